@@ -1,0 +1,19 @@
+#include "support/TestHome.h"
+
+#include <QGuiApplication>
+
+#include <gmock/gmock.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleMock(&argc, argv);
+    const TestHome home;
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QGuiApplication application(argc, argv);
+    qunsetenv("QT_QPA_PLATFORM"); // Programs that a test starts choose for themselves.
+
+    QCoreApplication::setOrganizationName("Orvella");
+    QCoreApplication::setApplicationName("velumine7");
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,23 @@
+#include "support/TestHome.h"
+#include "support/VirtualDisplay.h"
+
+#include <QApplication>
+
+#include <gmock/gmock.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleMock(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+
+    const TestHome home;
+    const VirtualDisplay display;
+
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    const QApplication application(argc, argv);
+
+    QCoreApplication::setOrganizationName("Orvella");
+    QCoreApplication::setApplicationName("velumine7");
+    return RUN_ALL_TESTS();
+}
