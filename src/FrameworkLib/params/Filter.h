@@ -1,0 +1,81 @@
+#pragma once
+
+#include "FrameworkLib/params/MediaParams.h"
+
+#include <QString>
+#include <QStringList>
+
+/// What a filter offers a host that can put the result on a new layer.
+enum class NewLayerKind {
+    NotOffered = 0,
+    WithoutSourcePixels = 2, ///< The one kind for which the host is not asked to copy the layer.
+    Kind3 = 3,
+    Kind4 = 4,
+};
+
+/// The definition of a filter: its names, its parameters and how it takes over settings of earlier versions. The
+/// application has one, which `GeneralFilter` holds.
+class Filter {
+public:
+    virtual ~Filter() = default;
+
+    /// The name under which presets, preferences and setting files know the filter.
+    virtual QString FilterName() const = 0;
+
+    /// The identifier under which the image editor knows the filter.
+    virtual QString FilterId() const = 0;
+
+    /// The untranslated name of a filter mode; empty for a code that is none.
+    virtual QString ModeName(FourCC mode) const;
+
+    /// The sub-folder of a mode's presets and the text under which the window remembers that mode.
+    virtual QString LastModeText(FourCC mode) const;
+
+    virtual NewLayerKind NewLayerMode(FourCC mode, const MediaParams& set) const;
+
+    /// Whether the colour chooser may offer CMYK fields.
+    virtual bool SupportsCmykEntry() const { return true; }
+
+    /// Fills the registry. Overrides register their own parameters, then call `RegisterBaseParameters`.
+    virtual void RegisterParameters() = 0;
+
+    /// Gives every registered key its default.
+    virtual void FillWithDefaults(MediaParams& set) const;
+
+    /// Reduces `set` to what the host stores between runs: the saved keys of its mode and the plain name texts. A set
+    /// without a mode stays as it is.
+    static void KeepModeKeys(MediaParams& set);
+
+    /// The filter's own set, which names the setting last chosen.
+    const MediaParams& CurrentParams() const { return m_currentParams; }
+    void SetName(const QString& name) { m_currentParams.SetValue(Key::SettingName, name); }
+    void SetCategory(const QString& category) { m_currentParams.SetValue(Key::SettingCategory, category); }
+    void SetModified(bool modified) { m_currentParams.SetValue(Key::SettingModified, modified); }
+    void SetUserSetting(bool user) { m_currentParams.SetValue(Key::IsUserSetting, user); }
+
+    /// Reads a setting of the previous major version. Only keys that `set` already holds are stored, so fill it with
+    /// defaults first. What went wrong is appended to `errors`; values read before a failure stay.
+    virtual bool ReadSettingXml(const QString& text, QString& filterName, MediaParams& set, QString& errors) const;
+
+    /// Marks a setting as taken over from the previous major version.
+    virtual void UpgradeNaming(MediaParams& set) const;
+
+    /// Where the previous major version may have kept the presets of `subfolder`. The folders need not exist.
+    virtual QStringList LegacyPresetFolders(const QString& subfolder) const = 0;
+
+    /// The previous version's folders of whole presets.
+    virtual QStringList ProductNames() const { return {FilterName()}; }
+
+    /// The previous version's folders of panel presets.
+    virtual QStringList PartialPresetCategories() const { return {}; }
+
+protected:
+    /// Whether the framework is to add `Key::BaseOutputIntensity`.
+    virtual bool HasOutputIntensity() const { return false; }
+
+    /// Registers what every filter has, and gives the filter's own set the default names.
+    void RegisterBaseParameters();
+
+private:
+    MediaParams m_currentParams;
+};

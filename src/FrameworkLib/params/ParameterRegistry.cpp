@@ -1,0 +1,90 @@
+#include "FrameworkLib/params/ParameterRegistry.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+using KeysByGroup = std::map<FourCC, std::unordered_set<FourCC>>;
+
+struct Tables {
+    std::map<FourCC, ParameterDefinition> definitions;
+    KeysByGroup transientKeys;
+    KeysByGroup memberKeys;
+};
+
+/// Never destroyed: background services that are themselves static still read defaults while the process exits.
+Tables& TheTables()
+{
+    static Tables& tables = *new Tables;
+    return tables;
+}
+
+const ParameterDefinition& DefinitionOf(FourCC key)
+{
+    static const ParameterDefinition& unregistered = *new ParameterDefinition;
+    const auto& definitions = TheTables().definitions;
+    const auto found = definitions.find(key);
+    return found != definitions.end() ? found->second : unregistered;
+}
+
+bool Holds(const KeysByGroup& keys, FourCC group, FourCC key)
+{
+    const auto found = keys.find(group);
+    return found != keys.end() && found->second.contains(key);
+}
+
+} // namespace
+
+void ParameterRegistry::Register(FourCC key, const QVariant& defaultValue, const QString& displayName, FourCC group,
+                                 Persistence persistence)
+{
+    Tables& tables = TheTables();
+    tables.definitions[key] = {static_cast<ParameterType>(defaultValue.userType()), defaultValue, displayName};
+    tables.memberKeys[group].insert(key);
+    if (persistence == Persistence::Transient)
+        tables.transientKeys[group].insert(key);
+}
+
+bool ParameterRegistry::IsRegistered(FourCC key)
+{
+    return Definitions().contains(key);
+}
+
+ParameterType ParameterRegistry::TypeOf(FourCC key)
+{
+    return DefinitionOf(key).type;
+}
+
+QString ParameterRegistry::NameOf(FourCC key)
+{
+    return DefinitionOf(key).displayName;
+}
+
+QVariant ParameterRegistry::DefaultOf(FourCC key)
+{
+    return DefinitionOf(key).defaultValue;
+}
+
+const std::map<FourCC, ParameterDefinition>& ParameterRegistry::Definitions()
+{
+    return TheTables().definitions;
+}
+
+bool ParameterRegistry::IsPersistent(FourCC key)
+{
+    return std::ranges::none_of(TheTables().transientKeys,
+                                [key](const auto& group) { return group.second.contains(key); });
+}
+
+bool ParameterRegistry::IsPersistentForFilterMode(FourCC key, FourCC mode)
+{
+    const Tables& tables = TheTables();
+    if (Holds(tables.transientKeys, mode, key))
+        return false;
+    for (const FourCC shared : {ParameterGroup::AllModes, ParameterGroup::Base}) {
+        if (Holds(tables.memberKeys, shared, key))
+            return !Holds(tables.transientKeys, shared, key);
+    }
+    return !tables.memberKeys.contains(mode) || Holds(tables.memberKeys, mode, key);
+}

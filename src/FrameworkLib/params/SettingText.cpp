@@ -1,0 +1,26 @@
+#include "FrameworkLib/params/SettingText.h"
+
+#include "FrameworkLib/params/SettingHeader.h"
+#include "FrameworkLib/params/SettingJson.h"
+#include "FrameworkLib/params/SettingXml.h"
+
+QString SerializeSetting(const MediaParams& set, SettingFormat format, bool stripUserFlags, const QString& filterName)
+{
+    const MediaParams saved = MediaParams::PersistentCopy(set, stripUserFlags);
+    return QString::fromUtf8(format == SettingFormat::Xml ? WriteSettingXml(saved, filterName)
+                                                          : WriteSettingJson(saved, filterName));
+}
+
+bool ParseSetting(const QByteArray& bytes, SettingFormat format, MediaParams& set)
+{
+    const bool read = format == SettingFormat::Xml ? ReadSettingXml(bytes, set) : ReadSettingJson(bytes, set);
+    const bool named = LocalizeSettingHeader(set);
+    if (!read || !named)
+        set.valid = false;
+    return read && named;
+}
+
+bool MediaParamsFromText(const QString& text, SettingFormat format, MediaParams& set)
+{
+    return ParseSetting(text.toUtf8(), format, set);
+}

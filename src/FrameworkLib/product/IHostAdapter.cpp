@@ -1,0 +1,34 @@
+#include "FrameworkLib/product/IHostAdapter.h"
+
+#include <atomic>
+
+namespace {
+
+IHostAdapter* g_adapter = nullptr;
+
+// Kept apart from the adapter, so that workers never call into an object that is being destroyed.
+std::atomic g_hostKind = HostKind::Standalone;
+
+} // namespace
+
+IHostAdapter::~IHostAdapter()
+{
+    if (g_adapter == this)
+        SetCurrentHostAdapter(nullptr);
+}
+
+IHostAdapter* CurrentHostAdapter()
+{
+    return g_adapter;
+}
+
+void SetCurrentHostAdapter(IHostAdapter* adapter)
+{
+    g_adapter = adapter;
+    g_hostKind = adapter ? adapter->GetHostKind() : HostKind::Standalone;
+}
+
+HostKind CurrentHostKind()
+{
+    return g_hostKind;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// The maker's addresses on the Internet. They come from one configuration file, which ships empty: without an address
+// nothing is opened or sent.
+
+#include <QString>
+
+enum class WebAddress {
+    OrganizationDomain, ///< "Domain"
+    Documentation,      ///< "Documentation": the page that Help opens.
+    UserFolderHelp,     ///< "UserFolderHelp": the page about moving the user folder.
+    FeedbackMailbox,    ///< "FeedbackMailbox": a mail address.
+    ReportEndpoint,     ///< "ReportEndpoint": where usage reports are posted.
+    TestReportEndpoint, ///< "TestReportEndpoint": the same for development builds.
+};
+
+/// "addresses.conf" in the installed product folder: one `Name=address` line for each of the names above.
+QString WebAddressesFile();
+
+/// Empty when the address is not configured.
+QString ConfiguredAddress(WebAddress address);
