@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+/// CIE L*a*b*, each component times 64.
+struct RawLab {
+    std::int16_t l;
+    std::int16_t a;
+    std::int16_t b;
+};
+
+/// Converts `count` interleaved pixels, read as linear sRGB.
+void RgbToLab(const std::uint16_t* rgb, RawLab* lab, int count);

@@ -1,0 +1,243 @@
+#include "raw/demosaic/Demosaic.h"
+#include "raw/demosaic/BayerMethods.h"
+#include "raw/demosaic/XTransMethods.h"
+#include "raw/fixtures/Mosaics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct Method {
+    const char* name;
+    bool xTrans;
+    int number;
+    int border;       ///< From here on the result is complete.
+    int tolerance;    ///< On a flat colour.
+    bool beatsLinear; ///< On a picture with edges. The kernel methods sharpen, which counts as error.
+    DemosaicContext context{};
+
+    CfaPattern Pattern(int phase) const
+    {
+        return xTrans ? XTransTestPattern().StartingAt(phase, 2 * phase) : BayerTestPattern(phase);
+    }
+
+    OVImageBuffer Run(const TestScene& scene, const IntRect& rect, int phase = 0) const
+    {
+        OVImageBuffer tile = MosaicOf(scene, Pattern(phase), rect);
+        const DemosaicResult result = xTrans
+                                          ? DemosaicXTrans(context, tile, Pattern(phase), XTransDemosaicMethod{number})
+                                          : DemosaicBayer(context, tile, Pattern(phase), BayerDemosaicMethod{number});
+        EXPECT_TRUE(result == DemosaicResult::Done || std::min(rect.Width(), rect.Height()) < 2);
+        return tile;
+    }
+};
+
+const Method kBilinear{"Bilinear", false, 1, 0, 0, false};
+const Method kGradientVote{"GradientVote", false, 2, 4, 0, true};
+const Method kKernelPair{"KernelPair", false, 6, 5, 0, false};
+const Method kHomogeneity{"Homogeneity", false, 3, 6, 0, true};
+const Method kXTransLinear{"XTransLinear", true, 1, 2, 0, false};
+const Method kMethods[] = {
+    {"Replicate", false, 0, 1, 0, false},
+    kBilinear,
+    kGradientVote,
+    {"GradientVoteByLuminance", false, 2, 6, 1, false, {0, false}},
+    kHomogeneity,
+    {"KernelCosine", false, 4, 8, 4, false},
+    {"KernelWeighted", false, 5, 8, 4, false},
+    kKernelPair,
+    {"KernelMultiPass", false, 7, 8, 4, false},
+    {"Lmmse", false, 8, 8, 2, true},
+    {"Amaze", false, 9, 0, 2, true},
+    {"TwoPass", false, 10, 3, 0, true},
+    kXTransLinear,
+    {"XTransGradient", true, 2, 4, 0, true},
+    {"XTransGradientSmoothed", true, 2, 6, 0, false, {0, false}},
+    {"Markesteijn", true, 3, 6, 0, true},
+    {"XTransRefined", true, 4, 4, 0, true},
+};
+
+TestScene Flat(TestRgb colour)
+{
+    return [colour](int, int) { return colour; };
+}
+
+/// Rings of a nearly grey colour, with edges in every direction.
+TestRgb Rings(int x, int y)
+{
+    const int level = static_cast<int>(30000 + 22000 * std::tanh(3 * std::sin(std::hypot(x - 50, y - 45) / 2.5)));
+    return {level - 2000, level, level - 4000};
+}
+
+/// Unrelated samples over the whole range, the extremes among them.
+TestRgb Noise(int x, int y)
+{
+    const auto hash = [&](unsigned salt) {
+        const unsigned mixed = (x * 73856093U ^ y * 19349663U ^ salt) * 2654435761U;
+        return int{ClampToRaw(static_cast<int>(mixed >> 15) - 32768)};
+    };
+    return {hash(1), hash(77), hash(4242)};
+}
+
+class EveryMethod : public testing::TestWithParam<Method> {};
+
+TEST_P(EveryMethod, ReturnsAFlatColourInEveryPhaseAndAcrossBlockSeams)
+{
+    const Method& method = GetParam();
+    // Markesteijn's diagonal candidates keep the sensor sample in blocks of green, so only grey is exact.
+    const TestScene scene =
+        Flat(method.xTrans && method.number == 3 ? TestRgb{9000, 9000, 9000} : TestRgb{9000, 30000, 18000});
+    for (int phase = 0; phase < 4; ++phase) {
+        for (const IntRect rect : {IntRect(3, 5, 533, 35), IntRect(8, 1, 39, 531)})
+            EXPECT_LE(CompareWithScene(method.Run(scene, rect, phase), scene, method.border).largest, method.tolerance);
+    }
+}
+
+TEST_P(EveryMethod, FollowsEdges)
+{
+    const Method& method = GetParam();
+    const auto error = [](const Method& m, int phase) {
+        return CompareWithScene(m.Run(Rings, {1, 1, 100, 90}, phase), Rings, 8).mean;
+    };
+    for (int phase = 0; phase < 4; ++phase) {
+        const double linear = error(method.xTrans ? kXTransLinear : kBilinear, phase);
+        EXPECT_LT(error(method, phase), method.beatsLinear ? 0.9 * linear : 3 * linear);
+    }
+}
+
+TEST_P(EveryMethod, DependsOnNeitherPositionNorSurroundingsOfTheTile)
+{
+    const Method& method = GetParam();
+    for (int height = 1; height <= 25; height += 2) {
+        for (const int width : {1, 2, 3, 4, 6, 9, 12, 17, 24}) {
+            const IntRect rect(13, 7, 13 + width, 7 + height);
+            const OVImageBuffer alone = method.Run(Noise, rect);
+
+            // As a view, twelve pixels further on, amid pixels that it must leave alone.
+            const TestScene moved = [](int x, int y) { return Noise(x - 12, y - 12); };
+            OVImageBuffer whole = MosaicOf(moved, method.Pattern(0), rect.OffsetEx({12, 12}).Expanded(2));
+            OVImageBuffer expected = whole.Clone();
+            OVImageBuffer view(whole, whole.rect.Expanded(-2));
+            method.xTrans ? DemosaicXTrans(method.context, view, method.Pattern(0), XTransDemosaicMethod{method.number})
+                          : DemosaicBayer(method.context, view, method.Pattern(0), BayerDemosaicMethod{method.number});
+            OVImageBuffer shifted = alone;
+            shifted.rect = view.rect;
+            expected.CopyFrom(view.rect, shifted);
+            ASSERT_TRUE(SamePixels(whole, expected)) << width << " x " << height;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demosaic, EveryMethod, testing::ValuesIn(kMethods),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Demosaic, RefusesWhatItCannotIndexSafely)
+{
+    const OVImageBuffer input = MosaicOf(Noise, BayerTestPattern(), {0, 0, 30, 30});
+    const std::vector<std::vector<int>> badPatterns[] = {
+        {},
+        {{0, 1, 0}, {1, 2, 1}, {0, 1, 0}},
+        {{0, 1}, {1}},
+        {{1, 1}, {1, 2}},
+        {{1, 1}, {0, 2}},
+        {{0, 1}, {1, 0}},
+        {{7, 1}, {1, 2}},
+        {{0, 1, 0, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}, {1, 0, 1, 0}},
+        std::vector(6, std::vector{0, 1, 2, 3, 1, 1}),
+    };
+    for (const auto& rows : badPatterns) {
+        OVImageBuffer tile = input.Clone();
+        EXPECT_EQ(DemosaicBayer({}, tile, CfaPattern(rows), BayerDemosaicMethod::TwoPass), DemosaicResult::Refused);
+        EXPECT_EQ(DemosaicXTrans({}, tile, CfaPattern(rows), XTransDemosaicMethod::Linear), DemosaicResult::Refused);
+        EXPECT_TRUE(SamePixels(tile, input));
+    }
+
+    for (OVImageBuffer tile : {OVImageBuffer(PixelOrganization::RGB(), input.rect, 1),
+                               OVImageBuffer(PixelOrganization::RGB(true), input.rect, 2)})
+        EXPECT_EQ(DemosaicBayer({}, tile, BayerTestPattern(), BayerDemosaicMethod::Bilinear), DemosaicResult::Refused);
+
+    OVImageBuffer tile = input.Clone();
+    const CfaPattern stripes(std::vector(6, std::vector{0, 1, 2, 1, 1, 1}));
+    EXPECT_EQ(DemosaicXTrans({}, tile, stripes, XTransDemosaicMethod::Markesteijn), DemosaicResult::Failed);
+    EXPECT_TRUE(SamePixels(tile, input));
+}
+
+TEST(Demosaic, UnknownNumbersAndTheSecondGreenFallBack)
+{
+    const IntRect rect(0, 0, 30, 30);
+    const CfaPattern fourRows = BuildCfaPattern(0xb4b4b4b4, 4);
+    ASSERT_EQ(fourRows.At(1, 0), Cfa::SecondGreen);
+    for (const int number : {11, 99, -1}) {
+        OVImageBuffer tile = MosaicOf(Noise, fourRows, rect);
+        DemosaicBayer({}, tile, fourRows, BayerDemosaicMethod{number});
+        EXPECT_TRUE(SamePixels(tile, kGradientVote.Run(Noise, rect)));
+    }
+}
+
+TEST(Demosaic, KernelPairIsTheMeanOfTheFourNearest)
+{
+    OVImageBuffer result = kKernelPair.Run(Noise, {0, 0, 530, 24});
+    const MosaicTile tile(result, BayerTestPattern());
+    const TestScene expected = [&](int x, int y) {
+        TestRgb rgb{};
+        for (int channel = 0; channel < kRgbChannels; ++channel) {
+            const ChannelWindow window = tile.Window(channel, y, x);
+            const bool diagonal = tile.Colour(y + 1, x + 1) == channel;
+            rgb[channel] = (diagonal ? window.DiagonalSum() : window.AxialSum()) / 4;
+        }
+        rgb[tile.Colour(y, x)] = Noise(x, y)[tile.Colour(y, x)];
+        return rgb;
+    };
+    EXPECT_EQ(CompareWithScene(result, expected, 5).largest, 0);
+}
+
+TEST(Demosaic, HomogeneityLeavesAFrameOfSix)
+{
+    const OVImageBuffer result = kHomogeneity.Run(Flat({100, 200, 300}), {0, 0, 20, 20});
+    EXPECT_EQ(RgbAt(result, 5, 6), (TestRgb{200, 200, 200}));
+    EXPECT_EQ(RgbAt(result, 6, 6), (TestRgb{100, 200, 300}));
+    EXPECT_EQ(RgbAt(result, 14, 13), (TestRgb{200, 200, 200}));
+}
+
+TEST(Demosaic, TwoPassExtrapolatesFromTheCalmestSide)
+{
+    const TestScene scene = [](int x, int y) {
+        const int red = x != 2 || y == 4 ? 2000 : y == 0 ? 960 : 1000;
+        return TestRgb{red, y == 1 ? 500 : y == 3 ? 600 : 700, 0};
+    };
+    OVImageBuffer tile = MosaicOf(scene, BayerTestPattern(), {0, 0, 5, 5});
+    DemosaicBayer({}, tile, BayerTestPattern(), BayerDemosaicMethod::TwoPass);
+    EXPECT_EQ(RgbAt(tile, 2, 2)[Cfa::Green], (600 + 3 * 500 + 1000 - 960) / 4);
+}
+
+TEST(Demosaic, LmmseWorksOnEncodedSamplesToo)
+{
+    OVImageBuffer image = MosaicOf(Rings, BayerTestPattern(), {0, 0, 60, 60});
+    DemosaicWorkImage work(MosaicTile(image, BayerTestPattern()));
+    DemosaicLmmse(work, true);
+    EXPECT_LT(CompareWithScene(work.Tile().Image(), Rings, 8).mean,
+              CompareWithScene(kBilinear.Run(Rings, image.rect), Rings, 8).mean / 2);
+}
+
+TEST(Demosaic, APrefilledRimIsComplete)
+{
+    const TestScene scene = Flat({9000, 30000, 18000});
+    for (const auto method : {BayerDemosaicMethod::TwoPass, BayerDemosaicMethod::GradientVote}) {
+        OVImageBuffer tile = MosaicOf(scene, BayerTestPattern(), {1, 0, 40, 33});
+        PrefillMosaicRim(tile, BayerTestPattern());
+        DemosaicBayer({}, tile, BayerTestPattern(), method);
+        EXPECT_EQ(CompareWithScene(tile, scene).largest, 0);
+    }
+}
+
+TEST(Demosaic, ClassifiesXTransSites)
+{
+    constexpr int kExpected[3][3] = {{4, 6, 0}, {5, 7, 1}, {2, 3, 8}};
+    const XTransSiteClasses classes = ClassifyXTransSites(XTransTestPattern());
+    for (int i = 0; i < 36; ++i)
+        EXPECT_EQ(static_cast<int>(classes[i / 6][i % 6]), kExpected[i / 6 % 3][i % 3]);
+}
+
+} // namespace
