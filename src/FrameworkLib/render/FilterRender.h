@@ -1,0 +1,17 @@
+#pragma once
+
+#include "FrameworkLib/render/RenderDriver.h"
+
+using RenderPipelineFactory = std::function<std::shared_ptr<RenderPipeline>()>;
+
+/// Tells the framework how to make the filter's pipeline. Called at start-up, before any render.
+void SetRenderPipelineFactory(RenderPipelineFactory factory);
+
+/// A new pipeline of the filter; null while no factory is set.
+std::shared_ptr<RenderPipeline> CreateRenderPipeline();
+
+/// Applies the filter to `job.source`, the upright working image at the scale of `job.targetRect`, and returns
+/// `outputRect` of the result in the source's layout and depth.
+///
+/// Null after any failure, whose code then goes to `result`. Throws nothing.
+std::shared_ptr<OVImageBuffer> RenderFilterImage(RenderJob job, const IntRect& outputRect, OVResult* result = nullptr);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ovlib/image/OVImageBuffer.h"
+#include "ovlib/system/Progress.h"
+
+class MediaParams;
+
+/// The request kind of a final render or an export. Other kinds are the media cache's previews and thumbnails.
+inline constexpr int kFinalRenderKind = 0;
+
+/// What the stages and tasks of a render know about the request and the block in hand. The driver owns it.
+struct RenderBlockContext {
+    IntRect sourceRect;         ///< The source frame at source resolution.
+    IntRect regionRect;         ///< The requested part of it.
+    IntRect imageRect;          ///< The full-size image, by which radii and margins are measured.
+    IntRect targetRect;         ///< The source frame at output scale.
+    IntRect orientedTargetRect; ///< The same, turned upright.
+    IntRect scaledRegionRect;   ///< The requested part at output scale.
+
+    std::shared_ptr<OVImageBuffer> inputView;     ///< The source pixels this block needs; null when there are none.
+    std::shared_ptr<OVImageBuffer> outputView;    ///< The block's part of the output.
+    std::shared_ptr<OVImageBuffer> selectionMask; ///< The host's selection; usually null.
+
+    const MediaParams* params = nullptr;
+    const AbortTester* abortTester = nullptr; ///< Never null during a render.
+
+    double inverseMeanScale = 1; ///< Source pixels per output pixel.
+    int requestKind = kFinalRenderKind;
+    int blockIndex = 0;
+    int blockCount = 1;
+    int partCount = 1;
+};

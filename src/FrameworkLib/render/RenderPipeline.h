@@ -1,0 +1,27 @@
+#pragma once
+
+#include "FrameworkLib/render/RenderStage.h"
+
+/// An ordered list of stages that `RenderInBlocks` runs over each block of the output.
+class RenderPipeline {
+public:
+    using StageList = std::vector<std::shared_ptr<RenderStage>>;
+
+    virtual ~RenderPipeline() = default;
+
+    /// The stages for one render, in the order they run. They may refer to the pipeline, which outlives them.
+    virtual StageList BuildStages(const MediaParams& params) = 0;
+
+    /// The blocks in which `area` is rendered, in rendering order.
+    virtual std::vector<IntRect> SplitIntoBlocks(const IntRect& area, const MediaParams& /*params*/) const
+    {
+        return {area};
+    }
+
+    /// The rectangle that the output must cover.
+    virtual IntRect MapOutputRect(const IntRect& scaledRegionRect, const IntRect& /*imageRect*/,
+                                  const MediaParams& /*params*/, double /*inverseMeanScale*/) const
+    {
+        return scaledRegionRect;
+    }
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "FrameworkLib/render/RenderBlockContext.h"
+
+#include <functional>
+#include <vector>
+
+/// One share of a stage's work on a block. The tasks of a stage run at the same time, so each writes only what is its
+/// own.
+class RenderStageTask {
+public:
+    explicit RenderStageTask(const RenderBlockContext& context) : m_context(context) {}
+    virtual ~RenderStageTask() = default;
+
+    /// Does the work. Failure is reported by throwing: `RenderAbortException`, `std::bad_alloc` or anything else.
+    virtual void Run() = 0;
+
+    /// The stage's share of the progress, common to all its tasks. The driver sets it before `Run`.
+    ProgressUpdateSink& GetProgressSink() const { return *m_progressSink; }
+    void SetProgressSink(std::shared_ptr<ProgressUpdateSink> sink) { m_progressSink = std::move(sink); }
+
+    const RenderBlockContext& Context() const { return m_context; }
+
+private:
+    const RenderBlockContext& m_context;
+    std::shared_ptr<ProgressUpdateSink> m_progressSink = std::make_shared<ProgressRange>();
+};
+
+using RenderTaskList = std::vector<std::shared_ptr<RenderStageTask>>;
+
+/// A task that runs `work`, handing it the progress sink.
+std::shared_ptr<RenderStageTask> MakeRenderTask(const RenderBlockContext& context,
+                                                std::function<void(ProgressUpdateSink& progress)> work);
+
+/// Cuts the block into `partCount` near-square pieces and makes a task for each that is not empty. The task runs
+/// `work` on its tile, a view of the output.
+RenderTaskList MakeTileTasks(int partCount, const RenderBlockContext& context,
+                             const std::function<void(OVImageBuffer& tile, ProgressUpdateSink& progress)>& work);
+
+/// Runs a task and turns what it throws into a code.
+OVResult ProcessTask(RenderStageTask& task);
+
+/// Keeps the graver of two codes: out of memory before failure before cancellation before success.
+void MergeRenderResults(OVResult& total, OVResult part);
+
+/// Runs the tasks side by side on the calling thread and Qt's global thread pool, and merges their codes.
+OVResult RunRenderTasks(const RenderTaskList& tasks);

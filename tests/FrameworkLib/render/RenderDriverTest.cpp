@@ -1,0 +1,146 @@
+#include "FrameworkLib/render/BlockSize.h"
+#include "FrameworkLib/render/FilterRender.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Work = std::function<void(const RenderBlockContext&, ProgressUpdateSink&)>;
+
+/// Makes one task of each piece of work.
+struct ScriptedStage : RenderStage {
+    explicit ScriptedStage(std::vector<Work> works, int inputMargin = 0) : script(std::move(works)), margin(inputMargin)
+    {}
+
+    RenderTaskList CreateTasks(int, const RenderBlockContext& context) override
+    {
+        RenderTaskList tasks;
+        for (const Work& work : script)
+            tasks.push_back(MakeRenderTask(context, [&](ProgressUpdateSink& progress) { work(context, progress); }));
+        return tasks;
+    }
+
+    IntRect InputRectFor(const IntRect& output, const RenderBlockContext&) const override
+    {
+        return output.Expanded(margin);
+    }
+
+    std::vector<Work> script;
+    int margin;
+};
+
+struct ScriptedPipeline : RenderPipeline {
+    void Add(std::vector<Work> works, int margin = 0)
+    {
+        stages.push_back(std::make_shared<ScriptedStage>(std::move(works), margin));
+    }
+
+    StageList BuildStages(const MediaParams&) override { return stages; }
+
+    std::vector<IntRect> SplitIntoBlocks(const IntRect& area, const MediaParams&) const override
+    {
+        return blocks.empty() ? std::vector{area} : blocks;
+    }
+
+    StageList stages;
+    std::vector<IntRect> blocks;
+};
+
+RenderJob SmallJob()
+{
+    const IntRect frame(0, 0, 40, 10);
+    RenderJob job;
+    job.SetFrames(frame, frame);
+    job.source = std::make_shared<OVImageBuffer>(PixelOrganization::RGB(), frame, 2);
+    return job;
+}
+
+Work Throwing(auto exception)
+{
+    return [exception](const RenderBlockContext&, ProgressUpdateSink&) { throw exception; };
+}
+
+TEST(RenderDriver, KeepsTheGravestFailureOfAStageAndGoesNoFurther)
+{
+    const Work fine = [](const RenderBlockContext&, ProgressUpdateSink&) {};
+    const Work aborted = Throwing(RenderAbortException());
+    const Work failed = Throwing(RenderException());
+    const Work exhausted = Throwing(std::bad_alloc());
+
+    const std::pair<std::vector<Work>, int> cases[] = {
+        {{}, 0},        {{fine, aborted}, 1},    {{failed, aborted}, -1},
+        {{failed}, -1}, {{Throwing("odd")}, -1}, {{aborted, exhausted, failed}, -108},
+    };
+    for (const auto& [works, code] : cases) {
+        bool wentOn = false;
+        ScriptedPipeline pipeline;
+        pipeline.Add(works);
+        pipeline.Add({[&](const RenderBlockContext&, ProgressUpdateSink&) { wentOn = true; }});
+
+        RenderJob job = SmallJob();
+        EXPECT_EQ(RenderInBlocks(job, pipeline).code, code);
+        EXPECT_EQ(wentOn, code == 0);
+    }
+}
+
+TEST(RenderDriver, WeighsBlocksByAreaAndNeverReportsLessThanBefore)
+{
+    struct Recorder : ProgressAbortDelegate {
+        void SetProgress(double fraction) override { values.push_back(fraction); }
+        std::vector<double> values;
+    };
+    const auto recorder = std::make_shared<Recorder>();
+
+    ScriptedPipeline pipeline;
+    pipeline.blocks = {{0, 0, 30, 10}, {30, 0, 40, 10}};
+    pipeline.Add({});
+    pipeline.Add({[](const RenderBlockContext&, ProgressUpdateSink& progress) {
+        for (const double fraction : {0.0, 1.0, 0.5})
+            progress.SetProgress(fraction);
+    }});
+
+    RenderJob job = SmallJob();
+    job.delegate = recorder;
+    ASSERT_TRUE(RenderInBlocks(job, pipeline).Succeeded());
+    EXPECT_EQ(recorder->values, (std::vector{0.375, 0.75, 0.75, 0.875, 1.0, 1.0}));
+}
+
+TEST(RenderDriver, GivesABlockTheMarginsOfAllStagesAsFarAsTheSourceGoes)
+{
+    IntRect input;
+    ScriptedPipeline pipeline;
+    pipeline.blocks = {{10, 0, 20, 8}};
+    pipeline.Add({}, 2);
+    pipeline.Add({[&](const RenderBlockContext& context, ProgressUpdateSink&) { input = context.inputView->rect; }}, 3);
+
+    RenderJob job = SmallJob();
+    ASSERT_TRUE(RenderInBlocks(job, pipeline).Succeeded());
+    EXPECT_EQ(input, IntRect(5, 0, 25, 10));
+    EXPECT_EQ(job.output->rect, job.source->rect);
+}
+
+TEST(RenderDriver, AFilterRenderWithoutAPipelineOrASourceFails)
+{
+    OVResult result;
+    EXPECT_FALSE(RenderFilterImage(SmallJob(), {0, 0, 4, 4}, &result));
+    EXPECT_EQ(result.code, OVResult::Failure);
+
+    SetRenderPipelineFactory([] { return std::make_shared<ScriptedPipeline>(); });
+    EXPECT_TRUE(RenderFilterImage(SmallJob(), {0, 0, 4, 4}));
+    EXPECT_FALSE(RenderFilterImage({}, {0, 0, 4, 4}));
+    SetRenderPipelineFactory({});
+}
+
+TEST(BlockSize, FollowsMemoryAndThePreferenceForSpeed)
+{
+    const auto side = [](float speed, std::uint64_t megabytes) {
+        return BlockSideForMemory(2000, 395, speed, 0.1F, 0.75F, megabytes << 20);
+    };
+    EXPECT_EQ(side(0, 8192), 2880);
+    EXPECT_EQ(side(0.5F, 8192), 5952);
+    EXPECT_EQ(side(1, 8192), 7888);
+    EXPECT_EQ(side(0.5F, 32768), 11888);
+    EXPECT_EQ(side(0, 64), 512);
+}
+
+} // namespace
