@@ -3,6 +3,7 @@
 // The keys of the look's parameters. "LookParameters.cpp" has their types and defaults.
 
 #include "FrameworkLib/params/Keys.h"
+#include "look/curves/ToneCurveKeys.h"
 
 namespace Key {
 
@@ -85,10 +86,6 @@ inline constexpr FourCC MagentaFilter3{"CFm3"};
 // Tone curve and split toning
 inline constexpr FourCC EnableToneCurve{"TCen"};
 inline constexpr FourCC TonePreset{"PRto"};
-inline constexpr FourCC CurveRgb{"CErg"};
-inline constexpr FourCC CurveRed{"CEre"};
-inline constexpr FourCC CurveGreen{"CEgr"};
-inline constexpr FourCC CurveBlue{"CEbl"};
 inline constexpr FourCC SplitToningPreset{"PRcz"};
 inline constexpr FourCC Ink1Color{"BW1c"};
 inline constexpr FourCC Ink1Strength{"BW1s"};
