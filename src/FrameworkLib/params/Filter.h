@@ -5,12 +5,13 @@
 #include <QString>
 #include <QStringList>
 
-/// What a filter offers a host that can put the result on a new layer.
+/// How a host prepares the new layer that takes a filter's result.
 enum class NewLayerKind {
     NotOffered = 0,
-    WithoutSourcePixels = 2, ///< The one kind for which the host is not asked to copy the layer.
-    Kind3 = 3,
-    Kind4 = 4,
+    EmptyAbove = 1,
+    EmptyBelow = 2,
+    CopiedPixels = 3, ///< Above, holding a copy of the layer's pixels.
+    Duplicate = 4,    ///< Above, as a duplicate of the layer.
 };
 
 /// The definition of a filter: its names, its parameters and how it takes over settings of earlier versions. The

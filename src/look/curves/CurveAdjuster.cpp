@@ -51,8 +51,7 @@ CurveAdjuster::CurveAdjuster(const CurveAdjustments& adjustments)
     : m_adjustments(adjustments), m_shadows(adjustments.shadows * (adjustments.shadows > 0 ? kGentleLift : kFullLift)),
       m_midtones(adjustments.midtones * kFullLift),
       m_highlights(adjustments.highlights * (adjustments.highlights > 0 ? kFullLift : kGentleLift))
-{
-}
+{}
 
 float CurveAdjuster::Apply(float y) const
 {

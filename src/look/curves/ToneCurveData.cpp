@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+std::vector<CurvePoint> IdentityCurvePoints()
+{
+    return {{0, 0}, {1, 1}};
+}
+
 void ToneCurveData::Sanitize()
 {
     for (Channel& channel : channels) {
         if (channel.points.size() < 2)
-            channel.points = Channel().points;
+            channel.points = IdentityCurvePoints();
         if (channel.points.size() > kMaxCurvePoints)
             channel.points.resize(kMaxCurvePoints);
         for (CurvePoint& point : channel.points)

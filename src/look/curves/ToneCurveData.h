@@ -19,6 +19,9 @@ struct CurvePoint {
     bool operator==(const CurvePoint&) const = default;
 };
 
+/// (0, 0) and (1, 1).
+std::vector<CurvePoint> IdentityCurvePoints();
+
 /// What bends a channel's fitted curve further. Each value is -1..1; 0 leaves the curve alone.
 struct CurveAdjustments {
     float midtones = 0;
@@ -32,7 +35,7 @@ struct CurveAdjustments {
 /// The plain values of a tone curve, as they travel to and from text. Every channel starts as the identity.
 struct ToneCurveData {
     struct Channel {
-        std::vector<CurvePoint> points{{0, 0}, {1, 1}};
+        std::vector<CurvePoint> points = IdentityCurvePoints();
         CurveAdjustments adjustments;
 
         bool operator==(const Channel&) const = default;

@@ -27,7 +27,7 @@ std::vector<CurvePoint> ReadPoints(const QStringList& words)
             points.push_back({*x, *y});
     }
     const bool spansInputs = std::ranges::any_of(points, [&](CurvePoint point) { return point.x != points[0].x; });
-    return spansInputs ? points : ToneCurveData::Channel().points;
+    return spansInputs ? points : IdentityCurvePoints();
 }
 
 } // namespace

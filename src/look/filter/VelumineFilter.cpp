@@ -31,7 +31,7 @@ QString VelumineFilter::LastModeText(FourCC) const
 
 NewLayerKind VelumineFilter::NewLayerMode(FourCC, const MediaParams&) const
 {
-    return NewLayerKind::Kind4;
+    return NewLayerKind::Duplicate;
 }
 
 void VelumineFilter::RegisterParameters()
