@@ -1,0 +1,35 @@
+#pragma once
+
+#include "raw/color/RawMatrix.h"
+
+#include <span>
+#include <string_view>
+
+// A camera key is LibRaw's make, a blank and its model, such as "Nikon D810".
+
+/// What is known of a camera's colour beyond the daylight matrix that LibRaw supplies.
+struct CameraProfile {
+    std::string_view name;             ///< The start of the camera key.
+    CameraMatrix colorMatrix1;         ///< Under standard light A.
+    CameraOutputMatrix forwardMatrix1; ///< Under standard light A.
+    CameraOutputMatrix forwardMatrix2; ///< Under D65.
+    bool useForwardMatrices;
+};
+
+/// A daylight matrix that takes the place of LibRaw's.
+struct CameraMatrixOverride {
+    std::string_view name; ///< Any part of the camera key.
+    CameraMatrix matrix;
+};
+
+std::span<const CameraProfile> CameraProfileTable();
+std::span<const CameraMatrixOverride> CameraMatrixOverrideTable();
+
+/// The matching row with the longest name; null when there is none.
+const CameraProfile* LookupCameraProfile(std::string_view cameraKey,
+                                         std::span<const CameraProfile> table = CameraProfileTable());
+
+/// The daylight matrix to develop with: the matching override with the longest name, else `libraryMatrix`. An
+/// implausible matrix is replaced by one that takes the camera's channels for ProPhoto RGB.
+CameraMatrix ApplyCameraMatrixOverrides(std::string_view cameraKey, const CameraMatrix& libraryMatrix,
+                                        std::span<const CameraMatrixOverride> table = CameraMatrixOverrideTable());

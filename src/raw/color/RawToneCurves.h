@@ -1,0 +1,36 @@
+#pragma once
+
+#include "raw/color/CameraTransform.h"
+#include "raw/demosaic/PerceptualEncoding.h"
+
+/// RawToneCurve, after darkening by `ev` stops if that is negative; white stays white.
+RawCurveTable BuildToneTable(float ev);
+
+/// For `ev` >= 0 a gain of that many stops above a black point of 0.005; below 0 a darkening, gentler in the
+/// highlights.
+RawCurveTable BuildEvGainTable(float ev);
+
+/// The power curve that encodes linear values for output.
+RawCurveTable BuildGammaTable(double gamma);
+
+/// Takes linear RGB through exposure, tone curve and gamma, keeping each pixel's hue through the tone curve.
+class RawToneCurves {
+public:
+    RawToneCurves(float exposureEv, ColorSpaceId space);
+
+    /// Replaces the linear RGB of a 16-bit image.
+    void Apply(OVImageBuffer& image) const;
+
+    /// Replaces the camera values of a 16-bit image, without rounding on the way.
+    void ConvertAndApply(OVImageBuffer& image, const CameraTransform& transform) const;
+
+private:
+    // Each ends with a second copy of its last entry, so that interpolation needs no bounds check.
+    RawCurveTable m_exposure;
+    RawCurveTable m_tone;
+    RawCurveTable m_gamma;
+};
+
+/// Develops a tile: `transform` must end in the colour space that `curves` were made for.
+void ApplyRawTileColor(OVImageBuffer& tile, RawColorKind kind, const CfaPattern& pattern,
+                       const CameraTransform& transform, const RawToneCurves& curves);

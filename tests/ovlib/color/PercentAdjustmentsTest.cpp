@@ -1,0 +1,65 @@
+#include "ovlib/color/PercentAdjustments.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+using Rgba = std::array<std::uint16_t, 4>;
+
+OVImageBuffer Filled(Rgba colour, int size)
+{
+    OVImageBuffer image(PixelOrganization::RGB(true), {0, 0, size, size}, 2);
+    for (int y = 0; y < size; ++y)
+        std::ranges::fill(image.Row<Rgba>(y), colour);
+    return image;
+}
+
+TEST(PercentAdjustments, SaturationStopsAtTheFirstChannelToClip)
+{
+    const std::tuple<int, Rgba, Rgba> cases[] = {{0, {100, 200, 303, 9}, {201, 201, 201, 9}},
+                                                 {300, {100, 200, 300, 9}, {0, 200, 400, 9}},
+                                                 {200, {0, 100, 65535, 9}, {0, 100, 65535, 9}}};
+    for (const auto& [percent, input, expected] : cases) {
+        OVImageBuffer image = Filled(input, 1);
+        EXPECT_TRUE(AdjustSaturationPercent(image, percent));
+        EXPECT_EQ(*image.At<Rgba>(0, 0), expected);
+    }
+    OVImageBuffer bytes(PixelOrganization::RGB(), {0, 0, 1, 1}, 1);
+    EXPECT_FALSE(AdjustSaturationPercent(bytes, 50));
+}
+
+TEST(PercentAdjustments, ContrastTurnsAboutThePivotOrTheLocalMean)
+{
+    // A quarter, under the steepest curve (strength 3): 0.25 + 3 * 0.25 * 0.75 * -0.25 / 1.5.
+    OVImageBuffer image = Filled({16384, 40960, 65535, 9}, 1);
+    AdjustLocalContrastPercent(image, 32768, 250, false);
+    EXPECT_NEAR((*image.At<Rgba>(0, 0))[0], 0.15625 * 65535, 1);
+    EXPECT_NEAR((*image.At<Rgba>(0, 0))[1], 1.15625 / 2 * 65535, 1);
+    EXPECT_EQ((*image.At<Rgba>(0, 0))[2], 65535);
+
+    image = Filled({9000, 9000, 9000, 9}, 23);
+    *image.At<Rgba>(10, 11) = *image.At<Rgba>(11, 11) = {12000, 12000, 12000, 9};
+    AdjustLocalContrastPercent(image, 32768, 150, true);
+    EXPECT_EQ((*image.At<Rgba>(10, 11))[0], 12000);
+    EXPECT_GT((*image.At<Rgba>(11, 11))[0], 12400);
+    EXPECT_NEAR((*image.At<Rgba>(12, 12))[0], 9000, 5);
+}
+
+TEST(PercentAdjustments, SharpeningSubtractsThreeBoxBlurs)
+{
+    const Rgba flat{65535, 20000, 20000, 9};
+    OVImageBuffer image = Filled(flat, 400);
+    *image.At<Rgba>(380, 380) = *image.At<Rgba>(6, 100) = {65535, 30000, 20000, 500};
+    AdjustTonePercent(image, 150, 2, 6);
+
+    const double blurShare = 0.48749 / 25 + 0.29391 / 81 + 0.21861 / 169;
+    EXPECT_NEAR((*image.At<Rgba>(380, 380))[1], 30000 + 0.5 * 10000 * (1 - blurShare), 1);
+    EXPECT_NEAR((*image.At<Rgba>(386, 374))[1], 20000 - 0.5 * 10000 * 0.21861 / 169, 1);
+    EXPECT_EQ((*image.At<Rgba>(380, 380))[3], 500);
+    EXPECT_EQ(*image.At<Rgba>(387, 380), flat);
+    EXPECT_EQ((*image.At<Rgba>(6, 100))[1], 30000);
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include "raw/color/PreviewMatch.h"
+#include "raw/color/ColorTransfer.h"
+#include "raw/fixtures/Mosaics.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+template <std::size_t Size>
+auto Near(const std::array<double, Size>& values, double tolerance = 1e-7)
+{
+    return testing::Pointwise(testing::DoubleNear(tolerance), values);
+}
+
+OVImageBuffer RowOf(const std::vector<TestRgb>& pixels)
+{
+    OVImageBuffer image = NewRawImage(PixelOrganization::RGB(), {0, 0, static_cast<int>(pixels.size()), 1});
+    for (int x = 0; x < image.Width(); ++x)
+        std::ranges::copy(pixels[x], image.At<std::uint16_t>(x, 0));
+    return image;
+}
+
+TEST(ColorTransfer, CarriesOneCovarianceOntoAnother)
+{
+    const RawMatrix3d source{{9, 4, 2, 4, 6, 1, 2, 1, 5}};
+    const RawMatrix3d target{{3, -1, 0.5, -1, 8, 2, 0.5, 2, 4}};
+    const RawMatrix3d transfer = ColorTransferMatrix(source, target);
+    EXPECT_THAT((transfer * source * transfer).values, Near(target.values));
+    EXPECT_THAT(transfer.Transposed().values, Near(transfer.values));
+    EXPECT_THAT(JacobiEigen({{2, 1, 0, 1, 2, 0, 0, 0, 7}}).values, Near<3>({7, 3, 1}));
+}
+
+TEST(ColorTransfer, SurvivesFlatPictures)
+{
+    EXPECT_EQ(ColorTransferMatrix({}, RawMatrix3d::Identity()), RawMatrix3d::Identity());
+    const RawMatrix3d conditioned{{1.1, 1, 1, 1, 1.1, 1, 1, 1, 1.1}};
+    EXPECT_THAT(ColorTransferMatrix({{1, 1, 1, 1, 1, 1, 1, 1, 1}}, conditioned).values,
+                Near(RawMatrix3d::Identity().values));
+}
+
+TEST(LeastSquares, InvertsOrGivesZeros)
+{
+    const auto inverse = LeastSquaresColorMatrix<4>({{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1}});
+    EXPECT_THAT((std::array{inverse(0, 0), inverse(0, 1), inverse(0, 2)}), Near<3>({0.75, -0.25, -0.25}));
+    EXPECT_EQ(LeastSquaresColorMatrix(RawMatrix3d::Diagonal({1, 0, 1})), RawMatrix3d{});
+}
+
+TEST(RawStatistics, WeighSaturatedPixelsAndSampleInSteps)
+{
+    const OVImageBuffer image = RowOf({{0, 0, 0}, {kRawMax, 0, 0}});
+    EXPECT_DOUBLE_EQ(MeasureColorCovariance(image).means[0], 0.8 * kRawMax);
+    EXPECT_NEAR(MeasureColorCovariance(image).covariance(0, 0), 0.16 * kRawMax * kRawMax, 1);
+    EXPECT_DOUBLE_EQ(MeasureChannelMeans(image)[0], 0.5 * kRawMax);
+    EXPECT_EQ(MeasureChannelMeans(image, {2, 1})[0], 0);
+    EXPECT_NEAR(std::sqrt(MeasureLumaStatistics(image).covariance(1, 1)), 0.299 * kRawMax / 2, 0.01);
+
+    const auto histograms = BuildChannelHistograms(image, 5);
+    EXPECT_THAT(histograms[0], testing::ElementsAre(0.5, 0, 0, 0, 0.5));
+    EXPECT_THAT(histograms[3], testing::ElementsAre(0.5, 0.5, 0, 0, 0));
+}
+
+TEST(PreviewMatch, AGreyPreviewChangesLuminanceOnly)
+{
+    OVImageBuffer image = RowOf({{12000, 10000, 7000}, {22000, 20000, 17000}});
+    const ColorStatistics grey{{128, 128, 128}, {{400, 400, 400, 400, 400, 400, 400, 400, 400}}};
+    PreviewMatch::Fit(grey, image, {}).Apply(image);
+    for (const auto& [x, luma] : {std::pair{0, 128 - 22}, {1, 128 + 22}}) {
+        const auto [red, green, blue] = RgbAt(image, x, 0);
+        EXPECT_NEAR(LumaOf(red, green, blue), luma * 257, 2);
+        EXPECT_NEAR(red - green, 2000, 1);
+        EXPECT_NEAR(green - blue, 3000, 1);
+    }
+}
+
+TEST(PreviewMatch, CorrectsHalfTheDifferenceInBrightness)
+{
+    EXPECT_FLOAT_EQ(PreviewBrightnessEv({50, 50, 50}, RowOf({{25700, 25700, 25700}}), {}), -0.5F);
+    EXPECT_FLOAT_EQ(PreviewBrightnessEv({50, 50, 50}, RowOf({{0, 0, 0}}), {}), 3);
+}
+
+} // namespace
