@@ -1,0 +1,162 @@
+#include "UILib/widgets/controls/BaseImageSelector.h"
+
+#include "UILib/widgets/IWindowSession.h"
+#include "ovlib/image/OVImageBuffer.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+constexpr QSize kButtonPadding{20, 20};
+constexpr QSize kGridPadding{20, 30};
+constexpr double kGridColumns = 3.34;
+constexpr double kGridRows = 4.1;
+constexpr int kRefreshDelayMs = 10;
+
+} // namespace
+
+BaseImageSelector::BaseImageSelector(FourCC key, const QString& label, const QString& toolTip, QSize iconSize,
+                                     QWidget* extra)
+    : SingleKeyControl(key), m_iconSize(iconSize), m_imageButton(new QPushButton), m_nameLabel(new QLabel),
+      m_previousButton(MakeStepButton(tr("<"), -1)), m_nextButton(MakeStepButton(tr(">"), 1))
+{
+    setToolTip(toolTip);
+    m_imageButton->setObjectName("imageSelectorButton");
+    m_imageButton->setFixedSize(iconSize + kButtonPadding);
+    m_imageButton->setIconSize(iconSize);
+    m_imageButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_imageButton, &QPushButton::clicked, this, &BaseImageSelector::ShowAll);
+
+    m_refreshTimer.setInterval(kRefreshDelayMs);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &BaseImageSelector::RefreshImage);
+
+    auto* steps = new QHBoxLayout;
+    steps->setSpacing(0);
+    steps->addWidget(m_previousButton);
+    steps->addWidget(m_nextButton);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(3);
+    if (!label.isEmpty())
+        column->addWidget(new QLabel(label), 0, Qt::AlignCenter);
+    column->addWidget(m_imageButton);
+    column->addLayout(steps);
+    column->addWidget(m_nameLabel, 0, Qt::AlignCenter);
+
+    auto* row = new QHBoxLayout(this);
+    row->addLayout(column);
+    if (extra)
+        row->addWidget(extra, 1);
+    else
+        row->addStretch();
+}
+
+QToolButton* BaseImageSelector::MakeStepButton(const QString& text, int step)
+{
+    auto* button = new QToolButton;
+    button->setObjectName("imageSelectorStep");
+    button->setText(text);
+    button->setFixedSize((m_iconSize + kButtonPadding).width() / 2, 15);
+    connect(button, &QToolButton::clicked, this, [this, step] { MoveBy(step); });
+    return button;
+}
+
+void BaseImageSelector::SelectImage(const QString& name, bool emitUndo)
+{
+    const bool isNew = name != m_current;
+    const QStringList names = GetImageNames();
+    const QString chosen = name.isEmpty() ? names.value(0) : name;
+    if (!names.contains(chosen))
+        return;
+    if (IWindowSession* session = IWindowSession::Current(); session && name.isEmpty())
+        session->SetCurrentValue(ParameterKey(), chosen);
+
+    if (chosen == m_current) {
+        m_refreshTimer.start();
+    } else {
+        m_current = chosen;
+        m_nameLabel->setText(DisplayName(chosen));
+        RefreshImage();
+    }
+    m_previousButton->setEnabled(chosen != names.first());
+    m_nextButton->setEnabled(chosen != names.last());
+
+    if (isNew) {
+        Report(chosen);
+        if (emitUndo)
+            emit AddUndoStep();
+    }
+}
+
+void BaseImageSelector::MoveBy(int step)
+{
+    const QStringList names = GetImageNames();
+    const int index = names.indexOf(m_current);
+    if (m_current.isEmpty())
+        SelectImage({});
+    else if (index >= 0 && index + step >= 0 && index + step < names.size())
+        SelectImage(names[index + step]);
+}
+
+QIcon BaseImageSelector::IconForName(const QString& name) const
+{
+    const std::shared_ptr<const OVImageBuffer> shape = ImageForName(name);
+    if (!shape)
+        return {};
+
+    QImage image(shape->Width(), shape->Height(), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (const float sample : shape->Row<float>(shape->rect.top + y)) {
+            const int level = static_cast<int>(qBound(0.0f, sample, 1.0f) * 255.0);
+            *out++ = qRgba(level, level, level, level);
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+void BaseImageSelector::RefreshImage()
+{
+    m_refreshTimer.stop();
+    m_imageButton->setIcon(IconForName(m_current));
+}
+
+void BaseImageSelector::ShowAll()
+{
+    QDialog dialog(this, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog.setWindowTitle(tr("Select Aperture Shape"));
+
+    const QSize cell = m_iconSize + kGridPadding;
+    auto* list = new QListWidget;
+    list->setObjectName("BaseImageSelector");
+    list->setViewMode(QListView::IconMode);
+    list->setResizeMode(QListView::Adjust);
+    list->setMovement(QListView::Static);
+    list->setGridSize(cell);
+    list->setIconSize(m_iconSize);
+    list->setMinimumSize(int(cell.width() * kGridColumns), int(cell.height() * kGridRows));
+    (new QHBoxLayout(&dialog))->addWidget(list);
+
+    for (const QString& name : GetImageNames()) {
+        auto* item = new QListWidgetItem(IconForName(name), {}, list);
+        item->setData(Qt::UserRole, name);
+        item->setToolTip(DisplayName(name));
+        if (name == m_current)
+            list->setCurrentItem(item);
+    }
+    list->scrollToItem(list->currentItem());
+
+    // The selection, not the current item: a list without one makes its first item current when it gets the focus.
+    connect(list, &QListWidget::itemSelectionChanged, &dialog, [&] {
+        if (const QListWidgetItem* item = list->selectedItems().value(0)) {
+            SelectImage(item->data(Qt::UserRole).toString());
+            dialog.accept();
+        }
+    });
+    dialog.exec();
+}

@@ -1,0 +1,163 @@
+#include "UILib/widgets/inputs/SliderEditBox.h"
+
+#include "UILib/widgets/inputs/KeyForwarding.h"
+#include "UILib/widgets/theme/UIFont.h"
+
+#include <QKeyEvent>
+#include <QValidator>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kDecimals = 2;
+constexpr int kLargeStep = 10;
+constexpr int kFrameAllowance = 4;
+
+/// Refuses a number above the maximum outright, since no further digit can mend it.
+class DoubleMaxValidator : public QDoubleValidator {
+public:
+    using QDoubleValidator::QDoubleValidator;
+
+    State validate(QString& text, int& position) const override
+    {
+        bool isNumber = false;
+        const double value = text.toDouble(&isNumber);
+        return isNumber && value > top() ? Invalid : QDoubleValidator::validate(text, position);
+    }
+};
+
+QValidator::State Verdict(const QValidator* validator, QString text)
+{
+    int position = 0;
+    return validator->validate(text, position);
+}
+
+} // namespace
+
+SliderEditBox::SliderEditBox(QWidget* parent) : QLineEdit(parent)
+{
+    setObjectName("SliderLineEdit");
+    setAlignment(Qt::AlignRight);
+    setFixedWidth(QFontMetrics(UIFont(FontRole::Normal)).horizontalAdvance(" 999.99") + kFrameAllowance);
+    setFocusPolicy(Qt::StrongFocus);
+    SetIntRange(0, 0);
+    ForwardWindowKeys(this, WindowKeys::NumberBox, 2);
+}
+
+void SliderEditBox::SetIntRange(int minimum, int maximum)
+{
+    m_isInteger = true;
+    SetRange(new QIntValidator(minimum, maximum, this), minimum, maximum);
+}
+
+void SliderEditBox::SetDoubleRange(double minimum, double maximum)
+{
+    m_isInteger = false;
+    auto* rangeValidator = new DoubleMaxValidator(minimum, maximum, kDecimals, this);
+    rangeValidator->setNotation(QDoubleValidator::StandardNotation);
+    SetRange(rangeValidator, minimum, maximum);
+}
+
+void SliderEditBox::SetRange(QValidator* rangeValidator, double minimum, double maximum)
+{
+    QLocale locale = QLocale::c();
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    rangeValidator->setLocale(locale);
+    delete validator();
+    setValidator(rangeValidator);
+    m_minimum = minimum;
+    m_maximum = maximum;
+}
+
+QString SliderEditBox::Format(double value) const
+{
+    const QString number = QString::number(value, 'f', m_isInteger ? 0 : kDecimals);
+    return number.toDouble() == 0 ? QString(number).remove('-') : number;
+}
+
+bool SliderEditBox::Show(double value)
+{
+    value = qBound(m_minimum, m_isInteger ? std::floor(value + 0.5) : value, m_maximum);
+    const QString number = Format(value);
+    if (Verdict(validator(), number) != QValidator::Acceptable)
+        return false;
+    m_value = value;
+    setText(number);
+    return true;
+}
+
+void SliderEditBox::CommitText()
+{
+    bool isNumber = false;
+    const double typed = text().toDouble(&isNumber);
+    const bool usable = isNumber && Verdict(validator(), text()) != QValidator::Invalid;
+
+    const QString before = Format(m_value);
+    if (!usable || !Show(typed)) {
+        Show(m_value);
+        emit valueChanged(m_value);
+    } else if (text() != before) {
+        emit valueChanged(m_value);
+    }
+    deselect();
+}
+
+void SliderEditBox::StepBy(int count)
+{
+    if (Show(text().toDouble() + count * m_step))
+        emit valueChanged(m_value);
+}
+
+int SliderEditBox::ArrowSteps(const QKeyEvent& event)
+{
+    const int size = event.modifiers().testFlag(Qt::ShiftModifier) ? kLargeStep : 1;
+    switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+        return size;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+        return -size;
+    default:
+        return 0;
+    }
+}
+
+bool SliderEditBox::EndsStepping(const QKeyEvent& release)
+{
+    const bool isPageKey = release.key() == Qt::Key_PageUp || release.key() == Qt::Key_PageDown;
+    return !release.isAutoRepeat() && (isPageKey || ArrowSteps(release) != 0);
+}
+
+void SliderEditBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_PageUp)
+        StepBy(kLargeStep);
+    else if (event->key() == Qt::Key_PageDown)
+        StepBy(-kLargeStep);
+    else if (const int steps = ArrowSteps(*event))
+        StepBy(steps);
+    else
+        QLineEdit::keyPressEvent(event);
+}
+
+void SliderEditBox::keyReleaseEvent(QKeyEvent* event)
+{
+    if (EndsStepping(*event))
+        emit editingFinished();
+    else
+        QLineEdit::keyReleaseEvent(event);
+}
+
+void SliderEditBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    selectAll();
+}
+
+void SliderEditBox::focusOutEvent(QFocusEvent* event)
+{
+    CommitText();
+    QLineEdit::focusOutEvent(event);
+}
