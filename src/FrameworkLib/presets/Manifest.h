@@ -1,0 +1,23 @@
+#pragma once
+
+// "manifest.xml" in the user root: the index of the last run, so that a start opens no preset file.
+
+#include "FrameworkLib/presets/PresetRoots.h"
+
+#include <optional>
+#include <vector>
+
+/// Nothing when the manifest is missing, damaged, of another language, or names a file that is no preset of the roots.
+std::optional<std::vector<SettingEntry>> ReadManifest(const PresetRoots& roots);
+
+/// When that fails the old manifest is removed, so that the next start scans.
+void WriteManifest(const PresetRoots& roots, const std::vector<SettingEntry>& entries);
+
+enum class ManifestState {
+    UpToDate,
+    LacksUserFiles, ///< They can simply be added.
+    Stale,          ///< A listed file is gone, or a factory file is new.
+};
+
+/// Compares a manifest's entries with the folders, without opening a file. For any thread.
+ManifestState CheckManifest(const PresetRoots& roots, const std::vector<SettingEntry>& entries);

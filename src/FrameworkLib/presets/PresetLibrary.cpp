@@ -1,0 +1,217 @@
+#include "FrameworkLib/presets/PresetLibrary.h"
+
+#include "FrameworkLib/params/SettingFile.h"
+#include "FrameworkLib/params/SettingHeader.h"
+#include "FrameworkLib/presets/IPresetBrowser.h"
+#include "FrameworkLib/product/Folders.h"
+#include "FrameworkLib/product/SafeFile.h"
+
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kFavoritesFile[] = "/Fav.dat";
+
+/// Completes an entry from its file; nothing when that is no preset of this product.
+std::optional<SettingEntry> ReadEntry(const PresetRoots& roots, const SettingEntry& file)
+{
+    MediaParams set;
+    const auto header = LoadSettingFile(roots.FilePath(file), set) ? GetSettingHeader(set, {}) : std::nullopt;
+    if (!header)
+        return std::nullopt;
+    return SettingEntry{file.path,    file.origin,         header->category,
+                        header->name, header->description, GetParamCode(set, Key::FilterMode)};
+}
+
+} // namespace
+
+PresetLibrary::PresetLibrary()
+{
+    const PresetRoots roots = PresetRoots::Current();
+    const auto listed = ReadManifest(roots);
+    if (!listed) {
+        Rebuild();
+        return;
+    }
+
+    // Favourites that the manifest does not know are dropped only after the check, which may yet find their files.
+    Add(*listed);
+    ReadFavorites();
+    m_manifestCheck = std::jthread([this, roots, entries = *listed] {
+        const ManifestState state = CheckManifest(roots, entries);
+        QMetaObject::invokeMethod(
+            this, [this, state] { OnManifestChecked(state); }, Qt::QueuedConnection);
+    });
+}
+
+std::optional<SettingEntry> PresetLibrary::Find(const QString& key) const
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto found = m_entries.find(key);
+    return found != m_entries.end() ? std::optional(found->second) : std::nullopt;
+}
+
+std::vector<SettingEntry> PresetLibrary::Entries() const
+{
+    const std::scoped_lock lock(m_mutex);
+    std::vector<SettingEntry> entries;
+    for (const auto& [key, entry] : m_entries)
+        entries.push_back(entry);
+    return entries;
+}
+
+void PresetLibrary::SetBrowser(IPresetBrowser* browser)
+{
+    m_browser = browser;
+    if (!browser)
+        return;
+
+    // A user's copy stands after the factory preset of the same name.
+    std::vector<SettingEntry> entries = Entries();
+    std::ranges::stable_sort(entries, {}, &SettingEntry::origin);
+    browser->Clear();
+    browser->AddSettings(entries);
+    browser->RefreshFilter(true);
+    if (m_storePending)
+        Store();
+}
+
+void PresetLibrary::Add(const std::vector<SettingEntry>& entries)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        for (const SettingEntry& entry : entries)
+            m_entries[entry.Key()] = entry;
+    }
+    if (m_browser)
+        m_browser->AddSettings(entries);
+}
+
+void PresetLibrary::Remove(const QString& key)
+{
+    if (m_browser)
+        m_browser->RemoveSetting(key);
+    const std::scoped_lock lock(m_mutex);
+    m_entries.erase(key);
+}
+
+bool PresetLibrary::Store()
+{
+    m_storePending = !m_browser;
+    if (m_storePending)
+        return true;
+
+    std::vector<SettingEntry> entries;
+    for (const QString& key : m_browser->OrderedKeys()) {
+        if (const auto entry = Find(key))
+            entries.push_back(*entry);
+    }
+    WriteManifest(PresetRoots::Current(), entries);
+    return WriteFavorites();
+}
+
+bool PresetLibrary::SetFavorite(const QString& key, bool favorite)
+{
+    const auto before = Find(key);
+    if (!before)
+        return true;
+
+    Mark(key, favorite);
+    if (WriteFavorites())
+        return true;
+    Mark(key, before->favorite);
+    return false;
+}
+
+void PresetLibrary::ScanUserFolder()
+{
+    AddNewFiles(PresetRoots::Current().ListUserFiles());
+    ReadFavorites();
+    if (m_browser)
+        m_browser->RefreshFilter(false);
+    Store();
+}
+
+void PresetLibrary::SwitchUserFolder()
+{
+    for (const SettingEntry& entry : Entries()) {
+        if (entry.origin != PresetOrigin::Factory)
+            Remove(entry.Key());
+        else if (entry.favorite)
+            Mark(entry.Key(), false);
+    }
+    ScanUserFolder();
+}
+
+void PresetLibrary::Rebuild()
+{
+    if (m_browser)
+        m_browser->Clear();
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_entries.clear();
+    }
+    AddNewFiles(PresetRoots::Current().ListFactoryFiles());
+    ScanUserFolder();
+}
+
+void PresetLibrary::AddNewFiles(const std::vector<SettingEntry>& files)
+{
+    const PresetRoots roots = PresetRoots::Current();
+    std::vector<SettingEntry> added;
+    for (const SettingEntry& file : files) {
+        if (const auto entry = Find(file.Key()) ? std::nullopt : ReadEntry(roots, file))
+            added.push_back(*entry);
+    }
+    Add(added);
+}
+
+void PresetLibrary::OnManifestChecked(ManifestState state)
+{
+    if (state == ManifestState::Stale)
+        Rebuild();
+    else if (state == ManifestState::LacksUserFiles)
+        ScanUserFolder();
+    else if (!ReadFavorites())
+        WriteFavorites();
+    emit manifestChecked();
+}
+
+void PresetLibrary::Mark(const QString& key, bool favorite)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_entries.at(key).favorite = favorite;
+    }
+    if (m_browser)
+        m_browser->SetFavorite(key, favorite);
+}
+
+bool PresetLibrary::ReadFavorites()
+{
+    QTextStream lines(ReadWholeFile(PresetRoots::Current().user + kFavoritesFile).value_or(QByteArray()));
+    lines.setCodec("UTF-8");
+
+    bool allKnown = true;
+    for (QString key; lines.readLineInto(&key);) {
+        if (Find(key))
+            Mark(key, true);
+        else
+            allKnown = false;
+    }
+    return allKnown;
+}
+
+bool PresetLibrary::WriteFavorites() const
+{
+    QByteArray lines;
+    for (const SettingEntry& entry : Entries()) {
+        if (entry.favorite)
+            lines += entry.Key().toUtf8() + '\n';
+    }
+    const QString root = PresetRoots::Current().user;
+    return ReadWholeFile(root + kFavoritesFile) == lines ||
+           (MakePathSafely(root) && ReplaceFile(root + kFavoritesFile, lines));
+}
