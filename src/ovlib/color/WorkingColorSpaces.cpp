@@ -25,7 +25,6 @@ constexpr Space kWideGamut{
     {0.7161046, 0.1009296, 0.1471858, 0.2581874, 0.7249378, 0.0168748, 0, 0.0517813, 0.7734287},
     {0.96422, 1, 0.82521}};
 
-constexpr Matrix kIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1};
 constexpr Matrix kBradford{0.8951, 0.2664, -0.1614, -0.7502, 1.7135, 0.0367, 0.0389, -0.0685, 1.0296};
 constexpr Matrix kBradfordInverse{0.9869929, -0.1470543, 0.1599627, 0.4323053, 0.5183603,
                                   0.0492912, -0.0085287, 0.0400428, 0.9684867};
@@ -42,16 +41,6 @@ const Space& SpaceOf(ColorSpaceId id)
     default:
         return kSrgb;
     }
-}
-
-Matrix Product(const Matrix& a, const Matrix& b)
-{
-    Matrix product{};
-    for (int i = 0; i < 9; ++i) {
-        for (int k = 0; k < 3; ++k)
-            product[i] += a[i / 3 * 3 + k] * b[k * 3 + i % 3];
-    }
-    return product;
 }
 
 double ConeResponse(int cone, const Xyz& white)
@@ -76,17 +65,18 @@ Matrix AdaptBetweenWhites(const Xyz& from, const Xyz& to)
     Matrix scales{};
     for (int cone = 0; cone < 3; ++cone)
         scales[4 * cone] = ConeResponse(cone, to) / ConeResponse(cone, from);
-    return Product(Product(kBradfordInverse, scales), kBradford);
+    return Matrix3x3Times(Matrix3x3Times(kBradfordInverse, scales), kBradford);
 }
 
 Matrix AdaptationMatrix(ColorSpaceId from, ColorSpaceId to)
 {
-    return from == to ? kIdentity : AdaptBetweenWhites(SpaceOf(from).white, SpaceOf(to).white);
+    return from == to ? kIdentity3x3 : AdaptBetweenWhites(SpaceOf(from).white, SpaceOf(to).white);
 }
 
 Matrix ConversionMatrix(ColorSpaceId from, ColorSpaceId to)
 {
-    return from == to ? kIdentity : Product(Product(XyzToRgb(to), AdaptationMatrix(from, to)), RgbToXyz(from));
+    return from == to ? kIdentity3x3
+                      : Matrix3x3Times(Matrix3x3Times(XyzToRgb(to), AdaptationMatrix(from, to)), RgbToXyz(from));
 }
 
 } // namespace WorkingColorSpaces

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ovlib/color/Matrix3x3.h"
 #include "ovlib/image/PixelOrganization.h"
 
 #include <array>
@@ -7,8 +8,7 @@
 /// The linear RGB spaces in which pictures are rendered. Every id without a space of its own stands for sRGB.
 namespace WorkingColorSpaces {
 
-/// Row-major, acting on column vectors.
-using Matrix = std::array<double, 9>;
+using Matrix = Matrix3x3;
 using Xyz = std::array<double, 3>;
 
 const Matrix& XyzToRgb(ColorSpaceId space);

@@ -1,0 +1,194 @@
+#include "ovlib/color/ColorTransformWrapper.h"
+
+#include "ovlib/color/Matrix3x3.h"
+#include "ovlib/image/Sample.h"
+
+#include <lcms2.h>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "ovlib/color/ColorTransformWrapper.cpp"
+#include <hwy/foreach_target.h>
+
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace HWY_NAMESPACE {
+namespace {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+/// Pixels are worked on in runs that stay in the first-level cache, one plane of floats for each channel.
+constexpr int kRun = 256;
+using Planes = float[3][kRun];
+
+constexpr hn::ScalableTag<float> kFloats;
+constexpr hn::ScalableTag<std::int32_t> kInts;
+constexpr int kLanes = hn::MaxLanes(kFloats);
+
+/// Samples are loaded as they stand, without scaling.
+template <typename T, int Colors, int Step>
+void LoadPlanes(const T* __restrict samples, int count, Planes& planes)
+{
+    for (int i = 0; i < count; ++i) {
+        for (int c = 0; c < Colors; ++c)
+            planes[c][i] = samples[i * Step + c];
+    }
+}
+
+template <typename T, int Colors, int Step>
+void StorePlanes(const Planes& planes, int count, float white, T* __restrict samples)
+{
+    for (int i = 0; i < count; ++i) {
+        for (int c = 0; c < Colors; ++c) {
+            if constexpr (std::is_floating_point_v<T>)
+                samples[i * Step + c] = planes[c][i];
+            else
+                samples[i * Step + c] = static_cast<T>(static_cast<int>(planes[c][i] * white + 0.5F));
+        }
+    }
+}
+
+template <typename T>
+void Load(const void* row, int first, int count, int colors, bool alpha, Planes& planes)
+{
+    const auto load = colors == 3 ? (alpha ? LoadPlanes<T, 3, 4> : LoadPlanes<T, 3, 3>)
+                                  : (alpha ? LoadPlanes<T, 1, 2> : LoadPlanes<T, 1, 1>);
+    load(static_cast<const T*>(row) + std::ptrdiff_t{first} * (colors + alpha), count, planes);
+}
+
+template <typename T>
+void Store(const Planes& planes, int first, int count, int colors, bool alpha, float white, void* row)
+{
+    const auto store = colors == 3 ? (alpha ? StorePlanes<T, 3, 4> : StorePlanes<T, 3, 3>)
+                                   : (alpha ? StorePlanes<T, 1, 2> : StorePlanes<T, 1, 1>);
+    store(planes, count, white, static_cast<T*>(row) + std::ptrdiff_t{first} * (colors + alpha));
+}
+
+float WhiteOf(const ColorRowFormat& format)
+{
+    return format.bytesPerChannel == 1 ? kMaxValue8 : format.bytesPerChannel == 2 ? float(format.maxValue) : 1;
+}
+
+/// NaN gives `low`.
+HWY_INLINE auto Limit(hn::Vec<decltype(kFloats)> v, float low)
+{
+    return IfThenElse(v > hn::Set(kFloats, low), Min(v, hn::Set(kFloats, 1)), hn::Set(kFloats, low));
+}
+
+/// Scales a plane, puts it through a curve if there is one, and holds it to 0..1.
+void MapPlane(float* plane, int count, float scale, const ToneTable* curve)
+{
+    constexpr int kOneEntry = 1 << ToneTable::kFractionBits;
+    for (int i = 0; i < count; i += kLanes) {
+        auto v = hn::Load(kFloats, plane + i) * hn::Set(kFloats, scale);
+        if (curve) {
+            const auto bits = hn::BitCast(kInts, Limit(v, std::bit_cast<float>(ToneTable::kFirstBits))) -
+                              hn::Set(kInts, ToneTable::kFirstBits);
+            const auto index = hn::ShiftRight<ToneTable::kFractionBits>(bits);
+            const auto fraction =
+                hn::ConvertTo(kFloats, And(bits, hn::Set(kInts, kOneEntry - 1))) * hn::Set(kFloats, 1.F / kOneEntry);
+            const auto low = hn::GatherIndex(kFloats, curve->values.data(), index);
+            v = low + (hn::GatherIndex(kFloats, curve->values.data() + 1, index) - low) * fraction;
+        }
+        hn::Store(Limit(v, 0), kFloats, plane + i);
+    }
+}
+
+void MapBytePlane(float* plane, int count, const ToneTable& curve)
+{
+    for (int i = 0; i < count; i += kLanes) {
+        const auto index = hn::ConvertTo(kInts, hn::Load(kFloats, plane + i));
+        hn::Store(hn::GatherIndex(kFloats, curve.ofByte.data(), index), kFloats, plane + i);
+    }
+}
+
+void MultiplyPlanes(Planes& planes, int count, const std::array<float, 9> m)
+{
+    for (int i = 0; i < count; ++i) {
+        const float r = planes[0][i], g = planes[1][i], b = planes[2][i];
+        for (int c = 0; c < 3; ++c)
+            planes[c][i] = m[3 * c] * r + m[3 * c + 1] * g + m[3 * c + 2] * b;
+    }
+}
+
+void TransformInLibrary(Planes& planes, int count, cmsHTRANSFORM transform)
+{
+    float pixels[3 * kRun];
+    StorePlanes<float, 3, 3>(planes, count, 1, pixels);
+    cmsDoTransform(transform, pixels, pixels, count);
+    LoadPlanes<float, 3, 3>(pixels, count, planes);
+}
+
+void TransformRuns(const ColorTransformWrapper::Steps& steps, const void* source, void* destination, int pixelCount)
+{
+    const int inBytes = steps.from.bytesPerChannel, outBytes = steps.to.bytesPerChannel, colors = steps.colorChannels;
+    const auto load = inBytes == 1 ? Load<std::uint8_t> : inBytes == 2 ? Load<std::uint16_t> : Load<float>;
+    const auto store = outBytes == 1 ? Store<std::uint8_t> : outBytes == 2 ? Store<std::uint16_t> : Store<float>;
+
+    HWY_ALIGN Planes planes;
+    for (int first = 0; first < pixelCount; first += kRun) {
+        const int count = std::min(kRun, pixelCount - first);
+        load(source, first, count, colors, steps.from.hasAlpha, planes);
+        for (int c = 0; c < colors; ++c) {
+            std::fill(planes[c] + count, planes[c] + hwy::RoundUpTo(count, kLanes), 0.F);
+            if (inBytes == 1 && steps.toLinear[c])
+                MapBytePlane(planes[c], count, *steps.toLinear[c]);
+            else
+                MapPlane(planes[c], count, 1 / WhiteOf(steps.from), steps.toLinear[c].get());
+        }
+
+        if (steps.matrix)
+            MultiplyPlanes(planes, count, *steps.matrix);
+        if (steps.libraryTransform)
+            TransformInLibrary(planes, count, steps.libraryTransform.get());
+
+        for (int c = 0; c < colors && (steps.fromLinear[c] || steps.libraryTransform); ++c)
+            MapPlane(planes[c], count, 1, steps.fromLinear[c].get());
+        store(planes, first, count, colors, steps.to.hasAlpha, WhiteOf(steps.to), destination);
+    }
+}
+
+} // namespace
+} // namespace HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+HWY_EXPORT(TransformRuns);
+
+ColorTransformWrapper::ColorTransformWrapper(const ColorProfileWrapper& source, ColorRowFormat sourceFormat,
+                                             const ColorProfileWrapper& destination, ColorRowFormat destinationFormat,
+                                             int colorChannels)
+    : m_steps{sourceFormat, destinationFormat, colorChannels}
+{
+    if (!source.IsOpen() || !destination.IsOpen() || *source.Bytes() == *destination.Bytes())
+        return;
+
+    if (colorChannels == 1) {
+        constexpr int kGreen = 1;
+        if (source.ToneCurves().toLinear[kGreen] && destination.ToneCurves().fromLinear[kGreen]) {
+            m_steps.toLinear[0] = source.ToneCurves().toLinear[kGreen];
+            m_steps.fromLinear[0] = destination.ToneCurves().fromLinear[kGreen];
+        }
+        return;
+    }
+
+    const auto toXyz = source.ShaperMatrix();
+    const auto fromXyz = Inverse3x3(destination.ShaperMatrix().value_or(Matrix3x3{}));
+    if (toXyz && fromXyz) {
+        m_steps.toLinear = source.ToneCurves().toLinear;
+        std::ranges::copy(Matrix3x3Times(*fromXyz, *toXyz), m_steps.matrix.emplace().begin());
+        m_steps.fromLinear = destination.ToneCurves().fromLinear;
+    } else if (cmsHTRANSFORM transform =
+                   cmsCreateTransform(source.m_handle.get(), TYPE_RGB_FLT, destination.m_handle.get(), TYPE_RGB_FLT,
+                                      INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE)) {
+        m_steps.libraryTransform.reset(transform, cmsDeleteTransform);
+    }
+}
+
+void ColorTransformWrapper::TransformRow(const void* source, void* destination, int pixelCount) const
+{
+    HWY_DYNAMIC_DISPATCH(TransformRuns)(m_steps, source, destination, pixelCount);
+}
+
+#endif

@@ -1,0 +1,66 @@
+#include "ovlib/system/Logger.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <syslog.h>
+
+Logger::Logger() : m_assertionHook(DefaultAssertionAlert)
+{
+    const QByteArray path = qgetenv("HOME") + "/velumine.log";
+    if (qEnvironmentVariableIsSet("HOME") && QFile::exists(QFile::decodeName(path)))
+        m_file.reset(std::fopen(path, "we"));
+}
+
+Logger& Logger::Instance()
+{
+    static Logger logger;
+    return logger;
+}
+
+void Logger::Write(const char* text)
+{
+    syslog(LOG_USER | LOG_DEBUG, "%s", text);
+    if (m_file) {
+        std::fputs(text, m_file.get());
+        std::fflush(m_file.get());
+    }
+}
+
+void Logger::SetAssertionHook(AssertionHook hook)
+{
+    const std::lock_guard lock(m_mutex);
+    m_assertionHook = std::move(hook);
+}
+
+void Logger::ReportAssertion(const char* file, unsigned line, const char* function)
+{
+    std::unique_lock lock(m_mutex);
+    const AssertionHook hook = m_assertionHook;
+    lock.unlock();
+    if (hook)
+        hook(file, line, function);
+}
+
+void LogMessage(const QString& text)
+{
+    Logger::Instance().Write(text.toUtf8());
+}
+
+void SystemLogMessage(const QString& text)
+{
+    syslog(LOG_USER | LOG_INFO, "%s", text.toUtf8().constData());
+}
+
+void DefaultAssertionAlert(const char* file, unsigned line, const char* function)
+{
+    std::fprintf(stderr, "Assertion failed on line %u in file %s (function %s)\n", line, file, function);
+}
+
+void BreakIntoDebugger()
+{
+    // Without a tracer the signal would end the process.
+    QFile status("/proc/self/status");
+    if (status.open(QIODevice::ReadOnly) && !status.readAll().contains("TracerPid:\t0\n"))
+        std::raise(SIGTRAP);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+/// The log file and the way in which failed assertions are reported. Thread-safe.
+///
+/// The log is "velumine.log" in the home folder. It is written only when the user has made that file, and every run
+/// starts it empty.
+class Logger {
+public:
+    using AssertionHook = std::function<void(const char* file, unsigned line, const char* function)>;
+
+    static Logger& Instance();
+
+    /// Writes the text as it stands, without a line end, also to the system log.
+    void Write(const char* text);
+
+    /// The first hook is DefaultAssertionAlert; an empty one silences the reports.
+    void SetAssertionHook(AssertionHook hook);
+    void ReportAssertion(const char* file, unsigned line, const char* function);
+
+private:
+    Logger();
+
+    std::mutex m_mutex;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_file{nullptr, std::fclose};
+    AssertionHook m_assertionHook;
+};
+
+void LogMessage(const QString& text);
+void SystemLogMessage(const QString& text);
+
+/// Reports on standard error, for runs without windows.
+void DefaultAssertionAlert(const char* file, unsigned line, const char* function);
+
+/// Stops in the debugger when one is attached.
+void BreakIntoDebugger();
