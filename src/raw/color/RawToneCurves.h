@@ -1,7 +1,7 @@
 #pragma once
 
 #include "raw/color/CameraTransform.h"
-#include "raw/demosaic/PerceptualEncoding.h"
+#include "raw/color/RawToneKernel.h"
 
 /// RawToneCurve, after darkening by `ev` stops if that is negative; white stays white.
 RawCurveTable BuildToneTable(float ev);
@@ -25,10 +25,9 @@ public:
     void ConvertAndApply(OVImageBuffer& image, const CameraTransform& transform) const;
 
 private:
-    // Each ends with a second copy of its last entry, so that interpolation needs no bounds check.
-    RawCurveTable m_exposure;
-    RawCurveTable m_tone;
-    RawCurveTable m_gamma;
+    RawToneKernel::Curve m_exposure;
+    RawToneKernel::Curve m_tone;
+    RawToneKernel::Curve m_gamma;
 };
 
 /// Develops a tile: `transform` must end in the colour space that `curves` were made for.

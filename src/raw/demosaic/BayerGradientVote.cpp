@@ -3,6 +3,7 @@
 #include "raw/demosaic/SmoothLuminanceEdges.h"
 
 // In the formulas `g` is green, `own` the colour of the centre site and `d` the colour being filled in.
+// The two passes are flattened, so that the steps of the reflected windows become constants.
 
 namespace {
 
@@ -45,7 +46,7 @@ int GreenByLuminance(const MosaicTile& tile, int y, int x, int colour)
     return TruncateToRaw((detail / 3 + 0.25F * neighbours - centre) / 0.6F + 0.5F);
 }
 
-void InterpolateGreen(const DemosaicContext& context, const MosaicTile& tile)
+[[gnu::flatten]] void InterpolateGreen(const DemosaicContext& context, const MosaicTile& tile)
 {
     tile.ForEachRedBlueSite(kBorder, [&](int y, int x, int colour) {
         const ChannelWindow g = tile.Window(Cfa::Green, y, x);
@@ -111,7 +112,7 @@ int ColourAmidByDetail(ChannelWindow g, ChannelWindow d, float gain)
 }
 
 /// Each site of `colour` anchors the three other pixels of its 2x2 cell.
-void InterpolateRedOrBlue(const DemosaicContext& context, const MosaicTile& tile, int colour)
+[[gnu::flatten]] void InterpolateRedOrBlue(const DemosaicContext& context, const MosaicTile& tile, int colour)
 {
     constexpr int kReach = 4;
     const IntRect& rect = tile.Rect();

@@ -15,7 +15,7 @@ void DemosaicBilinear(const MosaicTile& tile);
 /// Averages the directions of least change; without the context's smoothing switch, follows luminance instead.
 void DemosaicGradientVote(const DemosaicContext& context, const MosaicTile& tile);
 
-/// Green from the calmest of four sides, then red and blue guided by green. Fast, and needs no memory.
+/// Green from the calmest of four sides, then red and blue guided by green. The fastest of the good ones.
 void DemosaicTwoPass(const MosaicTile& tile);
 
 /// Separable upsampling with a windowed sinc; `radius` is held to 3..10 and `strength` to 0.1..1.

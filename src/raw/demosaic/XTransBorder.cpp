@@ -2,9 +2,10 @@
 
 namespace {
 
-void FillFromNeighbours(const MosaicTile& tile, int y, int x)
+/// Returns whether the window held every colour.
+bool FillFromWindow(const MosaicTile& tile, int y, int x, int reach)
 {
-    const IntRect window = IntRect(x - 1, y - 1, x + 2, y + 2).Intersection(tile.Rect());
+    const IntRect window = IntRect(x, y, x + 1, y + 1).Expanded(reach).Intersection(tile.Rect());
     std::array<int, kRgbChannels> sums{};
     std::array<int, kRgbChannels> counts{};
     for (int row = window.top; row < window.bottom; ++row) {
@@ -14,11 +15,18 @@ void FillFromNeighbours(const MosaicTile& tile, int y, int x)
             ++counts[colour];
         }
     }
-    counts[tile.Colour(y, x)] = 0;
     for (int colour = 0; colour < kRgbChannels; ++colour) {
-        if (counts[colour] > 0)
+        if (counts[colour] > 0 && colour != tile.Colour(y, x))
             tile.Pixel(y, x)[colour] = sums[colour] / counts[colour];
     }
+    return std::ranges::min(counts) > 0;
+}
+
+void FillFromNeighbours(const MosaicTile& tile, int y, int x)
+{
+    // In a corner the nearest pixels may all be green.
+    if (!FillFromWindow(tile, y, x, 1))
+        FillFromWindow(tile, y, x, 2);
 }
 
 } // namespace

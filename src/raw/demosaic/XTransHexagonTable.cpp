@@ -2,8 +2,8 @@
 
 namespace {
 
-/// Down, right, up, left, and down again.
-constexpr std::array<CfaSite, 5> kCompass{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}}};
+/// Down, left, up, right, and down again.
+constexpr std::array<CfaSite, 5> kCompass{{{1, 0}, {0, -1}, {-1, 0}, {0, 1}, {1, 0}}};
 
 // For a site whose last non-green neighbour lies below it.
 constexpr XTransHexagonTable::Hexagon kAroundRedOrBlue{{{0, 1}, {0, -1}, {2, 0}, {-1, 0}, {1, 1}, {1, -1}, {}, {}}};

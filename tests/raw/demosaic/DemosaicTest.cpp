@@ -55,7 +55,7 @@ const Method kMethods[] = {
     kXTransLinear,
     {"XTransGradient", true, 2, 4, 0, true},
     {"XTransGradientSmoothed", true, 2, 6, 0, false, {0, false}},
-    {"Markesteijn", true, 3, 6, 0, true},
+    {"Markesteijn", true, 3, 0, 0, true},
     {"XTransRefined", true, 4, 4, 0, true},
 };
 
@@ -86,9 +86,7 @@ class EveryMethod : public testing::TestWithParam<Method> {};
 TEST_P(EveryMethod, ReturnsAFlatColourInEveryPhaseAndAcrossBlockSeams)
 {
     const Method& method = GetParam();
-    // Markesteijn's diagonal candidates keep the sensor sample in blocks of green, so only grey is exact.
-    const TestScene scene =
-        Flat(method.xTrans && method.number == 3 ? TestRgb{9000, 9000, 9000} : TestRgb{9000, 30000, 18000});
+    const TestScene scene = Flat({9000, 30000, 18000});
     for (int phase = 0; phase < 4; ++phase) {
         for (const IntRect rect : {IntRect(3, 5, 533, 35), IntRect(8, 1, 39, 531)})
             EXPECT_LE(CompareWithScene(method.Run(scene, rect, phase), scene, method.border).largest, method.tolerance);
