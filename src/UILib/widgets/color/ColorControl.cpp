@@ -1,0 +1,110 @@
+#include "UILib/widgets/color/ColorControl.h"
+
+#include "FrameworkLib/product/IHostAdapter.h"
+#include "UILib/widgets/color/ColorControlSwatch.h"
+#include "UILib/widgets/color/ColorHistory.h"
+#include "UILib/widgets/color/Eyedropper.h"
+#include "UILib/widgets/theme/HiDpi.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+constexpr char kEyedropperPicture[] = ":/icons/eyedropper_16_normal.png";
+constexpr QPoint kEyedropperTip{0, 15};
+
+/// The colour in a white and a black frame, so that it shows on any ground.
+QIcon ColorIcon(const OVColor& color)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::black);
+    QPainter painter(&pixmap);
+    painter.fillRect(1, 1, 14, 14, Qt::white);
+    painter.fillRect(2, 2, 12, 12, color.ToQColor());
+    painter.end();
+    return pixmap;
+}
+
+} // namespace
+
+ColorControl::ColorControl(FourCC key, const QString& label, const QString& toolTip, bool offersEyedropper)
+    : SingleKeyControl(key), m_swatch(new ColorControlSwatch), m_menu(new QMenu(this))
+{
+    setToolTip(toolTip);
+    connect(m_swatch, &ColorControlSwatch::ColorPicked, this, &ColorControl::CommitAndRemember);
+    // Built on every opening, since other controls add to the history too.
+    connect(m_menu, &QMenu::aboutToShow, this, &ColorControl::BuildMenu);
+
+    if (offersEyedropper) {
+        m_eyedropper = new Eyedropper(this);
+        connect(m_eyedropper, &Eyedropper::hovered, this, [this](QColor color) { m_swatch->SetColor(OVColor(color)); });
+        connect(m_eyedropper, &Eyedropper::picked, this, [this](QColor color) { CommitAndRemember(OVColor(color)); });
+    }
+
+    auto* menuButton = new QToolButton;
+    menuButton->setObjectName("colorControlButton");
+    menuButton->setIcon(LoadStateIcon(":/icons/color_picker_menu_16_normal.png"));
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    menuButton->setMenu(m_menu);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->setAlignment(Qt::AlignLeft);
+    layout->addWidget(new QLabel(label));
+    layout->addWidget(m_swatch);
+    layout->addWidget(menuButton);
+}
+
+void ColorControl::BuildMenu()
+{
+    const auto addColor = [this](const QString& text, const OVColor& color) {
+        m_menu->addAction(ColorIcon(color), text, this, [this, color] { Commit(color); });
+    };
+    const IHostAdapter* host = CurrentHostAdapter();
+
+    m_menu->clear();
+    if (m_eyedropper) {
+        m_menu->addAction(LoadStateIcon(kEyedropperPicture), tr("Eyedropper"), this, [this] {
+            m_eyedropper->Arm(QCursor(QPixmap(kEyedropperPicture), kEyedropperTip.x(), kEyedropperTip.y()));
+        });
+    }
+    m_menu->addSeparator();
+    addColor(tr("Foreground Color"), host ? host->GetForegroundColor() : OVColor());
+    addColor(tr("Background Color"), host ? host->GetBackgroundColor() : OVColor());
+    m_menu->addSeparator();
+    addColor(tr("Black"), {0, 0, 0});
+    addColor(tr("White"), {255, 255, 255});
+    m_menu->addSeparator();
+    for (int slot = 0; slot < ColorHistory::kSlotCount; ++slot)
+        addColor(tr("History %1").arg(slot), ColorHistory::GetColor(slot));
+}
+
+OVColor ColorControl::GetColor() const
+{
+    return m_swatch->GetColor();
+}
+
+void ColorControl::ShowValue(const QVariant& value)
+{
+    OVColor color;
+    color.FromString(value.toString());
+    m_swatch->SetColor(color);
+}
+
+void ColorControl::Commit(const OVColor& color)
+{
+    m_swatch->SetColor(color);
+    emit valueChanged(color);
+    Report(color.ToString());
+    emit AddUndoStep();
+}
+
+void ColorControl::CommitAndRemember(const OVColor& color)
+{
+    Commit(color);
+    ColorHistory::Push(color);
+}
