@@ -48,9 +48,9 @@ public:
         }
 
         QObject* ancestor = watched;
-        for (int i = 0; i < m_generations && ancestor; ++i)
+        for (int i = 0; i < m_generations && ancestor->parent(); ++i)
             ancestor = ancestor->parent();
-        if (ancestor) {
+        if (ancestor != watched) {
             QKeyEvent copy(QEvent::KeyPress, key.key(), key.modifiers(), key.text());
             QCoreApplication::sendEvent(ancestor, &copy);
         }

@@ -1,0 +1,147 @@
+#include "ControlTest.h"
+#include "FrameworkLib/params/GeneralFilter.h"
+#include "FrameworkLib/product/Preferences.h"
+#include "UILib/widgets/color/ColorControl.h"
+#include "UILib/widgets/color/ColorControlSwatch.h"
+#include "UILib/widgets/color/ColorHistory.h"
+#include "UILib/widgets/color/Eyedropper.h"
+#include "UILib/widgets/color/OVColorLuminancePicker.h"
+#include "UILib/widgets/color/OVColorPicker.h"
+#include "UILib/widgets/color/OVColorShowLabel.h"
+#include "look/filter/VelumineFilter.h"
+#include "support/FakeHostAdapter.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+class ColorTest : public ControlTest {
+protected:
+    enum Field { Hue, Saturation, Brightness, Red, Green, Blue, Cyan, Magenta, Yellow, Black };
+
+    /// What the control reports after `user` has worked in its dialog and left it with `key`.
+    QString Pick(const std::function<void(QWidget&)>& user, Qt::Key key = Qt::Key_Return)
+    {
+        control->SetValueWithKey(kKey, "RGB: 10 20 30 ");
+        InNextDialog([&](QWidget& dialog) {
+            user(dialog);
+            QTest::keyClick(&dialog, key);
+        });
+        QTest::mouseClick(control->findChild<ColorControlSwatch*>(), Qt::LeftButton);
+        return Reports();
+    }
+
+    static void Type(QWidget& dialog, Field field, const QString& text)
+    {
+        QSpinBox* box = dialog.findChildren<QSpinBox*>().at(field);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    void Choose(const QString& entry)
+    {
+        auto* menu = control->findChild<QMenu*>();
+        menu->popup({});
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        }
+    }
+
+    std::unique_ptr<GeneralFilter> facade = CreateGeneralFilter(CreateFilter);
+    ColorControl* control = Show(new ColorControl(kKey, "Dye", {}, true));
+};
+
+TEST_F(ColorTest, OnlyPickedColoursEnterTheHistory)
+{
+    Choose("History 5");
+    EXPECT_EQ(Reports(), "RGB: 192 192 192 ,undo");
+    EXPECT_EQ(Pick([](QWidget& dialog) { Type(dialog, Red, "200"); }), "RGB: 200 20 30 ,undo");
+    Pick([](QWidget& dialog) { Type(dialog, Green, "99"); });
+    Choose("Black");
+    Choose("History 1");
+    EXPECT_EQ(Reports(), "RGB: 0 0 0 ,undo,RGB: 200 20 30 ,undo");
+    EXPECT_EQ(OpenPreferences().value("ColorHistory/0").toString(), "RGB: 10 99 30 ");
+}
+
+TEST_F(ColorTest, TheFieldAndTheStripShareOneColourAndOkKeepsTheComponent)
+{
+    const auto pickYellow = [](QWidget& dialog) {
+        dialog.findChildren<QRadioButton*>().at(Red)->click();
+        Drag(dialog.findChild<OVColorPicker*>(), {100, 100}, {900, 900});
+        QTest::mouseClick(dialog.findChild<OVColorLuminancePicker*>(), Qt::LeftButton, {}, {5, 1});
+    };
+    EXPECT_EQ(Pick(pickYellow, Qt::Key_Escape), "");
+    EXPECT_EQ(control->GetColor(), OVColor(10, 20, 30));
+    EXPECT_FALSE(OpenPreferences().contains("Color Picker Component Id"));
+
+    EXPECT_EQ(Pick(pickYellow), "RGB: 255 255 0 ,undo");
+    EXPECT_EQ(OpenPreferences().value("Color Picker Component Id").toInt(), 3);
+}
+
+TEST_F(ColorTest, HexTextIsTakenAsTyped)
+{
+    for (const auto& [typed, color] : {std::pair{"12", "RGB: 0 0 18 ,undo"}, {"ff80zA0", "RGB: 255 128 160 ,undo"}}) {
+        const auto type = [text = typed](QWidget& dialog) {
+            auto* hex = dialog.findChild<QLineEdit*>("hexField");
+            hex->selectAll();
+            QTest::keyClicks(hex, text);
+        };
+        EXPECT_EQ(Pick(type), color);
+    }
+}
+
+TEST_F(ColorTest, ADroppedColourIsTheResult)
+{
+    const auto drop = [](QWidget& dialog) {
+        QMimeData data;
+        data.setColorData(QColor(1, 2, 3));
+        QDragEnterEvent enter({5, 5}, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QDropEvent dropped({5, 5}, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(dialog.findChild<OVColorShowLabel*>(), &enter);
+        QApplication::sendEvent(dialog.findChild<OVColorShowLabel*>(), &dropped);
+    };
+    EXPECT_EQ(Pick(drop), "RGB: 1 2 3 ,undo");
+}
+
+TEST_F(ColorTest, InksAreOfferedToThePlugInOnly)
+{
+    Pick([](QWidget& dialog) { EXPECT_EQ(dialog.findChildren<QSpinBox*>().size(), 6); }, Qt::Key_Escape);
+
+    const FakeHostAdapter host(HostKind::PlugIn);
+    const auto halfCyan = [](QWidget& dialog) {
+        for (const Field ink : {Magenta, Yellow, Black})
+            Type(dialog, ink, "0");
+        Type(dialog, Cyan, "50");
+    };
+    EXPECT_EQ(Pick(halfCyan), "CMYK: 128 255 255 255 ,undo");
+
+    const auto revert = [&](QWidget& dialog) {
+        halfCyan(dialog);
+        QTest::mouseClick(dialog.findChild<OVColorShowLabel*>(), Qt::LeftButton, {}, {30, 50});
+    };
+    EXPECT_EQ(Pick(revert), "RGB: 10 20 30 ,undo");
+}
+
+TEST_F(ColorTest, TheEyedropperPicksThePixelUnderTheRelease)
+{
+    QWidget target;
+    target.setStyleSheet("background: #336699");
+    target.setGeometry(500, 300, 50, 50);
+    ASSERT_TRUE(ShowActive(target));
+    ASSERT_TRUE(QTest::qWaitFor([] { return SampleScreenColor({520, 320}) == QColor(0x336699); }));
+    EXPECT_EQ(SampleScreenColor({99999, 320}), Qt::black);
+
+    Choose("Eyedropper");
+    DragTo(&target, {20, 20});
+    EXPECT_EQ(control->GetColor(), OVColor(0x33, 0x66, 0x99));
+    EXPECT_EQ(Reports(), "");
+    QTest::mouseClick(&target, Qt::LeftButton);
+    QTest::mouseClick(&target, Qt::LeftButton);
+    EXPECT_EQ(Reports(), "RGB: 51 102 153 ,undo");
+    EXPECT_EQ(ColorHistory::GetColor(0), control->GetColor());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}

@@ -1,0 +1,178 @@
+#include "ControlTest.h"
+#include "UILib/widgets/controls/BaseImageSelector.h"
+#include "UILib/widgets/controls/CheckboxControl.h"
+#include "UILib/widgets/controls/ListBoxControl.h"
+#include "UILib/widgets/controls/RandomSeedControl.h"
+#include "UILib/widgets/controls/RotationControl.h"
+#include "UILib/widgets/dialogs/AboutBox.h"
+#include "UILib/widgets/inputs/LineEditWithButton.h"
+#include "UILib/widgets/inputs/SliderEditBox.h"
+#include "UILib/widgets/inputs/SpinBoxes.h"
+#include "ovlib/image/OVImageBuffer.h"
+#include "support/FakeWindowSession.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+
+TEST_F(ControlTest, ACheckBoxClosesAStepOnAClickButNotOnAReset)
+{
+    RegisterDefault(kKey, false);
+    auto* control = Show(new CheckboxControl(kKey, "Grain", "Enable grain"));
+    control->SetEnableDisableToolTip(true);
+    QTest::mouseClick(control->findChild<QCheckBox*>(), Qt::LeftButton, {}, {8, 8});
+    EXPECT_EQ(Reports(), "true,undo");
+    EXPECT_EQ(control->toolTip(), "Disable grain");
+    control->setToDefault();
+    EXPECT_EQ(Reports(), "false");
+    EXPECT_EQ(control->toolTip(), "Enable grain");
+}
+
+TEST_F(ControlTest, AListBoxReportsValuesNotPositions)
+{
+    auto* control = new ListBoxControl(kKey, "Format", {});
+    control->AddItem(135, "135");
+    control->AddItem(120, "120");
+    auto* combo = Show(control)->findChild<QComboBox*>();
+
+    QTest::keyClick(combo, '1');
+    EXPECT_FALSE(TurnWheel(combo, -120));
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(Reports(), "120,undo");
+    EXPECT_EQ(window.keys, QList<int>{Qt::Key_1});
+
+    control->SetValueWithKey(kKey, 999);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(Reports(), "");
+}
+
+TEST_F(ControlTest, ASeedIsReportedWhenItDiffersFromTheParameter)
+{
+    FakeWindowSession session;
+    session.parameters.SetValue(kKey, 42);
+    auto* control = Show(new RandomSeedControl(kKey));
+    auto* edit = control->findChild<QLineEdit*>();
+    for (const auto& [typed, reported] : {std::pair{"42", ""}, {"77", "77,undo"}, {"", "0,undo"}}) {
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        edit->clearFocus();
+        EXPECT_EQ(Reports(), reported);
+    }
+    QTest::mouseClick(control->findChild<QPushButton*>(), Qt::LeftButton);
+    EXPECT_GT(edit->text().toInt(), 0);
+    EXPECT_EQ(Reports(), edit->text() + ",undo");
+}
+
+TEST_F(ControlTest, TheDialFollowsThePointer)
+{
+    auto* control = Show(new RotationControl(kKey, "Angle", {}));
+    auto* dial = control->findChild<RotationCanvas*>();
+    QTest::mousePress(dial, Qt::LeftButton, {}, {27, 5});
+    DragTo(dial, {-80, 27});
+    DragTo(dial, {27, 50});
+    QTest::mouseRelease(dial, Qt::LeftButton, {}, {50, 27});
+    EXPECT_EQ(Reports(), "90,180,269,359,undo");
+
+    control->SetValueWithKey(kKey, 400);
+    QTest::keyClick(control->findChild<SliderEditBox*>(), Qt::Key_Up);
+    EXPECT_EQ(Reports(), "41,undo");
+}
+
+TEST_F(ControlTest, TheQuarterDialRestsAtItsNearerEnd)
+{
+    auto* control = Show(new RotationControl(kKey, "Angle", {}, DialShape::Quarter));
+    for (const auto& [pushed, shown] : {std::pair{100, 90}, {225, 90}, {300, 0}, {45, 45}}) {
+        control->SetValueWithKey(kKey, pushed);
+        EXPECT_EQ(control->findChild<SliderEditBox*>()->IntValue(), shown);
+    }
+    EXPECT_EQ(Reports(), "");
+}
+
+TEST_F(ControlTest, ASpinBoxStepsByTenWithShiftAndPassesUndoOn)
+{
+    auto* box = new DoubleSpinBox(&window);
+    ASSERT_TRUE(ShowActive(window));
+    const QSignalSpy finished(box, &QAbstractSpinBox::editingFinished);
+    QTest::keyClick(box, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_FALSE(TurnWheel(box, 120));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->value(), 10);
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_TRUE(window.keys.contains(Qt::Key_Z));
+}
+
+TEST_F(ControlTest, TheSearchFieldOffersToClearItsText)
+{
+    LineEditWithButton field;
+    auto* button = field.findChild<QToolButton*>();
+    QTest::keyClicks(&field, "sepia");
+    EXPECT_FALSE(button->icon().isNull());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(field.text(), "");
+    EXPECT_TRUE(button->icon().isNull());
+}
+
+TEST_F(ControlTest, OnlyALeftClickClosesTheAboutBox)
+{
+    AboutBox box(&window);
+    ASSERT_TRUE(ShowActive(box));
+    QTest::mouseClick(box.windowHandle(), Qt::RightButton);
+    EXPECT_TRUE(box.isVisible());
+    QTest::mouseClick(box.windowHandle(), Qt::LeftButton);
+    EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+namespace {
+
+struct GreySelector : BaseImageSelector {
+    GreySelector() : BaseImageSelector(kKey, {}, {}, {60, 60}, nullptr) {}
+    QStringList GetImageNames() const override { return {"-1", "0.5", "2"}; }
+    QString DisplayName(const QString& name) const override { return name; }
+    std::shared_ptr<OVImageBuffer> ImageForName(const QString& name) const override
+    {
+        auto image = std::make_shared<OVImageBuffer>(PixelOrganization::Data(), IntRect(3, 3, 4, 4), 4);
+        *image->At<float>(3, 3) = name.toFloat();
+        return image;
+    }
+};
+
+} // namespace
+
+TEST_F(ControlTest, TheImageSelectorStepsWithoutWrapping)
+{
+    FakeWindowSession session;
+    auto* selector = Show(new GreySelector);
+    auto* next = selector->findChildren<QToolButton*>().last();
+    for (const int alpha : {0, 127, 255, 255}) {
+        QTest::mouseClick(next, Qt::LeftButton);
+        const QIcon icon = selector->findChild<QPushButton*>()->icon();
+        EXPECT_EQ(icon.pixmap(1).toImage().pixelColor(0, 0).alpha(), alpha);
+    }
+    EXPECT_EQ(Reports(), "0.5,undo,2,undo");
+    EXPECT_EQ(GetParamText(session.parameters, kKey), "-1");
+    EXPECT_FALSE(next->isEnabled());
+
+    selector->SetValueWithKey(kKey, "unlisted");
+    EXPECT_EQ(selector->GetCurrentImage(), "2");
+}
+
+TEST_F(ControlTest, PickingAnotherImageInTheGridClosesIt)
+{
+    auto* selector = Show(new GreySelector);
+    selector->SetValueWithKey(kKey, "0.5");
+    Reports();
+    InNextDialog([](QWidget& dialog) {
+        auto* list = dialog.findChild<QListWidget*>();
+        EXPECT_EQ(list->minimumSize(), QSize(267, 368));
+        for (const int row : {1, 2}) {
+            EXPECT_TRUE(dialog.isVisible());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        }
+    });
+    QTest::mouseClick(selector->findChild<QPushButton*>(), Qt::LeftButton);
+    EXPECT_EQ(Reports(), "2,undo");
+}

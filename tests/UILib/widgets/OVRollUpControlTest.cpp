@@ -1,0 +1,72 @@
+#include "UILib/widgets/controls/OVRollUpControl.h"
+
+#include "ControlTest.h"
+#include "FrameworkLib/product/Preferences.h"
+#include "FrameworkLib/product/UsageCounters.h"
+#include "UILib/widgets/controls/SliderControl.h"
+
+#include <QToolButton>
+
+class OVRollUpControlTest : public ControlTest {
+protected:
+    static OVRollUpControl* MakePanel()
+    {
+        return new OVRollUpControl("Basic", "Basic", nullptr,
+                                   {.hasResetButton = true, .hasOnOffSwitch = true, .switchKey = kKey});
+    }
+    QToolButton* Button(const char* name) { return panel->findChild<QToolButton*>(name); }
+
+    OVRollUpControl* panel = Show(MakePanel());
+};
+
+TEST_F(OVRollUpControlTest, RemembersThatItWasCollapsed)
+{
+    QTest::mouseClick(Button("RollUpButton"), Qt::LeftButton);
+    EXPECT_FALSE(panel->GetContentWidget()->isVisible());
+    EXPECT_EQ(OpenPreferences().value("FilterDialog/Velumine::Basic::visible").toString(), "false");
+    EXPECT_EQ(UsageCounters().value("Basic RollUp hidden"), 1);
+
+    EXPECT_FALSE(Show(MakePanel())->GetContentWidget()->isVisible());
+    EXPECT_EQ(UsageStates().value("Basic RollUp state"), "Off");
+}
+
+TEST_F(OVRollUpControlTest, TheContentFollowsTheSwitchFromTheFirstPush)
+{
+    const auto titleSheets = [this] {
+        QString sheets;
+        for (const auto* button : panel->findChildren<QToolButton*>("RollUpButton"))
+            sheets += button->styleSheet();
+        return sheets;
+    };
+    const QString normal = titleSheets();
+
+    panel->SetValueWithKey(kKey, false);
+    panel->SetValueWithKey(kKey, false);
+    EXPECT_FALSE(panel->GetContentWidget()->isEnabled());
+    EXPECT_FALSE(Button("filterResetButton")->isEnabled());
+    EXPECT_NE(titleSheets(), normal);
+    EXPECT_EQ(Reports(), "");
+
+    QTest::mouseClick(Button("ToolButtonCheckbox"), Qt::LeftButton);
+    EXPECT_EQ(Reports(), "true,undo");
+    EXPECT_TRUE(panel->GetContentWidget()->isEnabled());
+    EXPECT_EQ(titleSheets(), normal);
+}
+
+TEST_F(OVRollUpControlTest, ResetSparesTheSwitchAndExcludedControlsAndClosesNoStep)
+{
+    RegisterDefault(kKey, false);
+    RegisterDefault(kOtherKey, 12);
+    panel->SetValueWithKey(kKey, true);
+    auto* included = Show(new IntSliderControl(kOtherKey, "A", {}, 0, 100, 20));
+    auto* excluded = Show(new IntSliderControl(kOtherKey, "B", {}, 0, 100, 20));
+    panel->AddWidget(included);
+    panel->AddWidget(excluded);
+    panel->ExcludeFromReset(excluded);
+    Reports();
+
+    QTest::mouseClick(Button("filterResetButton"), Qt::LeftButton);
+    EXPECT_EQ(Reports(), "12");
+    EXPECT_EQ(included->Value(), 12);
+    EXPECT_EQ(UsageCounters().value("Basic reset"), 1);
+}

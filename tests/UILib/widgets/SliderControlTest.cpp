@@ -1,0 +1,170 @@
+#include "UILib/widgets/controls/SliderControl.h"
+
+#include "ControlTest.h"
+#include "UILib/widgets/inputs/CustomSlider.h"
+#include "UILib/widgets/inputs/SliderEditBox.h"
+
+#include <QShortcut>
+
+TEST(SliderScaleTest, MapsBothWaysThroughTheMidPoint)
+{
+    const struct {
+        SliderScale scale;
+        double value;
+        int position;
+    } cases[] = {
+        {{0, 100, 0, 100, 0.7, 50}, 25, 35},     {{0, 100, 0, 100, 0.7, 50}, 75, 85},
+        {{1, 1.5, 0, 1000, 0.8, 1.1}, 1.1, 800}, {{1, 1.5, 0, 1000, 0.8, 1.1}, 1.3, 900},
+        {{0, 100, 0, 100}, 29, 29},              {{-100, 100, -100, 100}, -43, -43},
+        {{-3, 3, 0, 1000}, 0.498, 583},          {{5, 5, 5, 5}, 5, 5},
+    };
+    for (const auto& [scale, value, position] : cases) {
+        EXPECT_EQ(scale.ValueToPosition(value), position) << value;
+        EXPECT_NEAR(scale.PositionToValue(position), value, 1e-9);
+    }
+    const SliderScale real{-3, 3, 0, 1000};
+    EXPECT_EQ(real.ValueToPosition(0.5), 583);
+    EXPECT_EQ(real.ValueToPosition(99), 1000);
+    EXPECT_EQ(real.ValueToPosition(qQNaN()), 500);
+}
+
+class SliderControlTest : public ControlTest {
+protected:
+    void Use(SliderControl* newControl)
+    {
+        window.resize(600, 50);
+        control = Show(newControl);
+        slider = control->findChild<CustomSlider*>();
+        box = control->findChild<SliderEditBox*>();
+        box->clearFocus();
+        Reports();
+    }
+    void UseInt() { Use(new IntSliderControl(kKey, "Amount", {}, -100, 100, 60)); }
+    void UseReal() { Use(new DoubleSliderControl(kKey, "Exposure", {}, 60, -3, 3, 0.1)); }
+
+    void Type(const QString& text)
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
+
+    SliderControl* control = nullptr;
+    CustomSlider* slider = nullptr;
+    SliderEditBox* box = nullptr;
+};
+
+TEST_F(SliderControlTest, PushesAndTheWheelReportNothing)
+{
+    UseReal();
+    control->SetValueWithKey(kKey, 0.5);
+    control->SetValueWithKey(kOtherKey, 2.0);
+    EXPECT_FALSE(TurnWheel(slider, 120));
+    EXPECT_EQ(box->text(), "0.50");
+    EXPECT_EQ(slider->value(), 583);
+    EXPECT_EQ(Reports(), "");
+}
+
+TEST_F(SliderControlTest, APressJumpsAndADragReportsEveryPosition)
+{
+    UseInt();
+    QTest::mousePress(slider, Qt::LeftButton, {}, {2, 3});
+    EXPECT_EQ(Reports(), "-100");
+    DragTo(slider, {slider->width() + 50, 3});
+    QTest::mouseRelease(slider, Qt::LeftButton);
+    EXPECT_EQ(Reports(), "100,undo");
+    EXPECT_EQ(box->text(), "100");
+}
+
+TEST_F(SliderControlTest, OnlyAMoveOfMoreThanAFiftiethClosesAnUndoStep)
+{
+    UseReal();
+    const auto closesStep = [this](int positions) {
+        control->SetValueWithKey(kKey, 0.0);
+        QTest::mousePress(slider, Qt::LeftButton);
+        slider->setSliderPosition(500 + positions);
+        QTest::mouseRelease(slider, Qt::LeftButton);
+        return Reports().endsWith("undo");
+    };
+    EXPECT_FALSE(closesStep(20));
+    EXPECT_TRUE(closesStep(21));
+    control->SetAlwaysEndGesture(true);
+    EXPECT_TRUE(closesStep(1));
+}
+
+TEST_F(SliderControlTest, ADoubleClickResets)
+{
+    UseInt();
+    control->SetDefaultValue(7);
+    DoubleClick(control, {5, 5});
+    EXPECT_EQ(Reports(), "7");
+
+    RegisterDefault(kKey, 40);
+    DoubleClick(slider, {2, 3});
+    EXPECT_EQ(Reports(), "-100,undo,40,undo");
+}
+
+TEST_F(SliderControlTest, ArrowKeysStepAndTheirReleaseClosesTheStep)
+{
+    UseInt();
+    control->SetValueWithKey(kKey, 95);
+    QTest::keyPress(control, Qt::Key_Left);
+    QTest::keyClick(control, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(Reports(), "94,100,undo");
+    QTest::keyClick(box, Qt::Key_PageDown);
+    EXPECT_EQ(Reports(), "90");
+}
+
+TEST_F(SliderControlTest, TypedTextIsCommittedOnLeaving)
+{
+    UseReal();
+    const struct {
+        const char *typed, *shown, *reported;
+    } cases[] = {{"0.29", "0.29", "0.29"}, {"0.28", "0.28", ""}, {"", "0.28", "0.28"}, {"-", "0.28", "0.28"},
+                 {"-9", "-3.00", "-3"},    {"x7", "0.28", "0.28"}, {"1,5", "1.00", "1"}};
+    for (const auto& [typed, shown, reported] : cases) {
+        control->SetValueWithKey(kKey, 0.28);
+        Type(typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(Reports(), "") << typed;
+        box->clearFocus();
+        EXPECT_EQ(Reports(), reported) << typed;
+        EXPECT_EQ(box->text(), shown);
+    }
+}
+
+TEST_F(SliderControlTest, TypingTheOldValueAfterAStepIsReported)
+{
+    UseInt();
+    control->SetValueWithKey(kKey, 5);
+    QTest::keyClick(box, Qt::Key_Up);
+    Type("5");
+    box->clearFocus();
+    EXPECT_EQ(Reports(), "6,5");
+}
+
+TEST_F(SliderControlTest, TheWindowKeepsItsKeys)
+{
+    UseInt();
+    int undos = 0;
+    QObject::connect(new QShortcut(QKeySequence("Ctrl+Z"), &window), &QShortcut::activated, [&] { ++undos; });
+    Type("12");
+    QTest::keyClicks(box, "z ");
+    QTest::keyClick(control, '[');
+    EXPECT_EQ(window.keys, (QList<int>{Qt::Key_Z, Qt::Key_Space, Qt::Key_BracketLeft}));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undos, 1);
+    EXPECT_EQ(box->text(), "12");
+}
+
+TEST_F(SliderControlTest, AnIntegerSliderTakesANewRange)
+{
+    RegisterDefault(kKey, 0);
+    UseInt();
+    control->SetRange(false, -150, 150);
+    EXPECT_EQ(Reports(), "0");
+    Type("149");
+    box->clearFocus();
+    EXPECT_EQ(Reports(), "149");
+    EXPECT_DOUBLE_EQ(control->Value(), 149);
+}

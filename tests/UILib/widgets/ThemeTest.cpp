@@ -1,0 +1,95 @@
+#include "UILib/widgets/theme/Theme.h"
+
+#include "FrameworkLib/product/Folders.h"
+#include "UILib/widgets/theme/HiDpi.h"
+#include "UILib/widgets/theme/UIFont.h"
+#include "support/Files.h"
+#include "support/Printers.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Override(const QString& name, const QByteArray& content)
+{
+    OverrideSystemAppSupportFolder(HomePath("share"));
+    WriteFile(HomePath("share/Orvella/Velumine 7/styles/" + name), content);
+}
+
+} // namespace
+
+TEST(ThemeTest, TheBuiltInSheetIsCompleteAndParses)
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        ADD_FAILURE() << text.toStdString();
+    });
+    InitializeTheme();
+    QLabel label;
+    label.ensurePolished();
+    qInstallMessageHandler(nullptr);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText).name(), PaletteColor("TEXTCOLOR"));
+    EXPECT_EQ(PaletteColor("COLOR0"), "#000000");
+    EXPECT_EQ(PaletteColor("black"), "#FF1493");
+
+    const QString sheet = LoadStyleSheet();
+    EXPECT_FALSE(sheet.contains('%'));
+    EXPECT_TRUE(sheet.endsWith("* { font-family: Lucida Grande; } "));
+    for (auto urls = QRegularExpression(R"(url\((.*?)\))").globalMatch(sheet); urls.hasNext();) {
+        const QString path = urls.next().captured(1);
+        EXPECT_FALSE(QPixmap(path).isNull()) << path.toStdString();
+    }
+}
+
+TEST(ThemeTest, InstalledCopiesTakePrecedenceEvenWhenEmpty)
+{
+    Override("palette.txt", "\xEF\xBB\xBFred:A,B\r\nblue:A\r\ngreen:C:D\nwhite: E");
+    Override("gray.txt", "%A% %B% %C% %E% %a%");
+    EXPECT_TRUE(LoadPalette());
+    EXPECT_EQ(LoadStyleSheet(), "red red %C% %E% %a%* { font-family: Lucida Grande; } ");
+
+    Override("palette.txt", "");
+    Override("gray.txt", "");
+    EXPECT_FALSE(LoadPalette());
+    EXPECT_EQ(PaletteColor("A"), "red");
+    EXPECT_EQ(LoadStyleSheet(), "");
+}
+
+TEST(ThemeTest, FontSizesAreInPixelsWhateverTheScreen)
+{
+    InitializeTheme();
+    EXPECT_EQ(QFontInfo(UIFont(FontRole::Normal)).pixelSize(), 12);
+    EXPECT_EQ(QFontInfo(UIFont(FontRole::Normal)).family(), "DejaVu Sans");
+
+    SetUIFontSizeGroup(2);
+    QLabel label;
+    label.setStyleSheet(MakeFontStyleSheet("*", FontRole::Heading));
+    label.ensurePolished();
+    EXPECT_EQ(label.fontInfo().pixelSize(), 22);
+
+    SetUIFontSizeGroup(3);
+    EXPECT_EQ(UIFont(QFont("Any", 7), FontRole::Normal).pointSize(), 7);
+}
+
+TEST(ThemeTest, DoubleResolutionPicturesAreTakenAboveRatioOne)
+{
+    QImage(5, 5, QImage::Format_RGB32).save(HomePath("upper@2X.png"));
+    const struct {
+        float ratio;
+        QString path;
+        int width;
+        double pixmapRatio;
+    } cases[] = {{1, ":/corrupted.png", 64, 1},       {2, ":/corrupted.png", 128, 2},
+                 {1.5, ":/icons/plus_normal", 32, 1.5}, {2, ":/corrupted@2x.png", 128, 2},
+                 {2, HomePath("upper.png"), 5, 2},    {2, ":/missing.png", 0, 1}};
+    for (const auto& [ratio, path, width, pixmapRatio] : cases) {
+        SetDevicePixelRatio(ratio);
+        EXPECT_EQ(LoadHiDpiPixmap(path).width(), width) << path.toStdString();
+        EXPECT_EQ(LoadHiDpiPixmap(path).devicePixelRatio(), pixmapRatio) << path.toStdString();
+    }
+    SetHighDPIEnabled(false);
+    EXPECT_EQ(LoadHiDpiPixmap(":/corrupted.png").width(), 64);
+}
