@@ -24,9 +24,8 @@ void Override(const QString& name, const QByteArray& content)
 
 TEST(ThemeTest, TheBuiltInSheetIsCompleteAndParses)
 {
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-        ADD_FAILURE() << text.toStdString();
-    });
+    qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { ADD_FAILURE() << text.toStdString(); });
     InitializeTheme();
     QLabel label;
     label.ensurePolished();
@@ -82,9 +81,9 @@ TEST(ThemeTest, DoubleResolutionPicturesAreTakenAboveRatioOne)
         QString path;
         int width;
         double pixmapRatio;
-    } cases[] = {{1, ":/corrupted.png", 64, 1},       {2, ":/corrupted.png", 128, 2},
+    } cases[] = {{1, ":/corrupted.png", 64, 1},         {2, ":/corrupted.png", 128, 2},
                  {1.5, ":/icons/plus_normal", 32, 1.5}, {2, ":/corrupted@2x.png", 128, 2},
-                 {2, HomePath("upper.png"), 5, 2},    {2, ":/missing.png", 0, 1}};
+                 {2, HomePath("upper.png"), 5, 2},      {2, ":/missing.png", 0, 1}};
     for (const auto& [ratio, path, width, pixmapRatio] : cases) {
         SetDevicePixelRatio(ratio);
         EXPECT_EQ(LoadHiDpiPixmap(path).width(), width) << path.toStdString();

@@ -53,9 +53,9 @@ void OVColorPicker::paintEvent(QPaintEvent*)
     drawFrame(&painter);
     painter.drawPixmap(contentsRect().topLeft(), m_colors);
 
-    const QPoint marker = contentsRect().topLeft()
-                        + QPoint(kLastPixel * m_coordinates.first / m_coordinates.FirstRange(),
-                                 kLastPixel * (255 - m_coordinates.second) / 255);
+    const QPoint marker =
+        contentsRect().topLeft() + QPoint(kLastPixel * m_coordinates.first / m_coordinates.FirstRange(),
+                                          kLastPixel * (255 - m_coordinates.second) / 255);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::black);
     painter.drawEllipse(marker, 7, 7);
