@@ -1,0 +1,135 @@
+#include "ovlib/color/ColorManager.h"
+
+#include "ovlib/color/OutputProfiles.h"
+#include "support/Printers.h"
+
+#include <gmock/gmock.h>
+#include <lcms2.h>
+
+using enum ColorSpaceId;
+using testing::ElementsAre;
+using testing::FloatNear;
+
+namespace {
+
+using LibraryProfile = std::unique_ptr<void, decltype(&cmsCloseProfile)>;
+
+ColorManager::Profile BuiltIn(ColorSpaceId space)
+{
+    return ColorManager::Instance().GetBuiltInProfile(space);
+}
+
+ColorManager::Profile Embed(IccProfileBytes bytes)
+{
+    PixelOrganization organization = PixelOrganization::RGB(false, Embedded);
+    organization.iccProfile = std::move(bytes);
+    return ColorManager::GetProfile(organization);
+}
+
+LibraryProfile Open(const ColorManager::Profile& profile)
+{
+    return {cmsOpenProfileFromMem(profile->Bytes()->data(), profile->Bytes()->size()), cmsCloseProfile};
+}
+
+ColorManager::Profile Saved(const LibraryProfile& profile)
+{
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile.get(), nullptr, &size);
+    std::vector<unsigned char> bytes(size);
+    cmsSaveProfileToMem(profile.get(), bytes.data(), &size);
+    return Embed(std::make_shared<const std::vector<unsigned char>>(bytes));
+}
+
+/// Our result for a colour cube in the given format, against the library's exact one; the largest difference.
+template <typename T>
+double LargestError(const ColorManager::Profile& from, const ColorManager::Profile& to, int white)
+{
+    constexpr int kSteps = 18;
+    std::vector<T> ours;
+    std::vector<float> exact;
+    for (int i = 0; i < kSteps * kSteps * kSteps; ++i) {
+        for (const int step : {i % kSteps, i / kSteps % kSteps, i / kSteps / kSteps}) {
+            ours.push_back(static_cast<T>(step * double(white) / (kSteps - 1)));
+            exact.push_back(float(ours.back()) / float(white));
+        }
+    }
+    const int count = static_cast<int>(ours.size() / 3);
+    ColorManager::CreateTransform(from, to, sizeof(T), white, false, ColorModel::RGB)
+        ->TransformRow(ours.data(), ours.data(), count);
+
+    cmsHTRANSFORM reference = cmsCreateTransform(Open(from).get(), TYPE_RGB_FLT, Open(to).get(), TYPE_RGB_FLT,
+                                                 INTENT_PERCEPTUAL, cmsFLAGS_NOOPTIMIZE);
+    cmsDoTransform(reference, exact.data(), exact.data(), count);
+    cmsDeleteTransform(reference);
+
+    double largest = 0;
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        largest = std::max(largest, std::abs(ours[i] / double(white) - ClampToUnit(exact[i])));
+    return largest;
+}
+
+} // namespace
+
+TEST(ColorTransform, AgreesWithTheUnoptimisedLibrary)
+{
+    // Copies that have been through a file, as the reference's have; the last takes the library's own road.
+    std::vector<ColorManager::Profile> profiles;
+    for (const ColorSpaceId space : {SRGB, AdobeRGB, ProPhotoRGB})
+        profiles.push_back(Embed(BuiltIn(space)->Bytes()));
+    profiles.push_back(Embed(OutputProfiles::ProfileFor(SRGB)));
+
+    const LibraryProfile raisedBlack = Open(BuiltIn(SRGB));
+    const std::uint16_t samples[] = {2000, 14000, 65535};
+    cmsToneCurve* curve = cmsBuildTabulatedToneCurve16(nullptr, 3, samples);
+    cmsWriteTag(raisedBlack.get(), cmsSigRedTRCTag, curve);
+    cmsFreeToneCurve(curve);
+    profiles.push_back(Saved(raisedBlack));
+
+    for (const auto& from : profiles) {
+        for (const auto& to : profiles) {
+            if (from == to)
+                continue;
+            SCOPED_TRACE(testing::Message() << &from - profiles.data() << " to " << &to - profiles.data());
+            EXPECT_LE(LargestError<std::uint8_t>(from, to, 255), 1.0 / 255);
+            EXPECT_LE(LargestError<std::uint16_t>(from, to, 32768), 0.001);
+            EXPECT_LE(LargestError<std::uint16_t>(from, to, 65535), 0.001);
+            EXPECT_LE(LargestError<float>(from, to, 1), 0.001);
+        }
+    }
+}
+
+TEST(ColorTransform, ChangesFormatLeavesAlphaAndHoldsResultsInRange)
+{
+    const std::uint8_t bytes[] = {255, 0, 0, 255, 255, 255};
+    std::array<std::uint16_t, 8> deep{0, 0, 0, 7, 0, 0, 0, 9};
+    ColorManager::BuildTransform(BuiltIn(SRGB), 1, 255, false, BuiltIn(ProPhotoRGB), 2, 32768, true, ColorModel::RGB)
+        ->TransformRow(bytes, deep.data(), 2);
+    EXPECT_NEAR(deep[0], 0.7023 * 32768, 4);
+    EXPECT_NEAR(deep[2], 0.1035 * 32768, 4);
+    EXPECT_THAT(std::vector(deep.begin() + 3, deep.end()), ElementsAre(7, 32768, 32768, 32768, 9));
+
+    std::array<float, 4> gray{0.5F, -3, 1e30F, NAN};
+    ColorManager::CreateTransform(BuiltIn(SRGB), BuiltIn(ProPhotoRGB), 4, 0, false, ColorModel::Gray)
+        ->TransformRow(gray.data(), gray.data(), 4);
+    EXPECT_THAT(gray, ElementsAre(FloatNear(0.42467F, 1e-4F), 0, 1, 0));
+}
+
+TEST(ColorManager, CopesWithGrayAndBrokenProfiles)
+{
+    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1);
+    const auto grayProfile = Saved({cmsCreateGrayProfile(cmsD50_xyY(), linear), cmsCloseProfile});
+    cmsFreeToneCurve(linear);
+    const auto broken = Embed(std::make_shared<const std::vector<unsigned char>>(200, 1));
+
+    for (const auto& [profile, expected] : {std::pair(grayProfile, 188), {broken, 128}}) {
+        std::uint8_t value = 128;
+        ColorManager::CreateTransform(profile, BuiltIn(SRGB), 1, 255, false, ColorModel::Gray)
+            ->TransformRow(&value, &value, 1);
+        EXPECT_EQ(value, expected);
+    }
+    EXPECT_NEAR(ColorManager::GetGamma(Embedded, grayProfile->Bytes()), 1, 0.01);
+    EXPECT_FALSE(ColorManager::IsProfileUsable(broken->Bytes()));
+    EXPECT_EQ(ColorManager::ColorSpaceName(Embedded, broken->Bytes()), "Unknown");
+    EXPECT_EQ(ColorManager::ColorSpaceName(Embedded, OutputProfiles::ProfileFor(AdobeRGB)), "AdobeRGB (1998)");
+    EXPECT_EQ(ColorManager::CreateMonitorProfile(), BuiltIn(SRGB));
+}
