@@ -12,5 +12,5 @@
 std::shared_ptr<OVImageBuffer>
 RenderOutputImage(const std::shared_ptr<OVImageBuffer>& rendered, const IntRect& region, int requestKind, int maxValue,
                   const PixelOrganization& outputOrganization,
-                  const std::shared_ptr<ColorManager::ColorProfileWrapper>& outputProfile, int partCount,
+                  const ColorManager::Profile& outputProfile, int partCount,
                   OVResult* result = nullptr);

@@ -95,6 +95,16 @@ RenderTaskList MakeTileTasks(int partCount, const RenderBlockContext& context,
     return tasks;
 }
 
+void ForEachPatch(const IntRect& tile, Vector2<int> patchSize, ProgressUpdateSink& progress,
+                  const std::function<void(const IntRect&)>& work)
+{
+    for (int top = tile.top; top < tile.bottom; top += patchSize.y) {
+        for (int left = tile.left; left < tile.right; left += patchSize.x)
+            work(tile.Intersection({left, top, left + patchSize.x, top + patchSize.y}));
+        progress.SetProgress(std::min(double(top + patchSize.y - tile.top) / tile.Height(), 1.0));
+    }
+}
+
 OVResult ProcessTask(RenderStageTask& task)
 {
     try {

@@ -37,6 +37,11 @@ std::shared_ptr<RenderStageTask> MakeRenderTask(const RenderBlockContext& contex
 RenderTaskList MakeTileTasks(int partCount, const RenderBlockContext& context,
                              const std::function<void(OVImageBuffer& tile, ProgressUpdateSink& progress)>& work);
 
+/// Calls `work` for the patches of `patchSize` that cover a tile, row by row, and reports progress after each row. Work
+/// in several passes is fastest on patches that stay in the cache.
+void ForEachPatch(const IntRect& tile, Vector2<int> patchSize, ProgressUpdateSink& progress,
+                  const std::function<void(const IntRect& patch)>& work);
+
 /// Runs a task and turns what it throws into a code.
 OVResult ProcessTask(RenderStageTask& task);
 

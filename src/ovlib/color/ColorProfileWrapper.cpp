@@ -88,6 +88,11 @@ bool ColorProfileWrapper::IsUsableAsInput() const
     return IsOpen() && cmsIsIntentSupported(m_handle.get(), INTENT_PERCEPTUAL, LCMS_USED_AS_INPUT);
 }
 
+bool ColorProfileWrapper::IsUsableAsOutput() const
+{
+    return IsOpen() && cmsIsIntentSupported(m_handle.get(), INTENT_PERCEPTUAL, LCMS_USED_AS_OUTPUT);
+}
+
 QString ColorProfileWrapper::Description() const
 {
     std::array<wchar_t, 512> text{};

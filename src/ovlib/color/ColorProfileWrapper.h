@@ -19,6 +19,7 @@ public:
 
     bool IsOpen() const { return m_handle != nullptr; }
     bool IsUsableAsInput() const;
+    bool IsUsableAsOutput() const;
     const IccProfileBytes& Bytes() const { return m_bytes; }
 
     /// In English; empty when there is none.

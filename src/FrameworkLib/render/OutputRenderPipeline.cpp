@@ -1,0 +1,111 @@
+#include "FrameworkLib/render/OutputRenderPipeline.h"
+
+#include "ovlib/image/Image.h"
+
+namespace {
+
+/// Transforms leave alpha alone. A source without any is opaque.
+template <typename From, typename To>
+void RescaleAlpha(const OVImageBuffer& source, OVImageBuffer& tile)
+{
+    const IntRect area = source.rect.Intersection(tile.rect);
+    const unsigned full = source.maxValue;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const From* in = source.At<From>(area.left, y);
+        To* out = tile.At<To>(area.left, y);
+        for (int x = area.left; x < area.right; ++x, in += source.pixelStep, out += tile.pixelStep) {
+            const unsigned alpha = source.organization.hasAlpha ? unsigned(in[source.organization.AlphaIndex()]) : full;
+            out[tile.organization.AlphaIndex()] = To(tile.maxValue * std::min(alpha, full) / full);
+        }
+    }
+}
+
+class OutputRenderStage final : public RenderStage {
+public:
+    explicit OutputRenderStage(ColorManager::Transform transform) : m_transform(std::move(transform)) {}
+
+    RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override
+    {
+        if (!context.inputView)
+            throw RenderException();
+        return MakeTileTasks(partCount, context, [this, &context](OVImageBuffer& tile, ProgressUpdateSink&) {
+            context.abortTester->ThrowIfAborted();
+            ConvertTile(*context.inputView, tile);
+        });
+    }
+
+    Vector2<int> InputClipSize(Vector2<int> /*proposed*/, const RenderBlockContext& context) const override
+    {
+        return context.sourceRect.LowerRight();
+    }
+
+private:
+    void ConvertTile(const OVImageBuffer& source, OVImageBuffer& tile) const
+    {
+        ColorManager::ApplyTransform(m_transform, source, tile);
+        if (!tile.organization.hasAlpha)
+            return;
+        WithSampleType(source, [&]<typename From>(From) {
+            WithSampleType(tile, [&]<typename To>(To) { RescaleAlpha<From, To>(source, tile); });
+        });
+    }
+
+    ColorManager::Transform m_transform;
+};
+
+class OutputRenderPipeline final : public RenderPipeline {
+public:
+    explicit OutputRenderPipeline(ColorManager::Transform transform) : m_transform(std::move(transform)) {}
+
+    StageList BuildStages(const MediaParams& /*params*/) override
+    {
+        return {std::make_shared<OutputRenderStage>(m_transform)};
+    }
+
+private:
+    ColorManager::Transform m_transform;
+};
+
+/// Changes only the format where there is no way between the profiles; throws where even that cannot be done.
+ColorManager::Transform TransformBetween(const OVImageBuffer& rendered, const OVImageBuffer& output,
+                                         ColorManager::Profile to)
+{
+    ColorManager::Profile from = ColorManager::GetProfile(rendered.organization);
+    if (!from || !to || !from->IsUsableAsInput() || !to->IsUsableAsOutput())
+        from = to = nullptr;
+
+    const auto transform = ColorManager::BuildTransform(
+        from, rendered.bytesPerChannel, rendered.maxValue, rendered.organization.hasAlpha, to, output.bytesPerChannel,
+        output.maxValue, output.organization.hasAlpha, output.organization.colorModel);
+    if (!transform || rendered.bytesPerChannel > 2 ||
+        rendered.organization.colorChannels != output.organization.colorChannels)
+        throw RenderException();
+    return transform;
+}
+
+} // namespace
+
+std::shared_ptr<OVImageBuffer> RenderOutputImage(const std::shared_ptr<OVImageBuffer>& rendered, const IntRect& region,
+                                                 int requestKind, int maxValue,
+                                                 const PixelOrganization& outputOrganization,
+                                                 const ColorManager::Profile& outputProfile, int partCount,
+                                                 OVResult* result)
+{
+    RenderJob job;
+    job.partCount = partCount;
+    job.requestKind = requestKind;
+    job.source = rendered;
+    job.SetFrames(region, region);
+
+    const auto prepare = [&] {
+        if (maxValue <= 0)
+            maxValue = requestKind == kFinalRenderKind && rendered->bytesPerChannel > 1 ? kMaxValue16 : kMaxValue8;
+
+        job.output = std::make_shared<OVImageBuffer>(outputOrganization, rendered->rect, maxValue > kMaxValue8 ? 2 : 1);
+        job.output->maxValue = maxValue;
+        if (!rendered->rect.EnclosedBy(region))
+            job.output->Clear();
+        return std::make_shared<OutputRenderPipeline>(TransformBetween(*rendered, *job.output, outputProfile));
+    };
+    return RenderToImage(job, prepare, result);
+}

@@ -1,0 +1,158 @@
+#include "FrameworkLib/render/InputRenderPipeline.h"
+#include "FrameworkLib/render/OutputRenderPipeline.h"
+#include "ovlib/image/Image.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Picture = Image<std::uint16_t>;
+using Samples = std::array<int, 3>;
+
+constexpr int kCurrentProcessVersion = 201412;
+
+/// Every pixel holds its own coordinates.
+std::shared_ptr<OVImageBuffer> CoordinatePicture(int width, int height, int orientation = 1)
+{
+    Picture picture(PixelOrganization::RGB(), {0, 0, width, height});
+    picture.organization.orientation = orientation;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            std::ranges::copy(Samples{x, y, x * y % 97 * 300}, picture.At(x, y));
+    }
+    return std::make_shared<OVImageBuffer>(picture);
+}
+
+template <typename T>
+std::shared_ptr<OVImageBuffer> OnePixel(ColorSpaceId space, std::initializer_list<T> samples)
+{
+    Image<T> image(PixelOrganization::RGB(samples.size() == 4, space), {0, 0, 1, 1});
+    std::ranges::copy(samples, image.At(0, 0));
+    return std::make_shared<OVImageBuffer>(image);
+}
+
+Samples SamplesAt(const OVImageBuffer& image, int x, int y)
+{
+    return WithSampleType(image, [&]<typename T>(T) {
+        const T* pixel = image.At<T>(x, y);
+        return Samples{int(pixel[0]), int(pixel[1]), int(pixel[2])};
+    });
+}
+
+Picture Input(const std::shared_ptr<OVImageBuffer>& source, const IntRect& size, const MediaParams& params = {},
+              int parts = 3)
+{
+    const auto image = RenderInputImage(source, source->rect, size, size, params, parts, nullptr);
+    return image ? Picture(*image) : throw RenderException();
+}
+
+TEST(InputRender, TurnsEveryOrientationUpright)
+{
+    const IntRect wide(0, 0, 700, 300);
+    const IntRect tall(0, 0, 300, 700);
+    const std::tuple<int, IntRect, std::function<Vector2<int>(int, int)>> cases[] = {
+        {0, wide, [](int x, int y) { return Vector2(x, y); }},
+        {3, wide, [](int x, int y) { return Vector2(699 - x, 299 - y); }},
+        {6, tall, [](int x, int y) { return Vector2(y, 299 - x); }},
+        {8, tall, [](int x, int y) { return Vector2(699 - y, x); }}};
+    for (const auto& [orientation, size, storedAt] : cases) {
+        const Picture upright = Input(CoordinatePicture(700, 300, orientation), size);
+        EXPECT_EQ(upright.organization.orientation, 1);
+        for (int y = 0; y < size.bottom; ++y) {
+            for (int x = 0; x < size.right; ++x)
+                ASSERT_EQ(Vector2<int>(upright.At(x, y)[0], upright.At(x, y)[1]), storedAt(x, y)) << orientation;
+        }
+    }
+}
+
+TEST(InputRender, ScalingAndCroppingDoNotDependOnTheTiles)
+{
+    const auto source = CoordinatePicture(900, 700, 6);
+    const IntRect size(0, 0, 420, 540);
+    for (const char* crop : {"", "{12,0.2,0.2,0.8,0.8}"}) {
+        MediaParams params;
+        params.SetValue(Key::CropAndRotation, crop);
+        params.SetValue(Key::EnableCropAndRotate, true);
+        const Picture whole = Input(source, size, params, 1);
+        const Picture tiled = Input(source, size, params, 7);
+        EXPECT_NEAR(whole.At(210, 270)[0], 450, 2);
+        EXPECT_NEAR(whole.At(210, 270)[1], 350, 2);
+        for (int y = 0; y < size.bottom; ++y)
+            ASSERT_TRUE(std::ranges::equal(whole.Row(y), tiled.Row(y))) << crop << " row " << y;
+    }
+}
+
+TEST(InputRender, TheCropCountsOnlyWhileItIsEnabled)
+{
+    const auto source = CoordinatePicture(200, 100);
+    MediaParams params;
+    params.SetValue(Key::CropAndRotation, "{0,0.5,0,1,1}");
+    for (const bool enabled : {true, false}) {
+        params.SetValue(Key::EnableCropAndRotate, enabled);
+        EXPECT_NEAR(Input(source, {0, 0, 100, 100}, params).At(50, 50)[0], enabled ? 150 : 100, 1);
+    }
+}
+
+TEST(InputRender, ConvertsToProPhotoFromTheCurrentProcessVersionOn)
+{
+    const auto red = OnePixel<std::uint8_t>(ColorSpaceId::SRGB, {255, 0, 0, 128});
+    MediaParams params;
+    params.SetValue(Key::ProcessVersion, kCurrentProcessVersion - 1);
+    const Picture kept = Input(red, red->rect, params);
+    EXPECT_EQ(kept.organization.colorSpace, ColorSpaceId::SRGB);
+    EXPECT_EQ(SamplesAt(kept, 0, 0), (Samples{32768, 0, 0}));
+
+    params.SetValue(Key::ProcessVersion, kCurrentProcessVersion);
+    const Picture converted = Input(red, red->rect, params);
+    EXPECT_EQ(converted.organization.colorSpace, ColorSpaceId::ProPhotoRGB);
+    EXPECT_NEAR(converted.At(0, 0)[0], 0.7022 * 32768, 33);
+    EXPECT_NEAR(converted.At(0, 0)[1], 0.2757 * 32768, 33);
+    EXPECT_EQ(converted.At(0, 0)[3], 128 * 32768 / 255);
+}
+
+TEST(InputRender, ScalesAMaskAndReportsCancellation)
+{
+    SingleChannelImage<std::uint8_t> pixels({0, 0, 40, 40});
+    pixels.Fill(255);
+    const auto mask = std::make_shared<OVImageBuffer>(pixels);
+    const IntRect size(0, 0, 10, 10);
+    EXPECT_EQ(*Input(mask, size).At(9, 9), 32768);
+
+    const auto delegate = std::make_shared<ProgressAbortDelegate>();
+    delegate->Abort();
+    OVResult result;
+    EXPECT_FALSE(RenderInputImage(mask, mask->rect, size, size, {}, 2, delegate, &result));
+    EXPECT_EQ(result.code, OVResult::Aborted);
+}
+
+TEST(OutputRender, ChoosesTheDepthAndConvertsTheFormatWithoutAProfile)
+{
+    const auto rendered = OnePixel<std::uint16_t>(ColorSpaceId::ProPhotoRGB, {32768, 0, 32768, 16384});
+    const auto output = [&](int kind, int maxValue) {
+        return RenderOutputImage(rendered, rendered->rect, kind, maxValue, rendered->organization, nullptr, 2);
+    };
+    const std::tuple<int, int, int> cases[] = {{0, 0, 65535}, {2, 0, 255}, {0, 255, 255}, {2, 32768, 32768}};
+    for (const auto& [kind, asked, full] : cases) {
+        const auto image = output(kind, asked);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->maxValue, full);
+        EXPECT_EQ(SamplesAt(*image, 0, 0), (Samples{full, 0, full}));
+        EXPECT_EQ(full == 255 ? image->At<std::uint8_t>(0, 0)[3] : image->At<std::uint16_t>(0, 0)[3], full / 2);
+    }
+    EXPECT_FALSE(output(0, 65536));
+}
+
+TEST(OutputRender, AnSrgbColourSurvivesTheWayThroughTheWorkingSpace)
+{
+    MediaParams params;
+    params.SetValue(Key::ProcessVersion, kCurrentProcessVersion);
+    const auto source = OnePixel<std::uint8_t>(ColorSpaceId::SRGB, {200, 31, 90, 255});
+    const auto working = std::make_shared<OVImageBuffer>(Input(source, source->rect, params));
+
+    const auto opaque = PixelOrganization::RGB(false, ColorSpaceId::SRGB);
+    const auto image = RenderOutputImage(working, working->rect, 0, 255, opaque, ColorManager::GetProfile(opaque), 1);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(SamplesAt(*image, 0, 0), (Samples{200, 31, 90}));
+}
+
+} // namespace
