@@ -94,7 +94,8 @@ private:
             ScaleCropAndRotateImage(scaled, InWorkingRange(source, needed), context.targetRect, kInterpolation, m_crop,
                                     context.sourceRect);
         } else {
-            const IntRect needed = ScaleImageInputAreaDesired(area, context.sourceRect, context.targetRect, kInterpolation);
+            const IntRect needed =
+                ScaleImageInputAreaDesired(area, context.sourceRect, context.targetRect, kInterpolation);
             scaled.Clear();
             ScaleImage(scaled, InWorkingRange(source, needed), context.sourceRect, context.targetRect, kInterpolation);
         }
@@ -134,7 +135,8 @@ ColorManager::Transform TransformToWorkingSpace(const PixelOrganization& source,
 
     // A host gets its pixels back in their own profile, so there has to be a way back into it.
     const ColorManager::Profile profile = ColorManager::GetProfile(source);
-    if (!profile || (CurrentHostKind() != HostKind::Standalone && !(profile->IsUsableAsInput() && profile->IsUsableAsOutput())))
+    if (!profile ||
+        (CurrentHostKind() != HostKind::Standalone && !(profile->IsUsableAsInput() && profile->IsUsableAsOutput())))
         return nullptr;
 
     return ColorManager::CreateTransform(profile, ColorManager::Instance().GetBuiltInProfile(ColorSpaceId::ProPhotoRGB),

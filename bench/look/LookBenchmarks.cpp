@@ -1,0 +1,117 @@
+// Each operation as the only change to the default look, and the full looks. "copy" is the reference: a render whose
+// look is switched off, which only loads and stores the pixels.
+
+#include "FrameworkLib/params/GeneralFilter.h"
+#include "FrameworkLib/render/FilterRender.h"
+#include "look/filter/VelumineFilter.h"
+#include "look/pipeline/VelumineRenderPipeline.h"
+
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+using Values = std::vector<std::pair<FourCC, QVariant>>;
+
+constexpr IntRect kFullSize(0, 0, 6000, 4000);
+constexpr IntRect kPreviewSize(0, 0, 1732, 1155);
+
+/// Colour ramps with a little noise, which exercise look-up tables about as a photograph does.
+std::shared_ptr<OVImageBuffer> MakePicture(const IntRect& rect)
+{
+    Image<std::uint16_t> picture(PixelOrganization::RGB(false, ColorSpaceId::ProPhotoRGB), rect);
+    std::minstd_rand random;
+    for (int y = 0; y < rect.bottom; ++y) {
+        for (int x = 0; x < rect.right; ++x) {
+            const std::array ramps{x * 30000 / rect.right, y * 30000 / rect.bottom, (x + y) * 10 % 30000};
+            std::ranges::transform(ramps, picture.At(x, y), [&](int v) { return v + random() % 2000; });
+        }
+    }
+    return std::make_shared<OVImageBuffer>(picture);
+}
+
+void RenderLook(benchmark::State& state, const Values& values, const IntRect& size, int parts)
+{
+    static const auto facade = CreateGeneralFilter(CreateFilter);
+    SetRenderPipelineFactory(CreateLookPipeline);
+
+    RenderJob job;
+    job.partCount = parts;
+    job.SetFrames(kFullSize, size);
+    job.source = MakePicture(size);
+    for (const auto& [key, value] : values)
+        job.params.SetValue(key, value);
+
+    for ([[maybe_unused]] auto pass : state) {
+        if (!RenderFilterImage(job, size))
+            state.SkipWithError("The render failed.");
+    }
+    state.counters["Mpx"] = {double(size.Area()) * 1e-6, benchmark::Counter::kIsIterationInvariantRate};
+}
+
+Values operator+(Values a, const Values& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+bool RegisterLookBenchmarks()
+{
+    const Values bare{{Key::EnableToneCurve, false}, {Key::EnableColorFilter, false}};
+    const Values blackAndWhite{{Key::FilterMode, CodeToInt(FilterMode::BlackAndWhite)}};
+    const Values curve{{Key::EnableToneCurve, true},
+                       {Key::CurveRgb, "RGBCurve: 4 0 0 0 0 0 0.03 0.25 0.2 0.75 0.82 1 0.98"}};
+    const Values inks{{Key::EnableToneCurve, true}, {Key::Ink1Strength, 20}, {Key::Ink2Strength, 20}};
+    const Values grain{{Key::GrainStrength, 60.0}};
+
+    const std::pair<std::string, Values> operations[] = {
+        {"copy", {}},
+        {"clarity", {{Key::Clarity, 50}}},
+        {"shadows", {{Key::Shadows, 50}}},
+        {"contrast", {{Key::Contrast, 15}}},
+        {"exposure", {{Key::Exposure, 1.0}}},
+        {"vibrance", {{Key::Vibrance, 50}}},
+        {"saturation", {{Key::BasicSaturation, 50}}},
+        {"vignette", {{Key::VignetteAmount, 40}}},
+        {"strips", {{Key::EnableStrip1, true}, {Key::EnableStrip2, true}, {Key::EnableStrip3, true}}},
+        {"curve", curve},
+        {"filter", {{Key::EnableColorFilter, true}, {Key::FilterDensity, 30}}},
+        {"hue_saturation", {{Key::EnableColorFilter, true}, {Key::RedSaturation, 30}}},
+        {"toning", inks},
+        {"infrared", {{Key::InfraredColorContrast, 50}}},
+        {"halation", {{Key::HalationOpacity, 50}}},
+        {"soft_focus", {{Key::BlurOpacity, 50}}},
+        {"sharpen", {{Key::SharpenAmount, 50.0}}},
+        {"grain", grain},
+        {"gray", blackAndWhite},
+        {"gray_toning", blackAndWhite + inks},
+        {"gray_grain", blackAndWhite + grain}};
+    for (const auto& [name, values] : operations) {
+        benchmark::RegisterBenchmark(("one_core/" + name).c_str(), RenderLook, bare + values, kPreviewSize, 1)
+            ->Unit(benchmark::kMillisecond);
+    }
+
+    const Values full =
+        curve + inks + grain + Values{{Key::Contrast, 15}, {Key::MasterSaturation, -10}, {Key::VignetteAmount, 40}};
+    const std::pair<std::string, Values> looks[] = {
+        {"copy", bare},
+        {"color_film", full},
+        {"black_and_white", full + blackAndWhite},
+        {"with_focus", full + Values{{Key::Clarity, 50}, {Key::SharpenAmount, 50.0}, {Key::HalationOpacity, 50}}}};
+    for (const auto& [prefix, size] : {std::pair("preview/", kPreviewSize), {"24mp/", kFullSize}}) {
+        for (const auto& [name, values] : looks) {
+            benchmark::RegisterBenchmark((prefix + name).c_str(), RenderLook, values, size, QThread::idealThreadCount())
+                ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime()
+                ->UseRealTime();
+        }
+    }
+    return true;
+}
+
+[[maybe_unused]] const bool kRegistered = RegisterLookBenchmarks();
+
+} // namespace

@@ -1,0 +1,198 @@
+#include "look/operations/Clarity.h"
+
+#include "look/operations/LookValues.h"
+#include "ovlib/image/Image.h"
+
+#include <numbers>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "look/operations/Clarity.cpp"
+#include <hwy/foreach_target.h>
+
+#include "look/operations/simd/Color-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace HWY_NAMESPACE {
+namespace {
+
+using Plane = SingleChannelImage<float>;
+
+/// Rows smoothed side by side: along one row every step has to wait for the one before.
+constexpr int kRowGroup = 8;
+
+/// How much of its neighbour a sample takes over, given the step in brightness beside it.
+class Feedback {
+public:
+    Feedback(float spatialSigma, float rangeSigma)
+        : m_edgeGain(spatialSigma / rangeSigma), m_scale(kSteps * (1.4142135F / spatialSigma) / kDecay)
+    {}
+
+    /// An exponential decay, in `kSteps` steps and cut off after the last.
+    HWY_INLINE Floats Between(Floats a, Floats b) const
+    {
+        const Floats step = Floor((1.F + m_edgeGain * Abs(b - a)) * m_scale);
+        return IfThenElseZero(step < kSteps, Exp2(step * (-kDecay / kSteps * std::numbers::log2e_v<float>)));
+    }
+
+private:
+    static constexpr float kSteps = 1000;
+    static constexpr float kDecay = 7;
+
+    float m_edgeGain;
+    float m_scale;
+};
+
+/// Writes the brightness, and for each row the feedback of the step to the row below (the last: above).
+void MeasureBrightness(const OVImageBuffer& image, const Feedback& feedback, Plane& brightness, Plane& downWeights,
+                       const AbortTester& abortTester)
+{
+    const IntRect& rect = image.rect;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        abortTester.ThrowIfAborted();
+        for (const Run run : Runs(RowOf(rect, y))) {
+            const Floats here = Brightness(LoadRgb(image, run));
+            StoreChannel(here, brightness, run);
+            if (y == rect.top)
+                continue;
+            const Run above{run.x, y - 1, run.count};
+            const Floats weight = feedback.Between(LoadChannel(brightness, above), here);
+            StoreChannel(weight, downWeights, above);
+            if (y == rect.bottom - 1)
+                StoreChannel(weight, downWeights, run);
+        }
+    }
+}
+
+/// Smooths up to `kRowGroup` rows to the right and back. `weights` is scratch space of as many rows.
+void SmoothAcross(Plane rows, const Feedback& feedback, Plane weights)
+{
+    const int width = rows.Width();
+    const int height = rows.Height();
+    if (width < 2)
+        return;
+
+    weights.rect.Offset(rows.rect.UpperLeft());
+    for (const Run run : Runs({rows.rect.left, rows.rect.top, rows.rect.right - 1, rows.rect.bottom})) {
+        const Run next{run.x + 1, run.y, run.count};
+        StoreChannel(feedback.Between(LoadChannel(rows, run), LoadChannel(rows, next)), weights, run);
+    }
+
+    // A short group repeats its last row. That is harmless, since each column is read before any of it is written.
+    float* values[kRowGroup];
+    float* weight[kRowGroup];
+    float previous[kRowGroup];
+    for (int i = 0; i < kRowGroup; ++i) {
+        const int y = rows.rect.top + std::min(i, height - 1);
+        values[i] = rows.At(rows.rect.left, y);
+        weight[i] = weights.At(rows.rect.left, y);
+        weight[i][width - 1] = weight[i][width - 2];
+        previous[i] = values[i][0];
+    }
+
+    const auto step = [&](int x, int weightX) {
+        for (int i = 0; i < kRowGroup; ++i)
+            previous[i] = values[i][x] + weight[i][weightX] * (previous[i] - values[i][x]);
+        for (int i = 0; i < kRowGroup; ++i)
+            values[i][x] = previous[i];
+    };
+    for (int x = 1; x < width; ++x)
+        step(x, x);
+    for (int x = width - 2; x >= 0; --x)
+        step(x, x + 1);
+}
+
+void PullRowTowards(Plane& plane, int y, int neighbourY, const float* weights)
+{
+    float* row = plane.At(plane.rect.left, y);
+    const float* neighbour = plane.At(plane.rect.left, neighbourY);
+    for (int x = 0, width = plane.Width(); x < width; ++x)
+        row[x] += weights[x] * (neighbour[x] - row[x]);
+}
+
+void AddDetail(float gain, const Plane& smoothed, OVImageBuffer& image, int y)
+{
+    for (const Run run : Runs(RowOf(image.rect, y))) {
+        const Rgb color = LoadRgb(image, run);
+        const Floats l = Brightness(color);
+        const Floats detail = (gain * -0.3F * l + 1.2F * gain) *
+                              ((l - 1.F) * 0.1F + ((l - LoadChannel(smoothed, run) + 1.F) * 0.95F - 0.9F));
+        StoreRgb(Each(color, [&](Floats v) { return Clamp01(v + detail); }), image, run);
+    }
+}
+
+void AddLocalContrast(const ClaritySettings& settings, float radius, OVImageBuffer& image,
+                      const AbortTester& abortTester)
+{
+    const IntRect rect = image.rect;
+    const Feedback feedback(radius, settings.rangeSigma);
+    Plane smoothed(rect);
+    Plane downWeights(rect);
+    const Plane acrossWeights({0, 0, rect.Width(), kRowGroup});
+    MeasureBrightness(image, feedback, smoothed, downWeights, abortTester);
+
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        abortTester.ThrowIfAborted();
+        if ((y - rect.top) % kRowGroup == 0)
+            SmoothAcross(Plane(smoothed, {rect.left, y, rect.right, y + kRowGroup}), feedback, acrossWeights);
+        if (y > rect.top)
+            PullRowTowards(smoothed, y, y - 1, downWeights.At(rect.left, y));
+    }
+    for (int y = rect.bottom - 1; y >= rect.top; --y) {
+        abortTester.ThrowIfAborted();
+        if (y < rect.bottom - 1)
+            PullRowTowards(smoothed, y, y + 1, downWeights.At(rect.left, y + 1));
+        AddDetail(settings.gain, smoothed, image, y);
+    }
+}
+
+} // namespace
+} // namespace HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+HWY_EXPORT(AddLocalContrast);
+
+namespace {
+
+/// Makes the first fifth of the slider count for more.
+float ShapeAmount(float t)
+{
+    t = ClampToUnit(t);
+    return t <= 0.2F ? -5 * t * t + 2.8F * t : 0.8F * t + 0.2F;
+}
+
+} // namespace
+
+std::optional<ClaritySettings> ClaritySettings::From(const MediaParams& params)
+{
+    const auto amount = float(GetParamInt(params, Key::Clarity));
+    if (amount == 0)
+        return {};
+
+    const auto overAmount = [&](float atZero, float atFull) {
+        return std::abs(amount) * (atFull - atZero) / 100 + atZero;
+    };
+    const float rangeSigma =
+        overAmount(GetParamFloat(params, Key::ClarityFormula3), GetParamFloat(params, Key::ClarityFormula4));
+    const float shaped = amount > 0 ? ShapeAmount(amount / 100) : -ShapeAmount(amount / -200);
+
+    return ClaritySettings{.gain = shaped * float(GetParamInt(params, Key::ClarityFormula6)) / 100,
+                           .radiusUnits = overAmount(float(GetParamInt(params, Key::ClarityFormula1)),
+                                                     float(GetParamInt(params, Key::ClarityFormula2))),
+                           .rangeSigma = std::max(ClampToUnit(rangeSigma), 0.01F)};
+}
+
+float ClaritySmoothingRadius(const ClaritySettings& settings, const IntRect& buffer)
+{
+    return std::clamp(MeanSide(buffer) * settings.radiusUnits / 1500, 0.1F, 200.F);
+}
+
+void ApplyClarity(const ClaritySettings& settings, OVImageBuffer& image, const AbortTester& abortTester)
+{
+    if (image.rect.IsEmpty())
+        return;
+    HWY_DYNAMIC_DISPATCH(AddLocalContrast)(settings, ClaritySmoothingRadius(settings, image.rect), image, abortTester);
+}
+
+#endif

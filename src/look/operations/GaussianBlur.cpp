@@ -1,0 +1,230 @@
+#include "look/operations/GaussianBlur.h"
+
+#include <xmmintrin.h>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "look/operations/GaussianBlur.cpp"
+#include <hwy/foreach_target.h>
+
+#include "look/operations/simd/Simd-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace HWY_NAMESPACE {
+namespace {
+
+/// Lines that are filtered side by side; along one line every step has to wait for the one before.
+constexpr int kLines = 32;
+
+/// The recursive Gaussian of Young and van Vliet, over `kLines` lines at once. Large radii need double precision.
+class LineFilter {
+public:
+    LineFilter(double sigma, int extension, int longestLine)
+        : m_extension(extension), m_samples(std::size_t(kOrder + longestLine + extension) * kLines)
+    {
+        const double q = sigma >= 2.5 ? 0.98711 * sigma - 0.9633 : 3.97156 - 4.14554 * std::sqrt(1 - 0.26891 * sigma);
+        const double b0 = 1.57825 + 2.44413 * q + 1.4281 * q * q + 0.422205 * q * q * q;
+        m_feedback = {(2.44413 * q + 2.85619 * q * q + 1.26661 * q * q * q) / b0,
+                      (-1.4281 * q * q - 1.26661 * q * q * q) / b0, 0.422205 * q * q * q / b0};
+    }
+
+    /// The samples of all lines at one position.
+    double* At(int position) { return &m_samples[std::size_t(kOrder + position) * kLines]; }
+
+    void Run(int length)
+    {
+        const int end = length + m_extension;
+        for (int i = -kOrder; i < 0; ++i)
+            std::copy_n(At(0), kLines, At(i));
+        for (int i = length; i < end; ++i)
+            std::copy_n(At(length - 1), kLines, At(i));
+
+        Pass<kLines>(At(0), end);
+        Pass<-kLines>(At(end - kOrder - 1), end - kOrder);
+    }
+
+private:
+    static constexpr int kOrder = 3;
+
+    template <int Step>
+    void Pass(double* samples, int count) const
+    {
+        const auto [b1, b2, b3] = m_feedback;
+        const double gain = 1 - (b1 + b2 + b3);
+        for (int i = 0; i < count; ++i, samples += Step) {
+            for (int line = 0; line < kLines; ++line) {
+                samples[line] = gain * samples[line] + b3 * samples[line - 3 * Step] + b2 * samples[line - 2 * Step] +
+                                b1 * samples[line - Step];
+            }
+        }
+    }
+
+    int m_extension;
+    std::array<double, kOrder> m_feedback;
+    std::vector<double> m_samples;
+};
+
+void BlurRows(LineFilter& filter, const OVImageBuffer& source, OVImageBuffer& destination,
+              const AbortTester& abortTester)
+{
+    const IntRect rect = source.rect;
+    const int channels = source.pixelStep;
+    const int rowsAtOnce = kLines / channels;
+    for (int top = rect.top; top < rect.bottom; top += rowsAtOnce) {
+        abortTester.ThrowIfAborted();
+
+        // Lines that are left over repeat the last row.
+        const float* in[kLines];
+        float* out[kLines];
+        for (int line = 0; line < kLines; ++line) {
+            const int y = std::min({top + line / channels, top + rowsAtOnce - 1, rect.bottom - 1});
+            in[line] = source.At<float>(rect.left, y) + line % channels;
+            out[line] = destination.At<float>(rect.left, y) + line % channels;
+        }
+
+        for (int x = 0; x < rect.Width(); ++x) {
+            double* samples = filter.At(x);
+            for (int line = 0; line < kLines; ++line)
+                samples[line] = in[line][x * channels];
+        }
+        filter.Run(rect.Width());
+        for (int x = 0; x < rect.Width(); ++x) {
+            const double* samples = filter.At(x);
+            for (int line = 0; line < kLines; ++line)
+                out[line][x * channels] = float(samples[line]);
+        }
+    }
+}
+
+void BlurColumns(LineFilter& filter, OVImageBuffer& image, const AbortTester& abortTester)
+{
+    constexpr int kRowsAhead = 16;
+    const int height = image.Height();
+    const int rowLength = image.Width() * image.pixelStep;
+    for (int first = 0; first < rowLength; first += kLines) {
+        abortTester.ThrowIfAborted();
+        const int count = std::min(kLines, rowLength - first);
+        const auto row = [&](int y) { return image.At<float>(image.rect.left, image.rect.top + y) + first; };
+
+        for (int y = 0; y < height; ++y) {
+            // The processor does not foresee a walk down the rows.
+            const float* ahead = row(std::min(y + kRowsAhead, height - 1));
+            for (const int offset : {0, count / 2, count - 1})
+                __builtin_prefetch(ahead + offset);
+            std::copy_n(row(y), count, filter.At(y));
+        }
+        filter.Run(height);
+        for (int y = 0; y < height; ++y)
+            std::copy_n(filter.At(y), count, row(y));
+    }
+}
+
+void BlurRecursively(const OVImageBuffer& source, OVImageBuffer& destination, double sigma, int extension,
+                     const AbortTester& abortTester)
+{
+    LineFilter filter(sigma, extension, std::max(source.Width(), source.Height()));
+    BlurRows(filter, source, destination, abortTester);
+    BlurColumns(filter, destination, abortTester);
+}
+
+/// Mirrors an offset into 0..size - 1, repeating the first position but not the last.
+int Mirrored(int offset, int size)
+{
+    const int folded = Positive_iMod(offset, 2 * size - 1);
+    return folded < size ? folded : 2 * size - 2 - folded;
+}
+
+/// Convolves five rows of samples, the third being the centre, into `out`.
+void SumFive(const std::array<const float*, 5> in, const std::array<float, 3> weights, float* __restrict out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = weights[0] * in[2][i] + weights[1] * (in[1][i] + in[3][i]) + weights[2] * (in[0][i] + in[4][i]);
+}
+
+void RestoreAlpha(std::span<const float> source, std::span<float> blurred, int channels)
+{
+    for (std::size_t i = 0; i < source.size(); i += channels) {
+        const int kept = source[i + channels - 1] == 0 ? 0 : channels - 1;
+        std::copy(&source[i] + kept, &source[i] + channels, &blurred[i] + kept);
+    }
+}
+
+void GaussianBlurDirect(const OVImageBuffer& source, OVImageBuffer& destination, double sigma,
+                        const AbortTester& abortTester)
+{
+    const double near = std::exp(-1 / (2 * sigma * sigma));
+    const double far = std::pow(near, 4);
+    const double sum = 1 + 2 * (near + far);
+    const std::array weights{float(1 / sum), float(near / sum), float(far / sum)};
+
+    const IntRect rect = source.rect;
+    const int width = rect.Width();
+    const int channels = source.pixelStep;
+    std::vector<float> line(std::size_t(width + 4) * channels);
+    const auto pixel = [&](int x) { return &line[std::size_t(x + 2) * channels]; };
+
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        abortTester.ThrowIfAborted();
+        const auto row = [&](int dy) {
+            return source.At<float>(rect.left, rect.top + Mirrored(y - rect.top + dy, rect.Height()));
+        };
+        SumFive({row(-2), row(-1), row(0), row(1), row(2)}, weights, pixel(0), width * channels);
+        for (const int x : {-2, -1, width, width + 1})
+            std::copy_n(pixel(Mirrored(x, width)), channels, pixel(x));
+
+        const std::span<float> out = destination.Row<float>(y);
+        SumFive({pixel(-2), pixel(-1), pixel(0), pixel(1), pixel(2)}, weights, out.data(), width * channels);
+        if (source.organization.hasAlpha)
+            RestoreAlpha(source.Row<float>(y), out, channels);
+    }
+}
+
+} // namespace
+} // namespace HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+HWY_EXPORT(BlurRecursively);
+HWY_EXPORT(GaussianBlurDirect);
+
+namespace {
+
+constexpr double kSmallestSigma = 0.01;
+constexpr double kSmallestRecursiveSigma = 0.5;
+constexpr int kSmallestRecursiveSide = 4;
+
+/// Several times what the widest blur of the largest picture needs.
+constexpr int kLongestExtension = 1 << 16;
+
+/// A blur's tails fade into denormal numbers, on which many processors are a hundred times slower.
+class FlushDenormals {
+public:
+    FlushDenormals() { _MM_SET_FLUSH_ZERO_MODE(_MM_FLUSH_ZERO_ON); }
+    ~FlushDenormals() { _MM_SET_FLUSH_ZERO_MODE(m_previous); }
+
+    FlushDenormals(const FlushDenormals&) = delete;
+    FlushDenormals& operator=(const FlushDenormals&) = delete;
+
+private:
+    unsigned m_previous = _MM_GET_FLUSH_ZERO_MODE();
+};
+
+} // namespace
+
+void GaussianBlur(const OVImageBuffer& source, OVImageBuffer& destination, double sigma, const AbortTester& abortTester)
+{
+    const FlushDenormals flush;
+    if (sigma >= kSmallestRecursiveSigma && std::min(source.Width(), source.Height()) >= kSmallestRecursiveSide) {
+        const int extension = std::max(RoundToInt(6 * sigma), 10);
+        if (extension > kLongestExtension)
+            throw std::bad_alloc();
+        HWY_DYNAMIC_DISPATCH(BlurRecursively)(source, destination, sigma, extension, abortTester);
+    } else if (sigma >= kSmallestSigma && sigma < kSmallestRecursiveSigma && !source.rect.IsEmpty()) {
+        const OVImageBuffer untouched = source.data == destination.data ? source.Clone() : source;
+        HWY_DYNAMIC_DISPATCH(GaussianBlurDirect)(untouched, destination, sigma, abortTester);
+    } else {
+        destination.CopyFrom(source.rect, source);
+    }
+}
+
+#endif

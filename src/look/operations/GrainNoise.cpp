@@ -1,0 +1,173 @@
+#include "look/operations/GrainNoise.h"
+
+#include "look/operations/Shuffle.h"
+
+#include <bit>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "look/operations/GrainNoise.cpp"
+#include <hwy/foreach_target.h>
+
+#include "look/operations/simd/Simd-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace HWY_NAMESPACE {
+namespace {
+
+// Every pixel reads twenty corners from scattered places, which a vector of pixels could only gather, slowly. So here
+// a vector holds one corner instead: the terms of its gradients, channel after channel, as they lie in the table. The
+// weight of each term is a factor of the pixel's column times a factor of its row.
+
+constexpr int kOctaves = 5;
+constexpr int kTerms = sizeof(GrainNoise::Gradient) / sizeof(float);
+constexpr Vector2<float> kOctaveOffsets[kOctaves] = {
+    {0, 0}, {23.1F, 32.3F}, {57.5F, 69.2F}, {117.4F, 138.6F}, {202.2F, 277.7F}};
+
+/// Each octave counts half as much as the one before.
+constexpr float kFirstOctaveWeight = 1.33F / 1.9375F;
+
+/// The two lattice lines around a pixel column or row, in every octave.
+struct LatticeLines {
+    alignas(16) float weights[kOctaves][2][kTerms];
+    std::uint16_t keys[kOctaves][2];
+};
+
+/// Calls `visit(octave, side, line, offset, fade)` for the lines on both sides of a pixel column or row.
+template <typename Visit>
+HWY_INLINE void ForEachLine(float position, float Vector2<float>::*axis, const Visit& visit)
+{
+    for (int octave = 0; octave < kOctaves; ++octave) {
+        const float lattice = position * float(1 << octave) + kOctaveOffsets[octave].*axis;
+        const int line = SaturateToInt(lattice);
+        const float t = lattice - float(line);
+        const float fade = t * t * (3 - 2 * t);
+        visit(octave, 0, unsigned(line) % GrainNoise::kLatticeSize, t, 1 - fade);
+        visit(octave, 1, (unsigned(line) + 1) % GrainNoise::kLatticeSize, t - 1, fade);
+    }
+}
+
+LatticeLines ColumnLines(const GrainNoise::Tables& tables, float position)
+{
+    LatticeLines lines;
+    ForEachLine(position, &Vector2<float>::x, [&](int octave, int side, unsigned line, float offset, float fade) {
+        std::ranges::copy(std::array{fade * offset, fade, fade, 0.F}, lines.weights[octave][side]);
+        lines.keys[octave][side] = tables.permutation[line];
+    });
+    return lines;
+}
+
+LatticeLines RowLines(float position)
+{
+    LatticeLines lines;
+    ForEachLine(position, &Vector2<float>::y, [&](int octave, int side, unsigned line, float offset, float fade) {
+        const float weight = fade * kFirstOctaveWeight / float(1 << octave);
+        std::ranges::copy(std::array{weight, weight * offset, weight, 0.F}, lines.weights[octave][side]);
+        lines.keys[octave][side] = static_cast<std::uint16_t>(line);
+    });
+    return lines;
+}
+
+/// Sums one vector's worth of terms, from `firstTerm` on, over the corners of a pixel.
+template <typename Tag>
+HWY_INLINE auto SumTerms(Tag tag, const GrainNoise::Tables& tables, const LatticeLines& column, const LatticeLines& row,
+                         int firstTerm)
+{
+    const auto* gradients = reinterpret_cast<const char*>(tables.gradients.data()) + firstTerm * sizeof(float);
+    auto sum = hn::Zero(tag);
+#pragma GCC unroll 5
+    for (int octave = 0; octave < kOctaves; ++octave) {
+        const auto weights = [&](const LatticeLines& lines, int side) {
+            return hn::LoadDup128(tag, lines.weights[octave][side] + firstTerm % kTerms);
+        };
+        const auto corner = [&](int x, int y) {
+            const unsigned offset = tables.gradientOffset[column.keys[octave][x] ^ row.keys[octave][y]];
+            return hn::LoadU(tag, reinterpret_cast<const float*>(gradients + offset)) * weights(column, x);
+        };
+        sum = sum + ((corner(0, 0) + corner(1, 0)) * weights(row, 0) + (corner(0, 1) + corner(1, 1)) * weights(row, 1));
+    }
+    return sum;
+}
+
+/// Adds up the terms of each value. `terms` may be read a vector's worth beyond the last.
+void FoldTerms(const float* terms, std::span<float> values)
+{
+    for (const Run run : Runs({0, 0, static_cast<int>(values.size()), 1})) {
+        Floats x, y, constant, padding;
+        hn::LoadInterleaved4(kFloatTag, terms + run.x * kTerms, x, y, constant, padding);
+        StoreFloats(Limit(x + y + constant, -1, 1), &values[run.x], run.count);
+    }
+}
+
+template <int Channels>
+void SampleChannels(const GrainNoise::Tables& tables, float inverseFeatureSize, OVImageBuffer& field)
+{
+    constexpr int kPixelTerms = Channels * kTerms;
+    constexpr hn::CappedTag<float, std::bit_ceil(unsigned{kPixelTerms})> kTag;
+    constexpr int kWidth = hn::MaxLanes(kTag);
+
+    std::vector<LatticeLines> columns;
+    columns.reserve(field.Width());
+    for (int x = field.rect.left; x < field.rect.right; ++x)
+        columns.push_back(ColumnLines(tables, float(x) * inverseFeatureSize));
+
+    std::vector<float> terms(columns.size() * kPixelTerms + kLanes * kTerms);
+    for (int y = field.rect.top; y < field.rect.bottom; ++y) {
+        const LatticeLines row = RowLines(float(y) * inverseFeatureSize);
+        float* out = terms.data();
+        for (const LatticeLines& column : columns) {
+            // The last vector may spill into the next pixel's place, which is written after it.
+#pragma GCC unroll 3
+            for (int term = 0; term < kPixelTerms; term += kWidth)
+                hn::StoreU(SumTerms(kTag, tables, column, row, term), kTag, out + term);
+            out += kPixelTerms;
+        }
+        FoldTerms(terms.data(), field.Row<float>(y));
+    }
+}
+
+void SampleField(const GrainNoise::Tables& tables, float inverseFeatureSize, OVImageBuffer& field)
+{
+    if (field.pixelStep == 1)
+        SampleChannels<1>(tables, inverseFeatureSize, field);
+    else
+        SampleChannels<3>(tables, inverseFeatureSize, field);
+}
+
+} // namespace
+} // namespace HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+HWY_EXPORT(SampleField);
+
+GrainNoise::GrainNoise(int seed, float featureSize) : m_inverseFeatureSize(1 / featureSize)
+{
+    MakeNoisePermutation(m_tables.permutation, seed);
+    std::ranges::transform(m_tables.permutation, m_tables.gradientOffset.begin(),
+                           [](int index) { return index % kGradientSlots * sizeof(Gradient); });
+
+    constexpr std::pair<float Gradient::*, float> kTermScales[] = {
+        {&Gradient::x, 1}, {&Gradient::y, 1}, {&Gradient::constant, 0.5F}};
+    auto& gradients = m_tables.gradients;
+    ParkMillerRandom random(seed);
+    for (size_t i = 0; i < gradients.size(); i += 2) {
+        for (const auto& [term, scale] : kTermScales) {
+            const auto angle = float(float(random.NextDouble(1)) * 6.283185308);
+            gradients[i].*term = std::cos(angle) * scale;
+            gradients[i + 1].*term = std::sin(angle) * scale;
+        }
+    }
+    for (Gradient& gradient : gradients) {
+        for (const auto& [term, scale] : kTermScales)
+            std::swap(gradient.*term, gradients[random.NextInt(static_cast<int>(gradients.size()) - 1)].*term);
+    }
+}
+
+void GrainNoise::Sample(OVImageBuffer& field) const
+{
+    if (!field.rect.IsEmpty())
+        HWY_DYNAMIC_DISPATCH(SampleField)(m_tables, m_inverseFeatureSize, field);
+}
+
+#endif

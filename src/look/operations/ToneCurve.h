@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ovlib/image/OVImageBuffer.h"
+
+class MediaParams;
+
+/// The tone curve sampled at equal steps: one table for grey, or one for each of red, green and blue. None for the
+/// identity.
+struct ToneCurveTable {
+    static constexpr int kSize = 10000;
+    std::vector<std::vector<float>> channels;
+};
+
+/// The master curve, with push processing added to its contrast.
+ToneCurveTable BuildGrayToneTable(const MediaParams& params);
+
+/// Each colour's own curve, followed by that master curve.
+ToneCurveTable BuildColorToneTable(const MediaParams& params);
+
+/// Looks a grey or an RGB image up in the table built for it. Values beyond 0..1 count as the ends.
+void ApplyToneCurve(const ToneCurveTable& table, OVImageBuffer& image);

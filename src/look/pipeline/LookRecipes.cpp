@@ -1,0 +1,182 @@
+#include "look/pipeline/LookRecipes.h"
+
+#include "look/operations/BlackAndWhite.h"
+#include "look/operations/Clarity.h"
+#include "look/operations/ColorFilter.h"
+#include "look/operations/Contrast.h"
+#include "look/operations/Exposure.h"
+#include "look/operations/Focus.h"
+#include "look/operations/Grain.h"
+#include "look/operations/HueSaturation.h"
+#include "look/operations/Infrared.h"
+#include "look/operations/LookValues.h"
+#include "look/operations/ShadowsHighlights.h"
+#include "look/operations/SplitToning.h"
+#include "look/operations/ToneCurve.h"
+#include "look/operations/Vibrance.h"
+#include "look/operations/Vignette.h"
+
+namespace {
+
+constexpr LookImage kColor = &LookImages::color;
+constexpr LookImage kGray = &LookImages::gray;
+
+/// Puts a look together, one panel at a time. A panel that would change nothing adds no step.
+class Recipe {
+public:
+    Recipe(const RenderBlockContext& context, const LookRenderData& data)
+        : m_context(context), m_params(*context.params), m_data(data),
+          m_intensity(ClampToUnit(GetParamPercent(m_params, Key::OutputIntensity)))
+    {}
+
+    LookSequence ColorFilm() &&
+    {
+        const auto infrared = InfraredSettings::From(m_params, m_data.transforms);
+
+        KeepUntouched(kColor, &LookImages::untouchedColor);
+        AddInfraredLuminance(infrared);
+        AddBasicTone();
+        m_look.AddPixelOperation(ApplyVignette, VignetteSettings::From(m_context), kColor);
+        m_look.AddPixelOperation(ApplyFilmStrips, FilmStripsSettings::From(m_params, m_data.transforms), kColor);
+        AddToneCurve(BuildColorToneTable, kColor);
+        m_look.AddPixelOperation(ApplyColorFilter, ColorFilterSettings::From(m_params, m_data.transforms), kColor);
+        m_look.AddPixelOperation(ApplyHueSaturation, HueSaturationSettings::From(m_params, m_data.transforms), kColor);
+        m_look.AddPixelOperation(ApplyColorFilmSplitToning,
+                                 SplitToningSettings::ForColorFilm(m_params, m_data.transforms), kColor);
+        AddInfraredFilm(infrared);
+        AddFocus(kColor);
+        AddClamp(kColor);
+        AddGrain(ApplyColorFilmGrain, kColor);
+        BlendBackTo(&LookImages::untouchedColor, kColor);
+        return std::move(m_look);
+    }
+
+    /// The output intensity weakens only what follows the conversion to grey.
+    LookSequence BlackAndWhite() &&
+    {
+        AddBasicTone();
+        m_look.AddPixelOperation(ApplyColorFilter, ColorFilterSettings::From(m_params, m_data.transforms), kColor);
+        m_look.AddPixelStep([mixer = BlackAndWhiteSettings::From(m_params, m_data.transforms)](LookImages& images) {
+            ConvertToBlackAndWhite(mixer, images.color, images.gray);
+        });
+
+        KeepUntouched(kGray, &LookImages::untouchedGray);
+        m_look.AddPixelOperation(ApplyVignette, VignetteSettings::From(m_context), kGray);
+        AddToneCurve(BuildGrayToneTable, kGray);
+        AddFocus(kGray);
+        if (Organization().hasAlpha)
+            AddClamp(kGray);
+        AddGrain(ApplyBlackAndWhiteGrain, kGray);
+        BlendBackTo(&LookImages::untouchedGray, kGray);
+
+        const auto toning = SplitToningSettings::ForBlackAndWhite(m_params, m_data.transforms, m_intensity);
+        m_look.AddPixelStep(
+            [toning](LookImages& images) { ApplyBlackAndWhiteSplitToning(toning, images.gray, images.color); });
+        return std::move(m_look);
+    }
+
+private:
+    const PixelOrganization& Organization() const { return m_context.outputView->organization; }
+
+    std::optional<float> AmountIfSet(FourCC key) const
+    {
+        const float amount = GetParamPercent(m_params, key);
+        return amount != 0 ? std::optional(amount) : std::nullopt;
+    }
+
+    template <typename Settings, typename Operation>
+    void AddNeighbourhoodOperation(Operation operation, const std::optional<Settings>& settings, LookImage image)
+    {
+        if (!settings)
+            return;
+        m_look.AddNeighbourhoodStep([=, abortTester = m_context.abortTester](LookImages& images) {
+            operation(*settings, images.*image, *abortTester);
+        });
+    }
+
+    void AddBasicTone()
+    {
+        if (!GetParamBool(m_params, Key::EnableBasic))
+            return;
+
+        const ImageStatistics statistics = AggregateImageStatistics(m_data.statsPerPart);
+        AddNeighbourhoodOperation(ApplyClarity, ClaritySettings::From(m_params), kColor);
+        m_look.AddPixelOperation(RecoverShadowsHighlights, ShadowsHighlightsCurve::From(m_params, statistics), kColor);
+        if (const auto contrast = ContrastSettings::From(m_params, statistics)) {
+            const float exposure = GetParamFloat(m_params, Key::Exposure);
+            m_look.AddPixelOperation(ApplyContrastAndRange, contrast, kColor);
+            m_look.AddPixelOperation(ApplyExposure, ExposureSettings::From(exposure, Organization().colorSpace),
+                                     kColor);
+        }
+        m_look.AddPixelOperation(ApplyVibrance, AmountIfSet(Key::Vibrance), kColor);
+        m_look.AddPixelOperation(ApplyBasicSaturation, AmountIfSet(Key::BasicSaturation), kColor);
+    }
+
+    void AddToneCurve(ToneCurveTable (*buildTable)(const MediaParams&), LookImage image)
+    {
+        if (GetParamBool(m_params, Key::EnableToneCurve))
+            m_look.AddPixelOperation(ApplyToneCurve, std::optional(buildTable(m_params)), image);
+    }
+
+    void AddInfraredLuminance(const std::optional<InfraredSettings>& infrared)
+    {
+        if (infrared)
+            m_look.AddPixelStep(
+                [=](LookImages& images) { MakeInfraredLuminance(*infrared, images.color, images.gray); });
+    }
+
+    void AddInfraredFilm(const std::optional<InfraredSettings>& infrared)
+    {
+        if (!infrared)
+            return;
+        if (const auto halation = HalationSettings::From(m_context))
+            AddNeighbourhoodOperation(ApplyFocus, std::optional(FocusSettings{halation}), kGray);
+        m_look.AddPixelStep([=](LookImages& images) { ApplyInfraredFilm(*infrared, images.gray, images.color); });
+    }
+
+    void AddFocus(LookImage image) { AddNeighbourhoodOperation(ApplyFocus, FocusSettings::From(m_context), image); }
+
+    void AddClamp(LookImage image)
+    {
+        m_look.AddPixelStep([image](LookImages& images) { ClampColors(images.*image); });
+    }
+
+    void AddGrain(void (*applyGrain)(const GrainSettings&, OVImageBuffer&), LookImage image)
+    {
+        if (!m_data.grainDisabled)
+            m_look.AddPixelOperation(applyGrain, GrainSettings::From(m_context, m_data.createdMillisecond), image);
+    }
+
+    void KeepUntouched(LookImage image, LookImage copy)
+    {
+        if (m_intensity < 1)
+            m_look.AddPixelStep([=](LookImages& images) { (images.*copy).CopyFrom(images.color.rect, images.*image); });
+    }
+
+    void BlendBackTo(LookImage copy, LookImage image)
+    {
+        if (m_intensity < 1) {
+            m_look.AddPixelStep([=, intensity = m_intensity](LookImages& images) {
+                BlendByIntensity(intensity, images.*copy, images.*image);
+            });
+        }
+    }
+
+    const RenderBlockContext& m_context;
+    const MediaParams& m_params;
+    const LookRenderData& m_data;
+    const float m_intensity;
+    LookSequence m_look;
+};
+
+} // namespace
+
+LookSequence ColorFilmSequence(const RenderBlockContext& context, const LookRenderData& data)
+{
+    return Recipe(context, data).ColorFilm();
+}
+
+LookSequence BlackAndWhiteSequence(const RenderBlockContext& context, const LookRenderData& data)
+{
+    return Recipe(context, data).BlackAndWhite();
+}

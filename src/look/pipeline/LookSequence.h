@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ovlib/image/OVImageBuffer.h"
+#include "ovlib/system/Progress.h"
+
+#include <functional>
+#include <optional>
+
+/// The float images that the steps of a look work on, all over one rectangle.
+struct LookImages {
+    OVImageBuffer color;          ///< The picture: loaded before the first step and stored after the last.
+    OVImageBuffer gray;           ///< The picture in black and white; the infrared light in colour film.
+    OVImageBuffer untouchedColor; ///< Copies, for the output intensity to blend back to.
+    OVImageBuffer untouchedGray;
+};
+
+/// One of the images.
+using LookImage = OVImageBuffer LookImages::*;
+
+/// The operations that make up one render's look, with their settings and tables, ready to run on any tile and on
+/// several threads at once.
+///
+/// Most steps change each pixel on its own. A run of those is applied patch by patch, so that the pixels pass through
+/// all of them while they are in the cache. Only if a step reads its neighbours is the whole tile, with its margin,
+/// held as floats.
+class LookSequence {
+public:
+    using Step = std::function<void(LookImages& images)>;
+    using Loader = std::function<void(OVImageBuffer& color)>;
+
+    /// Adds a step whose result for a pixel depends only on that pixel and its position.
+    void AddPixelStep(Step step);
+
+    /// Adds a step that is given the tile together with its margin.
+    void AddNeighbourhoodStep(Step step);
+
+    /// Adds `operation(settings, image)` as a pixel step, if there are settings.
+    template <typename Settings, typename Operation>
+    void AddPixelOperation(Operation operation, std::optional<Settings> settings, LookImage image)
+    {
+        if (settings) {
+            AddPixelStep([operation, settings = *std::move(settings), image](LookImages& images) {
+                operation(settings, images.*image);
+            });
+        }
+    }
+
+    /// Renders the part of `tile` that lies in `area`, the tile grown by the margin as far as there are pixels.
+    /// `load` fills a float image from anywhere in that area.
+    void Render(const Loader& load, const IntRect& area, OVImageBuffer& tile, const AbortTester& abortTester,
+                ProgressUpdateSink& progress) const;
+
+private:
+    /// Pixel steps, and then the step that needs their results all around.
+    struct Pass {
+        std::vector<Step> pixelSteps;
+        Step neighbourhoodStep;
+    };
+
+    std::vector<Pass> m_passes{1}; ///< The last has pixel steps only.
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "FrameworkLib/render/RenderStage.h"
+#include "look/pipeline/LookRecipes.h"
+
+/// The look's last stage: runs a sequence of operations over every tile and writes the output.
+class MainRenderStage : public RenderStage {
+public:
+    RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override;
+    IntRect InputRectFor(const IntRect& outputRect, const RenderBlockContext& context) const override;
+
+protected:
+    using SequenceBuilder = LookSequence (*)(const RenderBlockContext&, const LookRenderData&);
+
+    MainRenderStage(const LookRenderData& data, SequenceBuilder buildSequence)
+        : m_data(data), m_buildSequence(buildSequence)
+    {}
+
+private:
+    void RenderTile(const RenderBlockContext& context, OVImageBuffer& tile, ProgressUpdateSink& progress) const;
+
+    const LookRenderData& m_data;
+    SequenceBuilder m_buildSequence;
+    LookSequence m_sequence;
+};
+
+class ColorFilmMainRenderStage final : public MainRenderStage {
+public:
+    explicit ColorFilmMainRenderStage(const LookRenderData& data) : MainRenderStage(data, ColorFilmSequence) {}
+};
+
+class BlackAndWhiteMainRenderStage final : public MainRenderStage {
+public:
+    explicit BlackAndWhiteMainRenderStage(const LookRenderData& data) : MainRenderStage(data, BlackAndWhiteSequence) {}
+};

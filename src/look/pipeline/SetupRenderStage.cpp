@@ -1,0 +1,43 @@
+#include "look/pipeline/SetupRenderStage.h"
+
+#include "FrameworkLib/params/MediaParams.h"
+#include "FrameworkLib/product/Preferences.h"
+#include "look/operations/LookMargin.h"
+
+namespace {
+
+bool CanCarryLook(const OVImageBuffer& image)
+{
+    const PixelOrganization& layout = image.organization;
+    return layout.colorChannels == 3 && layout.FirstColorIndex() == 0 && image.bytesPerChannel <= 2;
+}
+
+} // namespace
+
+RenderTaskList SetupRenderStage::CreateTasks(int /*partCount*/, const RenderBlockContext& context)
+{
+    return {MakeRenderTask(context, [this, &context](ProgressUpdateSink&) {
+        context.abortTester->ThrowIfAborted();
+        if (!context.inputView || !CanCarryLook(*context.inputView))
+            throw RenderException();
+        if (context.blockIndex == 0)
+            SetUpRender(context);
+    })};
+}
+
+IntRect SetupRenderStage::InputRectFor(const IntRect& outputRect, const RenderBlockContext& context) const
+{
+    return outputRect.Expanded(LookMargin(*context.params, context.imageRect));
+}
+
+void SetupRenderStage::SetUpRender(const RenderBlockContext& context)
+{
+    const MediaParams& params = *context.params;
+    const PixelOrganization& working = context.inputView->organization;
+
+    m_data.grainDisabled = Pref::DisableGrain.Get() || !GetParamBool(params, Key::EnableGrain);
+    m_data.transforms = SrgbTransforms(working);
+    m_data.workingGamma = ColorManager::GetGamma(working);
+    m_data.blurPreviewMode = context.requestKind == kFinalRenderKind ? BokehPreviewMode::Picture
+                                                                     : GetParamCode(params, Key::BokehPreviewMode);
+}

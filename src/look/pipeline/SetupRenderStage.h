@@ -1,0 +1,19 @@
+#pragma once
+
+#include "FrameworkLib/render/RenderStage.h"
+#include "look/pipeline/LookRenderData.h"
+
+/// The look's first stage. It touches no pixels, but settles what the later stages share.
+class SetupRenderStage final : public RenderStage {
+public:
+    explicit SetupRenderStage(LookRenderData& data) : m_data(data) {}
+
+    RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override;
+    IntRect InputRectFor(const IntRect& outputRect, const RenderBlockContext& context) const override;
+    double ProgressWeight(const RenderBlockContext& /*context*/) const override { return 0; }
+
+private:
+    void SetUpRender(const RenderBlockContext& context);
+
+    LookRenderData& m_data;
+};

@@ -1,0 +1,51 @@
+#include "look/pipeline/VelumineRenderPipeline.h"
+
+#include "FrameworkLib/params/MediaParams.h"
+#include "FrameworkLib/product/Preferences.h"
+#include "look/pipeline/GlobalStatsRenderStage.h"
+#include "look/pipeline/MainRenderStage.h"
+#include "look/pipeline/SetupRenderStage.h"
+
+#include <QDateTime>
+
+namespace {
+
+// A block of this side may need this much memory; between a tenth and three quarters of the machine's is used.
+constexpr int kReferenceSide = 2000;
+constexpr int kReferenceMegabytes = 395;
+constexpr float kLeastMemoryShare = 0.1F;
+constexpr float kMostMemoryShare = 0.75F;
+
+} // namespace
+
+VelumineRenderPipeline::VelumineRenderPipeline(int createdMillisecond, std::uint64_t memoryBytes)
+    : m_memoryBytes(memoryBytes)
+{
+    m_data.createdMillisecond = createdMillisecond;
+}
+
+RenderPipeline::StageList VelumineRenderPipeline::BuildStages(const MediaParams& params)
+{
+    StageList stages{std::make_shared<SetupRenderStage>(m_data), std::make_shared<GlobalStatsRenderStage>(m_data)};
+
+    const FourCC mode = GetParamCode(params, Key::FilterMode);
+    if (mode == FilterMode::ColorFilm)
+        stages.push_back(std::make_shared<ColorFilmMainRenderStage>(m_data));
+    else if (mode == FilterMode::BlackAndWhite)
+        stages.push_back(std::make_shared<BlackAndWhiteMainRenderStage>(m_data));
+    else
+        throw RenderException();
+    return stages;
+}
+
+std::vector<IntRect> VelumineRenderPipeline::SplitIntoBlocks(const IntRect& area, const MediaParams& /*params*/) const
+{
+    const float speed = ClampToUnit(float(Pref::FavorSpeedFactor.Get()) * 0.01F);
+    return area.DivideIntoBlocks(BlockSideForMemory(kReferenceSide, kReferenceMegabytes, speed, kLeastMemoryShare,
+                                                    kMostMemoryShare, m_memoryBytes));
+}
+
+std::shared_ptr<RenderPipeline> CreateLookPipeline()
+{
+    return std::make_shared<VelumineRenderPipeline>(static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 1000));
+}

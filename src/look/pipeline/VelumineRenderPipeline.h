@@ -1,0 +1,25 @@
+#pragma once
+
+#include "FrameworkLib/render/BlockSize.h"
+#include "FrameworkLib/render/RenderPipeline.h"
+#include "look/pipeline/LookRenderData.h"
+
+/// The film look: set-up, statistics, then the main stage of the filter mode. A pipeline serves one render.
+class VelumineRenderPipeline final : public RenderPipeline {
+public:
+    /// `createdMillisecond` varies the grain; `memoryBytes` sizes the blocks.
+    explicit VelumineRenderPipeline(int createdMillisecond, std::uint64_t memoryBytes = PhysicalMemoryBytes());
+
+    /// Throws `RenderException` when the filter mode is neither colour film nor black and white.
+    StageList BuildStages(const MediaParams& params) override;
+
+    /// Squares sized by the memory and the preference for speed.
+    std::vector<IntRect> SplitIntoBlocks(const IntRect& area, const MediaParams& params) const override;
+
+private:
+    LookRenderData m_data;
+    std::uint64_t m_memoryBytes;
+};
+
+/// A pipeline for this machine and this moment: the factory to hand to `SetRenderPipelineFactory`.
+std::shared_ptr<RenderPipeline> CreateLookPipeline();

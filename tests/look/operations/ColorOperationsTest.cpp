@@ -1,0 +1,238 @@
+#include "OperationTest.h"
+
+#include "look/operations/BlackAndWhite.h"
+#include "look/operations/ColorFilter.h"
+#include "look/operations/HueSaturation.h"
+#include "look/operations/Infrared.h"
+#include "look/operations/SplitToning.h"
+#include "look/operations/ToneCurve.h"
+#include "look/operations/WorkingImage.h"
+
+namespace {
+
+class ColorOperations : public OperationTest {
+protected:
+    double GrayOf(const Color& color, Values values, const SrgbTransforms& transforms = {})
+    {
+        Image<float> gray(PixelOrganization::Gray(), {0, 0, 1, 1});
+        const auto settings = BlackAndWhiteSettings::From(Set(values), transforms);
+        Applied(color, [&](OVImageBuffer& image) { ConvertToBlackAndWhite(settings, image, gray); });
+        return *gray.At(0, 0);
+    }
+};
+
+TEST_F(ColorOperations, TheMixerWeighsEachHue)
+{
+    const std::pair<Color, double> cases[] = {{{1, 0, 0}, 0.5},   {{1, 1, 0}, 0.9},      {{0, 1, 0}, 0.4},
+                                              {{0, 1, 1}, 0.5},   {{0, 0, 1}, 0.1},      {{1, 0, 1}, 0.6},
+                                              {{1, 0.5, 0}, 0.7}, {{0.3, 0.3, 0.3}, 0.3}};
+    for (const auto& [color, gray] : cases)
+        EXPECT_NEAR(GrayOf(color, {}), gray, kOneCode);
+
+    const QString redToWhite = "100 0 0 0 0 0";
+    EXPECT_EQ(GrayOf({1, 0, 0}, {{Key::ColorConverter, redToWhite}}), 1);
+    EXPECT_EQ(GrayOf({1, 0, 0}, {{Key::ColorConverter, redToWhite}, {Key::EnableColorFilter, false}}), 0.5);
+    EXPECT_EQ(GrayOf({1, 0, 0}, {{Key::ColorConverter, "100  0 0 0 0 0"}}), 0.5);
+
+    EXPECT_NEAR(GrayOf({0, 0, 1}, {{Key::InfraredColorContrast, 100}}), 0.01305, 1e-4);
+    EXPECT_EQ(GrayOf({0, 1, 0}, {{Key::InfraredColorContrast, 100}}), 1);
+}
+
+TEST_F(ColorOperations, InProPhotoTheMixerJudgesSrgbColours)
+{
+    const SrgbTransforms transforms(PixelOrganization::RGB(false, ColorSpaceId::ProPhotoRGB));
+    const auto red = transforms.ColorFromSrgb({1, 0, 0});
+    ExpectNear({red[0], red[1], red[2]}, {0.7022, 0.2757, 0.1036}, 1e-3);
+
+    const double srgbHalfAsLight = 0.21404;
+    EXPECT_NEAR(GrayOf({red[0], red[1], red[2]}, {}, transforms), std::pow(srgbHalfAsLight, 1 / 1.8), 1e-3);
+}
+
+TEST_F(ColorOperations, StripsPrintAdditivelyOrSubtractively)
+{
+    const Image<float> source = Noise(PixelOrganization::RGB(true));
+    const auto strips = [&](bool all, FourCC system) {
+        Set({{Key::EnableStrip1, true}, {Key::EnableStrip2, all}, {Key::EnableStrip3, all}});
+        params.SetValue(Key::GrainColorSystem, system);
+        return std::bind_front(ApplyFilmStrips, FilmStripsSettings::From(params, {}).value());
+    };
+    const FourCC subtractive("CGsu");
+    ExpectFormula(source, strips(true, kAdditiveGrain), [](Color c, int, int) { return c; });
+    ExpectFormula(source, strips(false, kAdditiveGrain), [](Color c, int, int) { return Color{c[0], 0, 0}; });
+    ExpectFormula(source, strips(false, subtractive), [](Color, int, int) { return Color{}; });
+    ExpectFormula(source, strips(true, subtractive), [](Color c, int, int) {
+        return Color{c[1] * c[2], c[0] * c[2], c[0] * c[1]};
+    });
+}
+
+TEST_F(ColorOperations, InfraredFilmDarkensSkyAndBrightensFoliageInRed)
+{
+    const auto settings = InfraredSettings::From(Set({{Key::InfraredColorContrast, 100}}), {}).value();
+    const auto film = [&](OVImageBuffer& image) {
+        Image<float> luminance(PixelOrganization::Gray(), image.rect);
+        MakeInfraredLuminance(settings, image, luminance);
+        ApplyInfraredFilm(settings, luminance, image);
+    };
+    ExpectNear(Applied({0.5, 0.5, 0.5}, film), {0.7, 0.5, 0.5});
+    ExpectNear(Applied({0, 0.3751, 1}, film), {0, 0.3751, 1});
+    ExpectNear(Applied({0.05, 1, 0}, film), {BiasCurve(3 * 0.14, 0.7), 1, 0});
+}
+
+TEST_F(ColorOperations, TheFilterMultipliesAndMakesUpBrightness)
+{
+    const auto filter = [&](Values values) {
+        return std::bind_front(ApplyColorFilter, ColorFilterSettings::From(Set(values), {}).value());
+    };
+    const Color gray{0.5, 0.5, 0.5};
+    ExpectNear(Applied({1, 1, 1}, filter({{Key::CoolingWarming, 100},
+                                          {Key::WarmingColor, "RGB: 0 0 0"},
+                                          {Key::PreserveBrightness, false}})),
+               {234.0 / 255, 224.0 / 255, 184.0 / 255});
+
+    // Within the gain limit, and beyond it.
+    ExpectNear(Applied(gray, filter({{Key::FilterColor, "RGB: 0 0 0"}, {Key::FilterDensity, 20}})), gray);
+    ExpectNear(Applied(gray, filter({{Key::FilterColor, "RGB: 0 0 0"}, {Key::FilterDensity, 50}})), gray);
+
+    const auto monochrome = filter({{Key::FilterMode, CodeToInt(FilterMode::BlackAndWhite)},
+                                    {Key::FilterColor, "RGB: 255 0 0"},
+                                    {Key::FilterDensity, 50}});
+    const auto towardsTarget = [](double v) { return (v + (1 - 0.8 * v * (1 - v)) * 0.2) / 2; };
+    ExpectNear(Applied({0.2, 0.5, 0.8}, monochrome), {towardsTarget(0.2), towardsTarget(0.5), towardsTarget(0.8)});
+}
+
+TEST_F(ColorOperations, SaturationFollowsHueAndTone)
+{
+    const std::tuple<FourCC, Color, double> cases[] = {
+        {Key::MasterSaturation, {0.6, 0.4, 0.5}, 1},     {Key::RedSaturation, {0.6, 0.4, 0.4}, 1},
+        {Key::YellowSaturation, {0.6, 0.6, 0.4}, 1},     {Key::GreenSaturation, {0.4, 0.6, 0.4}, 1},
+        {Key::CyanSaturation, {0.4, 0.6, 0.6}, 1},       {Key::BlueSaturation, {0.4, 0.4, 0.6}, 1},
+        {Key::MagentaSaturation, {0.6, 0.4, 0.6}, 1},    {Key::OrangeSaturation, {0.6, 0.5, 0.4}, 1},
+        {Key::RedSaturation, {0.6, 0.5, 0.4}, 0.5},      {Key::OrangeSaturation, {0.6, 0.4, 0.5}, 0},
+        {Key::ShadowSaturation, {0.2, 0.1, 0.1}, 1},     {Key::MidtoneSaturation, {0.8, 0.4, 0.4}, 0.5},
+        {Key::HighlightSaturation, {0.8, 0.4, 0.4}, 0.5}};
+    for (const auto& [key, color, share] : cases) {
+        const auto settings = HueSaturationSettings::From(Set({{key, -100}}), {}).value();
+        const double mean = (color[0] + color[1] + color[2]) / 3;
+        ExpectNear(
+            Applied(color, std::bind_front(ApplyHueSaturation, settings)),
+            {std::lerp(color[0], mean, share), std::lerp(color[1], mean, share), std::lerp(color[2], mean, share)});
+    }
+
+    Set({{Key::MasterSaturation, -100},
+         {Key::RedSaturation, -100},
+         {Key::GreenSaturation, -100},
+         {Key::BlueSaturation, -100}});
+    ExpectNear(Applied({0.9, 0.5, 0.1}, std::bind_front(ApplyHueSaturation, *HueSaturationSettings::From(params, {}))),
+               {0.5, 0.5, 0.5});
+}
+
+TEST_F(ColorOperations, EachColourCurveComesBeforeTheMasterCurve)
+{
+    Set({{Key::CurveRgb, "RGBCurve: 2 0 0 0 0 0 0 1 0.5"},
+         {Key::CurveRed, "RedCurve: 2 0 0 0 0 0 0.2 1 1"},
+         {Key::CurveBlue, "nonsense"}});
+    ExpectFormula(Noise(), std::bind_front(ApplyToneCurve, BuildColorToneTable(params)), [](Color c, int, int) {
+        return Color{(0.2 + 0.8 * c[0]) / 2, c[1] / 2, c[2] / 2};
+    });
+    ExpectFormula(Noise(PixelOrganization::Gray(true)), std::bind_front(ApplyToneCurve, BuildGrayToneTable(params)),
+                  [](Color c, int, int) { return Color{c[0] / 2}; });
+    ExpectNear(Applied({1.5, -3, NAN}, std::bind_front(ApplyToneCurve, BuildColorToneTable(params))), {0.5, 0, 0});
+
+    EXPECT_TRUE(BuildGrayToneTable(Set({})).channels.empty());
+    EXPECT_LT(BuildGrayToneTable(Set({{Key::PushProcessing, 3.0}})).channels.at(0)[2500], 0.24);
+}
+
+const Color kAmber{252.0 / 255, 202.0 / 255, 0};
+const Color kNavy{0, 0, 60.0 / 255};
+
+double NavyWeight(double tone)
+{
+    return Smooth((tone + 0.35) / 0.5) - Smooth((tone - 0.15) / 0.85);
+}
+
+TEST_F(ColorOperations, BlackAndWhiteToningScreensTheInksOverTheGrey)
+{
+    const auto settings =
+        SplitToningSettings::ForBlackAndWhite(Set({{Key::Ink1Strength, 80}, {Key::Ink2Strength, 60}}), {}, 0.5F);
+    const Image<float> gray = Noise(PixelOrganization::Gray());
+    const auto tone = [&](OVImageBuffer& image) {
+        OVImageBuffer copy = gray.Clone();
+        ApplyBlackAndWhiteSplitToning(settings, copy, image);
+    };
+    ExpectFormula(Noise(), tone, [&](Color c, int x, int y) {
+        const double g = *gray.At(x, y);
+        const auto screened = [g](double ink) { return (1 - ink) * 0.8 * g + ink - g; };
+        for (int i = 0; i < 3; ++i)
+            c[i] = g + 0.4 * Smooth(2 * g - 1) * screened(kAmber[i]) + 0.3 * NavyWeight(g) * screened(kNavy[i]);
+        return c;
+    });
+}
+
+TEST_F(ColorOperations, ColorFilmToningTintsAndKeepsLightness)
+{
+    const auto settings =
+        SplitToningSettings::ForColorFilm(Set({{Key::Ink1Strength, 80}, {Key::Ink2Strength, 60}}), {});
+    const auto lightness = [](const Color& c) { return (std::ranges::max(c) + std::ranges::min(c)) / 2; };
+    const auto roomForChroma = [](double l) { return std::max(1 - std::abs(2 * l - 1), 1e-12); };
+
+    ExpectFormula(Noise(), std::bind_front(ApplyColorFilmSplitToning, settings.value()), [&](Color c, int, int) {
+        const double l = lightness(c);
+        const double w1 = 0.8 * Smooth(l);
+        const double w2 = 0.6 * NavyWeight(l);
+        for (int i = 0; i < 3; ++i)
+            c[i] *= (w1 * (1 + (kAmber[i] - 1) * w1) + w2 * (1 + (kNavy[i] - 1) * w2)) / (w1 + w2);
+        const double tinted = lightness(c);
+        for (double& v : c)
+            v = l + (v - tinted) * roomForChroma(l) / roomForChroma(tinted);
+        return c;
+    });
+    EXPECT_FALSE(SplitToningSettings::ForColorFilm(Set({{Key::Ink1Strength, 80}, {Key::EnableToneCurve, false}}), {}));
+}
+
+TEST_F(ColorOperations, GradientsShowTheInksAtTheirPositions)
+{
+    using Bytes = std::array<unsigned char, 9>;
+    Bytes row{};
+    MakeBlackAndWhiteToningGradient(100, 15, 100, 0, "RGB: 255 0 0", {}, 3, row.data());
+    EXPECT_EQ(row, (Bytes{0, 0, 0, 127, 127, 127, 255, 204, 204}));
+    MakeColorFilmToningGradient(100, 15, 0, 0, {}, {}, 3, row.data());
+    EXPECT_EQ(row, (Bytes{0, 0, 0, 127, 127, 127, 255, 255, 255}));
+    MakeColorFilmToningGradient(50, 15, 100, 0, "RGB: 255 0 0", {}, 3, row.data());
+    EXPECT_GT(row[3], row[4] + 100);
+}
+
+TEST_F(ColorOperations, StoringTruncatesAndLoadingReencodes)
+{
+    const auto stored = [](const Color& color, int bytes) {
+        OVImageBuffer tile(PixelOrganization::RGB(), {0, 0, 1, 1}, bytes);
+        Applied(color, [&](OVImageBuffer& image) { StoreLookWorkingImage(image, tile); });
+        return WithSampleType(tile, [&]<typename T>(T) {
+            return Color{double(tile.At<T>(0, 0)[0]), double(tile.At<T>(0, 0)[1]), double(tile.At<T>(0, 0)[2])};
+        });
+    };
+    EXPECT_EQ(stored({1, 0.99999, 0.5}, 2), (Color{32768, 32767, 16384}));
+    EXPECT_EQ(stored({7, NAN, 0.5}, 1), (Color{255, 0, 127}));
+
+    Image<std::uint16_t> proPhoto(PixelOrganization::RGB(false, ColorSpaceId::ProPhotoRGB), {0, 0, 1, 1});
+    std::ranges::copy(std::array{0, 16384, 32768}, proPhoto.At(0, 0));
+    ExpectNear(Applied({}, std::bind_front(LoadLookWorkingImage, proPhoto)), {0, std::pow(0.5, 1.8 / 2.2), 1});
+}
+
+TEST_F(ColorOperations, BlurredPlanesAreUnpremultipliedAndEncoded)
+{
+    BlurredPlanes planes;
+    for (const float value : {0.25F, 0.04F, 0.F, 0.25F}) {
+        planes.push_back(std::make_shared<SingleChannelImage<float>>(IntRect(0, 0, 40, 3)));
+        planes.back()->Fill(value);
+    }
+    Image<float> image(PixelOrganization::RGB(true), {2, 1, 37, 2});
+    LoadBlurredPlanes(planes, true, 2, image);
+    ExpectNear(ColorAt(image, 36, 1), {1, 0.4, 0});
+    EXPECT_NEAR(image.At(36, 1)[3], 0.5, kOneCode);
+
+    LoadBlurredPlanes(planes, false, 2, image);
+    ExpectNear(ColorAt(image, 2, 1), {0.5, 0.2, 0});
+    EXPECT_EQ(image.At(2, 1)[3], 1);
+}
+
+} // namespace
