@@ -1,5 +1,7 @@
 #include "UILib/widgets/controls/CheckboxControl.h"
 
+#include "UILib/widgets/theme/HiDpi.h"
+
 #include <QCheckBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -13,10 +15,7 @@ QToolButton* MakeIconSwitch(const QIcon& icon)
     button->setAutoRaise(true);
     button->setCheckable(true);
     button->setIcon(icon);
-    if (!icon.isNull()) {
-        const QPixmap picture = icon.pixmap(100, 100);
-        button->setIconSize(picture.size() / picture.devicePixelRatio());
-    }
+    button->setIconSize(NaturalIconSize(icon));
     return button;
 }
 

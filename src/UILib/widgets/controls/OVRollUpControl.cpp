@@ -218,7 +218,7 @@ void OVRollUpControl::AddToolBarWidget(QWidget* widget)
 void OVRollUpControl::AddAction(QAction* action)
 {
     m_toolBar->addAction(action);
-    m_toolBar->setIconSize(m_toolBar->iconSize().expandedTo(action->icon().actualSize({100, 100})));
+    m_toolBar->setIconSize(m_toolBar->iconSize().expandedTo(NaturalIconSize(action->icon())));
 }
 
 void OVRollUpControl::SetTitlePixmap(const QPixmap& pixmap)

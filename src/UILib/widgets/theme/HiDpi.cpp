@@ -80,3 +80,8 @@ QIcon ArrowIcon(Qt::ArrowType direction)
     const QString stem = QString(":/icons/%1-Arrow-Side-").arg(letter);
     return LoadStateIcon(stem + "Passive", stem + "Hover");
 }
+
+QSize NaturalIconSize(const QIcon& icon)
+{
+    return icon.availableSizes().value(0, {0, 0}) / DevicePixelRatio();
+}

@@ -22,3 +22,6 @@ QIcon LoadStateIcon(const QString& normal, const QString& active = {}, const QSt
 
 /// The small arrow of panels and docks, brighter when hovered.
 QIcon ArrowIcon(Qt::ArrowType direction);
+
+/// The size, in logical pixels, of an icon made from pictures that `LoadHiDpiPixmap` gave.
+QSize NaturalIconSize(const QIcon& icon);
