@@ -1,0 +1,65 @@
+#pragma once
+
+#include "FrameworkLib/cache/MediaCacheJob.h"
+#include "FrameworkLib/cache/RequestClient.h"
+#include "FrameworkLib/library/MediaItem.h"
+#include "ovlib/system/Progress.h"
+
+#include <functional>
+
+/// Turns media items into pixels for every view and for the exporter: it queues requests, decodes, scales and renders
+/// on its workers, and keeps what it has decoded within a memory budget. For the GUI thread, unless noted.
+class MediaCache : public RequestServer {
+    Q_OBJECT
+
+public:
+    /// Fills the set from the preset with that key; false when it cannot. Called on the workers.
+    using PresetLoader = std::function<bool(const QString& key, MediaParams& set)>;
+
+    static MediaCache* Instance();
+    ~MediaCache() override;
+
+    void SetPresetLoader(PresetLoader loader);
+
+    /// The place in QGuiApplication::screens() of the screen whose profile images for display are converted to.
+    void SetScreenIndex(int index);
+
+    /// The result comes to the client's OnRequestDone from the event loop: null when the file cannot be read or the
+    /// render fails. Returns the job's delegate, through which it can be cancelled: the one given, or a new one.
+    std::shared_ptr<ProgressAbortDelegate> AddRequest(const MediaItemPtr& item, const MediaCacheJob& job,
+                                                      RequestClient* client, const QVariant& tag,
+                                                      std::shared_ptr<ProgressAbortDelegate> delegate = {});
+
+    void CancelRequests(RequestClient* client) override;
+    void CancelRequest(RequestClient* client, const QVariant& tag) override;
+    void CancelRequestsExcept(RequestClient* client, const QVariantList& tags) override;
+    void CancelQueuedRequests(RequestClient* client) override;
+    bool IsRequestActive(RequestClient* client, const QVariant& tag) const override;
+
+    /// Cancels everything; later requests wait for ResumeQueue.
+    void PauseAndCancelAll();
+    void ResumeQueue();
+
+    /// Whether a worker has yet to report back, which takes the event loop.
+    bool IsBusy() const;
+
+    /// The cached, unrendered image nearest in size to `job.size`, ready to show at once; null when there is none, or
+    /// when the job wants a look that the item has.
+    std::shared_ptr<OVImageBuffer> GetClosestCachedImage(const MediaItemPtr& item, const MediaCacheJob& job);
+
+    /// A texture file as a working image of `size`, or of that size turned if the file lies the other way round; with
+    /// the alpha of a companion "_alpha.jpg". Null when it cannot be read. Any thread; it loads on the caller's.
+    std::shared_ptr<OVImageBuffer> GetImageNow(const QString& path, QSize size, const MediaParams& parameters,
+                                               int threads);
+
+signals:
+    /// Emitted on a worker.
+    void outOfMemory();
+
+private:
+    MediaCache();
+
+    class Scheduler;
+    std::unique_ptr<class ImageStore> m_store;
+    std::unique_ptr<Scheduler> m_scheduler;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "FrameworkLib/library/FolderMediaItem.h"
+#include "FrameworkLib/library/ImageMediaItem.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <map>
+
+/// The media library of this run. It lives in memory only. Thread-safe; lists come in the order of adding.
+class DBManager : public QObject {
+    Q_OBJECT
+
+public:
+    static DBManager* Instance();
+
+    /// Gives the item its row id and UUID. Several items may have the same path.
+    void AddItem(const MediaItemPtr& item);
+
+    /// Adds the items as children of a folder that is in the library.
+    void AddItems(const FolderMediaItemPtr& parent, const MediaList& items);
+
+    /// The folder item of a directory, which is added when there is none; `created` tells which.
+    FolderMediaItemPtr GetOrAddFolderItem(const QString& path, bool& created);
+
+    MediaItemPtr GetItemByRowId(uint rowId) const;
+
+    /// A `maxCount` of 0 means all.
+    MediaList GetItems(ItemType mask, int maxCount = 0) const;
+
+    /// `path` must be in the form that QDir::cleanPath gives.
+    MediaList GetItemsByPath(const QString& path) const;
+
+    /// Null also when the directory no longer exists.
+    FolderMediaItemPtr GetFolderItem(const QString& path) const;
+
+    /// Whoever holds the item can go on using it, but it sends no more notices.
+    void RemoveItem(const MediaItemPtr& item) { RemoveItemByRowId(item->RowId()); }
+    void RemoveItemByRowId(uint rowId);
+
+signals:
+    /// The item's shown size has changed and its cached images are stale. Emitted on the thread that changed it.
+    void cropChanged(uint rowId);
+
+private:
+    DBManager() = default;
+
+    void Insert(const MediaItemPtr& item);
+    FolderMediaItemPtr FindFolder(const QString& cleanPath) const;
+
+    mutable std::shared_mutex m_mutex;
+    uint m_nextRowId = 1;
+    std::map<uint, MediaItemPtr> m_byRowId;
+    QHash<QString, MediaList> m_byPath;
+};

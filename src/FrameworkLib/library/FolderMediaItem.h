@@ -1,0 +1,28 @@
+#pragma once
+
+#include "FrameworkLib/library/MediaItem.h"
+
+#include <QSet>
+
+/// An item that contains others, by their row ids.
+class MediaCollection : public MediaItem {
+public:
+    using MediaItem::MediaItem;
+
+    void AddChild(const MediaItemPtr& child);
+    void RemoveChild(const MediaItemPtr& child);
+
+    /// In the order in which they were added, less those that have left the library.
+    MediaList GetChildren(ItemType mask = ItemType::All) const override;
+
+private:
+    QList<uint> m_children;
+    QSet<uint> m_childSet;
+};
+
+class FolderMediaItem : public MediaCollection {
+public:
+    explicit FolderMediaItem(const QString& path) : MediaCollection(ItemType::Folder) { SetPath(path); }
+};
+
+using FolderMediaItemPtr = std::shared_ptr<FolderMediaItem>;

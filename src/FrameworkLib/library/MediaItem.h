@@ -1,0 +1,108 @@
+#pragma once
+
+#include "FrameworkLib/library/MetaDataFields.h"
+#include "FrameworkLib/params/MediaParams.h"
+
+#include <QList>
+#include <QSize>
+#include <QUuid>
+
+#include <atomic>
+#include <memory>
+#include <shared_mutex>
+
+class MediaItem;
+using MediaItemPtr = std::shared_ptr<MediaItem>;
+using MediaList = QList<MediaItemPtr>;
+
+/// The values are bits, so that `All` can serve as a filter.
+enum class ItemType { Image = 1, Folder = 4, All = 0xFFFF };
+
+enum class LoadState { NotLoaded = 0, Loaded = 1, Invalid = 2, UnsupportedCamera = 3, Corrupt = 4 };
+
+/// What has happened to an item. The values are bits.
+enum class ChangeKind { RenderParams = 1, MetaData = 2, ImagesAdded = 4, Created = 8 };
+
+/// One entry of the media library, shared between the views and the workers. Every operation is thread-safe, but for
+/// SetPath, which comes before the item is shared. Once it is in the library, changes send notices (ItemDispatcher).
+class MediaItem {
+public:
+    explicit MediaItem(ItemType type = ItemType::Image) : m_type(type) {}
+    virtual ~MediaItem() = default;
+
+    ItemType Type() const { return m_type; }
+    bool IsOfType(ItemType mask) const { return (static_cast<int>(m_type) & static_cast<int>(mask)) != 0; }
+    bool IsCollection() const { return m_type == ItemType::Folder; }
+
+    /// Counted from 1; 0 and null until the item is added to the library.
+    uint RowId() const { return m_rowId; }
+    const QUuid& Uuid() const { return m_uuid; }
+
+    const QString& Path() const { return m_path; }
+
+    /// The file's name; the whole path when that names no file.
+    const QString& DisplayName() const { return m_displayName; }
+    void SetPath(const QString& path);
+
+    QList<uint> ParentRowIds() const;
+
+    /// Ignores anything but a folder.
+    void AddParent(const MediaItemPtr& parent);
+    virtual MediaList GetChildren(ItemType /*mask*/ = ItemType::All) const { return {}; }
+
+    /// The upright size as shown, with the crop applied; empty when unknown. It may read the file, once.
+    virtual QSize GetPixelSize() { return {}; }
+
+    /// The same without the crop.
+    virtual QSize GetFilePixelSize() { return {}; }
+
+    MediaParams GetRenderParams() const;
+
+    /// Sets every value of `parameters`; with `replace`, also drops all others. An empty set means the factory default.
+    void SetRenderParams(const MediaParams& parameters, bool replace);
+
+    /// A key is a render parameter or a metadata field. Others are ignored, and read as nothing.
+    void SetValue(FourCC key, const QVariant& value);
+    QVariant GetValue(FourCC key) const;
+    QString GetValueString(FourCC key) const { return GetValue(key).toString(); }
+    bool GetBoolValue(FourCC key) const { return GetValue(key).toBool(); }
+    int GetIntValue(FourCC key) const { return GetValue(key).toInt(); }
+    double GetDoubleValue(FourCC key) const { return GetValue(key).toDouble(); }
+
+    /// Drops a render parameter. Only dropping the crop, which also resets its switch, sends a notice.
+    void RemoveValue(FourCC key);
+
+    QString GetCameraMake() const { return GetValueString(Field::CameraMake).trimmed(); }
+    QString GetCameraModel() const { return GetValueString(Field::CameraModel).trimmed(); }
+
+    LoadState GetLoadState() const { return m_loadState; }
+    void SetLoadState(LoadState state) { m_loadState = state; }
+
+    /// For an item that cannot be shown, the resource of its placeholder and the reason; otherwise empty.
+    QString GetStatusPixmapPath() const;
+    QString GetStatusMessage() const;
+
+    void NotifyChange(ChangeKind kind) const;
+
+protected:
+    mutable std::shared_mutex m_mutex;
+
+private:
+    friend class DBManager;
+
+    template <typename Edit>
+    void EditParams(Edit edit);
+
+    const ItemType m_type;
+    uint m_rowId = 0;
+    QUuid m_uuid;
+    QString m_path;
+    QString m_displayName;
+    std::atomic<LoadState> m_loadState = LoadState::NotLoaded;
+
+    MediaParams m_params;
+    QMap<FourCC, QVariant> m_properties;
+    QList<uint> m_parents;
+};
+
+Q_DECLARE_METATYPE(MediaItemPtr)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "FrameworkLib/library/MediaItem.h"
+
+#include <QObject>
+#include <QStringList>
+
+/// Turns the paths that the user names into library items. For the GUI thread.
+class Importer : public QObject {
+    Q_OBJECT
+
+public:
+    struct Result {
+        MediaList added;
+        QStringList rejected; ///< Paths of other file types, as they were given.
+    };
+
+    /// Imports files, and folders with all that is below them. Nothing is checked but the suffix, and a path imported
+    /// twice gives two items.
+    Result ImportFiles(const QStringList& paths);
+
+    /// Adds the image that the image editor has handed over.
+    MediaItemPtr ImportHostImage(QSize size);
+
+    /// Has every file's metadata and sidecar read before it is added. Needed wherever sidecars are written, or the
+    /// first change would replace the sidecar by defaults.
+    void SetReadsMetaData(bool reads) { m_readsMetaData = reads; }
+
+    /// The alert's text for rejected paths.
+    static QString RejectionMessage(const QStringList& rejected);
+
+signals:
+    /// Once for each import that added anything.
+    void FilesAdded(const MediaList& items);
+
+private:
+    void ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders) const;
+
+    bool m_readsMetaData = false;
+};
