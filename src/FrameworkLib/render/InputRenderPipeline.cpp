@@ -171,7 +171,8 @@ std::shared_ptr<OVImageBuffer> RenderInputImage(const std::shared_ptr<OVImageBuf
         }
 
         job.output = std::make_shared<OVImageBuffer>(working, outputRect, 2);
-        if (!outputRect.EnclosedBy(OrientRect(job.orientation, job.targetRect, job.targetRect)))
+        if (!sourceRegion.EnclosedBy(source->rect) ||
+            !outputRect.EnclosedBy(OrientRect(job.orientation, job.targetRect, job.targetRect)))
             job.output->Clear();
         return std::make_shared<InputRenderPipeline>(transform);
     };

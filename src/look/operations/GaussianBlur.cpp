@@ -18,8 +18,8 @@ constexpr int kLines = 32;
 /// The recursive Gaussian of Young and van Vliet, over `kLines` lines at once. Large radii need double precision.
 class LineFilter {
 public:
-    LineFilter(double sigma, int extension, int longestLine)
-        : m_extension(extension), m_samples(std::size_t(kOrder + longestLine + extension) * kLines)
+    LineFilter(double sigma, BlurEdges edges, int extension, int longestLine)
+        : m_edges(edges), m_extension(extension), m_samples(std::size_t(kOrder + longestLine + extension) * kLines)
     {
         const double q = sigma >= 2.5 ? 0.98711 * sigma - 0.9633 : 3.97156 - 4.14554 * std::sqrt(1 - 0.26891 * sigma);
         const double b0 = 1.57825 + 2.44413 * q + 1.4281 * q * q + 0.422205 * q * q * q;
@@ -34,9 +34,9 @@ public:
     {
         const int end = length + m_extension;
         for (int i = -kOrder; i < 0; ++i)
-            std::copy_n(At(0), kLines, At(i));
+            Extend(0, i);
         for (int i = length; i < end; ++i)
-            std::copy_n(At(length - 1), kLines, At(i));
+            Extend(length - 1, i);
 
         Pass<kLines>(At(0), end);
         Pass<-kLines>(At(end - kOrder - 1), end - kOrder);
@@ -44,6 +44,14 @@ public:
 
 private:
     static constexpr int kOrder = 3;
+
+    void Extend(int edge, int position)
+    {
+        if (m_edges == BlurEdges::Replicate)
+            std::copy_n(At(edge), kLines, At(position));
+        else
+            std::fill_n(At(position), kLines, 0);
+    }
 
     template <int Step>
     void Pass(double* samples, int count) const
@@ -58,6 +66,7 @@ private:
         }
     }
 
+    BlurEdges m_edges;
     int m_extension;
     std::array<double, kOrder> m_feedback;
     std::vector<double> m_samples;
@@ -118,10 +127,10 @@ void BlurColumns(LineFilter& filter, OVImageBuffer& image, const AbortTester& ab
     }
 }
 
-void BlurRecursively(const OVImageBuffer& source, OVImageBuffer& destination, double sigma, int extension,
-                     const AbortTester& abortTester)
+void BlurRecursively(const OVImageBuffer& source, OVImageBuffer& destination, double sigma, BlurEdges edges,
+                     int extension, const AbortTester& abortTester)
 {
-    LineFilter filter(sigma, extension, std::max(source.Width(), source.Height()));
+    LineFilter filter(sigma, edges, extension, std::max(source.Width(), source.Height()));
     BlurRows(filter, source, destination, abortTester);
     BlurColumns(filter, destination, abortTester);
 }
@@ -148,7 +157,7 @@ void RestoreAlpha(std::span<const float> source, std::span<float> blurred, int c
     }
 }
 
-void GaussianBlurDirect(const OVImageBuffer& source, OVImageBuffer& destination, double sigma,
+void GaussianBlurDirect(const OVImageBuffer& source, OVImageBuffer& destination, double sigma, BlurEdges edges,
                         const AbortTester& abortTester)
 {
     const double near = std::exp(-1 / (2 * sigma * sigma));
@@ -160,16 +169,20 @@ void GaussianBlurDirect(const OVImageBuffer& source, OVImageBuffer& destination,
     const int width = rect.Width();
     const int channels = source.pixelStep;
     std::vector<float> line(std::size_t(width + 4) * channels);
+    const std::vector<float> zeros(line.size());
+    const bool mirror = edges == BlurEdges::Replicate;
     const auto pixel = [&](int x) { return &line[std::size_t(x + 2) * channels]; };
 
     for (int y = rect.top; y < rect.bottom; ++y) {
         abortTester.ThrowIfAborted();
         const auto row = [&](int dy) {
+            if (!mirror && !rect.Contains(rect.left, y + dy))
+                return zeros.data();
             return source.At<float>(rect.left, rect.top + Mirrored(y - rect.top + dy, rect.Height()));
         };
         SumFive({row(-2), row(-1), row(0), row(1), row(2)}, weights, pixel(0), width * channels);
         for (const int x : {-2, -1, width, width + 1})
-            std::copy_n(pixel(Mirrored(x, width)), channels, pixel(x));
+            std::copy_n(mirror ? pixel(Mirrored(x, width)) : zeros.data(), channels, pixel(x));
 
         const std::span<float> out = destination.Row<float>(y);
         SumFive({pixel(-2), pixel(-1), pixel(0), pixel(1), pixel(2)}, weights, out.data(), width * channels);
@@ -211,17 +224,19 @@ private:
 
 } // namespace
 
-void GaussianBlur(const OVImageBuffer& source, OVImageBuffer& destination, double sigma, const AbortTester& abortTester)
+void GaussianBlur(const OVImageBuffer& source, OVImageBuffer& destination, double sigma, const AbortTester& abortTester,
+                  BlurEdges edges)
 {
     const FlushDenormals flush;
     if (sigma >= kSmallestRecursiveSigma && std::min(source.Width(), source.Height()) >= kSmallestRecursiveSide) {
-        const int extension = std::max(RoundToInt(6 * sigma), 10);
+        const int extension =
+            edges == BlurEdges::Replicate ? std::max(RoundToInt(6 * sigma), 10) : std::max(RoundToInt(3 * sigma), 3);
         if (extension > kLongestExtension)
             throw std::bad_alloc();
-        HWY_DYNAMIC_DISPATCH(BlurRecursively)(source, destination, sigma, extension, abortTester);
+        HWY_DYNAMIC_DISPATCH(BlurRecursively)(source, destination, sigma, edges, extension, abortTester);
     } else if (sigma >= kSmallestSigma && sigma < kSmallestRecursiveSigma && !source.rect.IsEmpty()) {
         const OVImageBuffer untouched = source.data == destination.data ? source.Clone() : source;
-        HWY_DYNAMIC_DISPATCH(GaussianBlurDirect)(untouched, destination, sigma, abortTester);
+        HWY_DYNAMIC_DISPATCH(GaussianBlurDirect)(untouched, destination, sigma, edges, abortTester);
     } else {
         destination.CopyFrom(source.rect, source);
     }

@@ -87,6 +87,18 @@ TEST_F(Focus, SmallBlurMirrorsTheEdgesAndSparesAlphaAndTransparentPixels)
         });
 }
 
+TEST_F(Focus, ZeroEdgesDarkenTheBorderOnly)
+{
+    for (const double sigma : {0.45, 2.0}) {
+        Image<float> image(PixelOrganization::Gray(), {0, 0, 60, 60});
+        image.Fill(1);
+        GaussianBlur(image, image, sigma, abortTester, BlurEdges::Zero);
+        EXPECT_NEAR(*image.At(30, 30), 1, 1e-4);
+        for (const auto& [x, y] : {std::pair(0, 30), {59, 30}, {30, 0}, {30, 59}})
+            EXPECT_LT(*image.At(x, y), 0.95);
+    }
+}
+
 TEST_F(Focus, BlurRefusesAnAbsurdRadiusAndStopsWhenCancelled)
 {
     EXPECT_THROW(Blurred(Noise(), 1e30), std::bad_alloc);
