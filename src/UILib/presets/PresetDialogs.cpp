@@ -1,0 +1,60 @@
+#include "UILib/presets/PresetDialogs.h"
+
+#include "FrameworkLib/product/Product.h"
+#include "UILib/presets/EditSettingsDlg.h"
+
+#include <QFileDialog>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QMessageBox>
+
+namespace {
+
+int ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, ProductName(), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText); // It quotes names that come from files.
+    box.setDefaultButton(buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+    return box.exec();
+}
+
+} // namespace
+
+std::optional<SettingHeader> PresetDialogs::EditSettingDetails(const SettingHeader& proposal,
+                                                               const QStringList& categories, const QString& title)
+{
+    EditSettingsDlg dialog(Window(), proposal, categories);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted ? std::optional(dialog.Header()) : std::nullopt;
+}
+
+bool PresetDialogs::Confirm(const QString& question)
+{
+    return ShowMessage(Window(), QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+QString PresetDialogs::ChooseFolder(const QString& startFolder)
+{
+    return QFileDialog::getExistingDirectory(Window(), {}, startFolder);
+}
+
+void PresetDialogs::Tell(Severity severity, const QString& message)
+{
+    const QMessageBox::Icon icon = severity == Severity::Critical  ? QMessageBox::Critical
+                                   : severity == Severity::Warning ? QMessageBox::Warning
+                                                                   : QMessageBox::Information;
+    ShowMessage(Window(), icon, message, QMessageBox::Ok);
+}
+
+QWidget* PresetDialogs::Window() const
+{
+    // A dialog whose parent is embedded in a graphics scene, as the docked panels are, would be embedded too.
+    QWidget* window = m_owner ? m_owner->window() : nullptr;
+    const QGraphicsProxyWidget* proxy = window ? window->graphicsProxyWidget() : nullptr;
+    if (proxy && proxy->scene() && !proxy->scene()->views().isEmpty())
+        return proxy->scene()->views().first()->window();
+    return window;
+}
