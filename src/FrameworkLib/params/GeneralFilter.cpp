@@ -4,6 +4,7 @@
 #include "FrameworkLib/params/SettingHeader.h"
 #include "FrameworkLib/product/HostKind.h"
 #include "FrameworkLib/product/Product.h"
+#include "ovlib/color/ColorManager.h"
 
 #include <algorithm>
 #include <exception>
@@ -15,6 +16,7 @@ GeneralFilter::GeneralFilter(std::shared_ptr<Filter> definition) : filter(std::m
     qRegisterMetaType<MediaParams>();
     qRegisterMetaType<MediaParamsPtr>("MediaParamsPtr");
     qRegisterMetaType<FourCC>();
+    ColorConversionHook = ColorManager::ConvertColorValue;
     filter->RegisterParameters();
     TheGeneralFilter = this;
 }

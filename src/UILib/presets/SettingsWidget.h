@@ -8,6 +8,7 @@
 
 class MediaItem;
 class OVRollUpControl;
+class QBoxLayout;
 class SettingsScene;
 class SettingsView;
 
@@ -52,7 +53,7 @@ protected:
 
 private:
     QLayout* BuildTitleRow();
-    void AddColumnButtons(QLayout& row);
+    void AddColumnButtons(QBoxLayout& row);
     void RestoreState();
 
     SettingsManager& m_manager;

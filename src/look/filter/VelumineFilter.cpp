@@ -4,6 +4,7 @@
 #include "FrameworkLib/product/Locale.h"
 #include "FrameworkLib/product/Product.h"
 #include "look/filter/LookParameters.h"
+#include "look/filter/OlderSettings.h"
 
 #include <QCoreApplication>
 
@@ -49,6 +50,7 @@ void VelumineFilter::FillWithDefaults(MediaParams& set) const
 bool VelumineFilter::ReadSettingXml(const QString& text, QString& filterName, MediaParams& set, QString& errors) const
 {
     const bool read = Filter::ReadSettingXml(text, filterName, set, errors);
+    ConvertOlderSetting(set);
     return read;
 }
 

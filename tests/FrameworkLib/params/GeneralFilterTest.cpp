@@ -54,6 +54,11 @@ TEST_F(GeneralFilterTest, OnlyEditedImagesOfAHostedRunAreUnsaved)
     EXPECT_FALSE(m_facade->AnyImageHasUnsavedChanges());
 }
 
+TEST_F(GeneralFilterTest, ColoursOfOtherModelsConvert)
+{
+    EXPECT_EQ(OVColor(ColorModel::Gray, {90, 0, 0, 0}).ToQColor(), QColor(90, 90, 90));
+}
+
 TEST_F(GeneralFilterTest, ThePointerNeverDangles)
 {
     EXPECT_EQ(TheGeneralFilter, m_facade.get());

@@ -1,0 +1,112 @@
+#include "UILib/presets/browser/PresetFilterBar.h"
+
+#include "FrameworkLib/product/UsageCounters.h"
+#include "UILib/presets/browser/SettingsScene.h"
+#include "UILib/widgets/inputs/LineEditWithButton.h"
+#include "UILib/widgets/theme/HiDpi.h"
+#include "UILib/widgets/theme/UIFont.h"
+
+#include <QBoxLayout>
+#include <QToolButton>
+
+namespace {
+
+using Tab = PresetFilter::Tab;
+
+constexpr int kSlideMs = 100;
+
+struct TabButton {
+    const char* text;
+    const char* toolTip;
+    Tab tab;
+    FourCC filterMode = {};
+};
+
+constexpr TabButton kTabButtons[] = {
+    {QT_TRANSLATE_NOOP("PresetFilterBar", "All"),
+     QT_TRANSLATE_NOOP("PresetFilterBar", "Show all presets, including user presets"), Tab::All},
+    {QT_TRANSLATE_NOOP("PresetFilterBar", "Color"),
+     QT_TRANSLATE_NOOP("PresetFilterBar", "Show presets that emulate Color film"), Tab::ByFilterMode,
+     FilterMode::ColorFilm},
+    {QT_TRANSLATE_NOOP("PresetFilterBar", "B&&W"),
+     QT_TRANSLATE_NOOP("PresetFilterBar", "Show presets that emulate Black & White film"), Tab::ByFilterMode,
+     FilterMode::BlackAndWhite},
+    {QT_TRANSLATE_NOOP("PresetFilterBar", "User"), QT_TRANSLATE_NOOP("PresetFilterBar", "Show user presets"), Tab::User},
+    {QT_TRANSLATE_NOOP("PresetFilterBar", "Favorite"),
+     QT_TRANSLATE_NOOP("PresetFilterBar", "Show presets that have been marked as favorites"), Tab::Favorite},
+    {QT_TRANSLATE_NOOP("PresetFilterBar", "Recent"), QT_TRANSLATE_NOOP("PresetFilterBar", "Show recently used presets"),
+     Tab::Recent},
+};
+
+QIcon SearchIcon(bool open)
+{
+    return LoadStateIcon(open ? ":/icons/search-active.png" : ":/icons/search.png", ":/icons/search-active.png");
+}
+
+} // namespace
+
+PresetFilterBar::PresetFilterBar(SettingsScene& scene, QWidget* view)
+    : m_searchButton(new QToolButton), m_searchField(new LineEditWithButton), m_slide(m_searchField, "maximumHeight")
+{
+    m_searchButton->setObjectName("presetSearchButton");
+    m_searchButton->setCheckable(true);
+    m_searchButton->setAutoRaise(true);
+    m_searchButton->setIcon(SearchIcon(false));
+    m_searchField->setFont(UIFont(FontRole::Normal));
+    m_searchField->setMaximumHeight(0);
+    m_slide.setDuration(kSlideMs);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 0, 4, 2);
+    layout->setSpacing(2);
+    layout->addLayout(BuildTabRow(scene));
+    layout->addWidget(m_searchField);
+    m_searchField->hide();
+
+    connect(m_searchButton, &QToolButton::toggled, this, &PresetFilterBar::SetSearchOpen);
+    connect(m_searchField, &QLineEdit::textChanged, &scene, &SettingsScene::filterTextChanged);
+    connect(&m_slide, &QPropertyAnimation::finished, this, [this, view] {
+        m_searchField->setVisible(m_searchButton->isChecked());
+        (m_searchButton->isChecked() ? m_searchField : view)->setFocus();
+    });
+}
+
+QLayout* PresetFilterBar::BuildTabRow(SettingsScene& scene)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    row->addStretch();
+    for (const TabButton& choice : kTabButtons) {
+        auto* button = new QToolButton;
+        button->setObjectName("NavigatorZoomButton");
+        button->setText(tr(choice.text));
+        button->setToolTip(tr(choice.toolTip));
+        button->setCheckable(true);
+        row->addWidget(button);
+
+        connect(button, &QToolButton::clicked, &scene, [&scene, choice] { scene.ShowTab(choice.tab, choice.filterMode); });
+        connect(&scene, &SettingsScene::tabChanged, button, [&scene, button, choice] {
+            const PresetFilter& filter = scene.ActiveFilter();
+            button->setChecked(filter.tab == choice.tab &&
+                               (choice.filterMode.IsNull() || choice.filterMode == filter.filterMode));
+        });
+    }
+    row->addWidget(m_searchButton);
+    row->addStretch();
+    return row;
+}
+
+void PresetFilterBar::SetSearchOpen(bool open)
+{
+    if (open)
+        CountUsageEvent("searchBoxUsed");
+    else
+        m_searchField->clear();
+
+    m_searchButton->setIcon(SearchIcon(open));
+    m_searchField->show();
+    m_slide.stop();
+    m_slide.setStartValue(m_searchField->maximumHeight());
+    m_slide.setEndValue(open ? m_searchField->minimumSizeHint().height() + 2 : 0);
+    m_slide.start();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Where the arrow keys lead in the browser.
+
+#include <optional>
+#include <vector>
+
+/// One preset, in browser order.
+struct NavigationCell {
+    int category = 0;
+    int column = -1; ///< -1 while the preset is hidden.
+};
+
+using NavigationCells = std::vector<NavigationCell>;
+
+/// The next shown cell in the direction `step` (+1 or -1), round the ends. `from` is -1 when nothing is selected.
+std::optional<int> StepInOrder(const NavigationCells& cells, int from, int step);
+
+/// The cell of `column` in the next row down (+1) or up (-1), round the ends. Of another category that has no such
+/// column, the furthest cell is taken.
+std::optional<int> StepByRow(const NavigationCells& cells, int from, int step, int column);

@@ -1,0 +1,222 @@
+#include "UILib/presets/browser/SettingThumbnail.h"
+
+#include "FrameworkLib/presets/SettingsManager.h"
+#include "FrameworkLib/product/TooltipText.h"
+#include "UILib/presets/browser/SettingsScene.h"
+#include "UILib/widgets/theme/HiDpi.h"
+#include "UILib/widgets/theme/UIFont.h"
+
+#include <QGraphicsSceneEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+constexpr int kSelectionBorder = 5;
+constexpr int kNameOffset = 3;
+constexpr int kListNameIndent = 40;
+constexpr int kStarSize = 16;
+constexpr int kListStarSize = 12;
+constexpr int kIconInset = 3;
+constexpr int kSpinnerSize = 16;
+constexpr double kSmallestScaleWithText = 0.1;
+constexpr QColor kDividerColor(75, 75, 75);
+
+QString PresetToolTip(const SettingEntry& entry)
+{
+    return LiteralTooltip(entry.description.isEmpty() ? entry.name
+                                                      : entry.name + " \n\n" + WrapTooltipText(entry.description));
+}
+
+void DrawIcon(QPainter& painter, const QRectF& target, const QString& path)
+{
+    const QPixmap icon = LoadHiDpiPixmap(path);
+    painter.drawPixmap(target, icon, icon.rect());
+}
+
+} // namespace
+
+SettingThumbnail::SettingThumbnail(SettingEntry entry, SettingsScene& scene, QGraphicsItem* grid)
+    : QGraphicsItem(grid), m_entry(std::move(entry)), m_scene(scene)
+{
+    setAcceptHoverEvents(true);
+    setToolTip(PresetToolTip(m_entry));
+}
+
+void SettingThumbnail::SetFavorite(bool favorite)
+{
+    m_entry.favorite = favorite;
+    SetHover(m_hover);
+}
+
+void SettingThumbnail::SetShown(bool shown)
+{
+    m_shown = shown;
+    setVisible(shown);
+}
+
+void SettingThumbnail::Place(QPoint position, int column, bool isLast)
+{
+    const ThumbnailLayout& layout = m_scene.Layout();
+    prepareGeometryChange();
+    if (layout.NamesOnly()) {
+        m_faceSize = QSizeF(layout.viewWidth - 1, ThumbnailLayout::kNameHeight);
+        m_bounds = Face().adjusted(0, 0, 0, 1);
+    } else {
+        m_faceSize = layout.pictureSize;
+        m_bounds =
+            Face().adjusted(-kSelectionBorder, -kSelectionBorder, kSelectionBorder, kNameOffset + ThumbnailLayout::kNameHeight);
+    }
+    m_column = column;
+    m_isLast = isLast;
+    setPos(position);
+}
+
+QRectF SettingThumbnail::StarRect() const
+{
+    if (m_scene.Layout().NamesOnly())
+        return {8, (ThumbnailLayout::kNameHeight - kListStarSize) / 2.0, kListStarSize, kListStarSize};
+    return {Face().right() - kStarSize - kIconInset, kIconInset, kStarSize, kStarSize};
+}
+
+void SettingThumbnail::ShowRender(const QPixmap& picture, QSize renderedFor)
+{
+    m_render = picture;
+    m_renderedSize = renderedFor;
+    SetBusy(false);
+}
+
+void SettingThumbnail::SetBusy(bool busy)
+{
+    m_busy = busy;
+    update();
+}
+
+void SettingThumbnail::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const bool selected = m_scene.SelectedKey() == m_entry.Key();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_scene.Layout().NamesOnly())
+        PaintRow(*painter, selected);
+    else
+        PaintPicture(*painter, selected);
+
+    if (parentItem()->scale() > kSmallestScaleWithText) {
+        PaintName(*painter);
+        PaintStar(*painter);
+    }
+}
+
+void SettingThumbnail::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
+{
+    hoverMoveEvent(event);
+    m_scene.HoverSetting(m_entry.Key());
+}
+
+void SettingThumbnail::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
+{
+    if (const Hover hover = IsOnStar(event->pos()) ? Hover::Star : Hover::Preset; hover != m_hover)
+        SetHover(hover);
+}
+
+void SettingThumbnail::hoverLeaveEvent(QGraphicsSceneHoverEvent*)
+{
+    SetHover(Hover::None);
+}
+
+void SettingThumbnail::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (IsOnStar(event->pos()))
+        m_scene.Manager().ToggleFavorite(m_entry.Key());
+    else
+        m_scene.SelectSetting(m_entry.Key());
+}
+
+void SettingThumbnail::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
+{
+    // The commands may delete this item, so they run only after its event is over.
+    SettingsScene* scene = &m_scene;
+    QMenu menu;
+    menu.setFont(UIFont(FontRole::Normal));
+    const auto add = [&](const QString& text, auto* receiver, auto command) {
+        menu.addAction(text, [=, key = m_entry.Key()] { QTimer::singleShot(0, scene, [=] { (receiver->*command)(key); }); });
+    };
+
+    SettingsManager* manager = &m_scene.Manager();
+    if (m_entry.IsUser()) {
+        add(tr("Delete"), scene, &SettingsScene::DeleteSetting);
+        menu.addSeparator();
+        add(tr("Edit Name, Category, or Comment"), manager, &SettingsManager::EditSetting);
+    }
+    if (m_entry.origin == PresetOrigin::Factory)
+        add(tr("Save to User Preset"), manager, &SettingsManager::SaveToUserPreset);
+    else
+        add(tr("Export"), manager, &SettingsManager::ExportSetting);
+    menu.exec(event->screenPos());
+}
+
+bool SettingThumbnail::IsOnStar(QPointF position) const
+{
+    return !m_entry.IsRecent() && StarRect().adjusted(-kIconInset, -kIconInset, kIconInset, kIconInset).contains(position);
+}
+
+void SettingThumbnail::SetHover(Hover hover)
+{
+    m_hover = hover;
+    if (hover == Hover::Star)
+        setToolTip(m_entry.favorite ? tr("Remove this preset from favorites") : tr("Add this preset to favorites"));
+    else
+        setToolTip(PresetToolTip(m_entry));
+    update();
+}
+
+void SettingThumbnail::PaintPicture(QPainter& painter, bool selected) const
+{
+    if (selected)
+        painter.fillRect(Face().adjusted(-kSelectionBorder, -kSelectionBorder, kSelectionBorder, kSelectionBorder), Qt::white);
+    painter.fillRect(Face(), Qt::black);
+
+    const QRectF inner = Face().adjusted(1, 1, -1, -1);
+    const QPixmap& picture = m_render.isNull() ? m_scene.Layout().source : m_render;
+    if (picture.isNull())
+        painter.fillRect(inner, Qt::lightGray);
+    else if (picture.hasAlphaChannel())
+        painter.fillRect(inner, QPixmap(":/icons/transparencygrid.png"));
+    painter.drawPixmap(inner, picture, picture.rect());
+
+    if (m_busy)
+        DrawIcon(painter, {kIconInset, kIconInset, kSpinnerSize, kSpinnerSize}, ":/icons/spinning.png");
+}
+
+void SettingThumbnail::PaintRow(QPainter& painter, bool selected) const
+{
+    if (selected || m_hover != Hover::None)
+        painter.fillRect(Face().adjusted(2, 0, -2, 0), selected ? Qt::gray : Qt::darkGray);
+    if (!m_isLast)
+        painter.fillRect(QRectF(5, Face().bottom(), Face().width() - 10, 1), kDividerColor);
+}
+
+void SettingThumbnail::PaintName(QPainter& painter) const
+{
+    const bool inList = m_scene.Layout().NamesOnly();
+    const QRectF area = inList ? Face().adjusted(kListNameIndent, 0, -kIconInset, 0)
+                               : QRectF(0, Face().bottom() + kNameOffset, Face().width(), ThumbnailLayout::kNameHeight);
+    const bool onGray = inList && m_scene.SelectedKey() == m_entry.Key();
+
+    painter.setFont(UIFont(inList ? FontRole::Normal : FontRole::Small));
+    painter.setPen(onGray ? Qt::black : Qt::white);
+    painter.drawText(area, Qt::AlignVCenter | (inList ? Qt::AlignLeft : Qt::AlignHCenter),
+                     painter.fontMetrics().elidedText(m_entry.name, Qt::ElideMiddle, static_cast<int>(area.width())));
+}
+
+void SettingThumbnail::PaintStar(QPainter& painter) const
+{
+    if (m_entry.IsRecent() || (!m_entry.favorite && m_hover == Hover::None))
+        return;
+    DrawIcon(painter, StarRect(),
+             QString(m_entry.favorite ? ":/icons/favorite" : ":/icons/notfavorite") +
+                 (m_scene.Layout().NamesOnly() ? "-small" : "") + (m_hover == Hover::Star ? "-hover" : ""));
+}

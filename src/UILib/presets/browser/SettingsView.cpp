@@ -1,0 +1,70 @@
+#include "UILib/presets/browser/SettingsView.h"
+
+#include "FrameworkLib/product/HostKind.h"
+#include "UILib/presets/browser/SettingsScene.h"
+#include "UILib/widgets/IWindowSession.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScrollBar>
+
+namespace {
+
+bool AcceptFiles(QDropEvent& event)
+{
+    event.setAccepted(event.mimeData()->hasUrls() && CurrentHostKind() == HostKind::Standalone);
+    event.setDropAction(Qt::CopyAction);
+    return event.isAccepted();
+}
+
+} // namespace
+
+SettingsView::SettingsView(SettingsScene& scene) : QGraphicsView(&scene), m_scene(scene)
+{
+    setStyleSheet("QGraphicsView{background-color:#292929; }");
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setViewportUpdateMode(FullViewportUpdate);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, &scene, &SettingsScene::viewScrolled);
+}
+
+void SettingsView::resizeEvent(QResizeEvent* event)
+{
+    // The scroll bar's room is always left free, so that its coming and going never resizes the thumbnails.
+    QGraphicsView::resizeEvent(event);
+    m_scene.SetViewWidth(width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width() - 1);
+}
+
+void SettingsView::leaveEvent(QEvent* event)
+{
+    m_scene.EndHoverPreview();
+    QGraphicsView::leaveEvent(event);
+}
+
+void SettingsView::keyPressEvent(QKeyEvent* event)
+{
+    // Held arrow keys neither move the selection nor scroll away from it.
+    if (!event->isAutoRepeat() || event->key() < Qt::Key_Left || event->key() > Qt::Key_Down)
+        QGraphicsView::keyPressEvent(event);
+}
+
+void SettingsView::dragEnterEvent(QDragEnterEvent* event)
+{
+    AcceptFiles(*event);
+}
+
+void SettingsView::dragMoveEvent(QDragMoveEvent* event)
+{
+    AcceptFiles(*event);
+}
+
+void SettingsView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    event->accept(); // The scene never heard of the drag.
+}
+
+void SettingsView::dropEvent(QDropEvent* event)
+{
+    if (IWindowSession* session = IWindowSession::Current(); session && AcceptFiles(*event))
+        session->urlsDropped(event->mimeData()->urls());
+}

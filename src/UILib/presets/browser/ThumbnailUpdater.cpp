@@ -1,0 +1,113 @@
+#include "UILib/presets/browser/ThumbnailUpdater.h"
+
+#include "UILib/presets/browser/SettingsScene.h"
+#include "UILib/widgets/theme/HiDpi.h"
+
+#include <QSet>
+
+namespace {
+
+constexpr int kPauseMs = 50;
+
+} // namespace
+
+ThumbnailUpdater::ThumbnailUpdater(SettingsScene& scene, ThumbnailLayout& layout) : m_scene(scene), m_layout(layout)
+{
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(kPauseMs);
+    connect(&m_pause, &QTimer::timeout, this, &ThumbnailUpdater::RequestVisibleThumbnails);
+}
+
+void ThumbnailUpdater::SetSource(std::unique_ptr<IThumbnailSource> source)
+{
+    m_pending.clear();
+    m_source = std::move(source);
+    if (m_source)
+        connect(m_source.get(), &IThumbnailSource::done, this, &ThumbnailUpdater::OnDone);
+}
+
+void ThumbnailUpdater::Restart()
+{
+    for (const QString& key : m_pending.keys())
+        Cancel(key);
+    m_sourceAskedFor = {};
+    m_sourceShown = false;
+    if (m_source)
+        RequestVisibleThumbnails();
+    else
+        ShowSource({});
+}
+
+void ThumbnailUpdater::RequestVisibleThumbnails()
+{
+    const bool showsPictures = m_source && !m_layout.NamesOnly() && m_layout.pictureSize.isValid();
+    const QSize size = showsPictures ? RenderSize() : QSize();
+
+    if (showsPictures && !m_sourceAskedFor.isValid()) {
+        m_sourceAskedFor = size;
+        const QImage atHand = m_source->ClosestAtHand(size);
+        if (!atHand.isNull())
+            ShowSource(atHand);
+        if (atHand.size() != size)
+            m_source->Request({}, size);
+    }
+
+    QSet<QString> wanted;
+    if (showsPictures && m_sourceShown) {
+        for (SettingThumbnail* thumbnail : m_scene.ThumbnailsInView()) {
+            const QString key = thumbnail->Entry().Key();
+            if (thumbnail->RenderedSize() == size)
+                continue;
+            wanted << key;
+            if (std::exchange(m_pending[key], size) != size) {
+                thumbnail->SetBusy(true);
+                m_source->Request(key, size);
+            }
+        }
+    }
+    for (const QString& key : m_pending.keys()) {
+        if (!wanted.contains(key))
+            Cancel(key);
+    }
+}
+
+void ThumbnailUpdater::Cancel(const QString& key)
+{
+    if (!m_pending.remove(key))
+        return;
+    m_source->Cancel(key);
+    if (SettingThumbnail* thumbnail = m_scene.Thumbnail(key))
+        thumbnail->SetBusy(false);
+}
+
+QSize ThumbnailUpdater::RenderSize() const
+{
+    const auto pixels = [](int logical) { return static_cast<int>(static_cast<float>(logical) * DevicePixelRatio()); };
+    const QSize size(pixels(m_layout.pictureSize.width()), pixels(m_layout.pictureSize.height()));
+    return ImageSize().isEmpty() ? size : size.boundedTo(ImageSize());
+}
+
+void ThumbnailUpdater::ShowSource(const QImage& image)
+{
+    // What is at hand may be the full-size image.
+    m_layout.source = QPixmap::fromImage(image.width() > m_sourceAskedFor.width() && m_sourceAskedFor.isValid()
+                                             ? image.scaled(m_sourceAskedFor)
+                                             : image);
+    if (!std::exchange(m_sourceShown, true)) {
+        for (const QString& key : m_scene.OrderedKeys())
+            m_scene.Thumbnail(key)->ShowSourceImage();
+    }
+    m_scene.update();
+}
+
+void ThumbnailUpdater::OnDone(const QString& key, const QImage& picture)
+{
+    if (key.isEmpty() && picture.isNull()) {
+        emit imageUnreadable();
+    } else if (key.isEmpty()) {
+        ShowSource(picture);
+        RequestVisibleThumbnails();
+    } else if (const QSize size = m_pending.take(key); size.isValid()) {
+        m_scene.Thumbnail(key)->ShowRender(QPixmap::fromImage(picture), picture.isNull() ? QSize() : size);
+    }
+}

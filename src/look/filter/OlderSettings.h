@@ -1,0 +1,7 @@
+#pragma once
+
+#include "FrameworkLib/params/MediaParams.h"
+
+/// Carries the values of the previous major version, which worked in sRGB, over to this one: the tone curves, the
+/// vignette's amount and size, and the grain thresholds. Each is converted only when `set` holds it.
+void ConvertOlderSetting(MediaParams& set);
