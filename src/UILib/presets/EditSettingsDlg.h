@@ -17,7 +17,8 @@ class EditSettingsDlg : public QDialog {
 
 public:
     /// `categories` are offered as the existing ones. `showAutoRotate` adds the check box "Auto-rotate size".
-    EditSettingsDlg(QWidget* parent, const SettingHeader& proposal, QStringList categories, bool showAutoRotate = false);
+    EditSettingsDlg(QWidget* parent, const SettingHeader& proposal, QStringList categories,
+                    bool showAutoRotate = false);
 
     /// The name and category as typed, and the description without white space at its ends.
     SettingHeader Header() const;

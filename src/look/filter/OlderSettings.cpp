@@ -19,9 +19,10 @@ constexpr float kSearchStep = 0.01F;
 /// From sRGB.
 Rgb ToProPhoto(Rgb color)
 {
-    static const ColorManager::Transform transform = ColorManager::CreateTransform(
-        ColorManager::Instance().GetBuiltInProfile(ColorSpaceId::SRGB),
-        ColorManager::Instance().GetBuiltInProfile(ColorSpaceId::ProPhotoRGB), sizeof(float), -1, false, ColorModel::RGB);
+    static const ColorManager::Transform transform =
+        ColorManager::CreateTransform(ColorManager::Instance().GetBuiltInProfile(ColorSpaceId::SRGB),
+                                      ColorManager::Instance().GetBuiltInProfile(ColorSpaceId::ProPhotoRGB),
+                                      sizeof(float), -1, false, ColorModel::RGB);
     transform->TransformRow(color.data(), color.data(), 1);
     return color;
 }

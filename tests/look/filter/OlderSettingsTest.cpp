@@ -59,7 +59,8 @@ TEST_F(OlderSettingsTest, TheReaderIsLenientAboutKeysAndStrictAboutValues)
 
 TEST_F(OlderSettingsTest, VignetteAndGrainTakeTheirNewScales)
 {
-    for (const auto& [before, after] : {std::pair{0, 0}, {10, 3}, {25, 16}, {75, 84}, {99, 100}, {150, 100}, {-30, -30}}) {
+    for (const auto& [before, after] :
+         {std::pair{0, 0}, {10, 3}, {25, 16}, {75, 84}, {99, 100}, {150, 100}, {-30, -30}}) {
         ASSERT_TRUE(Read(Param(Key::VignetteAmount, before) + Param(Key::VignetteSize, 5) +
                          Param(Key::GrainMidtoneThreshold, 0.9)));
         EXPECT_EQ(GetParamInt(m_set, Key::VignetteAmount), after);

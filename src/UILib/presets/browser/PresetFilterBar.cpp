@@ -31,7 +31,8 @@ constexpr TabButton kTabButtons[] = {
     {QT_TRANSLATE_NOOP("PresetFilterBar", "B&&W"),
      QT_TRANSLATE_NOOP("PresetFilterBar", "Show presets that emulate Black & White film"), Tab::ByFilterMode,
      FilterMode::BlackAndWhite},
-    {QT_TRANSLATE_NOOP("PresetFilterBar", "User"), QT_TRANSLATE_NOOP("PresetFilterBar", "Show user presets"), Tab::User},
+    {QT_TRANSLATE_NOOP("PresetFilterBar", "User"), QT_TRANSLATE_NOOP("PresetFilterBar", "Show user presets"),
+     Tab::User},
     {QT_TRANSLATE_NOOP("PresetFilterBar", "Favorite"),
      QT_TRANSLATE_NOOP("PresetFilterBar", "Show presets that have been marked as favorites"), Tab::Favorite},
     {QT_TRANSLATE_NOOP("PresetFilterBar", "Recent"), QT_TRANSLATE_NOOP("PresetFilterBar", "Show recently used presets"),
@@ -84,7 +85,8 @@ QLayout* PresetFilterBar::BuildTabRow(SettingsScene& scene)
         button->setCheckable(true);
         row->addWidget(button);
 
-        connect(button, &QToolButton::clicked, &scene, [&scene, choice] { scene.ShowTab(choice.tab, choice.filterMode); });
+        connect(button, &QToolButton::clicked, &scene,
+                [&scene, choice] { scene.ShowTab(choice.tab, choice.filterMode); });
         connect(&scene, &SettingsScene::tabChanged, button, [&scene, button, choice] {
             const PresetFilter& filter = scene.ActiveFilter();
             button->setChecked(filter.tab == choice.tab &&

@@ -65,8 +65,8 @@ void SettingThumbnail::Place(QPoint position, int column, bool isLast)
         m_bounds = Face().adjusted(0, 0, 0, 1);
     } else {
         m_faceSize = layout.pictureSize;
-        m_bounds =
-            Face().adjusted(-kSelectionBorder, -kSelectionBorder, kSelectionBorder, kNameOffset + ThumbnailLayout::kNameHeight);
+        m_bounds = Face().adjusted(-kSelectionBorder, -kSelectionBorder, kSelectionBorder,
+                                   kNameOffset + ThumbnailLayout::kNameHeight);
     }
     m_column = column;
     m_isLast = isLast;
@@ -142,7 +142,8 @@ void SettingThumbnail::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
     QMenu menu;
     menu.setFont(UIFont(FontRole::Normal));
     const auto add = [&](const QString& text, auto* receiver, auto command) {
-        menu.addAction(text, [=, key = m_entry.Key()] { QTimer::singleShot(0, scene, [=] { (receiver->*command)(key); }); });
+        menu.addAction(text,
+                       [=, key = m_entry.Key()] { QTimer::singleShot(0, scene, [=] { (receiver->*command)(key); }); });
     };
 
     SettingsManager* manager = &m_scene.Manager();
@@ -160,7 +161,8 @@ void SettingThumbnail::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
 
 bool SettingThumbnail::IsOnStar(QPointF position) const
 {
-    return !m_entry.IsRecent() && StarRect().adjusted(-kIconInset, -kIconInset, kIconInset, kIconInset).contains(position);
+    return !m_entry.IsRecent() &&
+           StarRect().adjusted(-kIconInset, -kIconInset, kIconInset, kIconInset).contains(position);
 }
 
 void SettingThumbnail::SetHover(Hover hover)
@@ -176,7 +178,8 @@ void SettingThumbnail::SetHover(Hover hover)
 void SettingThumbnail::PaintPicture(QPainter& painter, bool selected) const
 {
     if (selected)
-        painter.fillRect(Face().adjusted(-kSelectionBorder, -kSelectionBorder, kSelectionBorder, kSelectionBorder), Qt::white);
+        painter.fillRect(Face().adjusted(-kSelectionBorder, -kSelectionBorder, kSelectionBorder, kSelectionBorder),
+                         Qt::white);
     painter.fillRect(Face(), Qt::black);
 
     const QRectF inner = Face().adjusted(1, 1, -1, -1);

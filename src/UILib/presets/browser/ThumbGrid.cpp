@@ -47,7 +47,8 @@ void ThumbGrid::Relayout()
     if (!layout.pictureSize.isValid())
         return;
     const QPoint origin = layout.NamesOnly() ? QPoint(0, kListMargin) : QPoint(2 * kGap, kGap);
-    const QSize cell = layout.NamesOnly() ? QSize(0, kNameHeight + 1) : layout.pictureSize + QSize(kGap, kGap + kNameHeight);
+    const QSize cell =
+        layout.NamesOnly() ? QSize(0, kNameHeight + 1) : layout.pictureSize + QSize(kGap, kGap + kNameHeight);
 
     const std::vector<SettingThumbnail*> shown = Shown(m_thumbnails);
     const int count = static_cast<int>(shown.size());

@@ -10,7 +10,7 @@ struct ThumbnailLayout {
     static constexpr int kNameHeight = 20;
 
     int viewWidth = -1;
-    int columns = 2; ///< 2, 3, or `kNamesOnly`.
+    int columns = 2;   ///< 2, 3, or `kNamesOnly`.
     QSize pictureSize; ///< In logical pixels; invalid until the view is wide enough for a picture.
     QPixmap source;    ///< The image without any preset, shown until a render arrives; null for plain grey.
 
