@@ -1,0 +1,15 @@
+#pragma once
+
+#include <mutex>
+
+/// Silences Exiv2 and makes its XMP parser safe for threads. Whoever uses Exiv2 calls it first; it is cheap.
+void InitializeExiv2();
+
+/// The mutex that the XMP parser locks.
+std::recursive_mutex& Exiv2Mutex();
+
+/// The Exif orientations that are applied, 1, 3, 6 and 8, stay; the mirrored ones and all else give 0.
+constexpr int MapExifOrientation(long value)
+{
+    return value == 1 || value == 3 || value == 6 || value == 8 ? static_cast<int>(value) : 0;
+}

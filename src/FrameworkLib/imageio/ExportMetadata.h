@@ -1,0 +1,33 @@
+#pragma once
+
+#include "FrameworkLib/imageio/ImageIO2.h"
+
+#include <string_view>
+
+namespace Exiv2 {
+class Image;
+}
+
+/// "Orvella Velumine 7", as exported files name their software.
+QByteArray ExportCreatorText();
+
+/// The metadata that an exported file takes over from its source. Whatever goes wrong with it loses only metadata.
+class ExportMetadata {
+public:
+    /// Reads an image or a sidecar, and drops what the options leave out.
+    ExportMetadata(const QString& sourcePath, const ImageWriteOptions& options);
+    ~ExportMetadata();
+
+    /// The ICC profile among the source's Exif tags; null when there is none.
+    IccProfileBytes SourceProfile() const;
+
+    /// Writes the encoded JPEG or TIFF of an upright image of `size` to the target, with the metadata added.
+    WriteImageResult Commit(std::string_view encoded, Vector2<int> size, const QString& targetPath,
+                            const AbortTester* abort);
+
+private:
+    void Describe(Vector2<int> size);
+
+    std::unique_ptr<Exiv2::Image> m_source;
+    bool m_namesCreator;
+};

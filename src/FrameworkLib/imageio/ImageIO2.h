@@ -1,0 +1,80 @@
+#pragma once
+
+#include "FrameworkLib/imageio/ImageResults.h"
+#include "FrameworkLib/imageio/ImageWriteOptions.h"
+#include "ovlib/image/OVImageBuffer.h"
+#include "ovlib/system/Progress.h"
+
+#include <functional>
+
+/// Reads and writes one family of image files. One thread at a time may use an object; abort testers may be null.
+/// Failures are reported in the results, never thrown. What a class does not override fails without a reason.
+class ImageIO2 {
+public:
+    /// As a requested width and height.
+    static constexpr int kFullSize = -1;
+
+    virtual ~ImageIO2() = default;
+
+    ReadImageResult ReadImage(std::shared_ptr<OVImageBuffer>& out, int partCount = 1,
+                              const AbortTester* abort = nullptr)
+    {
+        return ReadImageScaled(out, kFullSize, kFullSize, partCount, abort, false);
+    }
+
+    /// Reads an image that covers the requested size where it can; the caller fits it. `partCount` is the number of
+    /// threads to use; `allowPreview` lets a raw file answer with the camera's own preview.
+    virtual ReadImageResult ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int width, int height, int partCount,
+                                            const AbortTester* abort, bool allowPreview) = 0;
+
+    /// The size, without decoding the pixels. With `applyOrientation` a reader that knows it gives the upright size.
+    virtual ReadImageResult ReadImageSize(Vector2<int>& out, bool applyOrientation) = 0;
+
+    /// Only an image editor's image has a selection mask.
+    virtual bool HasMask() const { return false; }
+
+    ReadImageResult ReadMask(std::shared_ptr<OVImageBuffer>& out, int partCount = 1, const AbortTester* abort = nullptr)
+    {
+        return ReadMaskScaled(out, kFullSize, kFullSize, partCount, abort);
+    }
+
+    virtual ReadImageResult ReadMaskScaled(std::shared_ptr<OVImageBuffer>& out, int /*width*/, int /*height*/,
+                                           int /*partCount*/, const AbortTester* /*abort*/)
+    {
+        out.reset();
+        return {};
+    }
+
+    /// Writes `image` with the metadata of the image or sidecar at `sourcePath`, which may be empty. After any failure
+    /// an existing target is as it was.
+    virtual WriteImageResult WriteImage(const OVImageBuffer& /*image*/, const QString& /*targetPath*/,
+                                        const QString& /*sourcePath*/, const AbortTester* /*abort*/)
+    {
+        return {};
+    }
+
+    void SetWriteOptions(const ImageWriteOptions& options) { m_options = options; }
+
+protected:
+    const ImageWriteOptions& WriteOptions() const { return m_options; }
+
+private:
+    ImageWriteOptions m_options;
+};
+
+/// A reader for the file, Qt resource or host image at `path`; null for a type that has none.
+std::shared_ptr<ImageIO2> CreateImageIO2ForPath(const QString& path);
+
+/// An object without a path, to write with; null for a type that has none.
+std::shared_ptr<ImageIO2> CreateImageIO2ForType(FileType type);
+
+using ImageIO2Factory = std::function<std::shared_ptr<ImageIO2>(const QString& path)>;
+
+// The two below are called at start-up, before any thread reads.
+
+/// Lets a higher layer supply the class for a type: raw files and the host image have none otherwise.
+void RegisterImageIO2(FileType type, ImageIO2Factory factory);
+
+/// Tells the JPEG reader the Exif orientation that the media library holds for a path (0 for none). Without one it
+/// turns nothing, and leaves the file's orientation in the pixel organisation.
+void SetLibraryOrientationLookup(std::function<int(const QString& path)> lookup);

@@ -1,0 +1,59 @@
+#pragma once
+
+enum class ImageResultCode {
+    Success = 0,
+    SuccessWithInfo = 1,
+    Failure = 2,
+    Aborted = 3, ///< The output is incomplete.
+};
+
+enum class ReadSuccessInfo { None = 0, EmbeddedPreview = 16, DecodedImage = 17 };
+enum class ReadFailReason {
+    None = 0,
+    UnsupportedFormat = 32,
+    DecodeError = 33,
+    ReadError = 34,
+    UnsupportedOutput = 35
+};
+
+enum class ReadFailInfo {
+    None = 0,
+    UnsupportedColorModel = 48,
+    HeaderUnreadable = 49,
+    PixelsUnreadable = 50,
+    OpenFailed = 51,
+    AccessDenied = 52,
+    LoadFailed = 53,
+    EmptyImage = 54,
+    UnusableDecoderOutput = 55,
+    OutOfMemory = 56,
+};
+
+enum class WriteFailReason { WriteError = 0, EncodeError = 1 };
+enum class WriteFailInfo { OpenFailed = 0, AccessOrWriteFailed = 1, EncoderFailed = 2 };
+
+/// How a read or a write ended. It starts as a failure of which nothing more is known.
+template <typename Reason, typename Info>
+struct ReturnResult {
+    ImageResultCode code = ImageResultCode::Failure;
+    ReadSuccessInfo successInfo = ReadSuccessInfo::None;
+    Reason failReason{};
+    Info failInfo{};
+
+    static constexpr ReturnResult Success(ReadSuccessInfo info = {}) { return {ImageResultCode::Success, info}; }
+    static constexpr ReturnResult Decoded()
+    {
+        return {ImageResultCode::SuccessWithInfo, ReadSuccessInfo::DecodedImage};
+    }
+    static constexpr ReturnResult Aborted() { return {ImageResultCode::Aborted}; }
+    static constexpr ReturnResult Failure(Reason reason = {}, Info info = {})
+    {
+        return {ImageResultCode::Failure, {}, reason, info};
+    }
+
+    constexpr bool Succeeded() const { return code < ImageResultCode::Failure; }
+    bool operator==(const ReturnResult&) const = default;
+};
+
+using ReadImageResult = ReturnResult<ReadFailReason, ReadFailInfo>;
+using WriteImageResult = ReturnResult<WriteFailReason, WriteFailInfo>;

@@ -1,0 +1,260 @@
+#include "FrameworkLib/imageio/JpegCodec.h"
+
+#include "FrameworkLib/imageio/CodecSupport.h"
+#include "FrameworkLib/imageio/Exiv2Setup.h"
+#include "ovlib/color/ColorManager.h"
+
+#include <exiv2/easyaccess.hpp>
+#include <exiv2/exif.hpp>
+
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+
+#include <jerror.h>
+
+namespace {
+
+constexpr int kExifMarker = JPEG_APP0 + 1;
+constexpr int kIccMarker = JPEG_APP0 + 2;
+constexpr int kRgbComponents = 3;
+
+class LibjpegException : public std::exception {};
+
+/// Turns libjpeg's errors into exceptions. Of its warnings only one counts: pixels wanted beyond the end of the file.
+struct ErrorManager : jpeg_error_mgr {
+    ErrorManager()
+    {
+        jpeg_std_error(this);
+        error_exit = [](j_common_ptr) { throw LibjpegException(); };
+        emit_message = [](j_common_ptr codec, int) {
+            auto& self = *static_cast<ErrorManager*>(codec->err);
+            self.reachedEnd |= self.msg_code == JWRN_JPEG_EOF;
+            if (self.reachedEnd && self.msg_code == JWRN_HIT_MARKER)
+                throw LibjpegException();
+        };
+    }
+
+    bool reachedEnd = false;
+};
+
+struct ExifFacts {
+    int orientation = 0;
+    ColorSpaceId colorSpace = ColorSpaceId::SRGB;
+};
+
+class Decompressor : public jpeg_decompress_struct {
+public:
+    Decompressor() : jpeg_decompress_struct{}
+    {
+        err = &m_errors;
+        jpeg_create_decompress(this);
+    }
+    ~Decompressor() { jpeg_destroy_decompress(this); }
+    Decompressor(const Decompressor&) = delete;
+
+    /// `bytes` must outlive the object.
+    bool ReadHeader(const QByteArray& bytes)
+    {
+        try {
+            jpeg_mem_src(this, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+            jpeg_save_markers(this, kExifMarker, 0xFFFF);
+            jpeg_save_markers(this, kIccMarker, 0xFFFF);
+            return jpeg_read_header(this, TRUE) == JPEG_HEADER_OK;
+        } catch (const LibjpegException&) {
+            return false;
+        }
+    }
+
+    bool IsColour() const
+    {
+        return jpeg_color_space != JCS_GRAYSCALE && jpeg_color_space != JCS_CMYK && jpeg_color_space != JCS_YCCK;
+    }
+
+    ExifFacts Exif() const
+    {
+        constexpr std::string_view kSignature("Exif\0\0", 6);
+        for (jpeg_saved_marker_ptr marker = marker_list; marker; marker = marker->next) {
+            const std::string_view data(reinterpret_cast<const char*>(marker->data), marker->data_length);
+            if (marker->marker == kExifMarker && data.starts_with(kSignature))
+                return ParseExif(marker->data + kSignature.size(), marker->data_length - kSignature.size());
+        }
+        return {};
+    }
+
+    /// Empty when the pieces are missing or inconsistent.
+    std::vector<unsigned char> Profile()
+    {
+        JOCTET* bytes = nullptr;
+        unsigned size = 0;
+        jpeg_read_icc_profile(this, &bytes, &size);
+        const std::unique_ptr<JOCTET, decltype(&std::free)> owner(bytes, std::free);
+        return {bytes, bytes + size};
+    }
+
+    void ChooseScale(int width, int height)
+    {
+        constexpr int kEighths = 8;
+        const bool unscaled = (width == ImageIO2::kFullSize && height == ImageIO2::kFullSize) ||
+                              (width == static_cast<int>(image_width) && height == static_cast<int>(image_height));
+        dct_method = unscaled ? JDCT_FLOAT : JDCT_IFAST;
+        if (unscaled)
+            return;
+        const float wantedHeight = static_cast<float>(height) + (width == 1 || height == 1 ? 1 : 0);
+        const float ratio = std::max(static_cast<float>(width) / image_width, wantedHeight / image_height);
+        scale_num = static_cast<unsigned>(std::clamp<float>(std::ceil(ratio * kEighths), 1, 2 * kEighths));
+        scale_denom = kEighths;
+    }
+
+private:
+    static ExifFacts ParseExif(const unsigned char* data, std::size_t size)
+    {
+        constexpr long kAdobeRgb = 2;
+        InitializeExiv2();
+        ExifFacts facts;
+        try {
+            Exiv2::ExifData exif;
+            Exiv2::ExifParser::decode(exif, data, static_cast<std::uint32_t>(size));
+            const auto valueOf = [&](Exiv2::ExifData::const_iterator entry) {
+                return entry != exif.end() && entry->count() > 0 ? entry->toLong() : 0;
+            };
+            facts.orientation = MapExifOrientation(valueOf(Exiv2::orientation(exif)));
+            if (valueOf(exif.findKey(Exiv2::ExifKey("Exif.Photo.ColorSpace"))) == kAdobeRgb)
+                facts.colorSpace = ColorSpaceId::AdobeRGB;
+        } catch (const std::exception&) {
+            // The picture is good without its Exif data.
+        }
+        return facts;
+    }
+
+    ErrorManager m_errors;
+};
+
+/// Writes into a byte array that grows as needed.
+class Compressor : public jpeg_compress_struct {
+public:
+    explicit Compressor(QByteArray& out) : jpeg_compress_struct{}
+    {
+        err = &m_errors;
+        jpeg_create_compress(this);
+        client_data = &out;
+        dest = &m_destination;
+        m_destination.init_destination = [](j_compress_ptr codec) { Grow(codec); };
+        m_destination.empty_output_buffer = Grow;
+        m_destination.term_destination = [](j_compress_ptr codec) {
+            static_cast<QByteArray*>(codec->client_data)->chop(static_cast<int>(codec->dest->free_in_buffer));
+        };
+    }
+    ~Compressor() { jpeg_destroy_compress(this); }
+    Compressor(const Compressor&) = delete;
+
+private:
+    static boolean Grow(j_compress_ptr codec)
+    {
+        constexpr int kChunk = 1 << 18;
+        QByteArray& bytes = *static_cast<QByteArray*>(codec->client_data);
+        if (bytes.size() > std::numeric_limits<int>::max() - kChunk)
+            throw std::bad_alloc();
+        bytes.resize(bytes.size() + kChunk);
+        codec->dest->next_output_byte = reinterpret_cast<JOCTET*>(bytes.end() - kChunk);
+        codec->dest->free_in_buffer = kChunk;
+        return TRUE;
+    }
+
+    ErrorManager m_errors;
+    jpeg_destination_mgr m_destination{};
+};
+
+ReadImageResult DecodeRows(Decompressor& jpeg, std::shared_ptr<OVImageBuffer>& out, const AbortTester* abort)
+{
+    jpeg_calc_output_dimensions(&jpeg);
+    const IntRect rect(0, 0, static_cast<int>(jpeg.output_width), static_cast<int>(jpeg.output_height));
+    if (jpeg.out_color_space != JCS_RGB || jpeg.output_components != kRgbComponents || rect.IsEmpty())
+        return ReadImageResult::Failure(ReadFailReason::UnsupportedOutput, ReadFailInfo::UnusableDecoderOutput);
+
+    const ExifFacts exif = jpeg.Exif();
+    PixelOrganization organization = PixelOrganization::RGB(false, exif.colorSpace);
+    organization.orientation = exif.orientation;
+    AdoptProfile(organization, jpeg.Profile());
+
+    jpeg_start_decompress(&jpeg);
+    out = std::make_shared<OVImageBuffer>(organization, rect, 1);
+    for (int y = 0; y < rect.bottom; ++y) {
+        if (ShouldStopAtRow(abort, rect, y))
+            return ReadImageResult::Aborted();
+        JSAMPROW row = out->At<JSAMPLE>(0, y);
+        jpeg_read_scanlines(&jpeg, &row, 1);
+    }
+    return ReadImageResult::Decoded();
+}
+
+void Encode(const OVImageBuffer& image, Compressor& jpeg, int quality, const QByteArray& model)
+{
+    jpeg.in_color_space = JCS_RGB;
+    jpeg.input_components = kRgbComponents;
+    if (Decompressor source; source.ReadHeader(model) && source.IsColour() && source.num_components == kRgbComponents) {
+        jpeg_copy_critical_parameters(&source, &jpeg);
+        jpeg.in_color_space = JCS_RGB;
+    } else {
+        jpeg_set_defaults(&jpeg);
+        jpeg_set_quality(&jpeg, quality, TRUE);
+    }
+    jpeg.image_width = image.Width();
+    jpeg.image_height = image.Height();
+
+    jpeg_start_compress(&jpeg, TRUE);
+    if (const IccProfileBytes profile = ColorManager::GetProfileBytes(image.organization); profile && !profile->empty())
+        jpeg_write_icc_profile(&jpeg, profile->data(), static_cast<unsigned>(profile->size()));
+    for (int y = image.rect.top; y < image.rect.bottom; ++y) {
+        auto row = const_cast<JSAMPROW>(image.At<JSAMPLE>(image.rect.left, y));
+        jpeg_write_scanlines(&jpeg, &row, 1);
+    }
+    jpeg_finish_compress(&jpeg);
+}
+
+} // namespace
+
+std::optional<JpegHeader> ReadJpegHeader(const QByteArray& bytes)
+{
+    Decompressor jpeg;
+    if (!jpeg.ReadHeader(bytes))
+        return std::nullopt;
+    return JpegHeader{{static_cast<int>(jpeg.image_width), static_cast<int>(jpeg.image_height)},
+                      jpeg.Exif().orientation};
+}
+
+ReadImageResult DecodeJpegFromMemory(const QByteArray& bytes, std::shared_ptr<OVImageBuffer>& out, int width,
+                                     int height, const AbortTester* abort)
+{
+    try {
+        Decompressor jpeg;
+        if (!jpeg.ReadHeader(bytes))
+            return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::HeaderUnreadable);
+        if (!jpeg.IsColour())
+            return ReadImageResult::Failure(ReadFailReason::UnsupportedFormat, ReadFailInfo::UnsupportedColorModel);
+        jpeg.ChooseScale(width, height);
+        return DecodeRows(jpeg, out, abort);
+    } catch (const LibjpegException&) {
+        return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::PixelsUnreadable);
+    } catch (const std::bad_alloc&) {
+        return ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::OutOfMemory);
+    }
+}
+
+WriteImageResult EncodeImageBufferToJpeg(const OVImageBuffer& image, QByteArray& out, int quality,
+                                         const QByteArray& model)
+{
+    out.clear();
+    if (image.organization.colorModel != ColorModel::RGB || image.bytesPerChannel != 1 ||
+        image.pixelStep != kRgbComponents)
+        return WriteImageResult::Failure();
+    try {
+        Compressor jpeg(out);
+        Encode(image, jpeg, quality, model);
+        return WriteImageResult::Success();
+    } catch (const std::exception&) {
+        out.clear();
+        return WriteImageResult::Failure(WriteFailReason::EncodeError, WriteFailInfo::EncoderFailed);
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "FrameworkLib/imageio/ImageIO2.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+/// What the markers before the pixels say.
+struct JpegHeader {
+    Vector2<int> size;   ///< As stored.
+    int orientation = 0; ///< 1, 3, 6, 8, or 0 for any other.
+};
+
+std::optional<JpegHeader> ReadJpegHeader(const QByteArray& bytes);
+
+/// Decodes to 8-bit RGB at the smallest scale, in eighths, that covers `width` x `height` (both ImageIO2::kFullSize
+/// for the full size). The pixels stay as stored; orientation and profile go into the organisation. Grey and CMYK
+/// files are refused. After a failure `out` may hold a part of the picture.
+ReadImageResult DecodeJpegFromMemory(const QByteArray& bytes, std::shared_ptr<OVImageBuffer>& out, int width,
+                                     int height, const AbortTester* abort);
+
+/// Encodes 8-bit RGB without alpha, with its profile. When `model` is a colour JPEG, its quantisation and sampling are
+/// used in place of `quality`.
+WriteImageResult EncodeImageBufferToJpeg(const OVImageBuffer& image, QByteArray& out, int quality = 100,
+                                         const QByteArray& model = {});

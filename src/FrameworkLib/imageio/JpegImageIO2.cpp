@@ -1,0 +1,90 @@
+#include "FrameworkLib/imageio/JpegImageIO2.h"
+
+#include "FrameworkLib/imageio/CodecSupport.h"
+#include "FrameworkLib/imageio/ExportMetadata.h"
+#include "FrameworkLib/imageio/JpegCodec.h"
+#include "FrameworkLib/product/SafeFile.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool LiesOnItsSide(int orientation)
+{
+    return orientation == 6 || orientation == 8;
+}
+
+ReadImageResult ReadUpright(const QString& path, std::shared_ptr<OVImageBuffer>& out, int width, int height,
+                            int orientation, const AbortTester* abort)
+{
+    const std::optional<QByteArray> bytes = ReadWholeFile(path);
+    if (!bytes) {
+        const QFileInfo file(path);
+        const bool denied = file.exists() && !file.isReadable();
+        return ReadImageResult::Failure(ReadFailReason::ReadError,
+                                        denied ? ReadFailInfo::AccessDenied : ReadFailInfo::OpenFailed);
+    }
+    if (LiesOnItsSide(orientation))
+        std::swap(width, height);
+    const ReadImageResult result = DecodeJpegFromMemory(*bytes, out, width, height, abort);
+    if (result.Succeeded())
+        TurnUpright(*out, orientation);
+    return result;
+}
+
+std::shared_ptr<OVImageBuffer> Placeholder(int width, int height)
+{
+    constexpr int kDefaultSide = 64;
+    const IntRect requested(0, 0, width, height);
+    auto image = std::make_shared<OVImageBuffer>(
+        PixelOrganization::RGB(), requested.IsEmpty() ? IntRect(0, 0, kDefaultSide, kDefaultSide) : requested, 1);
+    image->Clear();
+    return image;
+}
+
+} // namespace
+
+ReadImageResult JpegImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int width, int height, int,
+                                              const AbortTester* abort, bool)
+{
+    try {
+        const ReadImageResult result =
+            ReadUpright(m_path, out, width, height, m_orientationOf ? m_orientationOf(m_path) : 0, abort);
+        if (!result.Succeeded())
+            out = Placeholder(width, height);
+        return result;
+    } catch (const std::bad_alloc&) {
+        out.reset();
+        return ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::OutOfMemory);
+    }
+}
+
+ReadImageResult JpegImageIO2::ReadImageSize(Vector2<int>& out, bool applyOrientation)
+{
+    out = {};
+    const std::optional<QByteArray> bytes = ReadWholeFile(m_path);
+    if (!bytes)
+        return ReadImageResult::Failure();
+    const std::optional<JpegHeader> header = ReadJpegHeader(*bytes);
+    if (!header)
+        return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::HeaderUnreadable);
+    out = header->size;
+    if (applyOrientation && LiesOnItsSide(header->orientation))
+        std::swap(out.x, out.y);
+    return ReadImageResult::Success();
+}
+
+WriteImageResult JpegImageIO2::WriteImage(const OVImageBuffer& image, const QString& targetPath,
+                                          const QString& sourcePath, const AbortTester* abort)
+{
+    const ImageWriteOptions& options = WriteOptions();
+    const bool likeSource = options.fileType == FileType::Unknown && FileTypeOfPath(sourcePath) == FileType::Jpeg;
+    const QByteArray model = likeSource ? ReadWholeFile(sourcePath).value_or(QByteArray()) : QByteArray();
+
+    QByteArray encoded;
+    if (const WriteImageResult result = EncodeImageBufferToJpeg(image, encoded, options.jpegQuality, model);
+        !result.Succeeded())
+        return result;
+    return ExportMetadata(sourcePath, options)
+        .Commit({encoded.constData(), std::size_t(encoded.size())}, image.rect.Size(), targetPath, abort);
+}

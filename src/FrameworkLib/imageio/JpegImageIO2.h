@@ -1,0 +1,23 @@
+#pragma once
+
+#include "FrameworkLib/imageio/ImageIO2.h"
+
+/// JPEG files. A failed read leaves a black placeholder of the requested size. It writes 8-bit RGB without alpha only.
+class JpegImageIO2 final : public ImageIO2 {
+public:
+    using OrientationLookup = std::function<int(const QString& path)>;
+
+    /// The picture is turned by the orientation that `lookup`, which may be empty, gives for the path.
+    JpegImageIO2(QString path, OrientationLookup lookup) : m_path(std::move(path)), m_orientationOf(std::move(lookup))
+    {}
+
+    ReadImageResult ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int width, int height, int partCount,
+                                    const AbortTester* abort, bool allowPreview) override;
+    ReadImageResult ReadImageSize(Vector2<int>& out, bool applyOrientation) override;
+    WriteImageResult WriteImage(const OVImageBuffer& image, const QString& targetPath, const QString& sourcePath,
+                                const AbortTester* abort) override;
+
+private:
+    QString m_path;
+    OrientationLookup m_orientationOf;
+};

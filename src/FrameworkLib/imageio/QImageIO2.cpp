@@ -1,0 +1,73 @@
+#include "FrameworkLib/imageio/QImageIO2.h"
+
+#include "FrameworkLib/imageio/CodecSupport.h"
+#include "FrameworkLib/imageio/ImageBufferToQImage.h"
+#include "ovlib/color/ColorManager.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+constexpr auto kLoadFailed = ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::LoadFailed);
+
+bool IsEightBitColour(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_RGB888 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_Indexed8;
+}
+
+} // namespace
+
+ReadImageResult QImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int, int, int, const AbortTester*, bool)
+{
+    constexpr auto kOutOfMemory = ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::OutOfMemory);
+    QImage image;
+    if (!image.load(m_path))
+        return kLoadFailed;
+    if (image.sizeInBytes() == 0)
+        return ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::EmptyImage);
+    if (image.format() == QImage::Format_Indexed8 && image.isGrayscale())
+        return ReadImageResult::Failure(ReadFailReason::UnsupportedFormat);
+    if (!IsEightBitColour(image.format()))
+        return ReadImageResult::Failure(ReadFailReason::UnsupportedFormat, ReadFailInfo::UnsupportedColorModel);
+
+    const bool alpha = image.hasAlphaChannel();
+    image.convertTo(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    if (image.isNull())
+        return kOutOfMemory;
+    try {
+        const OVImageBuffer view(PixelOrganization::RGB(alpha, ColorSpaceId::SRGB),
+                                 {0, 0, image.width(), image.height()}, 1, image.bits(), image.bytesPerLine());
+        out = std::make_shared<OVImageBuffer>(view.Clone());
+        return ReadImageResult::Decoded();
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemory;
+    }
+}
+
+ReadImageResult QImageIO2::ReadImageSize(Vector2<int>& out, bool)
+{
+    const QSize size = QImageReader(m_path).size();
+    if (size.isEmpty())
+        return kLoadFailed;
+    out = {size.width(), size.height()};
+    return ReadImageResult::Success();
+}
+
+WriteImageResult QImageIO2::WriteImage(const OVImageBuffer& image, const QString& targetPath, const QString&,
+                                       const AbortTester* abort)
+{
+    QImage converted = ImageBufferToQImage(image);
+    if (const IccProfileBytes profile = ColorManager::GetProfileBytes(image.organization)) {
+        const QByteArray bytes(reinterpret_cast<const char*>(profile->data()), static_cast<int>(profile->size()));
+        converted.setColorSpace(QColorSpace::fromIccProfile(bytes));
+    }
+
+    QBuffer encoded;
+    if (!converted.save(&encoded, QFileInfo(targetPath).suffix().toLatin1().constData()))
+        return WriteImageResult::Failure();
+    return CommitImageFile(targetPath, {encoded.data().constData(), std::size_t(encoded.size())}, abort);
+}

@@ -1,0 +1,173 @@
+#include "FrameworkLib/imageio/TiffImageIO2.h"
+
+#include "FrameworkLib/imageio/CodecSupport.h"
+#include "FrameworkLib/imageio/ExportMetadata.h"
+#include "FrameworkLib/imageio/TiffFile.h"
+#include "ovlib/color/ColorManager.h"
+
+namespace {
+
+using Short = std::uint16_t;
+
+constexpr int kRgbSamples = 3;
+constexpr int kRgbaSamples = 4;
+constexpr auto kPixelsUnreadable =
+    ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::PixelsUnreadable);
+
+std::optional<Vector2<int>> SizeOf(const TiffFile& tiff)
+{
+    const auto width = TiffField<std::uint32_t>(tiff, TIFFTAG_IMAGEWIDTH);
+    const auto height = TiffField<std::uint32_t>(tiff, TIFFTAG_IMAGELENGTH);
+    if (!width || !height || SaturateToInt(std::int64_t{*width}) < 1 || SaturateToInt(std::int64_t{*height}) < 1)
+        return std::nullopt;
+    return Vector2<int>(SaturateToInt(std::int64_t{*width}), SaturateToInt(std::int64_t{*height}));
+}
+
+PixelOrganization OrganizationOf(const TiffFile& tiff, int samples)
+{
+    PixelOrganization organization = PixelOrganization::RGB(samples >= kRgbaSamples, ColorSpaceId::SRGB);
+    std::uint32_t size = 0;
+    unsigned char* profile = nullptr;
+    if (TIFFGetField(tiff.get(), TIFFTAG_ICCPROFILE, &size, &profile))
+        AdoptProfile(organization, {profile, profile + size});
+    return organization;
+}
+
+/// For files with further channels, which libtiff reduces to 8-bit RGBA.
+ReadImageResult ReadAsRgba(const TiffFile& tiff, OVImageBuffer& image)
+{
+    image.organization.orientation = 1;
+    const bool read = TIFFReadRGBAImageOriented(tiff.get(), image.Width(), image.Height(),
+                                                image.At<std::uint32_t>(0, 0), ORIENTATION_TOPLEFT, 1);
+    return read ? ReadImageResult::Decoded() : kPixelsUnreadable;
+}
+
+ReadImageResult ReadScanlines(const TiffFile& tiff, OVImageBuffer& image, const AbortTester* abort)
+{
+    if (TIFFScanlineSize(tiff.get()) > image.rowBytes)
+        return kPixelsUnreadable;
+    for (int y = 0; y < image.Height(); ++y) {
+        if (ShouldStopAtRow(abort, image.rect, y))
+            return ReadImageResult::Aborted();
+        if (TIFFReadScanline(tiff.get(), image.At<unsigned char>(0, y), y) < 0)
+            return kPixelsUnreadable;
+    }
+
+    const int fullRange = image.bytesPerChannel == 1 ? kMaxValue8 : kMaxValue16;
+    const int stated = TiffField<Short>(tiff, TIFFTAG_MAXSAMPLEVALUE).value_or(0);
+    image.maxValue = stated > 0 ? std::min(stated, fullRange) : fullRange;
+    image.organization.orientation = TiffField<Short>(tiff, TIFFTAG_ORIENTATION).value_or(ORIENTATION_TOPLEFT);
+    TurnUpright(image, image.organization.orientation);
+    return ReadImageResult::Decoded();
+}
+
+Short CompressionFor(const ImageWriteOptions& options, const QString& sourcePath, const OVImageBuffer& image)
+{
+    const QString choice = options.tiffCompression.toUpper();
+    if (choice == "ORIGINAL" && FileTypeOfPath(sourcePath) == FileType::Tiff) {
+        const TiffFile source = OpenTiffForReading(sourcePath);
+        const Short own = source ? TiffField<Short>(source, TIFFTAG_COMPRESSION).value_or(0) : 0;
+        const bool canEncode = own != COMPRESSION_OJPEG && (own != COMPRESSION_JPEG || image.bytesPerChannel == 1);
+        if (canEncode && TIFFIsCODECConfigured(own))
+            return own;
+    }
+    return choice == "ZIP" || choice == "ORIGINAL" ? COMPRESSION_DEFLATE : COMPRESSION_NONE;
+}
+
+void WriteLayout(TIFF* tiff, const OVImageBuffer& image, Short compression)
+{
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8 * image.bytesPerChannel);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, image.pixelStep);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, image.Width());
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, image.Height());
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+}
+
+WriteImageResult WriteScanlines(TIFF* tiff, const OVImageBuffer& image, const AbortTester* abort)
+{
+    // An encoder may change the row that it is given.
+    std::vector<unsigned char> row(std::size_t(image.Width()) * image.bytesPerPixel);
+    for (int y = 0; y < image.Height(); ++y) {
+        if (ShouldStopAtRow(abort, image.rect, y))
+            return WriteImageResult::Aborted();
+        std::ranges::copy(image.Row<unsigned char>(image.rect.top + y), row.begin());
+        if (TIFFWriteScanline(tiff, row.data(), y) < 0)
+            return WriteImageResult::Failure(WriteFailReason::EncodeError);
+    }
+    return TIFFFlush(tiff) ? WriteImageResult::Success() : WriteImageResult::Failure(WriteFailReason::EncodeError);
+}
+
+} // namespace
+
+ReadImageResult TiffImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int, int, int,
+                                              const AbortTester* abort, bool)
+{
+    const TiffFile tiff = OpenTiffForReading(m_path);
+    if (!tiff)
+        return ReadImageResult::Failure(ReadFailReason::ReadError);
+
+    const std::optional<Vector2<int>> size = SizeOf(tiff);
+    const std::optional<Short> photometric = TiffField<Short>(tiff, TIFFTAG_PHOTOMETRIC);
+    const int bits = TiffField<Short>(tiff, TIFFTAG_BITSPERSAMPLE).value_or(0);
+    const int samples = TiffField<Short>(tiff, TIFFTAG_SAMPLESPERPIXEL).value_or(0);
+    if (!size || !photometric)
+        return ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::HeaderUnreadable);
+    if (bits > 16 || TiffField<Short>(tiff, TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE)
+        return ReadImageResult::Failure(ReadFailReason::UnsupportedFormat);
+    if (photometric != PHOTOMETRIC_RGB)
+        return ReadImageResult::Failure(ReadFailReason::UnsupportedFormat, ReadFailInfo::UnsupportedColorModel);
+    if ((bits != 8 && bits != 16) || samples < kRgbSamples ||
+        TiffField<Short>(tiff, TIFFTAG_SAMPLEFORMAT) == SAMPLEFORMAT_IEEEFP)
+        return ReadImageResult::Failure(ReadFailReason::UnsupportedFormat);
+
+    try {
+        const bool reduced = samples > kRgbaSamples;
+        out = std::make_shared<OVImageBuffer>(OrganizationOf(tiff, samples), IntRect({0, 0}, *size),
+                                              reduced ? 1 : bits / 8);
+        return reduced ? ReadAsRgba(tiff, *out) : ReadScanlines(tiff, *out, abort);
+    } catch (const std::bad_alloc&) {
+        return ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::OutOfMemory);
+    }
+}
+
+ReadImageResult TiffImageIO2::ReadImageSize(Vector2<int>& out, bool)
+{
+    const TiffFile tiff = OpenTiffForReading(m_path);
+    const std::optional<Vector2<int>> size = tiff ? SizeOf(tiff) : std::nullopt;
+    if (!size)
+        return ReadImageResult::Failure(ReadFailReason::ReadError);
+    out = *size;
+    return ReadImageResult::Success();
+}
+
+WriteImageResult TiffImageIO2::WriteImage(const OVImageBuffer& image, const QString& targetPath,
+                                          const QString& sourcePath, const AbortTester* abort)
+try {
+    TiffMemory memory;
+    constexpr std::size_t kRoomForTags = 1 << 20;
+    memory.bytes.reserve(image.ByteCount() + kRoomForTags);
+    TiffFile tiff = OpenTiffForWriting(memory);
+    if (!tiff || image.organization.colorModel != ColorModel::RGB || image.bytesPerChannel > 2 || image.rect.IsEmpty())
+        return WriteImageResult::Failure();
+
+    ExportMetadata metadata(sourcePath, WriteOptions());
+    IccProfileBytes profile = ColorManager::GetProfileBytes(image.organization);
+    if (!profile)
+        profile = metadata.SourceProfile();
+    if (profile)
+        TIFFSetField(tiff.get(), TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(profile->size()), profile->data());
+    if (WriteOptions().metadataMode == MetadataMode::All)
+        TIFFSetField(tiff.get(), TIFFTAG_SOFTWARE, ExportCreatorText().constData());
+    WriteLayout(tiff.get(), image, CompressionFor(WriteOptions(), sourcePath, image));
+
+    if (const WriteImageResult result = WriteScanlines(tiff.get(), image, abort); !result.Succeeded())
+        return result;
+    tiff.reset();
+    return metadata.Commit(memory.bytes, image.rect.Size(), targetPath, abort);
+} catch (const std::bad_alloc&) {
+    return WriteImageResult::Failure(WriteFailReason::EncodeError);
+}

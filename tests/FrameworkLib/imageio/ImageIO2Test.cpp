@@ -1,0 +1,204 @@
+#include "FrameworkLib/imageio/ImageIO2.h"
+#include "FrameworkLib/imageio/ImageBufferToQImage.h"
+#include "ovlib/color/ColorManager.h"
+#include "support/Files.h"
+#include "support/FullDisk.h"
+#include "support/Printers.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Image = std::shared_ptr<OVImageBuffer>;
+
+/// 64 x 48: white in the top left quarter, a dark texture elsewhere.
+OVImageBuffer Marked(int sampleBytes = 1, bool alpha = false, ColorSpaceId space = ColorSpaceId::SRGB)
+{
+    OVImageBuffer image(PixelOrganization::RGB(alpha, space), {0, 0, 64, 48}, sampleBytes);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x)
+            std::fill_n(image.At<unsigned char>(x, y), image.bytesPerPixel, x < 32 && y < 24 ? 255 : x * y % 61);
+    }
+    return image;
+}
+
+WriteImageResult Write(const OVImageBuffer& image, const QString& name, const ImageWriteOptions& options = {},
+                       const QString& source = {}, const AbortTester* abort = nullptr)
+{
+    const std::shared_ptr<ImageIO2> writer = CreateImageIO2ForType(FileTypeOfPath(name));
+    writer->SetWriteOptions(options);
+    return writer->WriteImage(image, HomePath(name), source.isEmpty() ? source : HomePath(source), abort);
+}
+
+ReadImageResult Read(const QString& name, Image& out, int width = -1, int height = -1)
+{
+    return CreateImageIO2ForPath(HomePath(name))->ReadImageScaled(out, width, height, 1, nullptr, false);
+}
+
+/// The values that ExifTool prints, separated by '|'.
+QString ExifTool(const QString& name, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start("exiftool", QStringList{"-s3", "-n", "-f", "-m"} + arguments + QStringList{HomePath(name)});
+    tool.waitForFinished();
+    return QString(tool.readAllStandardOutput()).trimmed().replace('\n', '|');
+}
+
+TEST(ImageIO2, LosslessFormatsKeepEverySample)
+{
+    const std::tuple<const char*, int, bool> cases[] = {
+        {"a.tif", 1, false}, {"a.tif", 2, false}, {"a.tif", 2, true}, {"a.png", 1, false}, {"a.png", 1, true}};
+    for (const auto& [name, sampleBytes, alpha] : cases) {
+        const OVImageBuffer written = Marked(sampleBytes, alpha);
+        ASSERT_TRUE(Write(written, name, {.tiffCompression = "zip"}).Succeeded());
+        Image image;
+        ASSERT_EQ(Read(name, image), ReadImageResult::Decoded());
+        ASSERT_EQ(image->rect, written.rect);
+        EXPECT_EQ(image->maxValue, sampleBytes == 1 ? kMaxValue8 : kMaxValue16);
+        for (int y = 0; y < written.Height(); ++y)
+            ASSERT_TRUE(std::ranges::equal(image->Row<unsigned char>(y), written.Row<unsigned char>(y))) << name;
+    }
+}
+
+TEST(ImageIO2, JpegDecodesAtTheSmallestScaleThatCovers)
+{
+    Write(Marked(), "a.jpg");
+    const std::array<int, 3> cases[] = {{-1, -1, 64}, {1, 1, 8},   {9, 6, 16},
+                                        {32, 24, 32}, {8, 25, 40}, {500, 500, 128}};
+    for (const auto& [width, height, decoded] : cases) {
+        Image image;
+        EXPECT_TRUE(Read("a.jpg", image, width, height).Succeeded());
+        EXPECT_EQ(image->Width(), decoded);
+    }
+}
+
+TEST(ImageIO2, TurningUprightKeepsRangeAndColourSpace)
+{
+    SetLibraryOrientationLookup([](const QString&) { return 6; });
+    for (const auto& [name, sampleBytes] : {std::pair{"a.jpg", 1}, {"a.tif", 2}}) {
+        Write(Marked(sampleBytes, false, ColorSpaceId::AdobeRGB), name);
+        ExifTool(name, {"-Orientation=6"});
+        Image image;
+        ASSERT_TRUE(Read(name, image).Succeeded());
+        ASSERT_EQ(image->rect, IntRect(0, 0, 48, 64));
+        EXPECT_GT(*image->At<unsigned char>(44, 3), 250);
+        EXPECT_EQ(image->maxValue, sampleBytes == 1 ? kMaxValue8 : kMaxValue16);
+        EXPECT_EQ(image->organization.orientation, 1);
+        EXPECT_EQ(*image->organization.iccProfile,
+                  *ColorManager::GetProfileBytes(PixelOrganization::RGB(false, ColorSpaceId::AdobeRGB)));
+    }
+    SetLibraryOrientationLookup({});
+
+    Vector2<int> size;
+    CreateImageIO2ForPath(HomePath("a.jpg"))->ReadImageSize(size, true);
+    EXPECT_EQ(size, Vector2<int>(48, 64));
+}
+
+TEST(ImageIO2, ExportsCarryTheirOwnProfileAndTheSourcesMetadata)
+{
+    for (const char* source : {"source.jpg", "source.tif"}) {
+        Write(Marked(), source);
+        ExifTool(source, {"-Artist=Ada", "-EXIF:Orientation=6", "-XMP-tiff:Orientation=6", "-GPS:GPSLatitude=50",
+                          "-XMP-exif:GPSLatitude=50", "-GPS:GPSAltitude=7"});
+        const OVImageBuffer image(Marked(1, false, ColorSpaceId::ProPhotoRGB), {8, 8, 48, 38});
+        const QStringList tags{"-ProfileDescription", "-Artist",      "-EXIF:Orientation", "-XMP:Orientation",
+                               "-EXIF:ImageWidth",    "-CreatorTool", "-GPSLatitude",      "-GPS:GPSAltitude"};
+        for (const char* target : {"out.jpg", "out.tif"}) {
+            ASSERT_TRUE(Write(image, target, {}, source).Succeeded());
+            EXPECT_EQ(ExifTool(target, tags), "ProPhoto RGB|Ada|1|1|40|Orvella Velumine 7|-|7") << source << target;
+            Image readBack;
+            ASSERT_TRUE(Read(target, readBack).Succeeded());
+            EXPECT_GT(*readBack->At<unsigned char>(3, 3), 250);
+
+            Write(image, target, {.metadataMode = MetadataMode::None}, source);
+            EXPECT_EQ(ExifTool(target, tags), "ProPhoto RGB|-|1|-|40|-|-|-") << source << target;
+        }
+    }
+    Write(Marked(1, false, ColorSpaceId::ProPhotoRGB), "out.png");
+    EXPECT_EQ(ExifTool("out.png", {"-ProfileDescription"}), "ProPhoto RGB");
+}
+
+TEST(ImageIO2, OriginalSettingsFollowTheSource)
+{
+    Write(Marked(), "low.jpg", {.jpegQuality = 30});
+    Write(Marked(), "same.jpg", {}, "low.jpg");
+    Write(Marked(), "best.jpg", {.fileType = FileType::Jpeg}, "low.jpg");
+    EXPECT_EQ(ExifTool("same.jpg", {"-JPEGQualityEstimate"}), "30");
+    EXPECT_EQ(ExifTool("best.jpg", {"-JPEGQualityEstimate"}), "100");
+
+    Write(Marked(), "plain.tif");
+    QProcess::execute("tiffcp", {"-c", "lzw:2", HomePath("plain.tif"), HomePath("lzw.tif")});
+    const std::array<const char*, 3> cases[] = {
+        {"ORIGINAL", "lzw.tif", "5|-"}, {"ORIGINAL", "low.jpg", "32946|-"}, {"NONE", "lzw.tif", "1|-"}};
+    for (const auto& [choice, source, expected] : cases) {
+        Write(Marked(), "out.tif", {.tiffCompression = choice}, source);
+        EXPECT_EQ(ExifTool("out.tif", {"-Compression", "-Predictor"}), expected);
+    }
+}
+
+TEST(ImageIO2, AFailedWriteLeavesTheOldFile)
+{
+    ProgressAbortDelegate cancelled;
+    cancelled.Abort();
+    for (const char* name : {"a.jpg", "a.tif", "a.png"}) {
+        WriteFile(HomePath(name), "old");
+        EXPECT_EQ(Write(Marked(), name, {}, {}, &cancelled).code, ImageResultCode::Aborted);
+        {
+            const FullDisk fullDisk;
+            EXPECT_EQ(Write(Marked(), name).failInfo, WriteFailInfo::AccessOrWriteFailed);
+        }
+        EXPECT_EQ(ReadFile(HomePath(name)), "old");
+    }
+
+    OVImageBuffer tooWide(PixelOrganization::RGB(), {0, 0, 70000, 1}, 1);
+    tooWide.Clear();
+    EXPECT_EQ(Write(tooWide, "a.jpg").failReason, WriteFailReason::EncodeError);
+    EXPECT_FALSE(Write(Marked(2), "a.jpg").Succeeded());
+    EXPECT_EQ(ReadFile(HomePath("a.jpg")), "old");
+}
+
+TEST(ImageIO2, UnusableFilesGiveTheirCodes)
+{
+    using enum ReadFailReason;
+    using Info = ReadFailInfo;
+    for (const QString suffix : {".jpg", ".tif", ".png"}) {
+        Write(Marked(), "good" + suffix);
+        const QByteArray good = ReadFile(HomePath("good" + suffix));
+        WriteFile(HomePath("cut" + suffix), good.left(good.size() * 3 / 4));
+        WriteFile(HomePath("empty" + suffix), {});
+    }
+    const QImage grey = ImageBufferToQImage(Marked()).convertToFormat(QImage::Format_Grayscale8);
+    grey.save(HomePath("grey.jpg"));
+    grey.save(HomePath("grey.png"));
+    for (const auto& [name, tag, value] :
+         {std::array{"grey.tif", "262", "1"}, {"bits.tif", "258", "12"}, {"tall.tif", "257", "9000"}}) {
+        Write(Marked(), name);
+        QProcess::execute("tiffset", {"-s", tag, value, HomePath(name)});
+    }
+
+    const std::tuple<const char*, ReadFailReason, ReadFailInfo> cases[] = {
+        {"missing.jpg", ReadError, Info::OpenFailed},
+        {"empty.jpg", DecodeError, Info::HeaderUnreadable},
+        {"cut.jpg", DecodeError, Info::PixelsUnreadable},
+        {"grey.jpg", UnsupportedFormat, Info::UnsupportedColorModel},
+        {"empty.tif", ReadError, {}},
+        {"cut.tif", ReadError, {}},
+        {"tall.tif", DecodeError, Info::PixelsUnreadable},
+        {"bits.tif", UnsupportedFormat, {}},
+        {"grey.tif", UnsupportedFormat, Info::UnsupportedColorModel},
+        {"cut.png", ReadError, Info::LoadFailed},
+        {"grey.png", UnsupportedFormat, Info::UnsupportedColorModel},
+    };
+    for (const auto& [name, reason, info] : cases) {
+        Image image;
+        EXPECT_EQ(Read(name, image), ReadImageResult::Failure(reason, info)) << name;
+    }
+
+    Image image;
+    EXPECT_EQ(CreateImageIO2ForPath(kHostImagePath)->ReadImage(image).failReason, ReadError);
+    EXPECT_FALSE(CreateImageIO2ForPath("photo.gif"));
+}
+
+} // namespace
