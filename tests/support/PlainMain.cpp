@@ -4,6 +4,12 @@
 
 #include <gmock/gmock.h>
 
+/// Read by the leak sanitiser: Qt's offscreen platform never frees its screen.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen\n";
+}
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleMock(&argc, argv);
