@@ -1,0 +1,79 @@
+#include "FrameworkLib/imageio/ImageIO2.h"
+#include "raw/develop/RawReader.h"
+#include "raw/fixtures/TestDng.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+/// Soft shapes under fine noise, so that neither demosaicing nor a branch predictor has it easy.
+TestRgb Scenery(int x, int y)
+{
+    const int noise = static_cast<int>((x * 73856093U ^ y * 19349663U) * 2654435761U >> 22);
+    const int shade = static_cast<int>(9000 * std::sin(x / 90.0) * std::cos(y / 55.0));
+    return {14000 + shade + noise, 16000 + shade / 2 + noise, 12000 - shade + noise};
+}
+
+/// A 24-megapixel DNG in a folder of its own.
+struct Shot {
+    explicit Shot(const CfaPattern& pattern)
+        : path(TestDng{.width = 6000, .height = 4000, .pattern = pattern, .scene = Scenery}.Write(
+              folder.filePath("shot.dng")))
+    {}
+
+    QTemporaryDir folder;
+    QString path;
+};
+
+/// Runs `work`, which says whether it succeeded, and reports its time over that of LibRaw's own converter.
+void TimeAgainstDcraw(benchmark::State& state, const Shot& shot, const std::function<bool()>& work)
+{
+    QElapsedTimer timer;
+    double own = 0;
+    double reference = 0;
+    for (auto _ : state) {
+        timer.start();
+        const bool succeeded = work();
+        const double seconds = static_cast<double>(timer.restart()) / 1000;
+        if (!succeeded || QProcess::execute("dcraw_emu", {"-w", "-q", "3", "-6", "-T", shot.path}) != 0) {
+            state.SkipWithError("a conversion failed");
+            return;
+        }
+        reference += static_cast<double>(timer.elapsed()) / 1000;
+        own += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["over_dcraw_emu"] = own / reference;
+}
+
+void DevelopToTiff(benchmark::State& state, const CfaPattern& pattern)
+{
+    SetRawPipelineEnabled(true);
+    RegisterRawReader();
+    const Shot shot(pattern);
+    TimeAgainstDcraw(state, shot, [&] {
+        std::shared_ptr<OVImageBuffer> image;
+        return CreateImageIO2ForPath(shot.path)->ReadImage(image, QThread::idealThreadCount()).Succeeded() &&
+               CreateImageIO2ForType(FileType::Tiff)
+                   ->WriteImage(*image, shot.folder.filePath("out.tif"), {}, nullptr)
+                   .Succeeded();
+    });
+}
+
+BENCHMARK_CAPTURE(DevelopToTiff, Bayer, BayerTestPattern())
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DevelopToTiff, XTrans, XTransTestPattern())
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "raw/develop/EmbeddedPreview.h"
+
+#include "FrameworkLib/imageio/JpegCodec.h"
+#include "raw/color/RawToneCurves.h"
+#include "raw/develop/CameraNames.h"
+#include "raw/develop/OutputGeometry.h"
+
+namespace {
+
+bool HaveOppositeShapes(Vector2<int> a, Vector2<int> b)
+{
+    return (a.x < a.y && b.y < b.x) || (a.y < a.x && b.x < b.y);
+}
+
+std::optional<OVImageBuffer> DecodeRgb(const QByteArray& jpeg, Vector2<int> size, const AbortTester& abort)
+{
+    std::shared_ptr<OVImageBuffer> image;
+    if (!DecodeJpegFromMemory(jpeg, image, size.x, size.y, &abort).Succeeded())
+        return std::nullopt;
+    return *image;
+}
+
+} // namespace
+
+std::optional<EmbeddedPreview> EmbeddedPreview::Of(const RawFile& file, const RawGeometry& geometry)
+{
+    QByteArray jpeg = file.EmbeddedJpeg();
+    const std::optional<JpegHeader> header = ReadJpegHeader(jpeg);
+    if (!header)
+        return std::nullopt;
+    return EmbeddedPreview(std::move(jpeg), header->size, geometry,
+                           ContainsAnyName(file.Info().CameraKey(), "Leica M"));
+}
+
+EmbeddedPreview::EmbeddedPreview(QByteArray jpeg, Vector2<int> size, const RawGeometry& geometry, bool hasBlackBand)
+    : m_jpeg(std::move(jpeg)), m_size(size), m_geometry(geometry), m_hasBlackBand(hasBlackBand)
+{
+    const Vector2<float> developed(geometry.DevelopedSize());
+    const Vector2<float> upright(LiesAcrossPicture() ? Vector2<int>(size.y, size.x) : size);
+    m_ratio = {developed.x / upright.x, developed.y / upright.y};
+    if (m_ratio.x < 2 && m_ratio.y < 2) {
+        // About 400 x 300 pixels tell enough.
+        m_measuringStep = std::max({1, std::min(size.x, size.y) / 300, std::max(size.x, size.y) / 400});
+        m_ratio *= static_cast<float>(m_measuringStep);
+    }
+}
+
+bool EmbeddedPreview::LiesAcrossPicture() const
+{
+    return IsQuarterTurn(m_geometry.orientation) && HaveOppositeShapes(m_geometry.DevelopedSize(), m_size);
+}
+
+std::optional<OVImageBuffer> EmbeddedPreview::Decode(Vector2<int> requestedSize, const AbortTester& abort) const
+{
+    using enum RawOrientation;
+    RawOrientation turn = m_geometry.orientation;
+    if (HaveOppositeShapes(requestedSize, m_size) && !IsQuarterTurn(turn))
+        turn = turn == Upright ? Clockwise : CounterClockwise;
+    else if (!HaveOppositeShapes(requestedSize, m_size) && IsQuarterTurn(turn) && !LiesAcrossPicture())
+        turn = Upright;
+
+    std::optional<OVImageBuffer> image = DecodeRgb(m_jpeg, Turned(requestedSize, turn), abort);
+    if (!image)
+        return std::nullopt;
+
+    // The raw file's orientation holds, whatever the JPEG says of its own.
+    image->organization.orientation = 1;
+    IntRect kept = image->rect;
+    if (m_hasBlackBand) {
+        kept.top = image->Height() / 9;
+        kept.bottom = kept.top + std::max(image->Height() * 8 / 9, 1);
+    }
+    return OutputPlacement{kept, turn}.Place(*image);
+}
+
+int EmbeddedPreview::MatchingBinFactor() const
+{
+    return std::max(2, static_cast<int>(std::ceil(std::max(m_ratio.x, m_ratio.y))) / 2 * 2);
+}
+
+SamplingStep EmbeddedPreview::DevelopStep(int binFactor) const
+{
+    return {static_cast<int>(m_ratio.x) / binFactor, static_cast<int>(m_ratio.y) / binFactor};
+}
+
+std::optional<std::pair<OVImageBuffer, SamplingStep>> EmbeddedPreview::DecodeForMeasuring() const
+{
+    const Vector2<int> wanted(std::max(m_size.x / m_measuringStep, 1), std::max(m_size.y / m_measuringStep, 1));
+    const std::optional<OVImageBuffer> image = DecodeRgb(m_jpeg, wanted, DummyAbortTester());
+    if (!image)
+        return std::nullopt;
+    return std::pair{*image, SamplingStep{image->Width() / wanted.x, image->Height() / wanted.y}};
+}
+
+std::optional<PreviewMatch> EmbeddedPreview::FitColour(const OVImageBuffer& developed, int binFactor) const
+{
+    const auto sample = DecodeForMeasuring();
+    if (!sample)
+        return std::nullopt;
+    return PreviewMatch::Fit(MeasureColorCovariance(sample->first, sample->second), developed, DevelopStep(binFactor));
+}
+
+void EmbeddedPreview::MatchColour(OVImageBuffer& developed, int binFactor) const
+{
+    if (const std::optional<PreviewMatch> match = FitColour(developed, binFactor))
+        match->Apply(developed);
+}
+
+void EmbeddedPreview::MatchBrightness(OVImageBuffer& developed) const
+{
+    if (const auto sample = DecodeForMeasuring()) {
+        const float ev =
+            PreviewBrightnessEv(MeasureChannelMeans(sample->first, sample->second), developed, DevelopStep(1));
+        ApplyCurve16(developed, BuildEvGainTable(ev));
+    }
+}

@@ -1,0 +1,79 @@
+#include "raw/develop/InPlaceDevelop.h"
+
+#include "raw/develop/RawGeometry.h"
+
+namespace {
+
+/// Leaves linear ProPhoto RGB in `work`, unless no method suits the sensor.
+bool DemosaicInPlace(const RawColorSettings& settings, OVImageBuffer& work)
+{
+    const auto method = settings.quickDemosaic ? BayerDemosaicMethod::Bilinear : BayerDemosaicMethod::GradientVote;
+    if (DemosaicThreeColours(settings, work, method, work.rect)) {
+        ClipAndConvertRgb(work, settings.toProPhoto);
+        return true;
+    }
+    if (settings.sensor.Kind() != RawColorKind::FourColorMosaic)
+        return false;
+
+    const FourColorPlanes planes = DemosaicFourColor(work, settings.sensor.Pattern());
+    if (!planes.empty())
+        CombineFourColorPlanes(planes, work, settings.toProPhoto);
+    return !planes.empty();
+}
+
+} // namespace
+
+bool DemosaicThreeColours(const RawColorSettings& settings, OVImageBuffer& work, BayerDemosaicMethod bayerMethod,
+                          const IntRect& bounds)
+{
+    const CfaPattern& pattern = settings.sensor.Pattern();
+    if (settings.sensor.Kind() != RawColorKind::ThreeColorMosaic)
+        return false;
+    if (!work.rect.EnclosedBy(bounds.Expanded(-1)))
+        PrefillMosaicRim(work, pattern);
+
+    const auto xTransMethod = settings.quickDemosaic ? XTransDemosaicMethod::Linear : XTransDemosaicMethod::Markesteijn;
+    const DemosaicResult result = pattern.IsXTrans() ? DemosaicXTrans(settings.demosaic, work, pattern, xTransMethod,
+                                                                      DemosaicEncoding::Perceptual)
+                                                     : DemosaicBayer(settings.demosaic, work, pattern, bayerMethod);
+    if (result == DemosaicResult::Failed)
+        throw RenderException();
+    return result == DemosaicResult::Done;
+}
+
+OVImageBuffer DevelopInPlace(const RawColorSettings& settings, const IntRect& bounds, const AbortTester& abort)
+{
+    const SensorSampler& sensor = settings.sensor;
+    OVImageBuffer work = NewRawImage(settings.organization, bounds);
+    sensor.Fill(work);
+    abort.ThrowIfAborted();
+
+    const bool inProPhoto = DemosaicInPlace(settings, work);
+    abort.ThrowIfAborted();
+
+    const CameraTransform transform = (inProPhoto ? CameraTransform() : settings.toProPhoto).Into(settings.colorSpace);
+    if (inProPhoto || sensor.Kind() == RawColorKind::Rgb)
+        ClipAndConvertRgb(work, transform);
+    else
+        ConvertMosaicCells(work, sensor.Kind(), sensor.Pattern(), transform);
+    settings.curves.Apply(work);
+    abort.ThrowIfAborted();
+    return CorrectLens(settings, work);
+}
+
+OVImageBuffer DevelopBins(const RawColorSettings& settings, int factor)
+{
+    OVImageBuffer bins = NewRawImage(settings.organization, {{0, 0}, Binned(settings.sensor.Frame().Size(), factor)});
+    settings.sensor.Bin(bins, factor, settings.toProPhoto.Into(settings.colorSpace));
+    settings.curves.Apply(bins);
+    return bins;
+}
+
+OVImageBuffer CorrectLens(const RawColorSettings& settings, const OVImageBuffer& image)
+{
+    if (!settings.lens)
+        return image;
+    OVImageBuffer corrected = NewRawImage(image.organization, image.rect);
+    settings.lens->Apply(image, corrected);
+    return corrected;
+}

@@ -1,0 +1,87 @@
+#include "raw/develop/OutputGeometry.h"
+
+#include "FrameworkLib/render/Orientation.h"
+
+#include <numbers>
+
+namespace {
+
+int ExifCodeOf(RawOrientation orientation)
+{
+    switch (orientation) {
+    case RawOrientation::HalfTurn:
+        return 3;
+    case RawOrientation::Clockwise:
+        return 6;
+    case RawOrientation::CounterClockwise:
+        return 8;
+    case RawOrientation::Upright:
+        break;
+    }
+    return 1;
+}
+
+} // namespace
+
+void OutputPlacement::CopyWithRawFlip(const OVImageBuffer& source, OVImageBuffer& output) const
+{
+    OVImageBuffer stored(source, kept);
+    if (stored.rect.IsEmpty())
+        return;
+    stored.rect.Offset(-kept.UpperLeft());
+    stored.organization.orientation = ExifCodeOf(orientation);
+
+    const IntRect frame = kept.OffsetToOrigin();
+    OVImageBuffer upright(output, OrientRect(stored.organization.orientation, frame, stored.rect));
+    CopyWithOrientation(stored, frame, upright);
+}
+
+OVImageBuffer OutputPlacement::Place(const OVImageBuffer& source) const
+{
+    if (orientation == RawOrientation::Upright && kept == source.rect) {
+        OVImageBuffer same = source;
+        same.rect = kept.OffsetToOrigin();
+        return same;
+    }
+    OVImageBuffer output(source.organization, OutputRect(), source.bytesPerChannel);
+    output.maxValue = source.maxValue;
+    if (!kept.EnclosedBy(source.rect))
+        output.Clear();
+    CopyWithRawFlip(source, output);
+    return output;
+}
+
+OVImageBuffer FujiUnrotate(const OVImageBuffer& grid, int fujiWidth, Vector2<int> size)
+{
+    constexpr float kDiagonalStep = std::numbers::sqrt2_v<float> / 2;
+    OVImageBuffer upright = NewRawImage(grid.organization, IntRect({0, 0}, size));
+    upright.Clear();
+    const IntRect usable(grid.rect.UpperLeft(), grid.rect.LowerRight() - Vector2<int>(1, 1));
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            const Vector2<float> position(static_cast<float>(y + x) * kDiagonalStep,
+                                          static_cast<float>(y - x) * kDiagonalStep + static_cast<float>(fujiWidth));
+            if (usable.InsideForInterpolation(position))
+                SampleRawBilinearly(grid, position, upright.At<std::uint16_t>(x, y));
+        }
+    }
+    return upright;
+}
+
+OVImageBuffer DoubleRows(const OVImageBuffer& image)
+{
+    OVImageBuffer doubled = NewRawImage(image.organization, IntRect(0, 0, image.Width(), 2 * image.Height()));
+    for (int y = 0; y < doubled.Height(); ++y)
+        std::ranges::copy(image.Row<std::uint16_t>(image.rect.top + y / 2), doubled.At<std::uint16_t>(0, y));
+    return doubled;
+}
+
+OVImageBuffer Copy16To8Bit(const OVImageBuffer& image)
+{
+    OVImageBuffer narrow(image.organization, image.rect, 1);
+    for (int y = image.rect.top; y < image.rect.bottom; ++y) {
+        std::ranges::transform(image.Row<std::uint16_t>(y), narrow.Row<std::uint8_t>(y).begin(),
+                               [](std::uint16_t sample) { return static_cast<std::uint8_t>(sample >> 8); });
+    }
+    return narrow;
+}

@@ -1,0 +1,135 @@
+#include "raw/develop/RawDeveloper.h"
+
+#include "raw/develop/CameraNames.h"
+#include "raw/develop/RawReader.h"
+#include "raw/develop/SensorDevelop.h"
+
+namespace {
+
+constexpr int kLargestFullBayerShrink = 3;
+constexpr int kLargestFullXTransShrink = 11;
+constexpr std::int64_t kLargestUnbinnedSensor = 1'000'000;
+
+void UnpackOrThrow(RawFile& file, const AbortTester& abort)
+{
+    abort.ThrowIfAborted();
+    if (!file.Unpack())
+        throw RenderException();
+    abort.ThrowIfAborted();
+}
+
+OVImageBuffer InRequestedDepth(const OVImageBuffer& image, const RawDevelopRequest& request)
+{
+    return request.bits == 8 ? Copy16To8Bit(image) : image;
+}
+
+/// Every `step`-th pixel of LibRaw's picture, upright and gamma-encoded.
+OVImageBuffer Subsample(const RawProcessedImage& processed, int step, const PixelOrganization& organization)
+{
+    static const RawCurveTable gamma = BuildGammaTable(2.2);
+    const OVImageBuffer& source = processed.pixels;
+    const bool transposed = (processed.flip & 4) != 0;
+    const Vector2<int> size = transposed ? Vector2<int>(source.Height(), source.Width()) : source.rect.Size();
+    OVImageBuffer image = NewRawImage(organization, {{0, 0}, Binned(size, step)});
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const int row = (transposed ? x : y) * step;
+            const int column = (transposed ? y : x) * step;
+            const std::uint16_t* from =
+                source.At<std::uint16_t>(processed.flip & 1 ? source.Width() - 1 - column : column,
+                                         processed.flip & 2 ? source.Height() - 1 - row : row);
+            for (int channel = 0; channel < kRgbChannels; ++channel)
+                image.At<std::uint16_t>(x, y)[channel] = gamma[from[processed.monochrome ? 0 : channel]];
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+RawDeveloper::RawDeveloper(QString path, RawLibraryLookup lookup) : m_path(std::move(path)), m_lookup(std::move(lookup))
+{}
+
+bool RawDeveloper::IsXTransCamera(const RawFileInfo& info)
+{
+    return ContainsAnyName(info.make, "Fuji") && ContainsAnyName(info.model, "X");
+}
+
+std::optional<RawLibraryFacts> RawDeveloper::LibraryFacts() const
+{
+    return m_lookup ? m_lookup(m_path) : std::nullopt;
+}
+
+const RawGeometry& RawDeveloper::ResolveGeometry(const RawFile& file)
+{
+    const int exifOrientation = LibraryFacts().value_or(RawLibraryFacts()).exifOrientation;
+    return m_geometry.emplace(RawGeometry::Resolve(file.Info(), m_portraitHint, exifOrientation));
+}
+
+bool RawDeveloper::Open(RawFile& file, Vector2<int> requestedSize)
+{
+    if (!file.Open(m_path))
+        return false;
+    const std::optional<RawLibraryFacts> facts = LibraryFacts();
+    const Vector2<int> shape = facts ? facts->pixelSize : requestedSize;
+    if (shape.x > 0 && shape.y > 0 && shape.x != shape.y)
+        m_portraitHint = shape.x < shape.y ? PortraitHint::Portrait : PortraitHint::Landscape;
+    return true;
+}
+
+std::optional<Vector2<int>> RawDeveloper::ReadPixelSize()
+{
+    if (m_geometry)
+        return m_geometry->DevelopedSize();
+    RawFile file;
+    return file.Open(m_path) ? std::optional(ResolveGeometry(file).DevelopedSize()) : std::nullopt;
+}
+
+std::optional<OVImageBuffer> RawDeveloper::DevelopEmbeddedPreview(const RawFile& file, Vector2<int> requestedSize,
+                                                                  const AbortTester& abort)
+{
+    const std::optional<EmbeddedPreview> preview = EmbeddedPreview::Of(file, ResolveGeometry(file));
+    return preview ? preview->Decode(requestedSize, abort) : std::nullopt;
+}
+
+OVImageBuffer RawDeveloper::Develop(RawFile& file, const RawDevelopRequest& request)
+{
+    if (request.shrink > (IsXTransCamera(file.Info()) ? kLargestFullXTransShrink : kLargestFullBayerShrink))
+        return DevelopBinned(file, request);
+
+    UnpackOrThrow(file, request.abort);
+    SensorDevelop develop(file, ResolveGeometry(file), LibraryFacts().value_or(RawLibraryFacts()), request, 1);
+    const bool tiled = IsRawPipelineEnabled() && request.threadCount >= 2;
+    return InRequestedDepth(tiled ? develop.Tiled() : develop.InPlace(), request);
+}
+
+OVImageBuffer RawDeveloper::DevelopBinned(RawFile& file, const RawDevelopRequest& request)
+{
+    UnpackOrThrow(file, request.abort);
+    if (request.shrink < 2 || IntRect({0, 0}, file.Info().rawSize).Area() <= kLargestUnbinnedSensor)
+        return Develop(file, {request.abort, std::min(request.shrink, 2), 1, request.bits, request.colorSpace});
+
+    const SensorDevelop develop(file, ResolveGeometry(file), LibraryFacts().value_or(RawLibraryFacts()), request,
+                                request.shrink);
+    return InRequestedDepth(develop.BinnedDown(), request);
+}
+
+OVImageBuffer RawDeveloper::DevelopWithLibRaw(RawFile& file, const RawDevelopRequest& request)
+{
+    UnpackOrThrow(file, request.abort);
+    const std::optional<RawProcessedImage> processed = file.Process(request.colorSpace);
+    if (!processed)
+        throw RenderException();
+    request.abort.ThrowIfAborted();
+
+    const int step = std::max(request.shrink, 1);
+    OVImageBuffer image = Subsample(*processed, step, request.Organization(processed->profile));
+    m_geometry = {processed->pixels.rect.Size(), OrientationFromFlip(processed->flip)};
+    file.Release();
+    if (image.rect.IsEmpty())
+        throw RenderException();
+
+    if (const std::optional<EmbeddedPreview> preview = EmbeddedPreview::Of(file, *m_geometry))
+        preview->MatchColour(image, step);
+    return InRequestedDepth(image, request);
+}

@@ -1,0 +1,228 @@
+#include "raw/develop/RawFile.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <libraw.h>
+
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+/// Larger files are read without LibRaw's buffering.
+constexpr INT64 kMaxBufferedFileBytes = 262'144'000;
+
+/// The values of `filters` that stand for patterns too large to pack into it.
+constexpr unsigned kIrregularFilters = 1;
+constexpr unsigned kXTransFilters = 9;
+
+constexpr std::string_view kIrregularPattern[] = {
+    "2113232032301210", "0302013101120332", "2332311331212003", "0101020220301321",
+    "3112010213130130", "2003323120203221", "2331212121123001", "1002300303032123",
+    "2331121032302313", "1020303201120102", "0113322113302132", "2320013020123010",
+    "1312323202011030", "0203100113323221", "2132312103020202", "0310020321311313"};
+
+template <std::size_t Size>
+std::string TextOf(const char (&field)[Size])
+{
+    return {field, strnlen(field, Size - 1)};
+}
+
+RawFileInfo ReadInfo(LibRaw& raw)
+{
+    const libraw_image_sizes_t& sizes = raw.imgdata.sizes;
+    return {TextOf(raw.imgdata.idata.make),
+            TextOf(raw.imgdata.idata.model),
+            {sizes.raw_width, sizes.raw_height},
+            {sizes.width, sizes.height},
+            {sizes.left_margin, sizes.top_margin},
+            sizes.flip,
+            raw.is_fuji_rotated(),
+            raw.get_internal_data_pointer()->unpacker_data.fuji_layout != 0,
+            raw.imgdata.other.iso_speed,
+            raw.imgdata.other.focal_len};
+}
+
+RawColorKind ColourKindOf(const libraw_iparams_t& data)
+{
+    const std::string letters = TextOf(data.cdesc);
+    if (letters == "RGBG")
+        return RawColorKind::ThreeColorMosaic;
+    return letters == "GMCY" ? RawColorKind::FourColorMosaic : RawColorKind::Unsupported;
+}
+
+CfaPattern PatternOf(const libraw_iparams_t& data)
+{
+    if (data.filters == kIrregularFilters)
+        return CfaPattern::Generate(CfaPattern::kMaxSize, [](int y, int x) { return kIrregularPattern[y][x] - '0'; });
+    if (data.filters == kXTransFilters)
+        return CfaPattern::Generate(CfaPattern::kXTransSize, [&](int y, int x) { return data.xtrans[y][x]; });
+    return BuildCfaPattern(data.filters,
+                           ColourKindOf(data) == RawColorKind::FourColorMosaic ? CfaPattern::kFourColorSize : 4);
+}
+
+/// LibRaw splits the black level into a common part, one for each channel and a repeating pattern.
+float MeanBlackLevel(const libraw_colordata_t& colour, int channelCount)
+{
+    constexpr std::size_t kPatternStart = 6;
+    const auto mean = [](const unsigned* first, std::size_t count) {
+        return count == 0 ? 0 : std::accumulate(first, first + count, 0.0) / static_cast<double>(count);
+    };
+    const std::size_t patternSize =
+        std::min(std::size_t{colour.cblack[4]} * colour.cblack[5], std::size(colour.cblack) - kPatternStart);
+    return static_cast<float>(colour.black + mean(colour.cblack, channelCount) +
+                              mean(colour.cblack + kPatternStart, patternSize));
+}
+
+template <int Rows, int Columns>
+RawMatrix<float, Rows, Columns> MatrixOf(const float (&rows)[Rows][Columns])
+{
+    RawMatrix<float, Rows, Columns> matrix;
+    std::memcpy(matrix.values.data(), rows, sizeof rows);
+    return matrix;
+}
+
+/// From LibRaw's table of cameras; for a DNG of a camera that is not in it, the file's own.
+CameraMatrix DaylightMatrixOf(const libraw_colordata_t& colour)
+{
+    const bool daylightFirst = colour.dng_color[0].illuminant == LIBRAW_WBI_D65;
+    for (const CameraMatrix& matrix :
+         {MatrixOf(colour.cam_xyz), MatrixOf(colour.dng_color[daylightFirst ? 0 : 1].colormatrix),
+          MatrixOf(colour.dng_color[daylightFirst ? 1 : 0].colormatrix)}) {
+        if (matrix != CameraMatrix{})
+            return matrix;
+    }
+    return {};
+}
+
+OVImageBuffer ViewOf(void* samples, int components, Vector2<int> size, int rowBytes)
+{
+    return {PixelOrganization(ColorModel::Data, components), IntRect({0, 0}, size), 2, samples, rowBytes};
+}
+
+int OutputColourFor(ColorSpaceId space)
+{
+    switch (space) {
+    case ColorSpaceId::AdobeRGB:
+        return 2;
+    case ColorSpaceId::WideGamutRGB:
+        return 3;
+    case ColorSpaceId::ProPhotoRGB:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+IccProfileBytes OutputProfileOf(LibRaw& raw)
+{
+    constexpr quint32 kMaxBytes = 9999;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(raw.get_internal_data_pointer()->output_data.oprof);
+    const quint32 size = bytes ? qFromBigEndian<quint32>(bytes) : 0;
+    if (size == 0 || size > kMaxBytes)
+        return nullptr;
+    return std::make_shared<const std::vector<unsigned char>>(bytes, bytes + size);
+}
+
+/// LibRaw 0.20 writes without end when it meets a pattern of 36 sites that was not announced as 6 x 6. It shows every
+/// tag here first, and turns the exception into an error code.
+void RefuseUnannouncedPattern(void* raw, int tag, int, int count, unsigned, void*, INT64)
+{
+    constexpr int kCfaPatternTag = 33422;
+    constexpr int kKodakPatternTag = 64777;
+    const int number = tag & 0xFFFF;
+    const bool announced = static_cast<LibRaw*>(raw)->imgdata.idata.filters == kXTransFilters;
+    if (count == CfaPattern::kXTransSize * CfaPattern::kXTransSize &&
+        (number == kKodakPatternTag || (number == kCfaPatternTag && !announced)))
+        throw LIBRAW_EXCEPTION_IO_CORRUPT;
+}
+
+} // namespace
+
+RawFile::RawFile()
+    : m_raw(std::make_unique<LibRaw>(LIBRAW_OPIONS_NO_MEMERR_CALLBACK | LIBRAW_OPIONS_NO_DATAERR_CALLBACK))
+{
+    m_raw->set_exifparser_handler(RefuseUnannouncedPattern, m_raw.get());
+}
+
+RawFile::~RawFile() = default;
+
+bool RawFile::Advance(int libRawResult, State next)
+{
+    if (libRawResult != LIBRAW_SUCCESS) {
+        Release();
+        return false;
+    }
+    m_state = next;
+    m_info = ReadInfo(*m_raw);
+    return true;
+}
+
+bool RawFile::Open(const QString& path)
+{
+    m_path = path;
+    return Advance(m_raw->open_file(QFile::encodeName(path).constData(), kMaxBufferedFileBytes), State::Open);
+}
+
+bool RawFile::Unpack()
+{
+    if (m_state == State::Closed && !Open(m_path))
+        return false;
+    return m_state == State::Unpacked || Advance(m_raw->unpack(), State::Unpacked);
+}
+
+void RawFile::Release()
+{
+    m_raw->recycle();
+    m_state = State::Closed;
+}
+
+std::optional<RawSensorData> RawFile::SensorData() const
+{
+    const libraw_data_t& data = m_raw->imgdata;
+    const int components = data.rawdata.raw_image ? 1 : 4;
+    void* samples = components == 1 ? static_cast<void*>(data.rawdata.raw_image) : data.rawdata.color4_image;
+    if (m_state != State::Unpacked || !samples || data.idata.colors == 1)
+        return std::nullopt;
+
+    // Some decoders of four components store the visible part alone.
+    const int rowBytes = static_cast<int>(data.sizes.raw_pitch);
+    const bool wholeRows = rowBytes >= m_info.rawSize.x * components * 2;
+    const Vector2<int> stored(std::min(m_info.rawSize.x, rowBytes / (components * 2)),
+                              wholeRows ? m_info.rawSize.y : std::min(m_info.rawSize.y, m_info.size.y));
+    const auto& multipliers = data.color.cam_mul;
+    return RawSensorData{ViewOf(samples, components, stored, rowBytes),
+                         PatternOf(data.idata),
+                         ColourKindOf(data.idata),
+                         MeanBlackLevel(data.color, components == 1 && data.idata.filters != kXTransFilters ? 4 : 3),
+                         static_cast<float>(data.color.maximum),
+                         DaylightMatrixOf(data.color),
+                         MatrixOf(data.color.rgb_cam),
+                         {multipliers[0], multipliers[1], multipliers[2], multipliers[3]}};
+}
+
+QByteArray RawFile::EmbeddedJpeg() const
+{
+    // A damaged preview can make LibRaw drop everything it holds, so the preview gets a reader of its own.
+    RawFile reader;
+    if (!reader.Open(m_path) || reader.m_raw->unpack_thumb() != LIBRAW_SUCCESS)
+        return {};
+    const libraw_thumbnail_t& thumbnail = reader.m_raw->imgdata.thumbnail;
+    if (thumbnail.tformat != LIBRAW_THUMBNAIL_JPEG || !thumbnail.thumb)
+        return {};
+    return {thumbnail.thumb, static_cast<int>(thumbnail.tlength)};
+}
+
+std::optional<RawProcessedImage> RawFile::Process(ColorSpaceId space)
+{
+    libraw_data_t& data = m_raw->imgdata;
+    data.params.output_color = OutputColourFor(space);
+    if (m_state != State::Unpacked || m_raw->dcraw_process() != LIBRAW_SUCCESS || !data.image) {
+        Release();
+        return std::nullopt;
+    }
+    const int rowBytes = data.sizes.width * static_cast<int>(sizeof *data.image);
+    return RawProcessedImage{ViewOf(data.image, 4, {data.sizes.width, data.sizes.height}, rowBytes),
+                             data.idata.colors == 1, data.sizes.flip, OutputProfileOf(*m_raw)};
+}

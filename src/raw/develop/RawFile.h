@@ -1,0 +1,86 @@
+#pragma once
+
+#include "raw/color/CameraTransform.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+class LibRaw;
+
+/// What a raw file's headers say.
+struct RawFileInfo {
+    std::string make;
+    std::string model;
+    Vector2<int> rawSize; ///< Photosites, margins included.
+    Vector2<int> size;    ///< The visible part; for a rotated sensor, the upright grid that holds its diamond.
+    Vector2<int> margins;
+    int flip = 0;            ///< LibRaw's code, or degrees.
+    int fujiWidth = 0;       ///< Not 0 for a sensor whose rows run at 45 degrees.
+    bool fujiLayout = false; ///< Which of the two ways such a sensor's rows are stored.
+    float isoSpeed = 0;
+    float focalLength = 0;
+
+    /// The text that every per-camera rule is keyed by.
+    std::string CameraKey() const { return make + ' ' + model; }
+};
+
+/// The unpacked sensor data, and LibRaw's knowledge of its colours.
+struct RawSensorData {
+    OVImageBuffer samples;                               ///< LibRaw's memory: one component for a mosaic, else four.
+    CfaPattern pattern;                                  ///< From the top left of the visible part.
+    RawColorKind colourKind = RawColorKind::Unsupported; ///< Of the filters.
+    float blackLevel = 0;
+    float whiteLevel = 0;
+    CameraMatrix cameraMatrix;
+    CameraOutputMatrix cameraToRgb;
+    CameraValues asShotMultipliers{};
+
+    bool IsFourComponent() const { return samples.pixelStep == 4; }
+};
+
+/// The result of LibRaw's own processing.
+struct RawProcessedImage {
+    OVImageBuffer pixels; ///< LibRaw's memory: linear, four components, as stored.
+    bool monochrome = false;
+    int flip = 0;            ///< Bit 4 transposes, then bit 2 reverses the rows and bit 1 the columns.
+    IccProfileBytes profile; ///< May be null.
+};
+
+/// A camera raw file, read through LibRaw. Views of its pixels are valid until the next call that is not const.
+class RawFile {
+public:
+    RawFile();
+    ~RawFile();
+
+    /// Reads the headers.
+    bool Open(const QString& path);
+    const RawFileInfo& Info() const { return m_info; }
+
+    /// Reads the sensor data unless that is done; after Release it opens the file again first.
+    bool Unpack();
+
+    /// Frees the sensor data.
+    void Release();
+
+    /// Nothing before Unpack, and for monochrome, floating-point and three-layer data.
+    std::optional<RawSensorData> SensorData() const;
+
+    /// The camera's own preview; empty unless it is a JPEG.
+    QByteArray EmbeddedJpeg() const;
+
+    /// Lets LibRaw develop the unpacked data.
+    std::optional<RawProcessedImage> Process(ColorSpaceId space);
+
+private:
+    enum class State { Closed, Open, Unpacked };
+
+    bool Advance(int libRawResult, State next);
+
+    std::unique_ptr<LibRaw> m_raw;
+    QString m_path;
+    State m_state = State::Closed;
+    RawFileInfo m_info;
+};

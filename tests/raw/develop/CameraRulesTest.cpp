@@ -1,0 +1,125 @@
+#include "raw/develop/CameraDevelopSettings.h"
+#include "raw/develop/LensCorrection.h"
+#include "raw/develop/LensDatabase.h"
+#include "raw/develop/LensInference.h"
+#include "raw/develop/LensTables.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CameraDevelopSettings SettingsOf(std::string_view key, SensorToOutput mapping = {{1100, 900}}, float white = 16000)
+{
+    CameraDevelopSettings settings;
+    settings.whiteLevel = white;
+    settings.margins = {100, 50};
+    settings.outputRect = {0, 0, 1000, 800};
+    ApplyCameraDevelopSettings(key, {{0.5F, 0, 0, 0, 1, 1, 0, 0, 1}}, mapping, settings);
+    return settings;
+}
+
+TEST(CameraRules, MarginsAddUpAndTheLastCropWins)
+{
+    const struct {
+        const char* key;
+        SensorToOutput mapping;
+        Vector2<int> margins;
+        Vector2<int> size;
+    } cases[] = {
+        {"Unlisted Camera", {}, {100, 50}, {1000, 800}},
+        {"Canon EOS 5D Mark III", {}, {112, 62}, {976, 776}},
+        {"Canon EOS 5D Mark III", {.binFactor = 3}, {112, 62}, {992, 792}},
+        {"Canon PowerShot G15", {.turned = true}, {224, 134}, {820, 568}},
+        {"Canon PowerShot G7 X", {}, {104, 24}, {892, 772}},
+        {"Nikon D3S", {}, {112, 58}, {976, 784}},
+        {"Nikon D5100", {{1100, 900}, true}, {8, 8}, {884, 1028}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SettingsOf(c.key, c.mapping).margins, c.margins) << c.key;
+        EXPECT_EQ(SettingsOf(c.key, c.mapping).outputRect.Size(), c.size) << c.key;
+    }
+}
+
+TEST(CameraRules, LaterGroupsAndEarlierNamesHold)
+{
+    EXPECT_EQ(SettingsOf("Unlisted Camera").cameraNeutral, (CameraValues{0.25F, 1, 0.5F, 1}));
+    EXPECT_EQ(SettingsOf("Canon EOS 5D Mark III").look, (LookAdjustments{0, 10, 0, 20, 0}));
+    EXPECT_FALSE(SettingsOf("Canon EOS 5D Mark III").matchPreviewColour);
+    EXPECT_EQ(SettingsOf("Canon PowerShot G9").exposureOffset, -0.5F);
+    EXPECT_EQ(SettingsOf("Canon PowerShot G1 X").exposureOffset, -0.75F);
+    EXPECT_EQ(SettingsOf("Canon PowerShot G1 X Mark II").exposureOffset, 0);
+    EXPECT_EQ(SettingsOf("Nikon D3100").look, SettingsOf("Nikon D3").look);
+    EXPECT_EQ(SettingsOf("Nikon D750", {}, 9700).blackLevel, 600);
+    EXPECT_EQ(SettingsOf("Nikon D750", {}, 9000).blackLevel, 150);
+}
+
+TEST(CameraRules, FitsTheOutputToThePreviewsFormat)
+{
+    EXPECT_EQ(FitRectToPreviewAspect({0, 0, 4000, 3000}, {1920, 1080}), IntRect(0, 0, 4000, 2250));
+    EXPECT_EQ(FitRectToPreviewAspect({0, 0, 3000, 4000}, {1920, 1080}), IntRect(0, 0, 2250, 4000));
+    EXPECT_EQ(FitRectToPreviewAspect({0, 0, 4000, 3000}, {500, 500}), IntRect(0, 0, 3000, 3000));
+    EXPECT_EQ(FitRectToPreviewAspect({0, 0, 4000, 3000}, {0, 0}), IntRect(0, 0, 4000, 3000));
+}
+
+TEST(LensInference, ChoosesTheKindOfModel)
+{
+    const struct {
+        const char* key;
+        const char* lens;
+        float focalLength;
+        LensModel kind;
+    } cases[] = {
+        {"Nikon 1 J1", "", 10, SimpleLensModel{}},
+        {"Nikon 1 J1", "", 0, {}},
+        {"Panasonic DMC-LX7", "", 4.7F, {}},
+        {"Fujifilm S1", "", 4.3F, LensPointPairs{}},
+        {"Fujifilm S1", "", 20, {}},
+        {"Sony DSC-RX100", "", 11, LensProfile{}},
+        {"Sony DSC-RX100", "", 30, {}}, // Listed without numbers: the wide-angle profile must not stand in.
+        {"Nikon D800", "AF-S Nikkor 24-70mm f/2.8G", 24, SimpleLensModel{}},
+        {"Nikon D3200", "Nikkor 18-55mm", 35, {}},
+        {"PENTAX K-30", "", 18, SimpleLensModel{}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InferLensModel(c.key, c.lens, c.focalLength).index(), c.kind.index()) << c.key << c.focalLength;
+}
+
+TEST(LensInference, TakesItsNumbersFromTheLensDatabase)
+{
+    EXPECT_FLOAT_EQ(std::get<SimpleLensModel>(InferLensModel("Nikon 1 J1", "", 10)).b, -0.02807F);
+    EXPECT_FLOAT_EQ(std::get<SimpleLensModel>(InferLensModel("Samsung NX10", "", 30)).b, -0.00596F);
+    for (const LensListing& listing : SimpleLensTable()) {
+        EXPECT_EQ(LookUpLensDistortion(listing.lensfunModel, listing.focalLengths.front()).has_value(),
+                  !listing.lensfunModel.empty())
+            << listing.pattern;
+    }
+}
+
+TEST(LensCorrection, AFitRecoversTheModelAtAnyScale)
+{
+    const IntRect sensor(0, 0, 4000, 3000);
+    const SimpleLensModel model{0.02F, -0.08F, 0.01F};
+    const LensCorrection lens = LensCorrection::For(model, sensor, sensor).value();
+    LensPointPairs points;
+    for (const Vector2<int> point : {Vector2<int>(100, 100), {3000, 400}, {2500, 1700}, {900, 2200}}) {
+        points.corrected.emplace_back(point);
+        points.distorted.push_back(lens.SourceOf(point.x, point.y));
+    }
+    EXPECT_NEAR(LensCorrection::FitFromPoints(points, sensor).value().b, model.b, 1e-3);
+
+    const LensCorrection quarter = LensCorrection::For(points, sensor, {0, 0, 1000, 750}).value();
+    EXPECT_NEAR(quarter.SourceOf(25, 25).x, 500 + 0.93 * (points.distorted[0].x - 2000) / 4, 0.2);
+
+    points.distorted.resize(2);
+    EXPECT_FALSE(LensCorrection::For(points, sensor, sensor));
+}
+
+TEST(LensCorrection, AProfileZoomsToWinBackMostOfTheFrame)
+{
+    const IntRect frame(0, 0, 5504, 3672);
+    const LensCorrection lens = LensCorrection::For(*LensProfileAt("Sony DSC-RX100", 10.4F), frame, frame).value();
+    const auto factor = [](double distance) { return 1 - 0.24 * std::pow(distance / (0.784254 * 5504), 2); };
+    EXPECT_NEAR(lens.SourceOf(0, 1836).x, 2752 * (1 - factor(2752) * (0.2 + 0.8 / factor(1835))), 0.05);
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+#include "raw/develop/RawDeveloper.h"
+#include "raw/color/RawStatistics.h"
+#include "raw/develop/RawReader.h"
+#include "raw/fixtures/TestDng.h"
+#include "support/Files.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+const DummyAbortTester kNeverAborted;
+
+enum class Road { Tiled, InPlace, Binned, LibRaw };
+constexpr Road kEveryRoad[] = {Road::Tiled, Road::InPlace, Road::Binned, Road::LibRaw};
+constexpr Road kOwnRoads[] = {Road::Tiled, Road::InPlace, Road::Binned};
+
+OVImageBuffer Develop(const TestDng& dng, const RawDevelopRequest& request,
+                      decltype(&RawDeveloper::Develop) road = &RawDeveloper::Develop)
+{
+    SetRawPipelineEnabled(true);
+    RawDeveloper developer(dng.Write(HomePath("shot.dng")));
+    RawFile file;
+    EXPECT_TRUE(developer.Open(file));
+    return (developer.*road)(file, request);
+}
+
+/// The binned road enlarges the sensor to the size that it needs; the scene is stretched to match.
+OVImageBuffer Develop(TestDng dng, Road road)
+{
+    if (road == Road::LibRaw)
+        return Develop(dng, {kNeverAborted}, &RawDeveloper::DevelopWithLibRaw);
+    if (road != Road::Binned)
+        return Develop(dng, {.abort = kNeverAborted, .threadCount = road == Road::Tiled ? 3 : 1});
+
+    constexpr int kFactor = 16;
+    dng.width *= kFactor;
+    dng.height *= kFactor;
+    dng.scene = [scene = dng.scene](int x, int y) { return scene(x / kFactor, y / kFactor); };
+    return Develop(dng, {kNeverAborted, kFactor}, &RawDeveloper::DevelopBinned);
+}
+
+TestScene Flat(TestRgb colour)
+{
+    return [colour](int, int) { return colour; };
+}
+
+/// Bright in the top left corner of the sensor, dark elsewhere.
+TestRgb MarkedCorner(int x, int y)
+{
+    return x < 12 && y < 12 ? TestRgb{40000, 40000, 40000} : TestRgb{1500, 1500, 1500};
+}
+
+TestRgb Waves(int x, int y)
+{
+    const auto wave = [&](double a, double b) { return static_cast<int>(14000 + 9000 * std::sin(x * a + y * b)); };
+    return {wave(0.11, 0.05), wave(0.07, -0.13), wave(-0.05, 0.09)};
+}
+
+/// The develop of linear sRGB at exposure 0: black point, tone curve on the extremes, gamma 2.2.
+TestRgb Rendered(TestRgb linear)
+{
+    const auto toned = [](int value) {
+        const double v = (value / 65535.0 - 0.005) / 0.995;
+        return v < 0.196078 ? ((-46.03819 * v + 14.841116) * v + 1) * v
+                            : ((0.996305 * v - 2.829453) * v + 2.87626) * v - 0.0430912;
+    };
+    const auto [low, high] = std::ranges::minmax(linear);
+    for (int& value : linear) {
+        const double share = high > low ? double(value - low) / (high - low) : 0;
+        value = static_cast<int>(65535 * std::pow(std::lerp(toned(low), toned(high), share), 1 / 2.2));
+    }
+    return linear;
+}
+
+TEST(RawDeveloper, RendersFlatColoursTrueToTheEdgeFromEveryKindOfSensor)
+{
+    const TestDng sensors[] = {
+        {},
+        {.pattern = BayerTestPattern(1), .blackAsPattern = true},
+        {.margins = {4, 2}, .pattern = BayerTestPattern(2)},
+        {.margins = {6, 10}, .pattern = BayerTestPattern(3)},
+        {.margins = {4, 2}, .pattern = XTransTestPattern()},
+        {.margins = {4, 2}, .layout = TestDng::Layout::Linear},
+    };
+    for (TestDng dng : sensors) {
+        for (const TestRgb colour : {TestRgb{12000, 12000, 12000}, {24000, 9000, 5000}}) {
+            dng.scene = Flat(colour);
+            for (const Road road : kOwnRoads) {
+                const OVImageBuffer image = Develop(dng, road);
+                ASSERT_EQ(image.rect, IntRect(0, 0, dng.width, dng.height));
+                EXPECT_LE(CompareWithScene(image, Flat(Rendered(colour))).largest, 200)
+                    << "road " << int(road) << ", pattern " << dng.pattern.Size() << ", margin " << dng.margins.x;
+            }
+        }
+    }
+}
+
+TEST(RawDeveloper, SaturatedPhotositesAreWhite)
+{
+    for (const Road road : kOwnRoads) {
+        const OVImageBuffer image = Develop({.scene = Flat({200000, 200000, 200000})}, road);
+        EXPECT_LE(CompareWithScene(image, Flat({kRawMax, kRawMax, kRawMax})).largest, 40);
+    }
+}
+
+TEST(RawDeveloper, EveryRoadTurnsThePictureUpright)
+{
+    const struct {
+        int orientation;
+        Vector2<int> size;
+        Vector2<int> mark;
+    } cases[] = {{1, {96, 64}, {3, 3}}, {3, {96, 64}, {92, 60}}, {6, {64, 96}, {60, 3}}, {8, {64, 96}, {3, 92}}};
+    for (const auto& c : cases) {
+        for (const Vector2<int> margins : {Vector2<int>(), {20, 14}}) {
+            for (const Road road : kEveryRoad) {
+                SCOPED_TRACE(testing::Message() << c.orientation << ", margin " << margins.x << ", road " << int(road));
+                const OVImageBuffer image =
+                    Develop({.margins = margins, .scene = MarkedCorner, .orientation = c.orientation}, road);
+                ASSERT_EQ(image.rect.Size(), c.size);
+                EXPECT_GT(RgbAt(image, c.mark.x, c.mark.y)[1], 2 * RgbAt(image, 30, 30)[1]);
+            }
+        }
+    }
+}
+
+TEST(RawDeveloper, TilesJoinWithoutSeamsWhateverTheThreadCount)
+{
+    const TestDng shots[] = {
+        {.width = 960, .height = 480, .scene = Waves},
+        {.width = 960, .height = 480, .pattern = XTransTestPattern(), .scene = Waves},
+        {.width = 960, .height = 480, .scene = Waves, .make = "Nikon", .model = "1 J1", .focalLength = 10},
+    };
+    for (const TestDng& dng : shots) {
+        const OVImageBuffer two = Develop(dng, {.abort = kNeverAborted, .threadCount = 2});
+        EXPECT_TRUE(SamePixels(two, Develop(dng, {.abort = kNeverAborted, .threadCount = 8})));
+
+        // The single-threaded road has no tiles, though for Bayer sensors another method.
+        const OVImageBuffer whole = Develop(dng, Road::InPlace);
+        EXPECT_LT(CompareWithScene(two, [&](int x, int y) { return RgbAt(whole, x, y); }).mean,
+                  dng.pattern.IsXTrans() ? 20 : 500);
+    }
+
+    // A crop moves the tiles' joints.
+    const OVImageBuffer full = Develop(shots[0], Road::Tiled);
+    const OVImageBuffer cropped =
+        Develop(shots[0], {.abort = kNeverAborted, .threadCount = 2, .crop = {101, 3, 900, 470}});
+    ASSERT_EQ(cropped.rect.Size(), Vector2<int>(799, 467));
+    EXPECT_EQ(CompareWithScene(cropped, [&](int x, int y) { return RgbAt(full, x + 101, y + 3); }).largest, 0);
+}
+
+TEST(RawDeveloper, CorrectsBarrelDistortionOnEveryOwnRoad)
+{
+    // At 10 mm this lens pulls the ends of the long axis in by about 2 percent.
+    TestDng dng{.width = 200, .height = 100, .make = "Nikon", .model = "1 V3", .focalLength = 10};
+    dng.scene = [](int x, int) { return x < 185 ? TestRgb{2000, 2000, 2000} : TestRgb{30000, 30000, 30000}; };
+    for (const Road road : kOwnRoads) {
+        const auto darkColumns = [&](double focalLength) {
+            dng.focalLength = focalLength;
+            const OVImageBuffer image = Develop(dng, road);
+            int x = 20;
+            while (x < image.Width() && RgbAt(image, x, image.Height() / 2)[1] < 35000)
+                ++x;
+            return x;
+        };
+        EXPECT_THAT(darkColumns(10) - darkColumns(0), testing::AnyOf(1, 2)) << int(road);
+    }
+}
+
+TEST(RawDeveloper, AppliesTheCamerasGeometry)
+{
+    EXPECT_EQ(Develop({.make = "Canon", .model = "EOS 5D Mark III"}, Road::Tiled).rect, IntRect(0, 0, 72, 40));
+
+    // Half-height photosites: rows are doubled before the turn, less a crop of 16.
+    const TestScene topBand = [](int, int y) { return MarkedCorner(0, y - 8); };
+    for (const Road road : {Road::Tiled, Road::InPlace}) {
+        const OVImageBuffer image =
+            Develop({.width = 200, .scene = topBand, .orientation = 6, .make = "Nikon", .model = "D1X"}, road);
+        ASSERT_EQ(image.Width(), 2 * 64 - 16);
+        EXPECT_GT(RgbAt(image, image.Width() - 21, 90)[1], 2 * RgbAt(image, image.Width() - 28, 90)[1]);
+    }
+}
+
+TEST(RawDeveloper, FollowsThePreviewsColours)
+{
+    const TestScene tinted = [](int x, int y) {
+        const TestRgb rgb = Rendered(Waves(x, y));
+        return TestRgb{rgb[0] / 257, rgb[1] / 300, rgb[2] / 400};
+    };
+    TestDng dng{.scene = Waves, .previewJpeg = JpegOfScene(tinted, 96, 64)};
+    for (const Road road : kEveryRoad) {
+        const auto means = MeasureChannelMeans(Develop(dng, road));
+        const auto plain = MeasureChannelMeans(Develop({.scene = Waves}, Road::Tiled));
+        EXPECT_NEAR(means[0], plain[0], 1500) << int(road);
+        EXPECT_NEAR(means[2], plain[2] * 257 / 400, 1500) << int(road);
+    }
+
+    dng.previewJpeg.replace(dng.previewJpeg.indexOf("\xFF\xC4") + 4, 40, QByteArray(40, '\xEE'));
+    EXPECT_TRUE(SamePixels(Develop(dng, Road::Tiled), Develop({.scene = Waves}, Road::Tiled)));
+}
+
+TEST(RawDeveloper, DeliversEightBitsAndOtherColourSpaces)
+{
+    const TestDng red{.scene = Flat({24000, 9000, 5000})};
+    const OVImageBuffer narrow = Develop(red, {.abort = kNeverAborted, .bits = 8});
+    EXPECT_NEAR(RgbAt(narrow, 9, 9)[0], Rendered(red.scene(0, 0))[0] / 256, 1);
+
+    const OVImageBuffer wide =
+        Develop(red, {.abort = kNeverAborted, .threadCount = 2, .colorSpace = ColorSpaceId::AdobeRGB});
+    EXPECT_LT(RgbAt(wide, 9, 9)[0] / 256, RgbAt(narrow, 9, 9)[0] - 5);
+    EXPECT_NE(*wide.organization.iccProfile, *narrow.organization.iccProfile);
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "raw/develop/OutputGeometry.h"
+#include "raw/develop/SensorSampler.h"
+#include "raw/fixtures/Mosaics.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RawGeometry, WeighsHintLibraryAndFile)
+{
+    using enum RawOrientation;
+    using enum PortraitHint;
+    const struct {
+        int width;
+        int flip;
+        PortraitHint hint;
+        int exif;
+        RawOrientation expected;
+    } cases[] = {
+        {300, 6, Undecided, 0, Clockwise},        {300, 90, Undecided, 1, Clockwise},
+        {300, 6, Undecided, 8, CounterClockwise}, {300, 0, Portrait, 0, CounterClockwise},
+        {300, 0, Portrait, 6, Clockwise},         {300, 6, Landscape, 6, Upright},
+        {300, 3, Landscape, 6, HalfTurn},         {300, 3, Landscape, 1, Upright},
+        {100, 0, Portrait, 0, Upright},           {100, 6, Landscape, 6, Clockwise},
+    };
+    for (const auto& c : cases) {
+        const RawFileInfo info{"A", "B", {c.width, 200}, {c.width, 200}, {}, c.flip};
+        const RawGeometry geometry = RawGeometry::Resolve(info, c.hint, c.exif);
+        EXPECT_EQ(geometry.orientation, c.expected) << &c - cases;
+        EXPECT_EQ(geometry.DevelopedSize().x, IsQuarterTurn(c.expected) ? 200 : c.width);
+    }
+}
+
+TEST(OutputPlacement, WhatTheSourceLacksIsBlack)
+{
+    const TestScene numbered = [](int x, int y) { return TestRgb{10 * y + x, 10 * y + x, 10 * y + x}; };
+    const OVImageBuffer source = MosaicOf(numbered, BayerTestPattern(), {0, 0, 5, 4});
+    const OVImageBuffer output = OutputPlacement{{2, 1, 6, 4}, RawOrientation::Clockwise}.Place(source);
+    ASSERT_EQ(output.rect, IntRect(0, 0, 3, 4));
+    EXPECT_EQ(RgbAt(output, 2, 0)[0], 12);
+    EXPECT_EQ(RgbAt(output, 0, 2)[0], 34);
+    EXPECT_EQ(RgbAt(output, 1, 3)[0], 0);
+}
+
+TEST(RotatedSensor, ComesOutUprightInBothLayouts)
+{
+    constexpr int kFujiWidth = 40;
+    for (const bool layout : {false, true}) {
+        // Each sample holds its column: in these layouts columns run up the grid, and end up running right.
+        const Vector2<int> rawSize = layout ? Vector2<int>(kFujiWidth, 60) : Vector2<int>(2 * kFujiWidth, 30);
+        RawSensorData data;
+        data.pattern = BayerTestPattern();
+        data.samples = NewRawImage(PixelOrganization::Data(), {{0, 0}, rawSize});
+        for (int y = 0; y < rawSize.y; ++y) {
+            for (int x = 0; x < rawSize.x; ++x)
+                *data.samples.At<std::uint16_t>(x, y) = 1000 + x * (layout ? 200 : 100);
+        }
+        const RawFileInfo info{"Fujifilm", "S2Pro", rawSize, {70, 69}, {}, 0, kFujiWidth, layout};
+        const SensorSampler sensor(info, data, RawColorKind::ThreeColorMosaic, 0, kRawMax);
+
+        OVImageBuffer grid = NewRawImage(PixelOrganization::RGB(), sensor.Frame());
+        sensor.Fill(grid);
+        EXPECT_EQ(RgbAt(grid, 0, 0)[0], 0);
+        const OVImageBuffer upright = FujiUnrotate(grid, kFujiWidth, FujiUprightSize(kFujiWidth, info.size.y));
+        ASSERT_EQ(upright.rect, IntRect(0, 0, 56, 41));
+        const TestScene ramp = [](int x, int) {
+            const int level = static_cast<int>(900 + x * 100 * std::sqrt(2));
+            return TestRgb{level, level, level};
+        };
+        EXPECT_LE(CompareWithScene(upright, ramp, 3).largest, 110);
+
+        OVImageBuffer bins = NewRawImage(PixelOrganization::RGB(), {0, 0, 35, 35});
+        sensor.Bin(bins, 2, {});
+        EXPECT_EQ(RgbAt(bins, 17, 17)[Cfa::Red], RgbAt(grid, 34, 34)[0]);
+        EXPECT_EQ(RgbAt(bins, 17, 17)[Cfa::Blue], RgbAt(grid, 35, 35)[0]);
+    }
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "raw/develop/RawReader.h"
+#include "FrameworkLib/imageio/ImageIO2.h"
+#include "ovlib/color/OutputProfiles.h"
+#include "raw/fixtures/TestDng.h"
+#include "support/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+class RawReader : public testing::Test {
+protected:
+    RawReader()
+    {
+        SetRawPipelineEnabled(true);
+        RegisterRawReader([this](const QString&) { return facts; });
+    }
+
+    ReadImageResult Read(const QByteArray& bytes, Vector2<int> size = {-1, -1}, bool allowPreview = false)
+    {
+        image.reset();
+        reader = CreateImageIO2ForPath(WriteFile(HomePath("shot.dng"), bytes));
+        return reader->ReadImageScaled(image, size.x, size.y, 2, &delegate, allowPreview);
+    }
+
+    std::optional<RawLibraryFacts> facts;
+    ProgressAbortDelegate delegate;
+    std::shared_ptr<ImageIO2> reader;
+    std::shared_ptr<OVImageBuffer> image;
+};
+
+TestRgb RedTopLeft(int x, int y)
+{
+    return x < 32 && y < 32 ? TestRgb{250, 0, 0} : TestRgb{0, 0, 250};
+}
+
+TEST_F(RawReader, ChoosesTheRoadByTheRequestedSize)
+{
+    const QByteArray bayer = TestDng{.width = 1920, .height = 960}.Bytes();
+    const QByteArray xTrans =
+        TestDng{.width = 3660, .height = 300, .pattern = XTransTestPattern(), .make = "Fujifilm", .model = "X-Test"}
+            .Bytes();
+    const QByteArray small = TestDng{}.Bytes();
+    const struct {
+        const QByteArray& file;
+        Vector2<int> request;
+        int width;
+        bool reduced;
+    } cases[] = {
+        {bayer, {-1, -1}, 1920, false}, {bayer, {1000, 500}, 1920, false}, {bayer, {640, 320}, 960, true},
+        {bayer, {500, 400}, 240, true}, {xTrans, {732, 60}, 3660, false},  {xTrans, {610, 50}, 915, true},
+        {small, {48, 32}, 96, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Read(c.file, c.request),
+                  ReadImageResult::Success(c.reduced ? ReadSuccessInfo::DecodedImage : ReadSuccessInfo::None));
+        EXPECT_EQ(image->Width(), c.width);
+        EXPECT_EQ(image->maxValue, kRawMax);
+        EXPECT_EQ(image->organization.iccProfile, OutputProfiles::ProfileFor(ColorSpaceId::SRGB));
+    }
+}
+
+TEST_F(RawReader, ServesTheEmbeddedPreviewUpright)
+{
+    TestDng dng{.previewJpeg = JpegOfScene(RedTopLeft, 180, 120)};
+    const std::pair<int, Vector2<int>> redCorners[] = {{1, {5, 5}}, {3, {175, 115}}, {6, {115, 5}}, {8, {5, 175}}};
+    for (const auto& [orientation, corner] : redCorners) {
+        dng.orientation = orientation;
+        ASSERT_EQ(Read(dng.Bytes(), {-1, -1}, true), ReadImageResult::Success(ReadSuccessInfo::EmbeddedPreview));
+        EXPECT_TRUE(image->isThumbnail);
+        ASSERT_TRUE(image->rect.Contains(corner.x, corner.y));
+        EXPECT_GT(RgbAt(*image, corner.x, corner.y)[0], 200) << orientation;
+    }
+
+    dng = {.make = "Leica", .model = "M9", .previewJpeg = dng.previewJpeg};
+    Read(dng.Bytes(), {-1, -1}, true);
+    EXPECT_EQ(image->rect, IntRect(0, 0, 180, 106));
+
+    dng.previewJpeg.chop(dng.previewJpeg.size() / 4);
+    EXPECT_EQ(Read(dng.Bytes(), {-1, -1}, true), ReadImageResult::Success());
+    EXPECT_FALSE(image->isThumbnail);
+}
+
+TEST_F(RawReader, TheLibrarysShapeGoesBeforeTheRequests)
+{
+    const QByteArray landscape = TestDng{}.Bytes();
+    Read(landscape, {700, 900});
+    EXPECT_EQ(image->rect, IntRect(0, 0, 64, 96));
+
+    facts = RawLibraryFacts{{96, 64}, 1, {}};
+    Read(landscape, {700, 900});
+    EXPECT_EQ(image->rect, IntRect(0, 0, 96, 64));
+
+    facts = RawLibraryFacts{{-1, -1}, 6, {}};
+    Vector2<int> size;
+    EXPECT_TRUE(CreateImageIO2ForPath(HomePath("shot.dng"))->ReadImageSize(size, true).Succeeded());
+    EXPECT_EQ(size, Vector2<int>(64, 96));
+}
+
+TEST_F(RawReader, LeavesMonochromeSensorsToLibRaw)
+{
+    ASSERT_EQ(Read(TestDng{.layout = TestDng::Layout::Monochrome}.Bytes()),
+              ReadImageResult::Success(ReadSuccessInfo::DecodedImage));
+    const auto [red, green, blue] = RgbAt(*image, 40, 30);
+    EXPECT_NEAR(red, 30290, 300); // 12000 of 65535, at gamma 2.2.
+    EXPECT_EQ(green, red);
+    EXPECT_EQ(blue, red);
+}
+
+TEST_F(RawReader, ReportsFailureAndCancellation)
+{
+    const QByteArray sound = TestDng{}.Bytes();
+    const QByteArray sixBySeven =
+        TestDng{.pattern = XTransTestPattern()}.Bytes().replace(QByteArray("\6\0\6\0", 4), QByteArray("\6\0\7\0", 4));
+    for (const QByteArray& bytes :
+         {sixBySeven, QByteArray(), QByteArray(5000, 'x'), sound.left(300), sound.left(sound.size() / 2),
+          TestDng{.blackLevel = 5000, .whiteLevel = 5000}.Bytes()}) {
+        EXPECT_EQ(Read(bytes).code, ImageResultCode::Failure) << bytes.size();
+        EXPECT_FALSE(image);
+    }
+    EXPECT_EQ(Read(sound.left(sound.size() / 2), {40, 30}).code, ImageResultCode::Failure);
+
+    delegate.Abort();
+    EXPECT_EQ(Read(sound).code, ImageResultCode::Aborted);
+    EXPECT_EQ(Read(sound, {40, 30}).code, ImageResultCode::Aborted);
+}
+
+TEST_F(RawReader, SurvivesDamagedHeaders)
+{
+    constexpr int kHeaderBytes = 520;
+    const QByteArray files[] = {TestDng{.margins = {4, 2}, .make = "Canon", .model = "EOS M"}.Bytes(),
+                                TestDng{.pattern = XTransTestPattern(), .orientation = 6}.Bytes(),
+                                TestDng{.margins = {4, 2}, .layout = TestDng::Layout::Linear}.Bytes()};
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes = files[round % std::size(files)];
+        for (int damage = 0; damage < 3; ++damage)
+            bytes[static_cast<int>(random() % kHeaderBytes)] = static_cast<char>(random() % (damage == 0 ? 256 : 8));
+        const bool succeeded = Read(bytes, round % 2 ? Vector2<int>(-1, -1) : Vector2<int>(40, 30)).Succeeded();
+        EXPECT_EQ(succeeded, image && !image->rect.IsEmpty());
+    }
+}
+
+} // namespace
