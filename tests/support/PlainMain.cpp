@@ -4,10 +4,11 @@
 
 #include <gmock/gmock.h>
 
-/// Read by the leak sanitiser: Qt's offscreen platform never frees its screen.
+/// Read by the leak sanitiser: Qt's offscreen platform never frees its screen, and Lensfun loses a path
+/// that it built with GLib.
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
 {
-    return "leak:libqoffscreen\n";
+    return "leak:libqoffscreen\nleak:g_realloc\n";
 }
 
 int main(int argc, char** argv)

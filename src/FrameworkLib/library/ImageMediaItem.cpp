@@ -37,6 +37,12 @@ QSize ImageMediaItem::GetFilePixelSize()
     return size;
 }
 
+QSize ImageMediaItem::StoredFilePixelSize() const
+{
+    const std::shared_lock lock(m_mutex);
+    return m_fileSize;
+}
+
 void ImageMediaItem::SetFilePixelSize(QSize size)
 {
     const std::lock_guard lock(m_mutex);

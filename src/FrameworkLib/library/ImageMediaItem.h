@@ -14,6 +14,9 @@ public:
     QSize GetPixelSize() override;
     QSize GetFilePixelSize() override;
 
+    /// The same without reading the file, for the readers themselves to ask; empty while it is unknown.
+    QSize StoredFilePixelSize() const;
+
     /// Tells the item its upright, uncropped size, which spares it reading the file.
     void SetFilePixelSize(QSize size);
 

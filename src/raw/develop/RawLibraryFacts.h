@@ -18,3 +18,6 @@ struct RawLibraryFacts {
 /// Gives nothing for a path that the library does not hold. It is called on the reading thread, also while the library
 /// asks for the file's size, so it must answer from what is stored.
 using RawLibraryLookup = std::function<std::optional<RawLibraryFacts>(const QString& path)>;
+
+/// The lookup that asks the application's media library.
+std::optional<RawLibraryFacts> RawFactsFromLibrary(const QString& path);

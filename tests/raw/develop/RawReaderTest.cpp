@@ -1,5 +1,7 @@
 #include "raw/develop/RawReader.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
+#include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/library/ImageMediaItem.h"
 #include "ovlib/color/OutputProfiles.h"
 #include "raw/fixtures/TestDng.h"
 #include "support/Files.h"
@@ -97,6 +99,20 @@ TEST_F(RawReader, TheLibrarysShapeGoesBeforeTheRequests)
     Vector2<int> size;
     EXPECT_TRUE(CreateImageIO2ForPath(HomePath("shot.dng"))->ReadImageSize(size, true).Succeeded());
     EXPECT_EQ(size, Vector2<int>(64, 96));
+}
+
+TEST_F(RawReader, TheLibraryMayAskForASizeThatItsOwnOrientationDecides)
+{
+    RegisterRawReader(RawFactsFromLibrary);
+    ImageMediaItem::SetFileSizeReader([](const QString& path) {
+        Vector2<int> size;
+        CreateImageIO2ForPath(path)->ReadImageSize(size, true);
+        return QSize(size.x, size.y);
+    });
+    const auto item = std::make_shared<ImageMediaItem>(TestDng{}.Write(HomePath("listed.dng")));
+    item->SetValue(Field::Orientation, 8);
+    DBManager::Instance()->AddItem(item);
+    EXPECT_EQ(item->GetFilePixelSize(), QSize(64, 96));
 }
 
 TEST_F(RawReader, LeavesMonochromeSensorsToLibRaw)
