@@ -30,14 +30,16 @@ QVariant CurveText(int channel, const QString& pointList)
     return sanitized == data ? ToneCurveChannelToText(data, channel) : QVariant();
 }
 
-QVariant IntOrCode(const QString& text)
+QVariant IntOrCode(FourCC key, const QString& text)
 {
+    // Only a code has a default this large.
+    if (ParameterRegistry::DefaultOf(key).toInt() >= CodeToInt(FourCC{"0000"})) {
+        const FourCC code = StringToFourCharCode(text);
+        return code.IsNull() ? QVariant() : CodeToInt(code);
+    }
     bool isNumber = false;
     const int number = text.toInt(&isNumber);
-    if (isNumber)
-        return number;
-    const FourCC code = StringToFourCharCode(text);
-    return code.IsNull() || !text[0].isLetter() ? QVariant() : CodeToInt(code);
+    return isNumber ? number : QVariant();
 }
 
 QVariant Convert(FourCC key, const QString& text)
@@ -49,7 +51,7 @@ QVariant Convert(FourCC key, const QString& text)
     case ParameterType::Bool:
         return text == "true" || text == "false" ? QVariant(text == "true") : QVariant();
     case ParameterType::Int:
-        return IntOrCode(text);
+        return IntOrCode(key, text);
     case ParameterType::Double:
         return ParseFiniteNumber(text) ? QVariant(text.toDouble()) : QVariant();
     case ParameterType::Text:

@@ -16,11 +16,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
 constexpr FourCC kAutoRotateKey{"SSa8"};
 constexpr int kDescriptionHeight = 70;
+
+/// A window can take the keyboard only once it is on the screen.
+constexpr int kActivateDelayMs = 10;
 
 } // namespace
 
@@ -79,7 +83,7 @@ void EditSettingsDlg::showEvent(QShowEvent* event)
 
     if (const QWidget* active = QApplication::activeWindow(); active && active != this)
         move(active->geometry().center().x() - width() / 2, active->geometry().top() + height());
-    activateWindow();
+    QTimer::singleShot(kActivateDelayMs, this, &QWidget::activateWindow);
 }
 
 QLayout* EditSettingsDlg::BuildForm(bool showAutoRotate)

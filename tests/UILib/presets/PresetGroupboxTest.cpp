@@ -1,0 +1,149 @@
+#include "UILib/presets/panelbox/PresetGroupbox.h"
+
+#include "TwoImageWindow.h"
+#include "UILib/presets/EditSettingsDlg.h"
+#include "UILib/presets/panelbox/PresetComboBox.h"
+#include "support/Gestures.h"
+#include "support/PresetTest.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QToolButton>
+
+namespace {
+
+struct ContrastControl : SingleKeyControl {
+    ContrastControl() : SingleKeyControl(Key::Contrast) {}
+    void ShowValue(const QVariant& value) override { shown = value.toInt(); }
+    void Edit(int value) { Report(shown = value); }
+
+    int shown = 0;
+};
+
+class PresetGroupboxTest : public PresetTest {
+protected:
+    void SetUp() override
+    {
+        WritePreset(Factory("Tone"), "", "*Neutral", 0, FilterMode::ColorFilm, "Tone");
+        WritePreset(Factory("Tone"), "", "A & B", 10, FilterMode::ColorFilm, "Tone");
+        WritePreset(Factory("Tone"), "Film", "Hard", 20, FilterMode::BlackAndWhite, "Tone");
+        m_box = std::make_unique<PresetGroupbox>(Key::TonePreset, "Tone", "Tone", "");
+        m_box->AddControl(m_control);
+        for (ParameterControl* control : std::initializer_list<ParameterControl*>{m_control, m_box.get()}) {
+            QObject::connect(control, &ParameterControl::ValueChanged,
+                             [this](FourCC key, const QVariant& value) { m_window.Edit(key, value); });
+        }
+        QObject::connect(m_box.get(), &ParameterControl::AddUndoStep, [this] { ++m_window.undoSteps; });
+        m_box->SetValueWithKey(Key::TonePreset, "Factory: -8-Neutral");
+        ASSERT_TRUE(ShowActive(*m_box));
+    }
+
+    PresetComboBox* Combo() const { return m_box->findChild<PresetComboBox*>(); }
+    QAction* ManageAction(int index) const { return m_box->findChild<QToolButton*>()->menu()->actions()[index]; }
+    QString Reported() const { return GetParamText(m_window.parameters, Key::TonePreset); }
+
+    QMenu* OpenMenu() const
+    {
+        Combo()->showPopup();
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+
+    TwoImageWindow m_window;
+    ContrastControl* m_control = new ContrastControl;
+    std::unique_ptr<PresetGroupbox> m_box;
+};
+
+} // namespace
+
+TEST_F(PresetGroupboxTest, LeavingTheMenuWithoutAChoiceChangesNoImage)
+{
+    m_window.otherImage.SetValue(Key::Contrast, 55);
+    QMenu* menu = OpenMenu();
+    menu->setActiveAction(menu->actions()[1]);
+    EXPECT_EQ(m_window.Contrast(), 10);
+    EXPECT_EQ(m_control->shown, 10);
+
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_TRUE(m_window.parameters.IsEmpty());
+    EXPECT_EQ(GetParamInt(m_window.otherImage, Key::Contrast), 55);
+    EXPECT_EQ(m_control->shown, 0);
+    EXPECT_EQ(Combo()->currentText(), "*Neutral");
+    EXPECT_FALSE(m_window.modified);
+    EXPECT_EQ(m_window.undoSteps, 0);
+}
+
+TEST_F(PresetGroupboxTest, AChoiceAppliesOnlyThePanelsValues)
+{
+    QMenu* menu = OpenMenu();
+    QAction* entry = menu->actions()[1];
+    menu->setActiveAction(entry);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(Reported(), "Factory: A & B");
+    EXPECT_EQ(m_window.Contrast(), 10);
+    EXPECT_TRUE(entry->isChecked());
+
+    QTest::keyClick(Combo(), Qt::Key_Down);
+    QTest::keyClick(Combo(), Qt::Key_Down);
+    EXPECT_EQ(Reported(), "Factory: Film__Hard");
+    EXPECT_EQ(m_control->shown, 20);
+    EXPECT_FALSE(m_window.parameters.Contains(Key::FilterMode));
+    EXPECT_EQ(m_window.undoSteps, 2);
+
+    m_window.undoing = true;
+    m_control->Edit(3);
+    EXPECT_EQ(Combo()->currentText(), "Hard");
+    m_window.undoing = false;
+    m_box->setToDefault();
+    EXPECT_EQ(Reported(), "Factory: -8-Neutral");
+    EXPECT_EQ(m_window.Contrast(), 0);
+}
+
+TEST_F(PresetGroupboxTest, SavesEditsAndDeletesAUserPreset)
+{
+    m_control->Edit(42);
+    EXPECT_EQ(Reported(), "Custom_Factory: -8-Neutral");
+    InNextDialog([](QWidget& dialog) {
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("nameEdit"), "Soft");
+        dialog.findChild<QLineEdit*>("newCategoryEdit")->setText("Skin");
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    ManageAction(0)->trigger();
+    EXPECT_EQ(ContrastIn(User("Tone/Skin__Soft.f1s")), 42);
+    EXPECT_EQ(Reported(), "User: Skin__Soft");
+
+    m_control->Edit(43);
+    EXPECT_EQ(Combo()->currentText(), "Soft*");
+    EXPECT_EQ(Reported(), "Custom: Skin__Soft");
+    EXPECT_FALSE(ManageAction(1)->isEnabled() || ManageAction(2)->isEnabled());
+
+    m_box->SetValueWithKey(Key::TonePreset, "User: Skin__Soft");
+    InNextDialog([](QWidget& question) { QTest::keyClick(&question, Qt::Key_Return); });
+    ManageAction(1)->trigger();
+    EXPECT_FALSE(QFile::exists(User("Tone/Skin__Soft.f1s")));
+    EXPECT_EQ(Combo()->currentText(), "Custom");
+    EXPECT_EQ(FlatMenuEntries(*OpenMenu()).size(), 3);
+}
+
+TEST(EditSettingsDlg, ProposesACategoryAndRefusesWhatCannotBeSaved)
+{
+    const QStringList categories{"beta", "Recently Used", "Alpha"};
+    EXPECT_EQ(EditSettingsDlg(nullptr, {"n", "beta", " d "}, categories).Header(), (SettingHeader{"n", "beta", "d"}));
+    EXPECT_EQ(EditSettingsDlg(nullptr, {"n", "Recently Used", ""}, categories).Header().category, "My Presets");
+
+    const std::pair<SettingHeader, const char*> refusals[] = {
+        {{"", "beta", ""}, "The Name cannot be empty"},
+        {{"n", "recently USED", ""}, "\"Recently Used\" is a protected category and cannot be used."},
+    };
+    for (const auto& [header, objection] : refusals) {
+        EditSettingsDlg dialog(nullptr, header, categories);
+        QString message;
+        InNextDialog([&](QWidget& box) {
+            message = dynamic_cast<QMessageBox&>(box).text();
+            box.close();
+        });
+        dialog.accept();
+        EXPECT_EQ(message, objection);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+    }
+}

@@ -1,0 +1,279 @@
+#include "UILib/presets/SettingsWidget.h"
+
+#include "TwoImageWindow.h"
+#include "UILib/presets/browser/SettingsScene.h"
+#include "UILib/presets/browser/SettingsView.h"
+#include "UILib/widgets/controls/OVRollUpControl.h"
+#include "support/Gestures.h"
+#include "support/PresetTest.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QToolButton>
+
+namespace {
+
+const QString kSoft = ">/Film__Soft.f1s";
+const QString kVivid = ">/Film__Vivid.f1s";
+const QString kWarm = "</Mine__Warm.f1s";
+
+/// Notes what is asked for, and leaves the answering to the test.
+struct NotingSource final : IThumbnailSource {
+    QSize PixelSize() const override { return {3000, 2000}; }
+    QImage ClosestAtHand(QSize size) override
+    {
+        QImage plain(size, QImage::Format_RGB32);
+        plain.fill(Qt::blue);
+        return plain;
+    }
+    void Request(const QString& key, QSize size) override { owed[key] = size; }
+    void Cancel(const QString& key) override { owed.remove(key); }
+
+    QMap<QString, QSize> owed;
+};
+
+class SettingsWidgetTest : public PresetTest {
+protected:
+    void SetUp() override
+    {
+        WritePreset(Factory("Velumine"), "Film", "Soft", 10);
+        WritePreset(Factory("Velumine"), "Film", "Vivid", 20, FilterMode::BlackAndWhite);
+        WritePreset(User("Velumine"), "Mine", "Warm", 30);
+        m_manager = std::make_unique<SettingsManager>();
+        QObject::connect(m_manager.get(), &SettingsManager::newParametersFromSettingsManager,
+                         [this](const MediaParamsPtr& params) { m_window.parameters = *params; });
+        Open();
+    }
+
+    void Open(OVRollUpControl* folders = nullptr)
+    {
+        m_panel.reset();
+        m_panel = std::make_unique<SettingsWidget>(nullptr, folders, *m_manager);
+        QObject::connect(m_panel.get(), &SettingsWidget::AddUndoStep, [this] { ++m_window.undoSteps; });
+        m_panel->setGeometry(100, 100, 320, 700);
+        ASSERT_TRUE(ShowActive(*m_panel));
+        ChangeImage();
+    }
+
+    SettingsScene& Scene() const { return m_panel->Scene(); }
+    SettingsView& View() const { return *m_panel->findChild<SettingsView*>(); }
+
+    void ChangeImage()
+    {
+        auto source = std::make_unique<NotingSource>();
+        m_source = source.get();
+        Scene().SetCurrentImage(std::move(source));
+    }
+
+    void Settle() const
+    {
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return std::ranges::none_of(Scene().Categories(), &CategoryObject::IsAnimating); }));
+    }
+
+    void Click(QPoint position) const { QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, position); }
+
+    void ToggleCategory(int index) const
+    {
+        Click(View().mapFromScene(Scene().Categories()[index]->sceneBoundingRect().center()));
+        Settle();
+    }
+
+    QPoint Centre(const QString& key, QRectF (SettingThumbnail::*part)() const = &SettingThumbnail::Face) const
+    {
+        const SettingThumbnail* thumbnail = Scene().Thumbnail(key);
+        return View().mapFromScene(thumbnail->mapToScene((thumbnail->*part)().center()));
+    }
+
+    void Hover(const QString& key) const
+    {
+        QMouseEvent move(QEvent::MouseMove, Centre(key), View().viewport()->mapToGlobal(Centre(key)), {}, {}, {});
+        QApplication::sendEvent(View().viewport(), &move);
+    }
+
+    void Leave() const
+    {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(View().viewport(), &leave);
+        QApplication::sendEvent(&View(), &leave);
+    }
+
+    QToolButton* Button(const QString& toolTipStart) const
+    {
+        const auto buttons = m_panel->findChildren<QToolButton*>();
+        return *std::find_if(buttons.begin(), buttons.end(),
+                             [&](auto* button) { return button->toolTip().startsWith(toolTipStart); });
+    }
+
+    QStringList Shown() const
+    {
+        QStringList keys = Scene().OrderedKeys();
+        const auto hidden = [&](const QString& key) { return !Scene().Thumbnail(key)->IsShown(); };
+        keys.erase(std::remove_if(keys.begin(), keys.end(), hidden), keys.end());
+        return keys;
+    }
+
+    TwoImageWindow m_window;
+    std::unique_ptr<SettingsManager> m_manager;
+    std::unique_ptr<SettingsWidget> m_panel;
+    NotingSource* m_source = nullptr;
+};
+
+} // namespace
+
+TEST_F(SettingsWidgetTest, HoveringIsATrialAndAClickOneUndoStep)
+{
+    ToggleCategory(0);
+    Hover(kSoft);
+    EXPECT_EQ(m_window.Contrast(), 10);
+    Leave();
+    EXPECT_EQ(m_window.Contrast(), 0);
+    EXPECT_EQ(m_window.undoSteps, 0);
+
+    Hover(kVivid);
+    Click(Centre(kVivid));
+    Click(Centre(kVivid));
+    Hover(kSoft);
+    Leave();
+    EXPECT_EQ(m_window.Contrast(), 20);
+    EXPECT_EQ(m_window.undoSteps, 1);
+
+    Hover(kSoft);
+    ChangeImage();
+    EXPECT_EQ(m_window.Contrast(), 20) << "the trial does not stay on the image that was left";
+
+    m_window.parameters = {};
+    Click(Centre(kVivid));
+    EXPECT_EQ(m_window.Contrast(), 20) << "the highlighted preset can be given to the next image";
+}
+
+TEST_F(SettingsWidgetTest, OnlyThumbnailsInViewAreRendered)
+{
+    std::vector<SettingEntry> many;
+    for (int i = 1000; i < 2000; ++i)
+        many.push_back({QString("/%1.f1s").arg(i), PresetOrigin::Factory, "Many", QString::number(i), {}, {}});
+    m_manager->Library().Add(many);
+    Scene().RefreshFilter(false);
+    EXPECT_TRUE(m_source->owed.isEmpty()) << "all categories are collapsed";
+
+    ToggleCategory(1);
+    EXPECT_TRUE(m_source->owed.contains(">/1000.f1s"));
+    EXPECT_LE(m_source->owed.size(), 14);
+
+    QImage red(m_source->owed.take(">/1000.f1s"), QImage::Format_RGB32);
+    red.fill(Qt::red);
+    emit m_source->done(">/1000.f1s", red);
+    const QImage screen = View().viewport()->grab().toImage();
+    EXPECT_EQ(red.size(), Scene().Layout().pictureSize);
+    EXPECT_EQ(screen.pixelColor(Centre(">/1000.f1s")), Qt::red);
+    EXPECT_EQ(screen.pixelColor(Centre(">/1001.f1s")), Qt::blue);
+
+    View().verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_source->owed.contains(">/1999.f1s"); }));
+    EXPECT_LE(m_source->owed.size(), 16);
+
+    Button("Show only settings name")->click();
+    EXPECT_TRUE(m_source->owed.isEmpty());
+}
+
+TEST_F(SettingsWidgetTest, TabsAndSearchFilterAndTheSearchRestoresWhatWasOpen)
+{
+    ToggleCategory(0);
+    m_panel->findChild<QToolButton*>("presetSearchButton")->click();
+    QTest::keyClicks(m_panel->findChild<QLineEdit*>(), "wa");
+    EXPECT_EQ(Shown(), QStringList{kWarm});
+    EXPECT_TRUE(Scene().Categories()[1]->IsExpanded());
+
+    WritePreset(User("Velumine"), "Mine", "Cold");
+    m_manager->scanForImportedSettings();
+    EXPECT_EQ(Shown(), QStringList{kWarm});
+
+    m_panel->findChild<QToolButton*>("presetSearchButton")->click();
+    EXPECT_EQ(Shown().size(), 4);
+    EXPECT_TRUE(Scene().Categories()[0]->IsExpanded());
+    EXPECT_FALSE(Scene().Categories()[1]->IsExpanded());
+
+    Button("Show presets that emulate Black")->click();
+    Button("Show thumbnails in three")->click();
+    Open();
+    EXPECT_EQ(Shown(), QStringList{kVivid});
+    EXPECT_TRUE(Button("Show presets that emulate Black")->isChecked());
+    EXPECT_EQ(Scene().Layout().columns, 3);
+}
+
+TEST_F(SettingsWidgetTest, TheStarTogglesOnceAndSelectsNothing)
+{
+    ToggleCategory(0);
+    Click(Centre(kSoft, &SettingThumbnail::StarRect));
+    EXPECT_EQ(Scene().SelectedKey(), "");
+    Button("Show presets that have been marked")->click();
+    EXPECT_EQ(Shown(), QStringList{kSoft});
+
+    Click(Centre(kSoft, &SettingThumbnail::StarRect));
+    EXPECT_TRUE(Shown().isEmpty());
+
+    const QSignalSpy neutral(m_panel.get(), &SettingsWidget::LoadNeutralSetting);
+    QTest::keyClick(&View(), Qt::Key_Right);
+    EXPECT_EQ(neutral.size(), 1);
+    EXPECT_TRUE(Button("Show all")->isChecked());
+}
+
+TEST_F(SettingsWidgetTest, ArrowKeysApplyPresetsAndOnlyTheUsersCanBeDeleted)
+{
+    for (const auto& [key, contrast] : {std::pair{Qt::Key_Right, 10},
+                                        {Qt::Key_Right, 20},
+                                        {Qt::Key_Down, 30},
+                                        {Qt::Key_Up, 20},
+                                        {Qt::Key_Left, 10}}) {
+        QTest::keyClick(&View(), key);
+        EXPECT_EQ(m_window.Contrast(), contrast);
+        EXPECT_EQ(Button("Delete")->isEnabled(), contrast == 30);
+    }
+    EXPECT_EQ(m_window.undoSteps, 5);
+}
+
+TEST_F(SettingsWidgetTest, TheMenuDeletesOneOfTwoPresetsOfTheSameName)
+{
+    WritePreset(User("Velumine/Copy"), "Mine", "Warm", 40);
+    m_manager->scanForImportedSettings();
+    ToggleCategory(1);
+
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_EQ(menu->actions().size(), 4);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().first()).center());
+        InNextDialog([](QWidget& question) { QTest::keyClick(&question, Qt::Key_Return); });
+    });
+    QContextMenuEvent request(QContextMenuEvent::Mouse, Centre(kWarm), View().viewport()->mapToGlobal(Centre(kWarm)));
+    QApplication::sendEvent(View().viewport(), &request);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Scene().Thumbnail(kWarm); }));
+
+    Click(Centre("</Copy/Mine__Warm.f1s"));
+    EXPECT_EQ(m_window.Contrast(), 40);
+}
+
+TEST_F(SettingsWidgetTest, PullingTheHandleOpensTheFoldersWhoseHeightIsRemembered)
+{
+    const auto openWithFolders = [&] {
+        auto* folders = new OVRollUpControl("Folders", "Folders", nullptr, {.expandedByDefault = false});
+        folders->AddWidget(new QGraphicsView);
+        Open(folders);
+        return folders;
+    };
+    const OVRollUpControl* folders = openWithFolders();
+    EXPECT_LT(folders->height(), 60);
+
+    QSplitter* splitter = m_panel->findChild<QSplitter*>();
+    QTest::mousePress(splitter->handle(1), Qt::LeftButton, {}, {9, 3});
+    DragTo(splitter->handle(1), {9, 3 - 150});
+    EXPECT_FALSE(folders->IsExpanded());
+    DragTo(splitter->handle(1), {9, 3 - 151});
+    QTest::mouseRelease(splitter->handle(1), Qt::LeftButton);
+    EXPECT_TRUE(folders->IsExpanded());
+
+    splitter->setSizes({444, 250});
+    EXPECT_NEAR(openWithFolders()->height(), 250, 2);
+}
