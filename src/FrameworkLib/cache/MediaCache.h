@@ -59,7 +59,9 @@ signals:
 private:
     MediaCache();
 
-    class Scheduler;
-    std::unique_ptr<class ImageStore> m_store;
-    std::unique_ptr<Scheduler> m_scheduler;
+    void ProcessQueue();
+    void Cancel(RequestClient* client, const std::function<bool(const QVariant& tag)>& selects);
+
+    struct Private;
+    std::unique_ptr<Private> d;
 };

@@ -1,0 +1,239 @@
+#include "FrameworkLib/cache/ImageLoader.h"
+
+#include "FrameworkLib/imageio/ImageIO2.h"
+#include "FrameworkLib/render/EffectiveCrop.h"
+#include "FrameworkLib/render/InputRenderPipeline.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QThreadPool>
+
+#include <utility>
+
+namespace {
+
+IntRect RectOf(QSize size)
+{
+    return {0, 0, size.width(), size.height()};
+}
+
+bool Exceeds(const IntRect& rect, QSize limit)
+{
+    return rect.Width() > limit.width() || rect.Height() > limit.height();
+}
+
+FileType TypeOf(const LoadRequest& request)
+{
+    return FileTypeOfPath(request.item->Path());
+}
+
+/// Thumbnails are made side by side, one core each, unless the machine has nothing else to do.
+int PartCountFor(const LoadRequest& request, bool isSourceRead = false)
+{
+    const bool urgent = request.job.kind <= JobKind::FitPreview || TypeOf(request) == FileType::HostImage;
+    const bool idle = isSourceRead && QThreadPool::globalInstance()->activeThreadCount() < 2;
+    return urgent || idle ? QThread::idealThreadCount() : 1;
+}
+
+/// How large to read the file so that its cropped part still covers `target`.
+QSize CropAdjustedReadSize(const LoadRequest& request, const IntRect& target)
+{
+    const auto crop = EffectiveCrop(request.params);
+    const QSize file = request.item->GetFilePixelSize();
+    const int croppedWidth = crop ? crop->getFinalRect(RectOf(file)).Width() : 0;
+    if (croppedWidth <= 0)
+        return {target.Width(), target.Height()};
+
+    const float scale = std::min(1.F, float(target.Width()) / float(croppedWidth));
+    return {SaturateToInt(std::ceil(float(file.width()) * scale)), SaturateToInt(std::ceil(float(file.height()) * scale))};
+}
+
+/// Image and mask through the input pipeline, in new buffers.
+CachedImage ResizeSourceImages(const CachedImage& source, const IntRect& renderRect, const IntRect& target,
+                               const MediaParams& params, const LoadRequest& request, int partCount)
+{
+    const IntRect frame = source.image->rect;
+    const auto resize = [&](const std::shared_ptr<OVImageBuffer>& pixels, const IntRect& area) {
+        OVResult result;
+        auto resized = RenderInputImage(pixels, frame, renderRect, area, params, partCount, request.delegate, &result);
+        result.ThrowIfNotSucceeded();
+        return resized;
+    };
+
+    CachedImage resized{resize(source.image, target), nullptr, renderRect};
+    if (!resized.image)
+        throw RenderException();
+    resized.image->isThumbnail = source.image->isThumbnail;
+
+    if (source.mask) {
+        const IntRect area = source.mask->rect.ScaledWithRounding(double(renderRect.Width()) / frame.Width(),
+                                                                  double(renderRect.Height()) / frame.Height());
+        resized.mask = area.IsEmpty() ? nullptr : resize(source.mask, area);
+    }
+    return resized;
+}
+
+/// Reads the file and makes a working image of all of it, scaled to `target`; the whole file for an empty `readSize`.
+CachedImage ReadSource(const LoadRequest& request, const IntRect& target, std::optional<QSize> readSize,
+                       bool allowPreview, int partCount, SourceFormat* format = nullptr)
+{
+    const std::shared_ptr<ImageIO2> reader = CreateImageIO2ForPath(request.item->Path());
+    if (!reader)
+        throw RenderException();
+
+    const QSize size = readSize.value_or(QSize(ImageIO2::kFullSize, ImageIO2::kFullSize));
+    const AbortTester* abort = request.delegate.get();
+    CachedImage source;
+    const ReadImageResult result =
+        reader->ReadImageScaled(source.image, size.width(), size.height(), partCount, abort, allowPreview);
+    if (result.code == ImageResultCode::Aborted || abort->IsAborted())
+        throw RenderAbortException();
+    if (result.failInfo == ReadFailInfo::OutOfMemory)
+        throw std::bad_alloc();
+    if (!result.Succeeded() || !source.image)
+        throw RenderException();
+
+    if (result.successInfo == ReadSuccessInfo::EmbeddedPreview)
+        source.image->isThumbnail = true;
+    if (format)
+        *format = {source.image->organization, source.image->maxValue};
+    if (!reader->HasMask() || !reader->ReadMaskScaled(source.mask, size.width(), size.height(), partCount, abort).Succeeded())
+        source.mask = nullptr;
+
+    CachedImage working = ResizeSourceImages(source, target, target, request.params, request, partCount);
+    working.fullSize = !readSize;
+    return working;
+}
+
+/// For a second pass over an image that has been cropped already.
+MediaParams WithoutCrop(MediaParams params)
+{
+    params.Remove(Key::CropAndRotation);
+    return params;
+}
+
+} // namespace
+
+/// Lets one worker at a time read an item's file, so that the others find the result in the store.
+class ImageLoader::ItemLoadLock {
+public:
+    ItemLoadLock(ImageLoader& loader, uint id) : m_loader(loader), m_id(id)
+    {
+        std::unique_lock lock(loader.m_mutex);
+        loader.m_loadEnded.wait(lock, [&] { return loader.m_loading.insert(id).second; });
+    }
+
+    ~ItemLoadLock()
+    {
+        const std::lock_guard lock(m_loader.m_mutex);
+        m_loader.m_loading.erase(m_id);
+        m_loader.m_loadEnded.notify_all();
+    }
+
+private:
+    ImageLoader& m_loader;
+    uint m_id;
+};
+
+ImageLoader::ImageLoader(ImageStore& store, bool highDensity)
+    : m_store(store), m_sourceSizeLimit(QSize(2048, 2048) * (highDensity ? 2 : 1)),
+      m_thumbnailSourceSize(m_sourceSizeLimit / 4)
+{}
+
+CachedImage ImageLoader::LoadImage(const LoadRequest& request, const IntRect& target, const IntRect& renderRect,
+                                   SourceFormat& format)
+{
+    using enum JobKind;
+    const JobKind kind = request.job.kind;
+    const auto findStored = [&]() -> std::optional<CachedImage> {
+        const auto stored = kind == Export ? std::nullopt : m_store.FindResized(request.ticket, target);
+        const bool suits = stored && stored->renderRect == renderRect && !(request.job.fullQuality && stored->image->isThumbnail);
+        return suits ? stored : std::nullopt;
+    };
+    if (const auto stored = findStored())
+        return *stored;
+
+    const ItemLoadLock lock(*this, request.ticket.id);
+    if (const auto stored = findStored())
+        return *stored;
+    request.delegate->ThrowIfAborted();
+
+    CachedImage loaded;
+    if (kind == Export)
+        loaded = LoadExportSource(request, format);
+    else if (kind == Preview || kind == FitPreview || kind == PreloadFitPreview)
+        loaded = LoadSource(request, Exceeds(renderRect, m_sourceSizeLimit), false);
+    else
+        loaded = LoadThumbnailSource(request, renderRect);
+
+    if (loaded.image->rect != target || loaded.renderRect != renderRect)
+        loaded = ResizeSourceImages(loaded, renderRect, target, WithoutCrop(request.params), request, PartCountFor(request));
+    if (kind != Export)
+        m_store.StoreResized(request.ticket, target, loaded);
+    return loaded;
+}
+
+void ImageLoader::PreloadSource(const LoadRequest& request)
+{
+    if (TypeOf(request) == FileType::Jpeg)
+        return;
+    const ItemLoadLock lock(*this, request.ticket.id);
+    LoadSource(request, false, false);
+}
+
+CachedImage ImageLoader::LoadExportSource(const LoadRequest& request, SourceFormat& format)
+{
+    const QFileInfo file(request.item->Path());
+    const QString identity = QStringList{file.filePath(), QString::number(file.lastModified().toMSecsSinceEpoch()),
+                                         EffectiveCrop(request.params).value_or(CropAndRotationParameters()).toString(false),
+                                         GetParamText(request.params, Key::ProcessVersion)}.join('\n');
+    std::unique_lock lock(m_mutex);
+    std::optional<KeptSource> source = std::exchange(m_kept, std::nullopt);
+    lock.unlock();
+
+    if (!source || source->identity != identity) {
+        source = {identity, {}, {}};
+        source->cached = ReadSource(request, RectOf(request.shownSize), std::nullopt, false, PartCountFor(request), &source->format);
+    }
+    if (request.job.keepSource) {
+        lock.lock();
+        m_kept = source;
+    }
+    format = source->format;
+    return source->cached;
+}
+
+CachedImage ImageLoader::LoadSource(const LoadRequest& request, bool needFull, bool allowPreview)
+{
+    if (const auto stored = m_store.FindSource(request.ticket); stored && (stored->fullSize || !needFull))
+        return *stored;
+
+    const IntRect whole = RectOf(request.shownSize);
+    const IntRect target = needFull ? whole : ScaleRectToFit(whole, m_sourceSizeLimit).rect;
+    const auto readSize = needFull ? std::nullopt : std::optional(CropAdjustedReadSize(request, target));
+    const CachedImage source = ReadSource(request, target, readSize, allowPreview, PartCountFor(request, true));
+
+    // A JPEG is quick to decode again, at just the size that is wanted.
+    if (!source.image->isThumbnail && TypeOf(request) != FileType::Jpeg)
+        m_store.StoreSource(request.ticket, source);
+    return source;
+}
+
+CachedImage ImageLoader::LoadThumbnailSource(const LoadRequest& request, const IntRect& renderRect)
+{
+    const bool allowPreview = !request.job.fullQuality;
+    if (Exceeds(renderRect, m_thumbnailSourceSize))
+        return LoadSource(request, false, allowPreview);
+    if (const auto stored = m_store.FindThumbnailSource(request.ticket))
+        return *stored;
+
+    if (TypeOf(request) == FileType::Jpeg || (IsRawFileType(TypeOf(request)) && allowPreview))
+        return ReadSource(request, renderRect, CropAdjustedReadSize(request, renderRect), allowPreview, PartCountFor(request));
+
+    const IntRect small = ScaleRectToFit(RectOf(request.shownSize), m_thumbnailSourceSize).rect;
+    const CachedImage source = ResizeSourceImages(LoadSource(request, false, allowPreview), small, small,
+                                                  WithoutCrop(request.params), request, PartCountFor(request));
+    if (!source.image->isThumbnail)
+        m_store.StoreThumbnailSource(request.ticket, source);
+    return source;
+}

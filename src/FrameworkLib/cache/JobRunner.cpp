@@ -1,0 +1,124 @@
+#include "FrameworkLib/cache/JobRunner.h"
+
+#include "FrameworkLib/render/FilterRender.h"
+#include "FrameworkLib/render/OutputRenderPipeline.h"
+
+#include <QThread>
+
+bool NeedsRendering(const MediaParams& params)
+{
+    return std::any_of(params.Values().keyBegin(), params.Values().keyEnd(), [](FourCC key) {
+        return !MediaParams::IsIdentityKey(key) && key != Key::IsUserSetting && key != Key::UnsavedChanges;
+    });
+}
+
+JobRunner::JobRunner(ImageStore& store, bool highDensity, std::function<void()> onOutOfMemory)
+    : m_store(store), m_loader(store, highDensity), m_onOutOfMemory(std::move(onOutOfMemory))
+{}
+
+std::shared_ptr<OVImageBuffer> JobRunner::Run(const MediaItemPtr& item, const MediaCacheJob& job,
+                                              const std::shared_ptr<ProgressAbortDelegate>& delegate)
+{
+    std::shared_ptr<OVImageBuffer> image;
+    const OVResult result = OVResult::Catching([&] {
+        delegate->ThrowIfAborted();
+        const LoadRequest request{item, m_store.TicketFor(item->RowId()), ParamsFor(*item, job), item->GetPixelSize(), job, delegate};
+        if (job.kind == JobKind::PreloadSource)
+            m_loader.PreloadSource(request);
+        else
+            image = Produce(request);
+    });
+    if (result == OVResult::OutOfMemory)
+        m_onOutOfMemory();
+    return image;
+}
+
+MediaParams JobRunner::ParamsFor(const MediaItem& item, const MediaCacheJob& job) const
+{
+    const MediaParams own = item.GetRenderParams();
+    if (!job.render || job.presetKey.isEmpty())
+        return own;
+
+    MediaParams preset;
+    if (!presetLoader || !presetLoader(job.presetKey, preset))
+        throw RenderException();
+    for (const FourCC key : {Key::CropAndRotation, Key::EnableCropAndRotate}) {
+        if (own.Contains(key))
+            preset.SetValue(key, own.GetValue(key));
+        else
+            preset.Remove(key);
+    }
+    return preset;
+}
+
+CachedImage JobRunner::Load(const LoadRequest& request, const IntRect& target, const IntRect& renderRect, SourceFormat& format)
+{
+    MediaItem& item = *request.item;
+    CachedImage loaded;
+    const OVResult result = OVResult::Catching([&] { loaded = m_loader.LoadImage(request, target, renderRect, format); });
+
+    // What was found out about the file beforehand says more than "corrupt" does.
+    const LoadState state = item.GetLoadState();
+    if (result != OVResult::Aborted && state != LoadState::Invalid && state != LoadState::UnsupportedCamera)
+        item.SetLoadState(result.Succeeded() ? LoadState::Loaded : LoadState::Corrupt);
+    result.ThrowIfNotSucceeded();
+    return loaded;
+}
+
+std::shared_ptr<OVImageBuffer> JobRunner::Produce(const LoadRequest& request)
+{
+    const MediaCacheJob& job = request.job;
+    const IntRect source(0, 0, request.shownSize.width(), request.shownSize.height());
+    const IntRect target = job.fit ? ScaleRectToFit(source, job.size).rect : job.region;
+    const IntRect renderRect = !job.renderRect.IsEmpty() ? job.renderRect : target;
+    if (source.IsEmpty() || target.IsEmpty() || request.item->GetLoadState() == LoadState::Invalid)
+        throw RenderException();
+
+    // The look takes its statistics and its margins from the whole picture.
+    const bool render = job.render && NeedsRendering(request.params);
+    SourceFormat format;
+    CachedImage working = Load(request, render ? renderRect : target, renderRect, format);
+    const bool isPreviewQuality = working.image->isThumbnail;
+
+    const int partCount = job.kind <= JobKind::FitPreview ? QThread::idealThreadCount() : 1;
+    OVResult result;
+    if (render && !isPreviewQuality) {
+        RenderJob look;
+        look.partCount = partCount;
+        look.requestKind = static_cast<int>(job.kind);
+        look.params = request.params;
+        look.SetFrames(source, renderRect);
+        look.delegate = request.delegate;
+        look.source = std::move(working.image);
+        look.selectionMask = working.mask;
+        working.image = RenderFilterImage(std::move(look), target, &result);
+        result.ThrowIfNotSucceeded();
+    }
+    request.delegate->ThrowIfAborted();
+
+    std::shared_ptr<OVImageBuffer> image = Convert(working, format, job, partCount, &result);
+    result.ThrowIfNotSucceeded();
+    return image;
+}
+
+std::shared_ptr<OVImageBuffer> JobRunner::Convert(const CachedImage& working, const SourceFormat& source,
+                                                  const MediaCacheJob& job, int partCount, OVResult* result) const
+{
+    PixelOrganization output = working.image->organization;
+    output.hasAlpha = output.hasAlpha && !job.dropAlpha;
+    if (job.kind == JobKind::Export) {
+        output.colorSpace = job.colorSpace.value_or(source.organization.colorSpace);
+        output.iccProfile = job.colorSpace ? nullptr : source.organization.iccProfile;
+    }
+    const auto profile = job.kind == JobKind::Export ? ColorManager::GetProfile(output) : ColorManager::CreateMonitorProfile(screenIndex);
+
+    // A file whose white is some odd value is written at the full range of its depth.
+    const int sourceMax = source.maxValue <= 0 || source.maxValue == kMaxValue15 ? source.maxValue
+                          : source.maxValue <= kMaxValue8                        ? kMaxValue8
+                                                                                 : kMaxValue16;
+    auto image = RenderOutputImage(working.image, working.renderRect, static_cast<int>(job.kind),
+                                   job.maxOutputValue > 0 ? job.maxOutputValue : sourceMax, output, profile, partCount, result);
+    if (image)
+        image->isThumbnail = working.image->isThumbnail;
+    return image;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "FrameworkLib/cache/ImageLoader.h"
+#include "FrameworkLib/cache/MediaCache.h"
+
+/// Whether a set holds anything but its own names and flags.
+bool NeedsRendering(const MediaParams& params);
+
+/// The work behind a request: load, render, convert. Thread-safe once it is set up.
+class JobRunner {
+public:
+    JobRunner(ImageStore& store, bool highDensity, std::function<void()> onOutOfMemory);
+
+    /// Null when the job is cancelled or fails; a file that cannot be read marks its item corrupt. Throws nothing.
+    std::shared_ptr<OVImageBuffer> Run(const MediaItemPtr& item, const MediaCacheJob& job,
+                                       const std::shared_ptr<ProgressAbortDelegate>& delegate);
+
+    /// Converts a working image to the job's depth and profile.
+    std::shared_ptr<OVImageBuffer> Convert(const CachedImage& working, const SourceFormat& source, const MediaCacheJob& job,
+                                           int partCount, OVResult* result = nullptr) const;
+
+    MediaCache::PresetLoader presetLoader;
+    std::atomic<int> screenIndex = 0;
+
+private:
+    MediaParams ParamsFor(const MediaItem& item, const MediaCacheJob& job) const;
+    CachedImage Load(const LoadRequest& request, const IntRect& target, const IntRect& renderRect, SourceFormat& format);
+    std::shared_ptr<OVImageBuffer> Produce(const LoadRequest& request);
+
+    ImageStore& m_store;
+    ImageLoader m_loader;
+    std::function<void()> m_onOutOfMemory;
+};

@@ -1,0 +1,176 @@
+#include "FrameworkLib/cache/MediaCache.h"
+
+#include "FrameworkLib/cache/JobQueue.h"
+#include "FrameworkLib/cache/JobRunner.h"
+#include "FrameworkLib/cache/LoadAndResize.h"
+#include "FrameworkLib/cache/TextureLoader.h"
+#include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/tasks/OVThreadPool.h"
+
+#include <QGuiApplication>
+#include <QThreadPool>
+
+namespace {
+
+bool IsHighDensity()
+{
+    const auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return application && application->devicePixelRatio() > 1;
+}
+
+} // namespace
+
+struct MediaCache::Private {
+    explicit Private(MediaCache* cache) : runner(store, IsHighDensity(), [cache] { emit cache->outOfMemory(); }) {}
+
+    ImageStore store{{}};
+    JobRunner runner;
+    TextureLoader textures{store};
+    JobQueue queue;
+    bool paused = false;
+
+    // Last, so that they have stopped before the rest goes.
+    std::vector<LoadAndResize> workers = std::vector<LoadAndResize>(std::max(QThreadPool::globalInstance()->maxThreadCount() - 1, 1));
+    QList<LoadAndResize*> idleWorkers;
+};
+
+MediaCache* MediaCache::Instance()
+{
+    static MediaCache cache;
+    return &cache;
+}
+
+MediaCache::MediaCache() : d(std::make_unique<Private>(this))
+{
+    for (LoadAndResize& worker : d->workers) {
+        OVThreadPool::Instance().RegisterTask(QStringLiteral("MediaCache%1").arg(d->idleWorkers.size()), &worker, "MediaCache");
+        d->idleWorkers << &worker;
+    }
+    connect(DBManager::Instance(), &DBManager::cropChanged, this, [this](uint rowId) { d->store.InvalidateItem(rowId); },
+            Qt::DirectConnection);
+}
+
+MediaCache::~MediaCache()
+{
+    PauseAndCancelAll();
+}
+
+void MediaCache::SetPresetLoader(PresetLoader loader)
+{
+    d->runner.presetLoader = std::move(loader);
+}
+
+void MediaCache::SetScreenIndex(int index)
+{
+    d->runner.screenIndex = index;
+}
+
+std::shared_ptr<ProgressAbortDelegate> MediaCache::AddRequest(const MediaItemPtr& item, const MediaCacheJob& job,
+                                                              RequestClient* client, const QVariant& tag,
+                                                              std::shared_ptr<ProgressAbortDelegate> delegate)
+{
+    if (!delegate)
+        delegate = std::make_shared<ProgressAbortDelegate>();
+    AddClient(client);
+    d->queue.Add(std::make_shared<MediaCacheJobEntry>(item, job, tag, client, delegate));
+    ProcessQueue();
+    return delegate;
+}
+
+void MediaCache::ProcessQueue()
+{
+    while (!d->paused && !d->idleWorkers.isEmpty()) {
+        const JobQueue::Entry entry = d->queue.StartNext();
+        if (!entry)
+            return;
+
+        // The one that worked last, whose thread exists and is warm.
+        LoadAndResize* worker = d->idleWorkers.takeLast();
+        const auto deliver = [this, worker, entry](const std::shared_ptr<OVImageBuffer>& image) {
+            d->idleWorkers << worker;
+            d->queue.running.removeOne(entry);
+            if (entry->client && !entry->delegate->IsAborted())
+                entry->client->OnRequestDone(image, entry->tag);
+            ProcessQueue();
+        };
+        worker->work = [this, entry, deliver] {
+            const auto image = d->runner.Run(entry->item, entry->job, entry->delegate);
+            QMetaObject::invokeMethod(this, [deliver, image] { deliver(image); }, Qt::QueuedConnection);
+        };
+        OVThreadPool::Instance().StartTaskObject(worker);
+    }
+}
+
+void MediaCache::Cancel(RequestClient* client, const std::function<bool(const QVariant&)>& selects)
+{
+    const auto isMeant = [&](const JobQueue::Entry& entry) { return entry->client == client && selects(entry->tag); };
+    QList<JobQueue::Entry>& waiting = d->queue.waiting;
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(), isMeant), waiting.end());
+
+    for (const JobQueue::Entry& entry : std::as_const(d->queue.running)) {
+        if (isMeant(entry)) {
+            entry->delegate->Abort();
+            entry->client = nullptr;
+        }
+    }
+}
+
+void MediaCache::CancelRequests(RequestClient* client)
+{
+    Cancel(client, [](const QVariant&) { return true; });
+}
+
+void MediaCache::CancelRequest(RequestClient* client, const QVariant& tag)
+{
+    Cancel(client, [&](const QVariant& other) { return other == tag; });
+}
+
+void MediaCache::CancelRequestsExcept(RequestClient* client, const QVariantList& tags)
+{
+    Cancel(client, [&](const QVariant& tag) { return !tags.contains(tag); });
+}
+
+void MediaCache::CancelQueuedRequests(RequestClient* client)
+{
+    QList<JobQueue::Entry>& waiting = d->queue.waiting;
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [=](auto& entry) { return entry->client == client; }), waiting.end());
+}
+
+bool MediaCache::IsRequestActive(RequestClient* client, const QVariant& tag) const
+{
+    return std::ranges::any_of(d->queue.running, [&](auto& entry) { return entry->client == client && entry->tag == tag; });
+}
+
+void MediaCache::PauseAndCancelAll()
+{
+    d->paused = true;
+    d->queue.waiting.clear();
+    for (const JobQueue::Entry& entry : std::as_const(d->queue.running)) {
+        entry->delegate->Abort();
+        entry->client = nullptr;
+    }
+}
+
+void MediaCache::ResumeQueue()
+{
+    d->paused = false;
+    QMetaObject::invokeMethod(this, &MediaCache::ProcessQueue, Qt::QueuedConnection);
+}
+
+bool MediaCache::IsBusy() const
+{
+    return !d->queue.running.isEmpty();
+}
+
+std::shared_ptr<OVImageBuffer> MediaCache::GetClosestCachedImage(const MediaItemPtr& item, const MediaCacheJob& job)
+{
+    if (job.render && NeedsRendering(item->GetRenderParams()))
+        return nullptr;
+    const auto closest = d->store.FindClosest(item->RowId(), job.size);
+    return closest ? d->runner.Convert(*closest, {closest->image->organization}, job, 1) : nullptr;
+}
+
+std::shared_ptr<OVImageBuffer> MediaCache::GetImageNow(const QString& path, QSize size, const MediaParams& parameters, int threads)
+{
+    return d->textures.Load(path, size, parameters, threads);
+}
