@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr QSize kFullSize{ImageIO2::kFullSize, ImageIO2::kFullSize};
+
 IntRect RectOf(QSize size)
 {
     return {0, 0, size.width(), size.height()};
@@ -45,7 +47,8 @@ QSize CropAdjustedReadSize(const LoadRequest& request, const IntRect& target)
         return {target.Width(), target.Height()};
 
     const float scale = std::min(1.F, float(target.Width()) / float(croppedWidth));
-    return {SaturateToInt(std::ceil(float(file.width()) * scale)), SaturateToInt(std::ceil(float(file.height()) * scale))};
+    return {SaturateToInt(std::ceil(float(file.width()) * scale)),
+            SaturateToInt(std::ceil(float(file.height()) * scale))};
 }
 
 /// Image and mask through the input pipeline, in new buffers.
@@ -73,19 +76,18 @@ CachedImage ResizeSourceImages(const CachedImage& source, const IntRect& renderR
     return resized;
 }
 
-/// Reads the file and makes a working image of all of it, scaled to `target`; the whole file for an empty `readSize`.
-CachedImage ReadSource(const LoadRequest& request, const IntRect& target, std::optional<QSize> readSize,
-                       bool allowPreview, int partCount, SourceFormat* format = nullptr)
+/// Reads the file and makes a working image of all of it, scaled to `target`.
+CachedImage ReadSource(const LoadRequest& request, const IntRect& target, QSize readSize, bool allowPreview,
+                       int partCount, SourceFormat* format = nullptr)
 {
     const std::shared_ptr<ImageIO2> reader = CreateImageIO2ForPath(request.item->Path());
     if (!reader)
         throw RenderException();
 
-    const QSize size = readSize.value_or(QSize(ImageIO2::kFullSize, ImageIO2::kFullSize));
     const AbortTester* abort = request.delegate.get();
     CachedImage source;
     const ReadImageResult result =
-        reader->ReadImageScaled(source.image, size.width(), size.height(), partCount, abort, allowPreview);
+        reader->ReadImageScaled(source.image, readSize.width(), readSize.height(), partCount, abort, allowPreview);
     if (result.code == ImageResultCode::Aborted || abort->IsAborted())
         throw RenderAbortException();
     if (result.failInfo == ReadFailInfo::OutOfMemory)
@@ -97,11 +99,12 @@ CachedImage ReadSource(const LoadRequest& request, const IntRect& target, std::o
         source.image->isThumbnail = true;
     if (format)
         *format = {source.image->organization, source.image->maxValue};
-    if (!reader->HasMask() || !reader->ReadMaskScaled(source.mask, size.width(), size.height(), partCount, abort).Succeeded())
+    if (!reader->HasMask() ||
+        !reader->ReadMaskScaled(source.mask, readSize.width(), readSize.height(), partCount, abort).Succeeded())
         source.mask = nullptr;
 
     CachedImage working = ResizeSourceImages(source, target, target, request.params, request, partCount);
-    working.fullSize = !readSize;
+    working.fullSize = readSize == kFullSize;
     return working;
 }
 
@@ -147,7 +150,8 @@ CachedImage ImageLoader::LoadImage(const LoadRequest& request, const IntRect& ta
     const JobKind kind = request.job.kind;
     const auto findStored = [&]() -> std::optional<CachedImage> {
         const auto stored = kind == Export ? std::nullopt : m_store.FindResized(request.ticket, target);
-        const bool suits = stored && stored->renderRect == renderRect && !(request.job.fullQuality && stored->image->isThumbnail);
+        const bool suits =
+            stored && stored->renderRect == renderRect && !(request.job.fullQuality && stored->image->isThumbnail);
         return suits ? stored : std::nullopt;
     };
     if (const auto stored = findStored())
@@ -167,7 +171,8 @@ CachedImage ImageLoader::LoadImage(const LoadRequest& request, const IntRect& ta
         loaded = LoadThumbnailSource(request, renderRect);
 
     if (loaded.image->rect != target || loaded.renderRect != renderRect)
-        loaded = ResizeSourceImages(loaded, renderRect, target, WithoutCrop(request.params), request, PartCountFor(request));
+        loaded =
+            ResizeSourceImages(loaded, renderRect, target, WithoutCrop(request.params), request, PartCountFor(request));
     if (kind != Export)
         m_store.StoreResized(request.ticket, target, loaded);
     return loaded;
@@ -184,16 +189,19 @@ void ImageLoader::PreloadSource(const LoadRequest& request)
 CachedImage ImageLoader::LoadExportSource(const LoadRequest& request, SourceFormat& format)
 {
     const QFileInfo file(request.item->Path());
-    const QString identity = QStringList{file.filePath(), QString::number(file.lastModified().toMSecsSinceEpoch()),
-                                         EffectiveCrop(request.params).value_or(CropAndRotationParameters()).toString(false),
-                                         GetParamText(request.params, Key::ProcessVersion)}.join('\n');
+    const QString identity =
+        QStringList{file.filePath(), QString::number(file.lastModified().toMSecsSinceEpoch()),
+                    EffectiveCrop(request.params).value_or(CropAndRotationParameters()).toString(false),
+                    GetParamText(request.params, Key::ProcessVersion)}
+            .join('\n');
     std::unique_lock lock(m_mutex);
     std::optional<KeptSource> source = std::exchange(m_kept, std::nullopt);
     lock.unlock();
 
     if (!source || source->identity != identity) {
         source = {identity, {}, {}};
-        source->cached = ReadSource(request, RectOf(request.shownSize), std::nullopt, false, PartCountFor(request), &source->format);
+        source->cached =
+            ReadSource(request, RectOf(request.shownSize), kFullSize, false, PartCountFor(request), &source->format);
     }
     if (request.job.keepSource) {
         lock.lock();
@@ -210,7 +218,7 @@ CachedImage ImageLoader::LoadSource(const LoadRequest& request, bool needFull, b
 
     const IntRect whole = RectOf(request.shownSize);
     const IntRect target = needFull ? whole : ScaleRectToFit(whole, m_sourceSizeLimit).rect;
-    const auto readSize = needFull ? std::nullopt : std::optional(CropAdjustedReadSize(request, target));
+    const QSize readSize = needFull ? kFullSize : CropAdjustedReadSize(request, target);
     const CachedImage source = ReadSource(request, target, readSize, allowPreview, PartCountFor(request, true));
 
     // A JPEG is quick to decode again, at just the size that is wanted.
@@ -228,7 +236,8 @@ CachedImage ImageLoader::LoadThumbnailSource(const LoadRequest& request, const I
         return *stored;
 
     if (TypeOf(request) == FileType::Jpeg || (IsRawFileType(TypeOf(request)) && allowPreview))
-        return ReadSource(request, renderRect, CropAdjustedReadSize(request, renderRect), allowPreview, PartCountFor(request));
+        return ReadSource(request, renderRect, CropAdjustedReadSize(request, renderRect), allowPreview,
+                          PartCountFor(request));
 
     const IntRect small = ScaleRectToFit(RectOf(request.shownSize), m_thumbnailSourceSize).rect;
     const CachedImage source = ResizeSourceImages(LoadSource(request, false, allowPreview), small, small,

@@ -32,7 +32,8 @@ public:
     ImageLoader(ImageStore& store, bool highDensity);
 
     /// The part `target` of the picture scaled to `renderRect`. An export also learns the source's format.
-    CachedImage LoadImage(const LoadRequest& request, const IntRect& target, const IntRect& renderRect, SourceFormat& format);
+    CachedImage LoadImage(const LoadRequest& request, const IntRect& target, const IntRect& renderRect,
+                          SourceFormat& format);
 
     void PreloadSource(const LoadRequest& request);
 

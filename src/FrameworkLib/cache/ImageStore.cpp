@@ -138,7 +138,8 @@ std::optional<CachedImage> ImageStore::Find(Table& table, const Ticket& item, co
     return entry->second.cached;
 }
 
-bool ImageStore::Store(Table& table, const Budget& budget, const Ticket& item, const IntRect& rect, const CachedImage& image)
+bool ImageStore::Store(Table& table, const Budget& budget, const Ticket& item, const IntRect& rect,
+                       const CachedImage& image)
 {
     // An item outside the library has no id of its own.
     if (item.id == 0 || m_generations[item.id] != item.generation)

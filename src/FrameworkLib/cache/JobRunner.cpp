@@ -22,7 +22,8 @@ std::shared_ptr<OVImageBuffer> JobRunner::Run(const MediaItemPtr& item, const Me
     std::shared_ptr<OVImageBuffer> image;
     const OVResult result = OVResult::Catching([&] {
         delegate->ThrowIfAborted();
-        const LoadRequest request{item, m_store.TicketFor(item->RowId()), ParamsFor(*item, job), item->GetPixelSize(), job, delegate};
+        const LoadRequest request{
+            item, m_store.TicketFor(item->RowId()), ParamsFor(*item, job), item->GetPixelSize(), job, delegate};
         if (job.kind == JobKind::PreloadSource)
             m_loader.PreloadSource(request);
         else
@@ -51,11 +52,13 @@ MediaParams JobRunner::ParamsFor(const MediaItem& item, const MediaCacheJob& job
     return preset;
 }
 
-CachedImage JobRunner::Load(const LoadRequest& request, const IntRect& target, const IntRect& renderRect, SourceFormat& format)
+CachedImage JobRunner::Load(const LoadRequest& request, const IntRect& target, const IntRect& renderRect,
+                            SourceFormat& format)
 {
     MediaItem& item = *request.item;
     CachedImage loaded;
-    const OVResult result = OVResult::Catching([&] { loaded = m_loader.LoadImage(request, target, renderRect, format); });
+    const OVResult result =
+        OVResult::Catching([&] { loaded = m_loader.LoadImage(request, target, renderRect, format); });
 
     // What was found out about the file beforehand says more than "corrupt" does.
     const LoadState state = item.GetLoadState();
@@ -110,14 +113,16 @@ std::shared_ptr<OVImageBuffer> JobRunner::Convert(const CachedImage& working, co
         output.colorSpace = job.colorSpace.value_or(source.organization.colorSpace);
         output.iccProfile = job.colorSpace ? nullptr : source.organization.iccProfile;
     }
-    const auto profile = job.kind == JobKind::Export ? ColorManager::GetProfile(output) : ColorManager::CreateMonitorProfile(screenIndex);
+    const auto profile = job.kind == JobKind::Export ? ColorManager::GetProfile(output)
+                                                     : ColorManager::CreateMonitorProfile(screenIndex);
 
     // A file whose white is some odd value is written at the full range of its depth.
     const int sourceMax = source.maxValue <= 0 || source.maxValue == kMaxValue15 ? source.maxValue
                           : source.maxValue <= kMaxValue8                        ? kMaxValue8
                                                                                  : kMaxValue16;
-    auto image = RenderOutputImage(working.image, working.renderRect, static_cast<int>(job.kind),
-                                   job.maxOutputValue > 0 ? job.maxOutputValue : sourceMax, output, profile, partCount, result);
+    auto image =
+        RenderOutputImage(working.image, working.renderRect, static_cast<int>(job.kind),
+                          job.maxOutputValue > 0 ? job.maxOutputValue : sourceMax, output, profile, partCount, result);
     if (image)
         image->isThumbnail = working.image->isThumbnail;
     return image;

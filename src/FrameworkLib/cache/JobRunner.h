@@ -16,15 +16,16 @@ public:
                                        const std::shared_ptr<ProgressAbortDelegate>& delegate);
 
     /// Converts a working image to the job's depth and profile.
-    std::shared_ptr<OVImageBuffer> Convert(const CachedImage& working, const SourceFormat& source, const MediaCacheJob& job,
-                                           int partCount, OVResult* result = nullptr) const;
+    std::shared_ptr<OVImageBuffer> Convert(const CachedImage& working, const SourceFormat& source,
+                                           const MediaCacheJob& job, int partCount, OVResult* result = nullptr) const;
 
     MediaCache::PresetLoader presetLoader;
     std::atomic<int> screenIndex = 0;
 
 private:
     MediaParams ParamsFor(const MediaItem& item, const MediaCacheJob& job) const;
-    CachedImage Load(const LoadRequest& request, const IntRect& target, const IntRect& renderRect, SourceFormat& format);
+    CachedImage Load(const LoadRequest& request, const IntRect& target, const IntRect& renderRect,
+                     SourceFormat& format);
     std::shared_ptr<OVImageBuffer> Produce(const LoadRequest& request);
 
     ImageStore& m_store;

@@ -30,7 +30,8 @@ struct MediaCache::Private {
     bool paused = false;
 
     // Last, so that they have stopped before the rest goes.
-    std::vector<LoadAndResize> workers = std::vector<LoadAndResize>(std::max(QThreadPool::globalInstance()->maxThreadCount() - 1, 1));
+    std::vector<LoadAndResize> workers =
+        std::vector<LoadAndResize>(std::max(QThreadPool::globalInstance()->maxThreadCount() - 1, 1));
     QList<LoadAndResize*> idleWorkers;
 };
 
@@ -43,11 +44,13 @@ MediaCache* MediaCache::Instance()
 MediaCache::MediaCache() : d(std::make_unique<Private>(this))
 {
     for (LoadAndResize& worker : d->workers) {
-        OVThreadPool::Instance().RegisterTask(QStringLiteral("MediaCache%1").arg(d->idleWorkers.size()), &worker, "MediaCache");
+        OVThreadPool::Instance().RegisterTask(QStringLiteral("MediaCache%1").arg(d->idleWorkers.size()), &worker,
+                                              "MediaCache");
         d->idleWorkers << &worker;
     }
-    connect(DBManager::Instance(), &DBManager::cropChanged, this, [this](uint rowId) { d->store.InvalidateItem(rowId); },
-            Qt::DirectConnection);
+    connect(
+        DBManager::Instance(), &DBManager::cropChanged, this, [this](uint rowId) { d->store.InvalidateItem(rowId); },
+        Qt::DirectConnection);
 }
 
 MediaCache::~MediaCache()
@@ -95,7 +98,8 @@ void MediaCache::ProcessQueue()
         };
         worker->work = [this, entry, deliver] {
             const auto image = d->runner.Run(entry->item, entry->job, entry->delegate);
-            QMetaObject::invokeMethod(this, [deliver, image] { deliver(image); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [deliver, image] { deliver(image); }, Qt::QueuedConnection);
         };
         OVThreadPool::Instance().StartTaskObject(worker);
     }
@@ -133,12 +137,14 @@ void MediaCache::CancelRequestsExcept(RequestClient* client, const QVariantList&
 void MediaCache::CancelQueuedRequests(RequestClient* client)
 {
     QList<JobQueue::Entry>& waiting = d->queue.waiting;
-    waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [=](auto& entry) { return entry->client == client; }), waiting.end());
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [=](auto& entry) { return entry->client == client; }),
+                  waiting.end());
 }
 
 bool MediaCache::IsRequestActive(RequestClient* client, const QVariant& tag) const
 {
-    return std::ranges::any_of(d->queue.running, [&](auto& entry) { return entry->client == client && entry->tag == tag; });
+    return std::ranges::any_of(d->queue.running,
+                               [&](auto& entry) { return entry->client == client && entry->tag == tag; });
 }
 
 void MediaCache::PauseAndCancelAll()
@@ -170,7 +176,8 @@ std::shared_ptr<OVImageBuffer> MediaCache::GetClosestCachedImage(const MediaItem
     return closest ? d->runner.Convert(*closest, {closest->image->organization}, job, 1) : nullptr;
 }
 
-std::shared_ptr<OVImageBuffer> MediaCache::GetImageNow(const QString& path, QSize size, const MediaParams& parameters, int threads)
+std::shared_ptr<OVImageBuffer> MediaCache::GetImageNow(const QString& path, QSize size, const MediaParams& parameters,
+                                                       int threads)
 {
     return d->textures.Load(path, size, parameters, threads);
 }

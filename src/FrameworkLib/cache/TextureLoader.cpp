@@ -15,11 +15,14 @@ std::shared_ptr<OVImageBuffer> Read(const QString& path, QSize size, int threads
 {
     const auto reader = CreateImageIO2ForPath(path);
     std::shared_ptr<OVImageBuffer> image;
-    return reader && reader->ReadImageScaled(image, size.width(), size.height(), threads, nullptr, true).Succeeded() ? image : nullptr;
+    return reader && reader->ReadImageScaled(image, size.width(), size.height(), threads, nullptr, true).Succeeded()
+               ? image
+               : nullptr;
 }
 
 /// JPEG has no alpha, so a texture may bring its own in a second file.
-std::shared_ptr<OVImageBuffer> WithCompanionAlpha(const std::shared_ptr<OVImageBuffer>& color, QString path, QSize size, int threads)
+std::shared_ptr<OVImageBuffer> WithCompanionAlpha(const std::shared_ptr<OVImageBuffer>& color, QString path, QSize size,
+                                                  int threads)
 {
     if (color->organization.hasAlpha || color->bytesPerChannel != 1)
         return color;
@@ -41,7 +44,8 @@ std::shared_ptr<OVImageBuffer> ReadWorkingImage(const QString& path, QSize size,
     Vector2<int> fileSize;
     if (!reader || !reader->ReadImageSize(fileSize, false).Succeeded())
         return nullptr;
-    if ((fileSize.x > fileSize.y && size.width() < size.height()) || (fileSize.x < fileSize.y && size.width() > size.height()))
+    if ((fileSize.x > fileSize.y && size.width() < size.height()) ||
+        (fileSize.x < fileSize.y && size.width() > size.height()))
         size.transpose();
 
     auto image = Read(path, size, threads);
@@ -58,7 +62,8 @@ std::shared_ptr<OVImageBuffer> ReadWorkingImage(const QString& path, QSize size,
 
 } // namespace
 
-std::shared_ptr<OVImageBuffer> TextureLoader::Load(const QString& path, QSize size, const MediaParams& parameters, int threads)
+std::shared_ptr<OVImageBuffer> TextureLoader::Load(const QString& path, QSize size, const MediaParams& parameters,
+                                                   int threads)
 {
     const int processVersion = GetParamInt(parameters, Key::ProcessVersion);
     const IntRect rect(0, 0, size.width(), size.height());
@@ -75,7 +80,8 @@ std::shared_ptr<OVImageBuffer> TextureLoader::Load(const QString& path, QSize si
 
 uint TextureLoader::IdOf(const QString& path, int processVersion)
 {
-    const QString identity = QStringLiteral("%1 %2 ").arg(QFileInfo(path).lastModified().toMSecsSinceEpoch()).arg(processVersion) + path;
+    const QString identity =
+        QStringLiteral("%1 %2 ").arg(QFileInfo(path).lastModified().toMSecsSinceEpoch()).arg(processVersion) + path;
     const std::lock_guard lock(m_mutex);
     if (!m_ids.contains(identity))
         m_ids.insert(identity, ~static_cast<uint>(m_ids.size()));

@@ -2,7 +2,8 @@
 
 #include <mutex>
 
-/// Silences Exiv2 and makes its XMP parser safe for threads. Whoever uses Exiv2 calls it first; it is cheap.
+/// Silences Exiv2, makes its XMP parser safe for threads and registers our namespace, "orvelumine". Whoever uses Exiv2
+/// calls it first; it is cheap.
 void InitializeExiv2();
 
 /// The mutex that the XMP parser locks.

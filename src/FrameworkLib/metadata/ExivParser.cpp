@@ -1,0 +1,147 @@
+#include "FrameworkLib/imageio/Exiv2Setup.h"
+#include "FrameworkLib/metadata/ExivFile.h"
+#include "FrameworkLib/metadata/MetaDataIO.h"
+#include "FrameworkLib/metadata/RafHeader.h"
+#include "FrameworkLib/metadata/Sidecars.h"
+#include "FrameworkLib/metadata/XmpKeys.h"
+#include "FrameworkLib/params/SettingText.h"
+#include "FrameworkLib/product/FileTypes.h"
+#include "ovlib/geometry/CropAndRotationParameters.h"
+#include "ovlib/system/OVResult.h"
+
+#include <exiv2/easyaccess.hpp>
+
+namespace {
+
+/// The entry, when it is there and has a value.
+template <typename Data>
+const Exiv2::Metadatum* Filled(const Data& data, typename Data::const_iterator entry)
+{
+    return entry != data.end() && entry->count() > 0 ? &*entry : nullptr;
+}
+
+const Exiv2::Metadatum* Find(const Exiv2::ExifData& exif, const char* key)
+{
+    return Filled(exif, exif.findKey(Exiv2::ExifKey(key)));
+}
+
+const Exiv2::Metadatum* Find(const Exiv2::XmpData& xmp, const char* key)
+{
+    return Filled(xmp, xmp.findKey(Exiv2::XmpKey(key)));
+}
+
+QString Text(const auto& data, const char* key)
+{
+    const Exiv2::Metadatum* entry = Find(data, key);
+    return entry ? QString::fromUtf8(entry->toString().c_str()) : QString();
+}
+
+int OrientationIn(const Exiv2::ExifData& exif)
+{
+    const Exiv2::Metadatum* entry = Filled(exif, Exiv2::orientation(exif));
+    return entry ? MapExifOrientation(entry->toLong()) : 0;
+}
+
+QSize Upright(QSize stored, int orientation)
+{
+    return IsQuarterTurn(orientation) ? stored.transposed() : stored;
+}
+
+QSize StoredSize(const Exiv2::Image& image, const QString& path)
+{
+    const bool mayBeRaf = IsRawFileType(FileTypeOfPath(path)) &&
+                          Text(image.exifData(), "Exif.Image.Make").compare("FUJIFILM", Qt::CaseInsensitive) == 0;
+    const QSize rafSize = mayBeRaf ? ReadRafPixelSize(path) : QSize();
+    return rafSize.isEmpty() ? QSize(image.pixelWidth(), image.pixelHeight()) : rafSize;
+}
+
+/// A PNG is shown as it is stored, whatever its metadata says.
+int OwnOrientation(const Exiv2::Image& image, const QString& path)
+{
+    return FileTypeOfPath(path) == FileType::Png ? 0 : OrientationIn(image.exifData());
+}
+
+void ReadCamera(const Exiv2::ExifData& exif, MediaItem& item)
+{
+    item.SetValue(Field::CameraMake, Text(exif, "Exif.Image.Make"));
+    item.SetValue(Field::CameraModel, Text(exif, "Exif.Image.Model"));
+    if (const auto* length = Filled(exif, Exiv2::focalLength(exif)))
+        item.SetValue(Field::FocalLength, double{length->toFloat()});
+    if (const auto* length = Find(exif, "Exif.Photo.FocalLengthIn35mmFilm"))
+        item.SetValue(Field::FocalLength35mm, double{length->toFloat()});
+    if (const auto* lens = Filled(exif, Exiv2::lensName(exif)))
+        item.SetValue(Field::LensModel, QString::fromUtf8(lens->print(&exif).c_str()));
+}
+
+void ReadCrop(const Exiv2::XmpData& xmp, MediaItem& item)
+{
+    QStringList numbers;
+    for (const char* key : XmpProperty::Crop)
+        numbers << Text(xmp, key);
+    auto crop = CropAndRotationParameters::fromString('{' + numbers.join(',') + '}', false);
+    if (!crop.valid)
+        return;
+
+    const QSize size = item.GetFilePixelSize();
+    crop.angle = 0 - crop.angle;
+    crop = crop.fromMetadataOrientation(item.GetIntValue(Field::Orientation), size.width(), size.height());
+    if (const QString text = crop.toString(true); crop.isModified() && !text.isEmpty())
+        item.SetValue(Key::CropAndRotation, text);
+}
+
+void ReadEdits(const Exiv2::XmpData& xmp, MediaItem& item)
+{
+    if (Find(xmp, XmpProperty::Rating))
+        item.SetValue(Field::StarRating, SaturateToInt(Text(xmp, XmpProperty::Rating).toDouble()));
+    else if (Find(xmp, XmpProperty::PercentRating))
+        item.SetValue(Field::StarRating,
+                      SaturateToInt(Text(xmp, XmpProperty::PercentRating).toDouble() / kPercentPerStar + 0.5));
+
+    if (Text(xmp, XmpProperty::AlreadyApplied).compare("True", Qt::CaseInsensitive) == 0)
+        return;
+    if (const QString text = Text(xmp, XmpProperty::RenderParams); !text.isEmpty()) {
+        MediaParams params;
+        MediaParamsFromText(text, SettingFormat::Xml, params);
+        item.SetRenderParams(params, false);
+    }
+    ReadCrop(xmp, item);
+}
+
+void Parse(ImageMediaItem& item)
+{
+    const QString& path = item.Path();
+    const QString sidecarPath = FindSidecar(path);
+    const auto image = ReadExivFile(path);
+    const auto sidecar = sidecarPath != path ? ReadExivFile(sidecarPath) : nullptr;
+    if (!image || (sidecarPath != path && !sidecar))
+        throw RenderException();
+
+    // The size is always the file's own, for a sidecar may be older than the file or shared with another. So is the
+    // orientation, but for the types whose readers let the library overrule it.
+    const FileType type = FileTypeOfPath(path);
+    const bool sidecarTurns = sidecar && Find(sidecar->exifData(), "Exif.Image.Orientation") &&
+                              (type == FileType::Jpeg || IsRawFileType(type));
+    const int orientation = sidecarTurns ? OrientationIn(sidecar->exifData()) : OwnOrientation(*image, path);
+    item.SetValue(Field::Orientation, orientation);
+    item.SetFilePixelSize(Upright(StoredSize(*image, path), orientation));
+
+    const bool sidecarNamesCamera = sidecar && Find(sidecar->exifData(), "Exif.Image.Model");
+    ReadCamera((sidecarNamesCamera && !Find(image->exifData(), "Exif.Image.Model") ? sidecar : image)->exifData(),
+               item);
+    ReadEdits((sidecar ? sidecar : image)->xmpData(), item);
+}
+
+} // namespace
+
+bool MetaDataIO::ParseInto(ImageMediaItem& item)
+{
+    return OVResult::Catching([&] { Parse(item); }).Succeeded();
+}
+
+QSize MetaDataIO::GetPixelSize(const QString& path)
+{
+    QSize size;
+    if (const auto image = ReadExivFile(path))
+        OVResult::Catching([&] { size = Upright(StoredSize(*image, path), OwnOrientation(*image, path)); });
+    return size;
+}

@@ -1,0 +1,59 @@
+#include "FrameworkLib/scan/Importer.h"
+
+#include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/metadata/MetaDataIO.h"
+#include "FrameworkLib/product/FileTypes.h"
+
+#include <QDir>
+
+Importer::Result Importer::ImportFiles(const QStringList& paths)
+{
+    Result result;
+    for (const QString& path : paths) {
+        QSet<QString> visitedFolders;
+        ImportPath(path, result, visitedFolders);
+    }
+    if (!result.added.isEmpty())
+        emit FilesAdded(result.added);
+    return result;
+}
+
+MediaItemPtr Importer::ImportHostImage(QSize size)
+{
+    const auto item = std::make_shared<ImageMediaItem>(kHostImagePath);
+    item->SetFilePixelSize(size);
+    DBManager::Instance()->AddItem(item);
+    emit FilesAdded({item});
+    return item;
+}
+
+QString Importer::RejectionMessage(const QStringList& rejected)
+{
+    return tr("Cannot process these files, they are in the wrong file format:\n\n%1").arg(rejected.join(','));
+}
+
+void Importer::ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders) const
+{
+    if (const QFileInfo file(path); file.isDir()) {
+        // A link may lead back up the tree.
+        if (visitedFolders.contains(file.canonicalFilePath()))
+            return;
+        visitedFolders << file.canonicalFilePath();
+
+        const QDir folder(path);
+        for (const QFileInfo& entry : folder.entryInfoList(WildcardPatterns(), QDir::Files) +
+                                          folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            ImportPath(entry.absoluteFilePath(), result, visitedFolders);
+        return;
+    }
+
+    if (const FileType type = FileTypeOfPath(path); type == FileType::Unknown || type == FileType::HostImage) {
+        result.rejected << path;
+        return;
+    }
+    const auto item = std::make_shared<ImageMediaItem>(path);
+    if (m_readsMetaData)
+        MetaDataIO::ParseInto(*item);
+    DBManager::Instance()->AddItem(item);
+    result.added << item;
+}
