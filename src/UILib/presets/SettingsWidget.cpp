@@ -1,8 +1,10 @@
 #include "UILib/presets/SettingsWidget.h"
 
+#include "FrameworkLib/library/ImageMediaItem.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/product/UsageCounters.h"
 #include "UILib/presets/PresetDialogs.h"
+#include "UILib/presets/browser/CacheThumbnailSource.h"
 #include "UILib/presets/browser/PresetFilterBar.h"
 #include "UILib/presets/browser/SettingsScene.h"
 #include "UILib/presets/browser/SettingsSplitter.h"
@@ -81,6 +83,15 @@ SettingsWidget::~SettingsWidget()
     kTab.Set(static_cast<int>(m_scene->ActiveFilter().tab));
     kTabFilterMode.Set(CodeToInt(m_scene->ActiveFilter().filterMode));
     delete m_view; // It refers to the scene, which as the elder child would go first.
+}
+
+void SettingsWidget::SetCurrentImage(const std::shared_ptr<MediaItem>& item)
+{
+    const auto image = std::dynamic_pointer_cast<ImageMediaItem>(item);
+    if (image && image == m_image.lock() && m_scene->HasImage())
+        return;
+    m_image = image;
+    m_scene->SetCurrentImage(image ? std::make_unique<CacheThumbnailSource>(image) : nullptr);
 }
 
 void SettingsWidget::InvalidateThumbnails()

@@ -59,5 +59,6 @@ private:
     SettingsManager& m_manager;
     SettingsScene* m_scene;
     SettingsView* m_view;
+    std::weak_ptr<MediaItem> m_image;
     QSize m_initialSize;
 };

@@ -24,9 +24,7 @@ SettingsScene::SettingsScene(SettingsManager& manager, QObject* parent)
 {
     // Whole categories move with every frame of an animation; an index would only be rebuilt.
     setItemIndexMethod(NoIndex);
-    connect(
-        &m_updater, &ThumbnailUpdater::imageUnreadable, this, [this] { SetCurrentImage(nullptr); },
-        Qt::QueuedConnection);
+    connect(&m_updater, &ThumbnailUpdater::imageUnreadable, this, [this] { SetCurrentImage(nullptr); });
 }
 
 SettingsScene::~SettingsScene()

@@ -46,7 +46,7 @@ void ThumbGrid::Relayout()
     const ThumbnailLayout& layout = m_scene.Layout();
     if (!layout.pictureSize.isValid())
         return;
-    const QPoint origin = layout.NamesOnly() ? QPoint(0, kListMargin) : QPoint(2 * kGap, kGap);
+    const QPoint origin = layout.NamesOnly() ? QPoint(0, kListMargin) : QPoint(kGap + kGap / 2, kGap);
     const QSize cell =
         layout.NamesOnly() ? QSize(0, kNameHeight + 1) : layout.pictureSize + QSize(kGap, kGap + kNameHeight);
 
@@ -65,6 +65,7 @@ void ThumbGrid::Relayout()
 
 void ThumbGrid::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    painter->setPen(Qt::black);
     painter->setBrush(kBackground);
     painter->drawRect(boundingRect().adjusted(1, 1, -1, -1));
 }

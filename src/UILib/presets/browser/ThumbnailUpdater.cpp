@@ -103,7 +103,8 @@ void ThumbnailUpdater::ShowSource(const QImage& image)
 void ThumbnailUpdater::OnDone(const QString& key, const QImage& picture)
 {
     if (key.isEmpty() && picture.isNull()) {
-        emit imageUnreadable();
+        // Not from within the source's own call, and not at all if another image has come by then.
+        QTimer::singleShot(0, m_source.get(), [this] { emit imageUnreadable(); });
     } else if (key.isEmpty()) {
         ShowSource(picture);
         RequestVisibleThumbnails();
