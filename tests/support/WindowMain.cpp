@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     const VirtualDisplay display;
 
     qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_XCB_GL_INTEGRATION", "none"); // Nothing draws with OpenGL, and its driver leaks.
     const QApplication application(argc, argv);
 
     QCoreApplication::setOrganizationName("Orvella");
