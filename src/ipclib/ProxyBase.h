@@ -35,7 +35,8 @@ public:
 
     /// Has `handler` serve the requests that arrive with `selector`.
     template <typename Record>
-    void mapSelectorToFunction(std::function<void(const Record&)> handler, msgBase::enSelector selector = Record::kSelector)
+    void mapSelectorToFunction(std::function<void(const Record&)> handler,
+                               msgBase::enSelector selector = Record::kSelector)
     {
         m_handlers[selector] = [handler = std::move(handler)](const Slot& slot) { handler(RecordIn<Record>(slot)); };
     }

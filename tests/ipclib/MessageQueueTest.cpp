@@ -140,9 +140,14 @@ TEST(BlockView, ExistsOnlyForBlocksThatFit)
         int channels, depth, rowBytes;
         bool fits;
     } cases[] = {
-        {{5, 5, 15, 15}, 3, 2, 0, true},   {{5, 5, 15, 16}, 3, 2, 0, false}, {{0, 0, 10, 10}, 3, 2, 62, false},
-        {{0, 0, 10, 5}, 3, 2, 61, false},  {{0, 0, 10, 5}, 3, 3, 0, false},  {{0, 0, 10, 5}, 0, 1, 0, false},
-        {{10, 0, 0, 5}, 3, 1, 0, false},   {{0, 0, 1, 1}, INT_MAX, 1, 0, false},
+        {{5, 5, 15, 15}, 3, 2, 0, true},
+        {{5, 5, 15, 16}, 3, 2, 0, false},
+        {{0, 0, 10, 10}, 3, 2, 62, false},
+        {{0, 0, 10, 5}, 3, 2, 61, false},
+        {{0, 0, 10, 5}, 3, 3, 0, false},
+        {{0, 0, 10, 5}, 0, 1, 0, false},
+        {{10, 0, 0, 5}, 3, 1, 0, false},
+        {{0, 0, 1, 1}, INT_MAX, 1, 0, false},
         {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 4, 4, -4, false},
     };
     for (const auto& c : cases) {

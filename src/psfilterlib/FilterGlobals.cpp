@@ -1,0 +1,182 @@
+#include "psfilterlib/FilterGlobals.h"
+
+#include "ipclib/BlockView.h"
+#include "psfilterlib/ColorService.h"
+#include "psfilterlib/WaitWindow.h"
+#include "psfilterlib/host/HostCall.h"
+#include "psfilterlib/host/HostDocument.h"
+#include "psfilterlib/host/HostGeometry.h"
+#include "psfilterlib/host/HostPixels.h"
+#include "psfilterlib/host/HostServices.h"
+
+using namespace OVPhotoshopUtil;
+
+namespace {
+
+WireColor ToWireColor(const std::array<std::uint16_t, 3>& color)
+{
+    return {std::uint16_t(color[0] >> 8), std::uint16_t(color[1] >> 8), std::uint16_t(color[2] >> 8), 255};
+}
+
+std::string OwnSuffix()
+{
+    return std::to_string(ProxyBase::processId());
+}
+
+} // namespace
+
+FilterGlobals::FilterGlobals()
+{
+    mapSelectorToFunction<msgOnOK>([this](auto&) {
+        EndServing(OVResult::Success);
+        sendMessage(msgHideUI{});
+    });
+    mapSelectorToFunction<msgOnCancel>([this](auto&) {
+        EndServing(OVResult::Aborted);
+        disconnect();
+    });
+    mapSelectorToFunction<msgFinishedRenderingImage>([this](auto& message) { EndServing(ToOVResult(message.result)); });
+    mapSelectorToFunction<msgProgressAndAbort>([this](auto& message) { ProcessProgressAbort(message); });
+    mapSelectorToFunction<msgWriteOutputPixels>([this](auto& message) { ProcessWriteOutputPixels(message); });
+    mapSelectorToFunction<msgReadScaledInputPixels>(
+        [this](auto& message) { sendResponse(msgReadScaledInputPixelsResponse(m_pixels.ReadInputPixels(message))); });
+    mapSelectorToFunction<msgReadScaledMaskPixels>([this](auto& message) {
+        msgReadScaledMaskPixelsResponse response;
+        response.maskWritten = m_pixels.ReadMaskPixels(message, wholeMask);
+        sendResponse(response);
+    });
+    MapColorServices();
+}
+
+void FilterGlobals::MapColorServices()
+{
+    mapSelectorToFunction<msgPickColor>([this](auto& message) { sendResponse(ProcessPickColor(message)); });
+    mapSelectorToFunction<msgConvertColor>([this](auto& message) { sendResponse(ProcessConvertColor(message)); });
+    mapSelectorToFunction<msgConvertByteImageColorSpace>([this](auto& message) {
+        sendResponse(msgConvertByteImageColorSpaceResponse(ProcessConvertByteImageColorSpace(message)));
+    });
+    mapSelectorToFunction<msgColorCorrect>(
+        [this](auto& message) { sendResponse(msgColorCorrectResponse(ProcessColorCorrect(message))); });
+}
+
+void FilterGlobals::SendEnvironment()
+{
+    msgSendEnvironment message;
+    message.newLayerOutputAvailable = OutputOnNewLayerAvailable();
+    message.maskFromTransparency = wholeMask.fromTransparency;
+    message.maskCoversAll = wholeMask.coversAll;
+    message.hasStoredParameters = request.hasParameterBlock;
+    message.inSmartLayer = inSmartLayer();
+    message.playedBackInAction = playedBackInAction() && !request.insideLayerRunner;
+    message.background = ToWireColor(CurrentRecord().background);
+    message.foreground = ToWireColor(CurrentRecord().foreground);
+    sendMessage(message);
+}
+
+void FilterGlobals::SendApplyingInNewLayer()
+{
+    msgApplyingInNewLayer message;
+    message.applying = request.applyingInNewLayer;
+    sendMessage(message);
+}
+
+void FilterGlobals::SendImageAttributes(const SettingsMap& settings, msgBase::enSelector selector)
+{
+    msgSendOneImage message;
+    message.selector = selector;
+    message.bytesPerChannel = static_cast<std::uint8_t>(BytesPerChannel());
+    message.hasMask = wholeMask.pixels.has_value();
+    message.hasSelection = SelectionExists();
+    if (const QString name = DocumentName(); name.size() <= message.documentName.kMaxUnits)
+        message.documentName.Set(name);
+
+    const auto width = SettingOf<std::int32_t>(settings, RunKey::OverrideWidth);
+    const auto height = SettingOf<std::int32_t>(settings, RunKey::OverrideHeight);
+    message.layerArea = WireRect::From(width && height ? IntRect(0, 0, *width, *height) : LayerArea());
+    message.documentArea = width && height ? message.layerArea : WireRect::From(DocumentArea());
+    message.selectionBounds = WireRect::From(wholeMask.pixels ? wholeMask.pixels->rect : GetFilterRect());
+
+    const PixelOrganization layout = InputOrganization();
+    message.layout = ToWireLayout(layout);
+    if (const IccProfileBytes& profile = layout.iccProfile) {
+        m_profileBuffer.emplace(LinkBuffer::Profile, OwnSuffix(), static_cast<int>(profile->size()), true);
+        std::ranges::copy(*profile, m_profileBuffer->GetAddress());
+        message.profileBufferName.Set(m_profileBuffer->FullName());
+    }
+    sendMessage(message);
+}
+
+void FilterGlobals::SetParameters(const SettingsMap& settings)
+{
+    if (settings.empty())
+        return;
+
+    const std::vector<std::uint8_t> blob = FlattenParameters(settings);
+    const IPCMemoryBuffer buffer(LinkBuffer::SetParameters, OwnSuffix(), static_cast<int>(blob.size()), true);
+    std::ranges::copy(blob, buffer.GetAddress());
+
+    msgSetParameters message;
+    message.bufferName.Set(buffer.FullName());
+    callRemoteFunction<msgSetParametersResponse>(message);
+}
+
+std::optional<SettingsMap> FilterGlobals::GetParameters()
+{
+    const int size = callRemoteFunction<msgGetParametersSizeResponse>(msgGetParametersSize{}).size;
+    if (size <= 0)
+        return std::nullopt;
+
+    const IPCMemoryBuffer buffer(LinkBuffer::GetParameters, OwnSuffix(), size, true);
+    msgGetParameters message;
+    message.bufferName.Set(buffer.FullName());
+    if (callRemoteFunction<msgGetParametersResponse>(message).result != 0)
+        return std::nullopt;
+    return UnflattenParameters(buffer.Bytes());
+}
+
+msgGetNewLayerParametersResponse FilterGlobals::GetNewLayerParams()
+{
+    return callRemoteFunction<msgGetNewLayerParametersResponse>(msgGetNewLayerParameters{});
+}
+
+OVResult FilterGlobals::ShowUI()
+{
+    sendMessage(msgShowUI{});
+    ShowWindowAndServeCallbacks(*this);
+    return m_remoteResult;
+}
+
+OVResult FilterGlobals::TriggerRendering()
+{
+    sendMessage(msgRenderAll{});
+    serveCallbacksUntilDone();
+    return m_writeResult.Succeeded() ? m_remoteResult : m_writeResult;
+}
+
+void FilterGlobals::ProcessWriteOutputPixels(const msgWriteOutputPixels& message)
+{
+    const int result = m_pixels.WriteOutputPixels(message);
+    if (m_writeResult.Succeeded())
+        m_writeResult = ToOVResult(result);
+    sendMessage(msgWriteOutputPixelsResponse(result));
+}
+
+void FilterGlobals::ProcessProgressAbort(const msgProgressAndAbort& message)
+{
+    if (message.value < 0) {
+        if (CurrentRecord().testAbort())
+            postMessage(msgProgressAndAbort{});
+    } else if (message.total > 0) {
+        constexpr int kHostTotal = 10000;
+        const auto start = static_cast<std::int64_t>(ClampToUnit(progressRange.start) * kHostTotal);
+        const auto end = static_cast<std::int64_t>(ClampToUnit(progressRange.end) * kHostTotal);
+        const std::int64_t done = start + std::min(message.value, message.total) * (end - start) / message.total;
+        CurrentRecord().updateProgress(static_cast<std::int32_t>(done), kHostTotal);
+    }
+}
+
+void FilterGlobals::EndServing(OVResult result)
+{
+    m_remoteResult = result;
+    stopServing();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// The document's areas and the filter's pixel requests, in 32 bits where the host offers that.
+
+#include "hostapi/FilterRecord.h"
+#include "ovlib/geometry/IntRect.h"
+
+namespace OVPhotoshopUtil {
+
+IntRect RectToIntRect(const Rect& rect);
+IntRect VRectToIntRect(const VRect& rect);
+VRect IntRectToVRect(const IntRect& rect);
+
+/// Keeps the low 16 bits of each edge.
+Rect IntRectToRect(const IntRect& rect);
+
+Vector2<int> GetImageSize();
+Vector2<int> GetWholeSize();
+Vector2<int> GetFloatCoord();
+IntRect LayerArea();
+IntRect DocumentArea();
+IntRect GetFilterRect();
+
+/// The image and the filtered area in the document's coordinates, which differ for a floating selection.
+IntRect Actual_Image_Size();
+IntRect Actual_Filter_Rect();
+
+IntRect GetInRect();
+IntRect GetOutRect();
+IntRect GetMaskRect();
+void SetInRect(const IntRect& rect);
+void SetOutRect(const IntRect& rect);
+void SetMaskRect(const IntRect& rect);
+
+/// After this an advance asks the host for nothing.
+void ClearImageRequests();
+
+/// Leaves a request for one pixel, so that the host goes on to the filter's continue step.
+void StillWorking();
+
+/// Has the host meet the requests in the record.
+HostResult SafeAdvanceState();
+
+} // namespace OVPhotoshopUtil

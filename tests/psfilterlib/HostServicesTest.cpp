@@ -1,0 +1,184 @@
+#include "hostapi/StandInHost.h"
+#include "psfilterlib/ColorService.h"
+#include "psfilterlib/PhotoshopSelectorHandler.h"
+#include "psfilterlib/PixelService.h"
+#include "psfilterlib/host/HostCall.h"
+#include "psfilterlib/host/HostColor.h"
+#include "psfilterlib/host/HostPixels.h"
+
+#include <gmock/gmock.h>
+
+#include <numeric>
+
+using namespace OVPhotoshopUtil;
+using testing::ElementsAre;
+
+namespace {
+
+constexpr IntRect kLayer(0, 0, 8, 6);
+
+/// Inside a call from a host whose 16-bit layer has x, y and 16384 as its colour, and is opaque right of column 1.
+class InsideTheHost : public testing::Test {
+protected:
+    InsideTheHost()
+    {
+        Image<std::uint16_t> pixels(PixelOrganization::RGB(true), kLayer);
+        for (int y = 0; y < kLayer.bottom; ++y) {
+            for (int x = 0; x < kLayer.right; ++x)
+                std::ranges::copy(std::array{x, y, 16384, x > 1 ? 32768 : 0}, pixels.At(x, y));
+        }
+        host.document.layers = {{"Photo", pixels}};
+        Enter();
+    }
+
+    void Enter()
+    {
+        call.reset();
+        record = host.MakeRecord();
+        call.emplace(*record);
+    }
+
+    template <typename Request>
+    Request RequestFor(const IntRect& block, int bytesPerChannel)
+    {
+        Request request;
+        request.block = WireRect::From(block);
+        request.bytesPerChannel = bytesPerChannel;
+        request.bufferName.Set(buffer.FullName());
+        return request;
+    }
+
+    StandInHost host;
+    std::unique_ptr<StandInFilterRecord> record;
+    std::optional<HostCall> call;
+    IPCMemoryBuffer buffer{"block", "", 64, false};
+    PixelService service;
+};
+
+} // namespace
+
+TEST_F(InsideTheHost, TheMaskComesFromTheSelectionOrTheTransparency)
+{
+    WholeMask mask;
+    ASSERT_TRUE(OVCopyMask::CopyWholeMask(mask, false).Succeeded());
+    EXPECT_TRUE(!mask.pixels && mask.coversAll);
+
+    ASSERT_TRUE(OVCopyMask::CopyWholeMask(mask, true).Succeeded());
+    EXPECT_TRUE(mask.fromTransparency && mask.coversAll);
+    EXPECT_EQ(mask.pixels->rect, IntRect(2, 0, 8, 6));
+
+    Image<std::uint8_t> selection(PixelOrganization::Gray(), kLayer);
+    selection.Fill(0);
+    selection.Fill(128, {3, 1, 5, 2});
+    *selection.At(4, 1) = 255;
+    host.document.selection = selection;
+    Enter();
+    ASSERT_TRUE(OVCopyMask::CopyWholeMask(mask, true).Succeeded());
+    EXPECT_FALSE(mask.fromTransparency || mask.coversAll);
+    EXPECT_EQ(mask.pixels->rect, IntRect(3, 1, 5, 2));
+    EXPECT_THAT(std::vector(mask.pixels->Row<std::uint16_t>(1).begin(), mask.pixels->Row<std::uint16_t>(1).end()),
+                ElementsAre(16448, 32768));
+
+    EXPECT_TRUE(service.ReadMaskPixels(RequestFor<msgReadScaledMaskPixels>({3, 1, 5, 2}, 1), mask));
+    EXPECT_THAT(std::vector(buffer.GetAddress(), buffer.GetAddress() + 2), ElementsAre(128, 255));
+    EXPECT_FALSE(service.ReadMaskPixels(RequestFor<msgReadScaledMaskPixels>({3, 1, 5, 2}, 4), mask));
+    EXPECT_FALSE(service.ReadMaskPixels(RequestFor<msgReadScaledMaskPixels>(kLayer, 2), mask));
+}
+
+TEST_F(InsideTheHost, ReadsSampledAndNarrowed)
+{
+    auto request = RequestFor<msgReadScaledInputPixels>({1, 2, 2, 3}, 2);
+    request.layout = {0, 3, 1};
+    request.step = 2;
+    ASSERT_EQ(service.ReadInputPixels(request), 0);
+    const auto* samples = reinterpret_cast<const std::uint16_t*>(buffer.GetAddress());
+    EXPECT_THAT(std::vector(samples, samples + 4), ElementsAre(2, 4, 16384, 32768));
+
+    request.bytesPerChannel = request.asBytes = 1;
+    ASSERT_EQ(service.ReadInputPixels(request), 0);
+    EXPECT_THAT(std::vector(buffer.GetAddress(), buffer.GetAddress() + 4), ElementsAre(0, 0, 128, 255));
+
+    OVImageBuffer half;
+    ASSERT_TRUE(ReadEntireCurrentLayer(half, 2).Succeeded());
+    EXPECT_EQ(half.rect, IntRect(0, 0, 4, 3));
+    EXPECT_EQ(*half.At<std::uint16_t>(3, 2), 6);
+
+    for (const auto& [refusal, result] : {std::pair(-128, 1), {-12100, -108}, {5, -1}}) {
+        host.onPixelRequest = [code = HostResult(refusal)](auto&) { return code; };
+        EXPECT_EQ(service.ReadInputPixels(request), refusal);
+        EXPECT_EQ(ReadEntireCurrentLayer(half, 1).code, result);
+    }
+}
+
+TEST_F(InsideTheHost, WritesOnlyBlocksThatSuitTheLayer)
+{
+    std::ranges::fill(buffer.Bytes(), 1);
+    auto sound = RequestFor<msgWriteOutputPixels>({1, 0, 3, 1}, 2);
+    sound.colorChannels = 3;
+
+    const std::function<void(msgWriteOutputPixels&)> faults[] = {
+        [](auto& r) { r.bytesPerChannel = 1; }, [](auto& r) { r.colorChannels = 1; },
+        [](auto& r) { r.rowBytes = 66; },       [](auto& r) { r.block.bottom = 6; },
+        [](auto& r) { r.block.right = -5; },    [](auto& r) { r.block = {7, 9, 0, 1}; },
+    };
+    for (const auto& introduceFault : faults) {
+        auto request = sound;
+        introduceFault(request);
+        EXPECT_NE(service.WriteOutputPixels(request), 0) << &introduceFault - faults;
+    }
+    const auto* row = record->result.At<std::uint16_t>(1, 0);
+    EXPECT_EQ(row[0], 1);
+
+    ASSERT_EQ(service.WriteOutputPixels(sound), 0);
+    EXPECT_THAT(std::vector(row, row + 9), ElementsAre(257, 257, 257, 0, 257, 257, 257, 32768, 3));
+}
+
+TEST_F(InsideTheHost, ConvertsColoursByFormulaWhenTheHostCannot)
+{
+    using enum HostColorSpace;
+    EXPECT_EQ(Convert_Color(RGB, {30, 60, 90}, Gray)[0], 60);
+    EXPECT_EQ(Convert_Color(CMYK, {255, 128, 0, 128}, RGB), (HostColor{128, 64, 0}));
+    EXPECT_EQ(Convert_Color(Gray, {200}, CMYK), (HostColor{0, 0, 0, 200}));
+
+    std::array<std::uint16_t, 4> pixel{};
+    GrayFramebuffer<std::uint16_t>(pixel.data(), PixelOrganization(ColorModel::CMYK, 4), 0);
+    EXPECT_THAT(pixel, ElementsAre(13107, 16384, 16384, 0));
+    EXPECT_TRUE(ProcessPickColor({}).failed);
+}
+
+TEST_F(InsideTheHost, ConvertsAndCorrectsBlocks)
+{
+    Image<std::uint8_t> wide(PixelOrganization::RGB(true), {0, 0, 70000, 1});
+    wide.Fill(9);
+    ASSERT_TRUE(ConvertByteImageColorSpace(wide, PixelOrganization::Gray()).Succeeded());
+    EXPECT_EQ(std::ranges::count(wide.Row(0), 9), 70000);
+    EXPECT_FALSE(ConvertByteImageColorSpace(wide, PixelOrganization::RGB()).Succeeded());
+
+    std::iota(buffer.Bytes().begin(), buffer.Bytes().end(), 0);
+    msgColorCorrect correction;
+    correction.block = WireRect::From({0, 0, 2, 1});
+    correction.sourceBufferName.Set(buffer.FullName());
+    ASSERT_EQ(ProcessColorCorrect(correction), 0);
+
+    auto conversion = RequestFor<msgConvertByteImageColorSpace>({0, 0, 2, 1}, 1);
+    conversion.layout = {0, 3, 0};
+    conversion.targetLayout = {4, 1, 0};
+    ASSERT_EQ(ProcessConvertByteImageColorSpace(conversion), 0);
+    EXPECT_THAT(std::vector(buffer.GetAddress(), buffer.GetAddress() + 2), ElementsAre(254, 251));
+}
+
+TEST_F(InsideTheHost, StepsThatNeedNoApplication)
+{
+    HostResult result = 77;
+    FilterHandleSelector(FilterSelector::About, nullptr, &result);
+    EXPECT_EQ(result, 77);
+    FilterHandleSelector(FilterSelector::Prepare, record.get(), &result);
+    EXPECT_EQ(record->maxSpace, 52'428'800);
+
+    record->imageMode = HostImageMode::Lab48;
+    FilterHandleSelector(FilterSelector::Start, record.get(), &result);
+    EXPECT_EQ(result, -1);
+    record->testAbort = {};
+    FilterHandleSelector(FilterSelector::Start, record.get(), &result);
+    EXPECT_EQ(result, 1);
+}
