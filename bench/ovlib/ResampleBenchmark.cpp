@@ -1,4 +1,4 @@
-#include "ovlib/resample/ScaleImage.h"
+#include "ovlib/resample/ScaleCropAndRotate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,36 @@ void BuildImagePyramid(benchmark::State& state, OVImageUtils::Interpolation mode
     }
 }
 
+using Photograph = Image<std::uint16_t>;
+constexpr IntRect kPhotograph(0, 0, 6000, 4000);
+
+/// Fits a 24-megapixel picture, cropped and straightened by `angle`, to a width.
+void FitCroppedPhotograph(benchmark::State& state, float angle, int width)
+{
+    const CropAndRotationParameters crop{angle, 0.05F, 0.1F, 0.95F, 0.9F, true};
+    const IntRect picture = crop.getFinalRect(kPhotograph);
+    Photograph source(PixelOrganization::RGB(), kPhotograph);
+    Photograph dest(source.organization, picture.ScaledWithRounding(double(width) / picture.Width()));
+    source.Fill(12345);
+
+    for ([[maybe_unused]] auto pass : state)
+        OVImageUtils::ScaleCropAndRotateImage(dest, source, dest.rect, OVImageUtils::InterpolationLanczosAdapt, crop,
+                                              kPhotograph);
+}
+
+/// The reference for the above.
+void ClonePhotograph(benchmark::State& state)
+{
+    Photograph source(PixelOrganization::RGB(), kPhotograph);
+    source.Fill(12345);
+    for ([[maybe_unused]] auto pass : state)
+        benchmark::DoNotOptimize(source.Clone());
+}
+
+BENCHMARK(ClonePhotograph)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FitCroppedPhotograph, preview, 0, 1600)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FitCroppedPhotograph, turnedPreview, 3, 1600)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FitCroppedPhotograph, turnedExport, 3, 5200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BuildImagePyramid, bicubic, OVImageUtils::InterpolationBicubic)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BuildImagePyramid, lanczos, OVImageUtils::InterpolationLanczosAdapt)->Unit(benchmark::kMillisecond);
 

@@ -81,6 +81,18 @@ void CopyFromByteImage(const Image<std::uint8_t>& source, Image<T>& target, cons
     ConvertRegion(source, target, region, [](std::uint8_t value) { return SampleFromByte<T>(value); });
 }
 
+template <typename T>
+void CopyRegionToByte(const Image<T>& source, Image<std::uint8_t>& target)
+{
+    CopyRegionToByte(source, target, target.rect);
+}
+
+template <typename T>
+void CopyFromByteImage(const Image<std::uint8_t>& source, Image<T>& target)
+{
+    CopyFromByteImage(source, target, target.rect);
+}
+
 /// Leaves alpha alone.
 template <typename T>
 void FillColors(Image<T>& image, const Pixel<T>& color, const IntRect& region)
@@ -90,6 +102,12 @@ void FillColors(Image<T>& image, const Pixel<T>& color, const IntRect& region)
     const T* samples = color.Values() + color.organization.FirstColorIndex();
     ForEachPixel(
         region, [&](int, int, T* out) { std::copy_n(samples, count, out + first); }, image);
+}
+
+template <typename T>
+void FillColors(Image<T>& image, const Pixel<T>& color)
+{
+    FillColors(image, color, image.rect);
 }
 
 /// Neither clamps.

@@ -20,7 +20,8 @@ void SmoothAlongEdge(SingleChannelImage<T>& image, int x, int y, double threshol
     const auto across = length > 0 ? gradient / length : Vector2<double>(1, 0);
     const Vector2 along(across.y, -across.x);
     const Vector2<double> here(x, y);
-    const int neighbours = OVInterpolate::Interpolate(image, here + along) + OVInterpolate::Interpolate(image, here - along);
+    const int neighbours =
+        OVInterpolate::Interpolate(image, here + along) + OVInterpolate::Interpolate(image, here - along);
     image(x, y) = static_cast<T>((image(x, y) + neighbours) / 3);
 }
 

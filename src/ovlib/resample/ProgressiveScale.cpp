@@ -112,8 +112,9 @@ void Scale(const Image<T>& source, Image<T>& dest, const AbortTester& abort, con
 
     // One axis at a time, through the wider of the two widths.
     const bool widens = source.Width() < dest.Width();
-    Image<T> between(source.organization,
-                     {{0, 0}, widens ? Vector2(dest.Width(), source.Height()) : Vector2(source.Width(), dest.Height())});
+    Image<T> between(
+        source.organization,
+        {{0, 0}, widens ? Vector2(dest.Width(), source.Height()) : Vector2(source.Width(), dest.Height())});
     between.Clear(); // A stretch writes no colour under transparent pixels.
     Scale(source, between, abort, progress.SubRange(0, 0.5));
     Scale(between, dest, abort, progress.SubRange(0.5, 1));

@@ -49,3 +49,50 @@ TEST(IntRect, ExtremeEdgesSaturate)
     EXPECT_EQ(everything.OffsetEx({1, 1}).right, INT_MAX);
     EXPECT_EQ(IntRect(0, 0, 5, 5).Intersection({5, 0, 9, 5}), IntRect());
 }
+
+TEST(IntRect, SquaresComeInReadingOrder)
+{
+    using Rects = std::vector<IntRect>;
+    EXPECT_EQ(IntRect(0, 0, 100, 100).DivideIntoSquares(4),
+              (Rects{{0, 0, 50, 50}, {50, 0, 100, 50}, {0, 50, 50, 100}, {50, 50, 100, 100}}));
+    EXPECT_EQ(IntRect(0, 0, 300, 100).DivideIntoSquares(3),
+              (Rects{{0, 0, 100, 100}, {100, 0, 200, 100}, {200, 0, 300, 100}}));
+}
+
+TEST(IntRect, IsCutAroundAHoleAndWrappedIntoATile)
+{
+    using Rects = std::vector<IntRect>;
+    EXPECT_EQ(IntRect::NotCovered({0, 0, 10, 10}, {2, 2, 5, 5}),
+              (Rects{{0, 0, 5, 2}, {5, 0, 10, 5}, {2, 5, 10, 10}, {0, 2, 2, 10}}));
+
+    const IntRect tile(20, 30, 40, 50);
+    EXPECT_EQ(tile.WrapInTile({35, 44, 42, 55}),
+              (Rects{{35, 44, 40, 50}, {35, 30, 40, 35}, {20, 44, 22, 50}, {20, 30, 22, 35}}));
+    EXPECT_EQ(tile.NearestInTile({21, 31}, {39, 35}), Vector2(19.0, 35.0));
+}
+
+TEST(IntRect, EachWayOfScalingRoundsItsOwnWay)
+{
+    const std::pair<void (*)(IntRect&), IntRect> cases[] = {
+        {[](IntRect& r) { r.ZoomOut(2); }, {1, 1, 5, 5}},
+        {[](IntRect& r) { r.ZoomOutSafe(2); }, {1, 1, 4, 4}},
+        {[](IntRect& r) { r.ZoomIn(2); }, {2, 2, 17, 17}},
+        {[](IntRect& r) { r.Divide(2); }, {0, 0, 4, 4}},
+        {[](IntRect& r) { r.Divide(2.0); }, {0, 0, 5, 5}},
+        {[](IntRect& r) { r.Divide(0); }, {}},
+        {[](IntRect& r) { r = r.ScaledWithRounding(0.5); }, {1, 1, 5, 5}},
+        {[](IntRect& r) { r.RotateAndBound(0.785, Vector2(5, 5)); }, {-1, -1, 11, 11}},
+        {[](IntRect& r) { r.FitInside(IntRect(3, -20, 7, 0)); }, {3, -8, 7, 0}},
+    };
+    for (const auto& [change, expected] : cases) {
+        IntRect rect(1, 1, 9, 9);
+        change(rect);
+        EXPECT_EQ(rect, expected);
+    }
+}
+
+TEST(IntRect, ReflectsWithoutRepeatingTheEdge)
+{
+    for (const auto& [x, expected] : {std::pair(-1, 1), {10, 8}, {25, 0}, {4, 4}})
+        EXPECT_EQ(IntRect(0, 0, 10, 10).ReflectInside(Vector2(x, 3)), Vector2(expected, 3));
+}

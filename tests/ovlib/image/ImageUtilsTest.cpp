@@ -1,3 +1,4 @@
+#include "ovlib/TestImages.h"
 #include "ovlib/image/ChannelCopies.h"
 #include "ovlib/image/ImageEdits.h"
 #include "ovlib/image/ImageStatistics.h"
@@ -9,28 +10,6 @@
 
 using namespace OVImageUtils;
 using testing::ElementsAre;
-
-namespace {
-
-const PixelOrganization kGray = PixelOrganization::Gray();
-const PixelOrganization kGrayAlpha = PixelOrganization::Gray(true);
-
-/// One row that starts at `left`.
-template <typename T = std::uint8_t>
-Image<T> RowImage(const PixelOrganization& layout, std::initializer_list<int> samples, int left = 0)
-{
-    Image<T> image(layout, {left, 0, left + int(samples.size()) / layout.Channels(), 1});
-    std::ranges::copy(samples, image.At(left, 0));
-    return image;
-}
-
-template <typename T>
-std::vector<T> Samples(const Image<T>& image, int y = 0)
-{
-    return {image.Row(y).begin(), image.Row(y).end()};
-}
-
-} // namespace
 
 TEST(OVImageBuffer, RefusesImpossibleSizesAndClipsItsViews)
 {

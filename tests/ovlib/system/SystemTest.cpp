@@ -1,10 +1,17 @@
+#include "ovlib/TestImages.h"
 #include "ovlib/system/Logger.h"
 #include "ovlib/system/ParkMillerRandom.h"
 #include "ovlib/system/Progress.h"
+#include "ovlib/system/Stopwatch.h"
+#include "ovlib/system/StringResources.h"
 #include "support/Files.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <thread>
 
 TEST(ParkMillerRandom, KeepsItsSequence)
 {
@@ -36,11 +43,46 @@ TEST(Logger, StartsTheUsersLogAfreshAndAddsNothing)
 
 TEST(ProgressRange, NestedRangesMapOntoTheRoot)
 {
-    struct : ProgressUpdateSink {
-        void SetProgress(double fraction) override { last = fraction; }
-        double last = 0;
-    } root;
+    ProgressRecorder root;
     ProgressRange outer(&root, 0.5, 1);
     ProgressRange(&outer, 0, 0.5).SetProgress(0.5);
-    EXPECT_EQ(root.last, 0.625);
+    EXPECT_EQ(root.reports, std::vector{0.625});
+}
+
+TEST(Logger, MakesNoLogUnasked)
+{
+    LogMessage("anything");
+    EXPECT_FALSE(QFile::exists(HomePath("velumine.log")));
+}
+
+TEST(OVResult, SurvivesTheTripThroughAnException)
+{
+    for (const OVResult result : {OVResult::Success, OVResult::Aborted, OVResult::OutOfMemory, OVResult::Failure})
+        EXPECT_EQ(OVResult::Catching([&] { result.ThrowIfNotSucceeded(); }), result);
+    EXPECT_THROW(OVResult(42).ThrowIfNotSucceeded(), RenderException);
+}
+
+TEST(Stopwatch, StandsStillOnceStopped)
+{
+    constexpr std::chrono::milliseconds kPause{3};
+    Stopwatch watch;
+    watch.Restart();
+    std::this_thread::sleep_for(kPause);
+    watch.Stop();
+    const unsigned elapsed = watch.ElapsedMilliseconds();
+    EXPECT_GE(elapsed, kPause.count());
+
+    std::this_thread::sleep_for(kPause);
+    watch.Stop();
+    EXPECT_EQ(watch.ElapsedMilliseconds(), elapsed);
+    watch.Reset();
+    EXPECT_EQ(watch.ElapsedMilliseconds(), 0u);
+}
+
+TEST(StringResources, TellAMissingBundleFromAMissingText)
+{
+    RegisterStringResources("filter", {{7, "Seven"}});
+    EXPECT_EQ(GetStringResource(7, "filter"), "Seven");
+    EXPECT_EQ(GetStringResource(8, "filter"), "can't find");
+    EXPECT_EQ(GetStringResource(7, "other"), "string not found");
 }
