@@ -1,0 +1,23 @@
+#pragma once
+
+#include "look/operations/NoiseField.h"
+
+#include <vector>
+
+/// Fractal noise: up to five octaves of one noise field, each twice as fine as the one before and `persistence` times
+/// as strong. Threads may share it.
+class FBMField {
+public:
+    FBMField(const NoiseField::Options& options, float persistence);
+
+    /// The weights of the octaves that are strong enough to keep.
+    const std::vector<float>& OctaveWeights() const { return m_weights; }
+
+    /// Held to plus or minus the amplitude.
+    float Sample(Vector2<float> point) const;
+
+private:
+    NoiseField m_noise;
+    Vector2<float> m_cellSize;
+    std::vector<float> m_weights;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "look/lensblur/FloatPlane.h"
+
+/// Reads an 8-bit or 16-bit picture as planes of linear light. Threads may share it.
+class LinearSource {
+public:
+    LinearSource(const OVImageBuffer& source, float gamma);
+
+    /// A plane for each colour, multiplied by alpha, then one for alpha if there is any. Beyond its edges the picture
+    /// is mirrored.
+    FloatPlanes ConvertToLinearPlanes(const IntRect& rect) const;
+
+private:
+    OVImageBuffer m_source;
+    std::vector<float> m_linear; ///< For every sample value.
+};
+
+/// Multiplies the colours by up to `boost` where they are out of focus and brighter than about `threshold`, so that
+/// lights that the camera clipped still spread into bright discs.
+void BoostHighlights(std::span<FloatPlane> colors, const FloatPlane& focusMap, float threshold, float boost);

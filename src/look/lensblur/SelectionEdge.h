@@ -1,0 +1,9 @@
+#pragma once
+
+#include "look/lensblur/FloatPlane.h"
+#include "ovlib/system/Progress.h"
+
+/// Hides the seam between the selected and the blurred area: along the edge of `mask`, which has the planes'
+/// rectangle, it mixes in a Gaussian blur of `sigma` pixels, made on gamma-encoded values.
+void SoftenSelectionEdge(FloatPlanes& planes, const FloatPlane& mask, float sigma, float gamma,
+                         const AbortTester& abortTester);
