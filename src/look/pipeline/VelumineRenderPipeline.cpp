@@ -2,6 +2,9 @@
 
 #include "FrameworkLib/params/MediaParams.h"
 #include "FrameworkLib/product/Preferences.h"
+#include "look/pipeline/BlurFinishRenderStage.h"
+#include "look/pipeline/BlurRenderStage.h"
+#include "look/pipeline/GenerateDepthMapRenderStage.h"
 #include "look/pipeline/GlobalStatsRenderStage.h"
 #include "look/pipeline/MainRenderStage.h"
 #include "look/pipeline/SetupRenderStage.h"
@@ -27,6 +30,12 @@ VelumineRenderPipeline::VelumineRenderPipeline(int createdMillisecond, std::uint
 RenderPipeline::StageList VelumineRenderPipeline::BuildStages(const MediaParams& params)
 {
     StageList stages{std::make_shared<SetupRenderStage>(m_data), std::make_shared<GlobalStatsRenderStage>(m_data)};
+    if (IsLensBlurActive(params)) {
+        const auto record = std::make_shared<LensBlurRecord>();
+        stages.push_back(std::make_shared<GenerateDepthMapRenderStage>(record));
+        stages.push_back(std::make_shared<BlurRenderStage>(m_data, record));
+        stages.push_back(std::make_shared<BlurFinishRenderStage>(m_data, record));
+    }
 
     const FourCC mode = GetParamCode(params, Key::FilterMode);
     if (mode == FilterMode::ColorFilm)

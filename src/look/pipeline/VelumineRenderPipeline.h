@@ -4,7 +4,8 @@
 #include "FrameworkLib/render/RenderPipeline.h"
 #include "look/pipeline/LookRenderData.h"
 
-/// The film look: set-up, statistics, then the main stage of the filter mode. A pipeline serves one render.
+/// The film look: set-up, statistics, the lens blur when it is on, then the main stage of the filter mode. A pipeline
+/// serves one render.
 class VelumineRenderPipeline final : public RenderPipeline {
 public:
     /// `createdMillisecond` varies the grain; `memoryBytes` sizes the blocks.

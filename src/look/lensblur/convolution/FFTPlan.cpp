@@ -1,0 +1,192 @@
+#include "look/lensblur/convolution/FFTPlan.h"
+
+#include "ovlib/system/OVResult.h"
+
+#include <bit>
+#include <fftw3.h>
+#include <map>
+#include <mutex>
+
+namespace {
+
+using Complex = std::complex<float>;
+
+constexpr int kLengthStep = 16;
+constexpr int kLongestTransform = 1 << 20;
+
+/// The complex numbers in a cache line.
+constexpr int kStripColumns = 8;
+
+int RoundUp(int value, int step)
+{
+    return value + Positive_iMod(-value, step);
+}
+
+fftwf_complex* AsComplex(Complex* values)
+{
+    return reinterpret_cast<fftwf_complex*>(values);
+}
+
+float* AsReal(Complex* values)
+{
+    return reinterpret_cast<float*>(values);
+}
+
+/// On pairs of floats, because the standard product guards against infinities and so is not vectorised.
+void MultiplySpectra(const float* a, const float* b, float* __restrict product, int count)
+{
+    for (int i = 0; i < 2 * count; i += 2) {
+        product[i] = a[i] * b[i] - a[i + 1] * b[i + 1];
+        product[i + 1] = a[i] * b[i + 1] + a[i + 1] * b[i];
+    }
+}
+
+/// Calls `function(index, position, count)` for the two runs in which `count` values from `first` on lie once their
+/// positions are wrapped around `period`. The second may be empty.
+template <typename Function>
+void ForWrappedRuns(int first, int count, int period, const Function& function)
+{
+    const int position = Positive_iMod(first, period);
+    const int head = std::min(count, period - position);
+    function(0, position, head);
+    function(head, 0, count - head);
+}
+
+} // namespace
+
+IntRect PaddedTransformRect(const IntRect& area, Vector2<int> reach)
+{
+    IntRect padded = area.Expanded(reach);
+    padded.SetSize({RoundUp(padded.Width(), kLengthStep), RoundUp(padded.Height(), kLengthStep)});
+    return padded;
+}
+
+int FastTransformLength(int length)
+{
+    if (length > kLongestTransform)
+        throw std::bad_alloc();
+
+    // 4, 5, 6 or 7 times a power of two.
+    length = std::max(length, kLengthStep);
+    return RoundUp(length, std::max(kLengthStep, static_cast<int>(std::bit_floor(unsigned(length))) / 4));
+}
+
+struct FFTPlan::LinePlans {
+    using Plan = std::unique_ptr<fftwf_plan_s, decltype(&fftwf_destroy_plan)>;
+
+    Plan realForward;
+    Plan realBackward;
+    Plan forward;
+    Plan backward;
+};
+
+const FFTPlan::LinePlans& FFTPlan::PlansFor(int length)
+{
+    // The library's planner is not thread-safe; running a plan is. Estimated plans are the same in every run.
+    static std::mutex mutex;
+    static std::map<int, LinePlans> plans;
+
+    const std::lock_guard lock(mutex);
+    if (const auto known = plans.find(length); known != plans.end())
+        return known->second;
+
+    const auto own = [](fftwf_plan plan) {
+        if (!plan)
+            throw RenderException();
+        return LinePlans::Plan(plan, fftwf_destroy_plan);
+    };
+    const Spectrum input(length);
+    const Spectrum output(length);
+    Complex* in = input.Data();
+    Complex* out = output.Data();
+    LinePlans made{own(fftwf_plan_dft_r2c_1d(length, AsReal(in), AsComplex(out), FFTW_ESTIMATE)),
+                   own(fftwf_plan_dft_c2r_1d(length, AsComplex(in), AsReal(out), FFTW_ESTIMATE)),
+                   own(fftwf_plan_dft_1d(length, AsComplex(in), AsComplex(out), FFTW_FORWARD, FFTW_ESTIMATE)),
+                   own(fftwf_plan_dft_1d(length, AsComplex(in), AsComplex(out), FFTW_BACKWARD, FFTW_ESTIMATE))};
+    return plans.emplace(length, std::move(made)).first->second;
+}
+
+FFTPlan::Spectrum::Spectrum(std::size_t count)
+    : m_data(static_cast<Complex*>(fftwf_malloc(count * sizeof(Complex))), fftwf_free)
+{
+    if (!m_data)
+        throw std::bad_alloc();
+}
+
+FFTPlan::FFTPlan(Vector2<int> size)
+    : m_width(FastTransformLength(size.x)), m_height(FastTransformLength(size.y)), m_columns(m_width / 2 + 1),
+      m_rowPlans(PlansFor(m_width)), m_columnPlans(PlansFor(m_height)),
+      m_rowSpectra(std::size_t(RoundUp(m_columns, kStripColumns)) * m_height), m_line(std::max(m_width, m_height)),
+      m_strip(std::size_t(kStripColumns) * m_height)
+{}
+
+FFTPlan::Spectrum FFTPlan::MakeSpectrum() const
+{
+    return Spectrum(std::size_t(m_columns) * m_height);
+}
+
+Complex* FFTPlan::RowSpectrum(int index) const
+{
+    return m_rowSpectra.Data() + std::size_t(index) * RoundUp(m_columns, kStripColumns);
+}
+
+void FFTPlan::Forward(const FloatPlane& plane, Spectrum& spectrum)
+{
+    const IntRect& rect = plane.rect;
+    float* row = AsReal(m_line.Data());
+    std::fill_n(row, m_width, 0.F);
+    for (int i = 0; i < rect.Height(); ++i) {
+        ForWrappedRuns(rect.left, rect.Width(), m_width, [&](int index, int position, int count) {
+            std::copy_n(plane.At(rect.left, rect.top + i) + index, count, row + position);
+        });
+        fftwf_execute_dft_r2c(m_rowPlans.realForward.get(), row, AsComplex(RowSpectrum(i)));
+    }
+
+    Complex* strip = m_strip.Data();
+    const std::size_t height = m_height;
+    std::fill_n(strip, kStripColumns * height, Complex());
+    for (int first = 0; first < m_columns; first += kStripColumns) {
+        ForWrappedRuns(rect.top, rect.Height(), m_height, [&](int index, int position, int count) {
+            for (int i = 0; i < count; ++i) {
+                const Complex* values = RowSpectrum(index + i) + first;
+                for (int k = 0; k < kStripColumns; ++k)
+                    strip[k * height + position + i] = values[k];
+            }
+        });
+        for (int k = 0; k < std::min(kStripColumns, m_columns - first); ++k) {
+            fftwf_execute_dft(m_columnPlans.forward.get(), AsComplex(strip + k * height),
+                              AsComplex(spectrum.Data() + (first + k) * height));
+        }
+    }
+}
+
+void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, FloatPlane& result)
+{
+    const IntRect rect = result.rect;
+    float* line = AsReal(m_line.Data());
+    Complex* strip = m_strip.Data();
+    const std::size_t height = m_height;
+    for (int first = 0; first < m_columns; first += kStripColumns) {
+        for (int k = 0; k < std::min(kStripColumns, m_columns - first); ++k) {
+            const std::size_t column = (first + k) * height;
+            MultiplySpectra(AsReal(a.Data() + column), AsReal(b.Data() + column), line, m_height);
+            fftwf_execute_dft(m_columnPlans.backward.get(), AsComplex(m_line.Data()), AsComplex(strip + k * height));
+        }
+        ForWrappedRuns(rect.top, rect.Height(), m_height, [&](int index, int position, int count) {
+            for (int i = 0; i < count; ++i) {
+                Complex* values = RowSpectrum(index + i) + first;
+                for (int k = 0; k < kStripColumns; ++k)
+                    values[k] = strip[k * height + position + i];
+            }
+        });
+    }
+
+    const float scale = 1 / (float(m_width) * float(m_height));
+    for (int i = 0; i < rect.Height(); ++i) {
+        fftwf_execute_dft_c2r(m_rowPlans.realBackward.get(), AsComplex(RowSpectrum(i)), line);
+        ForWrappedRuns(rect.left, rect.Width(), m_width, [&](int index, int position, int count) {
+            std::transform(line + position, line + position + count, result.At(rect.left, rect.top + i) + index,
+                           [scale](float value) { return value * scale; });
+        });
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "look/lensblur/FloatPlane.h"
+
+#include <complex>
+
+/// `area` grown by the reach of a kernel, then to the right and down until its sides are multiples of 16.
+IntRect PaddedTransformRect(const IntRect& area, Vector2<int> reach);
+
+/// The least length from `length` on that transforms quickly; a multiple of 16.
+int FastTransformLength(int length);
+
+/// Circular convolution of planes of one size, through their spectra. A plan holds work memory, so it serves one
+/// thread.
+///
+/// The two-dimensional transform is made of row and column transforms, which lets it skip the rows that a small
+/// kernel leaves empty, and those of the result that nobody asks for.
+class FFTPlan {
+public:
+    /// Complex numbers, aligned for the transform library.
+    class Spectrum {
+    public:
+        explicit Spectrum(std::size_t count);
+        std::complex<float>* Data() const { return m_data.get(); }
+
+    private:
+        std::unique_ptr<std::complex<float>, void (*)(void*)> m_data;
+    };
+
+    /// For planes of `size`, rounded up to fast lengths. Throws `RenderException` when no plan can be made.
+    explicit FFTPlan(Vector2<int> size);
+
+    Spectrum MakeSpectrum() const;
+
+    /// Transforms a plane of at most the plan's size, padded with zeros. Positions wrap around the plan's size, so a
+    /// kernel is simply a plane that lies about (0, 0).
+    void Forward(const FloatPlane& plane, Spectrum& spectrum);
+
+    /// Fills `result`, of at most the plan's size, with the convolution of the two planes that were transformed.
+    void BackwardProduct(const Spectrum& a, const Spectrum& b, FloatPlane& result);
+
+private:
+    struct LinePlans;
+    static const LinePlans& PlansFor(int length);
+
+    std::complex<float>* RowSpectrum(int index) const;
+
+    int m_width;
+    int m_height;
+    int m_columns; ///< Of a spectrum, which is stored column by column.
+    const LinePlans& m_rowPlans;
+    const LinePlans& m_columnPlans;
+    Spectrum m_rowSpectra; ///< The halfway state, row by row.
+    Spectrum m_line;
+    Spectrum m_strip; ///< A few columns, so that each cache line of the row spectra is visited once.
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "look/lensblur/aperture/ApertureKernel.h"
+
+#include <atomic>
+#include <mutex>
+
+/// The kernels of one render: one for each blur level, and with zoom one for each sector of directions in a level.
+/// Each is drawn when it is first asked for and kept, within a memory budget. Threads may share the bank.
+class KernelBank {
+public:
+    /// The zoom's streaks point at `centre`, but for a turn of `twist` radians.
+    KernelBank(ApertureKernel kernel, std::vector<float> levels, Vector2<float> centre, float twist);
+
+    int LevelCount() const { return static_cast<int>(m_levels.size()); }
+
+    /// A focus value counted in levels: 2.25 is a blend of three parts of level 2 and one of level 3.
+    float LevelPosition(float focus) const;
+
+    /// Whether the level's kernel changes the picture at all.
+    bool Blurs(int level) const { return m_kernel.Blurs(m_levels[level]); }
+
+    /// The sectors divide half a turn evenly; a stronger blur has more of them.
+    int SectorCount(int level) const;
+
+    Vector2<float> Centre() const { return m_centre; }
+
+    /// The direction of the line from the centre through a point, in half turns: 0..1.
+    float DirectionAt(Vector2<float> point) const;
+
+    /// About how far the level's kernel for this direction reaches.
+    Vector2<int> EstimatedReach(int level, float direction) const;
+
+    FloatPlane Kernel(int level, int sector) const;
+
+private:
+    struct Slot {
+        std::mutex mutex;
+        FloatPlane kernel;
+    };
+
+    float SqueezeAmount(int level) const;
+    float SqueezeAngle(float direction) const;
+
+    ApertureKernel m_kernel;
+    std::vector<float> m_levels;
+    Vector2<float> m_centre;
+    float m_twist;
+    mutable std::vector<Slot> m_slots;
+    mutable std::atomic<std::size_t> m_keptBytes = 0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "FrameworkLib/render/RenderStage.h"
+#include "look/pipeline/LensBlurRecord.h"
+#include "look/pipeline/LookRenderData.h"
+
+/// What follows once the whole block is blurred: softens the edge of the selection and adds the blur's grain.
+class BlurFinishRenderStage final : public RenderStage {
+public:
+    BlurFinishRenderStage(const LookRenderData& data, std::shared_ptr<const LensBlurRecord> record)
+        : m_data(data), m_record(std::move(record))
+    {}
+
+    RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override;
+    double ProgressWeight(const RenderBlockContext& /*context*/) const override { return 0.05; }
+
+private:
+    void FinishPart(const RenderBlockContext& context, const IntRect& part) const;
+
+    const LookRenderData& m_data;
+    std::shared_ptr<const LensBlurRecord> m_record;
+};

@@ -1,0 +1,110 @@
+#include "look/lensblur/FocusMap.h"
+#include "look/lensblur/LinearSource.h"
+#include "look/lensblur/aperture/BlurLevels.h"
+#include "look/lensblur/convolution/BlurTiles.h"
+#include "look/lensblur/convolution/FFTPlan.h"
+#include "look/lensblur/convolution/LayeredConvolution.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <random>
+
+namespace {
+
+constexpr IntRect kImage(0, 0, 150, 101);
+constexpr Vector2<float> kCentre(60, 40);
+constexpr float kRadius = 7;
+constexpr float kTwist = 0.4F;
+constexpr double kPi = std::numbers::pi;
+
+/// The blur of one pixel as plain sums: tents over the levels and the sectors, then the kernel's taps.
+double BlurDirectly(const Image<std::uint8_t>& picture, int x, int y, double focus, const ApertureKernel& aperture,
+                    const std::vector<float>& levels)
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const float level = levels[i];
+        const double rise = i == 0 ? 1 : ClampToUnit((focus - levels[i - 1]) / (level - levels[i - 1]));
+        const double fall = i + 1 == levels.size() ? 0 : ClampToUnit((focus - level) / (levels[i + 1] - level));
+        const int sectors = std::max(1, RoundToInt(aperture.ZoomSteps() * (1 - level / 2.0)));
+
+        for (int sector = 0; sector < sectors; ++sector) {
+            const double angle = (sector + 0.5) * kPi / sectors;
+            const double apart = std::remainder(std::atan2(kCentre.y - y, x - kCentre.x) - angle, kPi);
+            const double weight = (rise - fall) * (sectors == 1 ? 1 : ClampToUnit(1 - std::abs(apart) * sectors / kPi));
+            if (weight <= 0)
+                continue;
+
+            const float drawn = aperture.Blurs(level) ? level : 1;
+            const FloatPlane kernel = aperture.Rasterize(drawn, 1 - level / 2, float(angle) + kTwist);
+            for (int dy = kernel.rect.top; dy < kernel.rect.bottom; ++dy) {
+                for (int dx = kernel.rect.left; dx < kernel.rect.right; ++dx) {
+                    const Vector2<int> from = kImage.ReflectInside<int>({x - dx, y - dy});
+                    sum += weight * kernel(dx, dy) * std::pow(*picture.At(from.x, from.y) / 255.0, 2.2);
+                }
+            }
+        }
+    }
+    return sum;
+}
+
+} // namespace
+
+TEST(LayeredConvolution, MatchesADirectConvolution)
+{
+    Image<std::uint8_t> picture(PixelOrganization::Gray(), kImage);
+    std::minstd_rand random;
+    for (int y = 0; y < kImage.bottom; ++y)
+        std::ranges::generate(picture.Row(y), random);
+    const LinearSource source(picture, 2.2F);
+
+    FocusRegionList regions;
+    regions.FromString("1 0 1 -0.1 0 0.3 0.15 0.5 0.7");
+    FloatPlane map(kImage);
+    map.Fill(0);
+    RasteriseFocusRegions(regions, map, kImage);
+    const std::vector<float> levels = BuildLevels(map, kRadius, 1);
+
+    for (const ApertureSettings& settings : {ApertureSettings{"Internal&Heart", 0, 30, 10, 0},
+                                             ApertureSettings{"Internal&3 Blades", 0, 0, 20, 40}}) {
+        const ApertureKernel aperture(settings, kRadius);
+        const KernelBank bank(aperture, levels, kCentre, kTwist);
+        FloatPlanes blurred = MakeFloatPlanes(1, kImage);
+        blurred[0].Fill(-1);
+        for (const BlurTile& tile : PlanBlurTiles(kImage, map, bank)) {
+            FloatPlanes outputs = ViewsOf(blurred, tile.rect);
+            ConvolveLevelsBySector([&](const IntRect& rect) { return source.ConvertToLinearPlanes(rect); }, outputs,
+                                   bank, map, DummyAbortTester());
+        }
+
+        for (int y = 0; y < kImage.bottom; y += 2) {
+            for (int x = y % 7; x < kImage.right; x += 7) {
+                ASSERT_NEAR(blurred[0](x, y), BlurDirectly(picture, x, y, map(x, y), aperture, levels), 2e-5)
+                    << x << ", " << y << " at zoom " << settings.zoomPercent;
+            }
+        }
+    }
+}
+
+TEST(FFTPlan, PadsToLengthsThatTransformQuickly)
+{
+    EXPECT_EQ(PaddedTransformRect({10, 20, 110, 70}, {7, 7}), IntRect(3, 13, 131, 77));
+    for (const auto& [length, fast] : {std::pair(1, 16), {17, 32}, {128, 128}, {129, 160}, {1793, 2048}})
+        EXPECT_EQ(FastTransformLength(length), fast);
+}
+
+TEST(BoostHighlights, BrightensOnlyWhatIsBrightAndOutOfFocus)
+{
+    constexpr IntRect kRow(0, 0, 4, 1);
+    FloatPlanes planes = MakeFloatPlanes(1, kRow);
+    FloatPlane focus(kRow);
+    std::ranges::copy(std::array{0.99F, 0.96F, 0.93F, 0.99F}, planes[0].Row(0).begin());
+    std::ranges::copy(std::array{0.F, 0.F, 0.F, 1.F}, focus.Row(0).begin());
+
+    BoostHighlights(planes, focus, 0.96F, 6);
+    EXPECT_FLOAT_EQ(planes[0](0, 0), 0.99F * 6);
+    EXPECT_NEAR(planes[0](1, 0), 0.96 * (1 + 5 * 0.5625), 1e-4);
+    EXPECT_EQ(planes[0](2, 0), 0.93F);
+    EXPECT_EQ(planes[0](3, 0), 0.99F);
+}
