@@ -1,6 +1,8 @@
 // Each operation as the only change to the default look, and the full looks. "copy" is the reference: a render whose
-// look is switched off, which only loads and stores the pixels.
+// look is switched off, which only loads and stores the pixels. The lens blur is measured against "codec_floor":
+// decoding and encoding one full-size JPEG file.
 
+#include "FrameworkLib/imageio/JpegCodec.h"
 #include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "look/filter/VelumineFilter.h"
@@ -52,6 +54,24 @@ void RenderLook(benchmark::State& state, const Values& values, const IntRect& si
     state.counters["Mpx"] = {double(size.Area()) * 1e-6, benchmark::Counter::kIsIterationInvariantRate};
 }
 
+void DecodeAndEncodeJpeg(benchmark::State& state)
+{
+    constexpr int kQuality = 92;
+    const Image<std::uint16_t> picture(*MakePicture(kFullSize));
+    Image<std::uint8_t> bytes(picture.organization, kFullSize);
+    for (int y = 0; y < kFullSize.bottom; ++y)
+        std::ranges::transform(picture.Row(y), bytes.Row(y).begin(), SampleToByte<std::uint16_t>);
+    QByteArray file;
+    EncodeImageBufferToJpeg(bytes, file, kQuality);
+
+    for ([[maybe_unused]] auto pass : state) {
+        std::shared_ptr<OVImageBuffer> decoded;
+        DecodeJpegFromMemory(file, decoded, ImageIO2::kFullSize, ImageIO2::kFullSize, nullptr);
+        QByteArray encoded;
+        EncodeImageBufferToJpeg(*decoded, encoded, kQuality);
+    }
+}
+
 Values operator+(Values a, const Values& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -96,8 +116,14 @@ bool RegisterLookBenchmarks()
 
     const Values full =
         curve + inks + grain + Values{{Key::Contrast, 15}, {Key::MasterSaturation, -10}, {Key::VignetteAmount, 40}};
+    const Values lensBlur = bare + Values{{Key::BokehAmount, 30}};
     const std::pair<std::string, Values> looks[] = {
         {"copy", bare},
+        {"lens_blur", lensBlur},
+        {"lens_blur_heart", lensBlur + Values{{Key::ApertureShape, "Internal&Heart"}}},
+        {"lens_blur_grain", lensBlur + Values{{Key::BokehGrainStrength, 50}}},
+        {"lens_blur_zoom", lensBlur + Values{{Key::BokehZoom, 100}}},
+        {"lens_blur_full", lensBlur + Values{{Key::BokehAmount, 100}}},
         {"color_film", full},
         {"black_and_white", full + blackAndWhite},
         {"with_focus", full + Values{{Key::Clarity, 50}, {Key::SharpenAmount, 50.0}, {Key::HalationOpacity, 50}}}};
@@ -109,6 +135,7 @@ bool RegisterLookBenchmarks()
                 ->UseRealTime();
         }
     }
+    benchmark::RegisterBenchmark("codec_floor", DecodeAndEncodeJpeg)->Unit(benchmark::kMillisecond);
     return true;
 }
 

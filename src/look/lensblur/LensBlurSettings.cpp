@@ -71,7 +71,8 @@ LensBlurSettings LensBlurSettings::From(const MediaParams& params, const IntRect
     settings.selectionSmoothing = float(GetParamWithin(params, Key::SmoothBlending, 0, 100)) * 0.01F * kWidestSmoothing;
 
     // Grain that is finer than a pixel shows as fainter grain of that size.
-    const float size = (GetParamPercent(params, Key::BokehGrainSize) * 0.9F + 0.1F) * ImageDiagonal(image) * kCoarsestGrain;
+    const float size =
+        (GetParamPercent(params, Key::BokehGrainSize) * 0.9F + 0.1F) * ImageDiagonal(image) * kCoarsestGrain;
     const float strength = std::max(GetParamPercent(params, Key::BokehGrainStrength), 0.F);
     settings.grainAmplitude = strength * kStrongestGrain * ClampToUnit(size);
     settings.grainScale = std::max(size, 1.F);

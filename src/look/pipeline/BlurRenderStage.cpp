@@ -90,7 +90,7 @@ void BlurRenderStage::AllocatePlanes(const RenderBlockContext& context)
 
 void BlurRenderStage::ShowFocusMap(int colorChannels)
 {
-    for (int channel = 0; FloatPlane& plane : m_record->planes) {
+    for (int channel = 0; FloatPlane & plane : m_record->planes) {
         if (channel++ < colorChannels)
             plane.CopyFrom(m_record->depthMap);
         else

@@ -66,8 +66,8 @@ TEST(LayeredConvolution, MatchesADirectConvolution)
     RasteriseFocusRegions(regions, map, kImage);
     const std::vector<float> levels = BuildLevels(map, kRadius, 1);
 
-    for (const ApertureSettings& settings : {ApertureSettings{"Internal&Heart", 0, 30, 10, 0},
-                                             ApertureSettings{"Internal&3 Blades", 0, 0, 20, 40}}) {
+    for (const ApertureSettings& settings :
+         {ApertureSettings{"Internal&Heart", 0, 30, 10, 0}, ApertureSettings{"Internal&3 Blades", 0, 0, 20, 40}}) {
         const ApertureKernel aperture(settings, kRadius);
         const KernelBank bank(aperture, levels, kCentre, kTwist);
         FloatPlanes blurred = MakeFloatPlanes(1, kImage);

@@ -88,7 +88,8 @@ TEST(FocusRegions, HitTestsFindEveryPart)
 
 TEST(FocusRegions, DraggingOneEdgeLeavesTheOtherInPlace)
 {
-    const RegionGeometry inner = AfterDrag(kRadial, RegionPart::InnerEdge, {0, 0.12 * kDiagonal}, {0.06 * kDiagonal, 0});
+    const RegionGeometry inner =
+        AfterDrag(kRadial, RegionPart::InnerEdge, {0, 0.12 * kDiagonal}, {0.06 * kDiagonal, 0});
     EXPECT_NEAR(inner.radiusX * inner.InnerFactor(), 0.06, 1e-6);
     EXPECT_NEAR(inner.radiusY * inner.OuterFactor(), 0.28, 1e-6);
 
@@ -110,7 +111,8 @@ TEST(FocusRegions, DragsMoveStretchAndTurn)
     EXPECT_NEAR(stretched.radiusX, 0.5, 1e-6);
     EXPECT_NEAR(stretched.angle, -std::numbers::pi / 2, 1e-6);
 
-    EXPECT_NEAR(AfterDrag(kPlanar, RegionPart::InnerEdge, {100, 0}, {100, -90}, true).angle, -std::numbers::pi / 4, 1e-3);
+    EXPECT_NEAR(AfterDrag(kPlanar, RegionPart::InnerEdge, {100, 0}, {100, -90}, true).angle, -std::numbers::pi / 4,
+                1e-3);
     EXPECT_NEAR(AfterDrag(kPlanar, RegionPart::OuterEdge, {0, 100}, {50, 300}).radiusY, 0.3, 1e-6);
 }
 

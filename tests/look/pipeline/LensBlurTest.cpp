@@ -79,7 +79,7 @@ TEST_F(LensBlur, APreviewLooksLikeTheScaledDownExport)
     picture.Fill(16000, {0, 40, 800, 80});
     const auto halved = [](const Picture& full) {
         Picture half(full.organization, {0, 0, 400, 300});
-        OVImageUtils::ScaleImage(half, full, full.rect, half.rect, OVImageUtils::Interpolation::Tent);
+        OVImageUtils::ScaleImage(half, full, full.rect, half.rect, OVImageUtils::InterpolationTent);
         return half;
     };
 
@@ -129,15 +129,16 @@ TEST_F(LensBlur, OnlyAPreviewShowsTheFocusMap)
 TEST_F(LensBlur, RendersTinyPicturesAndAbsurdValues)
 {
     const Picture picture = MakePicture(60, 40);
-    EXPECT_LE(LargestDifference(Render(BlurJob(picture, {{Key::OutputIntensity, 50}, {Key::BokehAmount, 1}})), picture), 1);
+    EXPECT_LE(LargestDifference(Render(BlurJob(picture, {{Key::OutputIntensity, 50}, {Key::BokehAmount, 1}})), picture),
+              1);
 
     for (const int value : {INT_MIN, -25, INT_MAX}) {
         for (const Picture& source : {MakePicture(1, 1), MakePicture(2, 30, true), picture}) {
             RenderJob job = BlurJob(source, {{Key::BokehAmount, INT_MAX}, {Key::ApertureShape, "Internal&5 Blades"}});
             job.selectionMask = SelectLeftHalf(source.rect);
-            for (const FourCC key : {Key::BokehZoom, Key::BokehCreamy, Key::SmoothBlending, Key::ApertureCurvature,
-                                     Key::BokehTwist, Key::BokehGrainSize, Key::BokehGrainStrength,
-                                     Key::HighlightBoostAmount, Key::SharpenSelectionEdge})
+            for (const FourCC key :
+                 {Key::BokehZoom, Key::BokehCreamy, Key::SmoothBlending, Key::ApertureCurvature, Key::BokehTwist,
+                  Key::BokehGrainSize, Key::BokehGrainStrength, Key::HighlightBoostAmount, Key::SharpenSelectionEdge})
                 job.params.SetValue(key, value);
             EXPECT_EQ(Render(job, 5).rect, source.rect);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameworkLib/render/RenderDriver.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
 #include "support/LookTest.h"
 

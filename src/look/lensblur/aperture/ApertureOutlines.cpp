@@ -60,7 +60,9 @@ QuadraticBezierConnectedCurveList BuildHeartCurves(double rotation)
     static constexpr Corner kCorners[] = {{{0, 0.7}, 0.15}, {{-0.5, 1}, 0.2}, {{-1, 0.5}, 0.05}, {{-1, 0}, 0.3},
                                           {{0, -1}, 0.3},   {{1, 0}, 0.05},   {{1, 0.5}, 0.2},   {{0.5, 1}, 0.15}};
     const double scale = 0.9 / kCorners[1].point.Length();
-    const auto corner = [&](std::size_t i) { return kCorners[i % std::size(kCorners)].point.Rotated(rotation) * scale; };
+    const auto corner = [&](std::size_t i) {
+        return kCorners[i % std::size(kCorners)].point.Rotated(rotation) * scale;
+    };
 
     QuadraticBezierConnectedCurveList outline;
     for (std::size_t i = 0; i < std::size(kCorners); ++i) {

@@ -46,7 +46,8 @@ void DrawByDistance(const SignedDistance& distanceAt, const KernelProportions& p
     for (int y = image.rect.top; y < image.rect.bottom; ++y) {
         for (int x = image.rect.left; x < image.rect.right;) {
             const float distance = distanceAt(SamplePoint(x, y));
-            const float light = SmoothRamp(distance, -edge, edge) - proportions.hollow * SmoothRamp(distance, rim, rimEnd);
+            const float light =
+                SmoothRamp(distance, -edge, edge) - proportions.hollow * SmoothRamp(distance, rim, rimEnd);
 
             // The distance changes by at most 1 from pixel to pixel, so the light stays the same up to the next ramp.
             float toRamp = std::abs(distance) - edge;

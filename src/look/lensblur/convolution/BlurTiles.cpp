@@ -38,8 +38,8 @@ public:
             return parts;
 
         const double kernels = (lastLevel - firstLevel + 1) * SectorsIn(area, firstLevel);
-        const double padded = double(FastTransformLength(area.Width() + 2 * reach.x)) *
-                              FastTransformLength(area.Height() + 2 * reach.y);
+        const double padded =
+            double(FastTransformLength(area.Width() + 2 * reach.x)) * FastTransformLength(area.Height() + 2 * reach.y);
         const double cost =
             m_bank.Blurs(firstLevel) ? (kernels + kSourceCost) * (padded + kKernelSetUpCost) : double(area.Area());
         if (cost > parts.cost)

@@ -12,11 +12,11 @@ enum class RegionType { Radial = 1, Planar = 2, HalfPlanar = 3 };
 /// The part of a region under the pointer.
 enum class RegionPart {
     None,
-    Marker,       ///< All that shows of a region that is not being edited.
-    Body,         ///< Inside the outer edge.
-    InnerEdge,    ///< Of a planar region, its line.
-    OuterEdge,    ///< Where the blur is complete.
-    RightHandle,  ///< The handles of the unturned region. A planar region has only this one, at its centre.
+    Marker,      ///< All that shows of a region that is not being edited.
+    Body,        ///< Inside the outer edge.
+    InnerEdge,   ///< Of a planar region, its line.
+    OuterEdge,   ///< Where the blur is complete.
+    RightHandle, ///< The handles of the unturned region. A planar region has only this one, at its centre.
     TopHandle,
     LeftHandle,
     BottomHandle,
