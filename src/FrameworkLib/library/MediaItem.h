@@ -77,6 +77,8 @@ public:
 
     LoadState GetLoadState() const { return m_loadState; }
     void SetLoadState(LoadState state) { m_loadState = state; }
+    /// Whether the file has turned out to be invalid, corrupt or of an unsupported camera.
+    bool IsUnreadable() const { return m_loadState > LoadState::Loaded; }
 
     /// For an item that cannot be shown, the resource of its placeholder and the reason; otherwise empty.
     QString GetStatusPixmapPath() const;

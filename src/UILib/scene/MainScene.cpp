@@ -1,0 +1,413 @@
+#include "UILib/scene/MainScene.h"
+
+#include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/library/ItemResponder.h"
+#include "FrameworkLib/product/HostKind.h"
+#include "FrameworkLib/product/UsageCounters.h"
+#include "UILib/scene/IActiveTool.h"
+#include "UILib/scene/SceneMenu.h"
+#include "UILib/scene/browser/BrowserImageItem.h"
+#include "UILib/scene/browser/BrowserItem.h"
+#include "UILib/scene/docks/DockItem.h"
+#include "UILib/scene/folders/FolderView.h"
+#include "UILib/scene/preview/PreviewItem.h"
+#include "UILib/scene/preview/PreviewStage.h"
+#include "UILib/scene/preview/PreviewTransition.h"
+#include "UILib/scene/preview/PreviewZoom.h"
+#include "UILib/widgets/IWindowSession.h"
+
+#include <QGraphicsView>
+
+namespace {
+
+/// The preview lies at 0.
+constexpr double kBrowserZ = 1;
+constexpr double kRightDockZ = 2;
+constexpr double kLeftDockZ = 3;
+
+QPixmap ThumbnailOf(const BrowserImageItem* cell)
+{
+    return cell ? cell->Thumbnail() : QPixmap();
+}
+
+/// Where the preview covers the cell's thumbnail; `otherwise` without a cell.
+PreviewGeometry GeometryOver(const BrowserImageItem* cell, const PreviewItem& preview, const PreviewGeometry& otherwise)
+{
+    if (!cell || preview.ImageSize().isEmpty())
+        return otherwise;
+    const QRectF thumbnail = cell->mapRectToScene(cell->ThumbnailRect());
+    return {thumbnail.topLeft(), thumbnail.width() / preview.ImageSize().width()};
+}
+
+} // namespace
+
+MainScene::MainScene(QGraphicsView& view)
+    : m_view(view), m_browser(new BrowserItem(*this)), m_leftDock(new DockItem(DockSide::Left, view)),
+      m_rightDock(new DockItem(DockSide::Right, view)), m_scanNotices(new ItemResponder({ChangeKind::ImagesAdded})),
+      m_stage(new PreviewStage(*this)), m_zoom(new PreviewZoom(*this)),
+      m_transition(new PreviewTransition(*this, *m_browser))
+{
+    setItemIndexMethod(NoIndex);
+    setBackgroundBrush(SceneMenu::StoredBackground());
+    m_browser->setZValue(kBrowserZ);
+    m_leftDock->setZValue(kLeftDockZ);
+    m_rightDock->setZValue(kRightDockZ);
+    addItem(m_browser);
+    addItem(m_leftDock);
+    addItem(m_rightDock);
+
+    m_redrawTimer.setSingleShot(true);
+    m_redrawTimer.setTimerType(Qt::PreciseTimer);
+    ConnectParts();
+    QTimer::singleShot(0, this, [this] { InitializeScene(DBManager::Instance()->GetItems(ItemType::Image)); });
+}
+
+MainScene::~MainScene()
+{
+    // The previews go first: they hand back the in-preview controls, and own items of their own in the scene.
+    m_transition.reset();
+    m_zoom.reset();
+    m_stage.reset();
+}
+
+void MainScene::ConnectParts()
+{
+    connect(&m_redrawTimer, &QTimer::timeout, this, &MainScene::Redraw);
+    connect(m_scanNotices.get(), &ItemResponder::NewItems, this, &MainScene::onNewItems, Qt::QueuedConnection);
+    for (const DockItem* dock : {m_leftDock, m_rightDock})
+        connect(dock, &DockItem::WidthChanged, this, &MainScene::UpdateLayout);
+    connect(m_browser, &BrowserItem::ExtentChanged, this, &MainScene::UpdateLayout);
+    connect(m_browser, &BrowserItem::CurrentThumbnailChanged, this, [this] {
+        if (m_state == SceneState::Grid)
+            emit NewRenderedImageOfSelectedItem();
+    });
+
+    const BrowserSelection* selection = &m_browser->Selection();
+    connect(selection, &BrowserSelection::currentChanged, this, &MainScene::OnCurrentImageChanged);
+    connect(selection, &BrowserSelection::selectionChanged, this, &MainScene::browserSelectionChanged);
+    connect(selection, &BrowserSelection::rowSelected, this, [this](int row) {
+        if (IWindowSession* session = IWindowSession::Current())
+            session->InitUndoStack(m_browser->List().at(row));
+    });
+    connect(selection, &BrowserSelection::aboutToReplaceCurrent, this, [] {
+        if (IActiveTool* tool = IActiveTool::Open())
+            tool->sendNewValue();
+    });
+
+    connect(m_stage.get(), &PreviewStage::VisiblePartChanged, this, &MainScene::EmitCurrentRectangle);
+    connect(m_stage.get(), &PreviewStage::Rendered, this, [this] {
+        emit NewRenderedImageOfSelectedItem();
+        // Only now, so that the preview never queues behind thumbnails.
+        m_browser->RefreshInvalidatedCells();
+    });
+    connect(m_zoom.get(), &PreviewZoom::StepZoom, this, &MainScene::StepZoom);
+    connect(m_zoom.get(), &PreviewZoom::ZoomWasFit, this, &MainScene::ZoomWasFit);
+    connect(m_zoom.get(), &PreviewZoom::ZoomWasSetToOneToOne, this, &MainScene::ZoomWasSetToOneToOne);
+    connect(m_transition.get(), &PreviewTransition::finished, this,
+            [this] { m_state == SceneState::OpeningPreview ? FinishOpening() : FinishClosing(); });
+}
+
+void MainScene::SetLeftDockWidget(QWidget* panel)
+{
+    m_leftDock->SetWidget(panel);
+}
+
+void MainScene::SetRightDockWidget(QWidget* panel)
+{
+    m_rightDock->SetWidget(panel);
+}
+
+void MainScene::SetToolBarWidget(QWidget* toolBar)
+{
+    m_toolBar = toolBar;
+    toolBar->setParent(&m_view);
+    toolBar->show();
+    UpdateLayout();
+}
+
+void MainScene::SetFolderTree(FolderView* tree)
+{
+    m_folderTree = tree;
+    connect(tree, &FolderView::SelectionChanged, this, &MainScene::ShowFolderSelection);
+}
+
+void MainScene::AddInPreviewControl(QGraphicsItem* control)
+{
+    m_stage->AddControl(control);
+}
+
+PreviewItem* MainScene::Preview() const
+{
+    return m_stage->Current();
+}
+
+MediaList MainScene::GetSelectedItems() const
+{
+    return m_browser->GetSelectedItems();
+}
+
+MediaItemPtr MainScene::CurrentImage() const
+{
+    return m_browser->CurrentImage();
+}
+
+MediaItemPtr MainScene::GetCurrentItem() const
+{
+    return CurrentImage() ? CurrentImage() : std::make_shared<MediaItem>();
+}
+
+void MainScene::InitializeScene(const MediaList& imported)
+{
+    if (CurrentHostKind() != HostKind::Standalone) {
+        ShowHostImages();
+    } else if (!imported.isEmpty()) {
+        if (m_folderTree)
+            m_folderTree->Deselect();
+        m_shownFolder.reset();
+        ShowList(imported, true);
+    }
+    emit currentStateChanged();
+}
+
+void MainScene::ShowHostImages()
+{
+    ShowList(DBManager::Instance()->GetItems(ItemType::Image), true);
+    const MediaItemPtr image = CurrentImage();
+    if (!image || Preview())
+        return;
+    if (IWindowSession* session = IWindowSession::Current(); session && CurrentHostKind() == HostKind::PlugIn)
+        session->AddStepToUndoStack();
+
+    m_stage->Show(image, {}, false);
+    m_zoom->SetFitMode(true);
+    m_state = SceneState::SinglePreview;
+    UpdateLayout();
+    Preview()->RequestRender();
+    emit ZoomWasFit(Preview()->scale());
+}
+
+void MainScene::ShowFolderSelection(const MediaList& selection)
+{
+    m_shownFolder = selection.value(0);
+    m_browser->Selection().clearSelection();
+    ShowList(m_shownFolder ? m_shownFolder->GetChildren(ItemType::Image) : MediaList(), false);
+    ShowPreviewOrGrid(nullptr);
+    m_browser->ScrollBar().setValue(0);
+}
+
+void MainScene::onNewItems()
+{
+    if (m_scanNotices->TakeItems().contains({ChangeKind::ImagesAdded, m_shownFolder}))
+        ShowList(m_shownFolder->GetChildren(ItemType::Image), false);
+}
+
+void MainScene::ShowList(const MediaList& items, bool selectFirst)
+{
+    m_browser->SetList(items);
+    UpdateLayout();
+    if (selectFirst) {
+        m_browser->ScrollBar().setValue(0);
+        m_browser->Selection().selectFirstImage();
+    }
+    if (!CurrentImage() && Preview() && m_browser->IndexOf(Preview()->Item()) < 0)
+        ShowPreviewOrGrid(nullptr);
+}
+
+void MainScene::OnCurrentImageChanged()
+{
+    const MediaItemPtr image = CurrentImage();
+    if (!image) {
+        emit currentImageChanged(nullptr, {});
+        return;
+    }
+    if (m_state == SceneState::SinglePreview)
+        PreviewCurrentImage();
+    emit currentImageChanged(image, ThumbnailOf(m_browser->CellOf(image)));
+
+    MediaParams params = image->GetRenderParams();
+    m_broadcasting = true;
+    emit newParametersFromBrowser(std::make_shared<MediaParams>(MediaParams::WithDefaults(params)));
+    m_broadcasting = false;
+
+    if (IActiveTool* tool = IActiveTool::Open(); tool && Preview())
+        tool->onStart();
+    EmitCurrentRectangle(Preview() ? Preview()->Geometry().VisiblePart(Preview()->ImageSize(), PreviewRect())
+                                   : QRectF({}, image->GetPixelSize()));
+}
+
+void MainScene::PreviewCurrentImage()
+{
+    const MediaItemPtr image = CurrentImage();
+    if (!image || image == Preview()->Item())
+        return;
+    const PreviewZoom::Focus focus = m_zoom->CurrentFocus();
+    const bool toolEditsSeveral = IActiveTool::Open() && m_browser->Selection().Selected().size() > 1;
+    m_zoom->Stop();
+    m_stage->Show(image, ThumbnailOf(m_browser->CellOf(image)), toolEditsSeveral);
+    m_zoom->Place(focus);
+    m_browser->EnsureVisible(m_browser->Selection().Current(), true);
+    if (m_zoom->IsFitMode())
+        emit ZoomWasFit(Preview()->scale());
+}
+
+void MainScene::EmitCurrentRectangle(const QRectF& visible)
+{
+    if (!std::exchange(m_skipNextRectangle, false))
+        emit CurrentRectangleChanged(visible);
+}
+
+QRect MainScene::BrowserRect() const
+{
+    const int width = m_view.width() - m_leftDock->Width() - m_rightDock->Width();
+    return {m_leftDock->Width(), 0, std::max(width, 1), m_view.height()};
+}
+
+bool MainScene::IsFilmStripWanted() const
+{
+    const bool hasOthers = m_browser->List().size() > 1 || DBManager::Instance()->GetItems(ItemType::All, 2).size() > 1;
+    return hasOthers && CurrentHostKind() != HostKind::PlugIn;
+}
+
+QRect MainScene::ToolBarRect(bool aboveFilmStrip) const
+{
+    const QRect area = BrowserRect();
+    const int strip = aboveFilmStrip && IsFilmStripWanted() ? m_browser->FilmStripExtent(area.width()) : 0;
+    const int height = m_toolBar ? std::max(m_toolBar->sizeHint().height(), 0) : 0;
+    return {area.left(), area.height() - strip - height, area.width(), height};
+}
+
+QRect MainScene::PreviewRect() const
+{
+    QRect area = BrowserRect();
+    if (m_state == SceneState::OpeningPreview || m_state == SceneState::SinglePreview)
+        area.setBottom(ToolBarRect(true).top() - 1);
+    return area;
+}
+
+void MainScene::UpdateLayout()
+{
+    m_leftDock->Relayout();
+    m_rightDock->Relayout();
+
+    const bool single = m_state == SceneState::SinglePreview;
+    const QRect toolBar = ToolBarRect(single);
+    QRect browserArea = BrowserRect();
+    if (!single)
+        browserArea.setBottom(toolBar.top() - 1);
+    m_browser->SetFilmStripMode(single);
+    m_browser->recalculateLayout(browserArea);
+    m_browser->SetShown(!single || IsFilmStripWanted());
+
+    if (m_toolBar && IsSettled())
+        m_toolBar->setGeometry(toolBar);
+    m_zoom->Place(std::nullopt);
+}
+
+void MainScene::OnViewResized()
+{
+    // The view has its new size already; the scene's rectangle still tells the old one.
+    const QPointF shift = QPointF(m_view.width() - width(), m_view.height() - height()) / 2;
+    setSceneRect(m_view.rect());
+    if (m_state == SceneState::SinglePreview && !m_zoom->IsFitMode())
+        Preview()->SetGeometry({Preview()->pos() + shift, Preview()->scale()});
+    UpdateLayout();
+}
+
+void MainScene::ThumbSizeChanged(int size)
+{
+    m_browser->SetThumbSize(size);
+    UpdateLayout();
+}
+
+void MainScene::ShowPreviewOrGrid(const MediaItemPtr& image)
+{
+    if (CurrentHostKind() == HostKind::PlugIn || (image && image->IsUnreadable()))
+        return;
+    if (m_state == SceneState::Grid)
+        OpenPreview(image, false);
+    else if (m_state == SceneState::OpeningPreview && !image)
+        m_closeWhenOpen = true;
+    else if (m_state == SceneState::SinglePreview && image != Preview()->Item())
+        ClosePreview();
+}
+
+void MainScene::OpenPreview(const MediaItemPtr& image, bool atOneToOne)
+{
+    const int row = m_browser->IndexOf(image);
+    // Asking for the size is what finds out that a file cannot be read.
+    if (m_state != SceneState::Grid || row < 0 || image->GetPixelSize().isEmpty() || image->IsUnreadable())
+        return;
+    m_browser->Selection().Click(row, Qt::NoModifier);
+
+    m_state = SceneState::OpeningPreview;
+    m_zoom->SetFitMode(!atOneToOne);
+    const BrowserImageItem* cell = m_browser->CellOf(image);
+    PreviewItem& preview = m_stage->Show(image, ThumbnailOf(cell), false);
+    const PreviewGeometry target = atOneToOne ? m_zoom->OneToOneGeometry(preview) : m_zoom->FitGeometry(preview);
+    preview.SuspendGeometryTracking(target);
+
+    const QRect toolBar = ToolBarRect(true);
+    QPixmap mask(toolBar.width(), m_view.height() - toolBar.top());
+    mask.fill(backgroundBrush().color());
+    m_transition->Start(
+        {true, &preview, GeometryOver(cell, preview, target), target, m_toolBar, ToolBarRect(false), toolBar, mask},
+        m_animationDuration);
+}
+
+void MainScene::FinishOpening()
+{
+    Preview()->ResumeGeometryTracking();
+    const bool croppedMeanwhile = Preview()->ImageSize() != Preview()->Item()->GetPixelSize();
+    SetState(SceneState::SinglePreview);
+    if (croppedMeanwhile)
+        Preview()->Reload();
+    PreviewCurrentImage();
+    m_browser->EnsureVisible(m_browser->Selection().Current(), false);
+    if (m_zoom->IsFitMode())
+        emit ZoomWasFit(Preview()->scale());
+    else
+        emit ZoomWasSetToOneToOne();
+    emit animationIsDone();
+    if (std::exchange(m_closeWhenOpen, false))
+        ShowPreviewOrGrid(nullptr);
+}
+
+void MainScene::ClosePreview()
+{
+    const QRect toolBar = ToolBarRect(true);
+    const QRect strip(toolBar.bottomLeft() + QPoint(0, 1), BrowserRect().bottomRight());
+    const QPixmap mask = strip.isEmpty() ? QPixmap() : m_view.grab(strip);
+
+    m_zoom->Stop();
+    m_state = SceneState::ClosingPreview;
+    if (IActiveTool* tool = IActiveTool::Open())
+        tool->collapseParentPanel();
+    UpdateLayout();
+    m_browser->EnsureVisible(m_browser->Selection().Current(), false);
+
+    PreviewItem& preview = *Preview();
+    const PreviewGeometry start = preview.Geometry();
+    preview.SuspendGeometryTracking(start);
+    preview.AbortRendering();
+    const PreviewGeometry target = GeometryOver(m_browser->CellOf(preview.Item()), preview, start);
+    m_transition->Start({false, &preview, start, target, m_toolBar, toolBar, ToolBarRect(false), mask},
+                        m_animationDuration);
+}
+
+void MainScene::FinishClosing()
+{
+    m_stage->Clear();
+    if (const MediaItemPtr image = CurrentImage())
+        EmitCurrentRectangle(QRectF({}, image->GetPixelSize()));
+    m_browser->RefreshInvalidatedCells();
+    SetState(SceneState::Grid);
+}
+
+void MainScene::SetState(SceneState state)
+{
+    m_state = state;
+    CountUsageEvent("GridPreviewToggled");
+    // First, since the window changes its tool bar with the state.
+    emit currentStateChanged();
+    UpdateLayout();
+}

@@ -1,0 +1,17 @@
+#include "UILib/scene/MainWidget.h"
+
+#include "UILib/scene/MainScene.h"
+#include "UILib/scene/MainView.h"
+
+#include <QVBoxLayout>
+
+MainWidget::MainWidget(QWidget* parent)
+    : QWidget(parent), m_view(new MainView(this)), m_scene(std::make_unique<MainScene>(*m_view))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(m_view);
+    m_view->setScene(m_scene.get());
+}
+
+MainWidget::~MainWidget() = default;

@@ -1,0 +1,159 @@
+#include "UILib/scene/ThumbnailWidget.h"
+
+#include "FrameworkLib/cache/MediaCache.h"
+#include "FrameworkLib/product/UsageCounters.h"
+#include "UILib/scene/DisplayPixmap.h"
+#include "UILib/scene/MainScene.h"
+#include "UILib/scene/TransparencyGrid.h"
+#include "UILib/widgets/theme/HiDpi.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+ThumbnailWidget::ThumbnailWidget(int width)
+{
+    setFrameStyle(StyledPanel | Plain);
+    setFixedSize(width, qRound(width * 0.75));
+    ConnectToServer(MediaCache::Instance());
+}
+
+void ThumbnailWidget::Follow(MainScene& scene)
+{
+    connect(&scene, &MainScene::currentImageChanged, this, &ThumbnailWidget::currentImageChanged);
+    connect(&scene, &MainScene::CurrentRectangleChanged, this, &ThumbnailWidget::setCurrentRectangle);
+    connect(&scene, &MainScene::NewRenderedImageOfSelectedItem, this, &ThumbnailWidget::NewRenderedImageOfSelectedItem);
+    connect(this, &ThumbnailWidget::viewRecentered, &scene, &MainScene::recenterView);
+}
+
+void ThumbnailWidget::currentImageChanged(const MediaItemPtr& item, const QPixmap& placeholder)
+{
+    if (item && item == m_item)
+        return;
+    m_snapshot = {};
+    Show(item, placeholder);
+}
+
+void ThumbnailWidget::Invalidate()
+{
+    if (m_item && !m_aborted && m_snapshot.isNull())
+        m_snapshot = grab();
+    Show(m_item, m_picture);
+}
+
+void ThumbnailWidget::Show(const MediaItemPtr& item, const QPixmap& placeholder)
+{
+    MediaCache::Instance()->CancelRequests(this);
+    m_imageSize = item ? item->GetPixelSize() : QSize();
+    m_item = m_imageSize.isEmpty() ? nullptr : item;
+    m_picture = m_item ? placeholder : QPixmap();
+    m_visible = QRectF({}, m_imageSize);
+    m_requestedParams.reset();
+    m_renderPending = false;
+    NewRenderedImageOfSelectedItem();
+    update();
+}
+
+QRect ThumbnailWidget::DrawRect() const
+{
+    // One pixel less, which the outline of the visible part needs.
+    const QSize room = contentsRect().size() - QSize(1, 1);
+    const IntRect fitted = ScaleRectToFit({0, 0, m_imageSize.width(), m_imageSize.height()}, room).rect;
+    return {(room.width() - fitted.Width()) / 2, (room.height() - fitted.Height()) / 2, fitted.Width(),
+            fitted.Height()};
+}
+
+void ThumbnailWidget::NewRenderedImageOfSelectedItem()
+{
+    if (m_aborted || !m_item)
+        return;
+    m_renderPending = MediaCache::Instance()->IsRequestActive(this, {});
+    const MediaParams params = m_item->GetRenderParams();
+    if (m_renderPending || (m_requestedParams && ParametersEqual(*m_requestedParams, params)))
+        return;
+
+    m_requestedParams = params;
+    const MediaCacheJob job{.kind = JobKind::Navigator,
+                            .size = DrawRect().size() * DevicePixelRatio(),
+                            .render = true,
+                            .fullQuality = true};
+    MediaCache::Instance()->CancelQueuedRequests(this);
+    MediaCache::Instance()->AddRequest(m_item, job, this, {});
+}
+
+void ThumbnailWidget::OnRequestDone(const std::shared_ptr<OVImageBuffer>& image, const QVariant&)
+{
+    m_snapshot = {};
+    if (const QPixmap picture = DisplayPixmap(image); !picture.isNull())
+        m_picture = picture;
+    if (m_renderPending)
+        NewRenderedImageOfSelectedItem();
+    update();
+}
+
+bool ThumbnailWidget::AbortRendering()
+{
+    m_aborted = true;
+    m_snapshot = {};
+    MediaCache::Instance()->CancelRequests(this);
+    return MediaCache::Instance()->IsRequestActive(this, {});
+}
+
+void ThumbnailWidget::ResumeRendering()
+{
+    m_aborted = false;
+    m_requestedParams.reset();
+    NewRenderedImageOfSelectedItem();
+}
+
+void ThumbnailWidget::setCurrentRectangle(const QRectF& visible)
+{
+    if (std::exchange(m_visible, visible) != visible)
+        update();
+}
+
+void ThumbnailWidget::mousePressEvent(QMouseEvent* event)
+{
+    m_lastCentre.reset();
+    mouseMoveEvent(event);
+}
+
+void ThumbnailWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_item || !event->buttons().testFlag(Qt::LeftButton))
+        return;
+    const QRect drawn = DrawRect();
+    const QPointF centre(qBound(0.0, double(event->x() - drawn.x()) / drawn.width(), 1.0) * m_imageSize.width(),
+                         qBound(0.0, double(event->y() - drawn.y()) / drawn.height(), 1.0) * m_imageSize.height());
+    if (std::exchange(m_lastCentre, centre) != centre) {
+        CountUsageEvent("NavigatorUsed");
+        emit viewRecentered(centre.x(), centre.y());
+    }
+}
+
+void ThumbnailWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    if (!m_snapshot.isNull()) {
+        painter.drawPixmap(0, 0, m_snapshot);
+        return;
+    }
+    if (m_picture.isNull())
+        return;
+
+    const QRect drawn = DrawRect();
+    if (m_picture.hasAlphaChannel())
+        painter.fillRect(drawn, TransparencyGridBrush());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(drawn, m_picture);
+
+    const QTransform toWidget =
+        QTransform::fromTranslate(drawn.x(), drawn.y())
+            .scale(double(drawn.width()) / m_imageSize.width(), double(drawn.height()) / m_imageSize.height());
+    const QRectF frame = QRectF(toWidget.mapRect(m_visible).toRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(0, 0, 0, 128));
+    painter.drawRect(frame.adjusted(1, 1, -1, -1));
+    painter.setPen(Qt::white);
+    painter.drawRect(frame);
+}

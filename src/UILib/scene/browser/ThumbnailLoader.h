@@ -1,0 +1,61 @@
+#pragma once
+
+#include "FrameworkLib/cache/RequestClient.h"
+#include "FrameworkLib/library/MediaItem.h"
+
+#include <QHash>
+#include <QTimer>
+
+#include <functional>
+
+class BrowserImageItem;
+struct MediaCacheJob;
+
+/// Fills the browser's cells from the media cache, once the view has come to rest. It works in rounds, each waiting for
+/// the one before: the visible cells; final pictures for those that got a preliminary one; the cells a screen before
+/// and after; and last, what the preview of a visible image will need.
+class ThumbnailLoader : public QObject, public RequestClient {
+    Q_OBJECT
+
+public:
+    using Cells = QList<BrowserImageItem*>;
+
+    /// What the loader needs to know of the browser.
+    struct Source {
+        std::function<Cells()> visibleCells;
+        std::function<Cells()> neighbourCells;
+        /// The job that readies an image for the preview.
+        std::function<MediaCacheJob(MediaItem&)> preparation;
+    };
+
+    explicit ThumbnailLoader(Source source);
+
+    /// The view has moved or changed: start over when it has been still for a moment.
+    void Restart();
+    /// The same at once, unless the view is moving.
+    void LoadNow();
+
+    /// Withdraws the cell's request. Must come before the cell is deleted.
+    void Cancel(const BrowserImageItem& cell);
+
+    void OnRequestDone(const std::shared_ptr<OVImageBuffer>& image, const QVariant& tag) override;
+
+signals:
+    void thumbnailShown(const MediaItemPtr& item);
+
+private:
+    struct Request {
+        BrowserImageItem* cell;
+        QSize area;
+        bool final;
+    };
+
+    void Populate();
+    void CancelAllBut(const Cells& visible);
+    void RequestThumbnails(const Cells& cells, bool final);
+    void Prepare(const Cells& cells);
+
+    Source m_source;
+    QTimer m_quietTimer;
+    QHash<uint, Request> m_inFlight; ///< By the item's row id, which is also the request's tag.
+};

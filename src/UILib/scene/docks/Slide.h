@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QVariantAnimation>
+
+/// How much of a sliding panel shows: 0 hidden, 1 all of it.
+class Slide : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Slide(bool shown);
+
+    double Shown() const { return m_shown; }
+
+    /// Both end a slide that is under way.
+    void AnimateTo(bool shown, int milliseconds);
+    void JumpTo(bool shown);
+
+signals:
+    void moved();
+
+private:
+    void Set(double shown);
+
+    double m_shown;
+    QVariantAnimation m_animation;
+};

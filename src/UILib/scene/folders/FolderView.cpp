@@ -1,0 +1,261 @@
+#include "UILib/scene/folders/FolderView.h"
+
+#include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/library/ItemResponder.h"
+#include "FrameworkLib/metadata/MetaDataResponderThread.h"
+#include "FrameworkLib/product/Preferences.h"
+#include "FrameworkLib/product/TooltipText.h"
+#include "FrameworkLib/scan/ScanThread.h"
+#include "UILib/widgets/theme/HiDpi.h"
+
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+constexpr Preference<QString> kSelection{"FilterDialog/FolderTreeSelection"};
+constexpr Preference<bool> kDontUseNativeDialog{"FilterDialog/DontUseNativeFileDialog", false};
+
+QString PathOf(const QTreeWidgetItem* item)
+{
+    return item->data(0, Qt::UserRole).toString();
+}
+
+QString ParentPath(const QString& path)
+{
+    return QFileInfo(path).path();
+}
+
+QStringList ExistingFolders(const QStringList& paths)
+{
+    QStringList folders;
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isDir())
+            folders << QDir::cleanPath(QDir(path).absolutePath());
+    }
+    folders.removeDuplicates();
+    return folders;
+}
+
+QStringList LoadSearchPaths()
+{
+    QStringList paths = ExistingFolders(Pref::LibraryFolders.Get());
+    if (paths.isEmpty()) {
+        paths = ExistingFolders({QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                 QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)});
+        Pref::LibraryFolders.Set(paths);
+    }
+    return paths;
+}
+
+} // namespace
+
+FolderView::FolderView(QWidget* parent)
+    : QTreeWidget(parent), m_searchPaths(LoadSearchPaths()), m_wantedSelection(kSelection.Get()),
+      m_notices(new ItemResponder({ChangeKind::Created})), m_metaDataWriter(new MetaDataResponderThread),
+      m_selectionScanner(new ScanThread("Scanner for folder selection")),
+      m_treeScanner(new ScanThread("Scanner ad hoc"))
+{
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    // The end of a path tells more than its start.
+    setTextElideMode(Qt::ElideLeft);
+    sortByColumn(0, Qt::AscendingOrder);
+    setSortingEnabled(true);
+
+    connect(m_notices.get(), &ItemResponder::NewItems, this, &FolderView::NewItemsInDB, Qt::QueuedConnection);
+    connect(m_treeScanner.get(), &ScanThread::ExistingFolderFound, this, &FolderView::AddFolder);
+    connect(m_treeScanner.get(), &ScanThread::NothingToScan, this, &FolderView::OnNothingToScan);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &FolderView::onSelectionChange);
+    connect(this, &QTreeWidget::itemExpanded, this, &FolderView::onItemExpanded);
+    QTimer::singleShot(0, this, &FolderView::doMTScan);
+}
+
+FolderView::~FolderView()
+{
+    // The base class deselects as it deletes the items.
+    disconnect(this, &QTreeWidget::itemSelectionChanged, this, nullptr);
+}
+
+void FolderView::doMTScan()
+{
+    emit EnableDelete(false);
+    Scan({});
+}
+
+void FolderView::Scan(const QStringList& folders)
+{
+    // A new list replaces one that the scanner has not begun, so it names again whatever may still be waiting.
+    m_foldersToScan += folders;
+    for (const QString& path : std::as_const(m_searchPaths)) {
+        if (!ItemUnder(nullptr, path))
+            m_foldersToScan << path;
+    }
+    m_foldersToScan.removeDuplicates();
+    m_treeScanner->SetFolderList(m_foldersToScan);
+}
+
+void FolderView::NewItemsInDB()
+{
+    for (const ItemChange& change : m_notices->TakeItems()) {
+        if (change.item->IsCollection())
+            AddFolder(change.item->Path());
+    }
+}
+
+QTreeWidgetItem* FolderView::ItemUnder(const QTreeWidgetItem* parent, const QString& path) const
+{
+    for (QTreeWidgetItem* item : m_itemsByPath.values(path)) {
+        if (item->parent() == parent)
+            return item;
+    }
+    return nullptr;
+}
+
+void FolderView::AddFolder(const QString& path)
+{
+    if (m_searchPaths.contains(path))
+        AddTreeItem(path, nullptr);
+    if (const QString parentPath = ParentPath(path); parentPath != path) {
+        m_subfolders[parentPath].insert(path);
+        for (QTreeWidgetItem* parent : m_itemsByPath.values(parentPath))
+            AddTreeItem(path, parent);
+    }
+    SelectWanted();
+}
+
+void FolderView::AddTreeItem(const QString& path, QTreeWidgetItem* parent)
+{
+    if (ItemUnder(parent, path))
+        return;
+    auto* item = new QTreeWidgetItem({parent ? QDir(path).dirName() : path});
+    item->setData(0, Qt::UserRole, path);
+    item->setIcon(0, LoadStateIcon(":/icons/folder.png"));
+    m_itemsByPath.insert(path, item);
+    if (parent) {
+        parent->addChild(item);
+    } else {
+        item->setToolTip(0, LiteralTooltip(path));
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        addTopLevelItem(item);
+    }
+    for (const QString& subfolder : m_subfolders.value(path))
+        AddTreeItem(subfolder, item);
+}
+
+void FolderView::RemoveTreeItem(QTreeWidgetItem* item)
+{
+    while (item->childCount() > 0)
+        RemoveTreeItem(item->child(item->childCount() - 1));
+    m_itemsByPath.remove(PathOf(item), item);
+    delete item;
+}
+
+void FolderView::SelectWanted()
+{
+    if (m_wantedSelection.isEmpty())
+        return;
+    QTreeWidgetItem* item = ItemUnder(nullptr, m_wantedSelection);
+    if (!item)
+        item = m_itemsByPath.value(m_wantedSelection);
+    if (item) {
+        m_wantedSelection.clear();
+        setCurrentItem(item);
+        scrollToItem(item);
+    }
+}
+
+void FolderView::OnNothingToScan()
+{
+    m_foldersToScan.clear();
+    NewItemsInDB();
+    if (m_wantedSelection.isEmpty())
+        return;
+
+    // A scan goes only so deep: go on from the nearest ancestor in the tree, as long as that gets any nearer.
+    QString ancestor = ParentPath(m_wantedSelection);
+    while (!m_itemsByPath.contains(ancestor) && ParentPath(ancestor) != ancestor)
+        ancestor = ParentPath(ancestor);
+    if (QFileInfo(m_wantedSelection).isDir() && m_itemsByPath.contains(ancestor) && ancestor != m_scannedForWanted) {
+        m_scannedForWanted = ancestor;
+        Scan({ancestor});
+        return;
+    }
+    for (const QString& path : m_itemsByPath.uniqueKeys()) {
+        if (path.compare(m_wantedSelection, Qt::CaseInsensitive) == 0)
+            m_wantedSelection = path;
+    }
+    SelectWanted();
+}
+
+void FolderView::onSelectionChange()
+{
+    QTreeWidgetItem* item = selectedItems().value(0);
+    const MediaItemPtr folder = item ? DBManager::Instance()->GetFolderItem(PathOf(item)) : nullptr;
+    m_selectionScanner->SetFolder(folder ? folder->Path() : QString());
+    if (folder) {
+        m_wantedSelection.clear();
+        kSelection.Set(folder->Path());
+    }
+    emit EnableDelete(item && !item->parent());
+    emit SelectionChanged(folder ? MediaList{folder} : MediaList());
+}
+
+void FolderView::Deselect()
+{
+    m_wantedSelection.clear();
+    QSignalBlocker blocker(this);
+    clearSelection();
+    blocker.unblock();
+    emit EnableDelete(false);
+}
+
+void FolderView::onItemExpanded(QTreeWidgetItem* item)
+{
+    DropVanishedChildren(item);
+    Scan({PathOf(item)});
+}
+
+void FolderView::DropVanishedChildren(QTreeWidgetItem* item)
+{
+    for (int index = item->childCount() - 1; index >= 0; --index) {
+        if (const QString path = PathOf(item->child(index)); !QFileInfo(path).isDir()) {
+            m_subfolders[PathOf(item)].remove(path);
+            RemoveTreeItem(item->child(index));
+        }
+    }
+}
+
+void FolderView::AddNewSearchPath()
+{
+    const QString start = m_searchPaths.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
+                                                  : m_searchPaths.last();
+    QFileDialog::Options options = QFileDialog::ShowDirsOnly;
+    options.setFlag(QFileDialog::DontUseNativeDialog, kDontUseNativeDialog.Get());
+    AddSearchPath(QFileDialog::getExistingDirectory(this, tr("Choose Folder to Browse"), start, options));
+}
+
+void FolderView::AddSearchPath(const QString& path)
+{
+    const QString folder = ExistingFolders({path}).value(0);
+    if (folder.isEmpty() || m_searchPaths.contains(folder))
+        return;
+    m_searchPaths << folder;
+    Pref::LibraryFolders.Set(m_searchPaths);
+    m_wantedSelection = folder;
+    Scan({folder});
+}
+
+void FolderView::RemoveSelectedSearchPath()
+{
+    QTreeWidgetItem* item = selectedItems().value(0);
+    if (!item || item->parent())
+        return;
+    m_searchPaths.removeOne(PathOf(item));
+    Pref::LibraryFolders.Set(m_searchPaths);
+    setCurrentItem(nullptr);
+    clearSelection();
+    RemoveTreeItem(item);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "FrameworkLib/library/MediaItem.h"
+#include "UILib/scene/SceneTypes.h"
+
+#include <QHash>
+#include <QObject>
+#include <QRectF>
+
+class MainScene;
+class PreviewItem;
+class QGraphicsItem;
+class QPixmap;
+
+/// Owns the preview items, and carries over from one to the next what belongs to the preview as such: the in-preview
+/// controls, the split and the unprocessed view.
+class PreviewStage : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PreviewStage(MainScene& scene) : m_scene(scene) {}
+    ~PreviewStage() override;
+
+    /// Null while there is none.
+    PreviewItem* Current() const { return m_current; }
+
+    /// Makes an item for `image` the current one. With `keepOthers` the one before is only hidden, and comes back as it
+    /// was when its image is shown again.
+    PreviewItem& Show(const MediaItemPtr& image, const QPixmap& placeholder, bool keepOthers);
+    void Clear();
+
+    void AddControl(QGraphicsItem* control) { m_controls << control; }
+    void SetSplitMode(SplitMode mode);
+    void SetShowOriginal(bool show);
+
+signals:
+    // Of the current item.
+    void Rendered();
+    void VisiblePartChanged(const QRectF& visible);
+
+private:
+    void DiscardAllBut(const PreviewItem* kept);
+
+    MainScene& m_scene;
+    PreviewItem* m_current = nullptr;
+    QHash<const MediaItem*, PreviewItem*> m_items; ///< The current one too.
+    QList<QGraphicsItem*> m_controls;
+    QList<QGraphicsItem*> m_hiddenControls; ///< For as long as the unprocessed image shows.
+    SplitMode m_splitMode = SplitMode::None;
+};
