@@ -1,0 +1,67 @@
+#include "look/ui/lensblur/RegionHints.h"
+
+#include "look/ui/lensblur/InPreviewRegionsControl.h"
+
+#include <QPixmap>
+#include <QTransform>
+
+#include <numbers>
+
+namespace {
+
+QPixmap CursorPicture(const char* name)
+{
+    return QPixmap(QStringLiteral(":/cursors/%1_16_cursor.png").arg(name));
+}
+
+QCursor TurnedCursor(const char* name, double angle)
+{
+    return QCursor(CursorPicture(name).transformed(QTransform().rotateRadians(angle), Qt::SmoothTransformation));
+}
+
+} // namespace
+
+QString RegionToolTip(RegionType type, RegionPart part)
+{
+    const bool radial = type == RegionType::Radial;
+    switch (part) {
+    case RegionPart::None:
+        return {};
+    case RegionPart::Marker:
+        return InPreviewRegionsControl::tr("Click to expand this collapsed region");
+    case RegionPart::InnerEdge:
+        return radial ? InPreviewRegionsControl::tr("Drag to stretch or shrink the region")
+                      : InPreviewRegionsControl::tr("Drag to rotate this region");
+    case RegionPart::OuterEdge:
+        return InPreviewRegionsControl::tr("Drag to increase or decrease feathering");
+    default:
+        return radial && part != RegionPart::Body
+                   ? InPreviewRegionsControl::tr("Drag to stretch and rotate this region")
+                   : InPreviewRegionsControl::tr("Click to drag this region");
+    }
+}
+
+QCursor RegionCursor(const SingleRegion& region, RegionPart part, QPointF point, const IntRect& image)
+{
+    const bool radial = region.TypeNumber() == RegionType::Radial;
+    switch (part) {
+    case RegionPart::None:
+        return RestingRegionCursor();
+    case RegionPart::Marker:
+        return QCursor(CursorPicture("expand"));
+    case RegionPart::Body:
+        return QCursor(CursorPicture("pan"));
+    case RegionPart::InnerEdge:
+        return TurnedCursor(radial ? "directional_resize" : "rotation", region.AngleAt(point, image));
+    case RegionPart::OuterEdge:
+        return TurnedCursor("directional_resize",
+                            radial ? region.AngleAt(point, image) : region.geometry.angle + std::numbers::pi / 2);
+    default:
+        return QCursor(CursorPicture("arrow_head"), 0, 0);
+    }
+}
+
+QCursor RestingRegionCursor()
+{
+    return QCursor(CursorPicture("arrow"), 0, 0);
+}

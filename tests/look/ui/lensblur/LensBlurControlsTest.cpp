@@ -1,0 +1,175 @@
+#include "look/filter/LookKeys.h"
+#include "look/ui/lensblur/InPreviewRegionsControl.h"
+#include "look/ui/lensblur/KernelControl.h"
+#include "ovlib/image/Image.h"
+#include "support/FakeWindowSession.h"
+#include "support/Gestures.h"
+#include "support/LookTest.h"
+
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace {
+
+const QString kRadial = "1 0 1 0 0 0.2 0.2 0 0.4";
+constexpr IntRect kImage(0, 0, 1000, 1000);
+
+/// A picture at half size, with the editor over it and its panel beside it.
+class RegionEditor : public LookTest {
+protected:
+    RegionEditor()
+    {
+        m_picture->setScale(0.5);
+        m_control->setParentItem(m_picture);
+        m_control->SetValueWithKey(Key::FocusRegions, kRadial);
+        m_scene.setSceneRect(0, 0, 500, 500);
+        m_view->setFixedSize(520, 520);
+
+        auto* layout = new QHBoxLayout(&m_window);
+        layout->addWidget(m_view);
+        layout->addWidget(m_control);
+
+        QObject::connect(m_control, &ParameterControl::ValueChanged, [this](FourCC key, const QVariant& value) {
+            m_reported.SetValue(key, value);
+            m_control->SetValueWithKey(key, value);
+        });
+        QObject::connect(m_control, &ParameterControl::AddUndoStep, [this] { ++m_undoSteps; });
+        EXPECT_TRUE(ShowActive(m_window));
+    }
+
+    QPoint OnScreen(QPointF pixel) const { return m_view->mapFromScene(m_picture->mapToScene(pixel)); }
+    void Click(QPointF pixel) { QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, OnScreen(pixel)); }
+    static void Type(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+
+    QToolButton* Button(const QString& toolTip) const
+    {
+        const auto buttons = m_control->findChildren<QToolButton*>();
+        return *std::ranges::find_if(buttons,
+                                     [&](QToolButton* button) { return button->toolTip().startsWith(toolTip); });
+    }
+
+    FocusRegionList Reported() const
+    {
+        FocusRegionList list;
+        list.FromString(GetParamText(m_reported, Key::FocusRegions));
+        return list;
+    }
+
+    double DistanceOfCurrentFrom(QPointF pixel) const
+    {
+        return QLineF(Reported().Current()->CentreInImage(kImage), pixel).length();
+    }
+
+    FakeWindowSession m_session;
+    MediaParams m_reported;
+    int m_undoSteps = 0;
+
+    QGraphicsScene m_scene;
+    QWidget m_window;
+    QGraphicsItem* m_picture = m_scene.addRect(0, 0, 1000, 1000, Qt::NoPen, Qt::black);
+    QGraphicsView* m_view = new QGraphicsView(&m_scene);
+    InPreviewRegionsControl* m_control =
+        new InPreviewRegionsControl(Key::FocusRegions, Qt::white, nullptr, Key::BokehPreviewMode,
+                                    BokehPreviewMode::Picture, BokehPreviewMode::DepthMap);
+};
+
+TEST_F(RegionEditor, ADragIsOneUndoStepAndArrowKeysNudgeByScreenPixels)
+{
+    Drag(m_view->viewport(), OnScreen({500, 500}), OnScreen({600, 440}));
+    EXPECT_LT(DistanceOfCurrentFrom({600, 440}), 0.01);
+    EXPECT_EQ(m_undoSteps, 1);
+
+    Type(Qt::Key_Left);
+    EXPECT_LT(DistanceOfCurrentFrom({598, 440}), 0.01);
+    EXPECT_EQ(m_undoSteps, 1);
+}
+
+TEST_F(RegionEditor, APushedValueEndsARunningDrag)
+{
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, OnScreen({500, 500}));
+    m_control->SetValueWithKey(Key::FocusRegions, "0");
+    DragTo(m_view->viewport(), OnScreen({600, 600}));
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, OnScreen({600, 600}));
+    EXPECT_TRUE(m_reported.IsEmpty());
+    EXPECT_EQ(m_undoSteps, 0);
+}
+
+TEST_F(RegionEditor, ButtonsAddUpToTwentyRegionsAndResetToOne)
+{
+    for (int i = 0; i < 25; ++i)
+        Button("Add half planar")->click();
+    EXPECT_EQ(Reported().Count(), 20);
+    EXPECT_EQ(m_undoSteps, 19);
+    EXPECT_LT(DistanceOfCurrentFrom({500, 500}), 100.1);
+
+    Button("Delete")->click();
+    EXPECT_TRUE(Button("Add radial")->isEnabled());
+    Button("Reset")->click();
+    EXPECT_EQ(Reported().ToString(), "1 0 3 0 0 50 0.1 0 1");
+    Button("Delete")->click();
+    EXPECT_FALSE(Button("Delete")->isEnabled());
+    Type(Qt::Key_Home);
+    EXPECT_EQ(Reported().ToString(), kRadial);
+}
+
+TEST_F(RegionEditor, DeleteTakesTheClickedRegionAndNotTheWindowsShortcut)
+{
+    bool shortcutFired = false;
+    QObject::connect(new QShortcut(Qt::Key_Delete, &m_window), &QShortcut::activated, [&] { shortcutFired = true; });
+    m_control->SetValueWithKey(Key::FocusRegions, "2 0 1 0 0 0.2 0.2 0 0.4 2 0.1 0 50 0.1 0 1");
+
+    Click({641, 500});
+    EXPECT_TRUE(m_reported.IsEmpty());
+    Type(Qt::Key_Delete);
+    EXPECT_EQ(GetParamText(m_reported, Key::FocusRegions), kRadial);
+    EXPECT_FALSE(shortcutFired);
+
+    Click({10, 10});
+    EXPECT_EQ(m_control->opacity(), 0.5);
+    Type(Qt::Key_Delete);
+    EXPECT_TRUE(shortcutFired);
+}
+
+TEST_F(RegionEditor, TheMaskShowsWhileItsButtonIsHeld)
+{
+    auto* button = m_control->findChild<QPushButton*>();
+    QTest::mousePress(button, Qt::LeftButton);
+    EXPECT_EQ(GetParamCode(m_reported, Key::BokehPreviewMode), BokehPreviewMode::DepthMap);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(GetParamCode(m_reported, Key::BokehPreviewMode), BokehPreviewMode::Picture);
+}
+
+TEST_F(RegionEditor, StepsAsideWhileTheUnprocessedPictureIsShown)
+{
+    const auto handleShows = [this] {
+        return qGray(m_view->viewport()->grab().toImage().pixel(OnScreen({670, 500}))) > 0;
+    };
+    EXPECT_TRUE(handleShows());
+
+    m_session.showingOriginal = true;
+    EXPECT_FALSE(handleShows());
+    Drag(m_view->viewport(), OnScreen({500, 500}), OnScreen({600, 440}));
+    EXPECT_TRUE(m_reported.IsEmpty());
+}
+
+using AperturePicker = LookTest;
+
+TEST_F(AperturePicker, DrawsAndNamesTheShapes)
+{
+    KernelControl picker(Key::ApertureShape, {}, {}, {60, 60}, nullptr);
+    picker.SetValueWithKey(Key::ApertureShape, "Internal&4 Blades");
+    picker.MoveToNext();
+    EXPECT_EQ(picker.DisplayName(picker.GetCurrentImage()), "5 Blades");
+
+    // A pentagon with one corner to the right.
+    const SingleChannelImage<float> image(*picker.ImageForName(picker.GetCurrentImage()));
+    EXPECT_EQ(image(30, 30), 1);
+    EXPECT_GT(image(55, 30), 0.5);
+    EXPECT_EQ(image(5, 30), 0);
+    EXPECT_EQ(picker.ImageForName("Internal&12 Blades"), nullptr);
+}
+
+} // namespace
