@@ -1,8 +1,27 @@
 #include "FrameworkLib/metadata/ExivFile.h"
 
 #include "FrameworkLib/imageio/Exiv2Setup.h"
+#include "FrameworkLib/product/SafeFile.h"
 
 #include <QFileInfo>
+#include <QXmlStreamReader>
+
+#include <exiv2/xmpsidecar.hpp>
+
+namespace {
+
+/// The library takes such a file for an empty one.
+bool IsMalformedSidecar(const Exiv2::Image& image, const QString& path)
+{
+    if (image.imageType() != Exiv2::ImageType::xmp || !image.xmpData().empty())
+        return false;
+    QXmlStreamReader xml(ReadWholeFile(path).value_or(QByteArray()));
+    while (!xml.atEnd())
+        xml.readNext();
+    return xml.hasError();
+}
+
+} // namespace
 
 std::unique_ptr<Exiv2::Image> ReadExivFile(const QString& path)
 {
@@ -16,7 +35,7 @@ std::unique_ptr<Exiv2::Image> ReadExivFile(const QString& path)
         std::unique_ptr<Exiv2::Image> image(
             Exiv2::ImageFactory::open(QFile::encodeName(file.absoluteFilePath()).toStdString(), false).release());
         image->readMetadata();
-        return image->good() ? std::move(image) : nullptr;
+        return image->good() && !IsMalformedSidecar(*image, path) ? std::move(image) : nullptr;
     } catch (const std::exception&) {
         return nullptr;
     }

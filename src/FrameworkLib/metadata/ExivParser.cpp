@@ -113,7 +113,7 @@ void Parse(ImageMediaItem& item)
     const QString sidecarPath = FindSidecar(path);
     const auto image = ReadExivFile(path);
     const auto sidecar = sidecarPath != path ? ReadExivFile(sidecarPath) : nullptr;
-    if (!image || (sidecarPath != path && !sidecar))
+    if (!image)
         throw RenderException();
 
     // The size is always the file's own, for a sidecar may be older than the file or shared with another. So is the

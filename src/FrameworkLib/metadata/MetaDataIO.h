@@ -6,7 +6,8 @@
 namespace MetaDataIO {
 
 /// Gives the item its size, orientation, camera, lens, rating, look and crop; a sidecar's say goes first. False when
-/// the file or its sidecar cannot be read. Done before the item joins the library, it causes no change notices.
+/// the file cannot be read; an unreadable sidecar is passed over, and never replaced. Done before the item joins the
+/// library, it causes no change notices.
 bool ParseInto(ImageMediaItem& item);
 
 /// The upright size by the file's own metadata; empty when that gives none.

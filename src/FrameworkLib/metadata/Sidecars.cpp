@@ -27,7 +27,7 @@ QString ShortSidecarPath(const QString& imagePath)
 QString FindSidecar(const QString& imagePath)
 {
     for (const QString& sidecar : {LongSidecarPath(imagePath), ShortSidecarPath(imagePath)}) {
-        if (QFileInfo(sidecar).isFile())
+        if (const QFileInfo file(sidecar); file.isFile() && file.size() > 0)
             return sidecar;
     }
     return imagePath;

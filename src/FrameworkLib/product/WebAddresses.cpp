@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr const char* kNames[] = {"Domain",          "Documentation",  "UserFolderHelp",
-                                  "FeedbackMailbox", "ReportEndpoint", "TestReportEndpoint"};
+constexpr const char* kNames[] = {"Domain",         "Documentation",      "UserFolderHelp", "FeedbackMailbox",
+                                  "ReportEndpoint", "TestReportEndpoint", "Registration"};
 
 } // namespace
 

@@ -12,6 +12,7 @@ enum class WebAddress {
     FeedbackMailbox,    ///< "FeedbackMailbox": a mail address.
     ReportEndpoint,     ///< "ReportEndpoint": where usage reports are posted.
     TestReportEndpoint, ///< "TestReportEndpoint": the same for development builds.
+    Registration,       ///< "Registration": the page that the installer offers at the end.
 };
 
 /// "addresses.conf" in the installed product folder: one `Name=address` line for each of the names above.

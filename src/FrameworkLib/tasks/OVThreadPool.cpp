@@ -1,5 +1,6 @@
 #include "FrameworkLib/tasks/OVThreadPool.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
 #include <QTimer>
@@ -45,6 +46,9 @@ void DeleteWhenFinished(QThread* thread)
 OVThreadPool& OVThreadPool::Instance()
 {
     static OVThreadPool pool;
+
+    // Without an application object the threads take no more runs, and whoever waited for one would wait in vain.
+    [[maybe_unused]] static const bool stopsWithApplication = (qAddPostRoutine([] { pool.Shutdown(); }), true);
     return pool;
 }
 

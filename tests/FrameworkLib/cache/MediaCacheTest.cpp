@@ -1,0 +1,194 @@
+#include "FrameworkLib/cache/MediaCache.h"
+
+#include "FrameworkLib/cache/ImageStore.h"
+#include "FrameworkLib/cache/JobQueue.h"
+#include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/metadata/ConnectLibrary.h"
+#include "FrameworkLib/render/FilterRender.h"
+#include "look/pipeline/VelumineRenderPipeline.h"
+#include "support/LookTest.h"
+#include "support/Photographs.h"
+#include "support/Printers.h"
+
+#include <QTest>
+
+namespace {
+
+using Pixels = std::shared_ptr<OVImageBuffer>;
+
+struct Client : RequestClient {
+    void OnRequestDone(const Pixels& image, const QVariant& tag) override { results[tag.toInt()] = image; }
+    std::map<int, Pixels> results;
+};
+
+class Cache : public LookTest {
+protected:
+    Cache()
+    {
+        ConnectLibraryToFiles();
+        SetRenderPipelineFactory(CreateLookPipeline);
+    }
+
+    static MediaItemPtr Add(const QString& path)
+    {
+        const auto item = std::make_shared<ImageMediaItem>(path);
+        DBManager::Instance()->AddItem(item);
+        return item;
+    }
+
+    Pixels Fetch(const MediaItemPtr& item, const MediaCacheJob& job)
+    {
+        Client client;
+        cache.AddRequest(item, job, &client, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !client.results.empty(); }, 60'000));
+        return client.results[0];
+    }
+
+    static MediaCacheJob Fit(JobKind kind, int side) { return {.kind = kind, .size = {side, side}, .render = true}; }
+    static QRgb At(const Pixels& image, int x, int y)
+    {
+        const auto* samples = image->At<std::uint8_t>(x, y);
+        return qRgb(samples[0], samples[1], samples[2]);
+    }
+
+    MediaCache& cache = *MediaCache::Instance();
+};
+
+CachedImage OfBytes(int count)
+{
+    return {std::make_shared<OVImageBuffer>(PixelOrganization::Gray(), IntRect(0, 0, count, 1), 1)};
+}
+
+} // namespace
+
+TEST(JobQueue, UrgentJobsGoAheadWithoutStarvingTheOthers)
+{
+    JobQueue queue;
+    int tag = 0;
+    for (const JobKind kind : {JobKind::Export, JobKind::Export, JobKind::Thumbnail, JobKind::Navigator,
+                               JobKind::Preview, JobKind::PresetThumbnail})
+        queue.Add(std::make_shared<MediaCacheJobEntry>(nullptr, MediaCacheJob{kind}, ++tag, nullptr, nullptr));
+
+    // Nothing starts beside a preview, nor a second export.
+    QString order;
+    while (!queue.waiting.isEmpty()) {
+        while (const auto entry = queue.StartNext())
+            order += entry->tag.toString();
+        queue.running.removeLast();
+        order += '|';
+        if (order.count('|') == 2)
+            queue.running.clear();
+    }
+    EXPECT_EQ(order, "415||263|");
+}
+
+TEST(ImageStore, StaysWithinItsBudgetAndRefusesStaleLoads)
+{
+    ImageStore store({.resized = {400, 150}, .source = {250, 100}});
+    for (uint id = 1; id <= 4; ++id)
+        store.StoreResized(store.TicketFor(id), {}, OfBytes(100));
+    EXPECT_EQ(store.TotalBytes(), 400u);
+    store.FindResized(store.TicketFor(1), {});
+    store.StoreResized(store.TicketFor(1), {0, 0, 1, 1}, OfBytes(4));
+    EXPECT_EQ(store.TotalBytes(), 104u);
+    EXPECT_TRUE(store.FindResized(store.TicketFor(1), {}));
+
+    const ImageStore::Ticket begun = store.TicketFor(1);
+    store.InvalidateItem(1);
+    store.StoreSource(begun, OfBytes(100));
+    EXPECT_EQ(store.TotalBytes(), 0u);
+
+    for (uint id = 1; id <= 3; ++id)
+        store.StoreSource(store.TicketFor(id), OfBytes(100));
+    EXPECT_TRUE(store.FindSource(store.TicketFor(3)) && !store.FindSource(store.TicketFor(2)));
+}
+
+TEST(ScaleRectToFit, NeverEnlargesOrVanishes)
+{
+    EXPECT_EQ(ScaleRectToFit({0, 0, 4000, 3000}, {400, 400}).rect, IntRect(0, 0, 400, 300));
+    EXPECT_EQ(ScaleRectToFit({0, 0, 100, 50}, {400, 400}).rect, IntRect(0, 0, 100, 50));
+    EXPECT_EQ(ScaleRectToFit({0, 0, 1, 10000}, {100, 100}).rect, IntRect(0, 0, 1, 100));
+}
+
+TEST_F(Cache, ReadsTheFileAgainOnlyAfterACropChange)
+{
+    for (const JobKind kind : {JobKind::FitPreview, JobKind::Thumbnail}) {
+        for (const char* name : {"a.png", "a.jpg"}) {
+            const MediaItemPtr item = Add(WritePhotograph(name, {640, 480}));
+            const Pixels plain = Fetch(item, Fit(kind, 100));
+            ASSERT_EQ(plain->rect, IntRect(0, 0, 100, 75));
+            EXPECT_NEAR(qRed(At(plain, 10, 10)), 200, 2);
+
+            QFile::rename(item->Path(), HomePath("away"));
+            item->SetValue(Key::FilterMode, CodeToInt(FilterMode::BlackAndWhite));
+            const QRgb gray = At(Fetch(item, Fit(kind, 100)), 10, 10);
+            EXPECT_NEAR(qRed(gray), qBlue(gray), 1);
+
+            QFile::rename(HomePath("away"), item->Path());
+            item->SetRenderParams({}, true);
+            item->SetValue(Key::CropAndRotation, "{0,0.6,0,1,0.4}");
+            const Pixels cropped = Fetch(item, Fit(kind, 100));
+            ASSERT_EQ(cropped->rect, IntRect(0, 0, 100, 75));
+            EXPECT_NEAR(qBlue(At(cropped, 10, 10)), 200, 3);
+        }
+    }
+}
+
+TEST_F(Cache, ServesARegionOfATurnedPhotograph)
+{
+    const QString path = WritePhotograph("a.jpg", {640, 480});
+    RunExifTool(path, {"-Orientation=6"});
+    const MediaItemPtr item = Add(path);
+    for (const JobKind kind : {JobKind::PresetThumbnail, JobKind::Preview}) {
+        const IntRect region(10, 100 + int(kind), 60, 220);
+        const Pixels image =
+            Fetch(item, {.kind = kind, .fit = false, .region = region, .renderRect = {0, 0, 240, 320}});
+        ASSERT_EQ(image->rect, region);
+        EXPECT_GT(qRed(At(image, 20, 150)), 190);
+        EXPECT_GT(qBlue(At(image, 20, 170)), 190);
+    }
+}
+
+TEST_F(Cache, AFileThatCannotBeReadGivesNoImage)
+{
+    const MediaItemPtr junk = Add(WriteFile(HomePath("junk.jpg"), "junk"));
+    const MediaItemPtr vanished = Add(WritePhotograph("gone.png"));
+    vanished->GetPixelSize();
+    QFile::remove(vanished->Path());
+
+    for (const JobKind kind : {JobKind::Export, JobKind::Thumbnail})
+        EXPECT_FALSE(Fetch(junk, Fit(kind, 64)) || Fetch(vanished, Fit(kind, 64)));
+    EXPECT_EQ(junk->GetLoadState(), LoadState::Invalid);
+    EXPECT_EQ(vanished->GetLoadState(), LoadState::Corrupt);
+}
+
+TEST_F(Cache, CancelledAndOrphanedRequestsAreNotDelivered)
+{
+    const MediaItemPtr item = Add(WritePhotograph("a.jpg"));
+    Client client;
+    {
+        Client shortLived;
+        cache.AddRequest(item, Fit(JobKind::Preview, 30), &shortLived, 0);
+        for (int tag = 0; tag < 4; ++tag)
+            cache.AddRequest(item, Fit(JobKind::Thumbnail, 40 + tag), &client, tag);
+        EXPECT_TRUE(cache.IsRequestActive(&shortLived, 0));
+        EXPECT_FALSE(cache.IsRequestActive(&client, 0));
+    }
+    cache.CancelRequestsExcept(&client, {1, 2});
+    cache.CancelRequest(&client, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cache.IsBusy(); }));
+    EXPECT_EQ(client.results.size(), 1u);
+    EXPECT_EQ(cache.GetClosestCachedImage(item, Fit(JobKind::Preview, 100))->rect, client.results[2]->rect);
+}
+
+TEST_F(Cache, ATextureTakesItsAlphaFromItsCompanion)
+{
+    const QString texture = WritePhotograph("x_rgb.jpg");
+    WritePhotograph("x_alpha.jpg");
+    const Pixels image = cache.GetImageNow(texture, {24, 32}, {}, 1);
+    ASSERT_TRUE(image && image->organization.hasAlpha);
+    EXPECT_EQ(image->rect, IntRect(0, 0, 32, 24));
+    EXPECT_NEAR(image->At<std::uint16_t>(3, 3)[3], 200 * 32768 / 255, 400);
+    EXPECT_EQ(cache.GetImageNow(texture, {24, 32}, {}, 1), image);
+    EXPECT_FALSE(cache.GetImageNow(WriteFile(HomePath("junk.png"), "junk"), {24, 32}, {}, 1));
+}

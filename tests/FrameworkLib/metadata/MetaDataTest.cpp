@@ -1,0 +1,139 @@
+#include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/metadata/MetaDataIO.h"
+#include "FrameworkLib/metadata/MetaDataResponderThread.h"
+#include "FrameworkLib/metadata/RafHeader.h"
+#include "ovlib/geometry/CropAndRotationParameters.h"
+#include "support/FullDisk.h"
+#include "support/LookTest.h"
+#include "support/Photographs.h"
+#include "support/Printers.h"
+
+#include <QTest>
+
+namespace {
+
+class MetaData : public LookTest {
+protected:
+    std::shared_ptr<ImageMediaItem> Parsed()
+    {
+        auto item = std::make_shared<ImageMediaItem>(path);
+        return MetaDataIO::ParseInto(*item) ? item : nullptr;
+    }
+
+    static QByteArray Packet(const QByteArray& attributes)
+    {
+        return "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+               "<rdf:Description rdf:about='' xmlns:xmp='http://ns.adobe.com/xap/1.0/' "
+               "xmlns:MicrosoftPhoto='http://ns.microsoft.com/photo/1.0/' xmlns:tiff='http://ns.adobe.com/tiff/1.0/' "
+               "xmlns:crs='http://ns.adobe.com/camera-raw-settings/1.0/' " +
+               attributes + "/></rdf:RDF></x:xmpmeta>";
+    }
+
+    const QString path = WritePhotograph("IMG.jpg");
+    const QString sidecar = path + ".xmp";
+};
+
+} // namespace
+
+TEST_F(MetaData, EditsReachTheSidecarInTheBackgroundAndComeBack)
+{
+    RunExifTool(path, {"-Make=Acme", "-Model=One", "-FocalLength=50", "-Artist=Somebody"});
+    const QByteArray photograph = ReadFile(path);
+    const auto item = Parsed();
+    DBManager::Instance()->AddItem(item);
+    {
+        const MetaDataResponderThread writer;
+        item->SetValue(Field::StarRating, 4);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(sidecar); }));
+
+        // These are still pending when the program ends.
+        item->SetValue(Key::RandomSeed, 77);
+        item->SetValue(Key::CropAndRotation, "{2.5,0.1,0.2,0.9,0.8}");
+    }
+    EXPECT_EQ(RunExifTool(sidecar, {"-Rating", "-RatingPercent", "-CropTop", "-CropAngle", "-Creator"}),
+              "4|80|0.2|-2.5|Somebody");
+    EXPECT_EQ(ReadFile(path), photograph);
+
+    const auto again = Parsed();
+    EXPECT_EQ(again->GetIntValue(Field::StarRating), 4);
+    EXPECT_EQ(again->GetIntValue(Key::RandomSeed), 77);
+    EXPECT_EQ(again->GetValueString(Key::CropAndRotation), "{2.5,0.1,0.2,0.9,0.8}");
+    EXPECT_EQ(again->GetCameraModel() + again->GetValueString(Field::FocalLength), "One50");
+
+    again->RemoveValue(Key::CropAndRotation);
+    ASSERT_TRUE(MetaDataIO::WriteMetadata(*again));
+    EXPECT_EQ(RunExifTool(sidecar, {"-CropTop", "-Creator"}), "-|Somebody");
+}
+
+TEST_F(MetaData, ACropOnATurnedPhotographSurvives)
+{
+    for (const int orientation : {3, 6, 8}) {
+        QFile::remove(sidecar);
+        RunExifTool(path, {QString("-Orientation=%1").arg(orientation)});
+        const auto item = Parsed();
+        EXPECT_EQ(item->GetPixelSize(), orientation == 3 ? QSize(64, 48) : QSize(48, 64));
+        item->SetValue(Key::CropAndRotation, "{5,0.2,0.3,0.7,0.6}");
+        ASSERT_TRUE(MetaDataIO::WriteMetadata(*item));
+        EXPECT_EQ(RunExifTool(sidecar, {"-ImageWidth", "-Orientation"}), QString("64|%1").arg(orientation));
+
+        const auto crop = CropAndRotationParameters::fromString(Parsed()->GetValueString(Key::CropAndRotation), false);
+        for (const auto& [actual, expected] :
+             {std::pair(crop.angle, 5.0), {crop.left, 0.2}, {crop.top, 0.3}, {crop.right, 0.7}, {crop.bottom, 0.6}})
+            EXPECT_NEAR(actual, expected, 1e-4) << orientation;
+    }
+}
+
+TEST_F(MetaData, ReadsOtherProgramsSidecars)
+{
+    const QByteArray crop =
+        "crs:CropAngle='0' crs:CropLeft='0' crs:CropTop='0' crs:CropRight='0.5' crs:CropBottom='1' ";
+    const struct {
+        QByteArray attributes;
+        int stars, width;
+    } cases[] = {
+        {"xmp:Rating='3' MicrosoftPhoto:Rating='100'", 3, 64},
+        {"MicrosoftPhoto:Rating='50'", 3, 64},
+        {crop, 0, 32},
+        {crop + "crs:AlreadyApplied='true'", 0, 64},
+        {QByteArray(crop).replace("0.5", "nan"), 0, 64},
+        {"tiff:ImageWidth='6000' tiff:ImageLength='4000' tiff:Orientation='6'", 0, 48},
+    };
+    for (const auto& c : cases) {
+        WriteFile(HomePath("IMG.xmp"), Packet(c.attributes));
+        const auto item = Parsed();
+        ASSERT_TRUE(item) << c.attributes.data();
+        EXPECT_EQ(item->GetIntValue(Field::StarRating), c.stars) << c.attributes.data();
+        EXPECT_EQ(item->GetPixelSize().width(), c.width) << c.attributes.data();
+    }
+}
+
+TEST_F(MetaData, AFailedWriteLeavesTheSidecarAndNothingElse)
+{
+    const auto item = Parsed();
+    for (const QByteArray& content : {Packet("xmp:Rating='2'"), Packet("xmp:Rating='2'").left(150)}) {
+        WriteFile(sidecar, content);
+        const FullDisk disk(content.size() > 150 ? 16 : 1 << 20); // The second cannot be read, so is not replaced.
+        EXPECT_FALSE(MetaDataIO::WriteMetadata(*item));
+        EXPECT_EQ(ReadFile(sidecar), content);
+        EXPECT_EQ(QDir::home().entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+    EXPECT_TRUE(Parsed());
+}
+
+TEST(RafHeader, GivesTheSizeOfTheRawImage)
+{
+    const std::pair<const char*, QSize> cases[] = {
+        {"0121 0004 0b20 10bc", {4287, 2848}},
+        {"0121 0004 0b20 10bc 0130 0001 80", {2143, 5696}},
+        {"0121 0004 0b20 10bc 0112 0004 0064 0032", {100, 50}},
+        {"c000 000c 204e0000 64000000 32000000 0100 0004 0001 0001", {100, 50}},
+        {"0100 ffff 0032 01", {256, 50}},
+    };
+    for (const auto& [records, size] : cases) {
+        const QByteArray header =
+            QByteArray("FUJIFILMCCD-RAW ").leftJustified(92, 0) + QByteArray::fromHex("00000064 ffffffff 00000000");
+        EXPECT_EQ(ReadRafPixelSize(WriteFile(HomePath("a.raf"), header + QByteArray::fromHex(records))), size)
+            << records;
+    }
+    EXPECT_TRUE(ReadRafPixelSize(WritePhotograph("a.jpg")).isEmpty());
+}

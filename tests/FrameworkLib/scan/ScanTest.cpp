@@ -1,0 +1,103 @@
+#include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/library/ItemResponder.h"
+#include "FrameworkLib/scan/Importer.h"
+#include "FrameworkLib/scan/ScanThread.h"
+#include "FrameworkLib/scan/ScannerBase.h"
+#include "FrameworkLib/scan/SupportedCameras.h"
+#include "support/LookTest.h"
+#include "support/Photographs.h"
+#include "support/Printers.h"
+
+#include <QTest>
+
+namespace {
+
+class Scanning : public LookTest {
+protected:
+    void RunUntilIdle(const std::function<void()>& start)
+    {
+        bool idle = false;
+        QObject context;
+        QObject::connect(&scanner, &ScanThread::NothingToScan, &context, [&] { idle = true; });
+        start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return idle; }, 60'000));
+    }
+
+    static QString Names(const MediaList& items)
+    {
+        QStringList names;
+        for (const MediaItemPtr& item : items)
+            names << QDir::home().relativeFilePath(item->Path());
+        return names.join(' ');
+    }
+
+    ScanThread scanner{"Scanner"};
+};
+
+} // namespace
+
+TEST_F(Scanning, ImportsAFolderOnceThoughALinkLeadsBack)
+{
+    for (const char* name : {"in/a.jpg", "in/b.txt", "in/.hidden.jpg", "in/sub/c.NEF"})
+        WriteFile(HomePath(name), "x");
+    QFile::link(HomePath("in"), HomePath("in/sub/up"));
+
+    const Importer::Result result = Importer().ImportFiles({HomePath("in"), "b.txt", "::PHOTOSHOP_SINGLE_IMAGE::"});
+    EXPECT_EQ(Names(result.added), "in/a.jpg in/sub/c.NEF");
+    EXPECT_EQ(result.rejected.join(' '), "b.txt ::PHOTOSHOP_SINGLE_IMAGE::");
+}
+
+TEST_F(Scanning, KeepsAFolderInStepWithTheDisk)
+{
+    for (int i = 0; i < 38; ++i)
+        WritePhotograph(QString("in/%1.jpg").arg(i));
+    const QString upper = WritePhotograph("in/A.jpg");
+    WritePhotograph("in/a.jpg");
+    WriteFile(HomePath("in/broken.jpg"), "junk");
+    ItemResponder created{ChangeKind::Created};
+    const auto scan = [&] { RunUntilIdle([&] { scanner.SetFolder(HomePath("in")); }); };
+
+    scan();
+    const FolderMediaItemPtr folder = DBManager::Instance()->GetFolderItem(HomePath("in"));
+    EXPECT_EQ(folder->GetChildren().size(), 40);
+    EXPECT_EQ(created.TakeItems().size(), 41);
+    EXPECT_EQ(folder->GetChildren().first()->GetPixelSize(), QSize(64, 48));
+
+    QFile::remove(upper);
+    scan();
+    EXPECT_FALSE(created.HasNewItems());
+    EXPECT_EQ(folder->GetChildren().size(), 39);
+    EXPECT_TRUE(DBManager::Instance()->GetItemsByPath(upper).isEmpty());
+}
+
+TEST_F(Scanning, RegistersFoldersTwoLevelsDeep)
+{
+    for (const char* name : {"A/B/C/D/x.jpg", "A/.hidden/x", "A/Catalog.lrdata/x"})
+        WriteFile(HomePath(name), "x");
+    RunUntilIdle([&] { scanner.SetFolderList({HomePath("A"), HomePath("missing")}); });
+    EXPECT_EQ(Names(DBManager::Instance()->GetItems(ItemType::All)), "A A/B A/B/C");
+
+    bool created = false;
+    DBManager::Instance()->GetOrAddFolderItem(HomePath("A/B/C/D"), created);
+    ScannerImport().Start(HomePath("A"), {});
+    EXPECT_EQ(Names(DBManager::Instance()->GetFolderItem(HomePath("A/B/C"))->GetChildren()), "A/B/C/D");
+}
+
+TEST_F(Scanning, KnowsCamerasByWholeWords)
+{
+    const CameraList list({"EOS 5D Mark II", "# D810A", "D810", ""});
+    EXPECT_TRUE(list.Matches("Canon EOS 5D Mark II"));
+    EXPECT_FALSE(list.Matches("Canon EOS 5D Mark III") || list.Matches("NIKON D810A"));
+
+    ImageMediaItem item("a.raw.cr2");
+    for (const auto& [model, supported] : {std::pair("Canon EOS 5D Mark III", true),
+                                           {"NIKON Z 6", true},
+                                           {"ILCE-7RM3", true},
+                                           {"E-M1MarkII", true},
+                                           {"X-T2", true},
+                                           {"Boxcam 9000", false},
+                                           {"", false}}) {
+        item.SetValue(Field::CameraModel, model);
+        EXPECT_EQ(IsSupportedCamera(item), supported) << model;
+    }
+}
