@@ -1,5 +1,6 @@
 #include "ovlib/resample/ScaleCropAndRotate.h"
 
+#include "ovlib/resample/SampleAlongLine.h"
 #include "ovlib/resample/SeparableFilter.h"
 
 namespace OVImageUtils {
@@ -17,6 +18,7 @@ public:
     }
 
     Vector2<double> At(int x, int y) const { return m_origin + m_down * y + m_across * x; }
+    Vector2<double> Across() const { return m_across; }
 
     IntRect Bounds(const IntRect& area) const
     {
@@ -32,34 +34,6 @@ private:
     Vector2<double> m_down;
     Vector2<double> m_origin;
 };
-
-/// Beyond the outermost pixels the values go on in a straight line; along an axis of one pixel they repeat.
-template <typename T>
-void SampleTurnedRow(const Image<T>& source, const TurnedGrid& grid, int y, AxisRange columns, float* samples)
-{
-    const IntRect rect = source.rect;
-    const int channels = source.pixelStep;
-    const std::ptrdiff_t right = rect.Width() > 1 ? channels : 0;
-    const std::ptrdiff_t below = rect.Height() > 1 ? source.rowStep : 0;
-    const auto base = [](double position, int first, int end) {
-        return first + int(std::clamp<double>(position - first, 0, std::max(end - first - 2, 0)));
-    };
-
-    for (int x = columns.first; x < columns.end; ++x) {
-        const Vector2<double> position = grid.At(x, y);
-        const int left = base(position.x, rect.left, rect.right);
-        const int top = base(position.y, rect.top, rect.bottom);
-        const auto across = float(position.x - left);
-        const auto down = float(position.y - top);
-
-        const T* p = source.At(left, top);
-        for (int channel = 0; channel < channels; ++channel, ++p) {
-            const float upper = p[0] + across * (p[right] - p[0]);
-            const float lower = p[below] + across * (p[below + right] - p[below]);
-            *samples++ = upper + down * (lower - upper);
-        }
-    }
-}
 
 IntRect UnturnedRect(const CropAndRotationParameters& crop, const IntRect& image)
 {
@@ -116,9 +90,10 @@ void ScaleCropAndRotateImage(Image<T>& dest, const Image<T>& source, const IntRe
         return factory({axis(picture), axis(destRect)}, axis(dest.rect), axis(picture));
     };
     const TurnedGrid grid(crop, image);
-    FilterSeparably(
-        dest, kernelAlong(AxisRange::ColumnsOf), kernelAlong(AxisRange::RowsOf),
-        [&](int y, AxisRange columns, float* samples) { SampleTurnedRow(source, grid, y, columns, samples); });
+    FilterSeparably(dest, kernelAlong(AxisRange::ColumnsOf), kernelAlong(AxisRange::RowsOf),
+                    [&](int y, AxisRange columns, float* samples) {
+                        SampleAlongLine(source, grid.At(0, y), grid.Across(), columns, samples);
+                    });
 }
 
 template void ScaleCropAndRotateImage(Image<std::uint8_t>&, const Image<std::uint8_t>&, const IntRect&, Interpolation,
