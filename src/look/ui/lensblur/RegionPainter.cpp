@@ -61,13 +61,14 @@ QColor RegionPainter::Color(bool lit) const
 
 void RegionPainter::DrawEdge(const QPainterPath& path, bool dashed, bool lit) const
 {
-    // The darker line beneath keeps the edge visible on a bright picture.
-    for (const QColor& color : {Dimmed(Color(lit), kShadeBrightness), Color(lit)}) {
-        QPen pen(color, 0);
-        if (dashed)
-            pen.setDashPattern({kDashLength, kDashLength});
-        m_painter.strokePath(path, pen);
-    }
+    QPen pen(Dimmed(Color(lit), kShadeBrightness), 0);
+    if (dashed)
+        pen.setDashPattern({kDashLength, kDashLength});
+
+    // The shadow keeps the edge visible on a bright picture.
+    m_painter.strokePath(path.translated(QPointF(1, 1) / m_viewScale), pen);
+    pen.setColor(Color(lit));
+    m_painter.strokePath(path, pen);
 }
 
 void RegionPainter::DrawHandle(QPointF centre, double screenRadius, bool round, bool lit, double opacity) const
