@@ -1,5 +1,7 @@
 #include "FrameworkLib/product/IHostAdapter.h"
 
+#include "ovlib/system/Progress.h"
+
 #include <atomic>
 
 namespace {
@@ -15,6 +17,11 @@ IHostAdapter::~IHostAdapter()
 {
     if (g_adapter == this)
         SetCurrentHostAdapter(nullptr);
+}
+
+std::shared_ptr<ProgressAbortDelegate> IHostAdapter::FinalRenderDelegate()
+{
+    return std::make_shared<ProgressAbortDelegate>();
 }
 
 IHostAdapter* CurrentHostAdapter()

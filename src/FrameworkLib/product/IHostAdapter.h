@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class ProgressAbortDelegate;
 struct OVColor;
 
 /// The application's interface to whoever started it.
@@ -43,6 +46,10 @@ public:
     /// Whether the main window was shown in this run.
     virtual bool IsUIShown() const = 0;
 
+    /// Through what a host that shows the final render's progress itself hears of it, and cancels it. A host that cancels
+    /// also emits `cancelled`. Asked once for each final render.
+    virtual std::shared_ptr<ProgressAbortDelegate> FinalRenderDelegate();
+
 public slots:
     virtual void onOK() = 0;
     virtual void onCancel() = 0;
@@ -53,6 +60,8 @@ signals:
     void exitApplication();
     void showUI();
     void hideUI();
+    /// The user has cancelled the final render in the host.
+    void cancelled();
 };
 
 /// The adapter in use; null while there is none.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "FrameworkLib/cache/MediaCacheJob.h"
+#include "FrameworkLib/imageio/ImageWriteOptions.h"
+#include "FrameworkLib/library/MediaItem.h"
+
+#include <optional>
+#include <vector>
+
+/// One file to be rendered and written.
+struct ExportJob {
+    MediaItemPtr item;
+    QString metadataSource; ///< The image or sidecar whose metadata the file gets.
+    QString target;
+    std::optional<MediaParams> look{}; ///< When given, it replaces the item's parameters just before the render.
+};
+
+using ExportJobs = std::vector<ExportJob>;
+
+/// The jobs that `options` describe. A raw file that has no sidecar of its own gets one, to take the metadata from.
+ExportJobs JobsForOptions(const MediaList& items, const ImageWriteOptions& options);
+
+/// The jobs that replace each item's file, or the host's image, by its rendering.
+ExportJobs JobsInPlace(const MediaList& items);
+
+/// What to ask of the media cache for `job`, whose item has the size `imageSize`.
+MediaCacheJob RenderRequestFor(const ExportJob& job, QSize imageSize, const ImageWriteOptions& options);

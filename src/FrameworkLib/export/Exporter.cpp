@@ -1,0 +1,264 @@
+#include "FrameworkLib/export/Exporter.h"
+
+#include "FrameworkLib/cache/MediaCache.h"
+#include "FrameworkLib/export/ExportFiles.h"
+#include "FrameworkLib/export/ExportToDiskProgressAbort.h"
+#include "FrameworkLib/export/FinalRenderRecord.h"
+#include "FrameworkLib/imageio/ImageIO2.h"
+#include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/product/IHostAdapter.h"
+#include "FrameworkLib/usage/Analytics.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <thread>
+
+namespace {
+
+bool IsUnusable(const MediaItem& item)
+{
+    return item.GetLoadState() != LoadState::NotLoaded && item.GetLoadState() != LoadState::Loaded;
+}
+
+WriteImageResult WriteRendering(const OVImageBuffer* image, const ExportJob& job, const ImageWriteOptions& options,
+                                const AbortTester& abort)
+{
+    const auto writer = CreateImageIO2ForType(FileTypeOfPath(job.target));
+    if (!image || !writer)
+        return WriteImageResult::Failure();
+
+    writer->SetWriteOptions(options);
+    WriteImageResult result;
+    OVResult::Catching([&] {
+        result = writer->WriteImage(*image, job.target, job.metadataSource, &abort);
+        if (result.Succeeded() && KeepsRawSource(job.item->Path(), options))
+            CopyRawSourceBeside(job.item->Path(), job.target);
+    });
+    return result;
+}
+
+QString FailureMessage(WriteFailReason reason, const QString& target)
+{
+    const QString text =
+        reason == WriteFailReason::EncodeError
+            ? Exporter::tr("Cannot process %1.\n\n Please make sure you have access to the location where the file "
+                           "will be written and that the file is valid.")
+            : Exporter::tr("Cannot write %1.\n\n Please make sure you have access to the location where the file will "
+                           "be written and that the file is valid.");
+    return text.arg(target);
+}
+
+} // namespace
+
+/// An export under way. A job passes from `rendering` through `rendered` to `writing`, each of which holds at most one.
+struct Exporter::Run {
+    ExportJobs jobs;
+    ImageWriteOptions options;
+    std::size_t nextJob = 0;
+    int renderedCount = 0;
+
+    const ExportJob* rendering = nullptr;
+    const ExportJob* rendered = nullptr;
+    std::shared_ptr<OVImageBuffer> renderedImage; ///< Null when the render failed.
+    const ExportJob* writing = nullptr;
+    FinalRenderFacts writingFacts;
+
+    bool failed = false;
+    bool outOfMemory = false;
+    QElapsedTimer clock;
+    QObject connections; ///< The context of whatever must not be heard after the export.
+    std::shared_ptr<ProgressAbortDelegate> delegate;
+    ExportToDiskProgressAbort* diskProgress = nullptr; ///< The same object; null when the host shows the progress.
+    std::jthread writer;                               ///< Last, since it uses the members above.
+};
+
+Exporter::Exporter(std::unique_ptr<IExportUi> ui) : m_ui(std::move(ui))
+{
+    ConnectToServer(MediaCache::Instance());
+}
+
+Exporter::~Exporter()
+{
+    if (!m_run)
+        return;
+    m_run->delegate->Abort();
+    if (m_run->diskProgress)
+        emit m_run->diskProgress->finished();
+}
+
+void Exporter::ExportItems(const MediaList& items, bool accept)
+{
+    if (IsExporting())
+        return;
+
+    if (accept && CurrentHostKind() != HostKind::Standalone) {
+        // Never the options of an earlier export: a small JPEG made on the side must not shrink the originals.
+        StartExport(JobsInPlace(items), {.colorSpace = kSourceColorSpace}, true);
+    } else if (const auto options = m_ui->AskForOptions(items); options && !items.isEmpty()) {
+        StartExport(JobsForOptions(items, *options), *options, false);
+    }
+}
+
+void Exporter::ExportItemsTo(ExportJobs jobs, const ImageWriteOptions& options)
+{
+    StartExport(std::move(jobs), options, false);
+}
+
+void Exporter::StartExport(ExportJobs jobs, const ImageWriteOptions& options, bool saving)
+{
+    if (IsExporting())
+        return;
+
+    m_run = std::make_unique<Run>();
+    m_run->jobs = std::move(jobs);
+    m_run->options = options;
+    m_run->failed = m_run->jobs.empty() && CurrentHostKind() == HostKind::PlugIn;
+    m_run->clock.start();
+    connect(MediaCache::Instance(), &MediaCache::outOfMemory, &m_run->connections,
+            [this] { m_run->outOfMemory = true; });
+
+    CreateProgressDelegate(saving);
+    Analytics::instance().writeReport();
+    Advance();
+}
+
+void Exporter::CreateProgressDelegate(bool saving)
+{
+    const auto cancel = [this] { OnCancelExport(); };
+    if (saving && CurrentHostKind() == HostKind::PlugIn) {
+        m_run->delegate = CurrentHostAdapter()->FinalRenderDelegate();
+        connect(CurrentHostAdapter(), &IHostAdapter::cancelled, &m_run->connections, cancel);
+        return;
+    }
+
+    // A render thread may be the last to let go of it.
+    auto* progress = new ExportToDiskProgressAbort(static_cast<int>(m_run->jobs.size()));
+    m_run->delegate.reset(progress, [](QObject* object) { object->deleteLater(); });
+    m_run->diskProgress = progress;
+    connect(progress, &ExportToDiskProgressAbort::cancelled, &m_run->connections, cancel);
+    if (!m_run->jobs.empty()) {
+        m_ui->ShowProgress(*progress, saving);
+        progress->SetCurrentImage(0, m_run->jobs.front().target);
+    }
+}
+
+void Exporter::OnCancelExport()
+{
+    if (!m_run)
+        return;
+    m_run->delegate->Abort();
+    Advance();
+}
+
+void Exporter::Advance()
+{
+    Run& run = *m_run;
+    if (run.delegate->IsAborted()) {
+        MediaCache::Instance()->CancelRequests(this);
+        run.nextJob = run.jobs.size();
+        run.rendering = run.rendered = nullptr;
+    }
+
+    if (run.rendered && !run.writing)
+        StartWriting();
+    while (!run.rendering && !run.rendered && run.nextJob < run.jobs.size())
+        RequestNextRender();
+    if (!run.rendering && !run.rendered && !run.writing)
+        EndExport();
+}
+
+void Exporter::RequestNextRender()
+{
+    Run& run = *m_run;
+    const ExportJob& job = run.jobs[run.nextJob++];
+    if (job.look)
+        job.item->SetRenderParams(*job.look, true);
+
+    const QSize size = job.item->GetPixelSize();
+    if (IsUnusable(*job.item)) {
+        run.failed = true;
+        m_ui->ReportSkipped(job.target, job.item->GetStatusMessage());
+        return;
+    }
+
+    MediaCacheJob request = RenderRequestFor(job, size, run.options);
+    request.keepSource = run.nextJob < run.jobs.size() && run.jobs[run.nextJob].item == job.item;
+    run.rendering = &job;
+    MediaCache::Instance()->AddRequest(job.item, request, this, {}, run.delegate);
+}
+
+void Exporter::OnRequestDone(const std::shared_ptr<OVImageBuffer>& image, const QVariant&)
+{
+    if (!m_run || !m_run->rendering)
+        return;
+
+    Run& run = *m_run;
+    run.rendered = std::exchange(run.rendering, nullptr);
+    run.renderedImage = image;
+    run.delegate->SetProgress(1);
+    if (run.diskProgress && run.nextJob < run.jobs.size())
+        run.diskProgress->SetCurrentImage(++run.renderedCount, run.rendered->target);
+    Advance();
+}
+
+void Exporter::StartWriting()
+{
+    Run& run = *m_run;
+    run.writing = std::exchange(run.rendered, nullptr);
+    if (const auto& image = run.renderedImage)
+        run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel};
+
+    auto write = [this, &run, image = std::move(run.renderedImage)] {
+        const WriteImageResult result = WriteRendering(image.get(), *run.writing, run.options, *run.delegate);
+        QMetaObject::invokeMethod(this, [this, result] { OnWriteDone(result); }, Qt::QueuedConnection);
+    };
+    // The link to the image editor belongs to this thread.
+    if (FileTypeOfPath(run.writing->target) == FileType::HostImage)
+        QTimer::singleShot(0, this, std::move(write));
+    else
+        run.writer = std::jthread(std::move(write));
+}
+
+void Exporter::OnWriteDone(WriteImageResult result)
+{
+    // The job counts as being written until the end of this function, so nothing that arrives while a message is open
+    // can end the export.
+    Run& run = *m_run;
+    const ExportJob& job = *run.writing;
+
+    if (!DBManager::Instance()->GetItemByRowId(job.item->RowId())) {
+        run.failed = true;
+        m_ui->ReportFailure(tr("Cannot export %1.\n\n Please make sure that the file is valid").arg(job.target));
+    } else if (result.Succeeded()) {
+        run.writingFacts.timeTaken = std::chrono::milliseconds(run.clock.restart());
+        if (Analytics::instance().IsRecording())
+            RecordFinalRender(Analytics::instance(), job, run.writingFacts);
+        if (CurrentHostKind() != HostKind::PlugIn && !job.look)
+            job.item->SetValue(Key::UnsavedChanges, false);
+        m_ui->ReportWritten(job.target);
+    } else if (!run.delegate->IsAborted()) {
+        run.failed = true;
+        m_ui->ReportFailure(FailureMessage(result.failReason, job.target));
+    }
+    Analytics::instance().writeReport();
+
+    run.writing = nullptr;
+    Advance();
+}
+
+void Exporter::EndExport()
+{
+    const std::unique_ptr<Run> run = std::move(m_run);
+    OVResult result = OVResult::Success;
+    if (run->failed)
+        result = run->outOfMemory ? OVResult::OutOfMemory : OVResult::Failure;
+    else if (run->delegate->IsAborted())
+        result = OVResult::Aborted;
+
+    if (run->diskProgress)
+        emit run->diskProgress->finished();
+    else
+        CurrentHostAdapter()->onFinishedRendering(0, result.code);
+    QTimer::singleShot(0, this, [this, result] { emit FinishedRendering(result); });
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "FrameworkLib/cache/RequestClient.h"
+#include "FrameworkLib/export/ExportJob.h"
+#include "FrameworkLib/export/IExportUi.h"
+#include "FrameworkLib/imageio/ImageResults.h"
+#include "ovlib/system/OVResult.h"
+
+#include <QObject>
+
+/// Renders media items at full size and writes them to files, or hands the result back to the image editor. It returns
+/// at once and works in the background, writing one image while the next is rendered. For the GUI thread.
+///
+/// One export runs at a time; a second is ignored. Each that starts ends with exactly one `FinishedRendering`.
+class Exporter : public QObject, public RequestClient {
+    Q_OBJECT
+
+public:
+    explicit Exporter(std::unique_ptr<IExportUi> ui);
+
+    /// Abandons an export that is running.
+    ~Exporter() override;
+
+    /// Asks for the options, and starts unless the user cancels. But with `accept` in a hosted run, where it stands for
+    /// the window's OK, it asks nothing and replaces each item by its rendering.
+    void ExportItems(const MediaList& items, bool accept);
+
+    /// Starts jobs whose targets the caller has chosen.
+    void ExportItemsTo(ExportJobs jobs, const ImageWriteOptions& options = {});
+
+    bool IsExporting() const { return m_run != nullptr; }
+
+    /// Files that are already written stay.
+    void OnCancelExport();
+
+    void OnRequestDone(const std::shared_ptr<OVImageBuffer>& image, const QVariant& tag) override;
+
+signals:
+    /// Success when every job was written.
+    void FinishedRendering(OVResult result);
+
+private:
+    struct Run;
+
+    void StartExport(ExportJobs jobs, const ImageWriteOptions& options, bool saving);
+    void CreateProgressDelegate(bool saving);
+    void Advance();
+    void RequestNextRender();
+    void StartWriting();
+    void OnWriteDone(WriteImageResult result);
+    void EndExport();
+
+    std::unique_ptr<IExportUi> m_ui;
+    std::unique_ptr<Run> m_run;
+};

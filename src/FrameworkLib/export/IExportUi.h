@@ -1,0 +1,28 @@
+#pragma once
+
+#include "FrameworkLib/imageio/ImageWriteOptions.h"
+#include "FrameworkLib/library/MediaItem.h"
+
+#include <optional>
+
+class ExportToDiskProgressAbort;
+
+/// What an export asks of the user and tells them.
+class IExportUi {
+public:
+    virtual ~IExportUi() = default;
+
+    /// Nothing when the user cancels.
+    virtual std::optional<ImageWriteOptions> AskForOptions(const MediaList& items) = 0;
+
+    /// Shows `progress` until it has finished. `saving` tells that the export replaces the originals.
+    virtual void ShowProgress(ExportToDiskProgressAbort& progress, bool saving) = 0;
+
+    virtual void ReportWritten(const QString& target) = 0;
+
+    /// The job's item was known to be unusable, for the given reason.
+    virtual void ReportSkipped(const QString& target, const QString& reason) = 0;
+
+    /// May run an event loop until the user has read it.
+    virtual void ReportFailure(const QString& message) = 0;
+};
