@@ -1,0 +1,27 @@
+#include "UILib/export/ExportDialogs.h"
+
+#include "FrameworkLib/product/Product.h"
+#include "UILib/export/ExportProgressDialog.h"
+#include "UILib/export/SaveDialog.h"
+#include "UILib/widgets/IWindowSession.h"
+#include "ovlib/system/Alerts.h"
+
+std::optional<ImageWriteOptions> ExportDialogs::AskForOptions(const MediaList& items)
+{
+    SaveDialog dialog(dynamic_cast<QWidget*>(IWindowSession::Current()), items);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Options();
+}
+
+void ExportDialogs::ShowProgress(ExportToDiskProgressAbort& progress, bool saving)
+{
+    auto* dialog = new ExportProgressDialog(progress, saving);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+void ExportDialogs::ReportFailure(const QString& message)
+{
+    DisplayAlert(ProductName(), message);
+}

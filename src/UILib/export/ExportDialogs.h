@@ -1,0 +1,15 @@
+#pragma once
+
+#include "FrameworkLib/export/IExportUi.h"
+
+/// The export's dialogs and message boxes, for runs that have a window.
+class ExportDialogs : public IExportUi {
+public:
+    std::optional<ImageWriteOptions> AskForOptions(const MediaList& items) override;
+    void ShowProgress(ExportToDiskProgressAbort& progress, bool saving) override;
+    void ReportWritten(const QString&) override {}
+
+    /// Says nothing: the browser marks such an image as unusable.
+    void ReportSkipped(const QString&, const QString&) override {}
+    void ReportFailure(const QString& message) override;
+};

@@ -1,0 +1,360 @@
+#include "UILib/export/SaveDialog.h"
+
+#include "FrameworkLib/export/ExportFiles.h"
+#include "FrameworkLib/export/ExportPreferences.h"
+#include "UILib/widgets/theme/HiDpi.h"
+#include "UILib/widgets/theme/UIFont.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QValidator>
+
+#include <vector>
+
+namespace {
+
+constexpr int kLabelColumnWidth = 100;
+constexpr int kRowSpacing = 10;
+
+/// A combo box whose entries stand for values of `field`. A value that none stands for stays until the user chooses.
+template <typename T>
+QComboBox* MakeCombo(const char* name, int minimumWidth, T& field, std::vector<std::pair<QString, T>> entries)
+{
+    auto* combo = new QComboBox;
+    combo->setObjectName(name);
+    combo->setMinimumWidth(minimumWidth);
+    for (const auto& [text, value] : entries) {
+        combo->addItem(text);
+        if (value == field)
+            combo->setCurrentIndex(combo->count() - 1);
+    }
+    QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo,
+                     [&field, entries](int index) { field = entries.at(static_cast<std::size_t>(index)).second; });
+    return combo;
+}
+
+QCheckBox* MakeCheckBox(const QString& text, bool& field)
+{
+    auto* box = new QCheckBox(text);
+    box->setChecked(field);
+    QObject::connect(box, &QCheckBox::toggled, box, [&field](bool checked) { field = checked; });
+    return box;
+}
+
+QLineEdit* MakeSideField(const char* name, int& field, const QString& toolTip)
+{
+    auto* edit = new QLineEdit(QString::number(field));
+    edit->setObjectName(name);
+    edit->setMaximumWidth(75);
+    edit->setToolTip(toolTip);
+    edit->setValidator(new QIntValidator(edit));
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [&field](const QString& text) {
+        if (text.toInt() >= kMinResizeSide)
+            field = text.toInt();
+    });
+    return edit;
+}
+
+QLabel* MakeLabel(const QString& text, const QString& toolTip = {})
+{
+    auto* label = new QLabel(text);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setToolTip(toolTip);
+    return label;
+}
+
+QGridLayout* MakeGroup(const QString& title)
+{
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(kRowSpacing);
+    grid->setColumnMinimumWidth(0, kLabelColumnWidth);
+    auto* heading = MakeLabel(title);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    grid->addWidget(heading, 0, 0);
+    return grid;
+}
+
+/// Puts a label at the place and the control to its right; returns both.
+QWidgetList AddLabelled(QGridLayout* grid, int row, int column, const QString& text, QWidget* control,
+                        const QString& toolTip = {})
+{
+    auto* label = MakeLabel(text, toolTip);
+    control->setToolTip(toolTip);
+    grid->addWidget(label, row, column);
+    grid->addWidget(control, row, column + 1, Qt::AlignLeft);
+    return {label, control};
+}
+
+} // namespace
+
+QString DisplayFolderPath(const QString& folder)
+{
+    const QString path = QDir::cleanPath(folder);
+    const QString home = QDir::homePath() + '/';
+    return path.startsWith(home) ? path.mid(home.size()) : path;
+}
+
+SaveDialog::SaveDialog(QWidget* parent, MediaList items)
+    : QDialog(parent, Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_items(std::move(items)),
+      m_options(LoadExportOptions())
+{
+    setWindowTitle(tr("Export To Folder"));
+    m_options.tiffCompression = m_options.tiffCompression.toUpper();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSpacing(20);
+    for (QGridLayout* group :
+         {BuildFolderGroup(), BuildNamingGroup(), BuildFileSettingsGroup(), BuildMetadataGroup(), BuildSizeGroup()}) {
+        layout->addLayout(group);
+        group->setHorizontalSpacing(kRowSpacing);
+    }
+    layout->addWidget(BuildOverwriteWarning());
+    layout->addLayout(BuildButtons());
+    OnTargetsChanged();
+}
+
+QGridLayout* SaveDialog::BuildFolderGroup()
+{
+    auto* sameFolder = new QRadioButton(tr("Same folder as original image"), this);
+    m_otherFolder = new QRadioButton(this);
+    (m_options.saveToOriginalFolder ? sameFolder : m_otherFolder)->setChecked(true);
+    connect(sameFolder, &QRadioButton::toggled, this, [this](bool checked) {
+        m_options.saveToOriginalFolder = checked;
+        OnTargetsChanged();
+    });
+
+    auto* browse = new QPushButton(tr("Other Folder"));
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, &SaveDialog::OnBrowseClicked);
+
+    m_folderField = new QLineEdit;
+    m_folderField->setObjectName("folder");
+    m_folderField->setReadOnly(true);
+    m_folderField->setMinimumWidth(300);
+
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(kRowSpacing);
+    grid->setColumnMinimumWidth(0, kLabelColumnWidth);
+    grid->setColumnStretch(3, 1);
+    grid->addWidget(MakeLabel(tr("Folder:")), 0, 0);
+    grid->addWidget(sameFolder, 0, 1, 1, 3);
+    grid->addWidget(m_otherFolder, 1, 1);
+    grid->addWidget(browse, 1, 2);
+    grid->addWidget(m_folderField, 1, 3);
+    return grid;
+}
+
+QGridLayout* SaveDialog::BuildNamingGroup()
+{
+    auto* suffix = new QLineEdit(m_options.suffix);
+    suffix->setObjectName("suffix");
+    suffix->setMinimumWidth(200);
+    suffix->setValidator(new QRegularExpressionValidator(QRegularExpression("[^/]*"), suffix));
+    connect(suffix, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_options.suffix = text;
+        OnTargetsChanged();
+    });
+
+    m_example = new QLabel;
+    m_example->setObjectName("example");
+    m_example->setTextFormat(Qt::PlainText);
+    m_example->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    auto* grid = MakeGroup(tr("File Naming"));
+    grid->setColumnStretch(1, 1);
+    AddLabelled(grid, 1, 0, tr("Suffix:"), suffix);
+    grid->addWidget(m_example, 2, 1);
+    return grid;
+}
+
+QGridLayout* SaveDialog::BuildFileSettingsGroup()
+{
+    auto* type = MakeCombo("fileType", 140, m_options.fileType,
+                           {{"JPEG", FileType::Jpeg}, {"TIFF", FileType::Tiff}, {tr("Original"), FileType::Unknown}});
+    connect(type, qOverload<int>(&QComboBox::currentIndexChanged), this, &SaveDialog::OnTargetsChanged);
+    auto* compression = MakeCombo<QString>("compression", 150, m_options.tiffCompression,
+                                           {{"ZIP", "ZIP"}, {tr("None"), "NONE"}, {tr("Original"), "ORIGINAL"}});
+    auto* colorSpace = MakeCombo("colorSpace", 140, m_options.colorSpace,
+                                 {{tr("sRGB"), ColorSpaceId::SRGB},
+                                  {tr("AdobeRGB (1998)"), ColorSpaceId::AdobeRGB},
+                                  {tr("ProPhoto RGB"), ColorSpaceId::ProPhotoRGB},
+                                  {tr("Original"), kSourceColorSpace}});
+    auto* depth = MakeCombo("bitDepth", 150, m_options.bytesPerChannel,
+                            {{tr("8 bits/component"), 1}, {tr("16 bits/component"), 2}});
+
+    auto* grid = MakeGroup(tr("File Settings"));
+    grid->setColumnMinimumWidth(2, kLabelColumnWidth);
+    grid->setColumnStretch(3, 1);
+    AddLabelled(grid, 1, 0, tr("File Type:"), type, tr("The file format in which the file will be saved"));
+    AddLabelled(grid, 2, 0, tr("Color Space:"), colorSpace, tr("Color space representation for the exported file"));
+    m_tiffWidgets = AddLabelled(grid, 1, 2, tr("Compress:"), compression,
+                                tr("The type of compression to use when saving the file in TIFF format"));
+    m_tiffWidgets += AddLabelled(grid, 2, 2, tr("Bit Depth"), depth,
+                                 tr("For a TIFF file, the number of bits per component in the exported image. There is "
+                                    "no choice for JPEG files because they are limited to 8 bits/component"));
+    grid->addWidget(BuildQualityRow(), 1, 2, 1, 2);
+    return grid;
+}
+
+QWidget* SaveDialog::BuildQualityRow()
+{
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setRange(0, 100);
+    slider->setTickInterval(10);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setValue(m_options.jpegQuality);
+    m_options.jpegQuality = slider->value();
+    connect(slider, &QSlider::valueChanged, this, [this](int quality) { m_options.jpegQuality = quality; });
+
+    m_qualityRow = new QWidget;
+    m_qualityRow->setToolTip(
+        tr("JPEG Quality: left for smaller size and lower quality, right for larger size and high quality "));
+    auto* row = new QHBoxLayout(m_qualityRow);
+    row->setContentsMargins(20, 0, 0, 0);
+    row->setSpacing(5);
+    row->addWidget(new QLabel(tr("JPEG Quality: Low")));
+    row->addWidget(slider, 1);
+    row->addWidget(new QLabel(tr("High")));
+    return m_qualityRow;
+}
+
+QGridLayout* SaveDialog::BuildMetadataGroup()
+{
+    auto* include = MakeCombo("metadata", 140, m_options.metadataMode,
+                              {{tr("All Metadata"), MetadataMode::All}, {tr("None"), MetadataMode::None}});
+
+    auto* grid = MakeGroup(tr("Metadata"));
+    grid->setColumnStretch(1, 1);
+    AddLabelled(grid, 1, 0, tr("Include:"), include);
+    grid->addWidget(MakeCheckBox(tr("Remove location Info"), m_options.stripGps), 2, 1);
+    return grid;
+}
+
+QGridLayout* SaveDialog::BuildSizeGroup()
+{
+    m_resize = MakeCheckBox(tr("Resize to fit"), m_options.enableResize);
+    m_resize->setObjectName("resize");
+    auto* noEnlarge = MakeCheckBox(tr("Don't Enlarge"), m_options.noEnlarge);
+    noEnlarge->setEnabled(false);
+
+    auto* grid = MakeGroup(tr("Image Size"));
+    grid->addWidget(m_resize, 1, 1);
+    const QWidgetList sideWidgets = {
+        MakeLabel(tr("Width:")), MakeSideField("width", m_options.resizeWidth, tr("Enter image width value in pixels")),
+        MakeLabel(tr("Height:")),
+        MakeSideField("height", m_options.resizeHeight, tr("Enter image height value in pixels"))};
+    int column = 2;
+    for (QWidget* widget : sideWidgets) {
+        grid->addWidget(widget, 1, column++);
+        widget->setEnabled(m_options.enableResize);
+        connect(m_resize, &QCheckBox::toggled, widget, &QWidget::setEnabled);
+    }
+    grid->addWidget(noEnlarge, 1, column);
+    grid->setColumnStretch(column, 1);
+    return grid;
+}
+
+QWidget* SaveDialog::BuildOverwriteWarning()
+{
+    auto* icon = new QLabel;
+    icon->setPixmap(LoadHiDpiPixmap(":/icons/warningIcon"));
+    auto* text = new QLabel(tr("The following files will be overwritten. Click Continue to proceed."));
+    text->setAlignment(Qt::AlignCenter);
+    text->setStyleSheet(MakeFontStyleSheet("QLabel", FontRole::Normal));
+    m_overwriteList = new QListWidget;
+    m_overwriteList->setObjectName("saveOverwriteList");
+    m_overwriteList->setFixedHeight(100);
+
+    m_warning = new QWidget;
+    auto* grid = new QGridLayout(m_warning);
+    grid->setContentsMargins({});
+    grid->setSpacing(kRowSpacing);
+    grid->setColumnStretch(1, 1);
+    grid->addWidget(icon, 0, 0);
+    grid->addWidget(text, 0, 1);
+    grid->addWidget(m_overwriteList, 1, 0, 1, 2);
+    return m_warning;
+}
+
+QLayout* SaveDialog::BuildButtons()
+{
+    auto* cancel = new QPushButton(tr("Cancel"));
+    m_exportButton = new QPushButton;
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_exportButton, &QPushButton::clicked, this, &SaveDialog::OnSaveClicked);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addStretch();
+    for (QPushButton* button : {cancel, m_exportButton}) {
+        button->setObjectName("SaveDialogBtn");
+        button->setStyleSheet(MakeFontStyleSheet("QPushButton", FontRole::Heading));
+        row->addWidget(button);
+    }
+    m_exportButton->setDefault(true);
+    return row;
+}
+
+void SaveDialog::OnBrowseClicked()
+{
+    m_otherFolder->setChecked(true);
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Browse For Folder"), m_options.folder);
+    if (folder.isEmpty())
+        return;
+    m_options.folder = folder.endsWith('/') ? folder : folder + '/';
+    OnTargetsChanged();
+}
+
+void SaveDialog::OnSaveClicked()
+{
+    if (std::min(m_options.resizeWidth, m_options.resizeHeight) < kMinResizeSide)
+        m_resize->setChecked(false);
+    SaveExportOptions(m_options);
+
+    const QStringList overwritten = FindOverwrittenFiles(m_items, m_options);
+    if (overwritten.isEmpty() || !m_warning->isHidden()) {
+        accept();
+        return;
+    }
+    m_overwriteList->clear();
+    m_overwriteList->addItems(overwritten);
+    m_warning->show();
+    m_exportButton->setText(tr("Continue"));
+}
+
+void SaveDialog::OnTargetsChanged()
+{
+    m_folderField->setText(DisplayFolderPath(m_options.folder));
+    m_folderField->setEnabled(!m_options.saveToOriginalFolder);
+    m_example->setText(ExampleText());
+    m_qualityRow->setVisible(m_options.fileType == FileType::Jpeg);
+    for (QWidget* widget : std::as_const(m_tiffWidgets))
+        widget->setVisible(m_options.fileType == FileType::Tiff);
+
+    m_warning->hide();
+    m_exportButton->setText(tr("Export"));
+}
+
+QString SaveDialog::ExampleText() const
+{
+    QString name = tr("Photo");
+    FileType type = m_options.fileType;
+    if (!m_items.isEmpty()) {
+        const QString& path = m_items.first()->Path();
+        name = QFileInfo(path).baseName();
+        if (type == FileType::Unknown)
+            type = IsRawFileType(FileTypeOfPath(path)) ? FileType::Tiff : FileTypeOfPath(path);
+    }
+    return tr("Example: %1%2.%3").arg(name, m_options.suffix, ExtensionForFileType(type));
+}
