@@ -1,6 +1,6 @@
 #include "FrameworkLib/export/ExportFiles.h"
 
-#include "FrameworkLib/metadata/Sidecar.h"
+#include "FrameworkLib/metadata/Sidecars.h"
 #include "FrameworkLib/product/SafeFile.h"
 
 #include <QDir>
@@ -80,7 +80,7 @@ QStringList FindOverwrittenFiles(const MediaList& items, const ImageWriteOptions
 
         if (KeepsRawSource(source, options)) {
             const QString sidecar = LongSidecarPath(source);
-            if (const QString copy = CopyPathBeside(sidecar, target); !IsSameFile(sidecar, copy))
+            if (const QString copy = CopyPathBeside(sidecar, target); !sidecar.isEmpty() && !IsSameFile(sidecar, copy))
                 claim(copy);
         }
     }

@@ -2,7 +2,7 @@
 
 #include "FrameworkLib/export/ExportFiles.h"
 #include "FrameworkLib/metadata/MetaDataIO.h"
-#include "FrameworkLib/metadata/Sidecar.h"
+#include "FrameworkLib/metadata/Sidecars.h"
 #include "FrameworkLib/product/IHostAdapter.h"
 
 #include <QFileInfo>
@@ -40,7 +40,7 @@ ExportJobs JobsForOptions(const MediaList& items, const ImageWriteOptions& optio
         const QString& path = item->Path();
         const bool raw = IsRawFileType(FileTypeOfPath(path));
         if (raw && !QFileInfo::exists(LongSidecarPath(path)))
-            MetaDataIO::WriteMetadata(item);
+            MetaDataIO::WriteMetadata(*item);
 
         const bool keepsFormat = options.fileType == FileType::Unknown && !raw;
         jobs.push_back({item, keepsFormat ? path : FindSidecar(path), ExportTargetPath(path, options)});

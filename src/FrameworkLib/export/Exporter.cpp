@@ -207,7 +207,7 @@ void Exporter::StartWriting()
     Run& run = *m_run;
     run.writing = std::exchange(run.rendered, nullptr);
     if (const auto& image = run.renderedImage)
-        run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel};
+        run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel, image->organization};
 
     auto write = [this, &run, image = std::move(run.renderedImage)] {
         const WriteImageResult result = WriteRendering(image.get(), *run.writing, run.options, *run.delegate);

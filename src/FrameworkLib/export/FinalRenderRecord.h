@@ -10,6 +10,7 @@ class Analytics;
 struct FinalRenderFacts {
     QSize size;
     int bytesPerChannel = 0;
+    PixelOrganization organization{};
     std::chrono::milliseconds timeTaken{};
 };
 

@@ -1,0 +1,85 @@
+#include "standalonelib/BulkJobs.h"
+
+#include "FrameworkLib/export/ExportFiles.h"
+#include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/params/SettingFile.h"
+#include "FrameworkLib/product/Folders.h"
+#include "FrameworkLib/product/SettingFileNames.h"
+#include "FrameworkLib/scan/Importer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSet>
+
+namespace {
+
+struct Bulk {
+    Q_DECLARE_TR_FUNCTIONS(Bulk)
+};
+
+MediaList ImportImages(const QString& input, Importer& importer)
+{
+    if (!QFileInfo::exists(input))
+        throw BulkError(Bulk::tr("The input %1 does not exist.").arg(input));
+    if (const QStringList rejected = importer.ImportFiles({input}).rejected; !rejected.isEmpty())
+        throw BulkError(Importer::RejectionMessage(rejected));
+
+    const MediaList images = DBManager::Instance()->GetItems(ItemType::Image);
+    if (images.isEmpty())
+        throw BulkError(Bulk::tr("There are no images in %1.").arg(input));
+    return images;
+}
+
+std::vector<MediaParams> LoadPresets(const QString& folder)
+{
+    std::vector<MediaParams> presets;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QString("*") + kSettingFileSuffix})) {
+        MediaParams& preset = presets.emplace_back();
+        if (!LoadSettingFile(file.filePath(), preset) || !preset.valid)
+            throw BulkError(Bulk::tr("Cannot read the preset %1.").arg(file.filePath()));
+    }
+    if (presets.empty())
+        throw BulkError(Bulk::tr("There are no presets in %1.").arg(folder));
+    return presets;
+}
+
+/// "beach - Film__Warm.f1s.jpg"; numbered when an earlier pair has taken the name.
+QString ClaimOutputName(const QString& image, const MediaParams& preset, QSet<QString>& taken)
+{
+    const QString stem =
+        QFileInfo(image).baseName() + " - " +
+        MakeSettingFileName(GetParamText(preset, Key::SettingCategory), GetParamText(preset, Key::SettingName));
+    const QString extension = '.' + ExportExtension(image, FileType::Unknown);
+
+    QString name = stem + extension;
+    for (int number = 2; taken.contains(name); ++number)
+        name = stem + " (" + QString::number(number) + ')' + extension;
+    taken.insert(name);
+    return name;
+}
+
+} // namespace
+
+ExportJobs PrepareBulkJobs(const QString& specification, Importer& importer)
+{
+    const QStringList fields = QString(specification).remove('}').split(':');
+    if (fields.size() != 3 || fields.contains(QString()))
+        throw BulkError(Bulk::tr("Bulk mode takes three fields: -bulk=INPUT:PRESET_FOLDER:OUTPUT_FOLDER"));
+
+    const MediaList images = ImportImages(fields[0], importer);
+    const std::vector<MediaParams> presets = LoadPresets(fields[1]);
+    const QDir output(fields[2]);
+    if (!MakePathSafely(output.path()))
+        throw BulkError(Bulk::tr("Cannot create the folder %1.").arg(output.path()));
+
+    ExportJobs jobs;
+    QSet<QString> names;
+    for (const MediaItemPtr& image : images) {
+        for (const MediaParams& preset : presets) {
+            MediaParams look = image->GetRenderParams();
+            look.MergeFrom(preset);
+            jobs.push_back({image, image->Path(), output.filePath(ClaimOutputName(image->Path(), preset, names)), look});
+        }
+    }
+    return jobs;
+}

@@ -1,0 +1,68 @@
+#include "standalonelib/RunApplication.h"
+
+#include "FrameworkLib/product/Product.h"
+#include "ovlib/system/Alerts.h"
+#include "ovlib/system/Logger.h"
+#include "standalonelib/StandaloneHostApplication.h"
+
+#include <QFile>
+
+#include <csignal>
+
+namespace {
+
+constexpr char kPlatformVariable[] = "QT_QPA_PLATFORM";
+constexpr int kUnexpectedError = -1;
+
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty(kPlatformVariable);
+}
+
+/// A first look, before Qt has taken its own options out and chosen a platform.
+bool AsksForNoWindow(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+    return ParseCommandLine(arguments).IsWindowless();
+}
+
+QString UnexpectedErrorMessage()
+{
+    try {
+        throw;
+    } catch (const std::runtime_error&) {
+        return QObject::tr("A general error occurred at runtime. Please try again.");
+    } catch (const std::bad_alloc&) {
+        return QObject::tr("Application ran out of memory. Please reduce the size of your image or install more "
+                           "memory. If you are using a 32-bit OS, upgrade to a 64-bit OS.");
+    } catch (...) {
+        return QObject::tr(
+            "A general error occurred while starting the application.  Reinstalling may fix the problem.");
+    }
+}
+
+} // namespace
+
+int RunApplication(int& argc, char** argv, Wiring wiring)
+{
+    Logger::Instance();
+    std::signal(SIGPIPE, SIG_IGN); // A reader of our output that has gone must not end a run in the middle of a file.
+
+    const bool hasDisplay = HasDisplay();
+    if (!hasDisplay || AsksForNoWindow(argc, argv)) {
+        qputenv(kPlatformVariable, "offscreen");
+        qunsetenv("QT_QPA_PLATFORMTHEME"); // A desktop's theme would ask for the display after all.
+    }
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+
+    StandaloneHostApplication application(argc, argv, std::move(wiring));
+    try {
+        return application.Run(hasDisplay);
+    } catch (...) {
+        DisplayAlert(CompanyName(), UnexpectedErrorMessage());
+        return kUnexpectedError;
+    }
+}

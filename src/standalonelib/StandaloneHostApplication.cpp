@@ -1,0 +1,269 @@
+#include "standalonelib/StandaloneHostApplication.h"
+
+#include "FrameworkLib/cache/MediaCache.h"
+#include "FrameworkLib/export/ConsoleExportUi.h"
+#include "FrameworkLib/export/Exporter.h"
+#include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/library/ItemDispatcher.h"
+#include "FrameworkLib/params/GeneralFilter.h"
+#include "FrameworkLib/product/Product.h"
+#include "FrameworkLib/tasks/OVThreadPool.h"
+#include "FrameworkLib/usage/Analytics.h"
+#include "UILib/export/ExportDialogs.h"
+#include "UILib/widgets/MainWindowBase.h"
+#include "UILib/widgets/theme/Theme.h"
+#include "ovlib/system/Alerts.h"
+#include "standalonelib/BulkJobs.h"
+#include "standalonelib/StandaloneHostAdapter.h"
+#include "standalonelib/TerminationSignals.h"
+
+#include <QFileOpenEvent>
+#include <QIcon>
+#include <QTextStream>
+#include <QThreadPool>
+#include <QTimer>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kInvalidCommandLine = 2;
+constexpr int kEndedBySignal = 128;
+constexpr auto kFileOpenDelay = 1000ms;
+constexpr auto kWindowPollInterval = 5ms;
+
+void ReportInvalidCommandLine(const QString& reason)
+{
+    QTextStream(stderr) << ProductName() << ": " << reason << '\n' << CommandLineReminder() << Qt::endl;
+}
+
+QIcon ApplicationIcon()
+{
+    QIcon icon;
+    for (const int size : {128, 48, 24, 16})
+        icon.addFile(QString(":/icons/app_%1.png").arg(size), {size, size});
+    return icon;
+}
+
+MediaList LibraryImages()
+{
+    return DBManager::Instance()->GetItems(ItemType::Image);
+}
+
+} // namespace
+
+StandaloneHostApplication::StandaloneHostApplication(int& argc, char** argv, Wiring wiring)
+    : BaseGraphicsApplication(argc, argv), m_wiring(std::move(wiring)), m_options(ParseCommandLine(arguments().mid(1)))
+{
+    m_sinceStart.start();
+    thread()->setObjectName("MAIN_THREAD");
+    setQuitOnLastWindowClosed(false);
+}
+
+StandaloneHostApplication::~StandaloneHostApplication()
+{
+    m_quitting = true;
+    if (!m_exporter)
+        return;
+
+    // Workers report back through the event loop, and in a plug-in run they read through it.
+    m_exporter->OnCancelExport();
+    MediaCache::Instance()->PauseAndCancelAll();
+    while (MediaCache::Instance()->IsBusy())
+        processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+
+    ItemDispatcher::Instance()->Flush();
+    m_mainWindow.reset();
+    m_exporter.reset();
+    m_alertDialogs.reset();
+    OVThreadPool::Instance().Shutdown();
+    QThreadPool::globalInstance()->waitForDone();
+    sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Analytics::instance().flushAtExit();
+}
+
+int StandaloneHostApplication::Run(bool hasDisplay)
+{
+    if (!m_options.error.isEmpty()) {
+        ReportInvalidCommandLine(m_options.error);
+        return kInvalidCommandLine;
+    }
+    // A server without a display can still replay stored settings.
+    if (!hasDisplay && m_options.showWindow && !m_options.serverMode) {
+        ReportInvalidCommandLine(tr("There is no display to open the window on."));
+        return EXIT_FAILURE;
+    }
+
+    if (!m_options.IsWindowless()) {
+        InitializeTheme();
+        setWindowIcon(ApplicationIcon());
+        if (hasDisplay)
+            m_alertDialogs.emplace();
+    }
+    HandleTerminationSignals(this, [this](int signal) { onQuitApp(kEndedBySignal + signal); });
+    QTimer::singleShot(0, this, &StandaloneHostApplication::Start);
+    return RunEventLoop();
+}
+
+void StandaloneHostApplication::Start()
+{
+    m_facade = m_wiring.connectLayers();
+    if (m_options.IsWindowless())
+        m_exporter = std::make_unique<Exporter>(std::make_unique<ConsoleExportUi>());
+    else
+        m_exporter = std::make_unique<Exporter>(std::make_unique<ExportDialogs>());
+    CreateHostAdapter();
+
+    if (!m_facade)
+        FailWindow(tr("General error processing image.  Reinstalling the product may fix the problem. (2)"));
+    else if (!ImportLaunchPaths())
+        onQuitApp(kInvalidCommandLine);
+    else if (m_options.serverMode)
+        return; // The plug-in asks for the window.
+    else if (m_options.showWindow)
+        RunUI();
+    else if (m_options.bulk)
+        RunBulk();
+}
+
+void StandaloneHostApplication::CreateHostAdapter()
+{
+    if (m_options.serverMode)
+        m_hostAdapter = m_wiring.createRemoteAdapter(m_options.serverName, m_options.clientPid, m_importer, *m_exporter);
+    else
+        m_hostAdapter = std::make_unique<StandaloneHostAdapter>(m_options.RequestedHostKind());
+    SetCurrentHostAdapter(m_hostAdapter.get());
+
+    connect(m_hostAdapter.get(), &IHostAdapter::showUI, this, &StandaloneHostApplication::RunUI);
+    connect(m_hostAdapter.get(), &IHostAdapter::exitApplication, this, [this] { onQuitApp(EXIT_SUCCESS); });
+}
+
+bool StandaloneHostApplication::ImportLaunchPaths()
+{
+    // The standalone window keeps edits in sidecars, and must know what they hold before it writes one.
+    m_importer.SetReadsMetaData(m_hostAdapter->IsStandalone() && m_options.showWindow);
+
+    if (arguments().size() == 1) {
+        m_importer.ImportFiles(ReadPhotoManagerFileList());
+        return true;
+    }
+
+    const Importer::Result imported = m_importer.ImportFiles(m_options.paths);
+    if (m_options.settingTextCount >= 2 && m_options.settingTextCount != imported.added.size()) {
+        ReportInvalidCommandLine(tr("\"-s:\" is given %1 times, but the number of images is %2.")
+                                     .arg(m_options.settingTextCount)
+                                     .arg(imported.added.size()));
+        return false;
+    }
+    if (!imported.rejected.isEmpty())
+        DisplayAlert(ProductName(), Importer::RejectionMessage(imported.rejected));
+    return true;
+}
+
+void StandaloneHostApplication::RunBulk()
+{
+    QuitAfterExport();
+    try {
+        m_exporter->ExportItemsTo(PrepareBulkJobs(*m_options.bulk, m_importer));
+    } catch (const BulkError& error) {
+        DisplayAlert(ProductName(), error.what());
+        onQuitApp(EXIT_FAILURE);
+    }
+}
+
+void StandaloneHostApplication::RunUI()
+{
+    if (m_quitting)
+        return;
+    try {
+        Analytics::instance().startSession();
+        m_mainWindow.reset(); // The plug-in may ask again; there is never more than one.
+        m_mainWindow = m_wiring.createMainWindow(m_importer, *m_exporter);
+        connect(m_mainWindow.get(), &MainWindowBase::mainWindowClosed, this,
+                &StandaloneHostApplication::onMainWindowClose);
+        m_mainWindow->Initialize();
+        m_mainWindow->show();
+        QTimer::singleShot(kFileOpenDelay, m_mainWindow.get(), [this] { ShowFileOpenIfNeeded(); });
+    } catch (const std::exception&) {
+        m_mainWindow.reset();
+        FailWindow(tr("The operation failed."));
+    }
+}
+
+void StandaloneHostApplication::ShowFileOpenIfNeeded()
+{
+    if (!m_quitting && m_hostAdapter->IsStandalone() && LibraryImages().isEmpty())
+        m_mainWindow->OfferToOpenImages();
+}
+
+void StandaloneHostApplication::onMainWindowClose()
+{
+    if (m_mainWindow->isVisible())
+        QTimer::singleShot(kWindowPollInterval, m_mainWindow.get(), [this] { onMainWindowClose(); });
+    else if (m_hostAdapter->IsStandalone() || !m_mainWindow->WasCancelled())
+        onOK(); // A standalone run has nothing to cancel: its edits are kept as they are made.
+    else
+        onCancel();
+}
+
+void StandaloneHostApplication::onOK()
+{
+    const bool first = !std::exchange(m_outcome.accepted, true);
+    m_hostAdapter->onOK();
+
+    if (m_hostAdapter->IsStandalone()) {
+        onQuitApp(EXIT_SUCCESS);
+    } else if (m_hostAdapter->GetHostKind() == HostKind::ExternalEditor && first && !m_quitting) {
+        QuitAfterExport();
+        MediaCache::Instance()->ResumeQueue();
+        m_exporter->ExportItems(LibraryImages(), true);
+    }
+}
+
+void StandaloneHostApplication::onCancel()
+{
+    m_outcome.cancelled = true;
+    m_hostAdapter->onCancel();
+    if (!m_options.serverMode)
+        onQuitApp(EXIT_SUCCESS);
+}
+
+void StandaloneHostApplication::FailWindow(const QString& message)
+{
+    DisplayAlert(ProductName(), message);
+    m_outcome.cancelled = true;
+    m_hostAdapter->onCancel();
+    onQuitApp(EXIT_FAILURE);
+}
+
+void StandaloneHostApplication::QuitAfterExport()
+{
+    connect(m_exporter.get(), &Exporter::FinishedRendering, this,
+            [this](OVResult result) { onQuitApp(result.Succeeded() ? EXIT_SUCCESS : EXIT_FAILURE); });
+}
+
+void StandaloneHostApplication::onQuitApp(int exitCode)
+{
+    if (std::exchange(m_quitting, true))
+        return;
+
+    if (m_hostAdapter && m_hostAdapter->IsUIShown() && !m_options.IsWindowless()) {
+        m_outcome.length = std::chrono::milliseconds(m_sinceStart.elapsed());
+        RecordUIUsage(Analytics::instance());
+        RecordSession(Analytics::instance(), *m_hostAdapter, m_outcome);
+    }
+    exit(exitCode);
+}
+
+bool StandaloneHostApplication::event(QEvent* event)
+{
+    if (event->type() != QEvent::FileOpen || m_options.serverMode)
+        return BaseGraphicsApplication::event(event);
+
+    if (m_hostAdapter) {
+        const QStringList rejected = m_importer.ImportFiles({static_cast<QFileOpenEvent*>(event)->file()}).rejected;
+        if (!rejected.isEmpty())
+            DisplayAlert(ProductName(), Importer::RejectionMessage(rejected));
+    }
+    return true;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "FrameworkLib/scan/Importer.h"
+#include "FrameworkLib/usage/SessionRecords.h"
+#include "standalonelib/AlertDialogs.h"
+#include "standalonelib/BaseGraphicsApplication.h"
+#include "standalonelib/LaunchOptions.h"
+#include "standalonelib/Wiring.h"
+
+#include <QElapsedTimer>
+
+/// The application object. It runs the program in the mode that the command line asks for: standalone, as a photo
+/// manager's external editor, as the plug-in's server, or in bulk without a window.
+class StandaloneHostApplication : public BaseGraphicsApplication {
+    Q_OBJECT
+
+public:
+    StandaloneHostApplication(int& argc, char** argv, Wiring wiring);
+
+    /// Writes what is pending and ends every thread, while all that they use still exists.
+    ~StandaloneHostApplication() override;
+
+    /// Returns the exit code when the run has ended.
+    int Run(bool hasDisplay);
+
+protected:
+    /// Imports the files that the desktop asks the running program to open.
+    bool event(QEvent* event) override;
+
+private:
+    void Start();
+    void CreateHostAdapter();
+    bool ImportLaunchPaths();
+    void RunBulk();
+
+    void RunUI();
+    void ShowFileOpenIfNeeded();
+    void onMainWindowClose();
+    void onOK();
+    void onCancel();
+    void FailWindow(const QString& message);
+
+    void QuitAfterExport();
+
+    /// Records the session and leaves the event loop. Only the first call counts.
+    void onQuitApp(int exitCode);
+
+    const Wiring m_wiring;
+    LaunchOptions m_options;
+    QElapsedTimer m_sinceStart;
+    SessionOutcome m_outcome;
+    bool m_quitting = false;
+
+    // Each may use those above it.
+    std::optional<AlertDialogs> m_alertDialogs;
+    std::unique_ptr<GeneralFilter> m_facade;
+    Importer m_importer;
+    std::unique_ptr<Exporter> m_exporter;
+    std::unique_ptr<IHostAdapter> m_hostAdapter;
+    std::unique_ptr<MainWindowBase> m_mainWindow;
+};

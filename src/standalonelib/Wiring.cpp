@@ -1,0 +1,49 @@
+#include "standalonelib/Wiring.h"
+
+#include "FrameworkLib/cache/MediaCache.h"
+#include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/library/ItemDispatcher.h"
+#include "FrameworkLib/metadata/ConnectLibrary.h"
+#include "FrameworkLib/params/GeneralFilter.h"
+#include "FrameworkLib/presets/SettingsManager.h"
+#include "FrameworkLib/render/FilterRender.h"
+#include "look/filter/VelumineFilter.h"
+#include "look/pipeline/VelumineRenderPipeline.h"
+#include "raw/develop/RawReader.h"
+
+namespace {
+
+std::vector<MediaParams> LibraryImageParams()
+{
+    std::vector<MediaParams> sets;
+    for (const MediaItemPtr& item : DBManager::Instance()->GetItems(ItemType::Image))
+        sets.push_back(item->GetRenderParams());
+    return sets;
+}
+
+std::unique_ptr<GeneralFilter> ConnectLayers()
+{
+    auto facade = CreateGeneralFilter(CreateFilter);
+    if (facade)
+        facade->SetImageParamsSource(LibraryImageParams);
+    SetRenderPipelineFactory(CreateLookPipeline);
+
+    ConnectLibraryToFiles();
+    SetRawPipelineEnabled(true);
+    RegisterRawReader(RawFactsFromLibrary);
+
+    ItemDispatcher::Instance(); // Made here, or it would belong to whichever worker came first.
+    MediaCache::Instance()->SetPresetLoader([](const QString& key, MediaParams& set) {
+        return SettingsManager::Instance().LoadSettingParameters(key, set);
+    });
+    return facade;
+}
+
+} // namespace
+
+Wiring ProductWiring()
+{
+    Wiring wiring;
+    wiring.connectLayers = ConnectLayers;
+    return wiring;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class Exporter;
+class GeneralFilter;
+class IHostAdapter;
+class Importer;
+class MainWindowBase;
+
+/// What the application object runs, and how the layers find each other. Called on the GUI thread.
+struct Wiring {
+    /// Connects the layers and makes the filter facade, before anything else is used. Null when that fails.
+    std::function<std::unique_ptr<GeneralFilter>()> connectLayers;
+
+    std::function<std::unique_ptr<MainWindowBase>(Importer&, Exporter&)> createMainWindow;
+
+    /// The adapter for a run as the plug-in's server.
+    std::function<std::unique_ptr<IHostAdapter>(const QString& serverName, int clientPid, Importer&, Exporter&)>
+        createRemoteAdapter;
+};
+
+Wiring ProductWiring();
