@@ -78,7 +78,8 @@ ExportJobs PrepareBulkJobs(const QString& specification, Importer& importer)
         for (const MediaParams& preset : presets) {
             MediaParams look = image->GetRenderParams();
             look.MergeFrom(preset);
-            jobs.push_back({image, image->Path(), output.filePath(ClaimOutputName(image->Path(), preset, names)), look});
+            jobs.push_back(
+                {image, image->Path(), output.filePath(ClaimOutputName(image->Path(), preset, names)), look});
         }
     }
     return jobs;

@@ -129,7 +129,8 @@ void StandaloneHostApplication::Start()
 void StandaloneHostApplication::CreateHostAdapter()
 {
     if (m_options.serverMode)
-        m_hostAdapter = m_wiring.createRemoteAdapter(m_options.serverName, m_options.clientPid, m_importer, *m_exporter);
+        m_hostAdapter =
+            m_wiring.createRemoteAdapter(m_options.serverName, m_options.clientPid, m_importer, *m_exporter);
     else
         m_hostAdapter = std::make_unique<StandaloneHostAdapter>(m_options.RequestedHostKind());
     SetCurrentHostAdapter(m_hostAdapter.get());
@@ -198,7 +199,8 @@ void StandaloneHostApplication::ShowFileOpenIfNeeded()
 
 void StandaloneHostApplication::onMainWindowClose()
 {
-    if (m_mainWindow->isVisible())
+    // A cancelled export may still be finishing a file, and the exporter takes no other until then.
+    if (m_mainWindow->isVisible() || m_exporter->IsExporting())
         QTimer::singleShot(kWindowPollInterval, m_mainWindow.get(), [this] { onMainWindowClose(); });
     else if (m_hostAdapter->IsStandalone() || !m_mainWindow->WasCancelled())
         onOK(); // A standalone run has nothing to cancel: its edits are kept as they are made.

@@ -211,7 +211,8 @@ void Exporter::StartWriting()
 
     auto write = [this, &run, image = std::move(run.renderedImage)] {
         const WriteImageResult result = WriteRendering(image.get(), *run.writing, run.options, *run.delegate);
-        QMetaObject::invokeMethod(this, [this, result] { OnWriteDone(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, result] { OnWriteDone(result); }, Qt::QueuedConnection);
     };
     // The link to the image editor belongs to this thread.
     if (FileTypeOfPath(run.writing->target) == FileType::HostImage)

@@ -46,8 +46,8 @@ public:
     /// Whether the main window was shown in this run.
     virtual bool IsUIShown() const = 0;
 
-    /// Through what a host that shows the final render's progress itself hears of it, and cancels it. A host that cancels
-    /// also emits `cancelled`. Asked once for each final render.
+    /// Through what a host that shows the final render's progress itself hears of it, and cancels it. A host that
+    /// cancels also emits `cancelled`. Asked once for each final render.
     virtual std::shared_ptr<ProgressAbortDelegate> FinalRenderDelegate();
 
 public slots:

@@ -180,12 +180,12 @@ QGridLayout* SaveDialog::BuildNamingGroup()
 
 QGridLayout* SaveDialog::BuildFileSettingsGroup()
 {
-    auto* type = MakeCombo("fileType", 140, m_options.fileType,
+    auto* type = MakeCombo("fileType", 150, m_options.fileType,
                            {{"JPEG", FileType::Jpeg}, {"TIFF", FileType::Tiff}, {tr("Original"), FileType::Unknown}});
     connect(type, qOverload<int>(&QComboBox::currentIndexChanged), this, &SaveDialog::OnTargetsChanged);
     auto* compression = MakeCombo<QString>("compression", 150, m_options.tiffCompression,
                                            {{"ZIP", "ZIP"}, {tr("None"), "NONE"}, {tr("Original"), "ORIGINAL"}});
-    auto* colorSpace = MakeCombo("colorSpace", 140, m_options.colorSpace,
+    auto* colorSpace = MakeCombo("colorSpace", 150, m_options.colorSpace,
                                  {{tr("sRGB"), ColorSpaceId::SRGB},
                                   {tr("AdobeRGB (1998)"), ColorSpaceId::AdobeRGB},
                                   {tr("ProPhoto RGB"), ColorSpaceId::ProPhotoRGB},
@@ -231,7 +231,7 @@ QWidget* SaveDialog::BuildQualityRow()
 
 QGridLayout* SaveDialog::BuildMetadataGroup()
 {
-    auto* include = MakeCombo("metadata", 140, m_options.metadataMode,
+    auto* include = MakeCombo("metadata", 150, m_options.metadataMode,
                               {{tr("All Metadata"), MetadataMode::All}, {tr("None"), MetadataMode::None}});
 
     auto* grid = MakeGroup(tr("Metadata"));

@@ -1,0 +1,218 @@
+#include "FrameworkLib/export/Exporter.h"
+
+#include "FrameworkLib/export/ExportFiles.h"
+#include "FrameworkLib/export/ExportToDiskProgressAbort.h"
+#include "FrameworkLib/imageio/ImageIO2.h"
+#include "FrameworkLib/metadata/ConnectLibrary.h"
+#include "FrameworkLib/render/FilterRender.h"
+#include "FrameworkLib/scan/Importer.h"
+#include "FrameworkLib/tasks/OVThreadPool.h"
+#include "look/pipeline/VelumineRenderPipeline.h"
+#include "raw/develop/RawReader.h"
+#include "raw/fixtures/TestDng.h"
+#include "support/FakeHostAdapter.h"
+#include "support/FullDisk.h"
+#include "support/LookTest.h"
+#include "support/Photos.h"
+#include "support/Printers.h"
+#include "support/UsageReports.h"
+
+#include <QTest>
+
+namespace {
+
+struct ScriptedUi : IExportUi {
+    std::optional<ImageWriteOptions> AskForOptions(const MediaList&) override { return answer; }
+    void ShowProgress(ExportToDiskProgressAbort& shown, bool) override { progress = &shown; }
+    void ReportSkipped(const QString&, const QString&) override {}
+
+    void ReportWritten(const QString&) override
+    {
+        if (cancelsAfterFirst)
+            progress->onCancel();
+    }
+
+    void ReportFailure(const QString& message) override
+    {
+        failures.append(message);
+        QTest::qWait(100); // As in an open message box, further results arrive meanwhile.
+    }
+
+    std::optional<ImageWriteOptions> answer;
+    ExportToDiskProgressAbort* progress = nullptr;
+    bool cancelsAfterFirst = false;
+    QStringList failures;
+};
+
+class ExporterTest : public LookTest {
+protected:
+    ExporterTest()
+    {
+        InstallClientId();
+        SetRenderPipelineFactory(CreateLookPipeline);
+        ConnectLibraryToFiles();
+        RegisterRawReader();
+        QDir().mkpath(HomePath("out"));
+        m_ui->answer = ImageWriteOptions{.folder = HomePath("out/"), .suffix = "-x"};
+        QObject::connect(&m_exporter, &Exporter::FinishedRendering,
+                         [this](OVResult result) { m_results.push_back(result); });
+    }
+
+    ~ExporterTest() override { OVThreadPool::Instance().Shutdown(); }
+
+    static MediaList Import(const QStringList& paths) { return Importer().ImportFiles(paths).added; }
+    static QStringList Written() { return QDir(HomePath("out")).entryList(QDir::Files | QDir::Hidden); }
+
+    /// The result of the one end that an export has.
+    int Export(const MediaList& items, bool accept = false)
+    {
+        m_results.clear();
+        m_exporter.ExportItems(items, accept);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_results.empty(); }, 60'000));
+        QTest::qWait(50);
+        EXPECT_EQ(m_results.size(), 1U);
+        return m_results.at(0).code;
+    }
+
+    ScriptedUi* m_ui = new ScriptedUi;
+    Exporter m_exporter{std::unique_ptr<IExportUi>(m_ui)};
+    std::vector<OVResult> m_results;
+};
+
+TEST_F(ExporterTest, FollowsTheOptionsAndRecordsTheRender)
+{
+    const MediaList items = Import({WritePhoto(HomePath("a.smith.jpg"), {"-Artist=Me"}, {600, 400}),
+                                    WritePhoto(HomePath("small.png"), {}, {80, 60})});
+    items[0]->SetValue(Key::SettingName, "My secret");
+    items[0]->SetValue(Key::IsUserSetting, true);
+    m_ui->answer->fileType = FileType::Tiff;
+    m_ui->answer->bytesPerChannel = 2;
+    m_ui->answer->enableResize = true;
+    m_ui->answer->resizeWidth = 100;
+    m_ui->answer->resizeHeight = 200;
+
+    EXPECT_EQ(Export(items), OVResult::Success);
+    const QStringList tags{"-ImageSize", "-BitsPerSample", "-Artist"};
+    EXPECT_EQ(RunExifTool(HomePath("out/a.smith-x.tiff"), tags), "150 100|16 16 16|Me");
+    EXPECT_EQ(RunExifTool(HomePath("out/small-x.tiff"), tags), "80 60|16 16 16|-");
+    EXPECT_FALSE(items[0]->GetBoolValue(Key::UnsavedChanges));
+
+    EXPECT_EQ(ReportedValues("FinalRender", "Setting").count("User"), 1);
+    EXPECT_TRUE(ReportedValues("FinalRender", "ARatio").contains("1.5"));
+    EXPECT_EQ(ReportedValues("FinalRender", "ColorDepth"), (QStringList{"16", "16"}));
+    EXPECT_EQ(ReportedValues("FinalRender", "InputCamera"), (QStringList{"tiff", "tiff"}));
+}
+
+TEST_F(ExporterTest, ARawFileThatKeepsItsTypeTravelsWithItsTiff)
+{
+    const MediaList items = Import({TestDng().Write(HomePath("r.dng")), WritePhoto(HomePath("after.jpg"))});
+    WriteFile(HomePath("out/r.dng"), "another raw");
+    WriteFile(HomePath("out/r.dng.xmp"), "old");
+    EXPECT_EQ(FindOverwrittenFiles(items, *m_ui->answer), QStringList{HomePath("out/r.dng.xmp")});
+
+    EXPECT_EQ(Export(items), OVResult::Success);
+    EXPECT_TRUE(RunExifTool(HomePath("out/r-x.tiff"), {"-BitsPerSample", "-ProfileDescription"})
+                    .startsWith("16 16 16|ProPhoto"));
+    EXPECT_TRUE(RunExifTool(HomePath("out/after-x.jpg"), {"-ProfileDescription"}).contains("sRGB"));
+    EXPECT_EQ(ReadFile(HomePath("out/r.dng")), "another raw");
+    EXPECT_EQ(ReadFile(HomePath("out/r.dng.xmp")), ReadFile(HomePath("r.dng.xmp")));
+
+    QFile::link(HomePath(""), HomePath("link"));
+    m_ui->answer->folder = HomePath("link/");
+    const QByteArray sidecar = ReadFile(HomePath("r.dng.xmp"));
+    EXPECT_EQ(FindOverwrittenFiles(items, *m_ui->answer), QStringList());
+    EXPECT_EQ(Export(items), OVResult::Success);
+    EXPECT_EQ(ReadFile(HomePath("r.dng.xmp")), sidecar);
+}
+
+TEST_F(ExporterTest, GoesOnPastBadFilesAndEndsOnce)
+{
+    const MediaList items = Import({WritePhoto(HomePath("vanishes.jpg")), WritePhoto(HomePath("a.jpg")),
+                                    WriteFile(HomePath("junk.jpg"), "junk"), WritePhoto(HomePath("b.jpg"))});
+    items[0]->GetPixelSize();
+    QFile::remove(items[0]->Path());
+
+    EXPECT_EQ(Export(items), OVResult::Failure);
+    EXPECT_EQ(Written(), (QStringList{"a-x.jpg", "b-x.jpg"}));
+    EXPECT_TRUE(m_ui->failures.value(0).startsWith("Cannot write " + HomePath("out/vanishes-x.jpg.")));
+    EXPECT_EQ(Export({items[2]}), OVResult::Failure);
+}
+
+TEST_F(ExporterTest, CancellingKeepsWhatIsWritten)
+{
+    const MediaList items =
+        Import({WritePhoto(HomePath("a.jpg")), WritePhoto(HomePath("b.jpg")), WritePhoto(HomePath("c.jpg"))});
+    m_ui->cancelsAfterFirst = true;
+    EXPECT_EQ(Export(items), OVResult::Aborted);
+    EXPECT_EQ(Written(), QStringList{"a-x.jpg"});
+
+    m_ui->cancelsAfterFirst = false;
+    EXPECT_EQ(Export(items), OVResult::Success);
+
+    m_ui->answer.reset();
+    m_exporter.ExportItems(items, true);
+    EXPECT_FALSE(m_exporter.IsExporting());
+}
+
+TEST_F(ExporterTest, SavingInPlaceNeverDamagesOrShrinksAnOriginal)
+{
+    const FakeHostAdapter host(HostKind::ExternalEditor);
+    const QString path = WritePhoto(HomePath("photos/a.jpg"));
+    const QByteArray before = ReadFile(path);
+    const MediaList items = Import({path, path});
+    EXPECT_EQ(JobsInPlace(items).size(), 1U);
+    {
+        const FullDisk full;
+        EXPECT_EQ(Export(items, true), OVResult::Failure);
+    }
+    EXPECT_EQ(ReadFile(path), before);
+
+    m_ui->answer->enableResize = true;
+    m_ui->answer->resizeWidth = m_ui->answer->resizeHeight = 16;
+    EXPECT_EQ(Export(items), OVResult::Success);
+    EXPECT_EQ(Export(items, true), OVResult::Success);
+    EXPECT_EQ(RunExifTool(path, {"-ImageSize", "-CreatorTool"}), "64 48|Orvella Velumine 7");
+    EXPECT_EQ(QDir(HomePath("photos")).entryList(QDir::Files | QDir::Hidden), QStringList{"a.jpg"});
+}
+
+/// An image editor with a grey 16-bit image.
+struct Editor : FakeHostAdapter, ImageIO2 {
+    Editor() : FakeHostAdapter(HostKind::PlugIn) {}
+    int GetHostBytesPerChannel() const override { return 2; }
+    void onFinishedRendering(int, int result) override { results.append(result); }
+    ReadImageResult ReadImageSize(Vector2<int>&, bool) override { return {}; }
+
+    ReadImageResult ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int, int, int, const AbortTester*,
+                                    bool) override
+    {
+        out =
+            std::make_shared<OVImageBuffer>(PixelOrganization::RGB(false, ColorSpaceId::SRGB), IntRect(0, 0, 8, 8), 2);
+        std::fill_n(out->At<unsigned short>(0, 0), 8 * 8 * 3, 16000);
+        return ReadImageResult::Decoded();
+    }
+
+    WriteImageResult WriteImage(const OVImageBuffer& image, const QString&, const QString&, const AbortTester*) override
+    {
+        received = *image.At<unsigned short>(4, 4);
+        return takesPixels ? WriteImageResult::Success() : WriteImageResult::Failure();
+    }
+
+    QList<int> results;
+    int received = 0;
+    bool takesPixels = true;
+};
+
+TEST_F(ExporterTest, TheImageEditorGetsItsOwnDepthAndTheTruth)
+{
+    const auto editor = std::make_shared<Editor>();
+    RegisterImageIO2(FileType::HostImage, [weak = std::weak_ptr(editor)](const QString&) { return weak.lock(); });
+    const MediaList items{Importer().ImportHostImage({8, 8})};
+
+    Export(items, true);
+    EXPECT_NEAR(editor->received, 16000, 40);
+    editor->takesPixels = false;
+    Export(items, true);
+    EXPECT_EQ(editor->results, (QList<int>{0, -1}));
+}
+
+} // namespace

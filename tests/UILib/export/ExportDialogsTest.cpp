@@ -1,0 +1,145 @@
+#include "FrameworkLib/export/ExportPreferences.h"
+#include "FrameworkLib/export/ExportToDiskProgressAbort.h"
+#include "FrameworkLib/library/ImageMediaItem.h"
+#include "UILib/export/ExportProgressDialog.h"
+#include "UILib/export/SaveDialog.h"
+#include "UILib/widgets/theme/Theme.h"
+#include "support/Files.h"
+#include "support/Printers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SaveDialogTest : public testing::Test {
+protected:
+    void Open(const QStringList& names)
+    {
+        InitializeTheme();
+        MediaList items;
+        for (const QString& name : names)
+            items.append(std::make_shared<ImageMediaItem>(HomePath(name)));
+        m_dialog.emplace(nullptr, items);
+        m_dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&*m_dialog));
+    }
+
+    template <typename T>
+    T* Child(const QString& name = {})
+    {
+        return m_dialog->findChild<T*>(name);
+    }
+
+    void Type(const QString& name, const QString& text)
+    {
+        Child<QLineEdit>(name)->selectAll();
+        QTest::keyClicks(Child<QLineEdit>(name), text);
+    }
+
+    QPushButton* ExportButton() { return m_dialog->findChildren<QPushButton*>("SaveDialogBtn").last(); }
+
+    std::optional<SaveDialog> m_dialog;
+};
+
+TEST_F(SaveDialogTest, StartsFromItsDefaultsAndRemembersChoices)
+{
+    Open({"IMG_1.CR2"});
+    EXPECT_EQ(Child<QLineEdit>("folder")->text(), "Desktop");
+    EXPECT_EQ(Child<QLabel>("example")->text(), "Example: IMG_1-Velumine.tiff");
+    EXPECT_FALSE(Child<QSlider>()->isVisible());
+    EXPECT_FALSE(Child<QComboBox>("bitDepth")->isVisible());
+
+    Type("suffix", "-/x");
+    Child<QComboBox>("fileType")->setCurrentText("TIFF");
+    Child<QComboBox>("bitDepth")->setCurrentIndex(1);
+    Child<QComboBox>("compression")->setCurrentText("ZIP");
+    Child<QCheckBox>("resize")->click();
+    Type("width", "1200");
+    Type("width", "5");
+    EXPECT_EQ(m_dialog->Options().resizeWidth, 1200);
+    ExportButton()->click();
+    EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(m_dialog->Options().enableResize) << "there is no height";
+
+    Open({});
+    EXPECT_EQ(Child<QLabel>("example")->text(), "Example: Photo-x.tiff");
+    EXPECT_TRUE(Child<QComboBox>("bitDepth")->isVisible());
+    EXPECT_EQ(m_dialog->Options().bytesPerChannel, 2);
+    EXPECT_EQ(m_dialog->Options().tiffCompression, "ZIP");
+}
+
+TEST_F(SaveDialogTest, OverwritingTakesASecondClick)
+{
+    const QString existing = WriteFile(HomePath("Desktop/b-Velumine.jpg"), "old");
+    Open({"a.CR2", "a.JPG", "b.jpg"});
+    Child<QComboBox>("fileType")->setCurrentText("JPEG");
+    ExportButton()->click();
+
+    const auto* list = Child<QListWidget>("saveOverwriteList");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), HomePath("Desktop/a-Velumine.jpg"));
+    EXPECT_EQ(list->item(1)->text(), existing);
+    Child<QSlider>()->setValue(55);
+    EXPECT_EQ(ExportButton()->text(), "Continue");
+
+    Type("suffix", "-y");
+    EXPECT_EQ(ExportButton()->text(), "Export");
+    EXPECT_FALSE(list->isVisible());
+    ExportButton()->click();
+    EXPECT_TRUE(m_dialog->isVisible());
+    ExportButton()->click();
+    EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(LoadExportOptions().jpegQuality, 55);
+}
+
+TEST(ExportProgressDialog, CountsImagesAndCancelsOnce)
+{
+    InitializeTheme();
+    ExportToDiskProgressAbort progress(5);
+    const QSignalSpy cancels(&progress, &ExportToDiskProgressAbort::cancelled);
+    ExportProgressDialog dialog(progress, false);
+    dialog.show();
+    const auto bars = dialog.findChildren<QProgressBar*>();
+
+    progress.SetProgress(1);
+    progress.SetCurrentImage(2, "/photos/b.jpg");
+    EXPECT_EQ(bars[0]->value(), 0);
+    EXPECT_EQ(bars[1]->value(), 60);
+    EXPECT_EQ(dialog.findChildren<QLabel*>()[0]->text(), "b.jpg");
+    EXPECT_EQ(dialog.findChildren<QLabel*>()[1]->text(), "Image 3 of 5");
+
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    dialog.reject();
+    emit progress.finished();
+    EXPECT_EQ(cancels.size(), 1);
+    EXPECT_TRUE(progress.IsAborted());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(ExportProgressDialog, OneImagesBarNeverGoesBack)
+{
+    ExportToDiskProgressAbort progress(1);
+    ExportProgressDialog dialog(progress, true);
+    dialog.show();
+    progress.SetProgress(0.5);
+    progress.SetProgress(0.2);
+    EXPECT_EQ(dialog.findChildren<QProgressBar*>()[0]->value(), 50);
+    EXPECT_FALSE(dialog.findChildren<QProgressBar*>()[1]->isVisible());
+
+    emit progress.finished();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(progress.IsAborted());
+}
+
+} // namespace

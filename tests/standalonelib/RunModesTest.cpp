@@ -1,0 +1,125 @@
+#include "standalonelib/HostDetection.h"
+#include "standalonelib/LaunchOptions.h"
+#include "standalonelib/ProgramRun.h"
+#include "support/Photos.h"
+#include "support/Printers.h"
+#include "support/UsageReports.h"
+
+#include <csignal>
+
+namespace {
+
+class RunModesTest : public testing::Test {
+protected:
+    RunModesTest() { InstallClientId(); }
+
+    static ProgramRun Run(const QString& script, const QStringList& arguments, const QString& shell = {})
+    {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("WINDOW_SCRIPT", script);
+        const QString program = BuildPath("testbin/scripted_velumine");
+        if (shell.isEmpty())
+            return RunProgram(program, arguments, environment);
+        return RunProgram(shell, QStringList{"-c", R"("$0" "$@"; exit $?)", program} + arguments, environment);
+    }
+
+    const QString m_photo = WritePhoto(HomePath("a.jpg"));
+    const QByteArray m_original = ReadFile(m_photo);
+};
+
+TEST_F(RunModesTest, TheExternalEditorRewritesOnOkAlone)
+{
+    EXPECT_EQ(Run("cancel", {"-launchmode:external", "a.jpg"}).exitCode, 0);
+    EXPECT_EQ(ReadFile(m_photo), m_original);
+    EXPECT_EQ(ReportedValues("Session", "ExitPath"), QStringList{"Canceled"});
+
+    EXPECT_EQ(Run("ok", {"-launchmode:external", "a.jpg"}).exitCode, 0);
+    EXPECT_LE(QImage(m_photo).pixelColor(20, 30).saturation(), 4);
+
+    EXPECT_EQ(Run("ok", {"-launchmode:external", "-f:missing.jpg"}).exitCode, 1);
+    EXPECT_EQ(Run("ok", {"-launchmode:external"}).exitCode, 0);
+}
+
+TEST_F(RunModesTest, OnlyAPhotoManagerAsParentMakesAnExternalEditor)
+{
+    const ProgramRun fromShell = Run("ok", {"a.jpg"}, "/bin/sh");
+    EXPECT_EQ(fromShell.output, "kind 1, images 1\n");
+    EXPECT_EQ(fromShell.exitCode, 0);
+    EXPECT_EQ(ReadFile(m_photo), m_original);
+
+    const QString manager = HomePath("com.adobe.Lightroom-6.1");
+    ASSERT_TRUE(QFile::copy(QFileInfo("/bin/sh").canonicalFilePath(), manager));
+    EXPECT_EQ(Run("cancel", {"a.jpg"}, manager).output, "kind 2, images 1\n");
+    EXPECT_EQ(ReportedValues("Session", "HostVersion"), QStringList{"LR 6.1"});
+    EXPECT_EQ(Run("cancel", {"-launchmode:Standalone"}, manager).output, "kind 1, images 0\n");
+
+    EXPECT_EQ(HostDescriptionOfProgram("photoshop-elements-13"), "PSE 13");
+    EXPECT_EQ(HostDescriptionOfProgram("bash"), "");
+}
+
+TEST_F(RunModesTest, ThePlugInIsAlwaysAnswered)
+{
+    const QStringList server{"-server:link", "-clientpid:1"};
+    EXPECT_EQ(Run("ok", server).output, "kind 3, images 0\ntold OK\n");
+    EXPECT_EQ(Run("cancel", server).output, "kind 3, images 0\ntold Cancel\n");
+
+    const ProgramRun failed = Run("fail", server);
+    EXPECT_EQ(failed.output, "kind 3, images 0\ntold Cancel\n");
+    EXPECT_TRUE(failed.errors.contains("The operation failed."));
+    EXPECT_EQ(failed.exitCode, 1);
+}
+
+TEST_F(RunModesTest, AnEscapingExceptionEndsTheRunWithAnAlert)
+{
+    const ProgramRun run = Run("throw", {});
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_TRUE(run.errors.contains("Orvella: Application ran out of memory."));
+}
+
+TEST_F(RunModesTest, APhotoManagersListIsReadUnlessItIsALink)
+{
+    const QString list = QDir::temp().filePath("com.apple.Aperture/orvella_aperture.filelist");
+    WriteFile(list, QFile::encodeName(m_photo) + "\n\nnotes.txt\n");
+    EXPECT_EQ(Run("cancel", {}).output, "kind 1, images 1\n");
+
+    ASSERT_TRUE(QFile::rename(list, HomePath("planted")) && QFile::link(HomePath("planted"), list));
+    EXPECT_EQ(ReadPhotoManagerFileList(), QStringList());
+}
+
+TEST_F(RunModesTest, ABadCommandLineIsNamed)
+{
+    const std::pair<QStringList, const char*> cases[] = {
+        {{"-server:"}, "-server:"},
+        {{"-server:a", "-clientpid:x"}, "-clientpid:x"},
+        {{"a.jpg", "missing.jpg"}, "missing.jpg"},
+        {{"-no-ui", "-s:1", "-s:2", "a.jpg"}, "-s:"},
+    };
+    for (const auto& [arguments, culprit] : cases) {
+        const ProgramRun run = RunProgram(BuildPath("bin/velumine"), arguments);
+        EXPECT_EQ(run.exitCode, 2) << culprit;
+        EXPECT_TRUE(run.errors.section('\n', 0, 0).contains(culprit)) << run.errors.toStdString();
+    }
+    EXPECT_TRUE(RunProgram(BuildPath("bin/velumine"), {}).errors.contains("no display"));
+
+    EXPECT_EQ(ParseCommandLine({"-f:missing.jpg", "-mfoo"}).error, "");
+    EXPECT_TRUE(ParseCommandLine({"-bulk=a:b:c", "-server:a"}).serverMode);
+    EXPECT_TRUE(ParseCommandLine({"-server:a", "-launchmode:standalone"}).IsWindowless());
+    EXPECT_TRUE(ParseCommandLine({"-launchmode:PlugIn"}).serverMode);
+}
+
+TEST_F(RunModesTest, WithoutAWindowItIdlesUntilItIsTerminated)
+{
+    QProcess program;
+    program.setReadChannel(QProcess::StandardError);
+    program.start(BuildPath("bin/velumine"), {"-no-ui", "-f:notes.txt"});
+    ASSERT_TRUE(program.waitForReadyRead()); // The complaint about the file shows that it is up.
+    EXPECT_FALSE(program.waitForFinished(300));
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 128 + SIGTERM);
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+// The program with a main window that does by itself what $WINDOW_SCRIPT says: "ok", "cancel", "fail" (to open) or
+// "throw" (from the event loop). It prints the host kind and the number of images first.
+
+#include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/product/Folders.h"
+#include "UILib/widgets/MainWindowBase.h"
+#include "ovlib/system/Alerts.h"
+#include "standalonelib/RunApplication.h"
+#include "support/FakeHostAdapter.h"
+
+#include <QDir>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+const QByteArray kScript = qgetenv("WINDOW_SCRIPT");
+
+class ScriptedWindow : public MainWindowBase {
+public:
+    void Initialize() override
+    {
+        SetAlertHook({}); // Nobody is there to close a message box.
+        const MediaList images = DBManager::Instance()->GetItems(ItemType::Image);
+        QTextStream(stdout) << "kind " << static_cast<int>(CurrentHostKind()) << ", images " << images.size() << '\n';
+        if (kScript == "fail")
+            throw std::runtime_error("no window");
+
+        QTimer::singleShot(0, this, [this, images] {
+            if (kScript == "throw")
+                throw std::bad_alloc();
+            for (const MediaItemPtr& image : images)
+                image->SetValue(Key::FilterMode, CodeToInt(FilterMode::BlackAndWhite));
+            emit mainWindowClosed();
+            hide();
+        });
+    }
+
+    bool WasCancelled() const override { return kScript == "cancel"; }
+    void OfferToOpenImages() override {}
+};
+
+/// Asks for the window, prints the answer and leaves.
+class ScriptedPlugIn : public FakeHostAdapter {
+public:
+    ScriptedPlugIn() : FakeHostAdapter(HostKind::PlugIn) { QTimer::singleShot(0, this, &IHostAdapter::showUI); }
+    void onOK() override { Leave("told OK"); }
+    void onCancel() override { Leave("told Cancel"); }
+
+private:
+    void Leave(const char* answer)
+    {
+        QTextStream(stdout) << answer << '\n';
+        QTimer::singleShot(0, this, &IHostAdapter::exitApplication);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    OverrideSystemAppSupportFolder(QDir::home().filePath("share"));
+    Wiring wiring = ProductWiring();
+    wiring.createMainWindow = [](Importer&, Exporter&) { return std::make_unique<ScriptedWindow>(); };
+    wiring.createRemoteAdapter = [](const QString&, int, Importer&, Exporter&) {
+        return std::make_unique<ScriptedPlugIn>();
+    };
+    return RunApplication(argc, argv, wiring);
+}
