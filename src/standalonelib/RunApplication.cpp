@@ -6,6 +6,7 @@
 #include "standalonelib/StandaloneHostApplication.h"
 
 #include <QFile>
+#include <QTextStream>
 
 #include <csignal>
 
@@ -27,6 +28,13 @@ bool AsksForNoWindow(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(QFile::decodeName(argv[i]));
     return ParseCommandLine(arguments).IsWindowless();
+}
+
+/// Qt looks for the desktop's runtime folder as it starts, and warns on a machine without a desktop.
+void PrintUnlessAboutRuntimeFolder(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (!message.contains("XDG_RUNTIME_DIR"))
+        QTextStream(stderr) << message << Qt::endl;
 }
 
 QString UnexpectedErrorMessage()
@@ -58,7 +66,9 @@ int RunApplication(int& argc, char** argv, Wiring wiring)
     }
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 
+    const QtMessageHandler usualHandler = qInstallMessageHandler(PrintUnlessAboutRuntimeFolder);
     StandaloneHostApplication application(argc, argv, std::move(wiring));
+    qInstallMessageHandler(usualHandler);
     try {
         return application.Run(hasDisplay);
     } catch (...) {

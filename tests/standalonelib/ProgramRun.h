@@ -12,9 +12,18 @@ struct ProgramRun {
     QString errors;
 };
 
+/// The test's own, and word to the leak checker that Qt's offscreen platform never frees its screen.
+inline QProcessEnvironment ProgramEnvironment()
+{
+    auto environment = QProcessEnvironment::systemEnvironment();
+    const QString knownLeaks = WriteFile(HomePath("known-leaks"), "leak:libqoffscreen\nleak:QScreen::QScreen\n");
+    environment.insert("LSAN_OPTIONS", "print_suppressions=0:fast_unwind_on_malloc=0:suppressions=" + knownLeaks);
+    return environment;
+}
+
 /// Runs a program in the test's home folder, to its orderly end.
 inline ProgramRun RunProgram(const QString& program, const QStringList& arguments,
-                             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+                             const QProcessEnvironment& environment = ProgramEnvironment())
 {
     QProcess process;
     process.setWorkingDirectory(HomePath(""));

@@ -15,7 +15,7 @@ protected:
 
     static ProgramRun Run(const QString& script, const QStringList& arguments, const QString& shell = {})
     {
-        auto environment = QProcessEnvironment::systemEnvironment();
+        auto environment = ProgramEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("WINDOW_SCRIPT", script);
         const QString program = BuildPath("testbin/scripted_velumine");
@@ -111,6 +111,7 @@ TEST_F(RunModesTest, ABadCommandLineIsNamed)
 TEST_F(RunModesTest, WithoutAWindowItIdlesUntilItIsTerminated)
 {
     QProcess program;
+    program.setProcessEnvironment(ProgramEnvironment());
     program.setReadChannel(QProcess::StandardError);
     program.start(BuildPath("bin/velumine"), {"-no-ui", "-f:notes.txt"});
     ASSERT_TRUE(program.waitForReadyRead()); // The complaint about the file shows that it is up.
