@@ -1,7 +1,6 @@
 #include "UILib/widgets/color/Eyedropper.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 
@@ -15,36 +14,8 @@ QColor SampleScreenColor(QPoint position)
     return sample.isNull() ? QColor(Qt::black) : QColor(sample.pixel(0, 0));
 }
 
-void Eyedropper::Arm(const QCursor& cursor)
+Eyedropper::Eyedropper(QObject* parent) : QObject(parent)
 {
-    if (std::exchange(m_armed, true))
-        return;
-    qGuiApp->installEventFilter(this);
-    QGuiApplication::setOverrideCursor(cursor);
-}
-
-void Eyedropper::Disarm()
-{
-    if (!std::exchange(m_armed, false))
-        return;
-    qGuiApp->removeEventFilter(this);
-    QGuiApplication::restoreOverrideCursor();
-}
-
-bool Eyedropper::eventFilter(QObject*, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::MouseMove:
-        emit hovered(SampleScreenColor(static_cast<QMouseEvent*>(event)->globalPos()));
-        return true;
-    case QEvent::MouseButtonRelease:
-        Disarm();
-        emit picked(SampleScreenColor(static_cast<QMouseEvent*>(event)->globalPos()));
-        return true;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        return true;
-    default:
-        return false;
-    }
+    connect(&m_capture, &PointerCapture::moved, this, [this](QPoint at) { emit hovered(SampleScreenColor(at)); });
+    connect(&m_capture, &PointerCapture::released, this, [this](QPoint at) { emit picked(SampleScreenColor(at)); });
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QColor>
-#include <QObject>
+#include "UILib/widgets/inputs/PointerCapture.h"
 
-class QCursor;
+#include <QColor>
 
 /// The colour of one pixel of the screen, at a global position; black where there is none or it cannot be read.
 QColor SampleScreenColor(QPoint position);
@@ -13,20 +12,14 @@ class Eyedropper : public QObject {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
-    ~Eyedropper() override { Disarm(); }
+    explicit Eyedropper(QObject* parent = nullptr);
 
-    void Arm(const QCursor& cursor);
+    void Arm(const QCursor& cursor) { m_capture.Begin(cursor); }
 
 signals:
     void hovered(const QColor& color);
     void picked(const QColor& color);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void Disarm();
-
-    bool m_armed = false;
+    PointerCapture m_capture;
 };
