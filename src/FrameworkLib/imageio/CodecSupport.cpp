@@ -6,6 +6,18 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtConcurrentMap>
+
+std::vector<QByteArray> EncodeBands(const OVImageBuffer& image, int bandHeight,
+                                    const std::function<QByteArray(const OVImageBuffer&)>& encode)
+{
+    std::vector<QByteArray> bands((image.Height() + bandHeight - 1) / bandHeight);
+    QtConcurrent::blockingMap(bands, [&](QByteArray& band) {
+        const int top = image.rect.top + static_cast<int>(&band - bands.data()) * bandHeight;
+        band = encode(OVImageBuffer(image, {image.rect.left, top, image.rect.right, top + bandHeight}));
+    });
+    return bands;
+}
 
 void AdoptProfile(PixelOrganization& organization, std::vector<unsigned char> bytes)
 {
@@ -16,7 +28,7 @@ void AdoptProfile(PixelOrganization& organization, std::vector<unsigned char> by
     organization.iccProfile = std::move(profile);
 }
 
-void TurnUpright(OVImageBuffer& image, int orientation)
+void TurnUpright(OVImageBuffer& image, int orientation, int partCount)
 {
     if (orientation != 3 && orientation != 6 && orientation != 8)
         return;
@@ -24,16 +36,20 @@ void TurnUpright(OVImageBuffer& image, int orientation)
     upright.maxValue = image.maxValue;
     upright.organization.orientation = 1;
     image.organization.orientation = orientation;
-    CopyWithOrientation(image, image.rect, upright);
+    std::vector<IntRect> strips = upright.rect.DivideIntoHorizontalStrips(std::max(partCount, 1));
+    QtConcurrent::blockingMap(strips, [&](const IntRect& strip) {
+        OVImageBuffer part(upright, strip);
+        CopyWithOrientation(image, image.rect, part);
+    });
     image = upright;
 }
 
-WriteImageResult CommitImageFile(const QString& targetPath, std::string_view bytes, const AbortTester* abort)
+WriteImageResult CommitImageFile(const QString& targetPath, std::initializer_list<std::string_view> pieces,
+                                 const AbortTester* abort)
 {
     if (abort && abort->IsAborted())
         return WriteImageResult::Aborted();
-    if (bytes.size() <= std::size_t{std::numeric_limits<int>::max()} &&
-        ReplaceFile(targetPath, QByteArray::fromRawData(bytes.data(), static_cast<int>(bytes.size()))))
+    if (ReplaceFileWithPieces(targetPath, pieces))
         return WriteImageResult::Success();
 
     const QFileInfo target(targetPath);

@@ -4,6 +4,7 @@
 
 #include "FrameworkLib/imageio/ImageIO2.h"
 
+#include <functional>
 #include <string_view>
 
 /// Asks the tester, if there is one, every hundred rows of an image large enough to be worth cancelling.
@@ -13,11 +14,17 @@ inline bool ShouldStopAtRow(const AbortTester* abort, const IntRect& rect, int r
     return abort && row % 100 == 0 && rect.Area() > kLargestUncancellable && abort->IsAborted();
 }
 
+/// Cuts the image into bands of `bandHeight` rows and encodes them on all cores; the results are in order, top first.
+/// Throws when `encode` throws for any band.
+std::vector<QByteArray> EncodeBands(const OVImageBuffer& image, int bandHeight,
+                                    const std::function<QByteArray(const OVImageBuffer& band)>& encode);
+
 /// Gives the organisation the profile, if that can be used.
 void AdoptProfile(PixelOrganization& organization, std::vector<unsigned char> bytes);
 
 /// Turns the image by an Exif orientation of 3, 6 or 8, keeping depth, range and colour space. Others leave it alone.
-void TurnUpright(OVImageBuffer& image, int orientation);
+void TurnUpright(OVImageBuffer& image, int orientation, int partCount);
 
-/// Replaces the target by `bytes`, unless the work was cancelled.
-WriteImageResult CommitImageFile(const QString& targetPath, std::string_view bytes, const AbortTester* abort);
+/// Replaces the target by `pieces`, one after the other, unless the work was cancelled.
+WriteImageResult CommitImageFile(const QString& targetPath, std::initializer_list<std::string_view> pieces,
+                                 const AbortTester* abort);

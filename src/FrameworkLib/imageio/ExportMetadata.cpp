@@ -97,10 +97,10 @@ void ExportMetadata::Describe(Vector2<int> size)
 }
 
 WriteImageResult ExportMetadata::Commit(std::string_view encoded, Vector2<int> size, const QString& targetPath,
-                                        const AbortTester* abort)
+                                        const AbortTester* abort, std::string_view tail)
 {
     if (!m_source)
-        return CommitImageFile(targetPath, encoded, abort);
+        return CommitImageFile(targetPath, {encoded, tail}, abort);
     try {
         Describe(size);
         const auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(encoded.data()),
@@ -113,8 +113,8 @@ WriteImageResult ExportMetadata::Commit(std::string_view encoded, Vector2<int> s
             image->setComment(m_source->comment());
         image->writeMetadata();
         Exiv2::BasicIo& bytes = image->io();
-        return CommitImageFile(targetPath, {reinterpret_cast<const char*>(bytes.mmap()), bytes.size()}, abort);
+        return CommitImageFile(targetPath, {{reinterpret_cast<const char*>(bytes.mmap()), bytes.size()}, tail}, abort);
     } catch (const std::exception&) {
-        return CommitImageFile(targetPath, encoded, abort);
+        return CommitImageFile(targetPath, {encoded, tail}, abort);
     }
 }

@@ -22,8 +22,9 @@ public:
     IccProfileBytes SourceProfile() const;
 
     /// Writes the encoded JPEG or TIFF of an upright image of `size` to the target, with the metadata added.
+    /// A JPEG gives only its markers as `encoded` and the rest as `tail`, which then goes to the file without a copy.
     WriteImageResult Commit(std::string_view encoded, Vector2<int> size, const QString& targetPath,
-                            const AbortTester* abort);
+                            const AbortTester* abort, std::string_view tail = {});
 
 private:
     void Describe(Vector2<int> size);

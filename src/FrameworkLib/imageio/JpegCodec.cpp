@@ -4,6 +4,8 @@
 #include "FrameworkLib/imageio/Exiv2Setup.h"
 #include "ovlib/color/ColorManager.h"
 
+#include <QtEndian>
+
 #include <exiv2/easyaccess.hpp>
 #include <exiv2/exif.hpp>
 
@@ -19,24 +21,29 @@ namespace {
 constexpr int kExifMarker = JPEG_APP0 + 1;
 constexpr int kIccMarker = JPEG_APP0 + 2;
 constexpr int kRgbComponents = 3;
+constexpr int kMarkerBytes = 2;
+constexpr std::size_t kLargestProfile = 255 * 65519; // The pieces are numbered in one byte.
+
+/// Restart markers count from 0 to 7, and then again.
+constexpr int kRestartCycle = 8;
 
 class LibjpegException : public std::exception {};
 
-/// Turns libjpeg's errors into exceptions. Of its warnings only one counts: pixels wanted beyond the end of the file.
+/// Turns libjpeg's errors into exceptions. Of its warnings only one counts: that the coded pixels end before the
+/// picture does. libjpeg would fill the rest with grey, however many gigabytes a damaged header asks for.
 struct ErrorManager : jpeg_error_mgr {
     ErrorManager()
     {
         jpeg_std_error(this);
         error_exit = [](j_common_ptr) { throw LibjpegException(); };
         emit_message = [](j_common_ptr codec, int) {
-            auto& self = *static_cast<ErrorManager*>(codec->err);
-            self.reachedEnd |= self.msg_code == JWRN_JPEG_EOF;
-            if (self.reachedEnd && self.msg_code == JWRN_HIT_MARKER)
+            if (codec->err->msg_code != JWRN_HIT_MARKER)
+                return;
+            const int marker = reinterpret_cast<j_decompress_ptr>(codec)->unread_marker;
+            if (marker < JPEG_RST0 || marker >= JPEG_RST0 + kRestartCycle)
                 throw LibjpegException();
         };
     }
-
-    bool reachedEnd = false;
 };
 
 struct ExifFacts {
@@ -189,31 +196,93 @@ ReadImageResult DecodeRows(Decompressor& jpeg, std::shared_ptr<OVImageBuffer>& o
     return ReadImageResult::Decoded();
 }
 
-void Encode(const OVImageBuffer& image, Compressor& jpeg, int quality, const QByteArray& model)
+/// Encodes `band` of `image` as a JPEG of its own. A `model` takes the place of `quality`.
+QByteArray EncodeBand(const OVImageBuffer& band, const OVImageBuffer& image, int quality, Decompressor* model)
 {
+    QByteArray encoded;
+    Compressor jpeg(encoded);
     jpeg.in_color_space = JCS_RGB;
     jpeg.input_components = kRgbComponents;
-    if (Decompressor source; source.ReadHeader(model) && source.IsColour() && source.num_components == kRgbComponents) {
-        jpeg_copy_critical_parameters(&source, &jpeg);
+    if (model) {
+        jpeg_copy_critical_parameters(model, &jpeg);
         jpeg.in_color_space = JCS_RGB;
     } else {
         jpeg_set_defaults(&jpeg);
         jpeg_set_quality(&jpeg, quality, TRUE);
     }
-    jpeg.image_width = image.Width();
-    jpeg.image_height = image.Height();
+    jpeg.image_width = band.Width();
+    jpeg.image_height = band.Height();
+    jpeg.restart_in_rows = band.rect == image.rect ? 0 : 1;
 
     jpeg_start_compress(&jpeg, TRUE);
-    if (const IccProfileBytes profile = ColorManager::GetProfileBytes(image.organization); profile && !profile->empty())
+    const IccProfileBytes profile =
+        band.rect.top == image.rect.top ? ColorManager::GetProfileBytes(image.organization) : nullptr;
+    if (profile && !profile->empty() && profile->size() <= kLargestProfile)
         jpeg_write_icc_profile(&jpeg, profile->data(), static_cast<unsigned>(profile->size()));
-    for (int y = image.rect.top; y < image.rect.bottom; ++y) {
-        auto row = const_cast<JSAMPROW>(image.At<JSAMPLE>(image.rect.left, y));
+    for (int y = band.rect.top; y < band.rect.bottom; ++y) {
+        auto row = const_cast<JSAMPROW>(band.At<JSAMPLE>(band.rect.left, y));
         jpeg_write_scanlines(&jpeg, &row, 1);
     }
     jpeg_finish_compress(&jpeg);
+    return encoded;
+}
+
+int NextSegment(const QByteArray& encoded, int segment)
+{
+    return segment + kMarkerBytes + qFromBigEndian<quint16>(encoded.constData() + segment + kMarkerBytes);
+}
+
+/// Where the first segment with one of the marker `codes` starts. Our own output always has the ones asked for.
+int FindSegment(const QByteArray& encoded, std::string_view codes)
+{
+    int segment = kMarkerBytes;
+    while (codes.find(encoded[segment + 1]) == std::string_view::npos)
+        segment = NextSegment(encoded, segment);
+    return segment;
+}
+
+/// The coder starts afresh at a restart marker, so bands that hold whole cycles of them join into one scan, with the
+/// cycle's last marker in place of the end of each.
+QByteArray JoinBands(const std::vector<QByteArray>& bands, int height)
+{
+    constexpr int kHeightInFrameHeader = 5;
+    qint64 size = 0;
+    for (const QByteArray& band : bands)
+        size += band.size();
+
+    QByteArray joined;
+    joined.reserve(SaturateToInt(size)); // Throws when that is more than a byte array holds.
+    joined.append(bands.front());
+    for (const QByteArray& band : std::span(bands).subspan(1)) {
+        joined.back() = static_cast<char>(JPEG_RST0 + kRestartCycle - 1);
+        const int scan = JpegScanOffset(band);
+        joined.append(band.constData() + scan, band.size() - scan);
+    }
+    qToBigEndian(static_cast<quint16>(height), joined.data() + FindSegment(joined, "\xC0\xC1") + kHeightInFrameHeader);
+    return joined;
+}
+
+QByteArray Encode(const OVImageBuffer& image, int quality, const QByteArray& modelBytes)
+{
+    if (image.rect.IsEmpty() || image.Height() > JPEG_MAX_DIMENSION)
+        throw LibjpegException();
+
+    Decompressor model;
+    const bool hasModel = model.ReadHeader(modelBytes) && model.IsColour() && model.num_components == kRgbComponents;
+    constexpr int kDefaultSampling = 2;
+    const int rowsPerRestart = DCTSIZE * (hasModel ? model.max_v_samp_factor : kDefaultSampling);
+    const auto encode = [&](const OVImageBuffer& band) {
+        return EncodeBand(band, image, quality, hasModel ? &model : nullptr);
+    };
+    return JoinBands(EncodeBands(image, kRestartCycle * rowsPerRestart, encode), image.Height());
 }
 
 } // namespace
+
+int JpegScanOffset(const QByteArray& encoded)
+{
+    return NextSegment(encoded, FindSegment(encoded, "\xDA"));
+}
 
 std::optional<JpegHeader> ReadJpegHeader(const QByteArray& bytes)
 {
@@ -250,11 +319,9 @@ WriteImageResult EncodeImageBufferToJpeg(const OVImageBuffer& image, QByteArray&
         image.pixelStep != kRgbComponents)
         return WriteImageResult::Failure();
     try {
-        Compressor jpeg(out);
-        Encode(image, jpeg, quality, model);
+        out = Encode(image, quality, model);
         return WriteImageResult::Success();
     } catch (const std::exception&) {
-        out.clear();
         return WriteImageResult::Failure(WriteFailReason::EncodeError, WriteFailInfo::EncoderFailed);
     }
 }

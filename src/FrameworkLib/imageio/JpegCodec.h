@@ -14,6 +14,9 @@ struct JpegHeader {
 
 std::optional<JpegHeader> ReadJpegHeader(const QByteArray& bytes);
 
+/// Where the markers of a JPEG made by `EncodeImageBufferToJpeg` end and its coded pixels begin.
+int JpegScanOffset(const QByteArray& encoded);
+
 /// Decodes to 8-bit RGB at the smallest scale, in eighths, that covers `width` x `height` (both ImageIO2::kFullSize
 /// for the full size). The pixels stay as stored; orientation and profile go into the organisation. Grey and CMYK
 /// files are refused. After a failure `out` may hold a part of the picture.
@@ -21,6 +24,6 @@ ReadImageResult DecodeJpegFromMemory(const QByteArray& bytes, std::shared_ptr<OV
                                      int height, const AbortTester* abort);
 
 /// Encodes 8-bit RGB without alpha, with its profile. When `model` is a colour JPEG, its quantisation and sampling are
-/// used in place of `quality`.
+/// used in place of `quality`. All cores take part; the bytes do not depend on their number.
 WriteImageResult EncodeImageBufferToJpeg(const OVImageBuffer& image, QByteArray& out, int quality = 100,
                                          const QByteArray& model = {});

@@ -15,7 +15,7 @@ bool LiesOnItsSide(int orientation)
 }
 
 ReadImageResult ReadUpright(const QString& path, std::shared_ptr<OVImageBuffer>& out, int width, int height,
-                            int orientation, const AbortTester* abort)
+                            int orientation, int partCount, const AbortTester* abort)
 {
     const std::optional<QByteArray> bytes = ReadWholeFile(path);
     if (!bytes) {
@@ -27,8 +27,11 @@ ReadImageResult ReadUpright(const QString& path, std::shared_ptr<OVImageBuffer>&
     if (LiesOnItsSide(orientation))
         std::swap(width, height);
     const ReadImageResult result = DecodeJpegFromMemory(*bytes, out, width, height, abort);
-    if (result.Succeeded())
-        TurnUpright(*out, orientation);
+    if (result.Succeeded() && orientation != 0) {
+        // The library's orientation, which may come from a sidecar, overrules the file's.
+        out->organization.orientation = orientation;
+        TurnUpright(*out, orientation, partCount);
+    }
     return result;
 }
 
@@ -44,12 +47,12 @@ std::shared_ptr<OVImageBuffer> Placeholder(int width, int height)
 
 } // namespace
 
-ReadImageResult JpegImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int width, int height, int,
+ReadImageResult JpegImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int width, int height, int partCount,
                                               const AbortTester* abort, bool)
 {
     try {
         const ReadImageResult result =
-            ReadUpright(m_path, out, width, height, m_orientationOf ? m_orientationOf(m_path) : 0, abort);
+            ReadUpright(m_path, out, width, height, m_orientationOf ? m_orientationOf(m_path) : 0, partCount, abort);
         if (!result.Succeeded())
             out = Placeholder(width, height);
         return result;
@@ -85,6 +88,8 @@ WriteImageResult JpegImageIO2::WriteImage(const OVImageBuffer& image, const QStr
     if (const WriteImageResult result = EncodeImageBufferToJpeg(image, encoded, options.jpegQuality, model);
         !result.Succeeded())
         return result;
+    const std::string_view bytes(encoded.constData(), encoded.size());
+    const int scan = JpegScanOffset(encoded);
     return ExportMetadata(sourcePath, options)
-        .Commit({encoded.constData(), std::size_t(encoded.size())}, image.rect.Size(), targetPath, abort);
+        .Commit(bytes.substr(0, scan), image.rect.Size(), targetPath, abort, bytes.substr(scan));
 }

@@ -13,10 +13,10 @@ namespace {
 
 constexpr auto kLoadFailed = ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::LoadFailed);
 
-bool IsEightBitColour(QImage::Format format)
+bool IsColour(QImage::Format format)
 {
     return format == QImage::Format_RGB32 || format == QImage::Format_RGB888 || format == QImage::Format_ARGB32 ||
-           format == QImage::Format_Indexed8;
+           format == QImage::Format_Indexed8 || format == QImage::Format_RGBX64 || format == QImage::Format_RGBA64;
 }
 
 } // namespace
@@ -31,7 +31,7 @@ ReadImageResult QImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, 
         return ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::EmptyImage);
     if (image.format() == QImage::Format_Indexed8 && image.isGrayscale())
         return ReadImageResult::Failure(ReadFailReason::UnsupportedFormat);
-    if (!IsEightBitColour(image.format()))
+    if (!IsColour(image.format()))
         return ReadImageResult::Failure(ReadFailReason::UnsupportedFormat, ReadFailInfo::UnsupportedColorModel);
 
     const bool alpha = image.hasAlphaChannel();
@@ -69,5 +69,5 @@ WriteImageResult QImageIO2::WriteImage(const OVImageBuffer& image, const QString
     QBuffer encoded;
     if (!converted.save(&encoded, QFileInfo(targetPath).suffix().toLatin1().constData()))
         return WriteImageResult::Failure();
-    return CommitImageFile(targetPath, {encoded.data().constData(), std::size_t(encoded.size())}, abort);
+    return CommitImageFile(targetPath, {std::string_view(encoded.data().constData(), encoded.size())}, abort);
 }

@@ -42,7 +42,7 @@ ReadImageResult ReadAsRgba(const TiffFile& tiff, OVImageBuffer& image)
     return read ? ReadImageResult::Decoded() : kPixelsUnreadable;
 }
 
-ReadImageResult ReadScanlines(const TiffFile& tiff, OVImageBuffer& image, const AbortTester* abort)
+ReadImageResult ReadScanlines(const TiffFile& tiff, OVImageBuffer& image, int partCount, const AbortTester* abort)
 {
     if (TIFFScanlineSize(tiff.get()) > image.rowBytes)
         return kPixelsUnreadable;
@@ -57,7 +57,7 @@ ReadImageResult ReadScanlines(const TiffFile& tiff, OVImageBuffer& image, const 
     const int stated = TiffField<Short>(tiff, TIFFTAG_MAXSAMPLEVALUE).value_or(0);
     image.maxValue = stated > 0 ? std::min(stated, fullRange) : fullRange;
     image.organization.orientation = TiffField<Short>(tiff, TIFFTAG_ORIENTATION).value_or(ORIENTATION_TOPLEFT);
-    TurnUpright(image, image.organization.orientation);
+    TurnUpright(image, image.organization.orientation, partCount);
     return ReadImageResult::Decoded();
 }
 
@@ -84,11 +84,12 @@ void WriteLayout(TIFF* tiff, const OVImageBuffer& image, Short compression)
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, image.Height());
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
 }
 
 WriteImageResult WriteScanlines(TIFF* tiff, const OVImageBuffer& image, const AbortTester* abort)
 {
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+
     // An encoder may change the row that it is given.
     std::vector<unsigned char> row(std::size_t(image.Width()) * image.bytesPerPixel);
     for (int y = 0; y < image.Height(); ++y) {
@@ -101,9 +102,40 @@ WriteImageResult WriteScanlines(TIFF* tiff, const OVImageBuffer& image, const Ab
     return TIFFFlush(tiff) ? WriteImageResult::Success() : WriteImageResult::Failure(WriteFailReason::EncodeError);
 }
 
+QByteArray Deflate(const OVImageBuffer& strip)
+{
+    QByteArray samples;
+    samples.reserve(SaturateToInt(static_cast<std::int64_t>(strip.ByteCount())));
+    for (int y = strip.rect.top; y < strip.rect.bottom; ++y)
+        samples.append(strip.At<char>(strip.rect.left, y), strip.Width() * strip.bytesPerPixel);
+
+    // Qt puts the length in front of the zlib stream.
+    return qCompress(samples).remove(0, sizeof(quint32));
+}
+
+/// Deflating is by far the slowest part of an export, and libtiff would do it on one core.
+WriteImageResult WriteDeflatedStrips(TIFF* tiff, const OVImageBuffer& image, const AbortTester* abort)
+{
+    constexpr int kStripBytes = 1 << 18;
+    const int rows = std::max(kStripBytes / (image.Width() * image.bytesPerPixel), 1);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rows);
+
+    const auto isAborted = [abort] { return abort && abort->IsAborted(); };
+    std::vector<QByteArray> strips = EncodeBands(
+        image, rows, [&](const OVImageBuffer& strip) { return isAborted() ? QByteArray() : Deflate(strip); });
+    if (isAborted())
+        return WriteImageResult::Aborted();
+    for (std::uint32_t i = 0; i < strips.size(); ++i) {
+        QByteArray strip = std::move(strips[i]);
+        if (strip.isEmpty() || TIFFWriteRawStrip(tiff, i, strip.data(), strip.size()) < 0)
+            return WriteImageResult::Failure(WriteFailReason::EncodeError);
+    }
+    return TIFFFlush(tiff) ? WriteImageResult::Success() : WriteImageResult::Failure(WriteFailReason::EncodeError);
+}
+
 } // namespace
 
-ReadImageResult TiffImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int, int, int,
+ReadImageResult TiffImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int, int, int partCount,
                                               const AbortTester* abort, bool)
 {
     const TiffFile tiff = OpenTiffForReading(m_path);
@@ -128,7 +160,7 @@ ReadImageResult TiffImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& ou
         const bool reduced = samples > kRgbaSamples;
         out = std::make_shared<OVImageBuffer>(OrganizationOf(tiff, samples), IntRect({0, 0}, *size),
                                               reduced ? 1 : bits / 8);
-        return reduced ? ReadAsRgba(tiff, *out) : ReadScanlines(tiff, *out, abort);
+        return reduced ? ReadAsRgba(tiff, *out) : ReadScanlines(tiff, *out, partCount, abort);
     } catch (const std::bad_alloc&) {
         return ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::OutOfMemory);
     }
@@ -162,12 +194,16 @@ try {
         TIFFSetField(tiff.get(), TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(profile->size()), profile->data());
     if (WriteOptions().metadataMode == MetadataMode::All)
         TIFFSetField(tiff.get(), TIFFTAG_SOFTWARE, ExportCreatorText().constData());
-    WriteLayout(tiff.get(), image, CompressionFor(WriteOptions(), sourcePath, image));
+    const Short compression = CompressionFor(WriteOptions(), sourcePath, image);
+    WriteLayout(tiff.get(), image, compression);
 
-    if (const WriteImageResult result = WriteScanlines(tiff.get(), image, abort); !result.Succeeded())
+    const bool deflates = compression == COMPRESSION_DEFLATE || compression == COMPRESSION_ADOBE_DEFLATE;
+    const WriteImageResult result =
+        deflates ? WriteDeflatedStrips(tiff.get(), image, abort) : WriteScanlines(tiff.get(), image, abort);
+    if (!result.Succeeded())
         return result;
     tiff.reset();
     return metadata.Commit(memory.bytes, image.rect.Size(), targetPath, abort);
-} catch (const std::bad_alloc&) {
+} catch (const std::exception&) {
     return WriteImageResult::Failure(WriteFailReason::EncodeError);
 }

@@ -4,15 +4,25 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 
 bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)
 {
+    return ReplaceFileWithPieces(path, std::array{std::string_view(bytes.constData(), bytes.size())}, error);
+}
+
+bool ReplaceFileWithPieces(const QString& path, std::span<const std::string_view> pieces, QString* error)
+{
     QSaveFile file(path);
+    const auto write = [&](std::string_view piece) {
+        return file.write(piece.data(), std::ssize(piece)) == std::ssize(piece);
+    };
 
     // Flushed here because `commit` does not notice when the last buffered bytes fail to reach the disk.
     const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit();
+        file.open(QIODevice::WriteOnly) && std::ranges::all_of(pieces, write) && file.flush() && file.commit();
     if (!written && error)
         *error = file.errorString();
     return written;

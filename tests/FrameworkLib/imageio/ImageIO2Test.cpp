@@ -6,6 +6,7 @@
 #include "support/Printers.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,15 @@ OVImageBuffer Marked(int sampleBytes = 1, bool alpha = false, ColorSpaceId space
         for (int x = 0; x < 64; ++x)
             std::fill_n(image.At<unsigned char>(x, y), image.bytesPerPixel, x < 32 && y < 24 ? 255 : x * y % 61);
     }
+    return image;
+}
+
+/// Tall enough to be encoded in several bands, and no multiple of a JPEG block.
+OVImageBuffer Noise(int sampleBytes = 1)
+{
+    OVImageBuffer image(PixelOrganization::RGB(false, ColorSpaceId::SRGB), {0, 0, 301, 653}, sampleBytes);
+    QRandomGenerator random(1);
+    std::generate_n(image.data, image.ByteCount(), [&] { return static_cast<unsigned char>(random.generate()); });
     return image;
 }
 
@@ -199,6 +209,86 @@ TEST(ImageIO2, UnusableFilesGiveTheirCodes)
     Image image;
     EXPECT_EQ(CreateImageIO2ForPath(kHostImagePath)->ReadImage(image).failReason, ReadError);
     EXPECT_FALSE(CreateImageIO2ForPath("photo.gif"));
+}
+
+TEST(ImageIO2, AJpegEncodedInBandsHasThePixelsOfOneEncodedWhole)
+{
+    const OVImageBuffer image = Noise();
+    ImageBufferToQImage(image).save(HomePath("noise.ppm"));
+    for (const char* sampling : {"2x2", "2x1", "1x1", "1x4"}) {
+        QProcess::execute("cjpeg", {"-sample", sampling, "-outfile", HomePath("whole.jpg"), HomePath("noise.ppm")});
+        ASSERT_TRUE(Write(image, "bands.jpg", {}, "whole.jpg").Succeeded());
+        const QImage bands(HomePath("bands.jpg"));
+        const QImage whole(HomePath("whole.jpg"));
+        ASSERT_EQ(bands.size(), QSize(301, 653));
+        EXPECT_TRUE(std::equal(whole.bits(), whole.bits() + whole.sizeInBytes(), bands.bits())) << sampling;
+    }
+}
+
+TEST(ImageIO2, ATiffDeflatedInStripsKeepsEverySample)
+{
+    const OVImageBuffer written = Noise(2);
+    Write(Marked(), "source.jpg");
+    ASSERT_TRUE(Write(written, "a.tif", {.tiffCompression = "ZIP"}, "source.jpg").Succeeded());
+    Image image;
+    ASSERT_TRUE(Read("a.tif", image).Succeeded());
+    for (int y = 0; y < written.Height(); ++y)
+        ASSERT_TRUE(std::ranges::equal(image->Row<unsigned char>(y), written.Row<unsigned char>(y))) << y;
+}
+
+TEST(ImageIO2, SixteenBitPngsAndTiffsWithFurtherChannelsComeAsEightBit)
+{
+    QImage deep(8, 8, QImage::Format_RGBA64);
+    deep.fill(QColor(200, 100, 50));
+    deep.save(HomePath("deep.png"));
+    WriteFile(HomePath("five.raw"), QByteArray("\xC8\x64\x32\xFF\x07").repeated(64));
+    QProcess::execute("raw2tiff", {"-M", "-w", "8", "-l", "8", "-b", "5", "-p", "rgb", "-c", "none",
+                                   HomePath("five.raw"), HomePath("five.tif")});
+    for (const char* name : {"deep.png", "five.tif"}) {
+        Image image;
+        ASSERT_TRUE(Read(name, image).Succeeded()) << name;
+        EXPECT_EQ(ImageBufferToQImage(*image).pixel(7, 7), qRgb(200, 100, 50)) << name;
+    }
+}
+
+TEST(ImageIO2, ALargeProfileSurvivesInSeveralMarkers)
+{
+    OVImageBuffer image = Marked(1, false, ColorSpaceId::AdobeRGB);
+    std::vector<unsigned char> profile = *ColorManager::GetProfileBytes(image.organization);
+    profile.resize(65520);
+    image.organization.colorSpace = ColorSpaceId::Embedded;
+    image.organization.iccProfile = std::make_shared<const std::vector<unsigned char>>(profile);
+    Write(image, "a.jpg");
+    EXPECT_EQ(ReadFile(HomePath("a.jpg")).count("ICC_PROFILE"), 2);
+
+    Image readBack;
+    ASSERT_TRUE(Read("a.jpg", readBack).Succeeded());
+    ASSERT_TRUE(readBack->organization.iccProfile);
+    EXPECT_EQ(*readBack->organization.iccProfile, profile);
+}
+
+TEST(ImageIO2, ASidecarLendsItsMetadataButNeitherItsPlaceNorItsLayout)
+{
+    ExifTool("raw.xmp", {"-XMP:Rating=4", "-XMP-tiff:Model=X-T1", "-XMP-tiff:Orientation=6", "-XMP-tiff:Compression=7",
+                         "-XMP-tiff:PhotometricInterpretation=32803", "-XMP-exif:GPSLatitude=50"});
+    for (const char* target : {"out.jpg", "out.tif"}) {
+        ASSERT_TRUE(Write(Marked(), target, {}, "raw.xmp").Succeeded());
+        EXPECT_EQ(ExifTool(target, {"-Rating", "-EXIF:Model", "-EXIF:Orientation", "-XMP:Orientation", "-GPSLatitude"}),
+                  "4|X-T1|1|1|-");
+        Image image;
+        EXPECT_TRUE(Read(target, image).Succeeded()) << target;
+    }
+}
+
+TEST(ImageIO2, AJpegThatClaimsMorePixelsThanItHoldsFails)
+{
+    for (const OVImageBuffer& written : {Marked(), Noise()}) {
+        Write(written, "a.jpg");
+        QByteArray bytes = ReadFile(HomePath("a.jpg"));
+        WriteFile(HomePath("a.jpg"), bytes.replace(bytes.indexOf(QByteArray("\xFF\xC0\0\x11", 4)) + 5, 2, "\xF0\xF0"));
+        Image image;
+        EXPECT_EQ(Read("a.jpg", image).failInfo, ReadFailInfo::PixelsUnreadable);
+    }
 }
 
 } // namespace
