@@ -8,6 +8,7 @@
 #include "FrameworkLib/presets/SettingsManager.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "look/filter/VelumineFilter.h"
+#include "look/overlay/TextureSource.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
 #include "raw/develop/RawReader.h"
 
@@ -27,6 +28,9 @@ std::unique_ptr<GeneralFilter> ConnectLayers()
     if (facade)
         facade->SetImageParamsSource(LibraryImageParams);
     SetRenderPipelineFactory(CreateLookPipeline);
+    SetTextureSource([](const QString& path, QSize size, const MediaParams& params, int threads) {
+        return MediaCache::Instance()->GetImageNow(path, size, params, threads);
+    });
 
     ConnectLibraryToFiles();
     SetRawPipelineEnabled(true);

@@ -46,8 +46,10 @@ public:
         AddInfraredFilm(infrared);
         AddFocus(kColor);
         AddClamp(kColor);
+        AddOverlays(m_data.textureLayers, kColor);
         AddGrain(ApplyColorFilmGrain, kColor);
         BlendBackTo(&LookImages::untouchedColor, kColor);
+        AddOverlays(m_data.borderLayers, kColor);
         return std::move(m_look);
     }
 
@@ -66,8 +68,10 @@ public:
         AddFocus(kGray);
         if (Organization().hasAlpha)
             AddClamp(kGray);
+        AddOverlays(m_data.textureLayers, kGray);
         AddGrain(ApplyBlackAndWhiteGrain, kGray);
         BlendBackTo(&LookImages::untouchedGray, kGray);
+        AddOverlays(m_data.borderLayers, kGray);
 
         const auto toning = SplitToningSettings::ForBlackAndWhite(m_params, m_data.transforms, m_intensity);
         m_look.AddPixelStep(
@@ -139,6 +143,15 @@ private:
     void AddClamp(LookImage image)
     {
         m_look.AddPixelStep([image](LookImages& images) { ClampColors(images.*image); });
+    }
+
+    void AddOverlays(const TextureLayerList& layers, LookImage image)
+    {
+        if (!layers.IsEmpty()) {
+            m_look.AddPixelStep([layers, image, picture = m_context.targetRect](LookImages& images) {
+                layers.ApplyAll(picture, images.*image);
+            });
+        }
     }
 
     void AddGrain(void (*applyGrain)(const GrainSettings&, OVImageBuffer&), LookImage image)

@@ -4,6 +4,7 @@
 #include "look/operations/ImageStatistics.h"
 #include "look/operations/SrgbTransforms.h"
 #include "look/operations/WorkingImage.h"
+#include "look/overlay/TextureLayerList.h"
 
 /// What the stages of one look render hand on to those after them. A stage's tasks write only that stage's fields.
 struct LookRenderData {
@@ -15,6 +16,8 @@ struct LookRenderData {
     SrgbTransforms transforms;
     float workingGamma = 1;
     FourCC blurPreviewMode = BokehPreviewMode::Picture; ///< In any other mode, the look itself is left out.
+    TextureLayerList textureLayers;
+    TextureLayerList borderLayers;
 
     /// From the statistics stage: one record for each strip, or none when no setting asks for them.
     std::vector<GlobalStatsRecord> statsPerPart;

@@ -40,4 +40,11 @@ void SetupRenderStage::SetUpRender(const RenderBlockContext& context)
     m_data.workingGamma = ColorManager::GetGamma(working);
     m_data.blurPreviewMode = context.requestKind == kFinalRenderKind ? BokehPreviewMode::Picture
                                                                      : GetParamCode(params, Key::BokehPreviewMode);
+
+    m_data.textureLayers = TextureLayerList::Effects(params);
+    m_data.borderLayers = TextureLayerList::Border(params);
+    for (TextureLayerList* layers : {&m_data.textureLayers, &m_data.borderLayers}) {
+        context.abortTester->ThrowIfAborted();
+        layers->LoadTextures(context.orientedTargetRect, params, context.partCount);
+    }
 }

@@ -1,0 +1,137 @@
+#include "look/overlay/CompositeLayer.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+/// What the picture's value `i` becomes under the texture's value `t`.
+template <BlendMode Mode>
+float Blend(float i, float t)
+{
+    using enum BlendMode;
+    const float multiplied = i * t;
+    const float screenRest = (1 - i) * (1 - t);
+    switch (Mode) {
+    case Opacity:
+        return t;
+    case Multiply:
+        return multiplied;
+    case Screen:
+        return 1 - screenRest;
+    case Overlay:
+        return i <= 0.5F ? 2 * multiplied : 1 - 2 * screenRest;
+    case Lighten:
+        return std::max(i, t);
+    case SoftLight:
+        return i * (1 - screenRest) + (1 - i) * multiplied;
+    case InvertedScreen:
+        return 1 - (1 - i) * t;
+    case InvertedMultiply:
+        return i * (1 - t);
+    case InvertedOpacity:
+        return 1 - t;
+    case HardLight:
+        return t <= 0.5F ? 2 * multiplied : 1 - 2 * screenRest;
+    }
+    return i;
+}
+
+/// The texture along one row of the tile, laid out like that row: a value and a weight for each of its samples.
+struct PlacedRow {
+    std::vector<float> values;
+    std::vector<float> weights; ///< Stays 0 for the tile's alpha.
+    int pixelStep;
+};
+
+template <BlendMode Mode>
+void BlendRow(const PlacedRow& texture, std::span<float> row)
+{
+    const float* values = texture.values.data();
+    const float* weights = texture.weights.data();
+    for (std::size_t i = 0; i < row.size(); ++i)
+        row[i] += (Blend<Mode>(row[i], values[i]) - row[i]) * weights[i];
+}
+
+constexpr auto kRowBlenders = []<int... Modes>(std::integer_sequence<int, Modes...>)
+{
+    return std::array{BlendRow<BlendMode(Modes)>...};
+}
+(std::make_integer_sequence<int, int(BlendMode::HardLight) + 1>());
+
+/// Fetches the texture's pixels at `rowOffset + columnOffsets[x]`, in the tile's colour model. False when none of
+/// them has any weight, as inside a border.
+template <typename T, int TextureColors, int TileColors>
+bool PlaceRow(const OVImageBuffer& texture, std::ptrdiff_t rowOffset, std::span<const std::ptrdiff_t> columnOffsets,
+              std::span<const float> protection, float opacity, PlacedRow& row)
+{
+    constexpr int kFull = sizeof(T) == 1 ? 255 : 32768;
+    constexpr float kToUnit = 1.F / kFull;
+    const T* first = reinterpret_cast<const T*>(texture.data) + rowOffset;
+    const bool hasAlpha = texture.organization.hasAlpha;
+    if (hasAlpha && std::ranges::none_of(columnOffsets, [&](auto offset) { return first[offset + TextureColors]; }))
+        return false;
+
+    float* values = row.values.data();
+    float* weights = row.weights.data();
+    for (std::size_t x = 0; x < columnOffsets.size(); ++x, values += row.pixelStep, weights += row.pixelStep) {
+        const T* pixel = first + columnOffsets[x];
+        const int alpha = static_cast<int>(protection[x] * float(hasAlpha ? pixel[TextureColors] : kFull));
+        std::fill_n(weights, TileColors, opacity * (float(alpha) * kToUnit));
+        if constexpr (TextureColors > TileColors) {
+            values[0] = float(int(0.2126 * pixel[0] + 0.7152 * pixel[1] + 0.0722 * pixel[2] + 0.5)) * kToUnit;
+        } else {
+            for (int c = 0; c < TileColors; ++c)
+                values[c] = float(pixel[c % TextureColors]) * kToUnit;
+        }
+    }
+    return true;
+}
+
+using RowPlacer = decltype(&PlaceRow<std::uint8_t, 1, 1>);
+
+template <typename T>
+RowPlacer PlacerFor(bool grayTexture, bool grayTile)
+{
+    if (grayTexture)
+        return grayTile ? PlaceRow<T, 1, 1> : PlaceRow<T, 1, 3>;
+    return grayTile ? PlaceRow<T, 3, 1> : PlaceRow<T, 3, 3>;
+}
+
+/// Null for layouts that cannot be combined.
+RowPlacer PlacerFor(const OVImageBuffer& texture, const OVImageBuffer& tile)
+{
+    const auto isGray = [](const OVImageBuffer& image) { return image.organization.colorModel == ColorModel::Gray; };
+    const auto isUsable = [&](const OVImageBuffer& image) {
+        return (isGray(image) || image.organization.colorModel == ColorModel::RGB) && !image.rect.IsEmpty();
+    };
+    if (!isUsable(texture) || !isUsable(tile) || texture.bytesPerChannel > 2)
+        return nullptr;
+    return texture.bytesPerChannel == 1 ? PlacerFor<std::uint8_t>(isGray(texture), isGray(tile))
+                                        : PlacerFor<std::uint16_t>(isGray(texture), isGray(tile));
+}
+
+} // namespace
+
+void TextureLayer::Composite(const SingleLayer& layer, const IntRect& imageRect, OVImageBuffer& tile, float opacity,
+                             const TextureProtection& protection)
+{
+    const auto mode = static_cast<std::size_t>(EffectiveBlendMode(layer));
+    const RowPlacer placeRow = PlacerFor(*layer.texture, tile);
+    if (mode >= kRowBlenders.size() || !placeRow)
+        return;
+
+    const TexturePlacement placement(layer, imageRect, protection);
+    std::vector<std::ptrdiff_t> columnOffsets(tile.Width());
+    for (int x = 0; x < tile.Width(); ++x)
+        columnOffsets[x] = placement.ColumnOffset(tile.rect.left + x);
+
+    std::vector<float> factors(columnOffsets.size());
+    const std::vector<float> zeros(columnOffsets.size() * tile.pixelStep);
+    PlacedRow row{zeros, zeros, tile.pixelStep};
+    for (int y = tile.rect.top; y < tile.rect.bottom; ++y) {
+        placement.ProtectionFactors(tile.rect.left, y, factors);
+        if (placeRow(*layer.texture, placement.RowOffset(y), columnOffsets, factors, opacity * layer.opacity, row))
+            kRowBlenders[mode](row, tile.Row<float>(y));
+    }
+}

@@ -1,0 +1,78 @@
+#include "look/overlay/TexturePlacement.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool LiesCrosswise(const IntRect& a, const IntRect& b)
+{
+    return (a.Width() > a.Height() && b.Width() < b.Height()) || (a.Width() < a.Height() && b.Width() > b.Height());
+}
+
+/// A stored centre may be anything.
+int PositionAt(float fraction, int length)
+{
+    constexpr float kFarOutside = 16;
+    const float held = std::isnan(fraction) ? 0.5F : std::clamp(fraction, -kFarOutside, kFarOutside);
+    return static_cast<int>(std::floor(held * float(length) + 0.5F));
+}
+
+} // namespace
+
+TexturePlacement::TexturePlacement(const SingleLayer& layer, const IntRect& imageRect,
+                                   const TextureProtection& protection)
+    : m_protectAmount(protection.amount)
+{
+    Q_ASSERT(imageRect.AtOrigin());
+    const OVImageBuffer& texture = *layer.texture;
+    const IntRect zoomed = imageRect.ScaledWithRounding(layer.zoom);
+
+    const auto makeAxis = [&](int length, int zoomedLength, bool alongTextureRows, bool flipped, float centre) {
+        Axis axis;
+        axis.origin = (zoomedLength - length) / 2;
+        axis.zoomedCentre = float(zoomedLength - 1) / 2;
+        axis.textureLength = alongTextureRows ? texture.Width() : texture.Height();
+        axis.textureStep = alongTextureRows ? texture.pixelStep : texture.rowStep;
+        axis.scale = float(axis.textureLength) / float(flipped ? -zoomedLength : zoomedLength);
+        axis.protectedAt = PositionAt(centre, length);
+        return axis;
+    };
+    const bool turned = layer.autoRotateMode != AutoRotateMode::Never && LiesCrosswise(imageRect, texture.rect);
+    m_across = makeAxis(imageRect.Width(), zoomed.Width(), !turned, layer.flipHorizontal, protection.centre.x);
+    m_down = makeAxis(imageRect.Height(), zoomed.Height(), turned, layer.flipVertical, protection.centre.y);
+    if (turned) {
+        // Clockwise: the texture's top edge lies along the picture's right.
+        m_across.origin += imageRect.Width() - 1;
+        m_across.direction = -1;
+    }
+
+    const float halfShortSide = 0.5F * float(std::min(zoomed.Width(), zoomed.Height()));
+    m_protectScale = (1.5F - 0.5F * m_protectAmount) * layer.zoom / halfShortSide;
+}
+
+std::ptrdiff_t TexturePlacement::Axis::SampleOffset(int position) const
+{
+    const auto last = float(textureLength - 1);
+    const float onTexture = (float(origin + direction * position) - zoomedCentre) * scale + last / 2;
+    return static_cast<int>(std::clamp(onTexture + 0.5F, 0.F, last)) * textureStep;
+}
+
+void TexturePlacement::ProtectionFactors(int left, int y, std::span<float> factors) const
+{
+    const float scale = m_protectScale;
+    const float fade = 1.25F * m_protectAmount + 0.25F; // To either side of the distance 1.
+    const float depth = 2 * m_protectAmount;
+    const float dy = float(y - m_down.protectedAt) * scale;
+    if (depth == 0 || std::abs(dy) > 1 + fade) {
+        std::ranges::fill(factors, 1.F);
+        return;
+    }
+
+    const int first = left - m_across.protectedAt;
+    for (int i = 0, count = int(factors.size()); i < count; ++i) {
+        const float dx = float(first + i) * scale;
+        const float u = std::min(1.F, std::max(0.F, (std::sqrt(dx * dx + dy * dy) - (1 - fade)) / (2 * fade)));
+        factors[i] = std::max(0.F, 1 - (1 - u * u * (3 - 2 * u)) * depth);
+    }
+}
