@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
 
 #include <atomic>
+#include <future>
 
 namespace {
+
+constexpr std::chrono::seconds kPatience{3};
 
 enum class AssertionAnswer { KeepShowing, StopShowing, Debug };
 
@@ -38,7 +40,26 @@ AssertionAnswer AskAboutAssertion(const QString& text)
     return box.clickedButton() == debugger ? AssertionAnswer::Debug : AssertionAnswer::KeepShowing;
 }
 
-/// A worker waits for the answer, so that the debugger finds it where the assertion failed.
+/// A worker waits for the answer, so that the debugger finds it where the assertion failed. The GUI thread may itself
+/// be waiting for that worker, so the question is withdrawn when it is not taken up soon.
+AssertionAnswer AskOnGuiThread(const QString& text)
+{
+    struct Question {
+        std::atomic_flag claimed;
+        std::promise<AssertionAnswer> answer;
+    };
+    const auto question = std::make_shared<Question>();
+    auto answer = question->answer.get_future();
+    QMetaObject::invokeMethod(qApp, [question, text] {
+        if (!question->claimed.test_and_set())
+            question->answer.set_value(AskAboutAssertion(text));
+    });
+
+    if (answer.wait_for(kPatience) == std::future_status::timeout && !question->claimed.test_and_set())
+        return AssertionAnswer::KeepShowing;
+    return answer.get();
+}
+
 void AssertionDialogHook(const char* file, unsigned line, const char* function)
 {
     static std::atomic<bool> showing = true;
@@ -48,12 +69,7 @@ void AssertionDialogHook(const char* file, unsigned line, const char* function)
     if (!showing)
         return;
 
-    auto answer = AssertionAnswer::KeepShowing;
-    const bool onGuiThread = QThread::currentThread() == qApp->thread();
-    QMetaObject::invokeMethod(
-        qApp, [&] { answer = AskAboutAssertion(text); },
-        onGuiThread ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
-
+    const AssertionAnswer answer = AskOnGuiThread(text);
     if (answer == AssertionAnswer::StopShowing)
         showing = false;
     else if (answer == AssertionAnswer::Debug)

@@ -11,6 +11,9 @@
 #include "look/overlay/TextureSource.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
 #include "raw/develop/RawReader.h"
+#include "standalonelib/HostDetection.h"
+#include "standalonelib/remote/PhotoshopImageIO2.h"
+#include "standalonelib/remote/RemoteHostAdapter.h"
 
 namespace {
 
@@ -35,6 +38,7 @@ std::unique_ptr<GeneralFilter> ConnectLayers()
     ConnectLibraryToFiles();
     SetRawPipelineEnabled(true);
     RegisterRawReader(RawFactsFromLibrary);
+    RegisterImageIO2(FileType::HostImage, [](const QString&) { return std::make_shared<PhotoshopImageIO2>(); });
 
     ItemDispatcher::Instance(); // Made here, or it would belong to whichever worker came first.
     MediaCache::Instance()->SetPresetLoader([](const QString& key, MediaParams& set) {
@@ -43,11 +47,17 @@ std::unique_ptr<GeneralFilter> ConnectLayers()
     return facade;
 }
 
+std::unique_ptr<IHostAdapter> CreateRemoteAdapter(const QString& serverName, int clientPid, Importer& importer, Exporter& exporter)
+{
+    return std::make_unique<RemoteHostAdapter>(serverName, clientPid, HostDescriptionForProcess(clientPid), importer, exporter);
+}
+
 } // namespace
 
 Wiring ProductWiring()
 {
     Wiring wiring;
     wiring.connectLayers = ConnectLayers;
+    wiring.createRemoteAdapter = CreateRemoteAdapter;
     return wiring;
 }

@@ -58,14 +58,9 @@ TEST_F(RunModesTest, OnlyAPhotoManagerAsParentMakesAnExternalEditor)
     EXPECT_EQ(HostDescriptionOfProgram("bash"), "");
 }
 
-TEST_F(RunModesTest, ThePlugInIsAlwaysAnswered)
+TEST_F(RunModesTest, AWindowThatCannotOpenEndsTheRunWithAnAlert)
 {
-    const QStringList server{"-server:link", "-clientpid:1"};
-    EXPECT_EQ(Run("ok", server).output, "kind 3, images 0\ntold OK\n");
-    EXPECT_EQ(Run("cancel", server).output, "kind 3, images 0\ntold Cancel\n");
-
-    const ProgramRun failed = Run("fail", server);
-    EXPECT_EQ(failed.output, "kind 3, images 0\ntold Cancel\n");
+    const ProgramRun failed = Run("fail", {"a.jpg"});
     EXPECT_TRUE(failed.errors.contains("The operation failed."));
     EXPECT_EQ(failed.exitCode, 1);
 }

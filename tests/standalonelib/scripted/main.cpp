@@ -1,12 +1,12 @@
-// The program with a main window that does by itself what $WINDOW_SCRIPT says: "ok", "cancel", "fail" (to open) or
-// "throw" (from the event loop). It prints the host kind and the number of images first.
+// The program with a main window that does by itself what $WINDOW_SCRIPT says: "ok", "cancel", "wait", "fail" (to
+// open) or "throw" (from the event loop). It prints the host kind and the number of images first.
 
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/product/Folders.h"
+#include "FrameworkLib/product/HostKind.h"
 #include "UILib/widgets/MainWindowBase.h"
 #include "ovlib/system/Alerts.h"
 #include "standalonelib/RunApplication.h"
-#include "support/FakeHostAdapter.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -25,6 +25,8 @@ public:
         QTextStream(stdout) << "kind " << static_cast<int>(CurrentHostKind()) << ", images " << images.size() << '\n';
         if (kScript == "fail")
             throw std::runtime_error("no window");
+        if (kScript == "wait")
+            return;
 
         QTimer::singleShot(0, this, [this, images] {
             if (kScript == "throw")
@@ -40,21 +42,6 @@ public:
     void OfferToOpenImages() override {}
 };
 
-/// Asks for the window, prints the answer and leaves.
-class ScriptedPlugIn : public FakeHostAdapter {
-public:
-    ScriptedPlugIn() : FakeHostAdapter(HostKind::PlugIn) { QTimer::singleShot(0, this, &IHostAdapter::showUI); }
-    void onOK() override { Leave("told OK"); }
-    void onCancel() override { Leave("told Cancel"); }
-
-private:
-    void Leave(const char* answer)
-    {
-        QTextStream(stdout) << answer << '\n';
-        QTimer::singleShot(0, this, &IHostAdapter::exitApplication);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,8 +49,5 @@ int main(int argc, char** argv)
     OverrideSystemAppSupportFolder(QDir::home().filePath("share"));
     Wiring wiring = ProductWiring();
     wiring.createMainWindow = [](Importer&, Exporter&) { return std::make_unique<ScriptedWindow>(); };
-    wiring.createRemoteAdapter = [](const QString&, int, Importer&, Exporter&) {
-        return std::make_unique<ScriptedPlugIn>();
-    };
     return RunApplication(argc, argv, wiring);
 }

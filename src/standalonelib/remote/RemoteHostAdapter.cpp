@@ -1,0 +1,189 @@
+#include "standalonelib/remote/RemoteHostAdapter.h"
+
+#include "FrameworkLib/cache/MediaCache.h"
+#include "FrameworkLib/export/Exporter.h"
+#include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/params/GeneralFilter.h"
+#include "FrameworkLib/product/Product.h"
+#include "FrameworkLib/scan/Importer.h"
+#include "ovlib/color/OVColor.h"
+#include "ovlib/system/Alerts.h"
+#include "standalonelib/remote/ParameterExchange.h"
+#include "standalonelib/remote/RemoteProgress.h"
+
+#include <QApplication>
+#include <QWidget>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// The plug-in has little to say while the user is busy in our window.
+constexpr auto kBriskPoll = 10ms;
+constexpr auto kRelaxedPoll = 100ms;
+
+constexpr auto kSilenceBeforeLivenessTest = 3s;
+
+void BringWindowToFront()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "FilterWindow") {
+            widget->raise();
+            return widget->activateWindow();
+        }
+    }
+}
+
+OVColor ToColor(const WireColor& color)
+{
+    return {color[0], color[1], color[2]};
+}
+
+} // namespace
+
+RemoteHostAdapter::RemoteHostAdapter(const QString& serverName, int clientProcessId, QString hostDescription,
+                                     Importer& importer, Exporter& exporter)
+    : m_hostDescription(std::move(hostDescription)),
+      m_link(std::make_shared<ClientProxy>(serverName.toStdString(), clientProcessId)),
+      m_progress(std::make_shared<RemoteProgress>(m_link)), m_layer(*m_link, [this] {
+          m_progress->Abort();
+          QMetaObject::invokeMethod(this, &RemoteHostAdapter::onCancel, Qt::QueuedConnection);
+      })
+{
+    MapRequests(importer, exporter);
+    ServeParameterExchange(*m_link);
+
+    connect(&m_pollTimer, &QTimer::timeout, this, [this] { Guarded([this] { processClientMessage(); }); });
+    m_pollTimer.start(kBriskPoll);
+}
+
+void RemoteHostAdapter::MapRequests(Importer& importer, Exporter& exporter)
+{
+    ClientProxy& link = *m_link;
+    link.mapSelectorToFunction<msgSendEnvironment>([this](auto& message) { m_environment = message; });
+    link.mapSelectorToFunction<msgApplyingInNewLayer>([this](auto& message) { m_applyingInNewLayer = message.applying; });
+    link.mapSelectorToFunction<msgShowUI>([this](auto&) { ProcessShowUI(); });
+    link.mapSelectorToFunction<msgHideUI>([this](auto&) { emit hideUI(); });
+    link.mapSelectorToFunction<msgBringToFront>([](auto&) { BringWindowToFront(); });
+    link.mapSelectorToFunction<msgDetaching>([this](auto& message) { ProcessDetaching(message); });
+
+    link.mapSelectorToFunction<msgSendOneImage>([this, &importer](auto& message) {
+        m_layer.Describe(message);
+        const IntRect rect = m_layer.Description().imageRect;
+        importer.ImportHostImage({rect.Width(), rect.Height()});
+    });
+    link.mapSelectorToFunction<msgSendOneImage>(
+        [this](auto& message) {
+            // A layer that is a copy has the pixels that we already hold.
+            const NewLayerKind kind = TheGeneralFilter->NewLayerMode();
+            if (kind == NewLayerKind::EmptyAbove || kind == NewLayerKind::EmptyBelow)
+                m_layer.DescribeEmptyLayer(message);
+        },
+        msgBase::SendOneImageAttached);
+
+    link.mapSelectorToFunction<msgRenderAll>([this, &exporter](auto&) {
+        MediaCache::Instance()->ResumeQueue();
+        exporter.ExportItems(DBManager::Instance()->GetItems(ItemType::Image), true);
+        m_uiShown = true;
+    });
+    link.mapSelectorToFunction<msgProgressAndAbort>([this](auto&) {
+        m_progress->Abort();
+        emit cancelled();
+    });
+    link.mapSelectorToFunction<msgQuit>([this](auto&) {
+        CloseLink();
+        emit exitApplication();
+    });
+}
+
+OVColor RemoteHostAdapter::GetForegroundColor() const
+{
+    return ToColor(m_environment.foreground);
+}
+
+OVColor RemoteHostAdapter::GetBackgroundColor() const
+{
+    return ToColor(m_environment.background);
+}
+
+void RemoteHostAdapter::onOK()
+{
+    m_pollTimer.setInterval(kBriskPoll);
+    Guarded([this] { m_link->sendMessage(msgOnOK{}); });
+}
+
+void RemoteHostAdapter::onCancel()
+{
+    m_pollTimer.setInterval(kBriskPoll);
+    Guarded([this] { m_link->sendMessage(msgOnCancel{}); });
+}
+
+void RemoteHostAdapter::onFinishedRendering(int imageId, int result)
+{
+    msgFinishedRenderingImage message;
+    message.imageId = imageId;
+    message.result = m_layer.InputResult().Succeeded() ? result : m_layer.InputResult().code;
+    Guarded([&] { m_link->sendMessage(message); });
+}
+
+void RemoteHostAdapter::processClientMessage()
+{
+    for (int served = 0; served < ProxyChannel::kSlotCount && m_pollTimer.isActive(); ++served) {
+        // Any request but the one that sets the deadline shows that the plug-in has come back.
+        const bool wasWaiting = !m_keepAlive.isForever();
+        if (!m_link->CheckAndServeOneRequest(0ms))
+            break;
+        if (wasWaiting)
+            m_keepAlive = QDeadlineTimer::Forever;
+        m_nextLivenessTest.setRemainingTime(kSilenceBeforeLivenessTest);
+    }
+
+    if (m_keepAlive.hasExpired()) {
+        CloseLink();
+        emit exitApplication();
+    } else if (m_nextLivenessTest.hasExpired() && m_pollTimer.isActive()) {
+        m_nextLivenessTest.setRemainingTime(kSilenceBeforeLivenessTest);
+        if (!m_link->isRemoteProcessRunning())
+            throw std::runtime_error("The remote process is not running.");
+    }
+}
+
+void RemoteHostAdapter::ProcessShowUI()
+{
+    m_uiShown = true;
+    if (!m_layer.InputResult().Succeeded() || !m_layer.Description().IsValid())
+        return onCancel();
+
+    // From the event loop, so that serving goes on while the window asks its first questions.
+    m_pollTimer.setInterval(kRelaxedPoll);
+    QMetaObject::invokeMethod(this, &IHostAdapter::showUI, Qt::QueuedConnection);
+}
+
+void RemoteHostAdapter::ProcessDetaching(const msgDetaching& message)
+{
+    m_link->adoptIncomingChannel();
+    m_keepAlive = message.seconds > 0 ? QDeadlineTimer(std::chrono::seconds(message.seconds)) : QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
+void RemoteHostAdapter::Guarded(const std::function<void()>& work)
+{
+    if (!m_pollTimer.isActive())
+        return;
+    try {
+        work();
+    } catch (const std::exception& error) {
+        CloseLink();
+        const bool hostHasGone = !m_link->isRemoteProcessRunning();
+        if (hostHasGone)
+            m_link->removeAllLinkFiles();
+        DisplayAlert(ProductName(), hostHasGone ? tr("An unexpected error has occurred.  The filter will now exit.") : QString::fromUtf8(error.what()));
+        QCoreApplication::exit(EXIT_FAILURE);
+    }
+}
+
+void RemoteHostAdapter::CloseLink()
+{
+    m_pollTimer.stop();
+    m_progress->Abort();
+    m_link->markBroken();
+}

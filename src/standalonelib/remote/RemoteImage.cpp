@@ -1,0 +1,187 @@
+#include "standalonelib/remote/RemoteImage.h"
+
+#include "ipclib/BlockView.h"
+#include "ovlib/image/ChannelCopies.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kBlockSize = 500;
+constexpr int kInitialOutputSize = 2 << 20;
+
+/// The output goes in bands of about this size, since the link's folder may be a small one in memory.
+constexpr int kBandBytes = 16 << 20;
+
+/// No image editor makes a longer side.
+constexpr int kLongestSide = 300'000;
+
+constexpr auto kAcknowledgementTimeout = 10s;
+constexpr int kCancelledInHost = -128;
+
+void FillAllSamples(OVImageBuffer& image)
+{
+    WithSampleType(image, [&]<typename T>(T) { Image<T>(image).Fill(kFullSample<T>); });
+}
+
+} // namespace
+
+HostImageDescription HostImageDescription::From(const msgSendOneImage& message)
+{
+    PixelOrganization layout = FromWireLayout(message.layout);
+    layout.colorSpace = ColorSpaceId::SRGB;
+    const IntRect rect = message.layerArea.ToIntRect();
+    const bool isKnownLayout = (layout.colorModel == ColorModel::RGB && layout.colorChannels == 3) ||
+                               (layout.colorModel == ColorModel::Gray && layout.colorChannels == 1);
+    if (!isKnownLayout || (message.bytesPerChannel != 1 && message.bytesPerChannel != 2) || rect.IsEmpty() ||
+        !rect.AtOrigin() || std::max(rect.Width(), rect.Height()) > kLongestSide)
+        return {};
+
+    const IntRect mask = message.selectionBounds.ToIntRect().Intersection(rect);
+    return {message.bytesPerChannel, message.hasMask && !mask.IsEmpty(), message.hasSelection != 0, message.documentName.Get(), rect, mask, layout};
+}
+
+RemoteImage::RemoteImage(ProxyBase& link, std::function<void()> onCancelledInHost)
+    : m_link(link), m_onCancelledInHost(std::move(onCancelledInHost)),
+      m_outData(LinkBuffer::Output, link.serverName(), kInitialOutputSize, true)
+{
+    link.mapSelectorToFunction<msgWriteOutputPixelsResponse>([this](auto& message) { m_acknowledgement = message.result; });
+}
+
+HostImageDescription RemoteImage::Description() const
+{
+    const std::lock_guard lock(m_descriptionMutex);
+    return m_description;
+}
+
+void RemoteImage::Describe(const msgSendOneImage& message)
+{
+    HostImageDescription description = HostImageDescription::From(message);
+    if (description.IsValid() && !message.profileBufferName.IsEmpty()) {
+        const IPCMemoryBuffer profile(Open_Only{}, message.profileBufferName.BufferName());
+        description.organization.colorSpace = ColorSpaceId::Embedded;
+        description.organization.iccProfile = std::make_shared<std::vector<unsigned char>>(profile.Bytes().begin(), profile.Bytes().end());
+    }
+    const std::lock_guard lock(m_descriptionMutex);
+    m_description = description;
+}
+
+void RemoteImage::DescribeEmptyLayer(const msgSendOneImage& message)
+{
+    const std::scoped_lock lock(m_readMutex, m_descriptionMutex);
+    HostImageDescription description = HostImageDescription::From(message);
+    description.organization.colorSpace = m_description.organization.colorSpace;
+    description.organization.iccProfile = m_description.organization.iccProfile;
+    if (m_mask) {
+        m_mask = std::make_shared<OVImageBuffer>(*m_mask);
+        m_mask->rect.Offset(description.maskRect.UpperLeft() - m_description.maskRect.UpperLeft());
+    }
+    m_description = description;
+
+    m_input = nullptr;
+    if (description.IsValid()) {
+        m_input = std::make_shared<OVImageBuffer>(description.organization, description.imageRect, description.bytesPerChannel);
+        FillAllSamples(*m_input);
+        WithSampleType(*m_input, [&]<typename T>(T) {
+            Image<T> pixels(*m_input);
+            OVImageUtils::FillOpacity(pixels, T{});
+        });
+    }
+}
+
+std::shared_ptr<OVImageBuffer> RemoteImage::GetInputImage()
+{
+    const std::lock_guard lock(m_readMutex);
+    const HostImageDescription description = Description();
+    if (m_input || !description.IsValid() || !InputResult().Succeeded())
+        return m_input;
+
+    m_inputResult = OVResult::Catching([&] {
+        auto image = std::make_shared<OVImageBuffer>(description.organization, description.imageRect, description.bytesPerChannel);
+        ReadInputPixels(*image).ThrowIfNotSucceeded();
+        m_input = image;
+    }).code;
+    if (InputResult() == OVResult::Aborted)
+        m_onCancelledInHost();
+    return m_input;
+}
+
+std::shared_ptr<OVImageBuffer> RemoteImage::GetMaskImage()
+{
+    const std::lock_guard lock(m_readMutex);
+    const HostImageDescription description = Description();
+    if (m_mask || !description.hasMask)
+        return m_mask;
+
+    m_mask = std::make_shared<OVImageBuffer>(PixelOrganization::Gray(), description.maskRect, description.bytesPerChannel);
+    const auto ask = [this](const msgReadScaledMaskPixels& request) -> OVResult {
+        return m_link.callRemoteFunction<msgReadScaledMaskPixelsResponse>(request).maskWritten ? OVResult::Success : OVResult::Failure;
+    };
+    if (!ReadInBlocks(*m_mask, LinkBuffer::Mask, msgReadScaledMaskPixels{}, ask).Succeeded())
+        FillAllSamples(*m_mask);
+    return m_mask;
+}
+
+/// Has `ask` get each block into a shared buffer, and copies it out.
+template <typename Request, typename Ask>
+OVResult RemoteImage::ReadInBlocks(OVImageBuffer& image, const char* bufferName, Request request, Ask ask)
+{
+    return OVResult::Catching([&] {
+        request.rowBytes = kBlockSize * image.bytesPerPixel;
+        request.bytesPerChannel = image.bytesPerChannel;
+        request.channels = image.pixelStep;
+        request.reopen = true;
+        const IPCMemoryBuffer buffer(bufferName, m_link.serverName(), request.rowBytes * kBlockSize, true);
+        request.bufferName.Set(buffer.FullName());
+
+        for (const IntRect& block : image.rect.DivideIntoBlocks(kBlockSize)) {
+            request.block = WireRect::From(block);
+            ask(request).ThrowIfNotSucceeded();
+            image.CopyFrom(block, ViewOfBlock(buffer, block, image.organization, image.bytesPerChannel, request.rowBytes).value());
+            request.reopen = false;
+        }
+    });
+}
+
+OVResult RemoteImage::ReadInputPixels(OVImageBuffer& image)
+{
+    msgReadScaledInputPixels request;
+    request.layout = ToWireLayout(image.organization);
+    return ReadInBlocks(image, LinkBuffer::Input, request, [this](const msgReadScaledInputPixels& block) -> OVResult {
+        const int result = m_link.callRemoteFunction<msgReadScaledInputPixelsResponse>(block).result;
+        return result == 0 ? OVResult::Success : result == kCancelledInHost ? OVResult::Aborted : OVResult::Failure;
+    });
+}
+
+OVResult RemoteImage::WriteOutputPixels(const OVImageBuffer& image, const AbortTester& abort)
+{
+    return OVResult::Catching([&] {
+        const int bandHeight = std::max(kBandBytes / std::max(image.rowBytes, 1), 1);
+        for (int top = image.rect.top; top < image.rect.bottom; top += bandHeight) {
+            abort.ThrowIfAborted();
+            WriteBand({image, {image.rect.left, top, image.rect.right, top + bandHeight}}).ThrowIfNotSucceeded();
+        }
+    });
+}
+
+OVResult RemoteImage::WriteBand(const OVImageBuffer& band)
+{
+    msgWriteOutputPixels request;
+    request.block = WireRect::From(band.rect);
+    request.rowBytes = (band.Width() * band.bytesPerPixel + 3) / 4 * 4;
+    request.bytesPerChannel = band.bytesPerChannel;
+    request.channels = band.pixelStep;
+    request.colorMode = static_cast<std::int32_t>(band.organization.colorModel);
+    request.colorChannels = band.organization.colorChannels;
+    request.hasAlpha = band.organization.hasAlpha;
+    request.reopen = m_outData.ResizeIfNeeded(request.rowBytes * band.Height());
+    request.bufferName.Set(m_outData.FullName());
+    ViewOfBlock(m_outData, band.rect, band.organization, band.bytesPerChannel, request.rowBytes).value().CopyFrom(band.rect, band);
+
+    m_acknowledgement.reset();
+    m_link.sendMessage(request);
+    const auto deadline = std::chrono::steady_clock::now() + kAcknowledgementTimeout;
+    while (!m_acknowledgement && std::chrono::steady_clock::now() < deadline && m_link.isRemoteProcessRunning())
+        m_link.CheckAndServeOneRequest(100ms);
+    return m_acknowledgement == 0 ? OVResult::Success : OVResult::Failure;
+}

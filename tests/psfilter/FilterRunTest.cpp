@@ -1,0 +1,178 @@
+// The whole road: the stand-in editor loads the real plug-in, which starts the application as its server.
+
+#include "FrameworkLib/imageio/ImageIO2.h"
+#include "FrameworkLib/product/Preferences.h"
+#include "hostapi/StandInHost.h"
+#include "ipclib/LinkFiles.h"
+#include "ovlib/image/Image.h"
+#include "standalonelib/ProgramRun.h"
+#include "support/Printers.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// Larger than one block of the link, and no multiple of it.
+constexpr IntRect kBounds{0, 0, 641, 523};
+
+OVImageBuffer ColourfulLayer(bool alpha, int sampleBytes)
+{
+    OVImageBuffer layer(PixelOrganization::RGB(alpha), kBounds, sampleBytes);
+    WithSampleType(layer, [&]<typename T>(T) {
+        for (int y = 0; y < kBounds.bottom; ++y) {
+            for (int x = 0; x < kBounds.right; ++x) {
+                const int samples[] = {x % 256, y % 256, (x + y) / 5, 255 - x / 4};
+                for (int channel = 0; channel < layer.pixelStep; ++channel)
+                    layer.At<T>(x, y)[channel] = static_cast<T>(samples[channel] * kFullSample<T> / 255);
+            }
+        }
+    });
+    return layer;
+}
+
+/// As a fraction of full scale, over the channels of `a`.
+double LargestDifference(const OVImageBuffer& a, const OVImageBuffer& b)
+{
+    double largest = a.rect == b.rect && a.bytesPerChannel == b.bytesPerChannel ? 0 : 1;
+    WithSampleType(a, [&]<typename T>(T) {
+        for (int y = 0; y < a.Height() && largest < 1; ++y) {
+            for (int x = 0; x < a.Width(); ++x) {
+                for (int channel = 0; channel < a.pixelStep; ++channel)
+                    largest = std::max(largest, std::abs(a.At<T>(x, y)[channel] - b.At<T>(x, y)[channel] + 0.0) / kFullSample<T>);
+            }
+        }
+    });
+    return largest;
+}
+
+template <typename Condition>
+bool Soon(Condition holds)
+{
+    for (int round = 0; round < 3000 && !holds(); ++round)
+        std::this_thread::sleep_for(10ms);
+    return holds();
+}
+
+class FilterRun : public testing::Test {
+protected:
+    /// The registered program notes its process, then becomes the application with a scripted window.
+    FilterRun()
+    {
+        const QString launcher = WriteFile(HomePath("velumine"), QString("#!/bin/sh\necho $$ > '%1'\nexec '%2' \"$@\" > '%3'\n")
+            .arg(m_processFile, BuildPath("testbin/scripted_velumine"), m_outputFile).toUtf8());
+        QFile::setPermissions(launcher, QFile::ReadOwner | QFile::ExeOwner);
+        WriteFile(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation) + "/com.orvella.velumine7.desktop",
+                  "[Desktop Entry]\nTryExec=" + launcher.toUtf8());
+        QFile::remove(m_outputFile);
+        qputenv("LSAN_OPTIONS", ProgramEnvironment().value("LSAN_OPTIONS").toUtf8());
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("WINDOW_SCRIPT", "ok");
+        Open(ColourfulLayer(false, 1));
+    }
+
+    ~FilterRun() override
+    {
+        EXPECT_TRUE(Soon([this] { return !ServerIsRunning(); }));
+        EXPECT_EQ(QDir(QString::fromStdString(IPCGetSharedMemoryDir())).entryList(QDir::Files), QStringList());
+    }
+
+    void Open(const OVImageBuffer& pixels) { m_host.document = {}; m_host.document.layers = {{"Photo", pixels.Clone()}}; }
+    const OVImageBuffer& Pixels() { return m_host.document.Layer().pixels; }
+
+    int Server() const { return ReadFile(m_processFile).trimmed().toInt(); }
+    bool WindowIsOpen() const { return ReadFile(m_outputFile).contains("kind 3, images 1"); }
+    bool ServerIsRunning() const { return !QFile::symLinkTarget(QString("/proc/%1/exe").arg(Server())).isEmpty(); }
+
+    /// What the same edit gives when the pixels come in a file.
+    static OVImageBuffer RenderedAsFile(const OVImageBuffer& pixels)
+    {
+        const QString path = HomePath("layer.tif");
+        EXPECT_TRUE(CreateImageIO2ForType(FileType::Tiff)->WriteImage(pixels, path, {}, nullptr).Succeeded());
+        EXPECT_EQ(RunProgram(BuildPath("testbin/scripted_velumine"), {"-launchmode:external", path}).exitCode, 0);
+        std::shared_ptr<OVImageBuffer> rendered;
+        CreateImageIO2ForPath(path)->ReadImage(rendered);
+        return rendered ? *rendered : OVImageBuffer();
+    }
+
+    const QString m_processFile = HomePath("server.pid");
+    const QString m_outputFile = HomePath("server.out");
+    StandInHost m_host;
+};
+
+} // namespace
+
+TEST_F(FilterRun, GivesTheApplicationsOwnRenderingAndReplaysIt)
+{
+    for (const auto& [alpha, sampleBytes] : {std::pair(false, 1), {true, 1}, {false, 2}, {true, 2}}) {
+        SCOPED_TRACE(testing::Message() << "alpha " << alpha << ", bytes " << sampleBytes);
+        const OVImageBuffer source = ColourfulLayer(alpha, sampleBytes);
+        Open(source);
+        ASSERT_EQ(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
+        const OVImageBuffer filtered = Pixels().Clone();
+        EXPECT_GT(LargestDifference(filtered, source), 0.3);
+        EXPECT_LE(LargestDifference(filtered, RenderedAsFile(source)), 1.0 / 255);
+
+        Open(source);
+        ASSERT_EQ(m_host.RunFilter(PlayInfo::Silent), HostError::None);
+        EXPECT_FALSE(WindowIsOpen());
+        EXPECT_EQ(LargestDifference(filtered, Pixels()), 0);
+    }
+    EXPECT_TRUE(std::ranges::any_of(m_host.progress, [](int value) { return value > 0; }));
+}
+
+TEST_F(FilterRun, PutsTheLookOnANewLayerWithOneServer)
+{
+    AutomationMessage layerRunner;
+    ASSERT_EQ(m_host.SendToAutomation(layerRunner, "SP Interface", "Startup"), 0);
+    const OVImageBuffer source = Pixels().Clone();
+    int firstServer = 0;
+    m_host.onPixelRequest = [&](auto&) { return firstServer = firstServer ? firstServer : Server(), HostError::None; };
+
+    ASSERT_EQ(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
+    ASSERT_EQ(m_host.document.layers.size(), 2u);
+    EXPECT_EQ(LargestDifference(source, m_host.document.layers[0].pixels), 0);
+    EXPECT_LE(LargestDifference(RenderedAsFile(source), m_host.document.layers[1].pixels), 1.0 / 255);
+    EXPECT_TRUE(WindowIsOpen()) << "a second server was started";
+    m_host.SendToAutomation(layerRunner, "SP Access", "Unload");
+}
+
+TEST_F(FilterRun, LeavesTheLayerAloneUnlessTheRenderIsComplete)
+{
+    const OVImageBuffer source = ColourfulLayer(true, 1);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"cancel", [] {}},
+        {"fail", [] {}},
+        {"ok", [&] { m_host.document.transparencyLocked = true; }},
+        {"ok", [&] { m_host.onPixelRequest = [](auto&) { return HostError::UserCancelled; }; }},
+        {"ok", [&] { m_host.onPixelRequest = [&](auto&) { return kill(Server(), SIGKILL), HostError::None; }; }},
+    };
+    for (const auto& [script, interfere] : cases) {
+        SCOPED_TRACE(&script - &cases[0].first);
+        Open(source);
+        qputenv("WINDOW_SCRIPT", script);
+        interfere();
+        EXPECT_NE(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
+        EXPECT_EQ(LargestDifference(source, Pixels()), 0);
+        EXPECT_TRUE(Soon([this] { return !ServerIsRunning(); }));
+    }
+}
+
+TEST_F(FilterRun, TheServerEndsAndClearsUpWhenTheEditorIsKilled)
+{
+    qputenv("WINDOW_SCRIPT", "wait");
+    const pid_t editor = fork();
+    if (editor == 0)
+        _exit(m_host.RunFilter(PlayInfo::ShowDialogs));
+
+    EXPECT_TRUE(Soon([this] { return WindowIsOpen(); }));
+    kill(editor, SIGKILL);
+    waitpid(editor, nullptr, 0);
+}
