@@ -47,9 +47,11 @@ std::unique_ptr<GeneralFilter> ConnectLayers()
     return facade;
 }
 
-std::unique_ptr<IHostAdapter> CreateRemoteAdapter(const QString& serverName, int clientPid, Importer& importer, Exporter& exporter)
+std::unique_ptr<IHostAdapter> CreateRemoteAdapter(const QString& serverName, int clientPid, Importer& importer,
+                                                  Exporter& exporter)
 {
-    return std::make_unique<RemoteHostAdapter>(serverName, clientPid, HostDescriptionForProcess(clientPid), importer, exporter);
+    return std::make_unique<RemoteHostAdapter>(serverName, clientPid, HostDescriptionForProcess(clientPid), importer,
+                                               exporter);
 }
 
 } // namespace

@@ -46,7 +46,8 @@ double LargestDifference(const OVImageBuffer& a, const OVImageBuffer& b)
         for (int y = 0; y < a.Height() && largest < 1; ++y) {
             for (int x = 0; x < a.Width(); ++x) {
                 for (int channel = 0; channel < a.pixelStep; ++channel)
-                    largest = std::max(largest, std::abs(a.At<T>(x, y)[channel] - b.At<T>(x, y)[channel] + 0.0) / kFullSample<T>);
+                    largest = std::max(largest, std::abs(a.At<T>(x, y)[channel] - b.At<T>(x, y)[channel] + 0.0) /
+                                                    kFullSample<T>);
             }
         }
     });
@@ -66,10 +67,13 @@ protected:
     /// The registered program notes its process, then becomes the application with a scripted window.
     FilterRun()
     {
-        const QString launcher = WriteFile(HomePath("velumine"), QString("#!/bin/sh\necho $$ > '%1'\nexec '%2' \"$@\" > '%3'\n")
-            .arg(m_processFile, BuildPath("testbin/scripted_velumine"), m_outputFile).toUtf8());
+        const QString launcher = WriteFile(HomePath("velumine"),
+                                           QString("#!/bin/sh\necho $$ > '%1'\nexec '%2' \"$@\" > '%3'\n")
+                                               .arg(m_processFile, BuildPath("testbin/scripted_velumine"), m_outputFile)
+                                               .toUtf8());
         QFile::setPermissions(launcher, QFile::ReadOwner | QFile::ExeOwner);
-        WriteFile(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation) + "/com.orvella.velumine7.desktop",
+        WriteFile(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation) +
+                      "/com.orvella.velumine7.desktop",
                   "[Desktop Entry]\nTryExec=" + launcher.toUtf8());
         QFile::remove(m_outputFile);
         qputenv("LSAN_OPTIONS", ProgramEnvironment().value("LSAN_OPTIONS").toUtf8());
@@ -84,7 +88,11 @@ protected:
         EXPECT_EQ(QDir(QString::fromStdString(IPCGetSharedMemoryDir())).entryList(QDir::Files), QStringList());
     }
 
-    void Open(const OVImageBuffer& pixels) { m_host.document = {}; m_host.document.layers = {{"Photo", pixels.Clone()}}; }
+    void Open(const OVImageBuffer& pixels)
+    {
+        m_host.document = {};
+        m_host.document.layers = {{"Photo", pixels.Clone()}};
+    }
     const OVImageBuffer& Pixels() { return m_host.document.Layer().pixels; }
 
     int Server() const { return ReadFile(m_processFile).trimmed().toInt(); }

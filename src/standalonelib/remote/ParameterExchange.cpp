@@ -44,7 +44,9 @@ MediaParams ToParams(const SettingsMap& settings)
     params.SetValue(Key::UnsavedChanges, true);
 
     using namespace Key;
-    for (const auto& [byLanguage, text] : {std::pair(NamesByLanguage, SettingName), {CategoriesByLanguage, SettingCategory}, {DescriptionsByLanguage, SettingDescription}})
+    for (const auto& [byLanguage, text] : {std::pair(NamesByLanguage, SettingName),
+                                           {CategoriesByLanguage, SettingCategory},
+                                           {DescriptionsByLanguage, SettingDescription}})
         params.SetValue(byLanguage, QVariantMap{{CurrentLocaleName(), GetParamText(params, text)}});
     return params;
 }

@@ -10,7 +10,8 @@ constexpr auto kUnreadable = ReadImageResult::Failure(ReadFailReason::ReadError)
 
 PhotoshopImageIO2::PhotoshopImageIO2() : m_host(qobject_cast<RemoteHostAdapter*>(CurrentHostAdapter())) {}
 
-ReadImageResult PhotoshopImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int, int, int, const AbortTester*, bool)
+ReadImageResult PhotoshopImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int, int, int,
+                                                   const AbortTester*, bool)
 {
     out = m_host ? m_host->Layer().GetInputImage() : nullptr;
     if (out)
@@ -20,7 +21,8 @@ ReadImageResult PhotoshopImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer
                : kUnreadable;
 }
 
-ReadImageResult PhotoshopImageIO2::ReadMaskScaled(std::shared_ptr<OVImageBuffer>& out, int, int, int, const AbortTester*)
+ReadImageResult PhotoshopImageIO2::ReadMaskScaled(std::shared_ptr<OVImageBuffer>& out, int, int, int,
+                                                  const AbortTester*)
 {
     out = m_host ? m_host->Layer().GetMaskImage() : nullptr;
     return out ? ReadImageResult::Success() : kUnreadable;
@@ -39,9 +41,11 @@ bool PhotoshopImageIO2::HasMask() const
     return m_host && m_host->Layer().Description().hasMask;
 }
 
-WriteImageResult PhotoshopImageIO2::WriteImage(const OVImageBuffer& image, const QString&, const QString&, const AbortTester*)
+WriteImageResult PhotoshopImageIO2::WriteImage(const OVImageBuffer& image, const QString&, const QString&,
+                                               const AbortTester*)
 {
-    const OVResult result = m_host ? m_host->Layer().WriteOutputPixels(image, *m_host->FinalRenderDelegate()) : OVResult::Failure;
+    const OVResult result =
+        m_host ? m_host->Layer().WriteOutputPixels(image, *m_host->FinalRenderDelegate()) : OVResult::Failure;
     if (result.Succeeded())
         return WriteImageResult::Success();
     return result == OVResult::Aborted ? WriteImageResult::Aborted() : WriteImageResult::Failure();

@@ -11,11 +11,13 @@ public:
     /// Every operation fails in a run that is not the plug-in's.
     PhotoshopImageIO2();
 
-    ReadImageResult ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int, int, int, const AbortTester*, bool) override;
+    ReadImageResult ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int, int, int, const AbortTester*,
+                                    bool) override;
     ReadImageResult ReadMaskScaled(std::shared_ptr<OVImageBuffer>& out, int, int, int, const AbortTester*) override;
     ReadImageResult ReadImageSize(Vector2<int>& out, bool) override;
     bool HasMask() const override;
-    WriteImageResult WriteImage(const OVImageBuffer& image, const QString&, const QString&, const AbortTester*) override;
+    WriteImageResult WriteImage(const OVImageBuffer& image, const QString&, const QString&,
+                                const AbortTester*) override;
 
 private:
     RemoteHostAdapter* m_host;

@@ -61,7 +61,8 @@ void RemoteHostAdapter::MapRequests(Importer& importer, Exporter& exporter)
 {
     ClientProxy& link = *m_link;
     link.mapSelectorToFunction<msgSendEnvironment>([this](auto& message) { m_environment = message; });
-    link.mapSelectorToFunction<msgApplyingInNewLayer>([this](auto& message) { m_applyingInNewLayer = message.applying; });
+    link.mapSelectorToFunction<msgApplyingInNewLayer>(
+        [this](auto& message) { m_applyingInNewLayer = message.applying; });
     link.mapSelectorToFunction<msgShowUI>([this](auto&) { ProcessShowUI(); });
     link.mapSelectorToFunction<msgHideUI>([this](auto&) { emit hideUI(); });
     link.mapSelectorToFunction<msgBringToFront>([](auto&) { BringWindowToFront(); });
@@ -162,7 +163,8 @@ void RemoteHostAdapter::ProcessShowUI()
 void RemoteHostAdapter::ProcessDetaching(const msgDetaching& message)
 {
     m_link->adoptIncomingChannel();
-    m_keepAlive = message.seconds > 0 ? QDeadlineTimer(std::chrono::seconds(message.seconds)) : QDeadlineTimer(QDeadlineTimer::Forever);
+    m_keepAlive = message.seconds > 0 ? QDeadlineTimer(std::chrono::seconds(message.seconds))
+                                      : QDeadlineTimer(QDeadlineTimer::Forever);
 }
 
 void RemoteHostAdapter::Guarded(const std::function<void()>& work)
@@ -176,7 +178,8 @@ void RemoteHostAdapter::Guarded(const std::function<void()>& work)
         const bool hostHasGone = !m_link->isRemoteProcessRunning();
         if (hostHasGone)
             m_link->removeAllLinkFiles();
-        DisplayAlert(ProductName(), hostHasGone ? tr("An unexpected error has occurred.  The filter will now exit.") : QString::fromUtf8(error.what()));
+        DisplayAlert(ProductName(), hostHasGone ? tr("An unexpected error has occurred.  The filter will now exit.")
+                                                : QString::fromUtf8(error.what()));
         QCoreApplication::exit(EXIT_FAILURE);
     }
 }

@@ -38,14 +38,21 @@ HostImageDescription HostImageDescription::From(const msgSendOneImage& message)
         return {};
 
     const IntRect mask = message.selectionBounds.ToIntRect().Intersection(rect);
-    return {message.bytesPerChannel, message.hasMask && !mask.IsEmpty(), message.hasSelection != 0, message.documentName.Get(), rect, mask, layout};
+    return {message.bytesPerChannel,
+            message.hasMask && !mask.IsEmpty(),
+            message.hasSelection != 0,
+            message.documentName.Get(),
+            rect,
+            mask,
+            layout};
 }
 
 RemoteImage::RemoteImage(ProxyBase& link, std::function<void()> onCancelledInHost)
     : m_link(link), m_onCancelledInHost(std::move(onCancelledInHost)),
       m_outData(LinkBuffer::Output, link.serverName(), kInitialOutputSize, true)
 {
-    link.mapSelectorToFunction<msgWriteOutputPixelsResponse>([this](auto& message) { m_acknowledgement = message.result; });
+    link.mapSelectorToFunction<msgWriteOutputPixelsResponse>(
+        [this](auto& message) { m_acknowledgement = message.result; });
 }
 
 HostImageDescription RemoteImage::Description() const
@@ -60,7 +67,8 @@ void RemoteImage::Describe(const msgSendOneImage& message)
     if (description.IsValid() && !message.profileBufferName.IsEmpty()) {
         const IPCMemoryBuffer profile(Open_Only{}, message.profileBufferName.BufferName());
         description.organization.colorSpace = ColorSpaceId::Embedded;
-        description.organization.iccProfile = std::make_shared<std::vector<unsigned char>>(profile.Bytes().begin(), profile.Bytes().end());
+        description.organization.iccProfile =
+            std::make_shared<std::vector<unsigned char>>(profile.Bytes().begin(), profile.Bytes().end());
     }
     const std::lock_guard lock(m_descriptionMutex);
     m_description = description;
@@ -80,7 +88,8 @@ void RemoteImage::DescribeEmptyLayer(const msgSendOneImage& message)
 
     m_input = nullptr;
     if (description.IsValid()) {
-        m_input = std::make_shared<OVImageBuffer>(description.organization, description.imageRect, description.bytesPerChannel);
+        m_input = std::make_shared<OVImageBuffer>(description.organization, description.imageRect,
+                                                  description.bytesPerChannel);
         FillAllSamples(*m_input);
         WithSampleType(*m_input, [&]<typename T>(T) {
             Image<T> pixels(*m_input);
@@ -97,10 +106,11 @@ std::shared_ptr<OVImageBuffer> RemoteImage::GetInputImage()
         return m_input;
 
     m_inputResult = OVResult::Catching([&] {
-        auto image = std::make_shared<OVImageBuffer>(description.organization, description.imageRect, description.bytesPerChannel);
-        ReadInputPixels(*image).ThrowIfNotSucceeded();
-        m_input = image;
-    }).code;
+                        auto image = std::make_shared<OVImageBuffer>(description.organization, description.imageRect,
+                                                                     description.bytesPerChannel);
+                        ReadInputPixels(*image).ThrowIfNotSucceeded();
+                        m_input = image;
+                    }).code;
     if (InputResult() == OVResult::Aborted)
         m_onCancelledInHost();
     return m_input;
@@ -113,9 +123,11 @@ std::shared_ptr<OVImageBuffer> RemoteImage::GetMaskImage()
     if (m_mask || !description.hasMask)
         return m_mask;
 
-    m_mask = std::make_shared<OVImageBuffer>(PixelOrganization::Gray(), description.maskRect, description.bytesPerChannel);
+    m_mask =
+        std::make_shared<OVImageBuffer>(PixelOrganization::Gray(), description.maskRect, description.bytesPerChannel);
     const auto ask = [this](const msgReadScaledMaskPixels& request) -> OVResult {
-        return m_link.callRemoteFunction<msgReadScaledMaskPixelsResponse>(request).maskWritten ? OVResult::Success : OVResult::Failure;
+        return m_link.callRemoteFunction<msgReadScaledMaskPixelsResponse>(request).maskWritten ? OVResult::Success
+                                                                                               : OVResult::Failure;
     };
     if (!ReadInBlocks(*m_mask, LinkBuffer::Mask, msgReadScaledMaskPixels{}, ask).Succeeded())
         FillAllSamples(*m_mask);
@@ -137,7 +149,8 @@ OVResult RemoteImage::ReadInBlocks(OVImageBuffer& image, const char* bufferName,
         for (const IntRect& block : image.rect.DivideIntoBlocks(kBlockSize)) {
             request.block = WireRect::From(block);
             ask(request).ThrowIfNotSucceeded();
-            image.CopyFrom(block, ViewOfBlock(buffer, block, image.organization, image.bytesPerChannel, request.rowBytes).value());
+            image.CopyFrom(
+                block, ViewOfBlock(buffer, block, image.organization, image.bytesPerChannel, request.rowBytes).value());
             request.reopen = false;
         }
     });
@@ -176,7 +189,9 @@ OVResult RemoteImage::WriteBand(const OVImageBuffer& band)
     request.hasAlpha = band.organization.hasAlpha;
     request.reopen = m_outData.ResizeIfNeeded(request.rowBytes * band.Height());
     request.bufferName.Set(m_outData.FullName());
-    ViewOfBlock(m_outData, band.rect, band.organization, band.bytesPerChannel, request.rowBytes).value().CopyFrom(band.rect, band);
+    ViewOfBlock(m_outData, band.rect, band.organization, band.bytesPerChannel, request.rowBytes)
+        .value()
+        .CopyFrom(band.rect, band);
 
     m_acknowledgement.reset();
     m_link.sendMessage(request);

@@ -9,7 +9,8 @@ bool RemoteProgress::IsAborted() const
 
     const auto now = std::chrono::steady_clock::now();
     auto due = m_nextQuestion.load();
-    return now >= due && m_nextQuestion.compare_exchange_strong(due, now + 30ms) && !Post(msgProgressAndAbort::kOnlyAsking);
+    return now >= due && m_nextQuestion.compare_exchange_strong(due, now + 30ms) &&
+           !Post(msgProgressAndAbort::kOnlyAsking);
 }
 
 void RemoteProgress::SetProgress(double fraction)

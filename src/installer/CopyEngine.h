@@ -1,0 +1,15 @@
+#pragma once
+
+#include "installer/InstallPlan.h"
+
+#include <functional>
+
+struct InstallFailure {
+    QString path;
+    QString reason;
+};
+
+/// Carries out a plan, all or nothing: every item is first copied to a temporary name beside its place, and only then
+/// are they swapped in. Links inside what is copied, replaced or removed are never followed. `onItem` hears the name
+/// of each item before it is copied.
+std::optional<InstallFailure> CarryOutPlan(const InstallPlan& plan, const std::function<void(const QString&)>& onItem);

@@ -1,0 +1,121 @@
+#include "installer/InstallFilesController.h"
+
+#include "installer/InstallPlanner.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+constexpr int kRightsDismissed = 126;
+constexpr int kRightsRefused = 127;
+
+void Report(const QJsonObject& report)
+{
+    std::puts(QJsonDocument(report).toJson(QJsonDocument::Compact));
+    std::fflush(stdout);
+}
+
+/// Tells the desktop which files the new entry opens; a desktop without the tool finds out by itself.
+void RefreshDesktopDatabase(const InstallPlan& plan)
+{
+    const QString tool = QStandardPaths::findExecutable("update-desktop-database");
+    for (const InstallPlan::Item& item : plan.items) {
+        if (!tool.isEmpty() && item.destination.endsWith(".desktop"))
+            QProcess::execute(tool, {"--quiet", QFileInfo(item.destination).path()});
+    }
+}
+
+} // namespace
+
+int CarryOutPlanFromStandardInput()
+{
+    // Neither a vanished wizard nor a size limit may stop the work half done.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    QFile input;
+    const auto plan = input.open(stdin, QIODevice::ReadOnly) ? InstallPlan::FromJson(input.readAll()) : std::nullopt;
+    if (!plan)
+        return EXIT_FAILURE;
+
+    if (const auto failure = CarryOutPlan(*plan, [](const QString& name) { Report({{"installing", name}}); })) {
+        Report({{"failed", failure->path}, {"reason", failure->reason}});
+        return EXIT_FAILURE;
+    }
+    RefreshDesktopDatabase(*plan);
+    return EXIT_SUCCESS;
+}
+
+InstallFilesController::InstallFilesController(InstallerSetup setup) : m_setup(std::move(setup))
+{
+    connect(&m_process, &QProcess::readyReadStandardOutput, this, &InstallFilesController::ReadReports);
+    connect(&m_process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            &InstallFilesController::Conclude);
+    connect(
+        &m_process, &QProcess::errorOccurred, this,
+        [this](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            m_failure = {m_process.program(), m_process.errorString()};
+            Conclude();
+        },
+        Qt::QueuedConnection);
+}
+
+void InstallFilesController::Start(std::vector<HostModel> hosts)
+{
+    m_hosts = std::move(hosts);
+    m_copyInProgress = true;
+    m_authDenied = false;
+    m_failure.reset();
+
+    // Renewing the factory data there would replace the user's own presets and textures.
+    if (const QString folder = m_setup.files.productAppSupportPath(); m_setup.files.IsUserFolder(folder)) {
+        m_failure = {folder, tr("This folder holds your own presets. Please install somewhere else.")};
+        QMetaObject::invokeMethod(this, &InstallFilesController::Conclude, Qt::QueuedConnection);
+        return;
+    }
+
+    const InstallPlan plan = PlanInstallation(m_setup.files, m_hosts);
+    if (m_setup.needsRights(plan))
+        m_process.start(m_setup.rightsTool, {m_setup.installerProgram, kCarryOutOption});
+    else
+        m_process.start(m_setup.installerProgram, {kCarryOutOption});
+    if (m_process.isOpen()) {
+        m_process.write(plan.ToJson());
+        m_process.closeWriteChannel();
+    }
+}
+
+void InstallFilesController::ReadReports()
+{
+    while (m_process.canReadLine()) {
+        const QJsonDocument report = QJsonDocument::fromJson(m_process.readLine());
+        if (report["installing"].isString())
+            emit installingFile(report["installing"].toString());
+        else if (report["failed"].isString())
+            m_failure = {report["failed"].toString(), report["reason"].toString()};
+    }
+}
+
+void InstallFilesController::Conclude()
+{
+    ReadReports();
+    const int status = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : EXIT_FAILURE;
+    m_authDenied = !m_failure && (status == kRightsDismissed || status == kRightsRefused);
+    if (!m_failure && !m_authDenied && status != EXIT_SUCCESS)
+        m_failure = {m_setup.files.prefix, QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed()};
+
+    if (!m_failure && !m_authDenied) {
+        if (const QString unwritten = FinishInstallationForUser(m_setup.files, m_hosts); !unwritten.isEmpty())
+            m_failure = {unwritten, tr("The file could not be written")};
+    }
+    m_copyInProgress = false;
+    emit finished();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "installer/CopyEngine.h"
+#include "installer/HostModel.h"
+#include "installer/PlugInFilesModel.h"
+
+#include <QProcess>
+
+/// The option with which the installer starts itself to carry out a plan.
+inline constexpr char kCarryOutOption[] = "--carry-out-plan";
+
+/// That process: reads a plan from standard input, reports on standard output, and returns its exit status.
+int CarryOutPlanFromStandardInput();
+
+/// How an installation is carried out.
+struct InstallerSetup {
+    PlugInFilesModel files;
+    QString installerProgram;
+    QString rightsTool = "pkexec"; ///< Runs its arguments as the administrator; exits with 126 or 127 on refusal.
+    std::function<bool(const InstallPlan&)> needsRights = &InstallPlan::NeedsRights;
+    std::function<QStringList()> runningPrograms{};
+};
+
+/// Runs one installation in a second process, so that the window stays alive and rights are asked for only once.
+class InstallFilesController : public QObject {
+    Q_OBJECT
+
+public:
+    explicit InstallFilesController(InstallerSetup setup);
+
+    void Start(std::vector<HostModel> hosts);
+
+    bool copyInProgress() const { return m_copyInProgress; }
+    bool successfulInstall() const { return !m_copyInProgress && !m_authDenied && !m_failure; }
+    bool authDenied() const { return m_authDenied; }
+    const std::optional<InstallFailure>& failure() const { return m_failure; }
+
+signals:
+    void installingFile(const QString& name);
+    void finished();
+
+private:
+    void ReadReports();
+    void Conclude();
+
+    InstallerSetup m_setup;
+    std::vector<HostModel> m_hosts;
+    QProcess m_process;
+    bool m_copyInProgress = false;
+    bool m_authDenied = false;
+    std::optional<InstallFailure> m_failure;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "installer/HostModel.h"
+#include "installer/InstallPlan.h"
+#include "installer/PlugInFilesModel.h"
+
+/// What installing the application, its factory data and the plug-ins of the selected hosts has to do.
+InstallPlan PlanInstallation(const PlugInFilesModel& files, const std::vector<HostModel>& hosts);
+
+/// The rest, which is done as the user once the plan has been carried out: it has the application index its presets
+/// afresh, and introduces it to the photo manager. Returns the file that could not be written, else the empty text.
+QString FinishInstallationForUser(const PlugInFilesModel& files, const std::vector<HostModel>& hosts);
+
+/// Whether `offered` is the same as or later than `installed`; missing and unreadable parts count as 0.
+bool IsVersionOkToInstall(const QString& offered, const QString& installed);

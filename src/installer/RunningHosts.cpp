@@ -1,0 +1,40 @@
+#include "installer/RunningHosts.h"
+
+#include "FrameworkLib/product/Product.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+QStringList RunningProgramNames()
+{
+    QStringList names;
+    for (const QString& process : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs, QDir::Unsorted)) {
+        QFile status("/proc/" + process + "/stat");
+        const QString line = status.open(QIODevice::ReadOnly) ? QString::fromUtf8(status.readAll()) : QString();
+
+        // "pid (name) state ..."; one that has ended and only waits to be collected does not count.
+        const int first = line.indexOf('(') + 1;
+        const int last = line.lastIndexOf(')');
+        if (first > 0 && last > first && line.mid(last + 2, 1) != "Z")
+            names << line.mid(first, last - first);
+    }
+    return names;
+}
+
+QString CheckForRunningHosts(const std::vector<HostModel>& hosts, const QStringList& running)
+{
+    const QString editor = "Photoshop";
+    const auto isRunning = [&](const QString& text) {
+        return std::ranges::any_of(running, [&](const QString& name) {
+            return text == editor ? name.startsWith(text) : name.contains(text) && !name.contains("Installer");
+        });
+    };
+
+    for (const HostModel& host : hosts) {
+        const QString text = host.kind == HostModel::Kind::PhotoManager ? "Lightroom" : editor;
+        if (host.hostIsSelected && isRunning(text))
+            return text;
+    }
+    return isRunning(IdentifierFromName(ProductName())) ? ProductNameAndVersion() : QString();
+}

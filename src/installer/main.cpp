@@ -1,0 +1,39 @@
+#include "FrameworkLib/product/Product.h"
+#include "installer/RunningHosts.h"
+#include "installer/ui/SetupController.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], kCarryOutOption) == 0) {
+        const QCoreApplication application(argc, argv);
+        return CarryOutPlanFromStandardInput();
+    }
+
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    const QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(CompanyName());
+
+    InstallerSetup setup;
+    QCommandLineParser parser;
+    const QCommandLineOption prefix(
+        "prefix", SetupController::tr("Install below this folder (default %1).").arg(setup.files.prefix), "folder",
+        setup.files.prefix);
+    parser.addOption(prefix);
+    parser.addHelpOption();
+    parser.process(application);
+
+    setup.files.prefix = QDir(parser.value(prefix)).absolutePath();
+    setup.files.payloadRoot = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../payload");
+    setup.installerProgram = QCoreApplication::applicationFilePath();
+    setup.runningPrograms = RunningProgramNames;
+
+    SetupController wizard(setup);
+    wizard.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "installer/InstallFilesController.h"
+#include "installer/ui/SetupPage.h"
+
+/// Runs the installation when it is entered, and moves on when that has ended.
+class InstallFilesPage : public SetupPage {
+    Q_OBJECT
+
+public:
+    InstallFilesPage(InstallFilesController& installation, std::function<std::vector<HostModel>()> selectedHosts);
+
+    bool enableForward() const override { return !m_installation.copyInProgress(); }
+    bool enableBackward() const override { return enableForward(); }
+    void didEnter(Direction direction) override;
+
+private:
+    void ShowProgress(const QString& text);
+
+    InstallFilesController& m_installation;
+    std::function<std::vector<HostModel>()> m_selectedHosts;
+};

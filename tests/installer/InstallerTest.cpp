@@ -1,0 +1,165 @@
+#include "FrameworkLib/product/Folders.h"
+#include "installer/CopyEngine.h"
+#include "installer/InstallPlanner.h"
+#include "installer/RunningHosts.h"
+#include "support/Files.h"
+#include "support/Printers.h"
+
+#include <QDirIterator>
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+void WritePathsFile(const QString& name, const QByteArray& folders)
+{
+    WriteFile(UserAppSupportFolder() + "/Adobe/" + name + " Paths", QByteArray(140, 'x') + folders);
+}
+
+/// Every file and folder below the folder, with its content.
+std::map<QString, QByteArray> Snapshot(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        files[path] = ReadFile(path);
+    }
+    return files;
+}
+
+class Installation : public testing::Test {
+protected:
+    Installation() { WritePayload("7.1", "first"); }
+
+    void WritePayload(const QByteArray& version, const QByteArray& content)
+    {
+        for (const char* name : {"Standalone/velumine", "Standalone/com.orvella.velumine7.svg", "PlugIn/hostfilter.so",
+                                 "LayerRunner/layerrunner.so", "Settings/Looks/Slide/a.f1s"})
+            WriteFile(files.payloadRoot + '/' + name, content);
+        WriteFile(files.payloadRoot + "/Standalone/version", version);
+    }
+
+    std::optional<InstallFailure> Install()
+    {
+        return CarryOutPlan(InstallPlan::FromJson(PlanInstallation(files, hosts).ToJson()).value(), [](auto&) {});
+    }
+
+    const QString root = HomePath("system");
+    const QString plugIns = root + "/editor/plug-ins";
+    const PlugInFilesModel files{HomePath("payload"), root + "/usr/local"};
+    std::vector<HostModel> hosts{CustomHost(plugIns)};
+};
+
+} // namespace
+
+TEST(HostDiscovery, OffersSupportedEditorsNewestFirst)
+{
+    WritePathsFile("Adobe Photoshop CS5.1", "/opt/five");
+    WritePathsFile("Adobe Photoshop CS6", QByteArray("/opt/six") + '\0');
+    WritePathsFile("Adobe Photoshop CC 2014", QByteArray("/opt/cc") + '\0' + "/opt/extras" + '\0');
+    WritePathsFile("Adobe Photoshop Elements 11", "/opt/limited");
+    WritePathsFile("Adobe Photoshop CS7", "../../etc");
+    WritePathsFile("Adobe Photoshop CS8", "");
+    QDir().mkpath(LightRoomPresetDir());
+
+    QStringList found;
+    for (const HostModel& host : DiscoverHosts())
+        found << host.hostName + '=' + host.plugInPath;
+    EXPECT_EQ(found.join('|'),
+              "Adobe Photoshop CC 2014=/opt/extras|Adobe Photoshop CS6=/opt/six/Plug-Ins|Adobe Lightroom=");
+}
+
+TEST(HostDiscovery, FindsRunningHostsAndTheApplication)
+{
+    const std::vector<HostModel> hosts{CustomHost("/x"), {HostModel::Kind::PhotoManager, "", "", 0}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"Photoshop CC", "Photoshop"}, {"My Photoshop", ""},       {"Lightroom 5", "Lightroom"},
+        {"Lightroom Installer", ""},   {"velumine", "Velumine 7"},
+    };
+    for (const auto& [process, expected] : cases)
+        EXPECT_EQ(CheckForRunningHosts(hosts, {"bash", process}), expected) << process;
+    EXPECT_TRUE(RunningProgramNames().contains("installer_tests"));
+}
+
+TEST_F(Installation, PutsEverythingInPlaceAndRemovesStrayPlugIns)
+{
+    const QString stray = WriteFile(plugIns + "/old/hostfilter.so", "stray");
+    const QString other = WriteFile(plugIns + "/old/other.so", "other");
+    const QString behindLink = WriteFile(HomePath("elsewhere/hostfilter.so"), "kept");
+    QFile::link(HomePath("elsewhere"), plugIns + "/link");
+    ASSERT_FALSE(Install());
+
+    for (const QString& path :
+         {files.programPath(), plugIns + "/Orvella/Velumine 7/hostfilter.so", plugIns + "/Orvella/layerrunner.so",
+          files.productAppSupportPath() + "/Looks/Slide/a.f1s"})
+        EXPECT_EQ(ReadFile(path), "first") << path.toStdString();
+    EXPECT_TRUE(ReadFile(files.supportPath() + "/applications/com.orvella.velumine7.desktop")
+                    .contains("\nTryExec=" + files.programPath().toUtf8() + '\n'));
+    EXPECT_FALSE(QFile::exists(stray));
+    EXPECT_TRUE(QFile::exists(other) && QFile::exists(behindLink));
+}
+
+TEST_F(Installation, ASecondRunKeepsTheClientIdAndANewerProgram)
+{
+    const QString idFile = files.companyAppSupportPath() + "/DuzezoRuzorura.guid";
+    ASSERT_FALSE(Install());
+    const QByteArray id = ReadFile(idFile);
+    EXPECT_THAT(id.toStdString(), testing::MatchesRegex("[0-9A-F-]{36}\n"));
+
+    const std::pair<const char*, const char*> runs[] = {
+        {"7.0.1", "first"}, {"7.1.0", "7.1.0"}, {"7.10", "7.10"}, {"7.9", "7.10"}};
+    for (const auto& [version, program] : runs) {
+        WritePayload(version, version);
+        ASSERT_FALSE(Install());
+        EXPECT_EQ(ReadFile(files.programPath()), program);
+        EXPECT_EQ(ReadFile(files.productAppSupportPath() + "/Looks/Slide/a.f1s"), version);
+    }
+    EXPECT_EQ(ReadFile(idFile), id);
+}
+
+TEST_F(Installation, AFailureLeavesTheEarlierOneIntact)
+{
+    ASSERT_FALSE(Install());
+    WriteFile(plugIns + "/old/hostfilter.so", "stray");
+    const auto before = Snapshot(root);
+    WritePayload("7.2", "second");
+
+    // The last item does not fit on the disk.
+    WriteFile(files.payloadRoot + "/LayerRunner/layerrunner.so", QByteArray(1 << 20, 'x'));
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{1 << 16, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const auto failure = Install();
+    limit.rlim_cur = RLIM_INFINITY;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->path, plugIns + "/Orvella/layerrunner.so");
+    EXPECT_EQ(Snapshot(root), before);
+
+    // All is copied, and the last item cannot be swapped in.
+    InstallPlan plan = PlanInstallation(files, hosts);
+    plan.items.push_back({{}, root + '/' + QString(300, 'n'), "x"});
+    EXPECT_TRUE(CarryOutPlan(plan, [](auto&) {}));
+    EXPECT_EQ(Snapshot(root), before);
+}
+
+TEST_F(Installation, RefreshesTheUsersIndexAndIntroducesItselfToThePhotoManager)
+{
+    const QString manifest = WriteFile(files.userSettingsPath() + "/Looks/manifest.xml", "index");
+    const QString preset = WriteFile(files.userSettingsPath() + "/Looks/manifest.xml.f1s", "look");
+    const PlugInFilesModel oddPrefix{files.payloadRoot, R"(/opt/a"b\c)"};
+    hosts = {{HostModel::Kind::PhotoManager, "", "", 0}};
+    const QString file = LightRoomPresetDir() + "/Velumine 7.lrtemplate";
+    EXPECT_EQ(FinishInstallationForUser(oddPrefix, hosts), file);
+
+    QDir().mkpath(LightRoomPresetDir());
+    EXPECT_EQ(FinishInstallationForUser(oddPrefix, hosts), "");
+    EXPECT_EQ(ReadFile(file).count('\n'), 11);
+    EXPECT_EQ(ReadFile(file).split('\n')[7], R"(  externalEditorFullPath  = "/opt/a\"b\\c/bin/velumine",)");
+    EXPECT_FALSE(QFile::exists(manifest));
+    EXPECT_TRUE(QFile::exists(preset));
+}

@@ -1,0 +1,119 @@
+#include "installer/ui/SetupController.h"
+
+#include "FrameworkLib/product/Folders.h"
+#include "standalonelib/ProgramRun.h"
+#include "support/Photographs.h"
+#include "support/Printers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Wizard : public testing::Test {
+protected:
+    void Open()
+    {
+        wizard.emplace(setup);
+        wizard->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&*wizard));
+    }
+
+    QPushButton* Forward() { return wizard->findChild<QPushButton*>("forwardButton"); }
+    QWidget* Page() { return wizard->findChild<QStackedWidget*>()->currentWidget(); }
+    QString Heading() { return Page()->findChild<QLabel*>("mainLabel")->text(); }
+
+    void ContinueAndAnswer(const QString& answer)
+    {
+        QTimer::singleShot(0, [answer] {
+            for (QAbstractButton* button : static_cast<QMessageBox*>(QApplication::activeModalWidget())->buttons()) {
+                if (button->text() == answer)
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(Forward(), Qt::LeftButton);
+    }
+
+    QString Outcome()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Forward()->text() == "Finish"; }, 60'000));
+        return Heading();
+    }
+
+    QStringList running;
+    InstallerSetup setup{.files = {BuildPath("payload"), HomePath("prefix")},
+                         .installerProgram = BuildPath("bin/installer"),
+                         .runningPrograms = [this] { return running; }};
+    std::optional<SetupController> wizard;
+};
+
+} // namespace
+
+TEST_F(Wizard, InstallsAProgramThatRendersTheInstalledLooks)
+{
+    running << "velumine";
+    Open();
+    for (QAction* action : wizard->findChildren<QAction*>()) {
+        if (action->text().contains("Custom"))
+            action->trigger();
+    }
+    ContinueAndAnswer("Disagree");
+    EXPECT_EQ(Heading(), "Welcome to Velumine 7");
+    ContinueAndAnswer("Agree");
+
+    EXPECT_FALSE(Forward()->isEnabled());
+    QTest::keyClicks(Page()->findChild<QLineEdit*>(), HomePath("plug-ins"));
+    QTest::mouseClick(Forward(), Qt::LeftButton);
+
+    EXPECT_EQ(Heading(), "Please quit Velumine 7");
+    EXPECT_FALSE(Forward()->isEnabled());
+    running.clear();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Forward()->isEnabled(); }));
+    EXPECT_EQ(Heading(), "Thank you");
+    QTest::keyClick(&*wizard, Qt::Key_Return);
+
+    ASSERT_EQ(Outcome(), "Velumine 7 is installed");
+    QTest::mouseClick(Forward(), Qt::LeftButton);
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_TRUE(QFile::exists(HomePath("plug-ins/Orvella/Velumine 7/hostfilter.so")));
+    EXPECT_TRUE(QFile::exists(HomePath("plug-ins/Orvella/layerrunner.so")));
+
+    const QDir looks(HomePath("prefix/share/Orvella/Velumine 7/Velumine"));
+    const QString category = looks.filePath(looks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0));
+    const QString bulk = QString("-bulk=%1:%2:out").arg(WritePhotograph("a.jpg"), category);
+    const ProgramRun run = RunProgram(HomePath("prefix/bin/velumine"), {bulk});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(QDir(HomePath("out")).isEmpty());
+}
+
+TEST_F(Wizard, EndsOnTheFailurePageWithoutChangingAnything)
+{
+    const QString refusingTool = WriteFile(HomePath("refuse"), "#!/bin/sh\nexit 126\n");
+    QFile::setPermissions(refusingTool, QFile::ReadOwner | QFile::ExeOwner);
+    const InstallerSetup sound = setup;
+    const std::function<void()> faults[] = {
+        [&] { setup.rightsTool = refusingTool, setup.needsRights = [](auto&) { return true; }; },
+        [&] { setup.rightsTool = HomePath("missing"), setup.needsRights = [](auto&) { return true; }; },
+        [&] { setup.files.payloadRoot = HomePath("empty"); },
+        [&] { qputenv("XDG_DATA_HOME", HomePath("prefix/share").toUtf8()); },
+    };
+    for (const auto& introduceFault : faults) {
+        setup = sound;
+        introduceFault();
+        Open();
+        ContinueAndAnswer("Agree");
+        EXPECT_EQ(Outcome(), "The installation failed") << &introduceFault - faults;
+        EXPECT_FALSE(QFile::exists(HomePath("prefix/bin")) || QFile::exists(setup.files.companyAppSupportPath()));
+    }
+}
