@@ -116,6 +116,7 @@ TEST_F(ColorTest, InksAreOfferedToThePlugInOnly)
         for (const Field ink : {Magenta, Yellow, Black})
             Type(dialog, ink, "0");
         Type(dialog, Cyan, "50");
+        EXPECT_NEAR(dialog.findChildren<QSpinBox*>().at(Red)->value(), 128, 1);
     };
     EXPECT_EQ(Pick(halfCyan), "CMYK: 128 255 255 255 ,undo");
 

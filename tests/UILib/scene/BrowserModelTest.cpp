@@ -1,0 +1,127 @@
+#include "UILib/scene/browser/BrowserLayout.h"
+#include "UILib/scene/browser/BrowserSelection.h"
+
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+using enum BrowserSelection::Direction;
+
+TEST(BrowserLayoutTest, CellsGrowToFillTheWidth)
+{
+    const struct {
+        int width, thumbSize, cell;
+    } cases[] = {{1000, 150, 166}, {1000, 400, 333}, {801, 400, 400}, {1000, 0, 30}, {200, 300, 200}, {10, 100, 30}};
+    for (const auto& [width, thumbSize, cell] : cases)
+        EXPECT_EQ(BrowserLayout::ComputeCellSize(width, thumbSize), cell) << width << ' ' << thumbSize;
+}
+
+TEST(BrowserLayoutTest, AFolderClosesTheGridLineAndTakesNoRoomInTheStrip)
+{
+    const std::vector<bool> isFolder{true, false, false, false, true, false};
+    const auto grid = BrowserLayout::Grid(isFolder, 200, 100);
+    EXPECT_EQ(grid.RectOf(3), QRect(0, 130, 100, 100));
+    EXPECT_EQ(grid.RectOf(5), QRect(0, 260, 100, 100));
+    EXPECT_EQ(grid.Length(), 363);
+    EXPECT_EQ(grid.IndexAt({150, 129}), 2);
+    EXPECT_EQ(grid.IndexAt({150, 130}), -1);
+    EXPECT_EQ(grid.RowsBetween(130, 231).first, 3);
+    EXPECT_EQ(grid.RowsBetween(130, 231).end, 5);
+
+    const auto strip = BrowserLayout::Strip(isFolder, 50, 7);
+    EXPECT_EQ(strip.RectOf(5), QRect(159, 7, 50, 50));
+    EXPECT_EQ(strip.IndexAt({159, 10}), 5);
+}
+
+/// Twelve rows in four columns.
+class BrowserSelectionTest : public testing::Test {
+protected:
+    BrowserSelectionTest()
+    {
+        selection.Remap(12, [](int) { return -1; });
+    }
+
+    std::set<int> unusable;
+    BrowserSelection selection{
+        {[this](int row) { return !unusable.contains(row); }, [](int row) { return row % 4; }}};
+    QSignalSpy currentChanges{&selection, &BrowserSelection::currentChanged};
+};
+
+TEST_F(BrowserSelectionTest, ShiftSelectsTheUsableRowsFromTheMaster)
+{
+    unusable = {6};
+    selection.Click(3, Qt::NoModifier);
+    selection.Click(7, Qt::ShiftModifier);
+    EXPECT_THAT(selection.Selected(), ElementsAre(3, 4, 5, 7));
+    selection.Click(5, Qt::ShiftModifier);
+    selection.Click(6, Qt::NoModifier);
+    EXPECT_THAT(selection.Selected(), ElementsAre(3, 4, 5));
+    EXPECT_EQ(currentChanges.size(), 1);
+}
+
+TEST_F(BrowserSelectionTest, TheEarliestSelectedRowSucceedsTheMaster)
+{
+    for (const int row : {5, 9, 1})
+        selection.Click(row, Qt::ControlModifier);
+    EXPECT_EQ(selection.Current(), 5);
+    for (const auto& [removed, current] : {std::pair{5, 9}, {1, 9}, {9, -1}}) {
+        selection.Click(removed, Qt::ControlModifier);
+        EXPECT_EQ(selection.Current(), current);
+    }
+    EXPECT_EQ(currentChanges.size(), 3);
+}
+
+TEST_F(BrowserSelectionTest, TheMasterGoesRoundWithinTheSelection)
+{
+    for (const int row : {2, 8, 5})
+        selection.Click(row, Qt::ControlModifier);
+    for (const int expected : {5, 8, 2}) {
+        selection.Step(Forward, false);
+        EXPECT_EQ(selection.Current(), expected);
+    }
+    selection.Click(8, Qt::NoModifier);
+    EXPECT_THAT(selection.Selected(), ElementsAre(2, 8, 5));
+    selection.deselectAllButMaster();
+    EXPECT_THAT(selection.Selected(), ElementsAre(8));
+}
+
+TEST_F(BrowserSelectionTest, ArrowsPassOverUnusableRowsAndStopAtTheEnds)
+{
+    unusable = {6, 11};
+    selection.Step(Forward, false);
+    selection.Step(Forward, false);
+    EXPECT_EQ(selection.Current(), 10);
+    selection.StepLine(Back, false);
+    selection.StepLine(Back, false);
+    EXPECT_EQ(selection.Current(), 2);
+    EXPECT_EQ(currentChanges.size(), 2);
+}
+
+TEST_F(BrowserSelectionTest, ShiftedArrowsShrinkASpanBeforeTheyGrowIt)
+{
+    selection.makeSelected(2);
+    selection.Click(11, Qt::ShiftModifier);
+    selection.StepLine(Back, true);
+    EXPECT_EQ(selection.LastSelected(), 7);
+    selection.StepLine(Back, true);
+    selection.StepLine(Back, true);
+    EXPECT_THAT(selection.Selected(), ElementsAre(2));
+    selection.Step(Back, true);
+    selection.Step(Back, true);
+    selection.Step(Forward, true);
+    EXPECT_THAT(selection.Selected(), UnorderedElementsAre(1, 2));
+    EXPECT_EQ(selection.Current(), 2);
+}
+
+TEST_F(BrowserSelectionTest, RowsThatLeaveTheListLeaveTheSelection)
+{
+    selection.makeSelected(0);
+    selection.Click(2, Qt::ShiftModifier);
+    selection.Remap(11, [](int row) { return row - 1; });
+    EXPECT_THAT(selection.Selected(), ElementsAre(0, 1));
+    EXPECT_EQ(currentChanges.size(), 2);
+}

@@ -1,0 +1,211 @@
+#include "FrameworkLib/library/ImageMediaItem.h"
+#include "FrameworkLib/product/Preferences.h"
+#include "SceneTest.h"
+#include "support/FakeHostAdapter.h"
+
+#include <QAbstractButton>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+
+namespace {
+
+/// Points on the bars at the window's edges.
+constexpr QPoint kStripBar{500, 695};
+constexpr QPoint kLeftBar{5, 300};
+constexpr QPoint kRightBar{995, 300};
+
+void Choose(QWidget* viewport, QPoint position, const QString& entry)
+{
+    QContextMenuEvent request(QContextMenuEvent::Mouse, position, viewport->mapToGlobal(position));
+    QApplication::sendEvent(viewport, &request);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) {
+        if (action->text() == entry)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    }
+}
+
+QWidget* MakePanel(int width)
+{
+    auto* panel = new QWidget;
+    panel->resize(width, 100);
+    return panel;
+}
+
+} // namespace
+
+TEST_F(SceneTest, AHugeListHasCellsOnlyNearTheView)
+{
+    const QString path = WritePhoto("small.jpg", {300, 200});
+    for (int i = 0; i < 10000; ++i) {
+        photos << std::make_shared<ImageMediaItem>(path);
+        DBManager::Instance()->AddItem(photos.last());
+    }
+    Start();
+    QScrollBar& bar = scene->Browser().ScrollBar();
+    bar.setValue(bar.maximum());
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, CellCentre(photos[9990]));
+    EXPECT_EQ(scene->GetSelectedItems().size(), 9991);
+
+    const QSignalSpy changes(scene, &MainScene::browserSelectionChanged);
+    scene->selectAll();
+    EXPECT_EQ(scene->GetSelectedItems().size(), 10000);
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_LT(scene->items().size(), 150);
+    ASSERT_SOON(IsUnedited(CellCentre(photos.last())));
+}
+
+TEST_F(SceneTest, TheGreysTellTheSelectionAndTheArrowsMoveIt)
+{
+    photos = ImportPhotos(8);
+    Start();
+    QTest::keyClick(widget->GetView(), Qt::Key_Down);
+    QTest::keyClick(widget->GetView(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(scene->GetSelectedItems(), (MediaList{photos[6], photos[7]}));
+    for (const auto& [index, grey] : {std::pair{6, 192}, {7, 128}, {0, 47}})
+        EXPECT_EQ(ColorAt(CellCentre(photos[index]) - QPoint(0, 76)).red(), grey);
+}
+
+TEST_F(SceneTest, UnreadableFilesShowThePlaceholderAndAreLeftAlone)
+{
+    photos = Importer().ImportFiles({WritePhoto("a.jpg"), WriteFile(HomePath("b.jpg"), "?"), WritePhoto("c.jpg")}).added;
+    photos[2]->GetPixelSize();
+    QFile::remove(photos[2]->Path());
+    Start();
+    for (const MediaItemPtr& bad : {photos[1], photos[2]}) {
+        ASSERT_SOON(!scene->Browser().CellOf(bad)->IsDirty());
+        EXPECT_EQ(scene->Browser().CellOf(bad)->Thumbnail().size(), QSize(64, 64));
+        DoubleClick(viewport, CellCentre(bad));
+        EXPECT_EQ(scene->State(), SceneState::Grid);
+        EXPECT_EQ(scene->CurrentImage(), photos[0]);
+    }
+    QTest::qWait(300);
+    ASSERT_SOON(!MediaCache::Instance()->IsBusy());
+    EXPECT_FALSE(QTest::qWaitFor([] { return MediaCache::Instance()->IsBusy(); }, 300));
+}
+
+TEST_F(SceneTest, APasteMergesIntoEverySelectedImage)
+{
+    photos = ImportPhotos(3);
+    photos[1]->SetValue(Key::RandomSeed, 77);
+    Start();
+    Brighten();
+    scene->copySetting();
+    scene->selectAll();
+    scene->pasteSetting();
+    ASSERT_SOON(IsBrightened(CellCentre(photos[1])) && IsBrightened(CellCentre(photos[2])));
+    EXPECT_EQ(photos[1]->GetIntValue(Key::RandomSeed), 77);
+    EXPECT_TRUE(session.pasteEnabled);
+    EXPECT_EQ(session.undoSteps, 1);
+}
+
+TEST_F(SceneTest, TheWindowsEchoOfAnImagesSetReachesNoOtherImage)
+{
+    photos = ImportPhotos(2);
+    photos[1]->SetValue(Key::Exposure, 1.0);
+    Start();
+    QObject::connect(scene, &MainScene::newParametersFromBrowser, scene, &MainScene::onNewParameters);
+    scene->selectAll();
+    scene->nextImage();
+    EXPECT_EQ(scene->CurrentImage(), photos[1]);
+    EXPECT_FALSE(photos[0]->GetRenderParams().Contains(Key::Exposure));
+}
+
+TEST_F(SceneTest, RemovingImagesShowsTheNextAndKeepsTheFiles)
+{
+    StartPreview(3);
+    InNextDialog([](QWidget& question) { static_cast<QMessageBox&>(question).button(QMessageBox::Yes)->click(); });
+    scene->removeSelected();
+    EXPECT_EQ(scene->Preview()->Item(), photos[1]);
+    EXPECT_EQ(DBManager::Instance()->GetItems(ItemType::Image), photos.mid(1));
+    EXPECT_TRUE(QFile::exists(photos[0]->Path()));
+}
+
+TEST_F(SceneTest, TheContextMenuExportsTheSelectionAndKeepsTheBackground)
+{
+    photos = ImportPhotos(3);
+    Start();
+    MediaList exported;
+    QObject::connect(scene, &MainScene::ExportRequested, [&](const MediaList& items) { exported = items; });
+    scene->selectAll();
+    Choose(viewport, CellCentre(photos[1]), "Export");
+    EXPECT_EQ(exported, photos);
+
+    Choose(viewport, {500, 600}, "White Background");
+    Start();
+    EXPECT_EQ(ColorAt({500, 600}), Qt::white);
+}
+
+TEST_F(SceneTest, OnlyTheStandaloneRunTakesDrops)
+{
+    Start();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/a.jpg")});
+    for (const HostKind kind : {HostKind::ExternalEditor, HostKind::Standalone}) {
+        const FakeHostAdapter host(kind);
+        QDragEnterEvent enter({50, 50}, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QDropEvent drop({50, 50}, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &enter);
+        QApplication::sendEvent(viewport, &drop);
+    }
+    EXPECT_EQ(session.droppedUrls, data.urls());
+}
+
+TEST_F(SceneTest, TheFilmStripKeepsItsHeightAndHidesWhenUnpinned)
+{
+    StartPreview();
+    const int bottom = scene->PreviewRect().bottom();
+    Drag(viewport, {500, bottom + 3}, {500, bottom - 37});
+    EXPECT_EQ(scene->PreviewRect().bottom(), bottom - 40);
+    QTest::mouseClick(widget->childAt(kStripBar), Qt::LeftButton);
+
+    Start();
+    scene->ZoomToFit();
+    EXPECT_EQ(scene->PreviewRect().height(), 700 - 18);
+    auto* bar = widget->childAt(kStripBar);
+    QCursor::setPos(bar->mapToGlobal(bar->rect().center()));
+    QTest::qWait(50);
+    QCursor::setPos(QCursor::pos() + QPoint(5, 0));
+    ASSERT_SOON(scene->PreviewRect().bottom() == bottom - 40);
+    QCursor::setPos(viewport->mapToGlobal(Middle()));
+    ASSERT_SOON(scene->PreviewRect().height() == 700 - 18);
+}
+
+TEST_F(SceneTest, DocksReserveTheirPanelsRoom)
+{
+    Start();
+    QWidget* left = MakePanel(300);
+    QWidget* right = MakePanel(280);
+    scene->SetLeftDockWidget(left);
+    scene->SetRightDockWidget(right);
+    EXPECT_EQ(scene->BrowserRect(), QRect(327, 0, 1000 - 327 - 306, 700));
+    EXPECT_EQ(left->geometry(), QRect(20, 0, 300, 700));
+    EXPECT_EQ(right->geometry(), QRect(700, 0, 280, 700));
+
+    Drag(viewport, {323, 300}, {363, 300});
+    EXPECT_EQ(left->width(), 340);
+    QTest::mouseClick(widget->childAt(kRightBar), Qt::LeftButton);
+    ASSERT_SOON(scene->BrowserRect().right() == 1000 - 19 - 1);
+
+    Start();
+    scene->SetRightDockWidget(MakePanel(280));
+    EXPECT_EQ(scene->BrowserRect().right(), 1000 - 19 - 1);
+}
+
+TEST_F(SceneTest, AClickPinsAPanelThatIsSlidingAway)
+{
+    OpenPreferences().setValue("FilterDialog/left_docked", false);
+    Start();
+    scene->SetLeftDockWidget(MakePanel(300));
+    QWidget* bar = widget->childAt(kLeftBar);
+    QCursor::setPos(bar->mapToGlobal(bar->rect().center()));
+    ASSERT_SOON(scene->BrowserRect().left() == 327);
+    QCursor::setPos(viewport->mapToGlobal(Middle()));
+    ASSERT_SOON(scene->BrowserRect().left() < 327);
+
+    QTest::mouseClick(bar, Qt::LeftButton);
+    QTest::qWait(300);
+    EXPECT_EQ(scene->BrowserRect().left(), 327);
+}

@@ -1,0 +1,46 @@
+#include "UILib/scene/preview/PreviewViewport.h"
+
+#include <gtest/gtest.h>
+
+TEST(PreviewGeometryTest, FitKeepsAMarginAndNeverEnlarges)
+{
+    const QRect area(100, 0, 1050, 850);
+    EXPECT_DOUBLE_EQ(PreviewGeometry::Fit({4000, 2000}, area, 1).scale, 0.25);
+    EXPECT_EQ(PreviewGeometry::Fit({4000, 2000}, area, 1).position, QPointF(124, 174));
+    EXPECT_DOUBLE_EQ(PreviewGeometry::Fit({100, 100}, area, 2).scale, 0.5);
+    EXPECT_GT(PreviewGeometry::Fit({100, 100}, {0, 0, 10, 10}, 1).scale, 0);
+}
+
+TEST(PreviewGeometryTest, PanningLeavesAtMostATwentiethEmpty)
+{
+    const QRect area(100, 0, 1000, 800);
+    EXPECT_EQ((PreviewGeometry{{900, 0}, 1}.Bounded({3000, 400}, area).position), QPointF(150, 200));
+    EXPECT_EQ((PreviewGeometry{{-9000, 0}, 1}.Bounded({3000, 400}, area).position), QPointF(-1950, 200));
+}
+
+TEST(PreviewGeometryTest, TheZoomHasLimits)
+{
+    EXPECT_TRUE((PreviewGeometry{{}, 50}.IsWithinLimits({20, 20})));
+    EXPECT_FALSE((PreviewGeometry{{}, 50.01}.IsWithinLimits({20, 20})));
+    EXPECT_TRUE((PreviewGeometry{{}, 0.5}.IsWithinLimits({20, 20})));
+    EXPECT_FALSE((PreviewGeometry{{}, 0.5}.IsWithinLimits({19, 20})));
+}
+
+TEST(PreviewViewportTest, AsksForNoMorePixelsThanScreenOrImageHave)
+{
+    PreviewViewport viewport{{1200, 800}, {{10, 10}, 0.25}, {0, 0, 400, 300}, 2};
+    EXPECT_FALSE(viewport.IsRegion());
+    EXPECT_EQ(viewport.WholeImageJob().size, QSize(600, 400));
+    EXPECT_EQ(viewport.WholeImageJob().kind, JobKind::Preview);
+
+    viewport.geometry = {{-400, -200}, 2};
+    EXPECT_EQ(viewport.RegionJob().region, IntRect(200, 100, 400, 250));
+    EXPECT_EQ(viewport.WholeImageJob().size, QSize(800, 533));
+    EXPECT_EQ(viewport.WholeImageJob().kind, JobKind::FitPreview);
+
+    viewport.geometry = {{-40, 0}, 0.375};
+    const MediaCacheJob job = viewport.RegionJob();
+    EXPECT_EQ(job.renderRect, IntRect(0, 0, 900, 600));
+    EXPECT_EQ(job.region, IntRect(80, 0, 880, 600));
+    EXPECT_TRUE(viewport.CoveredBy(job).contains(QRectF(107, 0, 1066, 800)));
+}

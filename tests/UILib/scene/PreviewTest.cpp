@@ -1,0 +1,230 @@
+#include "FrameworkLib/product/UsageCounters.h"
+#include "SceneTest.h"
+#include "UILib/scene/IActiveTool.h"
+#include "UILib/scene/ThumbnailWidget.h"
+#include "support/FakeHostAdapter.h"
+
+#include <QPointer>
+
+#include <random>
+
+namespace {
+
+struct FakeTool : IActiveTool {
+    bool IsActive() const override { return true; }
+    void onStart() override { calls << "start"; }
+    void sendNewValue() override { calls << "send"; }
+    void collapseParentPanel() override { calls << "collapse"; }
+    QStringList calls;
+};
+
+} // namespace
+
+TEST_F(SceneTest, DoubleClicksOpenAndCloseThePreview)
+{
+    photos = ImportPhotos(3);
+    Start();
+    scene->SetAnimationDuration(60);
+    DoubleClick(viewport, CellCentre(photos[1]));
+    EXPECT_EQ(scene->State(), SceneState::OpeningPreview);
+    ASSERT_SOON(scene->State() == SceneState::SinglePreview);
+    EXPECT_EQ(scene->Preview()->Item(), photos[1]);
+    EXPECT_DOUBLE_EQ(scene->Preview()->scale(), (scene->PreviewRect().height() - 50) / 1200.0);
+
+    DoubleClick(viewport, Middle());
+    ASSERT_SOON(scene->State() == SceneState::Grid);
+    EXPECT_EQ(UsageCounters().value("GridPreviewToggled"), 2);
+    EXPECT_FALSE(UsageCounters().contains("PreviewSingleClick"));
+}
+
+TEST_F(SceneTest, CallsDuringATransitionWaitOrAreIgnored)
+{
+    photos = ImportPhotos(2);
+    Start();
+    scene->SetAnimationDuration(60);
+    scene->ShowPreviewOrGrid(nullptr);
+    EXPECT_EQ(scene->State(), SceneState::Grid);
+
+    scene->ShowPreviewOrGrid(photos[0]);
+    scene->ShowPreviewOrGrid(photos[1]);
+    scene->ZoomOneToOne();
+    scene->ShowPreviewOrGrid(nullptr);
+    EXPECT_EQ(scene->Preview()->Item(), photos[0]);
+    ASSERT_SOON(scene->State() == SceneState::Grid);
+    EXPECT_EQ(UsageCounters().value("GridPreviewToggled"), 2);
+}
+
+TEST_F(SceneTest, ABurstOfEditsIsRenderedOnceAndThenReachesTheThumbnail)
+{
+    StartPreview();
+    QTest::qWait(300);
+    const QSignalSpy renders(scene, &MainScene::NewRenderedImageOfSelectedItem);
+    for (int i = 0; i < 10; ++i)
+        Brighten();
+    ASSERT_SOON(IsBrightened(CellCentre(photos[0])));
+    EXPECT_TRUE(IsBrightened(Middle()));
+    EXPECT_EQ(renders.size(), 1);
+    EXPECT_TRUE(photos[0]->GetBoolValue(Key::SettingModified));
+    EXPECT_FALSE(photos[1]->GetRenderParams().Contains(Key::Exposure));
+}
+
+TEST_F(SceneTest, ThePreviewFollowsADragAndNeverStepsBack)
+{
+    StartPreview();
+    for (const double scale : {0.3, 2.0}) {
+        scene->SetZoomLevel(false, scale);
+        scene->OnUIParameterChanged(Key::Exposure, 0.0);
+        ASSERT_SOON(IsUnedited(Middle()));
+        int shown = 0;
+        for (int step = 1; step <= 40; ++step) {
+            scene->OnUIParameterChanged(Key::Exposure, step / 20.0);
+            QTest::qWait(5);
+            const int red = ColorAt(Middle()).red();
+            EXPECT_GE(red, std::exchange(shown, red));
+        }
+        ASSERT_SOON(IsBrightened(Middle()));
+    }
+}
+
+TEST_F(SceneTest, TheSplitShowsTheUnprocessedHalf)
+{
+    QGraphicsRectItem control;
+    photos = ImportPhotos(1);
+    Start();
+    scene->AddInPreviewControl(&control);
+    scene->ZoomToFit();
+    Brighten();
+    const QPoint left = Middle() + QPoint(-50, 50);
+    const QPoint right = Middle() + QPoint(50, -50);
+    for (const double scale : {0.3, 2.0}) {
+        scene->SetZoomLevel(false, scale);
+        for (const auto& [mode, before] : {std::pair{SplitMode::Vertical, left}, {SplitMode::Horizontal, right},
+                                           {SplitMode::HorizontalBA, left}, {SplitMode::VerticalBA, right}}) {
+            scene->SetSplitMode(mode);
+            const QPoint plain = before;
+            ASSERT_SOON(IsUnedited(plain) && IsBrightened(plain == left ? right : left));
+            EXPECT_EQ(ColorAt(Middle()), Qt::black);
+        }
+    }
+    scene->setShowOriginal(true);
+    EXPECT_TRUE(IsUnedited(Middle()) && IsUnedited(left));
+    EXPECT_FALSE(control.isVisible());
+    scene->setShowOriginal(false);
+    EXPECT_TRUE(control.isVisible());
+    widget.reset();
+    EXPECT_EQ(control.scene(), nullptr);
+}
+
+TEST_F(SceneTest, WheelAndClickZoomAboutThePointerAndADragPans)
+{
+    StartPreview();
+    const PreviewItem& preview = *scene->Preview();
+    const double fit = preview.scale();
+    const QPoint pointer = Middle() + QPoint(60, -40);
+    const QPointF imagePoint = preview.mapFromScene(pointer);
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, pointer);
+    ASSERT_SOON(preview.scale() == 1);
+    for (int i = 0; i < 7; ++i)
+        TurnWheel(viewport, 15, pointer);
+    EXPECT_DOUBLE_EQ(preview.scale(), 1.1111111);
+    EXPECT_LT((preview.mapFromScene(pointer) - imagePoint).manhattanLength(), 0.01);
+
+    Drag(viewport, pointer, Middle());
+    const QPointF fractions = scene->MapGlobalToImage(viewport->mapToGlobal(Middle()).x(), viewport->mapToGlobal(Middle()).y());
+    EXPECT_NEAR(fractions.x(), imagePoint.x() / 1600, 1e-4);
+
+    widget->resize(800, 600);
+    scene->nextImage();
+    ASSERT_SOON(scene->width() == 800);
+    EXPECT_LT((scene->Preview()->mapFromScene(Middle()) - imagePoint).manhattanLength(), 2);
+
+    widget->resize(1000, 700);
+    ASSERT_SOON(scene->width() == 1000);
+    scene->ZoomOneToOne();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, pointer);
+    ASSERT_SOON(scene->Preview()->scale() == fit);
+}
+
+TEST_F(SceneTest, AnOpenToolKeepsThePreviewsOfSeveralImages)
+{
+    StartPreview(3);
+    FakeTool tool;
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, CellCentre(photos[1]));
+    const QPointer<PreviewItem> first = scene->Preview();
+    for (const int clicked : {1, 0, 0})
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, CellCentre(photos[clicked]));
+    EXPECT_EQ(scene->Preview(), first);
+    EXPECT_TRUE(first->isVisible());
+
+    first->StartRotatePreview(true, 100);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, CellCentre(photos[2]));
+    ASSERT_SOON(first.isNull());
+    scene->ZoomGrid();
+    EXPECT_EQ(tool.calls.join(','), "start,start,send,start,collapse");
+
+    scene->ZoomToFit();
+    scene->Preview()->StartRotatePreview(true, 100);
+}
+
+TEST_F(SceneTest, ACropReshapesThePreview)
+{
+    StartPreview();
+    scene->OnUIParameterChanged(Key::CropAndRotation, "{0,0,0,0.5,1}");
+    const QSignalSpy renders(scene, &MainScene::NewRenderedImageOfSelectedItem);
+    scene->InvalidateItem(photos[0]);
+    EXPECT_EQ(scene->Preview()->ImageSize(), QSize(800, 1200));
+    ASSERT_SOON(!renders.isEmpty());
+    EXPECT_TRUE(IsUnedited(Middle()));
+    EXPECT_FALSE(IsUnedited(Middle() + QPoint(250, 0)));
+}
+
+TEST_F(SceneTest, ThePlugInShowsOnlyThePreview)
+{
+    const FakeHostAdapter host(HostKind::PlugIn);
+    photos = ImportPhotos(1);
+    Start();
+    DoubleClick(viewport, Middle());
+    EXPECT_EQ(scene->State(), SceneState::SinglePreview);
+    EXPECT_EQ(scene->PreviewRect(), scene->BrowserRect());
+    Brighten();
+    ASSERT_SOON(IsBrightened(Middle()));
+}
+
+TEST_F(SceneTest, TheNavigatorFollowsEditsAndMovesThePreview)
+{
+    StartPreview();
+    ThumbnailWidget navigator(280);
+    navigator.Follow(*scene);
+    navigator.setCurrentRectangle({0, 0, 10, 10});
+    scene->nextImage();
+    EXPECT_EQ(navigator.size(), QSize(280, 210));
+    EXPECT_TRUE(navigator.rect().contains(navigator.DrawRect()));
+
+    Brighten();
+    ASSERT_SOON(navigator.grab().toImage().pixelColor(140, 100).red() > qRed(kPhotoColor) + 30);
+
+    scene->SetZoomLevel(false, 4);
+    QTest::mouseClick(&navigator, Qt::LeftButton, {}, navigator.DrawRect().topLeft() + QPoint(69, 52));
+    EXPECT_LT((scene->Preview()->mapFromScene(500, 350) - QPointF(400, 300)).manhattanLength(), 10);
+}
+
+TEST_F(SceneTest, RapidSwitchingEndsOnTheRightPicture)
+{
+    StartPreview(4);
+    scene->SetAnimationDuration(15);
+    scene->SetSplitMode(SplitMode::Vertical);
+    void (MainScene::*const commands[])() = {&MainScene::nextImage,    &MainScene::ZoomGrid,  &MainScene::ZoomOneToOne,
+                                             &MainScene::ZoomIn,       &MainScene::ZoomToFit, &MainScene::previousImage,
+                                             &MainScene::selectAll,    &MainScene::RefreshAll, &MainScene::deselectAll};
+    std::minstd_rand random(7);
+    for (int i = 0; i < 300; ++i) {
+        (scene->*commands[random() % std::size(commands)])();
+        QTest::qWait(int(random() % 6));
+    }
+    ASSERT_SOON(scene->IsSettled());
+    scene->ZoomToFit();
+    Brighten();
+    ASSERT_SOON(IsBrightened(Middle() + QPoint(80, 0)) && IsUnedited(Middle() - QPoint(80, 0)));
+    EXPECT_EQ(scene->Preview()->Item(), scene->CurrentImage());
+}
