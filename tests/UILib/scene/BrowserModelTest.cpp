@@ -46,8 +46,7 @@ protected:
     }
 
     std::set<int> unusable;
-    BrowserSelection selection{
-        {[this](int row) { return !unusable.contains(row); }, [](int row) { return row % 4; }}};
+    BrowserSelection selection{{[this](int row) { return !unusable.contains(row); }, [](int row) { return row % 4; }}};
     QSignalSpy currentChanges{&selection, &BrowserSelection::currentChanged};
 };
 

@@ -70,7 +70,8 @@ TEST_F(SceneTest, TheGreysTellTheSelectionAndTheArrowsMoveIt)
 
 TEST_F(SceneTest, UnreadableFilesShowThePlaceholderAndAreLeftAlone)
 {
-    photos = Importer().ImportFiles({WritePhoto("a.jpg"), WriteFile(HomePath("b.jpg"), "?"), WritePhoto("c.jpg")}).added;
+    photos =
+        Importer().ImportFiles({WritePhoto("a.jpg"), WriteFile(HomePath("b.jpg"), "?"), WritePhoto("c.jpg")}).added;
     photos[2]->GetPixelSize();
     QFile::remove(photos[2]->Path());
     Start();

@@ -98,8 +98,10 @@ TEST_F(SceneTest, TheSplitShowsTheUnprocessedHalf)
     const QPoint right = Middle() + QPoint(50, -50);
     for (const double scale : {0.3, 2.0}) {
         scene->SetZoomLevel(false, scale);
-        for (const auto& [mode, before] : {std::pair{SplitMode::Vertical, left}, {SplitMode::Horizontal, right},
-                                           {SplitMode::HorizontalBA, left}, {SplitMode::VerticalBA, right}}) {
+        for (const auto& [mode, before] : {std::pair{SplitMode::Vertical, left},
+                                           {SplitMode::Horizontal, right},
+                                           {SplitMode::HorizontalBA, left},
+                                           {SplitMode::VerticalBA, right}}) {
             scene->SetSplitMode(mode);
             const QPoint plain = before;
             ASSERT_SOON(IsUnedited(plain) && IsBrightened(plain == left ? right : left));
@@ -131,7 +133,8 @@ TEST_F(SceneTest, WheelAndClickZoomAboutThePointerAndADragPans)
     EXPECT_LT((preview.mapFromScene(pointer) - imagePoint).manhattanLength(), 0.01);
 
     Drag(viewport, pointer, Middle());
-    const QPointF fractions = scene->MapGlobalToImage(viewport->mapToGlobal(Middle()).x(), viewport->mapToGlobal(Middle()).y());
+    const QPointF fractions =
+        scene->MapGlobalToImage(viewport->mapToGlobal(Middle()).x(), viewport->mapToGlobal(Middle()).y());
     EXPECT_NEAR(fractions.x(), imagePoint.x() / 1600, 1e-4);
 
     widget->resize(800, 600);
@@ -214,12 +217,13 @@ TEST_F(SceneTest, RapidSwitchingEndsOnTheRightPicture)
     StartPreview(4);
     scene->SetAnimationDuration(15);
     scene->SetSplitMode(SplitMode::Vertical);
-    void (MainScene::*const commands[])() = {&MainScene::nextImage,    &MainScene::ZoomGrid,  &MainScene::ZoomOneToOne,
-                                             &MainScene::ZoomIn,       &MainScene::ZoomToFit, &MainScene::previousImage,
-                                             &MainScene::selectAll,    &MainScene::RefreshAll, &MainScene::deselectAll};
+    void (MainScene::*const commands[])() = {&MainScene::nextImage, &MainScene::ZoomGrid,   &MainScene::ZoomOneToOne,
+                                             &MainScene::ZoomIn,    &MainScene::ZoomToFit,  &MainScene::previousImage,
+                                             &MainScene::selectAll, &MainScene::RefreshAll, &MainScene::deselectAll};
     std::minstd_rand random(7);
     for (int i = 0; i < 300; ++i) {
-        (scene->*commands[random() % std::size(commands)])();
+        const auto command = commands[random() % std::size(commands)];
+        (scene->*command)();
         QTest::qWait(int(random() % 6));
     }
     ASSERT_SOON(scene->IsSettled());

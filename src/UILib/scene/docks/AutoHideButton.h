@@ -10,6 +10,7 @@ public:
     explicit AutoHideButton(QWidget* parent) : QToolButton(parent)
     {
         setAutoRaise(true);
+        setIconSize({12, 12});
         setFocusPolicy(Qt::NoFocus);
         setMouseTracking(true);
     }
