@@ -7,7 +7,7 @@
 namespace {
 
 constexpr const char* kNames[] = {"Domain",         "Documentation",      "UserFolderHelp", "FeedbackMailbox",
-                                  "ReportEndpoint", "TestReportEndpoint", "Registration"};
+                                  "ReportEndpoint", "TestReportEndpoint", "Registration",   "OverlayHelp"};
 
 } // namespace
 

@@ -13,6 +13,7 @@ enum class WebAddress {
     ReportEndpoint,     ///< "ReportEndpoint": where usage reports are posted.
     TestReportEndpoint, ///< "TestReportEndpoint": the same for development builds.
     Registration,       ///< "Registration": the page that the installer offers at the end.
+    OverlayHelp,        ///< "OverlayHelp": the page about importing overlays.
 };
 
 /// "addresses.conf" in the installed product folder: one `Name=address` line for each of the names above.

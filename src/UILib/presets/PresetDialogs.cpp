@@ -2,11 +2,9 @@
 
 #include "FrameworkLib/product/Product.h"
 #include "UILib/presets/EditSettingsDlg.h"
+#include "UILib/widgets/TopLevelWindow.h"
 
 #include <QFileDialog>
-#include <QGraphicsProxyWidget>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QMessageBox>
 
 namespace {
@@ -51,10 +49,5 @@ void PresetDialogs::Tell(Severity severity, const QString& message)
 
 QWidget* PresetDialogs::Window() const
 {
-    // A dialog whose parent is embedded in a graphics scene, as the docked panels are, would be embedded too.
-    QWidget* window = m_owner ? m_owner->window() : nullptr;
-    const QGraphicsProxyWidget* proxy = window ? window->graphicsProxyWidget() : nullptr;
-    if (proxy && proxy->scene() && !proxy->scene()->views().isEmpty())
-        return proxy->scene()->views().first()->window();
-    return window;
+    return TopLevelWindow(m_owner);
 }
