@@ -1,0 +1,41 @@
+#include "UILib/crop/geometry/CropHandle.h"
+
+#include <cmath>
+
+namespace {
+
+/// In view pixels.
+constexpr double kReach = 15;
+
+} // namespace
+
+QPoint SidesOf(CropHandle handle)
+{
+    using enum CropHandle;
+    const auto isOneOf = [handle](auto... handles) { return int(((handle == handles) || ...)); };
+    return {isOneOf(Right, TopRight, BottomRight) - isOneOf(Left, TopLeft, BottomLeft),
+            isOneOf(Bottom, BottomLeft, BottomRight) - isOneOf(Top, TopLeft, TopRight)};
+}
+
+CropHandle HandleAtPoint(QPointF point, QSizeF frame, double scale)
+{
+    using enum CropHandle;
+    const double reach = std::trunc(kReach / scale);
+    const bool left = point.x() <= 0;
+    const bool top = point.y() <= 0;
+    // From the nearer side; negative inside.
+    const double beyondX = std::abs(point.x()) - frame.width() / 2;
+    const double beyondY = std::abs(point.y()) - frame.height() / 2;
+    const bool isInside = beyondX <= 0 && beyondY <= 0;
+
+    // The handles of a small frame would leave nothing to move it by.
+    if (isInside && std::min(frame.width(), frame.height()) <= 2 * reach)
+        return Inside;
+    if (std::hypot(beyondX, beyondY) < reach)
+        return top ? (left ? TopLeft : TopRight) : (left ? BottomLeft : BottomRight);
+    if (std::abs(beyondY) < reach && beyondX < 0)
+        return top ? Top : Bottom;
+    if (std::abs(beyondX) < reach && beyondY < 0)
+        return left ? Left : Right;
+    return isInside ? Inside : Outside;
+}
