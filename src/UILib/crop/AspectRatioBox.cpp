@@ -52,6 +52,11 @@ void AspectRatioBox::ShowEntry(const QString& entry, bool isCropped)
     Select(entry.isEmpty() ? itemText(isCropped ? kFreeIndex : kWholeImageIndex) : entry);
 }
 
+bool AspectRatioBox::ShowsWholeImage() const
+{
+    return currentIndex() == kWholeImageIndex;
+}
+
 void AspectRatioBox::Select(const QString& entry)
 {
     const QSignalBlocker blocker(this);
@@ -63,7 +68,7 @@ void AspectRatioBox::Select(const QString& entry)
 
 std::optional<double> AspectRatioBox::RatioFor(QSize image) const
 {
-    return currentIndex() == kWholeImageIndex ? double(image.width()) / image.height() : ParseRatio(currentText());
+    return ShowsWholeImage() ? double(image.width()) / image.height() : ParseRatio(currentText());
 }
 
 void AspectRatioBox::OnIndexChanged()

@@ -14,6 +14,7 @@ public:
     /// Shows an image's stored entry, without a signal. With none, an image that is not cropped has its own ratio;
     /// any other is free, as is one whose entry is not in the list.
     void ShowEntry(const QString& entry, bool isCropped);
+    bool ShowsWholeImage() const;
 
     /// The width over the height that the shown entry asks of a crop of such an image; none when it is free.
     std::optional<double> RatioFor(QSize image) const;

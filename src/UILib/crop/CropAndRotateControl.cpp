@@ -195,7 +195,8 @@ bool CropAndRotateControl::FilterKey(const QWidget& receiver, QKeyEvent& event)
 {
     if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter && event.key() != Qt::Key_Escape)
         return false;
-    // Dialogs and open lists keep their keys. A list closes before the press itself arrives, so that is too late to ask.
+    // Dialogs and open lists keep their keys. A list closes before the press itself arrives, so that is too late to
+    // ask.
     if (event.type() == QEvent::ShortcutOverride) {
         m_claimedKey = receiver.window() == QWidget::window() && !QApplication::activePopupWidget();
         event.setAccepted(m_claimedKey);
@@ -238,6 +239,11 @@ void CropAndRotateControl::GatherOriginalParameters()
     // The previewed image stays in the preview even when nothing is selected any more.
     if (IsActive() && m_scene)
         m_edits.Hold(m_scene->GetSelectedItems() << m_image);
+}
+
+void CropAndRotateControl::sendNewValue()
+{
+    m_edits.Publish(m_image);
 }
 
 void CropAndRotateControl::GetCurrentParameters()

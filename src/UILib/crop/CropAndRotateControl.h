@@ -35,6 +35,7 @@ public:
 
     bool IsActive() const override { return m_image != nullptr; }
     void onStart() override;
+    void sendNewValue() override;
     void collapseParentPanel() override;
 
     /// The item only carries the overlay.

@@ -37,6 +37,12 @@ void CropEdits::Discard()
         Write(*image, record.initial);
 }
 
+void CropEdits::Reset()
+{
+    for (auto& [image, record] : m_images)
+        record = {record.initial, {}, true};
+}
+
 void CropEdits::Revert()
 {
     for (auto& [image, record] : m_images)
@@ -46,7 +52,8 @@ void CropEdits::Revert()
 CropFrame CropEdits::Frame(const MediaItemPtr& image) const
 {
     const QSize size = image->GetFilePixelSize();
-    const auto frame = CropFrame::Of(CropAndRotationParameters::fromString(m_images.at(image).edited.crop, false), size);
+    const auto frame =
+        CropFrame::Of(CropAndRotationParameters::fromString(m_images.at(image).edited.crop, false), size);
     // A frame without area has no ratio, and nothing to take hold of.
     return frame.size.isEmpty() ? CropFrame::Of({}, size) : frame;
 }

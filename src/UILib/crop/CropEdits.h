@@ -11,16 +11,19 @@ class CropEdits {
 public:
     /// Holds exactly these images from now on. Those that are let go keep their edits.
     void Hold(const MediaList& images);
-    bool Holds(const MediaItemPtr& image) const { return m_images.contains(image); }
 
     /// Let all images go: with their edits, or as they came.
     void Commit() { Hold({}); }
     void Discard();
 
+    /// Edits every image to have no crop and no ratio.
+    void Reset();
     /// Forgets the crops and ratios that the images came with, and their edits.
     void Revert();
 
     // These take an image that is held.
+    /// Writes the edits into the image until the next `Hold`.
+    void Publish(const MediaItemPtr& image) const { Write(*image, m_images.at(image).edited); }
     CropFrame Frame(const MediaItemPtr& image) const;
     void SetFrame(const MediaItemPtr& image, const CropFrame& frame);
     /// An entry of the aspect-ratio list; empty when none was chosen. It is stored only along with an edited frame.

@@ -70,7 +70,7 @@ CropOverlay::CropOverlay(QGraphicsItem* parent) : QGraphicsObject(parent)
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
     const QPixmap arrows = LoadHiDpiPixmap(":/cursors/rotate_mac.png");
-    for (int turns = 0; QCursor& cursor : m_rotateCursors)
+    for (int turns = 0; QCursor & cursor : m_rotateCursors)
         cursor = QCursor(arrows.transformed(QTransform().rotate(-90 * turns++)));
 }
 

@@ -301,6 +301,7 @@ void MainScene::UpdateLayout()
     if (m_toolBar && IsSettled())
         m_toolBar->setGeometry(toolBar);
     m_zoom->Place(std::nullopt);
+    emit LaidOut();
 }
 
 void MainScene::OnViewResized()

@@ -139,6 +139,8 @@ signals:
     void currentStateChanged();
     /// A preview has finished opening.
     void animationIsDone();
+    /// `PreviewRect` may have changed.
+    void LaidOut();
 
     /// "Export" was chosen in the context menu.
     void ExportRequested(const MediaList& items);

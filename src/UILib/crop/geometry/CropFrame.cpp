@@ -100,7 +100,8 @@ CropFrame MovedInside(CropFrame frame, QPointF centre, QSize image)
 {
     QPointF reach;
     for (const QPointF corner : frame.Corners())
-        reach = {std::max(reach.x(), corner.x() - frame.centre.x()), std::max(reach.y(), corner.y() - frame.centre.y())};
+        reach = {std::max(reach.x(), corner.x() - frame.centre.x()),
+                 std::max(reach.y(), corner.y() - frame.centre.y())};
     frame.centre = {ClampedCentre(centre.x(), reach.x(), image.width()),
                     ClampedCentre(centre.y(), reach.y(), image.height())};
     return frame;

@@ -16,6 +16,9 @@ PreviewItem& PreviewStage::Show(const MediaItemPtr& image, const QPixmap& placeh
         m_current->hide();
     }
 
+    // An item that was kept for a tool that has closed since still has the size of the uncropped image.
+    if (!keepOthers)
+        DiscardAllBut(m_current);
     PreviewItem*& item = m_items[image.get()];
     if (!item) {
         item = new PreviewItem(m_scene, image, placeholder);

@@ -1,0 +1,170 @@
+#include "UILib/crop/geometry/CropDrag.h"
+
+#include <QtMath>
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using enum CropHandle;
+
+constexpr QSize kImage{1200, 800};
+constexpr CropFrame kFrame{{500, 300}, {600, 400}, 0};
+
+void ExpectFrame(const CropFrame& frame, QPointF centre, QSizeF size, double tolerance = 1e-3)
+{
+    EXPECT_NEAR(frame.centre.x(), centre.x(), tolerance);
+    EXPECT_NEAR(frame.centre.y(), centre.y(), tolerance);
+    EXPECT_NEAR(frame.size.width(), size.width(), tolerance);
+    EXPECT_NEAR(frame.size.height(), size.height(), tolerance);
+}
+
+QPointF PositionOf(CropHandle handle, const CropFrame& frame)
+{
+    return CropFrame{{}, frame.size}.PointAt(SidesOf(handle));
+}
+
+CropDrag Press(const CropFrame& frame, CropHandle handle, bool keepsRatio)
+{
+    return CropDrag({frame, kImage, handle, PositionOf(handle, frame), keepsRatio});
+}
+
+QPointF OnCircle(double clockwiseDegrees)
+{
+    return QLineF::fromPolar(500, -clockwiseDegrees).p2();
+}
+
+/// Judged as the renderer and the sidecar will read it: from its text.
+testing::AssertionResult IsStoredInsideImage(const CropFrame& frame)
+{
+    const QString text = frame.ToCrop(kImage).toString(true);
+    const auto edges = CropAndRotationParameters::fromString(text, false)
+                           .getCroppedAndRotatedEdges({0, 0, kImage.width(), kImage.height()});
+    bool inside = !text.isEmpty() && std::abs(edges.top.end - frame.size.width()) < 0.01;
+    for (const auto corner :
+         {edges.top.FirstCorner(), edges.top.SecondCorner(), edges.bottom.FirstCorner(), edges.bottom.SecondCorner()})
+        inside &= QRectF({}, kImage).adjusted(-0.01, -0.01, 0.01, 0.01).contains(corner.x, -corner.y);
+    return testing::AssertionResult(inside) << frame.ToCrop(kImage).toString(false).toStdString();
+}
+
+} // namespace
+
+TEST(CropGeometry, ARatioTakesTheOrientationOfTheFrame)
+{
+    ExpectFrame(FittedToRatio(kFrame, 1), {500, 300}, {400, 400});
+    ExpectFrame(FittedToRatio(kFrame, 8.0 / 10), {500, 300}, {500, 400});
+    ExpectFrame(FittedToRatio({{500, 300}, {400, 400}, 20}, 4.0 / 3), {500, 300}, {300, 400});
+
+    const QSize odd(4001, 2999);
+    EXPECT_FALSE(FittedToRatio(CropFrame::Of({}, odd), 4001.0 / 2999).ToCrop(odd).isModified());
+}
+
+TEST(CropGeometry, RotatingShrinksTheFrameIntoTheImage)
+{
+    const QSize image(600, 400);
+    const CropFrame whole = CropFrame::Of({}, image);
+    // 400 / (600 sin 10 + 400 cos 10) = 0.80303
+    ExpectFrame(RotatedInside(whole, 10, image), {300, 200}, {481.82, 321.21}, 0.02);
+    EXPECT_EQ(RotatedInside(whole, 50, image).angle, 45);
+    EXPECT_EQ(RotatedInside(whole, -60, image).angle, -45);
+
+    ExpectFrame(RotatedInside({{300, 200}, {90, 60}}, 30, image), {300, 200}, {90, 60});
+    // No size would bring this one inside.
+    ExpectFrame(RotatedInside({{0, 200}, {90, 60}}, 30, image), {0, 200}, {90, 60});
+}
+
+TEST(CropGeometry, AStraightenLineBecomesLevelOrUpright)
+{
+    for (const auto [angle, line, expected] : {std::array{0, 10, 10},
+                                               {0, 100, 10},
+                                               {0, 170, -10},
+                                               {0, 350, -10},
+                                               {0, 265, -5},
+                                               {20, 355, 15},
+                                               {-20, 5, -15}})
+        EXPECT_NEAR(StraightenedAngle(angle, QLineF::fromPolar(100, line)), expected, 1e-6) << line;
+}
+
+TEST(CropGeometry, HandlesReachFifteenViewPixels)
+{
+    const std::pair<QPointF, CropHandle> cases[] = {
+        {{0, 0}, Inside},        {{0, -186}, Top},          {{0, -184}, Inside},       {{0, 214}, Bottom},
+        {{0, 216}, Outside},     {{-310, 50}, Left},        {{290, 50}, Right},        {{-310, -210}, TopLeft},
+        {{295, -195}, TopRight}, {{-300, 200}, BottomLeft}, {{305, 205}, BottomRight}, {{312, 212}, Outside}};
+    for (const auto& [point, handle] : cases)
+        EXPECT_EQ(HandleAtPoint(point, kFrame.size, 1), handle) << point.x() << ',' << point.y();
+
+    EXPECT_EQ(HandleAtPoint({0, 255}, kFrame.size, 0.25), Bottom);
+    EXPECT_EQ(HandleAtPoint({12, 0}, {25, 400}, 1), Inside);
+    EXPECT_EQ(HandleAtPoint({14, 0}, {25, 400}, 1), Right);
+}
+
+TEST(CropDrag, AFreeSideFollowsThePointerToTheBorderAndTheSmallestSize)
+{
+    CropDrag left = Press(kFrame, Left, false);
+    ExpectFrame(left.DragTo({-250, 77}), {550, 300}, {500, 400});
+    ExpectFrame(left.DragTo({-900, 0}), {400, 300}, {800, 400});
+    ExpectFrame(left.DragTo({900, 0}), {785, 300}, {30, 400});
+
+    // Stopped in one direction, a corner still follows in the other.
+    ExpectFrame(Press(kFrame, TopRight, false).DragTo({350, -900}), {550, 250}, {700, 500});
+    ExpectFrame(Press(kFrame, Inside, false).DragTo({-50, 900}), {550, 200}, {600, 400});
+}
+
+TEST(CropDrag, ATurnedFrameGrowsUntilItTouchesTheBorder)
+{
+    const CropFrame turned{{600, 400}, {300, 200}, 30};
+    const CropFrame grown = Press(turned, Right, false).DragTo({5000, 0});
+    EXPECT_NEAR(grown.PointAt({1, -1}).y(), 0, 1e-3);
+    EXPECT_LT(QLineF(grown.PointAt({-1, 1}), turned.PointAt({-1, 1})).length(), 1e-3);
+}
+
+TEST(CropDrag, AKeptRatioScalesAboutTheOppositeSideAndFlipsAcrossTheDiagonal)
+{
+    ExpectFrame(Press(kFrame, Bottom, true).DragTo({0, 100}), {500, 200}, {300, 200});
+
+    CropDrag corner = Press(kFrame, BottomRight, true);
+    ExpectFrame(corner.DragTo({150, 200}), {350, 200}, {300, 200});
+    ExpectFrame(corner.DragTo({100, 200}), {300, 250}, {200, 300});
+    ExpectFrame(corner.DragTo({150, 200}), {333.333, 300}, {266.667, 400});
+    ExpectFrame(corner.DragTo({300, 150}), {425, 250}, {450, 300});
+}
+
+TEST(CropDrag, RotatingStopsAtTheLimitAndTurnsBackAtOnce)
+{
+    // It starts on the left, where the pointer's own angle jumps by a full turn.
+    CropDrag drag({kFrame, kImage, Outside, OnCircle(175)});
+    EXPECT_NEAR(drag.DragTo(OnCircle(185)).angle, 10, 1e-6);
+    EXPECT_EQ(drag.DragTo(OnCircle(245)).angle, 45);
+    EXPECT_NEAR(drag.DragTo(OnCircle(240)).angle, 40, 1e-6);
+    ExpectFrame(drag.DragTo(OnCircle(200)), kFrame.centre, kFrame.size);
+}
+
+TEST(CropDrag, NoSeriesOfDragsLeavesTheImage)
+{
+    std::mt19937 random(1);
+    const auto upTo = [&](double reach) { return std::uniform_real_distribution(-reach, reach)(random); };
+    for (const double angle : {0.0, 0.01, -0.5, 20.0, -20.0, 45.0, -45.0}) {
+        CropFrame frame = RotatedInside(CropFrame::Of({}, kImage), angle, kImage);
+        for (int press = 0; press < 1500; ++press) {
+            const auto handle = CropHandle(1 + random() % 9);
+            const bool keepsRatio = random() % 2;
+            const CropFrame start = frame;
+            CropDrag drag = Press(start, handle, keepsRatio);
+            for (const double reach : {1e6, 20.0, 2000.0, 300.0}) {
+                frame = drag.DragTo(PositionOf(handle, start) + QPointF(upTo(reach), upTo(reach)));
+                ASSERT_TRUE(IsStoredInsideImage(frame)) << "handle " << int(handle) << ", ratio kept " << keepsRatio;
+                ASSERT_GT(std::min(frame.size.width(), frame.size.height()), CropDrag::kSmallestSide - 0.01);
+                ASSERT_TRUE(!keepsRatio || qFuzzyCompare(frame.Ratio(), start.Ratio()) ||
+                            qFuzzyCompare(frame.Ratio(), 1 / start.Ratio()));
+            }
+        }
+    }
+}
+
+TEST(CropDrag, APointerThatIsNowhereChangesNothing)
+{
+    const CropFrame turned{{600, 400}, {300, 200}, 30};
+    ExpectFrame(Press(turned, TopLeft, false).DragTo({qQNaN(), qInf()}), turned.centre, turned.size);
+}

@@ -1,0 +1,283 @@
+#include "UILib/crop/AngleSlider.h"
+#include "UILib/crop/AspectRatioBox.h"
+#include "UILib/crop/CropAndRotateControl.h"
+#include "UILib/scene/SceneTest.h"
+#include "UILib/widgets/controls/OVRollUpControl.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QToolButton>
+
+namespace {
+
+/// The middle quarter of a photo: 800 x 600.
+const QString kQuarter = "{0,0.25,0.25,0.75,0.75}";
+
+/// The tool in a panel beside the preview of the first of three photos of 1600 x 1200.
+class CropTool : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        StartPreview(3);
+        QObject::connect(DBManager::Instance(), &DBManager::cropChanged, scene,
+                         [this](uint row) { scene->InvalidateItem(DBManager::Instance()->GetItemByRowId(row)); });
+        panel = new OVRollUpControl("Crop", "Crop", nullptr, {.expandedByDefault = false});
+        panel->setFixedWidth(280);
+        tool = new CropAndRotateControl(*scene);
+        panel->AddWidget(tool);
+        scene->AddInPreviewControl(tool);
+        scene->SetRightDockWidget(panel);
+        QObject::connect(tool, &ParameterControl::AddUndoStep, [this] { session.AddStepToUndoStack(); });
+        ratios = tool->findChild<AspectRatioBox*>();
+        slider = tool->findChild<SliderControl*>();
+        scene->ZoomGrid();
+        ASSERT_SOON(scene->State() == SceneState::Grid);
+        scene->ZoomToFit();
+        ASSERT_SOON(scene->State() == SceneState::SinglePreview);
+    }
+
+    void TearDown() override { widget->close(); }
+
+    void Open()
+    {
+        panel->ShowHideChildren();
+        ASSERT_SOON(tool->IsActive());
+    }
+    void Press(Qt::Key key) { QTest::keyClick(widget->windowHandle(), key); }
+    void Select(int row, Qt::KeyboardModifiers modifiers = {}) { scene->Browser().Selection().Click(row, modifiers); }
+
+    /// The point of the view at this many image pixels from the frame's centre.
+    QPoint At(double x, double y) const { return Middle() + (QPointF(x, y) * scene->Preview()->scale()).toPoint(); }
+    void SetCrop(int row, const QString& text) { photos[row]->SetValue(Key::CropAndRotation, text); }
+    QString CropText(int row) const { return photos[row]->GetValueString(Key::CropAndRotation); }
+    QString RatioText(int row) const { return photos[row]->GetValueString(Key::CropAspectRatio); }
+    CropAndRotationParameters Crop(int row) const { return CropAndRotationParameters::fromString(CropText(row), true); }
+
+    /// To within what a view pixel makes.
+    void ExpectSize(int row, QSize size) const
+    {
+        EXPECT_NEAR(photos[row]->GetPixelSize().width(), size.width(), 6);
+        EXPECT_NEAR(photos[row]->GetPixelSize().height(), size.height(), 6);
+    }
+    void ExpectPlainPreviewOf(int row) const
+    {
+        const PreviewItem& preview = *scene->Preview();
+        EXPECT_EQ(preview.ImageSize(), photos[row]->GetPixelSize());
+        EXPECT_EQ(preview.rotation(), 0);
+        EXPECT_LT(QLineF(preview.sceneBoundingRect().center(), Middle()).length(), 3);
+    }
+
+    OVRollUpControl* panel = nullptr;
+    CropAndRotateControl* tool = nullptr;
+    AspectRatioBox* ratios = nullptr;
+    SliderControl* slider = nullptr;
+};
+
+} // namespace
+
+TEST_F(CropTool, ReturnAppliesTheDragsAsOneUndoStep)
+{
+    Open();
+    EXPECT_EQ(ratios->currentText(), "Original");
+    ratios->setCurrentText("Free");
+    Drag(viewport, At(800, 600), At(500, 450));
+    Drag(viewport, At(0, 0), At(-160, 0));
+    EXPECT_TRUE(IsUnedited(At(400, 20)));
+    EXPECT_LT(ColorAt(At(600, 20)).red(), qRed(kPhotoColor) * 0.7);
+    Press(Qt::Key_Return);
+
+    ExpectSize(0, {1000, 900});
+    EXPECT_NEAR(Crop(0).left, 0.1, 0.003);
+    EXPECT_EQ(Crop(0).top, 0);
+    EXPECT_EQ(RatioText(0), "Free");
+    EXPECT_EQ(session.undoSteps, 1);
+    EXPECT_FALSE(tool->IsActive() || panel->IsExpanded() || ratios->isEnabled());
+    ExpectPlainPreviewOf(0);
+}
+
+TEST_F(CropTool, EscapeRestoresEverySelectedImage)
+{
+    SetCrop(0, "{5,0.2,0.3,0.8,0.7}");
+    SetCrop(1, kQuarter);
+    scene->selectAll();
+    Open();
+    EXPECT_EQ(ratios->currentText(), "Free");
+    EXPECT_NEAR(slider->Value(), 5, 0.1);
+    EXPECT_EQ(scene->Preview()->ImageSize(), QSize(1600, 1200));
+    ratios->setCurrentText("1x1");
+    Select(1);
+    Press(Qt::Key_Escape);
+
+    EXPECT_EQ(CropText(0), "{5,0.2,0.3,0.8,0.7}");
+    EXPECT_EQ(CropText(1), kQuarter);
+    EXPECT_EQ(CropText(2) + RatioText(0), "");
+    EXPECT_EQ(session.undoSteps, 0);
+    EXPECT_FALSE(panel->IsExpanded());
+    ExpectPlainPreviewOf(1);
+    Select(0);
+    ExpectPlainPreviewOf(0);
+}
+
+TEST_F(CropTool, LookingAtImagesChangesNoCrop)
+{
+    SetCrop(0, "{5,0.2,0.3,0.8,0.7}");
+    SetCrop(1, "{0,0.125,0,0.875,1}");
+    photos[1]->SetValue(Key::CropAspectRatio, "1x1");
+    scene->selectAll();
+    Open();
+    for (const auto& [row, entry] : {std::pair(1, "1x1"), {2, "Original"}, {0, "Free"}}) {
+        Select(row);
+        EXPECT_EQ(ratios->currentText(), entry);
+    }
+    Press(Qt::Key_Enter);
+    EXPECT_EQ(CropText(0), "{5,0.2,0.3,0.8,0.7}");
+    EXPECT_EQ(CropText(1), "{0,0.125,0,0.875,1}");
+    EXPECT_EQ(CropText(2), "");
+}
+
+TEST_F(CropTool, ARatioAndAMoveReachTheSelection)
+{
+    SetCrop(0, kQuarter);
+    Select(1, Qt::ControlModifier);
+    Open();
+    ratios->setCurrentText("1x1");
+    Drag(viewport, At(0, 0), At(-400, 0));
+    DoubleClick(viewport, At(0, 0));
+
+    ExpectSize(0, {600, 600});
+    // As far towards the same centre as its own picture allows.
+    EXPECT_EQ(CropText(1), "{0,0.25,0,1,1}");
+    EXPECT_EQ(RatioText(1), "1x1");
+    EXPECT_EQ(CropText(2), "");
+}
+
+TEST_F(CropTool, AnImageThatLeavesTheSelectionKeepsItsEdit)
+{
+    Open();
+    ratios->setCurrentText("1x1");
+    Select(1);
+    ExpectSize(0, {1200, 1200});
+
+    // The previewed image can still be edited when nothing is selected.
+    Select(1, Qt::ControlModifier);
+    ratios->setCurrentText("2x3");
+    Press(Qt::Key_Escape);
+    ExpectSize(0, {1200, 1200});
+    EXPECT_EQ(CropText(1), "");
+}
+
+TEST_F(CropTool, ShiftKeepsTheShapeForOneDrag)
+{
+    SetCrop(0, kQuarter);
+    Open();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::ShiftModifier, At(400, 0));
+    DragTo(viewport, At(200, 0));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, At(200, 0));
+    Drag(viewport, At(200, 0), At(300, 0));
+    Press(Qt::Key_Return);
+    ExpectSize(0, {600, 300});
+}
+
+TEST_F(CropTool, TheSliderGivesBackWithinADragWhatItTook)
+{
+    Open();
+    QSlider* handle = slider->findChild<QSlider*>();
+    const QPoint middle = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+    DragTo(handle, {handle->width(), middle.y()});
+    EXPECT_EQ(scene->Preview()->rotation(), 45);
+    handle->setValue(handle->maximum() / 2);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, middle);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(CropText(0), "");
+}
+
+TEST_F(CropTool, ReturnTakesAnAngleThatIsBeingTyped)
+{
+    Open();
+    auto* number = slider->findChild<QLineEdit*>();
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, "-12");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Crop(0).angle, -12);
+}
+
+TEST_F(CropTool, RotatesByALineAndByADragOutside)
+{
+    SetCrop(0, kQuarter);
+    Open();
+    auto* straighten = tool->findChild<QToolButton*>();
+    QTest::mouseClick(straighten, Qt::LeftButton);
+    Drag(viewport, Middle() + QPoint(-100, 0), Middle() + QPoint(100, -35));
+    EXPECT_FALSE(straighten->isChecked());
+    EXPECT_NEAR(scene->Preview()->rotation(), 9.93, 0.01);
+
+    Drag(viewport, Middle() + QPoint(250, 0), Middle() + QPoint(250, 44));
+    EXPECT_NEAR(slider->Value(), 19.9, 0.1);
+    for (QLabel* label : tool->findChildren<QLabel*>()) {
+        if (label->text() == "Angle")
+            DoubleClick(label, {2, 2});
+    }
+    Press(Qt::Key_Return);
+    EXPECT_EQ(CropText(0), kQuarter);
+}
+
+TEST_F(CropTool, DialogsAndOpenListsKeepTheirKeys)
+{
+    Open();
+    InNextDialog([](QWidget& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    ratios->setCurrentText("Custom...");
+    ratios->showPopup();
+    QTest::keyClick(ratios->view(), Qt::Key_Return);
+    EXPECT_TRUE(tool->IsActive());
+}
+
+TEST_F(CropTool, AResetCanBeCancelledButARevertCannot)
+{
+    SetCrop(0, kQuarter);
+    Open();
+    tool->setToDefault();
+    EXPECT_EQ(ratios->currentText(), "Original");
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(CropText(0), kQuarter);
+
+    Open();
+    tool->Revert();
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(CropText(0), "");
+}
+
+TEST_F(CropTool, OpenedFromTheGridItGoesBackThere)
+{
+    scene->ZoomGrid();
+    ASSERT_SOON(scene->State() == SceneState::Grid);
+    Open();
+    ratios->setCurrentText("1x1");
+    Press(Qt::Key_Return);
+    ASSERT_SOON(scene->State() == SceneState::Grid);
+    ExpectSize(0, {1200, 1200});
+}
+
+TEST_F(CropTool, LeavingForTheGridApplies)
+{
+    Open();
+    ratios->setCurrentText("1x1");
+    scene->ZoomGrid();
+    EXPECT_FALSE(panel->IsExpanded());
+    ExpectSize(0, {1200, 1200});
+}
+
+TEST_F(CropTool, TheFrameOutlastsAResizeAndAnOutsideCrop)
+{
+    Open();
+    ratios->setCurrentText("Free");
+    widget->resize(1300, 900);
+    SetCrop(0, kQuarter);
+    ASSERT_SOON(viewport->width() == 1300 && CropText(0).isEmpty());
+    Drag(viewport, At(-800, 0), At(-500, 0));
+    Press(Qt::Key_Return);
+    ExpectSize(0, {1000, 1200});
+}
