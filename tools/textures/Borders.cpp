@@ -197,8 +197,8 @@ TextureImages FiledCarrier(int seed, float paper, float rebate, float roughness)
         if (d < 0.8F * roughness) {
             const float wall = walls(p), width = (0.3F + 0.28F * wall) * roughness;
             const float ghost = 0.75F * Bell(d - width, 0.05F + 0.12F * width) + 0.55F * Ramp(1.2F * width, 0, d);
-            paint.Add({0.12F, 0.1F, 0.09F},
-                      ghost * Ramp(-0.35F, 0.6F, wall + 0.6F * glint(p)) * Ramp(0.8F * roughness, 0.6F * roughness, d));
+            paint.Add({0.12F, 0.1F, 0.09F}, ghost * Ramp(-0.1F, 0, d) * Ramp(-0.35F, 0.6F, wall + 0.6F * glint(p)) *
+                                                Ramp(0.8F * roughness, 0.6F * roughness, d));
         }
         return paint;
     });

@@ -27,7 +27,7 @@ public:
         : m_painter(painter), m_random(seed * 104729), m_wander(seed, 1, 0.55F), m_clumps(seed + 100, 7)
     {}
 
-    /// Angular crumbs: very many tiny ones, and a few up to `largest` in radius.
+    /// Crumbs: very many tiny ones, and a few up to `largest` in radius.
     void Specks(int count, float largest)
     {
         for (int i = 0; i < count; ++i) {
@@ -44,11 +44,11 @@ public:
     }
 
     /// Lint: mostly short, kinked and twisted.
-    void Fibres(int count, float longest, float curl = 5)
+    void Fibres(int count, float longest, float curl = 9)
     {
         for (int i = 0; i < count; ++i) {
             const float length = longest * (0.12F + 0.88F * std::pow(Between(0, 1), 2.5F));
-            Trace(Somewhere(), Between(0, kTurn), {length, Between(0.024F, 0.055F), Between(0.6F, 1), curl, 0.3F});
+            Trace(Somewhere(), Between(0, kTurn), {length, Between(0.024F, 0.055F), Between(0.6F, 1), curl, 0.45F});
         }
     }
 
@@ -167,12 +167,13 @@ private:
 
     void Crumb(Point centre, float radius, float opacity)
     {
-        constexpr int kCorners = 9;
+        constexpr int kCorners = 32;
         const Point along = Heading(Between(0, kTurn)), across(-along.y, along.x);
         const float stretch = Between(1, 1.9F);
         QPolygonF outline;
         for (int i = 0; i < kCorners; ++i) {
-            const Point corner = Heading(kTurn * float(i) / kCorners) * (radius * Between(0.5F, 1.15F));
+            const Point outward = Heading(kTurn * float(i) / kCorners);
+            const Point corner = outward * (radius * (0.78F + 0.6F * m_wander(centre * 9.F + outward * 0.55F)));
             const Point p = centre + along * (corner.x * stretch) + across * corner.y;
             outline << QPointF(p.x, p.y);
         }
@@ -212,7 +213,7 @@ private:
         constexpr float kStep = 0.035F;
         const float lane = Between(0, 500);
         for (float along = 0; along < line.length; along += kStep) {
-            angle += (line.bend + line.curl * m_wander({along * (0.3F + line.curl / 2), lane})) * kStep;
+            angle += (line.bend + line.curl * m_wander({along * (0.3F + line.curl / 4), lane})) * kStep;
             const Point next = p + Heading(angle + line.jaggedness * 2 * m_wander({along * 3, lane + 7})) * kStep;
             const float depth = Ramp(-0.7F, 0.6F, m_wander({along * 0.25F, lane + 3}) + Between(-0.25F, 0.25F));
             const float taper = Ramp(-0.1F, 0.2F, std::min(along, line.length - along) / line.length);
@@ -302,7 +303,7 @@ void Lint(Negative& film)
 {
     film.Specks(300, 0.06F);
     film.Fibres(55, 1.8F);
-    film.Fibres(4, 9, 0.9F);
+    film.Fibres(4, 9, 1.5F);
 }
 
 void Shoebox(Negative& film)

@@ -5,6 +5,7 @@
 #include "look/overlay/TextureSource.h"
 
 #include <cmath>
+#include <future>
 
 namespace {
 
@@ -48,15 +49,28 @@ void TextureLayerList::AddIfEnabled(const MediaParams& params, FourCC key)
         m_layers.push_back(std::move(layer));
 }
 
-void TextureLayerList::LoadTextures(const IntRect& imageRect, const MediaParams& params, int threads)
+void TextureLayerList::LoadTextures(std::initializer_list<TextureLayerList*> lists, const IntRect& imageRect,
+                                    const MediaParams& params, int threads)
 {
-    for (SingleLayer& layer : m_layers) {
-        if (!layer.texture && CanZoom(imageRect, layer.zoom)) {
-            const IntRect zoomed = imageRect.ScaledWithRounding(std::min(layer.zoom, kLargestLoadedZoom));
-            layer.texture = LoadTexture(layer.fileName, {zoomed.Width(), zoomed.Height()}, params, threads);
+    const auto load = [&](SingleLayer& layer) {
+        const IntRect zoomed = imageRect.ScaledWithRounding(std::min(layer.zoom, kLargestLoadedZoom));
+        layer.texture = LoadTexture(layer.fileName, {zoomed.Width(), zoomed.Height()}, params, threads);
+    };
+
+    // Side by side, because decoding a file keeps only one core busy.
+    std::vector<std::future<void>> loads;
+    for (TextureLayerList* list : lists) {
+        for (SingleLayer& layer : list->m_layers) {
+            if (CanZoom(imageRect, layer.zoom))
+                loads.push_back(
+                    std::async(threads > 1 ? std::launch::async : std::launch::deferred, load, std::ref(layer)));
         }
     }
-    std::erase_if(m_layers, [](const SingleLayer& layer) { return !layer.texture; });
+    for (std::future<void>& pending : loads)
+        pending.get();
+
+    for (TextureLayerList* list : lists)
+        std::erase_if(list->m_layers, [](const SingleLayer& layer) { return !layer.texture; });
 }
 
 void TextureLayerList::ApplyAll(const IntRect& imageRect, OVImageBuffer& tile) const

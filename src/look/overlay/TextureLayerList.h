@@ -13,8 +13,9 @@ public:
     /// The border, which goes over the grain and ignores the effects' opacity and protection.
     static TextureLayerList Border(const MediaParams& params);
 
-    /// Fetches each texture for a picture of this size. A layer that cannot be loaded or placed is dropped.
-    void LoadTextures(const IntRect& imageRect, const MediaParams& params, int threads);
+    /// Fetches the lists' textures for a picture of this size. A layer that cannot be loaded or placed is dropped.
+    static void LoadTextures(std::initializer_list<TextureLayerList*> lists, const IntRect& imageRect,
+                             const MediaParams& params, int threads);
 
     bool IsEmpty() const { return m_layers.empty(); }
 

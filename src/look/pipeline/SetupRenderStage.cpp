@@ -43,8 +43,6 @@ void SetupRenderStage::SetUpRender(const RenderBlockContext& context)
 
     m_data.textureLayers = TextureLayerList::Effects(params);
     m_data.borderLayers = TextureLayerList::Border(params);
-    for (TextureLayerList* layers : {&m_data.textureLayers, &m_data.borderLayers}) {
-        context.abortTester->ThrowIfAborted();
-        layers->LoadTextures(context.orientedTargetRect, params, context.partCount);
-    }
+    TextureLayerList::LoadTextures({&m_data.textureLayers, &m_data.borderLayers}, context.orientedTargetRect, params,
+                                   context.partCount);
 }

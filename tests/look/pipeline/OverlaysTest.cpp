@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <mutex>
+
 namespace {
 
 /// Renders with made-up textures: "/white", "/black" and "/busy". No other file can be read.
@@ -11,6 +13,7 @@ protected:
     Overlays()
     {
         SetTextureSource([this](const QString& path, QSize size, const MediaParams&, int) {
+            const std::lock_guard lock(m_mutex);
             m_requests.push_back(size);
             Picture texture = MakePicture(41, 67, path == "/busy");
             if (path == "/white" || path == "/black")
@@ -28,6 +31,7 @@ protected:
     }
 
     const Picture m_picture = MakePicture(700, 90);
+    std::mutex m_mutex;
     std::vector<QSize> m_requests;
 };
 
