@@ -7,6 +7,7 @@
 #include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/presets/SettingsManager.h"
 #include "FrameworkLib/render/FilterRender.h"
+#include "UILib/window/FilterWindow.h"
 #include "look/filter/VelumineFilter.h"
 #include "look/overlay/TextureSource.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
@@ -60,6 +61,9 @@ Wiring ProductWiring()
 {
     Wiring wiring;
     wiring.connectLayers = ConnectLayers;
+    wiring.createMainWindow = [](Importer& importer, Exporter& exporter) {
+        return std::make_unique<FilterWindow>(importer, exporter);
+    };
     wiring.createRemoteAdapter = CreateRemoteAdapter;
     return wiring;
 }

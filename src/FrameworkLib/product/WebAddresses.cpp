@@ -7,7 +7,7 @@
 namespace {
 
 constexpr const char* kNames[] = {"Domain",         "Documentation",      "UserFolderHelp", "FeedbackMailbox",
-                                  "ReportEndpoint", "TestReportEndpoint", "Registration",   "OverlayHelp"};
+                                  "ReportEndpoint", "TestReportEndpoint", "Registration",   "OverlayHelp", "Privacy"};
 
 } // namespace
 

@@ -14,6 +14,7 @@ enum class WebAddress {
     TestReportEndpoint, ///< "TestReportEndpoint": the same for development builds.
     Registration,       ///< "Registration": the page that the installer offers at the end.
     OverlayHelp,        ///< "OverlayHelp": the page about importing overlays.
+    Privacy,            ///< "Privacy": questions and answers about the usage reports.
 };
 
 /// "addresses.conf" in the installed product folder: one `Name=address` line for each of the names above.

@@ -1,23 +1,10 @@
 #include "UILib/presets/PresetDialogs.h"
 
-#include "FrameworkLib/product/Product.h"
 #include "UILib/presets/EditSettingsDlg.h"
 #include "UILib/widgets/TopLevelWindow.h"
+#include "UILib/widgets/dialogs/Messages.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
-
-namespace {
-
-int ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
-{
-    QMessageBox box(icon, ProductName(), text, buttons, parent);
-    box.setTextFormat(Qt::PlainText); // It quotes names that come from files.
-    box.setDefaultButton(buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
-    return box.exec();
-}
-
-} // namespace
 
 std::optional<SettingHeader> PresetDialogs::EditSettingDetails(const SettingHeader& proposal,
                                                                const QStringList& categories, const QString& title)

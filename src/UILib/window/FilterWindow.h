@@ -113,7 +113,6 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -131,7 +130,7 @@ private:
     void UpdateOkCancelButtons();
     bool StopRendering();
     void ResumeRendering();
-    void runUserSettingsImport();
+    void showOutOfMemoryMessage();
     void OnPresetsImported();
     void OnGeometryChanged(const QString& usageEvent);
 

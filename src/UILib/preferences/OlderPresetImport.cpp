@@ -1,0 +1,178 @@
+#include "UILib/preferences/OlderPresetImport.h"
+
+#include "FrameworkLib/params/Filter.h"
+#include "FrameworkLib/params/SettingFile.h"
+#include "FrameworkLib/params/SettingHeader.h"
+#include "FrameworkLib/params/SettingText.h"
+#include "FrameworkLib/presets/PresetRoots.h"
+#include "FrameworkLib/product/Folders.h"
+#include "FrameworkLib/product/Locale.h"
+#include "FrameworkLib/product/Preferences.h"
+#include "FrameworkLib/product/SafeFile.h"
+#include "FrameworkLib/product/SettingFileNames.h"
+#include "FrameworkLib/product/UsageCounters.h"
+
+#include <QDir>
+
+namespace {
+
+/// Empty, and so no setting, when the file cannot be read.
+QString TextOf(const QString& path)
+{
+    return QString::fromUtf8(ReadWholeFile(path).value_or(QByteArray()));
+}
+
+/// The texts that the file gave in the user's language, else in English, else in any that has a name.
+SettingHeader BestHeader(const MediaParams& set)
+{
+    const auto textIn = [&](FourCC key, const QString& language) {
+        return set.GetValue(key).toMap().value(language).toString();
+    };
+    const QStringList given = set.GetValue(Key::NamesByLanguage).toMap().keys();
+    for (const QString& language : QStringList{CurrentLocaleName(), kFallbackLocaleName} + given) {
+        if (const QString name = textIn(Key::NamesByLanguage, language); !name.isEmpty())
+            return {name, textIn(Key::CategoriesByLanguage, language), textIn(Key::DescriptionsByLanguage, language)};
+    }
+    return {{}, textIn(Key::CategoriesByLanguage, CurrentLocaleName()), {}};
+}
+
+QString HtmlLines(const QStringList& lines)
+{
+    QString html;
+    for (const QString& line : lines)
+        html += ' ' + line.toHtmlEscaped() + "<br>";
+    return html;
+}
+
+QString Heading(const QString& text)
+{
+    return "<p style=\"font-size : large;\">" + text.toHtmlEscaped() + "</p>";
+}
+
+} // namespace
+
+OlderPresetImport::OlderPresetImport(const Filter& filter)
+    : m_filter(filter), m_askedFor(Pref::UserSettingsImported.Get())
+{}
+
+bool OlderPresetImport::Run()
+{
+    for (const QString& name : m_filter.ProductNames())
+        AppendImportReport(name, ImportPreviousFilterSettings(name));
+    for (const QString& name : m_filter.PartialPresetCategories())
+        AppendImportReport(name, ImportPreviousPanelPresets(name));
+    Pref::UserSettingsImported.Set(true);
+    return m_added;
+}
+
+QList<QFileInfo> OlderPresetImport::OlderFiles(const QString& folderName, const QStringList& patterns) const
+{
+    QList<QFileInfo> files;
+    for (const QString& folder : m_filter.LegacyPresetFolders(folderName))
+        files += QDir(folder).entryInfoList(patterns, QDir::Files, QDir::Name);
+    return files;
+}
+
+OlderPresetImport::FolderResult OlderPresetImport::ImportPreviousFilterSettings(const QString& legacyName) const
+{
+    // Without the default names, which would pass for the file's own.
+    MediaParams defaults;
+    m_filter.FillWithDefaults(defaults);
+    for (const FourCC key : {Key::NamesByLanguage, Key::CategoriesByLanguage})
+        defaults.SetValue(key, QVariantMap());
+
+    FolderResult result;
+    Renames renames;
+    for (const QFileInfo& file : OlderFiles(legacyName, {"*.f1s"})) {
+        MediaParams set = defaults;
+        QString filterName, errors;
+        bool imported = m_filter.ReadSettingXml(TextOf(file.filePath()), filterName, set, errors);
+        if (imported) {
+            SettingHeader header = BestHeader(set);
+            if (header.name.isEmpty())
+                header.name = file.completeBaseName();
+            SetSettingHeader(set, header);
+            m_filter.UpgradeNaming(set);
+
+            const QString target = SettingFilePath(BestHeader(set).category, header.name, UserProductFolder(),
+                                                   m_filter.FilterName(), legacyName, false);
+            if (QFileInfo::exists(target))
+                continue;
+            imported = SaveSettingFile(set, target, m_filter.FilterName());
+            if (imported)
+                renames[file.fileName()] = QFileInfo(target).fileName();
+        }
+        (imported ? result.succeeded : result.failed) << file.baseName();
+        CountUsageEvent("ImportedSettings");
+    }
+
+    for (const QString& folder : m_filter.LegacyPresetFolders(legacyName)) {
+        for (const QString& key : ImportFavorites(folder, renames))
+            result.succeeded << tr("Added favorite %1").arg(key.mid(2));
+    }
+    return result;
+}
+
+QStringList OlderPresetImport::ImportFavorites(const QString& legacyFolder, const Renames& renames) const
+{
+    const PresetRoots roots = PresetRoots::Current();
+    const QString target = roots.user + "/Fav.dat";
+    if (QFileInfo(target).size() != 0)
+        return {};
+
+    QStringList keys;
+    for (const QString& line : TextOf(legacyFolder + "/Fav.dat").remove('\r').split('\n')) {
+        const QString path = line.mid(2);
+        if (line.startsWith('<') && renames.contains(path))
+            keys << MakeEntryKey('/' + renames[path], PresetOrigin::User);
+        else if (line.startsWith('>') && !roots.factory.isEmpty() && QFileInfo(roots.factory + '/' + path).isFile())
+            keys << MakeEntryKey('/' + path, PresetOrigin::Factory);
+    }
+    const bool written =
+        !keys.isEmpty() && MakePathSafely(roots.user) && ReplaceFile(target, (keys.join('\n') + '\n').toUtf8());
+    return written ? keys : QStringList();
+}
+
+OlderPresetImport::FolderResult OlderPresetImport::ImportPreviousPanelPresets(const QString& folderName) const
+{
+    FolderResult result;
+    const QString folder = UserProductFolder() + '/' + folderName;
+    for (const QFileInfo& file : OlderFiles(folderName, {"*.f1s", "*.jpg", "*.jpeg", "*.tif", "*.tiff", "*.png"})) {
+        const QString target = folder + '/' + file.fileName();
+        if (file.suffix() != "f1s") {
+            MakePathSafely(folder);
+            QFile::copy(file.filePath(), target);
+            continue;
+        }
+
+        // The first reading only tells which keys the preset has: the upgrading one takes no others.
+        const QString text = TextOf(file.filePath());
+        MediaParams set;
+        MediaParamsFromText(text, SettingFormat::Xml, set);
+        QString filterName, errors;
+        const bool read = m_filter.ReadSettingXml(text, filterName, set, errors);
+        m_filter.UpgradeNaming(set);
+
+        if (!read || !QFileInfo::exists(target))
+            (read && SaveSettingFile(set, target, filterName) ? result.succeeded : result.failed) << file.baseName();
+    }
+    return result;
+}
+
+void OlderPresetImport::AppendImportReport(const QString& folderName, const FolderResult& result)
+{
+    const QString header = Heading(tr("Results for folder \"%1\":").arg(folderName));
+    const auto appendList = [&](const QString& title, const QStringList& lines) {
+        if (!lines.isEmpty())
+            m_report += header + Heading(title) + HtmlLines(lines);
+    };
+    appendList(m_askedFor ? tr("The following settings could not be upgraded:")
+                          : tr("The automated settings upgrader failed on the following settings:"),
+               result.failed);
+    appendList(m_askedFor ? tr("The following settings were upgraded successfully:")
+                          : tr("The following settings were automatically upgraded:"),
+               result.succeeded);
+    if (result.succeeded.isEmpty() && m_askedFor)
+        m_report += header + Heading(tr("No new settings were found."));
+    m_added = m_added || !result.succeeded.isEmpty();
+}

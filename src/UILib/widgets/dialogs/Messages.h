@@ -1,0 +1,22 @@
+#pragma once
+
+#include "FrameworkLib/product/WebAddresses.h"
+
+#include <QMessageBox>
+
+// Modal message boxes, titled with the product's name. They show plain text, since many quote names of files.
+
+QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+struct MessageChoice {
+    QString text;
+    QMessageBox::ButtonRole role;
+};
+
+/// Gives the role of the chosen button. Escape chooses the one that rejects.
+QMessageBox::ButtonRole AskUser(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                std::initializer_list<MessageChoice> choices);
+
+/// Opens one of the maker's pages in the browser, or says why not.
+void OpenWebPage(QWidget* parent, WebAddress address);

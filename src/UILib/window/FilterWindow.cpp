@@ -1,0 +1,690 @@
+#include "UILib/window/FilterWindow.h"
+
+#include "FrameworkLib/cache/MediaCache.h"
+#include "FrameworkLib/export/Exporter.h"
+#include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/metadata/MetaDataResponderThread.h"
+#include "FrameworkLib/params/GeneralFilter.h"
+#include "FrameworkLib/params/Keys.h"
+#include "FrameworkLib/params/SettingHeader.h"
+#include "FrameworkLib/params/SettingText.h"
+#include "FrameworkLib/presets/SettingsManager.h"
+#include "FrameworkLib/product/IHostAdapter.h"
+#include "FrameworkLib/product/Preferences.h"
+#include "FrameworkLib/product/Product.h"
+#include "FrameworkLib/product/UsageCounters.h"
+#include "FrameworkLib/scan/Importer.h"
+#include "UILib/preferences/PreferencesDialog.h"
+#include "UILib/preferences/PresetImportDialog.h"
+#include "UILib/presets/SettingsWidget.h"
+#include "UILib/scene/MainScene.h"
+#include "UILib/scene/MainView.h"
+#include "UILib/scene/MainWidget.h"
+#include "UILib/scene/ThumbnailWidget.h"
+#include "UILib/scene/folders/FolderTreeRollup.h"
+#include "UILib/scene/folders/FolderView.h"
+#include "UILib/widgets/HorizontalLine.h"
+#include "UILib/widgets/controls/InPreviewParameterControl.h"
+#include "UILib/widgets/dialogs/Messages.h"
+#include "UILib/widgets/theme/HiDpi.h"
+#include "UILib/window/ImageOpening.h"
+#include "UILib/window/KeyCommands.h"
+#include "UILib/window/WindowMenus.h"
+#include "UILib/window/WindowPlacement.h"
+#include "UILib/window/consent/UsageConsent.h"
+#include "UILib/window/editing/ParameterEditor.h"
+#include "UILib/window/panes/ButtonRow.h"
+#include "UILib/window/panes/NavigatorPanel.h"
+#include "UILib/window/panes/NotificationPanel.h"
+#include "UILib/window/panes/ViewToolBar.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QScreen>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr Preference<int> kSplitMode{"FilterDialog/Velumine/split mode", 0};
+constexpr Preference<QString> kLastUsed{"FilterDialog/Velumine/last used"};
+constexpr Preference<QString> kLastMode{"FilterDialog/Last Mode"};
+
+constexpr QSize kMinimumSize(1000, 650);
+constexpr int kRollUpContentInset = 13;
+constexpr int kNavigatorOverhang = 15;
+constexpr int kLeastPictureWidth = 150;
+
+constexpr auto kFirstQuestionsDelay = 200ms;
+constexpr auto kCloseRetryDelay = 5ms;
+/// Moves and resizes up to then are the desktop's doing, not the user's.
+constexpr int kSettlingMilliseconds = 3000;
+
+bool IsStandalone()
+{
+    return CurrentHostKind() == HostKind::Standalone;
+}
+
+bool MayDiscardChanges(QWidget* parent)
+{
+    if (!Pref::UnsavedWarningEnabled.Get() || !TheGeneralFilter->AnyImageHasUnsavedChanges())
+        return true;
+    return AskUser(parent, QMessageBox::Warning,
+                   FilterWindow::tr("There are unsaved changes. Are you sure you want to exit? (You can turn off this "
+                                    "warning in the Preferences panel.)"),
+                   {{FilterWindow::tr("Continue Working"), QMessageBox::RejectRole},
+                    {FilterWindow::tr("Discard Changes"), QMessageBox::AcceptRole}}) == QMessageBox::AcceptRole;
+}
+
+} // namespace
+
+struct FilterWindow::Private {
+    Private(Importer& importer, Exporter& exporter) : importer(importer), exporter(exporter) { age.start(); }
+
+    Importer& importer;
+    Exporter& exporter;
+
+    MainScene* scene = nullptr;
+    NotificationPanel* notifications = nullptr;
+    ViewToolBar* toolBar = nullptr;
+    SettingsWidget* presetPanel = nullptr;
+    FolderView* folderTree = nullptr; ///< In a standalone run only.
+    QWidget* rightPane = nullptr;
+    ControlLayoutWidget* controlPane = nullptr;
+    NavigatorPanel* navigator = nullptr;
+    ButtonRow* buttons = nullptr;
+
+    std::optional<ParameterEditor> editor;
+    std::optional<WindowMenus> menus;
+    KeyCommands keys;
+
+    QElapsedTimer age;
+    bool accepted = false;
+    bool busy = false; ///< While set, the window neither exports nor closes.
+    bool toldOfMemory = false;
+};
+
+FilterWindow::FilterWindow(Importer& importer, Exporter& exporter, QWidget* parent)
+    : MainWindowBase(parent), d(std::make_unique<Private>(importer, exporter))
+{
+    setObjectName("FilterWindow");
+    setAcceptDrops(IsStandalone());
+    SetCurrent(this);
+}
+
+FilterWindow::~FilterWindow()
+{
+    // The widgets go after this, and must find nobody to report to.
+    if (Current() == this)
+        SetCurrent(nullptr);
+    if (d->scene)
+        d->scene->disconnect(this);
+}
+
+void FilterWindow::Initialize()
+{
+    BuildUI();
+    RestoreSettings();
+
+    QTimer::singleShot(kFirstQuestionsDelay, this, [this] {
+        RequestPermissionForAnalytics(this);
+        if (!Pref::UserSettingsImported.Get() && RunPresetImport(this))
+            OnPresetsImported();
+    });
+}
+
+void FilterWindow::BuildUI()
+{
+    setStyleSheet(MakeFontStyleSheet("*", FontRole::Normal));
+    setMinimumSize(kMinimumSize);
+
+    BuildPreviewArea();
+    d->editor.emplace(*d->scene, SettingsManager::Instance());
+    d->menus.emplace(*this, *d->toolBar);
+    BuildPresetPanel();
+    BuildRightPane();
+
+    ConnectEditing();
+    ConnectCommands();
+    ConnectNotices();
+}
+
+void FilterWindow::BuildPreviewArea()
+{
+    auto* mainWidget = new MainWidget;
+    d->scene = mainWidget->GetScene();
+    d->notifications = new NotificationPanel;
+
+    auto* centre = new QWidget;
+    centre->setObjectName("centralPanelWidget");
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins({});
+    column->setSpacing(0);
+    column->addWidget(d->notifications);
+    column->addWidget(mainWidget, 1);
+    setCentralWidget(centre);
+
+    d->toolBar = new ViewToolBar(*d->scene);
+    d->scene->SetToolBarWidget(d->toolBar);
+    mainWidget->GetView()->setFocus();
+}
+
+void FilterWindow::BuildPresetPanel()
+{
+    FolderTreeRollup* folders = IsStandalone() ? new FolderTreeRollup : nullptr;
+    if (folders) {
+        d->folderTree = folders->Tree();
+        d->scene->SetFolderTree(d->folderTree);
+    }
+    d->presetPanel = new SettingsWidget(this, folders);
+    d->scene->SetLeftDockWidget(d->presetPanel);
+}
+
+void FilterWindow::BuildRightPane()
+{
+    d->controlPane = new ControlLayoutWidget;
+    d->controlPane->setStyleSheet(MakeFontStyleSheet("QGroupBox", FontRole::Heading));
+    d->navigator = new NavigatorPanel(*d->scene, GetRollUpContentWidth());
+    d->navigator->setFixedWidth(GetControlPaneWidth() + kNavigatorOverhang);
+    d->controlPane->InsertWidget(d->navigator);
+    d->buttons = new ButtonRow;
+
+    // Filled where it will stay, since every change of parent has all its widgets styled again.
+    d->rightPane = new QWidget(d->scene->view());
+    d->rightPane->setObjectName("rightPaneWidget");
+    auto* column = new QVBoxLayout(d->rightPane);
+    column->setContentsMargins(1, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(d->controlPane, 1);
+    column->addWidget(d->buttons);
+
+    BuildControlPanels();
+    d->rightPane->ensurePolished();
+    d->rightPane->setFixedWidth(d->controlPane->sizeHint().width() + 1);
+    d->scene->SetRightDockWidget(d->rightPane);
+}
+
+void FilterWindow::ConnectEditing()
+{
+    const ParameterEditor* editor = &*d->editor;
+    connect(editor, &ParameterEditor::ValueArrived, this, &FilterWindow::SetControlValue);
+    connect(editor, &ParameterEditor::IdentityChanged, this, &FilterWindow::UpdateWindowTitle);
+    connect(editor, &ParameterEditor::FirstEdited, d->presetPanel, &SettingsWidget::ClearSelection);
+    connect(d->presetPanel, &SettingsWidget::AddUndoStep, this, &FilterWindow::AddStepToUndoStack);
+    connect(d->presetPanel, &SettingsWidget::LoadNeutralSetting, this, &FilterWindow::LoadNeutralSettings);
+
+    connect(d->scene, &MainScene::currentImageChanged, this, &FilterWindow::currentImageChanged);
+    connect(d->scene, &MainScene::browserSelectionChanged, this, &FilterWindow::UpdateOkCancelButtons);
+    connect(d->scene, &MainScene::ExportRequested, this,
+            [this](const MediaList& items) { d->exporter.ExportItems(items, false); });
+    connect(&d->importer, &Importer::FilesAdded, d->scene, &MainScene::InitializeScene);
+    connect(DBManager::Instance(), &DBManager::cropChanged, this, &FilterWindow::invalidateThisItem);
+}
+
+void FilterWindow::ConnectCommands()
+{
+    connect(d->buttons, &ButtonRow::RevertClicked, this, &FilterWindow::LoadNeutralSettings);
+    connect(d->buttons, &ButtonRow::RevertClicked, this, &FilterWindow::RevertButtonPressed);
+    connect(d->buttons, &ButtonRow::QuitClicked, this, &FilterWindow::OnCancel);
+    connect(d->buttons, &ButtonRow::OkClicked, this, &FilterWindow::OnOk);
+
+    const KeyCommands* keys = &d->keys;
+    connect(keys, &KeyCommands::OriginalKeyChanged, d->toolBar, &ViewToolBar::ShowOriginal);
+    connect(keys, &KeyCommands::NextImage, d->scene, &MainScene::nextImage);
+    connect(keys, &KeyCommands::PreviousImage, d->scene, &MainScene::previousImage);
+    connect(keys, &KeyCommands::NextPreset, d->presetPanel, &SettingsWidget::SelectNextSetting);
+    connect(keys, &KeyCommands::PreviousPreset, d->presetPanel, &SettingsWidget::SelectPreviousSetting);
+    connect(keys, &KeyCommands::ToggleZoom, d->navigator, &NavigatorPanel::ToggleZoom);
+    connect(keys, &KeyCommands::Undo, this, &FilterWindow::Undo);
+    connect(keys, &KeyCommands::QuitRequested, this, &FilterWindow::OnCancel);
+    if (CurrentHostKind() == HostKind::PlugIn)
+        connect(keys, &KeyCommands::Confirm, this, &FilterWindow::OnOk);
+}
+
+void FilterWindow::ConnectNotices()
+{
+    connect(MediaCache::Instance(), &MediaCache::outOfMemory, this, &FilterWindow::showOutOfMemoryMessage,
+            Qt::QueuedConnection);
+    if (!d->folderTree)
+        return;
+    connect(&d->folderTree->MetaDataWriter(), &MetaDataResponderThread::writeFailed, this, [this](const QString& path) {
+        ShowNotifyPanel({NotifyType::Warning, tr("The changes to \"%1\" could not be saved, and will be lost when you "
+                                                 "quit. Make sure its folder is writable and the disk is not full.")
+                                                  .arg(path)});
+    });
+}
+
+void FilterWindow::RestoreSettings()
+{
+    RestoreWindowGeometry(*this);
+    d->toolBar->SetSplitMode(kSplitMode.Get());
+
+    // Only the image editor's picture starts from the last look. Others bring their own, once the scene selects them.
+    const bool resumes = CurrentHostKind() == HostKind::PlugIn && !CurrentHostAdapter()->HasStoredParameters();
+    MediaParams start;
+    const bool loaded = resumes && kLastUsed.IsSet() && MediaParamsFromText(kLastUsed.Get(), SettingFormat::Xml, start);
+    d->editor->Show(start);
+    if (const MediaItemPtr image = DBManager::Instance()->GetItems(ItemType::Image, 1).value(0); image && loaded) {
+        image->SetRenderParams(d->editor->Current(), false);
+        image->SetValue(Key::UnsavedChanges, true);
+    }
+
+    UsageCounters().remove("UserSettingsTried");
+    UsageCounters().remove("FactorySettingsTried");
+}
+
+void FilterWindow::SaveSettings()
+{
+    SaveWindowGeometry(*this);
+    kSplitMode.Set(d->toolBar->StoredSplitMode());
+    if (!d->accepted)
+        return;
+
+    const MediaParams& set = d->editor->Current();
+    kLastMode.Set(TheGeneralFilter->filter->LastModeText(GetParamCode(set, Key::FilterMode)));
+    kLastUsed.Set(SerializeSetting(set, SettingFormat::Xml));
+    SettingsManager::Instance().SaveRecentlyUsed();
+}
+
+MainScene* FilterWindow::GetScene() const
+{
+    return d->scene;
+}
+
+ControlLayoutWidget& FilterWindow::ControlPane() const
+{
+    return *d->controlPane;
+}
+
+QWidget* FilterWindow::RightPane() const
+{
+    return d->rightPane;
+}
+
+int FilterWindow::GetControlPaneWidth() const
+{
+    return 280 + 21 * QFontMetrics(UIFont(FontRole::Normal)).averageCharWidth();
+}
+
+int FilterWindow::GetRollUpContentWidth() const
+{
+    return GetControlPaneWidth() - kRollUpContentInset;
+}
+
+void FilterWindow::RegisterControl(ParameterControl* control, bool isPrimary)
+{
+    d->editor->RegisterControl(control, isPrimary);
+}
+
+OVRollUpControl* FilterWindow::CreateRollUp(const QString& title, const QString& name, const RollUpOptions& options)
+{
+    auto* panel = new OVRollUpControl(title, name, this, options);
+    panel->setFixedWidth(GetControlPaneWidth());
+    connect(panel, &OVRollUpControl::VisibilityToggled, this, [this, panel](bool expanded) {
+        if (expanded)
+            d->controlPane->Reveal(panel);
+    });
+    connect(panel, &OVRollUpControl::ResetWasPressed, d->scene, &MainScene::ForceAbortRenderingForSelectedImages);
+    RegisterControl(panel);
+    return panel;
+}
+
+void FilterWindow::AddControlToRollUp(ParameterControl* control, OVRollUpControl* panel, bool isPrimary)
+{
+    RegisterControl(control, isPrimary);
+    control->setFixedWidth(GetRollUpContentWidth());
+    panel->AddWidget(control);
+}
+
+void FilterWindow::AddControlToWidget(ParameterControl* control, QWidget* host, bool isPrimary)
+{
+    RegisterControl(control, isPrimary);
+    host->layout()->addWidget(control);
+}
+
+void FilterWindow::AddInPreviewControlToRollUp(InPreviewParameterControl* control, OVRollUpControl* panel)
+{
+    AddControlToRollUp(control, panel);
+    d->scene->AddInPreviewControl(control);
+}
+
+void FilterWindow::AddInPreviewControlToWidget(InPreviewParameterControl* control, QWidget* host)
+{
+    AddControlToWidget(control, host);
+    d->scene->AddInPreviewControl(control);
+}
+
+QGroupBox* FilterWindow::AddGroupBox(const QString& title, OVRollUpControl* panel)
+{
+    AddLineAfterGroupBox(panel);
+    auto* box = new QGroupBox(title);
+    box->setFixedWidth(GetRollUpContentWidth());
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(5, 5, 5, 5);
+    layout->setSpacing(3);
+    panel->AddWidget(box);
+    return box;
+}
+
+QWidget* FilterWindow::AddLineAfterGroupBox(OVRollUpControl* panel)
+{
+    const QLayout* content = panel->GetContentLayout();
+    const QWidget* last = content->count() > 0 ? content->itemAt(content->count() - 1)->widget() : nullptr;
+    if (!last || !(last->inherits("QGroupBox") || last->inherits("PresetGroupbox")))
+        return nullptr;
+    QWidget* line = CreateHorizontalLine();
+    panel->AddWidget(line);
+    return line;
+}
+
+ParameterControl* FilterWindow::ControlOf(FourCC key) const
+{
+    return d->editor->Controls().ControlOf(key);
+}
+
+void FilterWindow::SetControlValue(FourCC key, const QVariant& value)
+{
+    d->editor->Controls().ShowEdit(key, value);
+}
+
+void FilterWindow::currentImageChanged(const MediaItemPtr& image)
+{
+    d->presetPanel->SetCurrentImage(image);
+    UpdateOkCancelButtons();
+}
+
+void FilterWindow::UpdateOkCancelButtons()
+{
+    const int count = d->scene->GetSelectedItems().size();
+    d->buttons->SetSelectionCount(count);
+    d->menus->SetSelectionCount(count);
+}
+
+MediaParams FilterWindow::CurrentParameters() const
+{
+    return d->editor ? d->editor->Current() : MediaParams();
+}
+
+void FilterWindow::SetCurrentValue(FourCC key, const QVariant& value)
+{
+    d->editor->SetCurrentValue(key, value);
+}
+
+MediaParams FilterWindow::GetSavableParameters() const
+{
+    return d->editor->Savable();
+}
+
+void FilterWindow::setModifiedFlag(bool modified)
+{
+    d->editor->SetModified(modified);
+}
+
+void FilterWindow::UpdateWindowTitle()
+{
+    if (const QString text = SettingDisplayName("|", d->editor->Current()); !text.isEmpty())
+        setWindowTitle(CompanyName() + ' ' + text);
+}
+
+void FilterWindow::AddStepToUndoStack()
+{
+    d->editor->AddUndoStep();
+}
+
+void FilterWindow::InitUndoStack(const MediaItemPtr& item)
+{
+    if (item)
+        d->editor->BeginHistory(*item);
+}
+
+bool FilterWindow::IsUndoingOrRedoing() const
+{
+    return d->editor->IsRestoringHistory();
+}
+
+void FilterWindow::SaveParameters()
+{
+    d->editor->BeginTrial();
+}
+
+void FilterWindow::RestoreParameters()
+{
+    d->editor->RevertTrial();
+}
+
+void FilterWindow::DiscardSavedParameters()
+{
+    d->editor->KeepTrial();
+}
+
+void FilterWindow::CopyParametersForPaste(const MediaParams& source, MediaParams& target)
+{
+    target = source;
+}
+
+void FilterWindow::EnablePasteAction()
+{
+    d->menus->EnablePaste();
+}
+
+void FilterWindow::invalidateThisItem(unsigned rowId)
+{
+    const MediaItemPtr item = DBManager::Instance()->GetItemByRowId(rowId);
+    if (!item)
+        return;
+    d->scene->InvalidateItem(item);
+    if (item == d->scene->CurrentImage()) {
+        d->navigator->Picture().Invalidate();
+        d->presetPanel->InvalidateThumbnails();
+    }
+}
+
+bool FilterWindow::IsShowingOriginal() const
+{
+    return d->keys.IsOriginalKeyHeld();
+}
+
+void FilterWindow::Undo()
+{
+    d->editor->StepThroughHistory(UndoHistory::Direction::Back);
+}
+
+void FilterWindow::Redo()
+{
+    d->editor->StepThroughHistory(UndoHistory::Direction::Forward);
+}
+
+void FilterWindow::LoadNeutralSettings()
+{
+    d->editor->LoadNeutral();
+}
+
+void FilterWindow::RevertButtonPressed()
+{
+    CountUsageEvent("RevertPressed");
+}
+
+void FilterWindow::Save()
+{
+    SettingsManager::Instance().SaveCurrent();
+}
+
+void FilterWindow::OnOk()
+{
+    if (d->busy)
+        return;
+    if (IsStandalone())
+        d->exporter.ExportItems(d->scene->GetSelectedItems(), true);
+    SetCurrentValue(Key::UnsavedChanges, false);
+    d->accepted = true;
+    if (!IsStandalone())
+        close();
+}
+
+void FilterWindow::onExport()
+{
+    if (CurrentHostKind() != HostKind::ExternalEditor)
+        OnOk();
+    else if (!d->busy)
+        d->exporter.ExportItems(d->scene->GetSelectedItems(), false);
+}
+
+void FilterWindow::OnCancel()
+{
+    if (d->busy || !isVisible())
+        return;
+    d->accepted = false;
+    close();
+}
+
+bool FilterWindow::WasCancelled() const
+{
+    return !d->accepted;
+}
+
+void FilterWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (d->busy || !isVisible())
+        return;
+
+    // A look that is only being tried under the pointer must not reach the files.
+    RestoreParameters();
+    if (!StopRendering()) {
+        QTimer::singleShot(kCloseRetryDelay, this, &QWidget::close);
+        return;
+    }
+    if (const QScopedValueRollback asking(d->busy, true); !d->accepted && !MayDiscardChanges(this)) {
+        ResumeRendering();
+        return;
+    }
+
+    SaveSettings();
+    UsageCounters()["UndoStackSize"] = d->editor->History().ImageCount();
+    RecordUserFolderKind();
+    d->accepted = d->accepted && !IsStandalone();
+    event->accept();
+    emit mainWindowClosed();
+}
+
+bool FilterWindow::StopRendering()
+{
+    if (!d->navigator->Picture().AbortRendering() && !MediaCache::Instance()->IsBusy())
+        return true;
+    MediaCache::Instance()->PauseAndCancelAll();
+    return false;
+}
+
+void FilterWindow::ResumeRendering()
+{
+    MediaCache::Instance()->ResumeQueue();
+    d->navigator->Picture().ResumeRendering();
+    // What was cancelled on the way has to be asked for again.
+    d->scene->RefreshAll();
+    d->presetPanel->InvalidateThumbnails();
+}
+
+void FilterWindow::OfferToOpenImages()
+{
+    if (d->folderTree)
+        return;
+    const QScopedValueRollback busy(d->busy, true);
+    showFileOpen();
+}
+
+void FilterWindow::showFileOpen()
+{
+    ChooseAndImportImages(this, d->importer);
+}
+
+void FilterWindow::urlsDropped(const QList<QUrl>& urls)
+{
+    if (IsStandalone())
+        ImportDroppedUrls(this, d->importer, urls);
+}
+
+void FilterWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void FilterWindow::dropEvent(QDropEvent* event)
+{
+    urlsDropped(event->mimeData()->urls());
+}
+
+void FilterWindow::Help()
+{
+    CountUsageEvent("HelpInvoked");
+    const QScopedValueRollback busy(d->busy, true);
+    OpenWebPage(this, WebAddress::Documentation);
+}
+
+void FilterWindow::ShowPreferences()
+{
+    CountUsageEvent("PreferencesInvoked");
+    PreferencesDialog dialog(this);
+    connect(&dialog, &PreferencesDialog::newUserSettingsAdded, this, &FilterWindow::OnPresetsImported);
+    connect(&dialog, &PreferencesDialog::UserFolderPathChanged, &SettingsManager::Instance(),
+            &SettingsManager::OnUserFolderChanged);
+    if (dialog.exec() == QDialog::Accepted)
+        OnPreferencesChanged();
+    d->keys.ReadToolTipPreference();
+    d->presetPanel->ReadHoverPreviewSetting();
+}
+
+void FilterWindow::OnPresetsImported()
+{
+    SettingsManager::Instance().scanForImportedSettings();
+    scanForImportedPartialPresets();
+}
+
+void FilterWindow::ShowNotifyPanel(const Notification& notification)
+{
+    d->notifications->ShowNotification(notification);
+}
+
+void FilterWindow::HideNotifyPanel()
+{
+    d->notifications->hide();
+}
+
+void FilterWindow::showOutOfMemoryMessage()
+{
+    if (std::exchange(d->toldOfMemory, true))
+        return;
+    QMessageBox::critical(
+        this, tr("Out of memory"),
+        tr("The program ran out of memory while opening a file. Some images will not be displayed properly."));
+}
+
+void FilterWindow::resizeEvent(QResizeEvent* event)
+{
+    MainWindowBase::resizeEvent(event);
+    if (d->presetPanel) {
+        const int room = width() - GetControlPaneWidth() - kLeastPictureWidth;
+        d->presetPanel->setMaximumWidth(std::max(room, d->presetPanel->minimumWidth()));
+        d->scene->UpdateLayout();
+    }
+    OnGeometryChanged("WindowResized");
+}
+
+void FilterWindow::moveEvent(QMoveEvent* event)
+{
+    MainWindowBase::moveEvent(event);
+    OnGeometryChanged("WindowMoved");
+}
+
+void FilterWindow::OnGeometryChanged(const QString& usageEvent)
+{
+    if (d->age.hasExpired(kSettlingMilliseconds))
+        CountUsageEvent(usageEvent);
+    SetDevicePixelRatio(static_cast<float>(devicePixelRatioF()));
+    MediaCache::Instance()->SetScreenIndex(QGuiApplication::screens().indexOf(screen()));
+}

@@ -1,0 +1,40 @@
+#include "UILib/window/ImageOpening.h"
+
+#include "FrameworkLib/product/FileTypes.h"
+#include "FrameworkLib/product/Preferences.h"
+#include "FrameworkLib/scan/Importer.h"
+#include "UILib/widgets/dialogs/Messages.h"
+
+#include <QFileDialog>
+
+namespace {
+
+constexpr Preference<QString> kOpenFolder{"FilterDialog/Velumine/Default File Open"};
+
+} // namespace
+
+void ChooseAndImportImages(QWidget* parent, Importer& importer)
+{
+    // Qt's own dialog, since a desktop's may hide ".JPG" and ".NEF" behind patterns in lower case.
+    const QStringList files =
+        QFileDialog::getOpenFileNames(parent, QObject::tr("Open"), kOpenFolder.GetOr(QDir::homePath()),
+                                      ImageFileDialogFilter(), nullptr, QFileDialog::DontUseNativeDialog);
+    if (files.isEmpty())
+        return;
+
+    kOpenFolder.Set(QFileInfo(files.first()).absolutePath());
+    if (const QStringList rejected = importer.ImportFiles(files).rejected; !rejected.isEmpty())
+        ShowMessage(parent, QMessageBox::Critical, Importer::RejectionMessage(rejected));
+}
+
+void ImportDroppedUrls(QWidget* parent, Importer& importer, const QList<QUrl>& urls)
+{
+    QStringList paths;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    // All at once, since the browser shows what the last import brought.
+    for (const QString& rejected : importer.ImportFiles(paths).rejected)
+        ShowMessage(parent, QMessageBox::Critical, Importer::RejectionMessage({rejected}));
+}

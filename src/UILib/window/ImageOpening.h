@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QList>
+
+class Importer;
+class QUrl;
+class QWidget;
+
+// How the user brings images in. Files of other types are named in a message; the rest are imported all the same.
+
+/// Runs the open dialog, starting in the folder of the last choice.
+void ChooseAndImportImages(QWidget* parent, Importer& importer);
+
+/// Imports files and folders.
+void ImportDroppedUrls(QWidget* parent, Importer& importer, const QList<QUrl>& urls);
