@@ -6,8 +6,9 @@
 
 namespace {
 
-constexpr const char* kNames[] = {"Domain",         "Documentation",      "UserFolderHelp", "FeedbackMailbox",
-                                  "ReportEndpoint", "TestReportEndpoint", "Registration",   "OverlayHelp", "Privacy"};
+constexpr const char* kNames[] = {"Domain",          "Documentation",  "UserFolderHelp",
+                                  "FeedbackMailbox", "ReportEndpoint", "TestReportEndpoint",
+                                  "Registration",    "OverlayHelp",    "Privacy"};
 
 } // namespace
 

@@ -85,9 +85,10 @@ QWidget* PreferencesDialog::BuildUserFolderGroup()
                                   [this] { OpenWebPage(this, WebAddress::UserFolderHelp); }));
     buttons->addWidget(MakeButton(tr("Default"), tr("Use the local user folder to store user content"),
                                   [this] { m_location->setText(UserAppSupportFolder()); }));
-    buttons->addWidget(MakeButton(
-        tr("Change..."), tr("Change the user folder to a shared location to sync user content across multiple computers"),
-        [this] { OnChangeUserFolder(); }));
+    buttons->addWidget(
+        MakeButton(tr("Change..."),
+                   tr("Change the user folder to a shared location to sync user content across multiple computers"),
+                   [this] { OnChangeUserFolder(); }));
 
     auto* group = new QGroupBox(tr("User Folder"));
     auto* column = new QVBoxLayout(group);
@@ -103,8 +104,9 @@ QWidget* PreferencesDialog::BuildMiscellaneousGroup()
 
     m_highDpi = AddSwitch(*column, tr("Enable High DPI Mode (requires restart)"), {}, Pref::EnableHighDpi.Get());
     m_highDpi->setVisible(qApp->devicePixelRatio() > 1);
-    m_newLayer = AddSwitch(*column, tr("Output in New Layer"),
-                           tr("Render the effect in a new layer when using Photoshop"), Pref::OutputOnNewLayer.Get() > 0);
+    m_newLayer =
+        AddSwitch(*column, tr("Output in New Layer"), tr("Render the effect in a new layer when using Photoshop"),
+                  Pref::OutputOnNewLayer.Get() > 0);
     m_newLayer->setEnabled(CurrentHostAdapter() && CurrentHostAdapter()->IsOutputOnNewLayerAvailable());
     m_analytics =
         AddSwitch(*column, tr("Participate in the Product Improvement Program"),

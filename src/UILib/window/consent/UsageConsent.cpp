@@ -11,9 +11,9 @@
 #include "UILib/window/consent/MachineReport.h"
 
 #include <QBoxLayout>
-#include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>

@@ -51,7 +51,8 @@ void ButtonRow::SetSelectionCount(int count)
                                         "unmodified images in the batch list."));
     } else {
         m_ok->setText(tr("Export"));
-        m_ok->setToolTip(tr("Export changes (%1)").arg(WindowMenus::ExportShortcut().toString(QKeySequence::NativeText)));
+        m_ok->setToolTip(
+            tr("Export changes (%1)").arg(WindowMenus::ExportShortcut().toString(QKeySequence::NativeText)));
         m_ok->setEnabled(count > 0);
     }
 }
