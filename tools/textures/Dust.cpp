@@ -194,7 +194,7 @@ private:
         constexpr int kSteps = 240;
         const auto at = [&](int step) {
             const Point outward = Heading(kTurn * float(step) / kSteps);
-            const float distance = radius * (1 + 0.22F * m_wander(centre + outward * 0.45F));
+            const float distance = radius * (1 + 0.5F * m_wander(centre + outward * 0.6F));
             return centre + Point(outward.x * stretch, outward.y) * distance;
         };
         QPolygonF outline;
