@@ -17,6 +17,7 @@
 #include "UILib/preferences/PreferencesDialog.h"
 #include "UILib/preferences/PresetImportDialog.h"
 #include "UILib/presets/SettingsWidget.h"
+#include "UILib/scene/IActiveTool.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/MainView.h"
 #include "UILib/scene/MainWidget.h"
@@ -79,6 +80,13 @@ bool MayDiscardChanges(QWidget* parent)
                                     "warning in the Preferences panel.)"),
                    {{FilterWindow::tr("Continue Working"), QMessageBox::RejectRole},
                     {FilterWindow::tr("Discard Changes"), QMessageBox::AcceptRole}}) == QMessageBox::AcceptRole;
+}
+
+/// An open tool holds the images' crops, and writes them back only when it closes.
+void ApplyOpenTool()
+{
+    if (IActiveTool* tool = IActiveTool::Open())
+        tool->collapseParentPanel();
 }
 
 } // namespace
@@ -220,8 +228,10 @@ void FilterWindow::ConnectEditing()
 
     connect(d->scene, &MainScene::currentImageChanged, this, &FilterWindow::currentImageChanged);
     connect(d->scene, &MainScene::browserSelectionChanged, this, &FilterWindow::UpdateOkCancelButtons);
-    connect(d->scene, &MainScene::ExportRequested, this,
-            [this](const MediaList& items) { d->exporter.ExportItems(items, false); });
+    connect(d->scene, &MainScene::ExportRequested, this, [this](const MediaList& items) {
+        ApplyOpenTool();
+        d->exporter.ExportItems(items, false);
+    });
     connect(&d->importer, &Importer::FilesAdded, d->scene, &MainScene::InitializeScene);
     connect(DBManager::Instance(), &DBManager::cropChanged, this, &FilterWindow::invalidateThisItem);
 }
@@ -518,6 +528,7 @@ void FilterWindow::OnOk()
 {
     if (d->busy)
         return;
+    ApplyOpenTool();
     if (IsStandalone())
         d->exporter.ExportItems(d->scene->GetSelectedItems(), true);
     SetCurrentValue(Key::UnsavedChanges, false);
@@ -555,6 +566,7 @@ void FilterWindow::closeEvent(QCloseEvent* event)
 
     // A look that is only being tried under the pointer must not reach the files.
     RestoreParameters();
+    ApplyOpenTool();
     if (!StopRendering()) {
         QTimer::singleShot(kCloseRetryDelay, this, &QWidget::close);
         return;
