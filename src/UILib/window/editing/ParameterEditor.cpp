@@ -19,6 +19,16 @@ void MarkUnsaved(MediaItem& image)
         image.SetValue(Key::UnsavedChanges, true);
 }
 
+/// No look holds a crop: one that has changed during a trial was made with the crop tool, and outlasts the trial.
+MediaParams WithCropOf(const MediaParams& now, MediaParams before)
+{
+    if (GetParamText(now, Key::CropAndRotation) != GetParamText(before, Key::CropAndRotation)) {
+        for (const FourCC key : {Key::CropAndRotation, Key::CropAspectRatio})
+            before.SetValue(key, GetParamText(now, key));
+    }
+    return before;
+}
+
 } // namespace
 
 ParameterEditor::ParameterEditor(MainScene& scene, SettingsManager& presets) : m_scene(scene), m_presets(presets)
@@ -173,10 +183,10 @@ void ParameterEditor::RevertTrial()
         return;
 
     for (const auto& [image, set] : before->images) {
-        image->SetRenderParams(set, true);
+        image->SetRenderParams(WithCropOf(image->GetRenderParams(), set), true);
         m_scene.setDirty(image); // It may no longer be selected.
     }
-    m_current = before->current;
+    m_current = WithCropOf(m_current, before->current);
     CopyCurrentParametersToControls();
     m_scene.InvalidateSelectedItems();
     emit IdentityChanged();
