@@ -9,6 +9,11 @@
 QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
+/// The same under a title of its own.
+QMessageBox::StandardButton ShowTitledMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                              const QString& text,
+                                              QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
 struct MessageChoice {
     QString text;
     QMessageBox::ButtonRole role;

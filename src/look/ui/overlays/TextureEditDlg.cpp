@@ -2,17 +2,15 @@
 
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/product/TooltipText.h"
-#include "FrameworkLib/product/WebAddresses.h"
+#include "UILib/widgets/dialogs/Messages.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "UILib/widgets/theme/UIFont.h"
 #include "look/filter/LookKeys.h"
 #include "look/overlay/OverlayThumbnail.h"
-#include "look/ui/overlays/OverlayMessage.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,12 +142,10 @@ QWidget* TextureEditDlg::CreateWarningRow()
     row->setContentsMargins({});
     row->addWidget(icon);
     row->addWidget(text, 1);
-    if (const QString address = ConfiguredAddress(WebAddress::OverlayHelp); !address.isEmpty()) {
-        auto* learnMore = new QPushButton(tr("Learn More"));
-        learnMore->setAutoDefault(false);
-        connect(learnMore, &QPushButton::clicked, [address] { QDesktopServices::openUrl(address); });
-        row->addWidget(learnMore);
-    }
+    auto* learnMore = new QPushButton(tr("Learn More"));
+    learnMore->setAutoDefault(false);
+    connect(learnMore, &QPushButton::clicked, this, [this] { OpenWebPage(this, WebAddress::OverlayHelp); });
+    row->addWidget(learnMore);
     return warning;
 }
 
@@ -195,8 +191,8 @@ void TextureEditDlg::Browse()
     }
     const QImage thumbnail = IsImportableOverlay(path) ? MakeOverlayThumbnail(path) : QImage();
     if (thumbnail.isNull()) {
-        ShowOverlayMessage(this, QMessageBox::Critical, tr("Invalid Texture"),
-                           tr("Cannot load the chosen texture file, please choose another."));
+        ShowTitledMessage(this, QMessageBox::Critical, tr("Invalid Texture"),
+                          tr("Cannot load the chosen texture file, please choose another."));
         return;
     }
 
@@ -254,9 +250,9 @@ void TextureEditDlg::accept()
     if (!m_entry || (m_editing && !RewriteOverlay(*m_entry, Details()))) {
         const QString failure =
             m_editing ? tr("Your changes to %1 could not be saved.") : tr("%1 could not be imported.");
-        ShowOverlayMessage(this, QMessageBox::Critical, windowTitle(),
-                           failure.arg(m_name->text()) + ' ' +
-                               tr("Check that your user folder can be written to and that its disk is not full."));
+        ShowTitledMessage(this, QMessageBox::Critical, windowTitle(),
+                          failure.arg(m_name->text()) + ' ' +
+                              tr("Check that your user folder can be written to and that its disk is not full."));
     }
     QDialog::accept();
 }

@@ -2,10 +2,10 @@
 
 #include "FrameworkLib/product/TooltipText.h"
 #include "UILib/widgets/TopLevelWindow.h"
+#include "UILib/widgets/dialogs/Messages.h"
 #include "UILib/widgets/theme/UIFont.h"
 #include "look/overlay/OverlayKind.h"
 #include "look/overlay/OverlayThumbnail.h"
-#include "look/ui/overlays/OverlayMessage.h"
 #include "look/ui/overlays/PopupPlacement.h"
 #include "look/ui/overlays/TextureEditDlg.h"
 
@@ -309,12 +309,12 @@ void TextureSwitchPopup::DeleteTexture(const TextureDef& entry)
     RunAside([&] {
         QWidget* owner = TopLevelWindow(parentWidget());
         const QString title = tr("Delete Texture");
-        if (!ShowOverlayMessage(owner, QMessageBox::Warning, title,
-                                tr("Are you sure you want to delete %1?").arg(entry.Name()),
-                                QMessageBox::Ok | QMessageBox::Cancel))
+        if (ShowTitledMessage(owner, QMessageBox::Warning, title,
+                              tr("Are you sure you want to delete %1?").arg(entry.Name()),
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
             return;
         if (!DeleteOverlay(entry)) {
-            ShowOverlayMessage(
+            ShowTitledMessage(
                 owner, QMessageBox::Critical, title,
                 tr("%1 could not be deleted. Check that your user folder can be written to.").arg(entry.Name()));
             return;
