@@ -657,6 +657,12 @@ void FilterWindow::OnPresetsImported()
     scanForImportedPartialPresets();
 }
 
+void FilterWindow::SetFieldOfSelection(FourCC field, const QVariant& value)
+{
+    for (const MediaItemPtr& item : d->scene->GetSelectedItems())
+        item->SetValue(field, value);
+}
+
 void FilterWindow::ShowNotifyPanel(const Notification& notification)
 {
     d->notifications->ShowNotification(notification);

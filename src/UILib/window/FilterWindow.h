@@ -70,6 +70,9 @@ public:
     void ShowPreferences();
     void Help();
 
+    /// Writes a metadata field, such as the star rating, colour label or pick flag, into the selected images.
+    void SetFieldOfSelection(FourCC field, const QVariant& value);
+
     void ShowNotifyPanel(const Notification& notification);
     void HideNotifyPanel();
 

@@ -50,12 +50,15 @@ void SaveWindowGeometry(const QWidget& window)
 
 void RestoreWindowGeometry(QWidget& window)
 {
-    QRect place = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect stored(kPosition.GetOr({}), kSize.GetOr({}));
-    if (StoredScreensStillFit() && kPosition.IsSet() && stored.isValid() && QGuiApplication::screenAt(stored.topLeft()))
-        place = stored;
-
-    // Not setGeometry: the position is that of the frame, by whose width the window would creep at every start.
-    window.move(place.topLeft());
-    window.resize(place.size());
+    if (StoredScreensStillFit() && kPosition.IsSet() && stored.isValid() &&
+        QGuiApplication::screenAt(stored.topLeft())) {
+        // Not setGeometry: the position is that of the frame, by whose width the window would creep at every start.
+        window.move(stored.topLeft());
+        window.resize(stored.size());
+    } else {
+        // Only the window manager knows how much room the frame takes.
+        window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        window.setWindowState(Qt::WindowMaximized);
+    }
 }

@@ -48,6 +48,7 @@ public:
         layout->setContentsMargins(20, 20, 20, 16);
         layout->addWidget(page, 1);
         layout->addLayout(buttons);
+        setFocus(); // A key meant for the main window is no answer.
     }
 
     void reject() override {}
@@ -56,6 +57,7 @@ private:
     QPushButton* MakeButton(const QString& text, DialogCode answer)
     {
         auto* button = new QPushButton(text);
+        button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, answer] { done(answer); });
         return button;
     }

@@ -1,0 +1,92 @@
+#include "UILib/preferences/OlderPresetImport.h"
+
+#include "FrameworkLib/product/UsageCounters.h"
+#include "support/PresetTest.h"
+#include "support/Printers.h"
+
+namespace {
+
+class OlderPresetImportTest : public PresetTest {
+protected:
+    static QString Older(const QString& path) { return HomePath("presets/user/Orvella/Velumine 6/" + path); }
+
+    static QString Param(FourCC key, int value)
+    {
+        return QString("<param keyid=\"%1\">%2</param>").arg(key.Value()).arg(value);
+    }
+
+    static void WriteOlder(const QString& path, const QString& name, const QString& params = {})
+    {
+        const QString header = R"(<lang locale="en-us" name="%1" category="Portrait" desc=""/>)";
+        WriteFile(Older(path), (R"(<setting ovxml_version="1" filter="Old">)" +
+                                (name.isEmpty() ? QString() : header.arg(name)) + params + "</setting>")
+                                   .toUtf8());
+    }
+
+    bool Import()
+    {
+        OlderPresetImport import(*m_facade->filter);
+        const bool added = import.Run();
+        report = import.Report();
+        return added;
+    }
+
+    QString report;
+};
+
+TEST_F(OlderPresetImportTest, UpgradesPresetsAndFavouritesOnce)
+{
+    WriteOlder("Velumine/x.f1s", "Soft", Param(Key::VignetteAmount, 25) + Param(Key::VignetteSize, 20));
+    WriteFile(Older("Velumine/<b>broken.f1s"), "<setting");
+    WriteFile(Older("Velumine/Fav.dat"), "</x.f1s\r\n</gone.f1s\r\n>/Film__A.f1s\r\n>/gone.f1s\r\n");
+    WritePreset(Factory("Velumine"), "Film", "A");
+
+    EXPECT_TRUE(Import());
+    MediaParams set;
+    ASSERT_TRUE(LoadSettingFile(User("Velumine/Portrait - Upgraded__Soft.f1s"), set));
+    EXPECT_EQ(GetParamInt(set, Key::VignetteAmount), 16);
+    EXPECT_EQ(GetParamInt(set, Key::VignetteSize), 10);
+    EXPECT_EQ(ReadFile(User("Velumine/Fav.dat")), "</Portrait - Upgraded__Soft.f1s\n>/Film__A.f1s\n");
+    EXPECT_TRUE(report.contains("automatically upgraded") && report.contains(" &lt;b&gt;broken<br>"));
+    EXPECT_EQ(UsageCounters()["ImportedSettings"], 2);
+
+    EXPECT_FALSE(Import());
+    EXPECT_EQ(report.count("No new settings were found."), 12);
+}
+
+TEST_F(OlderPresetImportTest, PresetsWithoutTheUsersLanguageKeepNamesOfTheirOwn)
+{
+    QLocale::setDefault(QLocale("de_DE"));
+    WriteOlder("Velumine/a.f1s", "Soft");
+    WriteOlder("Velumine/b.f1s", "Hard");
+    WriteOlder("Velumine/nameless.f1s", {});
+
+    Import();
+    EXPECT_EQ(QDir(User("Velumine")).entryList(QDir::Files),
+              QStringList({"nameless.f1s", "Portrait - Upgraded__Hard.f1s", "Portrait - Upgraded__Soft.f1s"}));
+}
+
+TEST_F(OlderPresetImportTest, PanelPresetsKeepTheirFewKeysAndPicturesReplaceNothing)
+{
+    WriteOlder("Vignette/dark.f1s", "Dark", Param(Key::VignetteAmount, 25));
+    WriteFile(Older("Textures/a.jpg"), "old a");
+    WriteFile(Older("Textures/b.jpg"), "old b");
+    WriteFile(User("Textures/b.jpg"), "new b");
+
+    EXPECT_TRUE(Import());
+    MediaParams set;
+    ASSERT_TRUE(LoadSettingFile(User("Vignette/dark.f1s"), set));
+    EXPECT_EQ(GetParamInt(set, Key::VignetteAmount), 16);
+    EXPECT_FALSE(set.Contains(Key::Contrast));
+    EXPECT_EQ(ReadFile(User("Textures/a.jpg")), "old a");
+    EXPECT_EQ(ReadFile(User("Textures/b.jpg")), "new b");
+}
+
+TEST_F(OlderPresetImportTest, AFirstRunThatFindsNothingIsSilent)
+{
+    EXPECT_FALSE(Import());
+    EXPECT_EQ(report, "");
+    EXPECT_TRUE(Pref::UserSettingsImported.Get());
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "UILib/preferences/PreferencesDialog.h"
+
+#include "support/Gestures.h"
+#include "support/PresetTest.h"
+#include "support/Printers.h"
+#include "support/WindowParts.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+using PreferencesDialogTest = PresetTest;
+
+TEST_F(PreferencesDialogTest, StoresOnlyOnOkAndLeavesConsentUnanswered)
+{
+    Pref::OutputOnNewLayer.Set(5);
+    for (const QString button : {"Cancel", "OK"}) {
+        PreferencesDialog dialog(nullptr);
+        ASSERT_TRUE(ShowActive(dialog));
+        ClickButton(dialog, "Disable Grain");
+        ClickButton(dialog, button);
+        EXPECT_EQ(Pref::DisableGrain.Get(), button == "OK");
+    }
+    EXPECT_EQ(Pref::OutputOnNewLayer.Get(), 1);
+    EXPECT_EQ(OpenPreferences().value("FilterDialog/Enable High DPI").toString(), "1");
+    EXPECT_FALSE(Pref::AnalyticsEnabled.IsSet());
+}
+
+TEST_F(PreferencesDialogTest, MovesTheUserFolderUnlessCancelledOrUnable)
+{
+    const QString oldFolder = GetUserFolder();
+    const QString newProductFolder = UserAppSupportFolder() + "/Orvella/Velumine 7";
+    WriteFile(User("Velumine/a.f1s"), "a");
+    const QString obstacle = WriteFile(newProductFolder + "/Velumine", "no folder");
+
+    PreferencesDialog dialog(nullptr);
+    const QSignalSpy moved(&dialog, &PreferencesDialog::UserFolderPathChanged);
+    const MessageAnswers answers{"Cancel", "Copy", "Close", "Copy"};
+    const auto chooseDefault = [&] {
+        ASSERT_TRUE(ShowActive(dialog));
+        ClickButton(dialog, "Default");
+        ClickButton(dialog, "OK");
+    };
+
+    chooseDefault();
+    EXPECT_TRUE(dialog.isVisible());
+    chooseDefault();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(answers.texts.value(2).startsWith("Unable to create subfolders."));
+    EXPECT_EQ(GetUserFolder(), oldFolder);
+    EXPECT_TRUE(moved.isEmpty());
+
+    QFile::remove(obstacle);
+    chooseDefault();
+    EXPECT_EQ(GetUserFolder(), UserAppSupportFolder());
+    EXPECT_EQ(moved.size(), 1);
+    EXPECT_EQ(ReadFile(newProductFolder + "/Velumine/a.f1s"), "a");
+}
+
+} // namespace

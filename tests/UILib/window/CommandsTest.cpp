@@ -1,0 +1,135 @@
+#include "FrameworkLib/product/UsageCounters.h"
+#include "UILib/widgets/inputs/LineEditWithButton.h"
+#include "WindowTest.h"
+
+#include <QMenuBar>
+
+namespace {
+
+using CommandsTest = WindowTest;
+
+QStringList MenuTexts(const QWidget& menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu.actions()) {
+        if (!action->isSeparator())
+            texts << action->text();
+    }
+    return texts;
+}
+
+TEST_F(CommandsTest, SpaceShowsTheUnprocessedImageExceptInTextAndDialogs)
+{
+    Start(HostKind::ExternalEditor);
+    QTest::keyPress(window->windowHandle(), Qt::Key_Space);
+    EXPECT_TRUE(window->IsShowingOriginal());
+    EXPECT_TRUE(ButtonCalled(*window, "Before")->isDown());
+    QTest::keyRelease(window->windowHandle(), Qt::Key_Space);
+    EXPECT_FALSE(window->IsShowingOriginal());
+    EXPECT_FALSE(ButtonCalled(*window, "Before")->isDown());
+
+    auto* search = window->findChild<LineEditWithButton*>();
+    search->setFocus();
+    for (const char key : {'z', ' ', '.'})
+        QTest::keyClick(window->windowHandle(), key);
+    EXPECT_EQ(search->text(), "z .");
+
+    QMessageBox box(QMessageBox::NoIcon, {}, "?", QMessageBox::Ok, &*window);
+    ASSERT_TRUE(ShowActive(box));
+    QTest::keyClick(box.windowHandle(), Qt::Key_Right);
+    QTest::keyClick(box.windowHandle(), Qt::Key_Space);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(Scene().CurrentImage(), photos[0]);
+    EXPECT_EQ(UsageCounters()["OriginalPressed"], 1);
+}
+
+TEST_F(CommandsTest, ZAlternatesBetweenActualPixelsAndTheFittedView)
+{
+    Start();
+    EXPECT_TRUE(ButtonCalled(*window, "Grid")->isChecked());
+    for (const char* view : {"1:1", "Fit", "1:1"}) {
+        Press(Qt::Key_Z);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Scene().State() == SceneState::SinglePreview; }));
+        EXPECT_TRUE(ButtonCalled(*window, view)->isChecked()) << view;
+    }
+}
+
+TEST_F(CommandsTest, APlugInRunHasFewerMenusAndEndsByReturnOrEscape)
+{
+    Pref::UnsavedWarningEnabled.Set(false);
+    Start(HostKind::PlugIn);
+    EXPECT_EQ(MenuTexts(*window->menuBar()), QStringList({"&Edit", "&Help"}));
+    QMenu* edit = window->menuBar()->actions().first()->menu();
+    EXPECT_EQ(MenuTexts(*edit), QStringList({"Undo", "Redo", "Revert", "Save Current Preset...", "Preferences..."}));
+    EXPECT_TRUE(ButtonCalled(*window, "Apply") && !ButtonCalled(*window, "Grid"));
+
+    const int value = SlideTo(0.8);
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(Closes());
+    EXPECT_FALSE(window->WasCancelled());
+    EXPECT_EQ(QDir(User("Velumine/Recently Used")).entryList(QDir::Files).size(), 1);
+
+    photos[0]->SetRenderParams({}, true);
+    Start(HostKind::PlugIn);
+    EXPECT_EQ(Contrast(), value) << "The next run starts from the last accepted look";
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(Closes());
+    EXPECT_TRUE(window->WasCancelled());
+}
+
+TEST_F(CommandsTest, QuittingWithUnsavedChangesAsksEachTime)
+{
+    Start(HostKind::ExternalEditor);
+    SlideTo(0.8);
+    const MessageAnswers answers{"Continue Working", "Discard Changes"};
+    ClickButton(*window, "Quit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.texts.size() == 1; }));
+    EXPECT_TRUE(answers.texts[0].startsWith("There are unsaved changes."));
+
+    const QSignalSpy rendered(&Scene(), &MainScene::NewRenderedImageOfSelectedItem);
+    SlideTo(0.2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rendered.isEmpty(); }));
+
+    QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+    ASSERT_TRUE(Closes());
+    EXPECT_EQ(answers.texts.size(), 2);
+    EXPECT_TRUE(window->WasCancelled());
+    EXPECT_FALSE(OpenPreferences().contains("FilterDialog/Velumine/last used"));
+}
+
+TEST_F(CommandsTest, DroppedImagesAreShownAndOtherFilesNamed)
+{
+    Start();
+    const QString text = WriteFile(HomePath("<b>.txt"), "text");
+    const MessageAnswers answers{"OK"};
+    window->urlsDropped({QUrl::fromLocalFile(WritePhotograph("c.JPG")), QUrl::fromLocalFile(text)});
+
+    EXPECT_EQ(Scene().CurrentImage()->DisplayName(), "c.JPG");
+    EXPECT_EQ(answers.texts, QStringList{"Cannot process these files, they are in the wrong file format:\n\n" + text});
+}
+
+TEST_F(CommandsTest, PlaceAndSplitModeAreKeptForTheNextStart)
+{
+    constexpr Preference<int> kSplitMode{"FilterDialog/Velumine/split mode"};
+    const QRect place(20, 30, 1010, 660);
+    kSplitMode.Set(7);
+    Start();
+    window->showNormal();
+    window->setGeometry(place);
+    window->close();
+    ASSERT_TRUE(Closes());
+    EXPECT_EQ(kSplitMode.Get(), 7);
+
+    Start();
+    EXPECT_EQ(window->geometry(), place);
+    window->findChild<QWidget*>("mainToolBar")->findChild<QMenu*>()->actions().at(1)->trigger();
+    window->close();
+    ASSERT_TRUE(Closes());
+    EXPECT_EQ(kSplitMode.Get(), static_cast<int>(SplitMode::Vertical));
+
+    OpenPreferences().setValue("FilterDialog/window_pos", QPoint(9000, 0));
+    Start();
+    EXPECT_EQ(window->pos(), QPoint());
+}
+
+} // namespace

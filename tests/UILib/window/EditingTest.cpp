@@ -1,0 +1,109 @@
+#include "FrameworkLib/presets/SettingsManager.h"
+#include "FrameworkLib/product/UsageCounters.h"
+#include "WindowTest.h"
+
+namespace {
+
+using EditingTest = WindowTest;
+
+constexpr char kNeutralTitle[] = "Orvella Velumine 7 | Default | Factory Default";
+
+TEST_F(EditingTest, AnEditReachesTheSelectionTheOtherControlAndTheTitle)
+{
+    Start();
+    EXPECT_EQ(window->windowTitle(), kNeutralTitle);
+
+    const int value = SlideTo(0.8);
+    ASSERT_GT(value, 0);
+    EXPECT_EQ(Contrast(0), value);
+    EXPECT_EQ(Contrast(1), 0);
+    EXPECT_EQ(ShownContrast(), value);
+    EXPECT_EQ(window->windowTitle(), kNeutralTitle + QString(" (modified)"));
+    EXPECT_EQ(UsageCounters()["ParamModified"], 1);
+    EXPECT_FALSE(window->GetSavableParameters().Contains(Key::UnsavedChanges));
+
+    ClickButton(*window, "Revert");
+    EXPECT_EQ(Contrast(), 0);
+    EXPECT_EQ(ShownContrast(), 0);
+    EXPECT_EQ(window->windowTitle(), kNeutralTitle);
+    window->Undo();
+    EXPECT_EQ(Contrast(), value);
+}
+
+TEST_F(EditingTest, EachImageHasAHistoryOfItsOwn)
+{
+    Start();
+    const int steps[] = {0, SlideTo(0.6), SlideTo(0.8), SlideTo(0.2)};
+    Press(Qt::Key_Right);
+    EXPECT_EQ(ShownContrast(), 0);
+    const int other = SlideTo(0.9);
+    Press(Qt::Key_Left);
+
+    for (const int step : {2, 1, 0, 0}) {
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Contrast(), steps[step]);
+        EXPECT_EQ(ShownContrast(), steps[step]);
+    }
+    EXPECT_EQ(window->windowTitle(), kNeutralTitle);
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Contrast(), steps[1]);
+
+    const int branch = SlideTo(0.35);
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Contrast(), branch);
+    EXPECT_EQ(Contrast(1), other);
+
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Contrast(0), steps[1]);
+    EXPECT_EQ(Contrast(1), 0);
+}
+
+TEST_F(EditingTest, ALookIsCopiedAndPasted)
+{
+    Start();
+    const int value = SlideTo(0.8);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    Press(Qt::Key_Right);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Contrast(1), value);
+    EXPECT_EQ(ShownContrast(), value);
+}
+
+TEST_F(EditingTest, ALookTriedUnderThePointerLeavesNoTraceEvenWhenTheWindowCloses)
+{
+    WritePreset(Factory("Velumine"), "Film", "Hard", 55);
+    Start();
+    const int value = SlideTo(0.2);
+    const MediaParams before = photos[0]->GetRenderParams();
+    const QString title = window->windowTitle();
+    const auto tryPreset = [&] {
+        window->SaveParameters();
+        SettingsManager::Instance().ApplySetting(">/Film__Hard.f1s");
+    };
+
+    tryPreset();
+    window->Undo();
+    EXPECT_EQ(Contrast(), 55);
+    EXPECT_EQ(window->windowTitle(), "Orvella Velumine 7 | Film | Hard");
+    window->RestoreParameters();
+    EXPECT_TRUE(ParametersEqual(photos[0]->GetRenderParams(), before));
+    EXPECT_EQ(ShownContrast(), value);
+    EXPECT_EQ(window->windowTitle(), title);
+
+    tryPreset();
+    Press(Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(Closes());
+    EXPECT_EQ(Contrast(), value);
+}
+
+TEST_F(EditingTest, ACancelledPresetSaveLeavesTheLookModified)
+{
+    Start();
+    SlideTo(0.8);
+    InNextDialog([](QWidget& dialog) { dialog.close(); });
+    window->Save();
+    EXPECT_TRUE(window->windowTitle().endsWith("(modified)"));
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "UILib/window/consent/MachineReport.h"
+#include "UILib/window/consent/UsageConsent.h"
+#include "FrameworkLib/usage/Analytics.h"
+#include "WindowTest.h"
+#include "support/UsageReports.h"
+
+#include <QLabel>
+
+namespace {
+
+using MessagesTest = WindowTest;
+
+TEST_F(MessagesTest, EditsThatCannotBeSavedRaiseANoticeWhichCanBeSwitchedOff)
+{
+    Start();
+    QDir().mkpath(HomePath("photos/a.jpg.xmp"));
+    QDir().mkpath(HomePath("photos/a.xmp"));
+    SlideTo(0.8);
+
+    const auto* bar = window->findChild<QWidget*>("notificationsWidget");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 20000));
+    EXPECT_TRUE(bar->findChildren<QLabel*>().last()->text().contains("a.jpg"));
+
+    QApplication::processEvents();
+    ClickButton(*bar, "Don't show again");
+    ClickButton(*bar, "Dismiss");
+    window->ShowNotifyPanel({NotifyType::Warning, "Again"});
+    EXPECT_FALSE(bar->isVisible());
+    window->ShowNotifyPanel({NotifyType::Critical, "Worse"});
+    EXPECT_TRUE(bar->isVisible() && !ButtonCalled(*bar, "Dismiss")->isVisible());
+}
+
+TEST_F(MessagesTest, RunningOutOfMemoryIsToldOnce)
+{
+    Start();
+    const MessageAnswers answers{"OK"};
+    for (int i = 0; i < 2; ++i) {
+        emit MediaCache::Instance()->outOfMemory();
+        QCoreApplication::sendPostedEvents();
+    }
+    EXPECT_EQ(answers.texts.size(), 1);
+}
+
+TEST_F(MessagesTest, OnlyItsButtonsAnswerTheConsentQuestion)
+{
+    InstallClientId();
+    Pref::AnalyticsEnabled.Remove();
+    const QString report = WriteFile(ReportsFolder() + "/1.txt", "waiting");
+    InNextDialog([](QWidget& dialog) {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        dialog.close();
+        EXPECT_TRUE(dialog.isVisible());
+        ClickButton(dialog, "Decline");
+    });
+    RequestPermissionForAnalytics(nullptr);
+
+    EXPECT_FALSE(Pref::AnalyticsEnabled.GetOr(true));
+    EXPECT_FALSE(QFileInfo::exists(report));
+    EXPECT_TRUE(ConsentPage({"C", "de-DE"}).contains("Product Improvement Program"));
+    EXPECT_NE(ConsentPage({"de", "ja"}), ConsentPage({"en"}));
+    EXPECT_FALSE(ConsentPage({"en"}).contains("href"));
+}
+
+TEST_F(MessagesTest, TheMachineIsReportedTwiceAYear)
+{
+    InstallClientId();
+    Pref::AnalyticsEnabled.Set(true);
+    Analytics recorder;
+    SendMachineSpecs(recorder);
+    SendMachineSpecs(recorder);
+    EXPECT_EQ(ReportedValues("PCSpecs", "OS"), QStringList{"Linux"});
+    EXPECT_GT(ReportedValues("PCSpecs", "RAM").value(0).toInt(), 0);
+
+    OpenPreferences().setValue("FilterDialog/LastTimeMachineSpecsSent", QDateTime::currentDateTime().addMonths(-7));
+    SendMachineSpecs(recorder);
+    EXPECT_EQ(ReportedValues("PCSpecs", "OS").size(), 2);
+}
+
+} // namespace
