@@ -90,11 +90,20 @@ bool KeyCommands::OnKeyPress(const QKeyEvent& event)
         SetOriginalKeyHeld(true);
         return true;
     }
-    return !event.isAutoRepeat() && RunCommand(event);
+    if (event.isAutoRepeat())
+        return event.key() == m_commandKey;
+    m_commandKey = RunCommand(event) ? event.key() : 0;
+    return m_commandKey != 0;
 }
 
 bool KeyCommands::OnKeyRelease(const QKeyEvent& event)
 {
+    // The focused slider would take the release of an arrow that changed the image for the end of an edit.
+    if (event.key() == m_commandKey) {
+        if (!event.isAutoRepeat())
+            m_commandKey = 0;
+        return true;
+    }
     if (!IsOriginalKey(event))
         return false;
     if (!event.isAutoRepeat())

@@ -39,4 +39,5 @@ private:
 
     bool m_toolTipsEnabled = true;
     bool m_originalKeyHeld = false;
+    int m_commandKey = 0; ///< Ran a command and is still down; its repeats and its release go to no widget.
 };

@@ -29,7 +29,8 @@ TEST_F(CommandsTest, SpaceShowsTheUnprocessedImageExceptInTextAndDialogs)
     EXPECT_FALSE(ButtonCalled(*window, "Before")->isDown());
 
     auto* search = window->findChild<LineEditWithButton*>();
-    search->setFocus();
+    window->findChild<QAbstractButton*>("presetSearchButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasFocus(); }));
     for (const char key : {'z', ' ', '.'})
         QTest::keyClick(window->windowHandle(), key);
     EXPECT_EQ(search->text(), "z .");

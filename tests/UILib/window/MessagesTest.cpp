@@ -1,6 +1,6 @@
+#include "FrameworkLib/usage/Analytics.h"
 #include "UILib/window/consent/MachineReport.h"
 #include "UILib/window/consent/UsageConsent.h"
-#include "FrameworkLib/usage/Analytics.h"
 #include "WindowTest.h"
 #include "support/UsageReports.h"
 
