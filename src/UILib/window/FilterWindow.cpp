@@ -7,9 +7,8 @@
 #include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/params/Keys.h"
 #include "FrameworkLib/params/SettingHeader.h"
-#include "FrameworkLib/params/SettingText.h"
 #include "FrameworkLib/presets/SettingsManager.h"
-#include "FrameworkLib/product/IHostAdapter.h"
+#include "FrameworkLib/product/HostKind.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/product/Product.h"
 #include "FrameworkLib/product/UsageCounters.h"
@@ -19,10 +18,6 @@
 #include "UILib/presets/SettingsWidget.h"
 #include "UILib/scene/IActiveTool.h"
 #include "UILib/scene/MainScene.h"
-#include "UILib/scene/MainView.h"
-#include "UILib/scene/MainWidget.h"
-#include "UILib/scene/ThumbnailWidget.h"
-#include "UILib/scene/folders/FolderTreeRollup.h"
 #include "UILib/scene/folders/FolderView.h"
 #include "UILib/widgets/HorizontalLine.h"
 #include "UILib/widgets/controls/InPreviewParameterControl.h"
@@ -30,6 +25,8 @@
 #include "UILib/widgets/theme/HiDpi.h"
 #include "UILib/window/ImageOpening.h"
 #include "UILib/window/KeyCommands.h"
+#include "UILib/window/LastLook.h"
+#include "UILib/window/WindowFrame.h"
 #include "UILib/window/WindowMenus.h"
 #include "UILib/window/WindowPlacement.h"
 #include "UILib/window/consent/UsageConsent.h"
@@ -53,13 +50,9 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr Preference<int> kSplitMode{"FilterDialog/Velumine/split mode", 0};
-constexpr Preference<QString> kLastUsed{"FilterDialog/Velumine/last used"};
-constexpr Preference<QString> kLastMode{"FilterDialog/Last Mode"};
 
 constexpr QSize kMinimumSize(1000, 650);
 constexpr int kRollUpContentInset = 13;
-constexpr int kNavigatorOverhang = 15;
-constexpr int kLeastPictureWidth = 150;
 
 constexpr auto kFirstQuestionsDelay = 200ms;
 constexpr auto kCloseRetryDelay = 5ms;
@@ -97,16 +90,7 @@ struct FilterWindow::Private {
     Importer& importer;
     Exporter& exporter;
 
-    MainScene* scene = nullptr;
-    NotificationPanel* notifications = nullptr;
-    ViewToolBar* toolBar = nullptr;
-    SettingsWidget* presetPanel = nullptr;
-    FolderView* folderTree = nullptr; ///< In a standalone run only.
-    QWidget* rightPane = nullptr;
-    ControlLayoutWidget* controlPane = nullptr;
-    NavigatorPanel* navigator = nullptr;
-    ButtonRow* buttons = nullptr;
-
+    std::optional<WindowFrame> frame;
     std::optional<ParameterEditor> editor;
     std::optional<WindowMenus> menus;
     KeyCommands keys;
@@ -130,8 +114,8 @@ FilterWindow::~FilterWindow()
     // The widgets go after this, and must find nobody to report to.
     if (Current() == this)
         SetCurrent(nullptr);
-    if (d->scene)
-        d->scene->disconnect(this);
+    if (d->frame)
+        d->frame->scene->disconnect(this);
 }
 
 void FilterWindow::Initialize()
@@ -151,70 +135,15 @@ void FilterWindow::BuildUI()
     setStyleSheet(MakeFontStyleSheet("*", FontRole::Normal));
     setMinimumSize(kMinimumSize);
 
-    BuildPreviewArea();
-    d->editor.emplace(*d->scene, SettingsManager::Instance());
-    d->menus.emplace(*this, *d->toolBar);
-    BuildPresetPanel();
-    BuildRightPane();
+    d->frame.emplace(*this, GetControlPaneWidth(), GetRollUpContentWidth());
+    d->editor.emplace(*d->frame->scene, SettingsManager::Instance());
+    d->menus.emplace(*this, *d->frame->toolBar);
+    BuildControlPanels();
+    d->frame->DockControlPane();
 
     ConnectEditing();
     ConnectCommands();
     ConnectNotices();
-}
-
-void FilterWindow::BuildPreviewArea()
-{
-    auto* mainWidget = new MainWidget;
-    d->scene = mainWidget->GetScene();
-    d->notifications = new NotificationPanel;
-
-    auto* centre = new QWidget;
-    centre->setObjectName("centralPanelWidget");
-    auto* column = new QVBoxLayout(centre);
-    column->setContentsMargins({});
-    column->setSpacing(0);
-    column->addWidget(d->notifications);
-    column->addWidget(mainWidget, 1);
-    setCentralWidget(centre);
-
-    d->toolBar = new ViewToolBar(*d->scene);
-    d->scene->SetToolBarWidget(d->toolBar);
-    mainWidget->GetView()->setFocus();
-}
-
-void FilterWindow::BuildPresetPanel()
-{
-    FolderTreeRollup* folders = IsStandalone() ? new FolderTreeRollup : nullptr;
-    if (folders) {
-        d->folderTree = folders->Tree();
-        d->scene->SetFolderTree(d->folderTree);
-    }
-    d->presetPanel = new SettingsWidget(this, folders);
-    d->scene->SetLeftDockWidget(d->presetPanel);
-}
-
-void FilterWindow::BuildRightPane()
-{
-    d->controlPane = new ControlLayoutWidget;
-    d->controlPane->setStyleSheet(MakeFontStyleSheet("QGroupBox", FontRole::Heading));
-    d->navigator = new NavigatorPanel(*d->scene, GetRollUpContentWidth());
-    d->navigator->setFixedWidth(GetControlPaneWidth() + kNavigatorOverhang);
-    d->controlPane->InsertWidget(d->navigator);
-    d->buttons = new ButtonRow;
-
-    // Filled where it will stay, since every change of parent has all its widgets styled again.
-    d->rightPane = new QWidget(d->scene->view());
-    d->rightPane->setObjectName("rightPaneWidget");
-    auto* column = new QVBoxLayout(d->rightPane);
-    column->setContentsMargins(1, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(d->controlPane, 1);
-    column->addWidget(d->buttons);
-
-    BuildControlPanels();
-    d->rightPane->ensurePolished();
-    d->rightPane->setFixedWidth(d->controlPane->sizeHint().width() + 1);
-    d->scene->SetRightDockWidget(d->rightPane);
 }
 
 void FilterWindow::ConnectEditing()
@@ -222,34 +151,34 @@ void FilterWindow::ConnectEditing()
     const ParameterEditor* editor = &*d->editor;
     connect(editor, &ParameterEditor::ValueArrived, this, &FilterWindow::SetControlValue);
     connect(editor, &ParameterEditor::IdentityChanged, this, &FilterWindow::UpdateWindowTitle);
-    connect(editor, &ParameterEditor::FirstEdited, d->presetPanel, &SettingsWidget::ClearSelection);
-    connect(d->presetPanel, &SettingsWidget::AddUndoStep, this, &FilterWindow::AddStepToUndoStack);
-    connect(d->presetPanel, &SettingsWidget::LoadNeutralSetting, this, &FilterWindow::LoadNeutralSettings);
+    connect(editor, &ParameterEditor::FirstEdited, d->frame->presetPanel, &SettingsWidget::ClearSelection);
+    connect(d->frame->presetPanel, &SettingsWidget::AddUndoStep, this, &FilterWindow::AddStepToUndoStack);
+    connect(d->frame->presetPanel, &SettingsWidget::LoadNeutralSetting, this, &FilterWindow::LoadNeutralSettings);
 
-    connect(d->scene, &MainScene::currentImageChanged, this, &FilterWindow::currentImageChanged);
-    connect(d->scene, &MainScene::browserSelectionChanged, this, &FilterWindow::UpdateOkCancelButtons);
-    connect(d->scene, &MainScene::ExportRequested, this, [this](const MediaList& items) {
+    connect(d->frame->scene, &MainScene::currentImageChanged, this, &FilterWindow::currentImageChanged);
+    connect(d->frame->scene, &MainScene::browserSelectionChanged, this, &FilterWindow::UpdateOkCancelButtons);
+    connect(d->frame->scene, &MainScene::ExportRequested, this, [this](const MediaList& items) {
         ApplyOpenTool();
         d->exporter.ExportItems(items, false);
     });
-    connect(&d->importer, &Importer::FilesAdded, d->scene, &MainScene::InitializeScene);
+    connect(&d->importer, &Importer::FilesAdded, d->frame->scene, &MainScene::InitializeScene);
     connect(DBManager::Instance(), &DBManager::cropChanged, this, &FilterWindow::invalidateThisItem);
 }
 
 void FilterWindow::ConnectCommands()
 {
-    connect(d->buttons, &ButtonRow::RevertClicked, this, &FilterWindow::LoadNeutralSettings);
-    connect(d->buttons, &ButtonRow::RevertClicked, this, &FilterWindow::RevertButtonPressed);
-    connect(d->buttons, &ButtonRow::QuitClicked, this, &FilterWindow::OnCancel);
-    connect(d->buttons, &ButtonRow::OkClicked, this, &FilterWindow::OnOk);
+    connect(d->frame->buttons, &ButtonRow::RevertClicked, this, &FilterWindow::LoadNeutralSettings);
+    connect(d->frame->buttons, &ButtonRow::RevertClicked, this, &FilterWindow::RevertButtonPressed);
+    connect(d->frame->buttons, &ButtonRow::QuitClicked, this, &FilterWindow::OnCancel);
+    connect(d->frame->buttons, &ButtonRow::OkClicked, this, &FilterWindow::OnOk);
 
     const KeyCommands* keys = &d->keys;
-    connect(keys, &KeyCommands::OriginalKeyChanged, d->toolBar, &ViewToolBar::ShowOriginal);
-    connect(keys, &KeyCommands::NextImage, d->scene, &MainScene::nextImage);
-    connect(keys, &KeyCommands::PreviousImage, d->scene, &MainScene::previousImage);
-    connect(keys, &KeyCommands::NextPreset, d->presetPanel, &SettingsWidget::SelectNextSetting);
-    connect(keys, &KeyCommands::PreviousPreset, d->presetPanel, &SettingsWidget::SelectPreviousSetting);
-    connect(keys, &KeyCommands::ToggleZoom, d->navigator, &NavigatorPanel::ToggleZoom);
+    connect(keys, &KeyCommands::OriginalKeyChanged, d->frame->toolBar, &ViewToolBar::ShowOriginal);
+    connect(keys, &KeyCommands::NextImage, d->frame->scene, &MainScene::nextImage);
+    connect(keys, &KeyCommands::PreviousImage, d->frame->scene, &MainScene::previousImage);
+    connect(keys, &KeyCommands::NextPreset, d->frame->presetPanel, &SettingsWidget::SelectNextSetting);
+    connect(keys, &KeyCommands::PreviousPreset, d->frame->presetPanel, &SettingsWidget::SelectPreviousSetting);
+    connect(keys, &KeyCommands::ToggleZoom, d->frame->navigator, &NavigatorPanel::ToggleZoom);
     connect(keys, &KeyCommands::Undo, this, &FilterWindow::Undo);
     connect(keys, &KeyCommands::QuitRequested, this, &FilterWindow::OnCancel);
     if (CurrentHostKind() == HostKind::PlugIn)
@@ -260,29 +189,22 @@ void FilterWindow::ConnectNotices()
 {
     connect(MediaCache::Instance(), &MediaCache::outOfMemory, this, &FilterWindow::showOutOfMemoryMessage,
             Qt::QueuedConnection);
-    if (!d->folderTree)
+    if (!d->frame->folderTree)
         return;
-    connect(&d->folderTree->MetaDataWriter(), &MetaDataResponderThread::writeFailed, this, [this](const QString& path) {
-        ShowNotifyPanel({NotifyType::Warning, tr("The changes to \"%1\" could not be saved, and will be lost when you "
-                                                 "quit. Make sure its folder is writable and the disk is not full.")
-                                                  .arg(path)});
-    });
+    connect(&d->frame->folderTree->MetaDataWriter(), &MetaDataResponderThread::writeFailed, this,
+            [this](const QString& path) {
+                ShowNotifyPanel(
+                    {NotifyType::Warning, tr("The changes to \"%1\" could not be saved, and will be lost when you "
+                                             "quit. Make sure its folder is writable and the disk is not full.")
+                                              .arg(path)});
+            });
 }
 
 void FilterWindow::RestoreSettings()
 {
     RestoreWindowGeometry(*this);
-    d->toolBar->SetSplitMode(kSplitMode.Get());
-
-    // Only the image editor's picture starts from the last look. Others bring their own, once the scene selects them.
-    const bool resumes = CurrentHostKind() == HostKind::PlugIn && !CurrentHostAdapter()->HasStoredParameters();
-    MediaParams start;
-    const bool loaded = resumes && kLastUsed.IsSet() && MediaParamsFromText(kLastUsed.Get(), SettingFormat::Xml, start);
-    d->editor->Show(start);
-    if (const MediaItemPtr image = DBManager::Instance()->GetItems(ItemType::Image, 1).value(0); image && loaded) {
-        image->SetRenderParams(d->editor->Current(), false);
-        image->SetValue(Key::UnsavedChanges, true);
-    }
+    d->frame->toolBar->SetSplitMode(kSplitMode.Get());
+    d->editor->Show(ResumeLastLook());
 
     UsageCounters().remove("UserSettingsTried");
     UsageCounters().remove("FactorySettingsTried");
@@ -291,29 +213,24 @@ void FilterWindow::RestoreSettings()
 void FilterWindow::SaveSettings()
 {
     SaveWindowGeometry(*this);
-    kSplitMode.Set(d->toolBar->StoredSplitMode());
-    if (!d->accepted)
-        return;
-
-    const MediaParams& set = d->editor->Current();
-    kLastMode.Set(TheGeneralFilter->filter->LastModeText(GetParamCode(set, Key::FilterMode)));
-    kLastUsed.Set(SerializeSetting(set, SettingFormat::Xml));
-    SettingsManager::Instance().SaveRecentlyUsed();
+    kSplitMode.Set(d->frame->toolBar->StoredSplitMode());
+    if (d->accepted)
+        SaveLastLook(d->editor->Current());
 }
 
 MainScene* FilterWindow::GetScene() const
 {
-    return d->scene;
+    return d->frame ? d->frame->scene : nullptr;
 }
 
 ControlLayoutWidget& FilterWindow::ControlPane() const
 {
-    return *d->controlPane;
+    return *d->frame->controlPane;
 }
 
 QWidget* FilterWindow::RightPane() const
 {
-    return d->rightPane;
+    return d->frame->rightPane;
 }
 
 int FilterWindow::GetControlPaneWidth() const
@@ -337,9 +254,10 @@ OVRollUpControl* FilterWindow::CreateRollUp(const QString& title, const QString&
     panel->setFixedWidth(GetControlPaneWidth());
     connect(panel, &OVRollUpControl::VisibilityToggled, this, [this, panel](bool expanded) {
         if (expanded)
-            d->controlPane->Reveal(panel);
+            d->frame->controlPane->Reveal(panel);
     });
-    connect(panel, &OVRollUpControl::ResetWasPressed, d->scene, &MainScene::ForceAbortRenderingForSelectedImages);
+    connect(panel, &OVRollUpControl::ResetWasPressed, d->frame->scene,
+            &MainScene::ForceAbortRenderingForSelectedImages);
     RegisterControl(panel);
     return panel;
 }
@@ -360,13 +278,13 @@ void FilterWindow::AddControlToWidget(ParameterControl* control, QWidget* host, 
 void FilterWindow::AddInPreviewControlToRollUp(InPreviewParameterControl* control, OVRollUpControl* panel)
 {
     AddControlToRollUp(control, panel);
-    d->scene->AddInPreviewControl(control);
+    d->frame->scene->AddInPreviewControl(control);
 }
 
 void FilterWindow::AddInPreviewControlToWidget(InPreviewParameterControl* control, QWidget* host)
 {
     AddControlToWidget(control, host);
-    d->scene->AddInPreviewControl(control);
+    d->frame->scene->AddInPreviewControl(control);
 }
 
 QGroupBox* FilterWindow::AddGroupBox(const QString& title, OVRollUpControl* panel)
@@ -404,14 +322,14 @@ void FilterWindow::SetControlValue(FourCC key, const QVariant& value)
 
 void FilterWindow::currentImageChanged(const MediaItemPtr& image)
 {
-    d->presetPanel->SetCurrentImage(image);
+    d->frame->presetPanel->SetCurrentImage(image);
     UpdateOkCancelButtons();
 }
 
 void FilterWindow::UpdateOkCancelButtons()
 {
-    const int count = d->scene->GetSelectedItems().size();
-    d->buttons->SetSelectionCount(count);
+    const int count = d->frame->scene->GetSelectedItems().size();
+    d->frame->buttons->SetSelectionCount(count);
     d->menus->SetSelectionCount(count);
 }
 
@@ -484,14 +402,8 @@ void FilterWindow::EnablePasteAction()
 
 void FilterWindow::invalidateThisItem(unsigned rowId)
 {
-    const MediaItemPtr item = DBManager::Instance()->GetItemByRowId(rowId);
-    if (!item)
-        return;
-    d->scene->InvalidateItem(item);
-    if (item == d->scene->CurrentImage()) {
-        d->navigator->Picture().Invalidate();
-        d->presetPanel->InvalidateThumbnails();
-    }
+    if (const MediaItemPtr item = DBManager::Instance()->GetItemByRowId(rowId))
+        d->frame->Invalidate(item);
 }
 
 bool FilterWindow::IsShowingOriginal() const
@@ -530,7 +442,7 @@ void FilterWindow::OnOk()
         return;
     ApplyOpenTool();
     if (IsStandalone())
-        d->exporter.ExportItems(d->scene->GetSelectedItems(), true);
+        d->exporter.ExportItems(d->frame->scene->GetSelectedItems(), true);
     SetCurrentValue(Key::UnsavedChanges, false);
     d->accepted = true;
     if (!IsStandalone())
@@ -542,7 +454,7 @@ void FilterWindow::onExport()
     if (CurrentHostKind() != HostKind::ExternalEditor)
         OnOk();
     else if (!d->busy)
-        d->exporter.ExportItems(d->scene->GetSelectedItems(), false);
+        d->exporter.ExportItems(d->frame->scene->GetSelectedItems(), false);
 }
 
 void FilterWindow::OnCancel()
@@ -567,12 +479,12 @@ void FilterWindow::closeEvent(QCloseEvent* event)
     // A look that is only being tried under the pointer must not reach the files.
     RestoreParameters();
     ApplyOpenTool();
-    if (!StopRendering()) {
+    if (!d->frame->StopRendering()) {
         QTimer::singleShot(kCloseRetryDelay, this, &QWidget::close);
         return;
     }
     if (const QScopedValueRollback asking(d->busy, true); !d->accepted && !MayDiscardChanges(this)) {
-        ResumeRendering();
+        d->frame->ResumeRendering();
         return;
     }
 
@@ -584,26 +496,9 @@ void FilterWindow::closeEvent(QCloseEvent* event)
     emit mainWindowClosed();
 }
 
-bool FilterWindow::StopRendering()
-{
-    if (!d->navigator->Picture().AbortRendering() && !MediaCache::Instance()->IsBusy())
-        return true;
-    MediaCache::Instance()->PauseAndCancelAll();
-    return false;
-}
-
-void FilterWindow::ResumeRendering()
-{
-    MediaCache::Instance()->ResumeQueue();
-    d->navigator->Picture().ResumeRendering();
-    // What was cancelled on the way has to be asked for again.
-    d->scene->RefreshAll();
-    d->presetPanel->InvalidateThumbnails();
-}
-
 void FilterWindow::OfferToOpenImages()
 {
-    if (d->folderTree)
+    if (d->frame->folderTree)
         return;
     const QScopedValueRollback busy(d->busy, true);
     showFileOpen();
@@ -648,7 +543,7 @@ void FilterWindow::ShowPreferences()
     if (dialog.exec() == QDialog::Accepted)
         OnPreferencesChanged();
     d->keys.ReadToolTipPreference();
-    d->presetPanel->ReadHoverPreviewSetting();
+    d->frame->presetPanel->ReadHoverPreviewSetting();
 }
 
 void FilterWindow::OnPresetsImported()
@@ -659,18 +554,18 @@ void FilterWindow::OnPresetsImported()
 
 void FilterWindow::SetFieldOfSelection(FourCC field, const QVariant& value)
 {
-    for (const MediaItemPtr& item : d->scene->GetSelectedItems())
+    for (const MediaItemPtr& item : d->frame->scene->GetSelectedItems())
         item->SetValue(field, value);
 }
 
 void FilterWindow::ShowNotifyPanel(const Notification& notification)
 {
-    d->notifications->ShowNotification(notification);
+    d->frame->notifications->ShowNotification(notification);
 }
 
 void FilterWindow::HideNotifyPanel()
 {
-    d->notifications->hide();
+    d->frame->notifications->hide();
 }
 
 void FilterWindow::showOutOfMemoryMessage()
@@ -685,11 +580,8 @@ void FilterWindow::showOutOfMemoryMessage()
 void FilterWindow::resizeEvent(QResizeEvent* event)
 {
     MainWindowBase::resizeEvent(event);
-    if (d->presetPanel) {
-        const int room = width() - GetControlPaneWidth() - kLeastPictureWidth;
-        d->presetPanel->setMaximumWidth(std::max(room, d->presetPanel->minimumWidth()));
-        d->scene->UpdateLayout();
-    }
+    if (d->frame)
+        d->frame->LimitPresetPanel(width());
     OnGeometryChanged("WindowResized");
 }
 

@@ -122,17 +122,12 @@ protected:
 
 private:
     void BuildUI();
-    void BuildPreviewArea();
-    void BuildPresetPanel();
-    void BuildRightPane();
     void ConnectEditing();
     void ConnectCommands();
     void ConnectNotices();
     void RestoreSettings();
     void SaveSettings();
     void UpdateOkCancelButtons();
-    bool StopRendering();
-    void ResumeRendering();
     void showOutOfMemoryMessage();
     void OnPresetsImported();
     void OnGeometryChanged(const QString& usageEvent);

@@ -1,0 +1,122 @@
+#include "UILib/window/WindowFrame.h"
+
+#include "FrameworkLib/cache/MediaCache.h"
+#include "FrameworkLib/product/HostKind.h"
+#include "UILib/presets/SettingsWidget.h"
+#include "UILib/scene/MainScene.h"
+#include "UILib/scene/MainView.h"
+#include "UILib/scene/MainWidget.h"
+#include "UILib/scene/ThumbnailWidget.h"
+#include "UILib/scene/folders/FolderTreeRollup.h"
+#include "UILib/window/ControlLayoutWidget.h"
+#include "UILib/window/panes/ButtonRow.h"
+#include "UILib/window/panes/NavigatorPanel.h"
+#include "UILib/window/panes/NotificationPanel.h"
+#include "UILib/window/panes/ViewToolBar.h"
+
+#include <QBoxLayout>
+#include <QMainWindow>
+
+namespace {
+
+constexpr int kNavigatorOverhang = 15;
+constexpr int kLeastPictureWidth = 150;
+
+} // namespace
+
+WindowFrame::WindowFrame(QMainWindow& window, int paneWidth, int contentWidth)
+{
+    BuildPreviewArea(window);
+    BuildPresetPanel();
+    BuildRightPane(paneWidth, contentWidth);
+}
+
+void WindowFrame::BuildPreviewArea(QMainWindow& window)
+{
+    auto* mainWidget = new MainWidget;
+    scene = mainWidget->GetScene();
+    notifications = new NotificationPanel;
+
+    auto* centre = new QWidget;
+    centre->setObjectName("centralPanelWidget");
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins({});
+    column->setSpacing(0);
+    column->addWidget(notifications);
+    column->addWidget(mainWidget, 1);
+    window.setCentralWidget(centre);
+
+    toolBar = new ViewToolBar(*scene);
+    scene->SetToolBarWidget(toolBar);
+    mainWidget->GetView()->setFocus();
+}
+
+void WindowFrame::BuildPresetPanel()
+{
+    FolderTreeRollup* folders = CurrentHostKind() == HostKind::Standalone ? new FolderTreeRollup : nullptr;
+    if (folders) {
+        folderTree = folders->Tree();
+        scene->SetFolderTree(folderTree);
+    }
+    presetPanel = new SettingsWidget(scene->view(), folders);
+    scene->SetLeftDockWidget(presetPanel);
+}
+
+void WindowFrame::BuildRightPane(int paneWidth, int contentWidth)
+{
+    controlPane = new ControlLayoutWidget;
+    controlPane->setStyleSheet(MakeFontStyleSheet("QGroupBox", FontRole::Heading));
+    navigator = new NavigatorPanel(*scene, contentWidth);
+    navigator->setFixedWidth(paneWidth + kNavigatorOverhang);
+    controlPane->InsertWidget(navigator);
+    buttons = new ButtonRow;
+
+    // Filled where it will stay, since every change of parent has all its widgets styled again.
+    rightPane = new QWidget(scene->view());
+    rightPane->setObjectName("rightPaneWidget");
+    auto* column = new QVBoxLayout(rightPane);
+    column->setContentsMargins(1, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(controlPane, 1);
+    column->addWidget(buttons);
+}
+
+void WindowFrame::DockControlPane() const
+{
+    rightPane->ensurePolished();
+    rightPane->setFixedWidth(controlPane->sizeHint().width() + 1);
+    scene->SetRightDockWidget(rightPane);
+}
+
+void WindowFrame::LimitPresetPanel(int windowWidth) const
+{
+    const int room = windowWidth - rightPane->width() - kLeastPictureWidth;
+    presetPanel->setMaximumWidth(std::max(room, presetPanel->minimumWidth()));
+    scene->UpdateLayout();
+}
+
+void WindowFrame::Invalidate(const MediaItemPtr& item) const
+{
+    scene->InvalidateItem(item);
+    if (item == scene->CurrentImage()) {
+        navigator->Picture().Invalidate();
+        presetPanel->InvalidateThumbnails();
+    }
+}
+
+bool WindowFrame::StopRendering() const
+{
+    if (!navigator->Picture().AbortRendering() && !MediaCache::Instance()->IsBusy())
+        return true;
+    MediaCache::Instance()->PauseAndCancelAll();
+    return false;
+}
+
+void WindowFrame::ResumeRendering() const
+{
+    MediaCache::Instance()->ResumeQueue();
+    navigator->Picture().ResumeRendering();
+    // What was cancelled on the way has to be asked for again.
+    scene->RefreshAll();
+    presetPanel->InvalidateThumbnails();
+}

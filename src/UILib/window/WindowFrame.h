@@ -1,0 +1,46 @@
+#pragma once
+
+#include "FrameworkLib/library/MediaItem.h"
+
+class ButtonRow;
+class ControlLayoutWidget;
+class FolderView;
+class MainScene;
+class NavigatorPanel;
+class NotificationPanel;
+class QMainWindow;
+class QWidget;
+class SettingsWidget;
+class ViewToolBar;
+
+/// The widgets that every filter's main window has, in their places. The window owns them.
+struct WindowFrame {
+    /// The control pane holds only the navigator so far.
+    WindowFrame(QMainWindow& window, int paneWidth, int contentWidth);
+
+    /// Gives the control pane its place beside the picture, once it has all its panels.
+    void DockControlPane() const;
+    /// Keeps the presets from pushing the picture out of a window of this width.
+    void LimitPresetPanel(int windowWidth) const;
+
+    /// Renders the item again wherever it is shown.
+    void Invalidate(const MediaItemPtr& item) const;
+    /// False while workers have yet to report back, which takes the event loop.
+    bool StopRendering() const;
+    void ResumeRendering() const;
+
+    MainScene* scene;
+    NotificationPanel* notifications;
+    ViewToolBar* toolBar;
+    SettingsWidget* presetPanel;
+    FolderView* folderTree = nullptr; ///< In a standalone run only.
+    QWidget* rightPane;
+    ControlLayoutWidget* controlPane;
+    NavigatorPanel* navigator;
+    ButtonRow* buttons;
+
+private:
+    void BuildPreviewArea(QMainWindow& window);
+    void BuildPresetPanel();
+    void BuildRightPane(int paneWidth, int contentWidth);
+};
