@@ -1,0 +1,42 @@
+#pragma once
+
+#include "UILib/widgets/controls/ParameterControl.h"
+#include "look/ui/splittoning/UpdateGradientThread.h"
+
+class InkHandle;
+class SplitToningBar;
+
+/// Edits the two inks of the split toning: a handle for each stands on the toned grey ramp, and below it are the colour
+/// and the strength of the one that was pressed last.
+class SplitToning : public ParameterControl {
+    Q_OBJECT
+
+public:
+    SplitToning();
+
+    QVector<FourCC> GetKeys() const override;
+    void SetValueWithKey(FourCC key, const QVariant& value) override;
+
+    /// Renders the ramp again, for the window's present filter mode.
+    void UpdateGradient();
+
+    QSize sizeHint() const override;
+
+private:
+    struct InkWidgets {
+        InkHandle* handle = nullptr;
+        ParameterControl* color = nullptr;
+        ParameterControl* strength = nullptr;
+    };
+
+    void AddInk(int ink, const QString& colorLabel, const QString& colorToolTip, const QString& strengthToolTip);
+    void SelectInk(int selected);
+    void Store(FourCC key, const QVariant& value);
+    void OnEdited(FourCC key, const QVariant& value);
+    void ShowInks();
+
+    std::array<InkValues, 2> m_inks;
+    std::array<InkWidgets, 2> m_widgets;
+    SplitToningBar* m_bar;
+    UpdateGradientThread m_task;
+};
