@@ -1,0 +1,162 @@
+#include "look/ui/VelumineWindow.h"
+
+#include "FrameworkLib/imageio/ImageIO2.h"
+#include "FrameworkLib/product/HostKind.h"
+#include "FrameworkLib/product/Preferences.h"
+#include "FrameworkLib/product/UsageCounters.h"
+#include "UILib/crop/CropAndRotateControl.h"
+#include "UILib/presets/panelbox/PresetGroupbox.h"
+#include "UILib/scene/MainScene.h"
+#include "look/filter/LookKeys.h"
+#include "look/ui/EnableRules.h"
+#include "look/ui/lensblur/InPreviewRegionsControl.h"
+#include "look/ui/overlays/TextureBrowser.h"
+#include "look/ui/splittoning/SplitToning.h"
+#include "look/ui/tonecurve/ToneCurveControl.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr Preference<bool> kShowStripsPanel{"FilterDialog/Velumine/Show Strip Tab", false};
+
+void CollapseWhenOpened(const OVRollUpControl* opened, OVRollUpControl* other)
+{
+    QObject::connect(opened, &OVRollUpControl::VisibilityToggled, other, [other](bool expanded) {
+        if (expanded && other->IsExpanded())
+            other->HideChildren();
+    });
+}
+
+} // namespace
+
+VelumineWindow::VelumineWindow(Importer& importer, Exporter& exporter, QWidget* parent)
+    : FilterWindow(importer, exporter, parent)
+{
+    UsageStates()["GlobalGrain"] = IsGrainEnabled() ? "On" : "Off";
+}
+
+void VelumineWindow::CopyParametersForPaste(const MediaParams& source, MediaParams& target)
+{
+    target = source;
+    m_panels.Built().overlays->RandomizeForPaste(target);
+}
+
+void VelumineWindow::BuildControlPanels()
+{
+    ControlPane().InsertWidget(m_panels.BuildIntensityRow());
+    AddPanel(m_panels.BuildBasicPanel());
+    OVRollUpControl* cropPanel =
+        CurrentHostKind() == HostKind::Standalone ? AddPanel(m_panels.BuildCropRotatePanel()) : nullptr;
+    AddPanel(m_panels.BuildColorPanel());
+    AddPanel(m_panels.BuildToneCurvePanel());
+    if (kShowStripsPanel.Get())
+        AddPanel(m_panels.BuildStripsPanel());
+    AddPanel(m_panels.BuildVignettePanel());
+    AddPanel(m_panels.BuildOverlaysPanel());
+    AddPanel(m_panels.BuildFocusPanel());
+    m_grainPanel = AddPanel(m_panels.BuildGrainPanel());
+    AddPanel(m_panels.BuildIRPanel());
+    m_bokehPanel = AddPanel(m_panels.BuildBokehPanel());
+    ApplyGrainEnabled();
+
+    // Both work on the preview, where there is room for one.
+    if (cropPanel) {
+        CollapseWhenOpened(cropPanel, m_bokehPanel);
+        CollapseWhenOpened(m_bokehPanel, cropPanel);
+    }
+    connect(m_bokehPanel, &OVRollUpControl::VisibilityToggled, this, &VelumineWindow::UpdateFocusRegions);
+}
+
+OVRollUpControl* VelumineWindow::AddPanel(OVRollUpControl* panel)
+{
+    ControlPane().AddRollUp(panel);
+    return panel;
+}
+
+void VelumineWindow::SetControlValue(FourCC key, const QVariant&)
+{
+    ApplyEnableRules(key);
+    if (key == Key::FilterMode)
+        ApplyFilterMode();
+    else if (key == Key::EnableBokeh || key == Key::BokehAmount)
+        UpdateFocusRegions();
+
+    // A control that was disabled or hidden may have taken the keyboard with it.
+    if (!QApplication::focusWidget())
+        setFocus(Qt::TabFocusReason);
+}
+
+void VelumineWindow::ApplyEnableRules(FourCC trigger)
+{
+    for (const EnableRule& rule : LookEnableRules()) {
+        if (std::ranges::count(rule.triggers, trigger) == 0)
+            continue;
+        const bool holds = rule.holds(CurrentParameters());
+        for (const FourCC key : rule.controls) {
+            if (rule.effect == EnableRule::Effect::Enable)
+                ControlOf(key)->setEnabled(holds);
+            else
+                ControlOf(key)->setVisible(holds);
+        }
+    }
+}
+
+void VelumineWindow::ApplyFilterMode()
+{
+    const MediaParams set = CurrentParameters();
+    const LookPanels::Controls& controls = m_panels.Built();
+    const auto [shown, hidden] = IsBlackAndWhite(set) ? std::pair(controls.monoCurve, controls.colorCurve)
+                                                      : std::pair(controls.colorCurve, controls.monoCurve);
+    // It has not heard of the edits that were made in the other.
+    for (const FourCC key : kToneCurveKeys)
+        shown->SetValueWithKey(key, GetParamText(set, key));
+    hidden->hide();
+    shown->show();
+    controls.splitToning->UpdateGradient();
+}
+
+void VelumineWindow::ApplyGrainEnabled()
+{
+    const bool enabled = IsGrainEnabled();
+    m_grainPanel->setVisible(enabled);
+    m_grainPanel->SetTitleDisabledLook(!enabled);
+    for (QWidget* section : m_panels.Built().grainSections)
+        section->setEnabled(enabled);
+    ApplyEnableRules(Key::GrainStrength);
+}
+
+void VelumineWindow::UpdateFocusRegions()
+{
+    const MediaParams set = CurrentParameters();
+    InPreviewRegionsControl* regions = m_panels.Built().focusRegions;
+    regions->SetVisible(m_bokehPanel->IsExpanded() && GetParamBool(set, Key::EnableBokeh));
+    regions->SetShowMaskEnabled(GetParamInt(set, Key::BokehAmount) > 0);
+}
+
+void VelumineWindow::currentImageChanged(const MediaItemPtr& image)
+{
+    FilterWindow::currentImageChanged(image);
+    if (!image)
+        return;
+    const std::shared_ptr<ImageIO2> reader = CreateImageIO2ForPath(image->Path());
+    ControlOf(Key::InvertSelection)->setEnabled(reader && reader->HasMask());
+}
+
+void VelumineWindow::RevertButtonPressed()
+{
+    if (CropAndRotateControl* crop = m_panels.Built().crop)
+        crop->Revert();
+}
+
+void VelumineWindow::scanForImportedPartialPresets()
+{
+    for (PresetGroupbox* box : ControlPane().findChildren<PresetGroupbox*>())
+        box->RebuildPresetMenu();
+}
+
+void VelumineWindow::OnPreferencesChanged()
+{
+    ApplyGrainEnabled();
+    GetScene()->RefreshAll();
+}
