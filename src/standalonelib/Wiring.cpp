@@ -7,10 +7,10 @@
 #include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/presets/SettingsManager.h"
 #include "FrameworkLib/render/FilterRender.h"
-#include "UILib/window/FilterWindow.h"
 #include "look/filter/VelumineFilter.h"
 #include "look/overlay/TextureSource.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
+#include "look/ui/VelumineWindow.h"
 #include "raw/develop/RawReader.h"
 #include "standalonelib/HostDetection.h"
 #include "standalonelib/remote/PhotoshopImageIO2.h"
@@ -62,7 +62,7 @@ Wiring ProductWiring()
     Wiring wiring;
     wiring.connectLayers = ConnectLayers;
     wiring.createMainWindow = [](Importer& importer, Exporter& exporter) {
-        return std::make_unique<FilterWindow>(importer, exporter);
+        return std::make_unique<VelumineWindow>(importer, exporter);
     };
     wiring.createRemoteAdapter = CreateRemoteAdapter;
     return wiring;

@@ -32,6 +32,8 @@ public:
 
     /// Null before `Initialize`.
     MainScene* GetScene() const;
+    /// The control that was registered last under the key; null when there is none.
+    ParameterControl* ControlOf(FourCC key) const;
 
     // For building the panels. Of the controls of one key, the last registered is the key's control; a primary one
     // also displaces its predecessor from hearing of single edits. All of them are shown every whole set.
@@ -111,8 +113,6 @@ protected:
     ControlLayoutWidget& ControlPane() const;
     /// The pane with the buttons below it.
     QWidget* RightPane() const;
-    /// The control that was registered last under the key; null when there is none.
-    ParameterControl* ControlOf(FourCC key) const;
 
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -93,8 +93,8 @@ OVRollUpControl* LookPanels::BuildGrainPanel()
     QList<QWidget*>& sections = m_controls.grainSections;
 
     sections << panel.BeginPresetBox(Key::GrainPreset, "Grain", {}, tr("Select the preset for the grain tab"));
-    panel.AddSlider({Key::GrainStrength, tr("Overall Grain Strength"), 0, 200, tr("Affects grain visibility in all areas")},
-                    0);
+    panel.AddSlider(
+        {Key::GrainStrength, tr("Overall Grain Strength"), 0, 200, tr("Affects grain visibility in all areas")}, 0);
 
     sections << panel.BeginGroup(tr("Amount"));
     panel.AddSliders({

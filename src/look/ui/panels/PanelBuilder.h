@@ -11,10 +11,10 @@ class SliderControl;
 
 struct PanelHeading {
     QString title;
-    QString name;           ///< Untranslated, for usage events.
-    FourCC switchKey = {};  ///< None gives a panel without a switch.
+    QString name;          ///< Untranslated, for usage events.
+    FourCC switchKey = {}; ///< None gives a panel without a switch.
     QString switchToolTip = {};
-    bool expanded = false;  ///< Until the user has chosen.
+    bool expanded = false; ///< Until the user has chosen.
 };
 
 /// A slider reports ints or doubles, as its parameter is registered.

@@ -97,7 +97,8 @@ OVRollUpControl* LookPanels::BuildStripsPanel()
         }
         panel.Panel()->GetContentLayout()->addLayout(row);
         for (int i = 0; i < ranges.size(); ++i)
-            panel.AddSlider({dye.filters[i], ranges[i], -200, 200, i == 0 ? tr("Reds Help") : tr("Colors Help")}, labelWidth);
+            panel.AddSlider({dye.filters[i], ranges[i], -200, 200, i == 0 ? tr("Reds Help") : tr("Colors Help")},
+                            labelWidth);
     }
     return panel.Panel();
 }

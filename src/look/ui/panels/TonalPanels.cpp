@@ -60,8 +60,8 @@ OVRollUpControl* LookPanels::BuildBasicPanel()
 OVRollUpControl* LookPanels::BuildCropRotatePanel()
 {
     // Usage reports know the panel under this spelling.
-    const PanelBuilder panel(m_window,
-                             {tr("Crop And Rotate"), "Crop Ad Rotate", Key::EnableCropAndRotate, tr("Enable Cropping")});
+    const PanelBuilder panel(
+        m_window, {tr("Crop And Rotate"), "Crop Ad Rotate", Key::EnableCropAndRotate, tr("Enable Cropping")});
     panel.Panel()->HideChildren();
     m_controls.crop = new CropAndRotateControl(*m_window.GetScene());
     m_window.AddInPreviewControlToRollUp(m_controls.crop, panel.Panel());
@@ -75,9 +75,9 @@ OVRollUpControl* LookPanels::BuildColorPanel()
 
     panel.BeginPresetBox(Key::ColorFilterPreset, "ColorFilter", tr("Color Filter"),
                          tr("Select the preset for the color filter"));
-    panel.AddSlider({Key::FilterDensity, tr("Density"), 0, 100,
-                     tr("Higher values make the filter color the light more intensely")},
-                    labelWidth);
+    panel.AddSlider(
+        {Key::FilterDensity, tr("Density"), 0, 100, tr("Higher values make the filter color the light more intensely")},
+        labelWidth);
     panel.Add(new DynamicColorControl(Key::FilterColor, tr("Color"),
                                       tr("Color of a simulated filter in front of the lens"), labelWidth));
     panel.AddSlider({Key::CoolingWarming, tr("Cool/Warm"), -100, 100,
@@ -91,8 +91,9 @@ OVRollUpControl* LookPanels::BuildColorPanel()
                          tr("Select the preset for color conversion"));
     panel.Add(new ColorConverterControl(Key::ColorConverter));
 
-    PresetGroupbox* saturation = panel.BeginPresetBox(Key::ColorSaturationPreset, "ColorSaturation",
-                                                      tr("Color Saturation"), tr("Select the preset for color saturation"));
+    PresetGroupbox* saturation =
+        panel.BeginPresetBox(Key::ColorSaturationPreset, "ColorSaturation", tr("Color Saturation"),
+                             tr("Select the preset for color saturation"));
     panel.AddSliders(
         {
             {Key::ShadowSaturation, tr("Shadows"), -100, 100,
@@ -126,10 +127,12 @@ OVRollUpControl* LookPanels::BuildToneCurvePanel()
     m_controls.monoCurve = panel.Add(new ToneCurveControl(true), false);
     m_controls.colorCurve = panel.Add(new ToneCurveControl(false), false);
     for (const ToneCurveControl* curve : {m_controls.monoCurve, m_controls.colorCurve})
-        QObject::connect(curve, &ToneCurveControl::ChangeShowOriginal, m_window.GetScene(), &MainScene::setShowOriginal);
+        QObject::connect(curve, &ToneCurveControl::ChangeShowOriginal, m_window.GetScene(),
+                         &MainScene::setShowOriginal);
     for (int channel = 0; channel < kToneCurveChannels; ++channel) {
         QObject::connect(new QShortcut(ToneCurveChannelShortcut(channel), &m_window), &QShortcut::activated,
-                         m_controls.colorCurve, [curve = m_controls.colorCurve, channel] { curve->SetChannel(channel); });
+                         m_controls.colorCurve,
+                         [curve = m_controls.colorCurve, channel] { curve->SetChannel(channel); });
     }
 
     panel.BeginPresetBox(Key::SplitToningPreset, "SplitToning", tr("Split Toning"),

@@ -79,9 +79,10 @@ bool CurveCanvas::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        QToolTip::showText(help->globalPos(), PointAt(Upright(help->pos()))
-                                                  ? tr("Drag this point to reposition it or to remove it from the curve")
-                                                  : tr("Add or remove control points to shape the custom curve"));
+        QToolTip::showText(help->globalPos(),
+                           PointAt(Upright(help->pos()))
+                               ? tr("Drag this point to reposition it or to remove it from the curve")
+                               : tr("Add or remove control points to shape the custom curve"));
         return true;
     }
     if (event->type() == QEvent::Leave && !HasSelection())

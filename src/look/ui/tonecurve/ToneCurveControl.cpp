@@ -1,6 +1,7 @@
 #include "look/ui/tonecurve/ToneCurveControl.h"
 
 #include "FrameworkLib/product/Product.h"
+#include "UILib/widgets/TopLevelWindow.h"
 #include "UILib/widgets/controls/SliderControl.h"
 #include "UILib/widgets/inputs/ComboBox.h"
 #include "UILib/widgets/inputs/SpinBoxes.h"
@@ -37,7 +38,7 @@ QString CurveFileFilter()
 bool CheckResult(QWidget* parent, CurveFileResult result)
 {
     if (result != CurveFileResult::Success)
-        QMessageBox::critical(parent, ProductName(), CurveFileMessage(result));
+        QMessageBox::critical(TopLevelWindow(parent), ProductName(), CurveFileMessage(result));
     return result == CurveFileResult::Success;
 }
 
@@ -89,7 +90,8 @@ void ToneCurveControl::SetChannel(int channel)
 
 void ToneCurveControl::Save()
 {
-    QString path = QFileDialog::getSaveFileName(this, tr("Save As"), tr("curve.f1c"), CurveFileFilter());
+    QString path =
+        QFileDialog::getSaveFileName(TopLevelWindow(this), tr("Save As"), tr("curve.f1c"), CurveFileFilter());
     if (path.isEmpty())
         return;
     if (const QString suffix = QString(".") + kToneCurveFileSuffix; !path.endsWith(suffix))
@@ -99,7 +101,7 @@ void ToneCurveControl::Save()
 
 void ToneCurveControl::Load()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open"), {}, CurveFileFilter());
+    const QString path = QFileDialog::getOpenFileName(TopLevelWindow(this), tr("Open"), {}, CurveFileFilter());
     ToneCurveData data;
     if (path.isEmpty() || !CheckResult(this, LoadToneCurveFile(path, data)))
         return;
