@@ -1,11 +1,16 @@
+#include "FrameworkLib/params/ParameterRegistry.h"
 #include "FrameworkLib/params/SettingFile.h"
 #include "FrameworkLib/presets/PanelPresetFiles.h"
 #include "FrameworkLib/presets/PresetRoots.h"
 #include "look/filter/LookKeys.h"
+#include "standalonelib/ProgramRun.h"
 #include "support/Files.h"
 #include "support/LookTest.h"
 #include "support/Printers.h"
 
+#include <QColor>
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QSet>
 
@@ -41,6 +46,30 @@ void ExpectTruthfulBoxes(const MediaParams& look, bool mayBeCustom)
     }
 }
 
+/// Twelve hues from left to right, each from dark to light, in a pale and a strong half.
+QImage ColorChart()
+{
+    QImage chart(192, 128, QImage::Format_RGB32);
+    for (int y = 0; y < chart.height(); ++y) {
+        for (int x = 0; x < chart.width(); ++x)
+            chart.setPixelColor(x, y, QColor::fromHsl(x / 16 * 30, y < 64 ? 40 : 130, 16 + y % 64 / 8 * 32));
+    }
+    return chart;
+}
+
+/// Of the channel that differs most, in codes of 255.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const auto difference = [&](int (*of)(QRgb)) { return std::abs(of(a.pixel(x, y)) - of(b.pixel(x, y))); };
+            sum += std::max({difference(qRed), difference(qGreen), difference(qBlue)});
+        }
+    }
+    return sum / (a.width() * a.height());
+}
+
 } // namespace
 
 TEST_F(FactoryPresetsTest, TheDefaultsNameExistingPanelPresets)
@@ -68,10 +97,57 @@ TEST_F(FactoryPresetsTest, EveryLookIsCompleteAndDescribed)
     EXPECT_EQ(modes, (QSet{FilterMode::ColorFilm, FilterMode::BlackAndWhite}));
 }
 
-TEST(WritePresets, AMistakeStopsTheBuildAtItsLine)
+TEST_F(FactoryPresetsTest, ALookLeavesNothingOfTheOnesBeforeIt)
 {
-    for (const char* line :
-         {"Contrst = 5", "Contrast = much", "Contrast = 1.5", "Exposure = x", "RGB = 0 0, 2 1", "[A]"}) {
+    const PresetRoots roots = PresetRoots::Current();
+    MediaParams current;
+    for (const SettingEntry& file : roots.ListFactoryFiles()) {
+        MediaParams look;
+        ASSERT_TRUE(LoadSettingFile(roots.FilePath(file), look));
+        current.MergeFrom(look);
+
+        // What belongs to the other mode may stay, for it has no effect.
+        const FourCC mode = GetParamCode(look, Key::FilterMode);
+        for (const auto& [key, definition] : ParameterRegistry::Definitions())
+            EXPECT_TRUE(!ParameterRegistry::IsPersistentForFilterMode(key, mode) ||
+                        current.GetValue(key) == look.GetValue(key))
+                << (definition.displayName + " in " + file.path).toStdString();
+    }
+}
+
+TEST_F(FactoryPresetsTest, EveryLookRendersInBulkAndNoTwoAreAlike)
+{
+    QDir().mkpath(HomePath("in"));
+    ASSERT_TRUE(ColorChart().save(HomePath("in/chart.png")));
+    const QString looks = BuildPath("share/Orvella/Velumine 7/Velumine");
+    QStringList files;
+    for (const QFileInfo& category : QDir(looks).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=in:" + category.filePath() + ":sheet"});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.errors, "");
+        files << run.output.split('\n', Qt::SkipEmptyParts);
+    }
+    EXPECT_EQ(files.size(), PresetRoots::Current().ListFactoryFiles().size());
+
+    // Shrinking averages the grain away, which alone does not make a look.
+    std::map<QString, QImage> seen;
+    for (const QString& file : files << "in/chart.png") {
+        const QImage picture = QImage(HomePath(file)).scaledToWidth(48, Qt::SmoothTransformation);
+        ASSERT_FALSE(picture.isNull()) << file.toStdString();
+        for (const auto& [otherFile, other] : seen)
+            EXPECT_GT(MeanDifference(picture, other), 5) << (file + " and " + otherFile).toStdString();
+        seen[file] = picture;
+    }
+}
+
+TEST_F(FactoryPresetsTest, AMistakeStopsTheBuildAtItsLine)
+{
+    MediaParams dust;
+    dust.SetValue(Key::TexturesLayer, GetParamText(dust, Key::TexturesLayer));
+    ASSERT_TRUE(SaveSettingFile(dust, HomePath("out/Textures/dust.f1s"), "DustScratch"));
+
+    for (const char* line : {"Contrst = 5", "Contrast = much", "Contrast = 1.5", "Exposure = x", "RGB = 0 0, 2 1",
+                             "[A]", "Textures Layer = dirt", "Border Layer = dust", "Textures Layer = dust, 0.5"}) {
         WriteFile(HomePath("data/looks/Test.txt"), QByteArray("[A]\n") + line);
         QProcess tool;
         tool.start(WRITE_PRESETS, {HomePath("data"), HomePath("out")});

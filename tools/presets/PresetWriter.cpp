@@ -5,6 +5,8 @@
 #include "FrameworkLib/params/SettingFile.h"
 #include "FrameworkLib/presets/PartialPresetRef.h"
 #include "FrameworkLib/product/SettingFileNames.h"
+#include "look/overlay/OverlayKind.h"
+#include "look/overlay/TextureDef.h"
 
 #include <QDir>
 
@@ -42,6 +44,24 @@ bool Holds(const MediaParams& look, const MediaParams& values)
     const QList<FourCC> keys = values.Values().keys();
     return std::all_of(keys.begin(), keys.end(),
                        [&](FourCC key) { return look.GetValue(key) == values.GetValue(key); });
+}
+
+/// From "base name" or "base name, opacity in percent" of an overlay in `folder`.
+QString OverlayLayerText(const SourceLine& line, const QString& folder)
+{
+    const QString baseName = line.value.section(',', 0, 0).trimmed();
+    MediaParams overlay;
+    if (!LoadSettingFile(folder + '/' + baseName + OverlaySuffix::Setting, overlay) || !overlay.Contains(line.Key()))
+        throw SourceError(line.place, line.name + " has no overlay \"" + baseName + '"');
+
+    SingleLayer layer = TextureLayer::Parse(GetParamText(overlay, line.Key()));
+    if (line.value.contains(',')) {
+        const int percent = line.value.section(',', 1).toInt();
+        if (percent < 1 || percent > 100)
+            throw SourceError(line.place, "expected an opacity from 1 to 100");
+        layer.opacity = float(percent) / 100;
+    }
+    return TextureLayer::ToString(layer);
 }
 
 } // namespace
@@ -102,6 +122,10 @@ void PresetWriter::WriteLook(const QString& category, const SourceSection& secti
     for (const SourceLine& line : section.lines) {
         if (ReadHeaderLine(line, header))
             continue;
+        if (!OverlayKindName(line.Key()).isEmpty()) {
+            look.SetValue(line.Key(), OverlayLayerText(line, m_productFolder + "/Textures"));
+            continue;
+        }
         const auto panel = m_panels.find(line.Key());
         if (panel == m_panels.end()) {
             look.SetValue(line.Key(), line.ParameterValue());

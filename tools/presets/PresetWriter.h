@@ -13,7 +13,7 @@ public:
     /// The presets of one panel, in place of the files in its folder. Panels come before the looks, which name them.
     void WritePanel(const PresetSource& source);
 
-    /// The looks of all categories, in place of the files in the filter's folder.
+    /// The looks of all categories, in place of the files in the filter's folder. The overlays must be there already.
     void WriteLooks(const std::vector<PresetSource>& sources) const;
 
 private:
