@@ -12,8 +12,12 @@
 #include "UILib/presets/browser/SettingsScene.h"
 #include "UILib/presets/browser/SettingsView.h"
 #include "UILib/scene/MainScene.h"
+#include "UILib/scene/MainView.h"
+#include "UILib/scene/preview/PreviewItem.h"
+#include "UILib/widgets/IWindowSession.h"
 #include "UILib/widgets/MainWindowBase.h"
 #include "UILib/widgets/theme/Theme.h"
+#include "ovlib/geometry/CropAndRotationParameters.h"
 #include "standalonelib/Wiring.h"
 #include "support/Gestures.h"
 #include "support/Photographs.h"
@@ -163,5 +167,87 @@ TEST_F(StandaloneTest, EditsAndTheWindowsPlaceSurviveARestart)
     EXPECT_EQ(window->windowTitle(), "Orvella Velumine 7 | Film | Gray (modified)");
     EXPECT_EQ(SliderOf(*window, Key::Exposure).value(), exposure);
 }
+
+/// The photograph is small enough to be shown pixel for pixel. The parameter is its Exif orientation.
+class CroppingTest : public StandaloneTest, public testing::WithParamInterface<int> {
+protected:
+    CroppingTest() { RunExifTool(m_photo, {QString("-Orientation=%1").arg(GetParam())}); }
+
+    void OpenCropPanel() const
+    {
+        window->findChild<QScrollArea*>("rightScrollWidget")
+            ->ensureWidgetVisible(ButtonCalled(*window, "Crop And Rotate"));
+        ClickButton(*window, "Crop And Rotate");
+    }
+
+    MainScene& Scene() const { return static_cast<MainScene&>(*window->findChild<MainView*>()->scene()); }
+
+    /// The points are measured from the centre of the crop.
+    void DragInPreview(QPoint from, QPoint to) const
+    {
+        const QPoint centre = Scene().PreviewRect().center();
+        Drag(Scene().view()->viewport(), centre + from, centre + to);
+    }
+
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    }
+
+    const QSize m_whole = GetParam() == 1 ? QSize(640, 480) : QSize(480, 640);
+    const QPoint m_corner{m_whole.width() / 2, m_whole.height() / 2};
+};
+
+TEST_P(CroppingTest, ADraggedCropIsExportedUndoneInOneStepAndKeptOverARestart)
+{
+    Open();
+    ASSERT_EQ(Scene().Preview()->scale(), 1);
+    OpenCropPanel();
+    DragInPreview(m_corner, m_corner / 2);
+    DragInPreview({}, {-100, -100});
+    DragInPreview({250, 0}, {250, 30});
+    Press(Qt::Key_Return);
+    const QImage cropped = Export();
+    EXPECT_EQ(cropped.size(), m_whole / 2);
+
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Export().size(), m_whole);
+    Press(Qt::Key_Y, Qt::ControlModifier);
+
+    OpenCropPanel();
+    DragInPreview(m_corner / 2, m_corner / 4);
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(Export() == cropped);
+
+    // Neither exporting nor quitting with the panel open loses the crop.
+    OpenCropPanel();
+    EXPECT_EQ(Export().size(), cropped.size());
+    const auto shownCrop = [this] {
+        return CropAndRotationParameters::fromString(Scene().CurrentImage()->GetValueString(Key::CropAndRotation),
+                                                     true);
+    };
+    const CropAndRotationParameters before = shownCrop();
+    OpenCropPanel();
+    Quit();
+
+    Open();
+    EXPECT_EQ(Export().size(), cropped.size());
+    EXPECT_NEAR(shownCrop().angle, 6.843, 0.001);
+    EXPECT_NEAR(shownCrop().left, before.left, 1e-5);
+    EXPECT_NEAR(shownCrop().top, before.top, 1e-5);
+}
+
+TEST_P(CroppingTest, ACropOutlastsALookThatWasOnlyTried)
+{
+    Open();
+    OpenCropPanel();
+    DragInPreview(m_corner, m_corner / 2);
+    IWindowSession::Current()->SaveParameters();
+    Press(Qt::Key_Return);
+    IWindowSession::Current()->RestoreParameters();
+    EXPECT_EQ(Scene().CurrentImage()->GetPixelSize(), m_whole / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, CroppingTest, testing::Values(1, 6, 8));
 
 } // namespace
