@@ -30,6 +30,7 @@ TextureBrowser::TextureBrowser(VignetteCenterControl::PointMapper mapToImage)
         Key::TextureCenter, std::move(mapToImage), tr("Protect Location:"),
         tr("Protect an area by clicking this button and then selecting a point in the preview area"));
     for (ParameterControl* control : std::initializer_list<ParameterControl*>{m_protect, m_protectLocation}) {
+        control->setContentsMargins(5, 0, 5, 0); // In line with the sliders inside the groups.
         column->addWidget(control);
         connect(control, &ParameterControl::ValueChanged, this, &TextureBrowser::Report);
         connect(control, &ParameterControl::AddUndoStep, this, &ParameterControl::AddUndoStep);

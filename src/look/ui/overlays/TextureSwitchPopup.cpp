@@ -10,7 +10,7 @@
 #include "look/ui/overlays/TextureEditDlg.h"
 
 #include <QBoxLayout>
-#include <QEvent>
+#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPropertyAnimation>
@@ -58,7 +58,7 @@ void TextureSwitchPopup::BuildWidgets()
     m_icons->setIconSize({kOverlayThumbnailSize, kOverlayThumbnailSize});
     m_icons->setFocusPolicy(Qt::NoFocus);
     m_icons->setMouseTracking(true);
-    m_icons->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_icons->viewport()->installEventFilter(this);
 
     auto* column = new QVBoxLayout;
     column->addWidget(m_categories);
@@ -69,7 +69,6 @@ void TextureSwitchPopup::BuildWidgets()
 
     connect(import, &QPushButton::clicked, this, &TextureSwitchPopup::ImportTexture);
     connect(m_categories, &QListWidget::currentRowChanged, this, &TextureSwitchPopup::FilterByCategory);
-    connect(m_icons, &QWidget::customContextMenuRequested, this, &TextureSwitchPopup::ShowContextMenu);
     connect(m_icons, &QListWidget::itemEntered, this, [this](const QListWidgetItem* icon) {
         if (m_open && !m_chosen)
             Preview(EntryOf(icon));
@@ -228,17 +227,24 @@ void TextureSwitchPopup::hideEvent(QHideEvent* event)
 
 bool TextureSwitchPopup::eventFilter(QObject* watched, QEvent* event)
 {
-    // It would be left hanging where the button used to be.
     const QEvent::Type type = event->type();
+    if (watched == m_icons->viewport()) {
+        // Inside a popup, Qt gets the event's local position wrong.
+        if (type == QEvent::ContextMenu)
+            ShowContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return type == QEvent::ContextMenu;
+    }
+
+    // When the main window moves, the popup would be left hanging where the button used to be.
     if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::DragMove ||
         type == QEvent::NonClientAreaMouseButtonPress)
         hide();
     return QDialog::eventFilter(watched, event);
 }
 
-void TextureSwitchPopup::ShowContextMenu(QPoint position)
+void TextureSwitchPopup::ShowContextMenu(QPoint globalPosition)
 {
-    const QListWidgetItem* icon = m_icons->itemAt(position);
+    const QListWidgetItem* icon = m_icons->itemAt(m_icons->viewport()->mapFromGlobal(globalPosition));
     if (!m_open || !icon || !EntryOf(icon).isUserEntry)
         return;
 
@@ -246,7 +252,7 @@ void TextureSwitchPopup::ShowContextMenu(QPoint position)
     QMenu menu(this);
     const QAction* edit = menu.addAction(tr("Edit"));
     const QAction* remove = menu.addAction(tr("Delete"));
-    const QAction* command = menu.exec(m_icons->viewport()->mapToGlobal(position));
+    const QAction* command = menu.exec(globalPosition);
     if (command == edit)
         EditTexture(entry);
     else if (command == remove)

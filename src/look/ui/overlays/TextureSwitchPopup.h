@@ -66,7 +66,7 @@ private:
     void Fade(double from, double to);
     void ReportClosed();
 
-    void ShowContextMenu(QPoint position);
+    void ShowContextMenu(QPoint globalPosition);
     void RunAside(const std::function<void()>& dialog);
     std::optional<TextureDef> RunEditDialog(std::optional<TextureDef> entry);
     bool ReloadAndPreview(const QString& imagePath);

@@ -80,8 +80,8 @@ protected:
     void Import() const { QTest::mouseClick(Popup()->findChild<QPushButton*>("NoDefault"), Qt::LeftButton); }
     void OpenMenu(int row) const
     {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, IconAt(row));
-        QApplication::sendEvent(Icons()->viewport(), &event);
+        QTest::mouseClick(Popup()->windowHandle(), Qt::RightButton, {},
+                          Icons()->viewport()->mapTo(Popup(), IconAt(row)));
     }
 
     /// Queues what the user does in the next window of this class.
