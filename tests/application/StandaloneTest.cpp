@@ -16,6 +16,7 @@
 #include "UILib/scene/preview/PreviewItem.h"
 #include "UILib/widgets/IWindowSession.h"
 #include "UILib/widgets/MainWindowBase.h"
+#include "UILib/widgets/controls/OVRollUpControl.h"
 #include "UILib/widgets/theme/Theme.h"
 #include "ovlib/geometry/CropAndRotationParameters.h"
 #include "standalonelib/Wiring.h"
@@ -26,6 +27,7 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 namespace {
@@ -149,6 +151,22 @@ TEST_F(StandaloneTest, APhotographTakesAPresetAnEditAndAnUndoIntoItsExport)
     EXPECT_NEAR(unedited.green(), 60, 3);
     EXPECT_NEAR(unedited.blue(), 40, 3);
     EXPECT_EQ(ReadFile(m_photo), original);
+}
+
+TEST_F(StandaloneTest, ThePaneScrollsToAPanelThatIsExpanded)
+{
+    Open();
+    const auto* pane = window->findChild<QScrollArea*>("rightScrollWidget");
+    QScrollBar* bar = pane->verticalScrollBar();
+    OVRollUpControl* last = pane->findChildren<OVRollUpControl*>().last();
+    last->HideChildren();
+    QApplication::processEvents();
+    bar->setValue(0);
+    last->ShowHideChildren();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return last->visibleRegion().boundingRect().height() == std::min(last->height(), pane->viewport()->height());
+    }));
+    EXPECT_LE(bar->value(), last->y());
 }
 
 TEST_F(StandaloneTest, EditsAndTheWindowsPlaceSurviveARestart)

@@ -24,7 +24,7 @@ ControlLayoutWidget::ControlLayoutWidget(QWidget* parent)
     frame->setObjectName("TabInner");
     frame->setLayout(m_column);
     m_column->setSizeConstraint(QLayout::SetFixedSize);
-    m_column->setContentsMargins({});
+    m_column->setContentsMargins(2, 0, 0, 0);
     m_column->setSpacing(0);
 
     m_scrollArea->setObjectName("rightScrollWidget");
@@ -49,7 +49,7 @@ void ControlLayoutWidget::AddRollUp(OVRollUpControl* panel)
 
 void ControlLayoutWidget::InsertWidget(QWidget* widget)
 {
-    m_column->insertWidget(m_insertionIndex++, widget, 0, Qt::AlignTop);
+    m_column->insertWidget(m_insertionIndex++, widget, 0, Qt::AlignTop | Qt::AlignHCenter);
 }
 
 void ControlLayoutWidget::Reveal(OVRollUpControl* panel)

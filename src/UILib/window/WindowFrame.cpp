@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kNavigatorOverhang = 15;
 constexpr int kLeastPictureWidth = 150;
 
 } // namespace
@@ -67,7 +66,7 @@ void WindowFrame::BuildRightPane(int paneWidth, int contentWidth)
     controlPane = new ControlLayoutWidget;
     controlPane->setStyleSheet(MakeFontStyleSheet("QGroupBox", FontRole::Heading));
     navigator = new NavigatorPanel(*scene, contentWidth);
-    navigator->setFixedWidth(paneWidth + kNavigatorOverhang);
+    navigator->setFixedWidth(paneWidth);
     controlPane->InsertWidget(navigator);
     buttons = new ButtonRow;
 

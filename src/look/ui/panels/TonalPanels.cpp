@@ -31,7 +31,7 @@ QWidget* LookPanels::BuildIntensityRow()
     auto* column = new QVBoxLayout;
     column->addWidget(slider);
     QFrame* frame = OVRollUpControl::MakeContentFrame("RollUpFrame", column);
-    frame->setFixedWidth(m_window.GetControlPaneWidth() + 12);
+    frame->setFixedWidth(m_window.GetControlPaneWidth());
     return frame;
 }
 
