@@ -64,6 +64,12 @@ bool WriteSetting(const Job& job)
 
 } // namespace
 
+/// Read by the leak sanitiser in a sanitised build: Qt's offscreen platform never frees its screen.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen\n";
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen"); // The edge printing needs fonts, but no display.
