@@ -59,9 +59,8 @@ OVRollUpControl* LookPanels::BuildBasicPanel()
 
 OVRollUpControl* LookPanels::BuildCropRotatePanel()
 {
-    // Usage reports know the panel under this spelling.
     const PanelBuilder panel(
-        m_window, {tr("Crop And Rotate"), "Crop Ad Rotate", Key::EnableCropAndRotate, tr("Enable Cropping")});
+        m_window, {tr("Crop And Rotate"), "Crop And Rotate", Key::EnableCropAndRotate, tr("Enable Cropping")});
     panel.Panel()->HideChildren();
     m_controls.crop = new CropAndRotateControl(*m_window.GetScene());
     m_window.AddInPreviewControlToRollUp(m_controls.crop, panel.Panel());
