@@ -3,6 +3,8 @@
 #include "ovlib/color/ColorManager.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
 #include <lcms2.h>
 
 namespace {
@@ -14,25 +16,17 @@ ColorManager::Profile BuiltIn(ColorSpaceId space)
     return ColorManager::Instance().GetBuiltInProfile(space);
 }
 
-template <typename Transform>
-void TimeRows(benchmark::State& state, Transform transform)
+/// Rows of one colour of the cube after another.
+std::vector<float> SourceRow()
 {
-    std::vector<float> source(3 * kPixels), result(source.size());
+    std::vector<float> source(3 * kPixels);
     for (std::size_t i = 0; i < source.size(); ++i)
         source[i] = float(i * 7919 % 1000) / 1000;
-    for (auto _ : state)
-        transform(source.data(), result.data());
-    state.SetItemsProcessed(state.iterations() * kPixels);
+    return source;
 }
 
-void OurFloatRows(benchmark::State& state)
-{
-    const auto transform = ColorManager::CreateTransform(BuiltIn(ColorSpaceId::ProPhotoRGB),
-                                                         BuiltIn(ColorSpaceId::SRGB), 4, 0, false, ColorModel::RGB);
-    TimeRows(state, [&](const float* in, float* out) { transform->TransformRow(in, out, kPixels); });
-}
-
-void LibraryFloatRows(benchmark::State& state)
+/// The exact road of Little CMS, which ours must match.
+std::function<void(const float*, float*)> LibraryRow()
 {
     const auto open = [](ColorSpaceId space) {
         const IccProfileBytes bytes = BuiltIn(space)->Bytes();
@@ -42,7 +36,45 @@ void LibraryFloatRows(benchmark::State& state)
                                                              open(ColorSpaceId::SRGB).get(), TYPE_RGB_FLT,
                                                              INTENT_PERCEPTUAL, cmsFLAGS_NOOPTIMIZE),
                                           cmsDeleteTransform);
-    TimeRows(state, [&](const float* in, float* out) { cmsDoTransform(transform.get(), in, out, kPixels); });
+    return [transform](const float* in, float* out) { cmsDoTransform(transform.get(), in, out, kPixels); };
+}
+
+double SecondsPerRow(const std::function<void(const float*, float*)>& transform, int rows)
+{
+    const std::vector<float> source = SourceRow();
+    std::vector<float> result(source.size());
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rows; ++i)
+        transform(source.data(), result.data());
+    benchmark::DoNotOptimize(result.data());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rows;
+}
+
+void TimeRows(benchmark::State& state, const std::function<void(const float*, float*)>& transform)
+{
+    const std::vector<float> source = SourceRow();
+    std::vector<float> result(source.size());
+    for (auto _ : state)
+        transform(source.data(), result.data());
+    state.SetItemsProcessed(state.iterations() * kPixels);
+}
+
+void OurFloatRows(benchmark::State& state)
+{
+    const auto transform = ColorManager::CreateTransform(BuiltIn(ColorSpaceId::ProPhotoRGB),
+                                                         BuiltIn(ColorSpaceId::SRGB), 4, 0, false, ColorModel::RGB);
+    const auto ours = [&](const float* in, float* out) { transform->TransformRow(in, out, kPixels); };
+    TimeRows(state, ours);
+
+    // Both timed here, one after the other, so that a busy machine slows both alike.
+    constexpr int kLibraryRows = 20;
+    const double library = SecondsPerRow(LibraryRow(), kLibraryRows);
+    state.counters["times_the_library"] = library / SecondsPerRow(ours, 50 * kLibraryRows);
+}
+
+void LibraryFloatRows(benchmark::State& state)
+{
+    TimeRows(state, LibraryRow());
 }
 
 } // namespace

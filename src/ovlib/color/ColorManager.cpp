@@ -168,21 +168,22 @@ void ColorManager::ConvertColorValue(ColorModel from, const ColorComponents& in,
 {
     using enum ColorModel;
     const auto unit = [&](int i) { return ClampToUnit(in[i] / 255.0); };
-    const auto component = [](double value) { return static_cast<std::int16_t>(value); };
+    // Fractions are cut, not rounded; the nudge keeps a value that is whole but for rounding from becoming the one
+    // below.
+    const auto component = [](double value) { return static_cast<std::int16_t>(value + 1e-9); };
 
     if (from == to) {
         out = in;
     } else if (from == RGB && to == Gray) {
-        out.fill(component((in[0] + in[1] + in[2] + 1) / 3));
+        out.fill(static_cast<std::int16_t>((in[0] + in[1] + in[2] + 1) / 3));
     } else if (from == Gray && to == RGB) {
         out.fill(in[0]);
     } else if (from == CMYK && to == RGB) {
-        // The nudge keeps a value that is whole but for rounding from being cut to the one below.
         const auto rgb = ConvertCMYKToRGB({1 - unit(0), 1 - unit(1), 1 - unit(2), 1 - unit(3)});
-        out = {component(rgb[0] * 255 + 1e-9), component(rgb[1] * 255 + 1e-9), component(rgb[2] * 255 + 1e-9), 255};
+        out = {component(rgb[0] * 255), component(rgb[1] * 255), component(rgb[2] * 255), 255};
     } else if (from == RGB && to == CMYK) {
         std::ranges::transform(ConvertRGBToCMYK({unit(0), unit(1), unit(2)}), out.begin(),
-                               [&](double ink) { return component((1 - ink) * 255 + 0.5); });
+                               [&](double ink) { return component((1 - ink) * 255); });
     }
 }
 

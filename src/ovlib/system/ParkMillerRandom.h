@@ -12,6 +12,10 @@ public:
     ParkMillerRandom() { SeedFromTime(); }
     explicit ParkMillerRandom(int seed) { Seed(seed); }
 
+    /// Goes on from a state that was kept elsewhere.
+    static ParkMillerRandom Resume(int state);
+    int State() const { return m_state; }
+
     /// Seeding takes one step too; these return the new state.
     int Seed(int seed);
     int SeedFromTime();
@@ -45,3 +49,27 @@ private:
     int m_state = 1;
     std::optional<double> m_spareGaussian;
 };
+
+// The same draws on a state word that the caller keeps in its own records, seeded by one of the first two. Each draw
+// takes one step, a pair two, and leaves the new state in the word.
+
+void SeedRandomStateFromTime(int& state);
+int SeedRandomState(int& state, int seed);
+int NextRandomState(int& state);
+
+/// From `low` up to but not including `high`; `low` when the range is empty.
+int RandomIntInRange(int& state, int low, int high);
+
+/// In (0, 1).
+double RandomFraction(int& state);
+double RandomDoubleInRange(int& state, double low, double high);
+float RandomFloatScaled(int& state, float scale);
+float RandomFloatInRange(int& state, float low, float high);
+
+/// Each component from 0 up to but not including its limit.
+Vector2<int> RandomIntPair(int& state, Vector2<int> limits);
+Vector2<double> RandomDoublePair(int& state, double scaleX, double scaleY);
+Vector2<float> RandomPointInRect(int& state, Vector2<float> size);
+
+/// True with the given probability.
+bool RandomBool(int& state, double probability);

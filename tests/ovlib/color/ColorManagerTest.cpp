@@ -133,3 +133,25 @@ TEST(ColorManager, CopesWithGrayAndBrokenProfiles)
     EXPECT_EQ(ColorManager::ColorSpaceName(Embedded, OutputProfiles::ProfileFor(AdobeRGB)), "AdobeRGB (1998)");
     EXPECT_EQ(ColorManager::CreateMonitorProfile(), BuiltIn(SRGB));
 }
+
+TEST(ColorManager, ConvertsSingleValuesBetweenModels)
+{
+    using enum ColorModel;
+    const std::tuple<ColorModel, ColorComponents, ColorModel, ColorComponents> cases[] = {
+        {RGB, {10, 20, 30, 0}, Gray, {20, 20, 20, 20}},
+        {Gray, {9, 0, 0, 0}, RGB, {9, 9, 9, 9}},
+        {CMYK, {255, 255, 255, 255}, RGB, {255, 255, 255, 255}},
+        {CMYK, {255, 255, 255, 0}, RGB, {0, 0, 0, 255}},
+        {CMYK, {255, 128, 0, 255}, RGB, {255, 128, 0, 255}},
+        {RGB, {200, 100, 50, 0}, CMYK, {255, 127, 63, 200}},
+        {RGB, {255, 128, 0, 0}, CMYK, {255, 128, 0, 255}},
+        {RGB, {0, 0, 0, 0}, CMYK, {255, 255, 255, 0}},
+        {RGB, {1, 2, 3, 4}, Lab, {-7, -7, -7, -7}},
+        {HSB, {1, 2, 3, 4}, RGB, {-7, -7, -7, -7}},
+    };
+    for (const auto& [from, in, to, expected] : cases) {
+        ColorComponents out{-7, -7, -7, -7};
+        ColorManager::ConvertColorValue(from, in, to, out);
+        EXPECT_EQ(out, expected) << int(from) << " to " << int(to);
+    }
+}

@@ -62,4 +62,30 @@ TEST(PercentAdjustments, SharpeningSubtractsThreeBoxBlurs)
     EXPECT_EQ((*image.At<Rgba>(6, 100))[1], 30000);
 }
 
+TEST(PercentAdjustments, SharpeningLeavesALargeFlatPictureAndItsMarginsAlone)
+{
+    // Sums of single-precision floats drift by hundreds of codes over a picture this large.
+    constexpr int kSide = 2000;
+    OVImageBuffer image(PixelOrganization::RGB(), {0, 0, kSide, kSide}, 2);
+    for (int y = 0; y < kSide; ++y)
+        std::ranges::fill(image.Row<std::uint16_t>(y), 40001);
+    for (int i = 0; i < kSide; ++i)
+        *image.At<std::uint16_t>(i, i) = *image.At<std::uint16_t>(kSide - 1 - i, i) = 65535;
+
+    EXPECT_TRUE(AdjustTonePercent(image, 120, 2, 6));
+    int largest = 0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const int value = *image.At<std::uint16_t>(x, y);
+            const bool onDiagonal = x == y || x == kSide - 1 - y;
+            const bool inMargin = x < 7 || y < 7 || x >= kSide - 6 || y >= kSide - 6;
+            if (inMargin)
+                ASSERT_EQ(value, onDiagonal ? 65535 : 40001) << x << ", " << y;
+            else if (std::abs(x - y) > 13 && std::abs(x + y - (kSide - 1)) > 13)
+                largest = std::max(largest, std::abs(value - 40001));
+        }
+    }
+    EXPECT_LE(largest, 1);
+}
+
 } // namespace

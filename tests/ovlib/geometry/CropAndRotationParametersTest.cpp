@@ -61,6 +61,21 @@ TEST(Crop, MapsToTheCamerasFrameAndBack)
         EXPECT_EQ(inCamera.fromMetadataOrientation(orientation, 400, 600).toString(true), turned.toString(true));
     }
     EXPECT_EQ((Crop{0, -3e-8F, 0, 1.0000001F, 0.5F, true}).withoutRoundingOvershoot().toString(true), "{0,0,0,1,0.5}");
+
+    // A portrait picture of a camera held on its side, as the sidecar receives it.
+    const Crop portrait{5, 0.2F, 0.1F, 0.8F, 0.9F, true};
+    const Crop written = portrait.toMetadataOrientation(6, 4000, 6000);
+    for (const auto& [value, expected] : {std::pair(written.left, 0.0713F),
+                                          {written.top, 0.3087F},
+                                          {written.right, 0.9287F},
+                                          {written.bottom, 0.6913F}})
+        EXPECT_NEAR(value, expected, 1e-4F);
+    const Crop reopened = Crop::fromString(written.toString(false), false).fromMetadataOrientation(6, 4000, 6000);
+    for (const auto& [value, expected] : {std::pair(reopened.left, portrait.left),
+                                          {reopened.top, portrait.top},
+                                          {reopened.right, portrait.right},
+                                          {reopened.bottom, portrait.bottom}})
+        EXPECT_NEAR(value, expected, 1e-5F);
 }
 
 } // namespace

@@ -99,6 +99,26 @@ TEST(Resample, EveryModePutsARampInItsPlaceAndStaysInRange)
     EXPECT_EQ(*mirrored.At(0, 0), 8900);
 }
 
+TEST(Resample, TheNarrowSincEnlargesBetweenTheTwoNearestSamples)
+{
+    // Its table holds one lobe, so only the two taps nearer than a pixel carry weight.
+    Image<std::uint8_t> source(PixelOrganization::Gray(), {0, 0, 12, 1});
+    const std::uint8_t samples[] = {9, 250, 3, 3, 120, 121, 0, 255, 255, 40, 200, 7};
+    std::ranges::copy(samples, source.At(0, 0));
+    Image<std::uint8_t> dest(PixelOrganization::Gray(), {0, 0, 36, 1});
+    ScaleImage(dest, source, source.rect, dest.rect, InterpolationSincNarrow);
+
+    // Beyond the outermost samples the taps are mirrored at them.
+    const auto sample = [&](int i) { return samples[i < 0 ? -i : i > 11 ? 22 - i : i]; };
+    const AxisMapping mapping({0, 12}, {0, 36});
+    for (int x = 0; x < 36; ++x) {
+        const int left = static_cast<int>(std::floor(mapping.SourcePosition(x)));
+        const auto [low, high] = std::minmax({sample(left), sample(left + 1)});
+        EXPECT_GE(*dest.At(x, 0), low) << x;
+        EXPECT_LE(*dest.At(x, 0), high) << x;
+    }
+}
+
 TEST(Resample, AUniformSourceOfAnySizeStaysUniform)
 {
     for (const Interpolation mode : kWritingModes) {

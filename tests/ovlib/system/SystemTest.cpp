@@ -33,6 +33,25 @@ TEST(ParkMillerRandom, KeepsItsSequence)
     EXPECT_NEAR(squares / 10000, 4, 0.2);
 }
 
+TEST(ParkMillerRandom, AStateWordDrawsTheSameSequence)
+{
+    int state = 0;
+    EXPECT_EQ(SeedRandomState(state, 1), 33614);
+    EXPECT_EQ(RandomIntInRange(state, 0, 100), 98);
+    EXPECT_EQ(state, 564950498);
+    EXPECT_EQ(RandomIntInRange(state, 5, 6), 5);
+
+    ParkMillerRandom random(7);
+    SeedRandomState(state, 7);
+    EXPECT_EQ(RandomFraction(state), random.NextDouble());
+    EXPECT_EQ(RandomDoubleInRange(state, -2, 3), random.NextDouble(-2, 3));
+    EXPECT_EQ(RandomFloatInRange(state, 1, 2), random.NextFloat(1, 2));
+    EXPECT_EQ(RandomIntPair(state, {10, 1000}), random.NextIntPair({10, 1000}));
+    EXPECT_EQ(RandomPointInRect(state, {5, 6}), random.NextPointInRect({5, 6}));
+    EXPECT_EQ(RandomBool(state, 0.5), random.NextBool(0.5));
+    EXPECT_EQ(NextRandomState(state), random.NextState());
+}
+
 TEST(Logger, StartsTheUsersLogAfreshAndAddsNothing)
 {
     const QString log = WriteFile(HomePath("velumine.log"), "an earlier run");
