@@ -6,10 +6,12 @@
 #include "FrameworkLib/export/FinalRenderRecord.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/IHostAdapter.h"
 #include "FrameworkLib/usage/Analytics.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <thread>
@@ -29,6 +31,10 @@ WriteImageResult WriteRendering(const OVImageBuffer* image, const ExportJob& job
         return WriteImageResult::Failure();
 
     writer->SetWriteOptions(options);
+    // A chosen folder that is not there yet, such as a desktop folder that was never made, is made for the export.
+    if (const QString folder = QFileInfo(job.target).absolutePath();
+        FileTypeOfPath(job.target) != FileType::HostImage && !MakePathSafely(folder))
+        return WriteImageResult::Failure(WriteFailReason::WriteError, WriteFailInfo::OpenFailed);
     WriteImageResult result;
     OVResult::Catching([&] {
         result = writer->WriteImage(*image, job.target, job.metadataSource, &abort);

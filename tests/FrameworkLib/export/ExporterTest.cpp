@@ -125,6 +125,21 @@ TEST_F(ExporterTest, ARawFileThatKeepsItsTypeTravelsWithItsTiff)
     EXPECT_EQ(ReadFile(HomePath("r.dng.xmp")), sidecar);
 }
 
+TEST_F(ExporterTest, AFolderThatIsNotThereYetIsMade)
+{
+    const MediaList items = Import({WritePhoto(HomePath("a.jpg"))});
+    m_ui->answer->folder = HomePath("Desktop/new/");
+    EXPECT_EQ(Export(items), OVResult::Success);
+    EXPECT_TRUE(QFileInfo(HomePath("Desktop/new/a-x.jpg")).isFile());
+
+    // A file where the folder would have to be.
+    WriteFile(HomePath("taken"), "mine");
+    m_ui->answer->folder = HomePath("taken/new/");
+    EXPECT_EQ(Export(items), OVResult::Failure);
+    EXPECT_TRUE(m_ui->failures.value(0).startsWith("Cannot write " + HomePath("taken/new/a-x.jpg.")));
+    EXPECT_EQ(ReadFile(HomePath("taken")), "mine");
+}
+
 TEST_F(ExporterTest, GoesOnPastBadFilesAndEndsOnce)
 {
     const MediaList items = Import({WritePhoto(HomePath("vanishes.jpg")), WritePhoto(HomePath("a.jpg")),
