@@ -68,6 +68,7 @@ struct Exporter::Run {
     const ExportJob* rendered = nullptr;
     std::shared_ptr<OVImageBuffer> renderedImage; ///< Null when the render failed.
     const ExportJob* writing = nullptr;
+    bool writingRendered = false; ///< Whether the render gave an image to write.
     FinalRenderFacts writingFacts;
 
     bool failed = false;
@@ -212,6 +213,7 @@ void Exporter::StartWriting()
 {
     Run& run = *m_run;
     run.writing = std::exchange(run.rendered, nullptr);
+    run.writingRendered = run.renderedImage != nullptr;
     if (const auto& image = run.renderedImage)
         run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel, image->organization};
 
@@ -246,7 +248,11 @@ void Exporter::OnWriteDone(WriteImageResult result)
         m_ui->ReportWritten(job.target);
     } else if (!run.delegate->IsAborted()) {
         run.failed = true;
-        m_ui->ReportFailure(FailureMessage(result.failReason, job.target));
+        QString message = FailureMessage(result.failReason, job.target);
+        // A file that proves unreadable only now is named, or the message would blame the target.
+        if (!run.writingRendered && IsUnusable(*job.item))
+            message += "\n\n " + job.item->GetStatusMessage();
+        m_ui->ReportFailure(message);
     }
     Analytics::instance().writeReport();
 

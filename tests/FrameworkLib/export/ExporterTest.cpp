@@ -150,6 +150,7 @@ TEST_F(ExporterTest, GoesOnPastBadFilesAndEndsOnce)
     EXPECT_EQ(Export(items), OVResult::Failure);
     EXPECT_EQ(Written(), (QStringList{"a-x.jpg", "b-x.jpg"}));
     EXPECT_TRUE(m_ui->failures.value(0).startsWith("Cannot write " + HomePath("out/vanishes-x.jpg.")));
+    EXPECT_TRUE(m_ui->failures.value(0).endsWith("vanishes.jpg is corrupt.")) << m_ui->failures.value(0).toStdString();
     EXPECT_EQ(Export({items[2]}), OVResult::Failure);
 }
 
