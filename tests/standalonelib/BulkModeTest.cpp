@@ -50,6 +50,8 @@ TEST_F(BulkModeTest, RendersEveryImageWithEveryPresetAndGoesOnPastBadFiles)
     WritePhoto(HomePath("in/sub/beach.jpg"));
     WritePhoto(HomePath("in/my%20%3.png"));
     WriteFile(HomePath("in/corrupt.jpg"), "junk");
+    const QByteArray whole = ReadFile(WritePhoto(HomePath("whole.jpg")));
+    WriteFile(HomePath("in/cut.jpg"), whole.left(whole.size() * 3 / 4)); // Found out only by decoding it.
     SavePreset("presets", "Dark", Look(FilterMode::BlackAndWhite, 80));
     SavePreset("presets", "Warm", Look(FilterMode::ColorFilm));
 
@@ -59,8 +61,9 @@ TEST_F(BulkModeTest, RendersEveryImageWithEveryPresetAndGoesOnPastBadFiles)
                           "out/my%20%3 - Film__Dark.f1s.png\nout/my%20%3 - Film__Warm.f1s.png\n"
                           "out/beach - Film__Dark.f1s (2).jpg\nout/beach - Film__Warm.f1s (2).jpg\n");
     EXPECT_EQ(run.errors.count("out/corrupt - "), 2) << run.errors.toStdString();
+    EXPECT_EQ(run.errors.count("cut.jpg is corrupt."), 2) << run.errors.toStdString();
     EXPECT_EQ(Files("out").size(), 6);
-    EXPECT_EQ(Files("in").size(), 3) << "no sidecars";
+    EXPECT_EQ(Files("in").size(), 4) << "no sidecars";
 
     const QColor grey = QImage(HomePath("out/beach - Film__Dark.f1s.jpg")).pixelColor(20, 30);
     EXPECT_LE(grey.saturation(), 4);

@@ -6,10 +6,12 @@
 #include "FrameworkLib/export/FinalRenderRecord.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/IHostAdapter.h"
 #include "FrameworkLib/usage/Analytics.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <thread>
@@ -29,6 +31,10 @@ WriteImageResult WriteRendering(const OVImageBuffer* image, const ExportJob& job
         return WriteImageResult::Failure();
 
     writer->SetWriteOptions(options);
+    // A chosen folder that is not there yet, such as a desktop folder that was never made, is made for the export.
+    if (const QString folder = QFileInfo(job.target).absolutePath();
+        FileTypeOfPath(job.target) != FileType::HostImage && !MakePathSafely(folder))
+        return WriteImageResult::Failure(WriteFailReason::WriteError, WriteFailInfo::OpenFailed);
     WriteImageResult result;
     OVResult::Catching([&] {
         result = writer->WriteImage(*image, job.target, job.metadataSource, &abort);
@@ -62,6 +68,7 @@ struct Exporter::Run {
     const ExportJob* rendered = nullptr;
     std::shared_ptr<OVImageBuffer> renderedImage; ///< Null when the render failed.
     const ExportJob* writing = nullptr;
+    bool writingRendered = false; ///< Whether the render gave an image to write.
     FinalRenderFacts writingFacts;
 
     bool failed = false;
@@ -206,6 +213,7 @@ void Exporter::StartWriting()
 {
     Run& run = *m_run;
     run.writing = std::exchange(run.rendered, nullptr);
+    run.writingRendered = run.renderedImage != nullptr;
     if (const auto& image = run.renderedImage)
         run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel, image->organization};
 
@@ -240,7 +248,11 @@ void Exporter::OnWriteDone(WriteImageResult result)
         m_ui->ReportWritten(job.target);
     } else if (!run.delegate->IsAborted()) {
         run.failed = true;
-        m_ui->ReportFailure(FailureMessage(result.failReason, job.target));
+        QString message = FailureMessage(result.failReason, job.target);
+        // A file that proves unreadable only now is named, or the message would blame the target.
+        if (!run.writingRendered && IsUnusable(*job.item))
+            message += "\n\n " + job.item->GetStatusMessage();
+        m_ui->ReportFailure(message);
     }
     Analytics::instance().writeReport();
 

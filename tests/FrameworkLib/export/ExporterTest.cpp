@@ -125,6 +125,21 @@ TEST_F(ExporterTest, ARawFileThatKeepsItsTypeTravelsWithItsTiff)
     EXPECT_EQ(ReadFile(HomePath("r.dng.xmp")), sidecar);
 }
 
+TEST_F(ExporterTest, AFolderThatIsNotThereYetIsMade)
+{
+    const MediaList items = Import({WritePhoto(HomePath("a.jpg"))});
+    m_ui->answer->folder = HomePath("Desktop/new/");
+    EXPECT_EQ(Export(items), OVResult::Success);
+    EXPECT_TRUE(QFileInfo(HomePath("Desktop/new/a-x.jpg")).isFile());
+
+    // A file where the folder would have to be.
+    WriteFile(HomePath("taken"), "mine");
+    m_ui->answer->folder = HomePath("taken/new/");
+    EXPECT_EQ(Export(items), OVResult::Failure);
+    EXPECT_TRUE(m_ui->failures.value(0).startsWith("Cannot write " + HomePath("taken/new/a-x.jpg.")));
+    EXPECT_EQ(ReadFile(HomePath("taken")), "mine");
+}
+
 TEST_F(ExporterTest, GoesOnPastBadFilesAndEndsOnce)
 {
     const MediaList items = Import({WritePhoto(HomePath("vanishes.jpg")), WritePhoto(HomePath("a.jpg")),
@@ -135,6 +150,7 @@ TEST_F(ExporterTest, GoesOnPastBadFilesAndEndsOnce)
     EXPECT_EQ(Export(items), OVResult::Failure);
     EXPECT_EQ(Written(), (QStringList{"a-x.jpg", "b-x.jpg"}));
     EXPECT_TRUE(m_ui->failures.value(0).startsWith("Cannot write " + HomePath("out/vanishes-x.jpg.")));
+    EXPECT_TRUE(m_ui->failures.value(0).endsWith("vanishes.jpg is corrupt.")) << m_ui->failures.value(0).toStdString();
     EXPECT_EQ(Export({items[2]}), OVResult::Failure);
 }
 
