@@ -30,6 +30,9 @@ TEST_F(MessagesTest, EditsThatCannotBeSavedRaiseANoticeWhichCanBeSwitchedOff)
     EXPECT_FALSE(bar->isVisible());
     window->ShowNotifyPanel({NotifyType::Critical, "Worse"});
     EXPECT_TRUE(bar->isVisible() && !ButtonCalled(*bar, "Dismiss")->isVisible());
+    EXPECT_FALSE(ButtonCalled(*bar, "Learn More")->isVisible());
+    window->ShowNotifyPanel({NotifyType::Critical, "Worse", 1});
+    EXPECT_TRUE(ButtonCalled(*bar, "Learn More")->isVisible());
 }
 
 TEST_F(MessagesTest, RunningOutOfMemoryIsToldOnce)
