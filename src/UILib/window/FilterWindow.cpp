@@ -36,14 +36,19 @@
 #include "UILib/window/panes/NotificationPanel.h"
 #include "UILib/window/panes/ViewToolBar.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+
+#include <functional>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -58,6 +63,31 @@ constexpr auto kFirstQuestionsDelay = 200ms;
 constexpr auto kCloseRetryDelay = 5ms;
 /// Moves and resizes up to then are the desktop's doing, not the user's.
 constexpr int kSettlingMilliseconds = 3000;
+
+/// Disables buttons and actions for as long as it lives, then gives each the state it had.
+class DisabledMeanwhile {
+public:
+    DisabledMeanwhile() = default;
+    DisabledMeanwhile(const DisabledMeanwhile&) = delete;
+    DisabledMeanwhile& operator=(const DisabledMeanwhile&) = delete;
+    ~DisabledMeanwhile()
+    {
+        for (const auto& restore : m_restore)
+            restore();
+    }
+
+    template <class Item>
+    void Add(Item* item)
+    {
+        if (!item)
+            return;
+        m_restore.push_back([item, wasEnabled = item->isEnabled()] { item->setEnabled(wasEnabled); });
+        item->setEnabled(false);
+    }
+
+private:
+    std::vector<std::function<void()>> m_restore;
+};
 
 bool IsStandalone()
 {
@@ -530,6 +560,12 @@ void FilterWindow::Help()
 {
     CountUsageEvent("HelpInvoked");
     const QScopedValueRollback busy(d->busy, true);
+
+    // Nothing that ends the run is offered while the page opens, or while the message that it could not is read.
+    DisabledMeanwhile ending;
+    for (QPushButton* button : d->frame->buttons->EndingButtons())
+        ending.Add(button);
+    ending.Add(d->menus->ExportAction());
     OpenWebPage(this, WebAddress::Documentation);
 }
 

@@ -9,5 +9,6 @@ enum class NotifyType { Tip = 0, Warning = 1, Critical = 2, Update = 3 };
 struct Notification {
     NotifyType type = NotifyType::Tip;
     QString message;      ///< Plain text.
-    QString infoUrl = {}; ///< Where "Learn More" leads; without an address there is no such button.
+    int infoType = 0;     ///< 0: no "Learn More"; any other value offers it.
+    QString infoUrl = {}; ///< Where "Learn More" leads; it does nothing without an address.
 };

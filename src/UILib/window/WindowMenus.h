@@ -18,6 +18,9 @@ public:
     void SetSelectionCount(int count);
     void EnablePaste();
 
+    /// Null in a plug-in run.
+    QAction* ExportAction() const { return m_export; }
+
     static QKeySequence ExportShortcut() { return tr("Ctrl+Shift+E"); }
     static QKeySequence RevertShortcut() { return tr("Ctrl+R"); }
 

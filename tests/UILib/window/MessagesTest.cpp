@@ -1,3 +1,4 @@
+#include "FrameworkLib/product/UsageCounters.h"
 #include "FrameworkLib/usage/Analytics.h"
 #include "UILib/window/consent/MachineReport.h"
 #include "UILib/window/consent/UsageConsent.h"
@@ -5,6 +6,7 @@
 #include "support/UsageReports.h"
 
 #include <QLabel>
+#include <QMenuBar>
 
 namespace {
 
@@ -28,6 +30,9 @@ TEST_F(MessagesTest, EditsThatCannotBeSavedRaiseANoticeWhichCanBeSwitchedOff)
     EXPECT_FALSE(bar->isVisible());
     window->ShowNotifyPanel({NotifyType::Critical, "Worse"});
     EXPECT_TRUE(bar->isVisible() && !ButtonCalled(*bar, "Dismiss")->isVisible());
+    EXPECT_FALSE(ButtonCalled(*bar, "Learn More")->isVisible());
+    window->ShowNotifyPanel({NotifyType::Critical, "Worse", 1});
+    EXPECT_TRUE(ButtonCalled(*bar, "Learn More")->isVisible());
 }
 
 TEST_F(MessagesTest, RunningOutOfMemoryIsToldOnce)
@@ -39,6 +44,34 @@ TEST_F(MessagesTest, RunningOutOfMemoryIsToldOnce)
         QCoreApplication::sendPostedEvents();
     }
     EXPECT_EQ(answers.texts.size(), 1);
+}
+
+TEST_F(MessagesTest, HelpThatCannotBeOpenedSaysSoWhileNothingCanEndTheRun)
+{
+    Start(HostKind::ExternalEditor);
+    QAction* exportAction = window->menuBar()->actions().first()->menu()->actions().first();
+    ButtonCalled(*window, "Save")->setEnabled(false);
+    const auto states = [&] {
+        return QList<bool>{ButtonCalled(*window, "Save")->isEnabled(), ButtonCalled(*window, "Quit")->isEnabled(),
+                           exportAction->isEnabled()};
+    };
+    const QList<bool> before = states();
+
+    QList<bool> meanwhile;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            meanwhile = states();
+            box->accept();
+        }
+    });
+    reader.start(5);
+    QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+
+    EXPECT_EQ(meanwhile, (QList<bool>{false, false, false}));
+    EXPECT_EQ(states(), before);
+    EXPECT_EQ(before, (QList<bool>{false, true, true}));
+    EXPECT_EQ(UsageCounters()["HelpInvoked"], 1);
 }
 
 TEST_F(MessagesTest, OnlyItsButtonsAnswerTheConsentQuestion)

@@ -22,6 +22,7 @@ struct TabButton {
     FourCC filterMode = {};
 };
 
+/// In the order in which they stand in the bar.
 constexpr TabButton kTabButtons[] = {
     {QT_TRANSLATE_NOOP("PresetFilterBar", "All"),
      QT_TRANSLATE_NOOP("PresetFilterBar", "Show all presets, including user presets"), Tab::All},
@@ -31,10 +32,10 @@ constexpr TabButton kTabButtons[] = {
     {QT_TRANSLATE_NOOP("PresetFilterBar", "B&&W"),
      QT_TRANSLATE_NOOP("PresetFilterBar", "Show presets that emulate Black & White film"), Tab::ByFilterMode,
      FilterMode::BlackAndWhite},
-    {QT_TRANSLATE_NOOP("PresetFilterBar", "User"), QT_TRANSLATE_NOOP("PresetFilterBar", "Show user presets"),
-     Tab::User},
     {QT_TRANSLATE_NOOP("PresetFilterBar", "Favorite"),
      QT_TRANSLATE_NOOP("PresetFilterBar", "Show presets that have been marked as favorites"), Tab::Favorite},
+    {QT_TRANSLATE_NOOP("PresetFilterBar", "User"), QT_TRANSLATE_NOOP("PresetFilterBar", "Show user presets"),
+     Tab::User},
     {QT_TRANSLATE_NOOP("PresetFilterBar", "Recent"), QT_TRANSLATE_NOOP("PresetFilterBar", "Show recently used presets"),
      Tab::Recent},
 };

@@ -19,10 +19,11 @@ ButtonRow::ButtonRow()
         ->setToolTip(tr("Revert controls to their default values (%1)")
                          .arg(WindowMenus::RevertShortcut().toString(QKeySequence::NativeText)));
     if (host != HostKind::Standalone) {
-        AddButton(tr("Quit"), "mainCancelButton", &ButtonRow::QuitClicked)
-            ->setToolTip(host == HostKind::PlugIn
-                             ? tr("Cancels the filter and closes the preview window (Esc)")
-                             : tr("Cancels the filter and closes the preview window. All previous work will be lost."));
+        m_quit = AddButton(tr("Quit"), "mainCancelButton", &ButtonRow::QuitClicked);
+        m_quit->setToolTip(
+            host == HostKind::PlugIn
+                ? tr("Cancels the filter and closes the preview window (Esc)")
+                : tr("Cancels the filter and closes the preview window. All previous work will be lost."));
     }
     m_ok = AddButton({}, "mainOKButton", &ButtonRow::OkClicked);
     m_ok->setDefault(host == HostKind::PlugIn);
@@ -37,6 +38,11 @@ QPushButton* ButtonRow::AddButton(const QString& text, const char* objectName, v
     connect(button, &QPushButton::clicked, this, clicked);
     layout()->addWidget(button);
     return button;
+}
+
+QList<QPushButton*> ButtonRow::EndingButtons() const
+{
+    return m_quit ? QList<QPushButton*>{m_ok, m_quit} : QList<QPushButton*>{m_ok};
 }
 
 void ButtonRow::SetSelectionCount(int count)

@@ -13,6 +13,9 @@ public:
 
     void SetSelectionCount(int count);
 
+    /// OK and, where there is one, Quit: the buttons that end the run.
+    QList<QPushButton*> EndingButtons() const;
+
 signals:
     void RevertClicked();
     void QuitClicked();
@@ -21,5 +24,6 @@ signals:
 private:
     QPushButton* AddButton(const QString& text, const char* objectName, void (ButtonRow::*clicked)());
 
+    QPushButton* m_quit = nullptr;
     QPushButton* m_ok;
 };

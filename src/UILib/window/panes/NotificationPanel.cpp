@@ -75,7 +75,10 @@ NotificationPanel::NotificationPanel(QWidget* parent)
     (new QHBoxLayout(this))->addWidget(content);
 
     connect(m_dismiss, &QPushButton::clicked, this, &NotificationPanel::OnDismissClicked);
-    connect(m_learnMore, &QPushButton::clicked, this, [this] { QDesktopServices::openUrl(m_notification.infoUrl); });
+    connect(m_learnMore, &QPushButton::clicked, this, [this] {
+        if (!m_notification.infoUrl.isEmpty())
+            QDesktopServices::openUrl(QUrl(m_notification.infoUrl, QUrl::TolerantMode));
+    });
     hide();
 }
 
@@ -92,7 +95,7 @@ void NotificationPanel::ShowNotification(const Notification& notification)
     m_notification = notification;
     m_icon->setPixmap(LoadHiDpiPixmap(KindOf(notification.type).icon));
     m_message->setText(notification.message);
-    m_learnMore->setVisible(!notification.infoUrl.isEmpty());
+    m_learnMore->setVisible(notification.infoType != 0);
     m_dismiss->setVisible(notification.type != NotifyType::Critical);
     m_neverAgain->setVisible(notification.type != NotifyType::Critical);
     m_neverAgain->setChecked(false);
