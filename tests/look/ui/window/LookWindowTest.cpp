@@ -7,11 +7,14 @@
 #include "FrameworkLib/tasks/OVThreadPool.h"
 #include "UILib/export/ExportDialogs.h"
 #include "UILib/scene/MainScene.h"
+#include "UILib/scene/MainView.h"
 #include "UILib/widgets/controls/SliderControl.h"
 #include "UILib/widgets/theme/Theme.h"
 #include "look/curves/ToneCurveText.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
 #include "look/ui/VelumineWindow.h"
+#include "look/ui/controls/VignetteCenterControl.h"
+#include "look/ui/tonecurve/ColorPickButton.h"
 #include "look/ui/tonecurve/CurveCanvas.h"
 #include "look/ui/tonecurve/ToneCurveControl.h"
 #include "support/FakeHostAdapter.h"
@@ -22,6 +25,7 @@
 #include "support/WindowParts.h"
 
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
 
@@ -459,6 +463,42 @@ TEST_F(LookWindow, TheParameterRangeNarrowsAndResetsTheBasicSliders)
     EXPECT_EQ(Current(Key::Contrast).toInt(), 0);
     EXPECT_EQ(Slider(Key::BasicSaturation).Maximum(), 100);
     EXPECT_EQ(Current(Key::BasicSaturation).toInt(), 50);
+}
+
+TEST_F(LookWindow, PickersTakeTheirPointFromThePreview)
+{
+    Start();
+    ShowSet({{Key::VignetteAmount, 30}, {Key::VignetteCenter, "0.2 0.2"}});
+    ClickButton(*window, "Fit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ButtonCalled(*window, "Before")->isVisible(); }));
+    QWidget& preview = *window->findChild<MainView*>()->viewport();
+    const QPoint spot(preview.width() * 2 / 5, preview.height() * 2 / 5);
+    const QPoint inWindow = preview.mapTo(window.operator->(), spot);
+    const auto clickPreview = [&] {
+        QTest::mouseMove(window->windowHandle(), inWindow);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow);
+    };
+
+    Control(Key::VignetteCenter).findChild<QToolButton*>()->click();
+    EXPECT_EQ(Current(Key::VignetteCenter).toString(), "0.5 0.5");
+    clickPreview();
+    const QPoint global = preview.mapToGlobal(spot);
+    const QPointF expected = window->GetScene()->MapGlobalToImage(global.x(), global.y());
+    EXPECT_EQ(Current(Key::VignetteCenter).toString(), QString("%1 %2").arg(expected.x()).arg(expected.y()));
+    EXPECT_NE(expected, QPointF(0.5, 0.5));
+    window->Undo();
+    EXPECT_EQ(Current(Key::VignetteCenter).toString(), "0.2 0.2");
+
+    // The white point takes the colour under the eyedropper, as one step over all four curves.
+    const QSignalSpy original(&ShownCurve(), &ToneCurveControl::ChangeShowOriginal);
+    ShownCurve().findChildren<ColorPickButton*>().at(2)->click();
+    clickPreview();
+    EXPECT_EQ(original.size(), 2);
+    EXPECT_TRUE(std::ranges::any_of(kToneCurveKeys,
+                                    [&](FourCC key) { return Current(key) != ParameterRegistry::DefaultOf(key); }));
+    window->Undo();
+    for (const FourCC key : kToneCurveKeys)
+        EXPECT_EQ(Current(key), ParameterRegistry::DefaultOf(key)) << qPrintable(key.ToString());
 }
 
 TEST_F(LookWindow, SwitchingGrainOffHidesItsPanelAtOnce)
