@@ -6,6 +6,7 @@
 #include "FrameworkLib/scan/Importer.h"
 #include "FrameworkLib/tasks/OVThreadPool.h"
 #include "UILib/export/ExportDialogs.h"
+#include "UILib/presets/panelbox/PresetGroupbox.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/MainView.h"
 #include "UILib/widgets/controls/SliderControl.h"
@@ -28,6 +29,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
+#include <set>
 
 namespace {
 
@@ -499,6 +501,52 @@ TEST_F(LookWindow, PickersTakeTheirPointFromThePreview)
     window->Undo();
     for (const FourCC key : kToneCurveKeys)
         EXPECT_EQ(Current(key), ParameterRegistry::DefaultOf(key)) << qPrintable(key.ToString());
+}
+
+TEST_F(LookWindow, EachPresetBoxSetsTheKeysOfItsPanelAndNoOthers)
+{
+    Start();
+    using namespace Key;
+    const std::map<FourCC, std::set<FourCC>> boxes{
+        {ColorFilterPreset, {FilterDensity, FilterColor, CoolingWarming, PreserveBrightness}},
+        {ColorConversionPreset, {Key::ColorConverter}},
+        {ColorSaturationPreset,
+         {ShadowSaturation, MidtoneSaturation, HighlightSaturation, RedSaturation, YellowSaturation, GreenSaturation,
+          CyanSaturation, BlueSaturation, MagentaSaturation}},
+        {TonePreset, {CurveRgb, CurveRed, CurveGreen, CurveBlue}},
+        {SplitToningPreset, {Ink1Color, Ink1Strength, Ink1Position, Ink2Color, Ink2Strength, Ink2Position}},
+        {VignettePreset,
+         {VignetteAmount, VignetteSize, VignetteSquareness, VignetteFeather, VignetteDistortionAmount,
+          VignetteDistortionSize, VignetteCenter}},
+        {FocusPreset,
+         {SharpenAmount, SharpenRadius, SharpenThreshold, SharpenBrightnessOnly, BlurOpacity, BlurRadius, BlurLens}},
+        {GrainPreset,
+         {GrainStrength, GrainShadow, GrainMidtone, GrainHighlight, GrainRoughness, GrainColorVariation, PushProcessing,
+          AutomaticGrainSize, Key::FilmFormat, RelativeGrainSize, AbsoluteGrainSize, GrainMidtoneThreshold,
+          GrainHighlightThreshold}},
+        {InfraredPreset, {InfraredColorContrast, HalationOpacity, HalationSpread}},
+        {LensPreset,
+         {BokehAmount, BokehZoom, BokehTwist, BokehCreamy, ApertureCurvature, ApertureRotation, ApertureShape,
+          HighlightSelectionThreshold, HighlightBoostAmount}},
+    };
+    for (const auto& [box, keys] : boxes) {
+        const QVector<FourCC> panelKeys = qobject_cast<PresetGroupbox*>(&Control(box))->PanelKeys();
+        EXPECT_EQ(std::set<FourCC>(panelKeys.begin(), panelKeys.end()), keys) << qPrintable(box.ToString());
+    }
+    EXPECT_EQ(window->findChildren<PresetGroupbox*>().size(), std::ssize(boxes));
+}
+
+TEST_F(LookWindow, TheChannelKeysReachTheColourCurveInEitherMode)
+{
+    Start();
+    ChooseMode(1);
+    Press(Qt::Key_3, Qt::AltModifier);
+    const auto curves = window->findChildren<ToneCurveControl*>();
+    const auto colour = std::ranges::find_if(
+        curves, [](const ToneCurveControl* curve) { return curve->findChild<QComboBox*>()->count() == 4; });
+    ASSERT_NE(colour, curves.end());
+    EXPECT_EQ((*colour)->findChild<QComboBox*>()->currentIndex(), 1);
+    EXPECT_EQ(ShownCurve().findChild<QComboBox*>()->currentText(), "Gray");
 }
 
 TEST_F(LookWindow, SwitchingGrainOffHidesItsPanelAtOnce)
