@@ -72,8 +72,11 @@ std::span<const EnableRule> LookEnableRules()
          {GrainShadow, GrainMidtone, GrainHighlight, GrainRoughness, GrainColorVariation, AutomaticGrainSize,
           RelativeGrainSize, AbsoluteGrainSize},
          HasGrain},
-        {{GrainStrength, AutomaticGrainSize}, Enable, {Key::FilmFormat},
+        // Only a change of the strength asks whether grain is switched off for every look.
+        {{GrainStrength}, Enable, {Key::FilmFormat},
          [](Set set) { return SizesGrainAutomatically(set) && HasGrain(set); }},
+        {{AutomaticGrainSize}, Enable, {Key::FilmFormat},
+         [](Set set) { return SizesGrainAutomatically(set) && IsPositive<GrainStrength>(set); }},
         {{AutomaticGrainSize}, Show, {RelativeGrainSize}, SizesGrainAutomatically},
         {{AutomaticGrainSize}, Show, {AbsoluteGrainSize}, [](Set set) { return !SizesGrainAutomatically(set); }},
 

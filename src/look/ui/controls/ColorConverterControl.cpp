@@ -27,6 +27,13 @@ ColorConverterControl::ColorConverterControl(FourCC key) : SingleKeyControl(key)
     }
 }
 
+ColorConverterControl::~ColorConverterControl()
+{
+    // A number box that loses the focus while the sliders go would report to values that are gone already.
+    for (const SliderControl* slider : m_sliders)
+        slider->disconnect(this);
+}
+
 void ColorConverterControl::ShowValue(const QVariant& value)
 {
     const QStringList parts = value.toString().split(' ');

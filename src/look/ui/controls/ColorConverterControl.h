@@ -13,6 +13,7 @@ class ColorConverterControl : public SingleKeyControl {
 
 public:
     explicit ColorConverterControl(FourCC key);
+    ~ColorConverterControl() override;
 
 protected:
     /// Ignores a text that has not exactly six parts.

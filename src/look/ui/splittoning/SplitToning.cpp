@@ -45,6 +45,13 @@ SplitToning::SplitToning() : m_bar(new SplitToningBar)
     connect(&m_task, &UpdateGradientThread::complete, m_bar, &SplitToningBar::SetGradient, Qt::QueuedConnection);
 }
 
+SplitToning::~SplitToning()
+{
+    // A number box that loses the focus while the children go would report to members that are gone already.
+    for (const ParameterControl* control : findChildren<ParameterControl*>())
+        control->disconnect(this);
+}
+
 QVector<FourCC> SplitToning::GetKeys() const
 {
     QVector<FourCC> keys;

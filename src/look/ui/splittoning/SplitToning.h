@@ -13,6 +13,7 @@ class SplitToning : public ParameterControl {
 
 public:
     SplitToning();
+    ~SplitToning() override;
 
     QVector<FourCC> GetKeys() const override;
     void SetValueWithKey(FourCC key, const QVariant& value) override;

@@ -63,6 +63,13 @@ ToneCurveControl::ToneCurveControl(bool mono) : m_canvas(new CurveCanvas(m_model
     UpdateSlidersFromValues();
 }
 
+ToneCurveControl::~ToneCurveControl()
+{
+    // A number box that loses the focus while the children go would edit the model, which is gone already.
+    for (const QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
+
 QVector<FourCC> ToneCurveControl::GetKeys() const
 {
     return {kToneCurveKeys.begin(), kToneCurveKeys.end()};

@@ -19,6 +19,7 @@ class ToneCurveControl : public ParameterControl {
 public:
     /// `mono` offers the master curve alone, as "Gray".
     explicit ToneCurveControl(bool mono);
+    ~ToneCurveControl() override;
 
     QVector<FourCC> GetKeys() const override;
     void SetValueWithKey(FourCC key, const QVariant& value) override;

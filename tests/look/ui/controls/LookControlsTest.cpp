@@ -1,0 +1,261 @@
+#include "UILib/widgets/controls/SliderControl.h"
+#include "look/curves/ToneCurveText.h"
+#include "look/filter/LookKeys.h"
+#include "look/ui/controls/ColorConverterControl.h"
+#include "look/ui/controls/DynamicColorControl.h"
+#include "look/ui/controls/HueSlider.h"
+#include "look/ui/controls/ToolButtonControl.h"
+#include "look/ui/splittoning/InkHandle.h"
+#include "look/ui/splittoning/SplitToning.h"
+#include "look/ui/tonecurve/CurveCanvas.h"
+#include "look/ui/tonecurve/ToneCurveControl.h"
+#include "support/Gestures.h"
+#include "support/LookTest.h"
+#include "support/Printers.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSignalSpy>
+#include <QToolButton>
+
+namespace {
+
+/// What a control reported, and how many undo steps it closed.
+class Reports {
+public:
+    explicit Reports(ParameterControl& control)
+    {
+        QObject::connect(&control, &ParameterControl::ValueChanged, &m_listener,
+                         [this](FourCC key, const QVariant& value) { values.emplace_back(key, value); });
+        QObject::connect(&control, &ParameterControl::AddUndoStep, &m_listener, [this] { ++undoSteps; });
+    }
+
+    QVariant Last(FourCC key) const
+    {
+        for (auto it = values.rbegin(); it != values.rend(); ++it) {
+            if (it->first == key)
+                return it->second;
+        }
+        return {};
+    }
+
+    std::vector<std::pair<FourCC, QVariant>> values;
+    int undoSteps = 0;
+
+private:
+    QObject m_listener; ///< Goes first, and takes the connections with it.
+};
+
+using LookControls = LookTest;
+
+/// The inputs of a channel's points, from the text that the control reported.
+std::vector<float> Inputs(const QVariant& line, int channel = kMasterCurve)
+{
+    ToneCurveData data;
+    ToneCurveChannelFromText(data, channel, line.toString());
+    ToneCurveModel model;
+    model.FromData(data, channel);
+    std::vector<float> inputs;
+    for (const auto& [x, y] : model.Points(channel))
+        inputs.push_back(x);
+    return inputs;
+}
+
+TEST_F(LookControls, TheCanvasAddsDragsOutAndRefusesPoints)
+{
+    ToneCurveControl curve(false);
+    curve.setToDefault();
+    ASSERT_TRUE(ShowActive(curve));
+    auto* canvas = curve.findChild<CurveCanvas*>();
+    const auto boxes = curve.findChildren<QDoubleSpinBox*>();
+    Reports reports(curve);
+
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, {46, 92});
+    EXPECT_EQ(Inputs(reports.Last(Key::CurveRgb)), (std::vector<float>{0, 0.25, 1}));
+    EXPECT_EQ(reports.undoSteps, 1);
+    EXPECT_EQ(boxes[0]->value(), 25);
+    EXPECT_EQ(boxes[1]->value(), 50);
+    EXPECT_TRUE(boxes[0]->isEnabled());
+
+    // Typed onto another point's input, the point takes the next free one.
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, {92, 92});
+    boxes[0]->setValue(25);
+    EXPECT_EQ(Inputs(reports.Last(Key::CurveRgb)), (std::vector<float>{0, 0.25, 0.26F, 1}));
+    EXPECT_NEAR(boxes[0]->value(), 26, 1e-4);
+
+    // Out of the square and back, then out for good: one step for the whole drag.
+    const int steps = reports.undoSteps;
+    QTest::mousePress(canvas, Qt::LeftButton, {}, {46, 92});
+    DragTo(canvas, {-30, 92});
+    EXPECT_EQ(Inputs(reports.Last(Key::CurveRgb)), (std::vector<float>{0, 0.26F, 1}));
+    DragTo(canvas, {60, 92});
+    EXPECT_EQ(Inputs(reports.Last(Key::CurveRgb)).size(), 4u);
+    DragTo(canvas, {60, 250});
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, {60, 250});
+    EXPECT_EQ(Inputs(reports.Last(Key::CurveRgb)), (std::vector<float>{0, 0.26F, 1}));
+    EXPECT_EQ(reports.undoSteps, steps + 1);
+
+    // The end points stay, clamped to the square.
+    QTest::mousePress(canvas, Qt::LeftButton, {}, {183, 2});
+    DragTo(canvas, {300, -50});
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, {300, -50});
+    EXPECT_EQ(Inputs(reports.Last(Key::CurveRgb)).back(), 1);
+
+    // Two rows, so that no click lands on the point before it.
+    for (int i = 0; i < 30 && Inputs(reports.Last(Key::CurveRgb)).size() < 25; ++i)
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, {8 + 7 * i, i % 2 == 0 ? 150 : 40});
+    ASSERT_EQ(Inputs(reports.Last(Key::CurveRgb)).size(), 25u);
+    const std::size_t reported = reports.values.size();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, {178, 20});
+    EXPECT_EQ(reports.values.size(), reported);
+}
+
+TEST_F(LookControls, TheSlidersBendTheirChannelAndPushedCurvesReportNothing)
+{
+    ToneCurveControl curve(false);
+    curve.setToDefault();
+    Reports reports(curve);
+    auto* channel = curve.findChild<QComboBox*>();
+
+    ToneCurveData red;
+    ToneCurveChannelFromText(red, 1, "RedCurve: 3 0.5 0 0 0 0 0 0.5 0.6 1 1");
+    curve.SetValueWithKey(Key::CurveRed, ToneCurveChannelToText(red, 1));
+    EXPECT_TRUE(reports.values.empty());
+    const auto sliders = curve.findChildren<SliderControl*>();
+    ASSERT_EQ(sliders.size(), 4);
+    EXPECT_EQ(sliders[2]->Value(), 0); // The RGB channel's midtones, not the red one's.
+
+    channel->setCurrentIndex(2);
+    sliders[1]->SetValueAndNotify(50);
+    ASSERT_EQ(reports.values.size(), 1u);
+    EXPECT_EQ(reports.values[0].first, Key::CurveGreen);
+    EXPECT_EQ(reports.values[0].second.toString().split(' ').at(4), "0.5");
+
+    channel->setCurrentIndex(1);
+    EXPECT_EQ(sliders[2]->Value(), 50);
+    EXPECT_EQ(sliders[1]->Value(), 0);
+
+    ToneCurveControl mono(true);
+    EXPECT_EQ(mono.findChild<QComboBox*>()->count(), 1);
+    EXPECT_FALSE(mono.findChildren<QToolButton*>().at(1)->isEnabled());
+}
+
+TEST_F(LookControls, TheMixerReadsOnlySixNumbersAndReportsThemAll)
+{
+    ColorConverterControl mixer(Key::ColorConverter);
+    Reports reports(mixer);
+    const auto sliders = mixer.findChildren<SliderControl*>();
+    const auto shown = [&] {
+        QStringList values;
+        for (const SliderControl* slider : sliders)
+            values << QString::number(slider->Value());
+        return values.join(' ');
+    };
+
+    mixer.SetValueWithKey(Key::ColorConverter, "0 40 -10 0 -40 10");
+    for (const char* ignored : {"0  40 -10 0 -40 10", "0 40 -10 0 -40", ""}) {
+        mixer.SetValueWithKey(Key::ColorConverter, ignored);
+        EXPECT_EQ(shown(), "0 40 -10 0 -40 10") << ignored;
+    }
+    mixer.SetValueWithKey(Key::ColorConverter, "5 x -10 0 -40 10");
+    EXPECT_EQ(shown(), "5 0 -10 0 -40 10");
+    mixer.SetValueWithKey(Key::Contrast, "1 1 1 1 1 1");
+    EXPECT_EQ(shown(), "5 0 -10 0 -40 10");
+    EXPECT_TRUE(reports.values.empty());
+
+    sliders[2]->SetValueAndNotify(25);
+    EXPECT_EQ(reports.Last(Key::ColorConverter).toString(), "5 0 25 0 -40 10");
+    mixer.setToDefault();
+    EXPECT_EQ(reports.values.size(), 2u);
+    EXPECT_EQ(reports.Last(Key::ColorConverter).toString(), "0 40 -10 0 -40 10");
+    EXPECT_EQ(shown(), "0 40 -10 0 -40 10");
+}
+
+TEST_F(LookControls, TheHueStripTurnsTheHueAloneAndEndsItsDragWithOneStep)
+{
+    DynamicColorControl color(Key::FilterColor, "Color", {}, 40);
+    color.resize(260, 30);
+    ASSERT_TRUE(ShowActive(color));
+    Reports reports(color);
+    auto* strip = color.findChild<HueSlider*>();
+
+    color.SetValueWithKey(Key::FilterColor, "RGB: 255 132 0 ");
+    EXPECT_EQ(strip->value(), 31);
+    EXPECT_EQ(strip->Color().hsvSaturation(), 255);
+    EXPECT_TRUE(reports.values.empty());
+
+    Drag(strip, {strip->width() / 10, strip->height() / 2}, {strip->width() * 2 / 3, strip->height() / 2});
+    ASSERT_GE(reports.values.size(), 2u);
+    const QString last = reports.values.back().second.toString();
+    EXPECT_TRUE(last.startsWith("RGB: ") && last.endsWith(' ')) << qPrintable(last);
+    EXPECT_GT(ColorFromText(last).hsvHue(), 180);
+    EXPECT_EQ(ColorFromText(last).value(), 255);
+    EXPECT_EQ(reports.undoSteps, 1);
+
+    color.SetValueWithKey(Key::FilterColor, "RGB: 90 90 90 ");
+    EXPECT_EQ(strip->value(), 0);
+    strip->setValue(200);
+    EXPECT_EQ(reports.values.back().second.toString(), "RGB: 90 90 90 ");
+    color.SetValueWithKey(Key::FilterColor, "no colour");
+    EXPECT_EQ(ColorFromText("no colour"), QColor(192, 192, 192));
+}
+
+TEST_F(LookControls, SplitToningHandlesStopAtTheEndsAndPushedValuesStayQuiet)
+{
+    SplitToning toning;
+    toning.resize(240, 120);
+    ASSERT_TRUE(ShowActive(toning));
+    Reports reports(toning);
+    const auto handles = toning.findChildren<InkHandle*>();
+    ASSERT_EQ(handles.size(), 2);
+
+    toning.SetValueWithKey(Key::Ink2Position, 30);
+    toning.SetValueWithKey(Key::Ink2Color, "RGB: 0 0 255 ");
+    toning.SetValueWithKey(Key::Contrast, 5);
+    EXPECT_TRUE(reports.values.empty());
+    const int middle = handles[1]->x() + handles[1]->width() / 2;
+    EXPECT_EQ(middle, 10 + 30 * (toning.width() - 20) / 100);
+
+    // Only the pressed ink's colour and strength show.
+    const auto strengths = toning.findChildren<SliderControl*>();
+    QTest::mouseClick(handles[1], Qt::LeftButton);
+    EXPECT_TRUE(strengths[1]->isVisible());
+    EXPECT_FALSE(strengths[0]->isVisible());
+    EXPECT_TRUE(reports.values.empty());
+    EXPECT_EQ(reports.undoSteps, 1);
+
+    const QPoint grip = handles[0]->rect().center();
+    QTest::mousePress(handles[0], Qt::LeftButton, {}, grip);
+    DragTo(handles[0], grip - QPoint(500, 0));
+    EXPECT_EQ(reports.Last(Key::Ink1Position), 0);
+    DragTo(handles[0], grip + QPoint(500, 0));
+    QTest::mouseRelease(handles[0], Qt::LeftButton, {}, grip + QPoint(500, 0));
+    EXPECT_EQ(reports.Last(Key::Ink1Position), 100);
+    EXPECT_EQ(reports.undoSteps, 2);
+    EXPECT_FALSE(reports.Last(Key::Ink2Position).isValid());
+}
+
+TEST_F(LookControls, ToolButtonsCheckTheValueThatTheyStandFor)
+{
+    ToolButtonControl mode(Key::FilterMode);
+    mode.AddButton(1, "One", {});
+    mode.AddButton(2, "Two", {});
+    Reports reports(mode);
+    const auto buttons = mode.findChildren<QToolButton*>();
+
+    mode.SetValueWithKey(Key::FilterMode, 2);
+    EXPECT_TRUE(buttons[1]->isChecked());
+    mode.SetValueWithKey(Key::FilterMode, 7);
+    EXPECT_FALSE(buttons[0]->isChecked() || buttons[1]->isChecked());
+    EXPECT_TRUE(reports.values.empty());
+
+    for (int press = 1; press <= 2; ++press) {
+        buttons[0]->click();
+        EXPECT_TRUE(buttons[0]->isChecked());
+        EXPECT_EQ(reports.values.size(), std::size_t(press));
+        EXPECT_EQ(reports.undoSteps, press);
+    }
+    EXPECT_EQ(reports.Last(Key::FilterMode), 1);
+}
+
+} // namespace

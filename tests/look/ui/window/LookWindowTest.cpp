@@ -1,0 +1,566 @@
+#include "FrameworkLib/cache/MediaCache.h"
+#include "FrameworkLib/export/Exporter.h"
+#include "FrameworkLib/metadata/ConnectLibrary.h"
+#include "FrameworkLib/params/ParameterRegistry.h"
+#include "FrameworkLib/render/FilterRender.h"
+#include "FrameworkLib/scan/Importer.h"
+#include "FrameworkLib/tasks/OVThreadPool.h"
+#include "UILib/export/ExportDialogs.h"
+#include "UILib/presets/panelbox/PresetGroupbox.h"
+#include "UILib/scene/MainScene.h"
+#include "UILib/scene/MainView.h"
+#include "UILib/widgets/controls/SliderControl.h"
+#include "UILib/widgets/theme/Theme.h"
+#include "look/curves/ToneCurveText.h"
+#include "look/pipeline/VelumineRenderPipeline.h"
+#include "look/ui/VelumineWindow.h"
+#include "look/ui/controls/VignetteCenterControl.h"
+#include "look/ui/tonecurve/ColorPickButton.h"
+#include "look/ui/tonecurve/CurveCanvas.h"
+#include "look/ui/tonecurve/ToneCurveControl.h"
+#include "support/FakeHostAdapter.h"
+#include "support/Gestures.h"
+#include "support/Photographs.h"
+#include "support/PresetTest.h"
+#include "support/Printers.h"
+#include "support/WindowParts.h"
+
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QToolButton>
+#include <set>
+
+namespace {
+
+constexpr Preference<bool> kShowStrips{"FilterDialog/Velumine/Show Strip Tab", false};
+
+/// The look window over the real library, cache and look, on two photographs of which the first is selected.
+class LookWindow : public PresetTest {
+protected:
+    LookWindow()
+    {
+        InitializeTheme();
+        ConnectLibraryToFiles();
+        SetRenderPipelineFactory(CreateLookPipeline);
+        Pref::AnalyticsEnabled.Set(false);
+        Pref::UserSettingsImported.Set(true);
+    }
+
+    ~LookWindow() override
+    {
+        window.reset();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !MediaCache::Instance()->IsBusy(); }, 20000));
+        OVThreadPool::Instance().Shutdown();
+    }
+
+    void Start(HostKind kind = HostKind::Standalone)
+    {
+        window.reset();
+        host.emplace(kind);
+        if (photos.isEmpty())
+            photos = importer.ImportFiles({WritePhotograph("photos/a.jpg"), WritePhotograph("photos/b.jpg")}).added;
+        MediaCache::Instance()->ResumeQueue();
+        window.emplace(importer, exporter);
+        window->Initialize();
+        window->GetScene()->SetAnimationDuration(0);
+        ASSERT_TRUE(ShowActive(*window));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetScene()->CurrentImage() != nullptr; }));
+    }
+
+    /// The second photograph takes `values` and becomes the current one, so that the window shows them as a whole.
+    void ShowSet(const std::map<FourCC, QVariant>& values)
+    {
+        MediaParams set = photos[1]->GetRenderParams();
+        for (const auto& [key, value] : values)
+            set.SetValue(key, value);
+        photos[1]->SetRenderParams(set, true);
+        if (window->GetScene()->CurrentImage() == photos[1])
+            Select(0);
+        Select(1);
+    }
+
+    void Select(int photo) const
+    {
+        Press(photo == 0 ? Qt::Key_Left : Qt::Key_Right);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetScene()->CurrentImage() == photos[photo]; }));
+    }
+
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    }
+
+    ParameterControl& Control(FourCC key) const
+    {
+        ParameterControl* control = window->ControlOf(key);
+        if (!control)
+            qFatal("No control for %s", qPrintable(key.ToString()));
+        return *control;
+    }
+    SliderControl& Slider(FourCC key) const
+    {
+        auto* slider = qobject_cast<SliderControl*>(&Control(key));
+        if (!slider)
+            qFatal("The control of %s is no slider", qPrintable(key.ToString()));
+        return *slider;
+    }
+    /// Clicks the Basic panel's button for colour film (0) or black and white (1).
+    void ChooseMode(int button) const
+    {
+        QToolButton* mode = Control(Key::FilterMode).findChildren<QToolButton*>().at(button);
+        ClickAt(*mode, mode->rect().center());
+    }
+    QVariant Current(FourCC key) const { return window->CurrentParameters().GetValue(key); }
+
+    /// The panels from top to bottom, by their titles.
+    QStringList PanelTitles() const
+    {
+        QStringList titles;
+        for (const OVRollUpControl* panel : Panels())
+            titles << Title(*panel);
+        return titles;
+    }
+    std::vector<OVRollUpControl*> Panels() const
+    {
+        const QList<OVRollUpControl*> all = window->findChildren<OVRollUpControl*>();
+        std::vector<OVRollUpControl*> panels(all.begin(), all.end());
+        // Those of the look have a reset button, and the browser's do not.
+        std::erase_if(panels, [](const OVRollUpControl* panel) {
+            return panel->isHidden() || !panel->findChild<QWidget*>("filterResetButton");
+        });
+        std::ranges::sort(panels, {}, [](const OVRollUpControl* panel) { return panel->mapToGlobal(QPoint()).y(); });
+        return panels;
+    }
+    static QString Title(const OVRollUpControl& panel)
+    {
+        for (const QToolButton* button : panel.findChildren<QToolButton*>("RollUpButton")) {
+            if (!button->text().isEmpty())
+                return button->text();
+        }
+        return {};
+    }
+    OVRollUpControl& Panel(const QString& title) const
+    {
+        for (OVRollUpControl* panel : window->findChildren<OVRollUpControl*>()) {
+            if (Title(*panel) == title)
+                return *panel;
+        }
+        qFatal("No panel %s", qPrintable(title));
+    }
+
+    /// The tone curve that the mode shows.
+    ToneCurveControl& ShownCurve() const
+    {
+        for (ToneCurveControl* curve : window->findChildren<ToneCurveControl*>()) {
+            if (!curve->isHidden())
+                return *curve;
+        }
+        qFatal("No tone curve is shown");
+    }
+    /// Clicks at a point of the canvas's square, as a fraction of its width and height from the top left.
+    void ClickCurve(QPointF at) const
+    {
+        auto* canvas = ShownCurve().findChild<CurveCanvas*>();
+        const QPoint position(int(at.x() * canvas->width()), int(at.y() * canvas->height()));
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, position);
+    }
+    static std::vector<float> PointsOf(const QString& line)
+    {
+        ToneCurveData data;
+        ToneCurveChannelFromText(data, kMasterCurve, line);
+        ToneCurveModel model;
+        model.FromData(data, kMasterCurve);
+        std::vector<float> inputs;
+        for (const auto& [x, y] : model.Points(kMasterCurve))
+            inputs.push_back(x);
+        return inputs;
+    }
+
+    std::optional<FakeHostAdapter> host;
+    Importer importer;
+    Exporter exporter{std::make_unique<ExportDialogs>()};
+    MediaList photos;
+    std::optional<VelumineWindow> window;
+};
+
+struct SliderCase {
+    FourCC key;
+    double minimum, maximum;
+};
+
+TEST_F(LookWindow, EverySliderWritesItsKeyInItsRangeAndTypeAndShowsAPushedValue)
+{
+    Start();
+    const SliderCase sliders[] = {
+        {Key::OutputIntensity, 20, 100},
+        {Key::Exposure, -3, 3},
+        {Key::Contrast, -100, 100},
+        {Key::Highlights, -100, 100},
+        {Key::Shadows, -100, 100},
+        {Key::Clarity, -100, 100},
+        {Key::Vibrance, -100, 100},
+        {Key::BasicSaturation, -100, 100},
+        {Key::FilterDensity, 0, 100},
+        {Key::CoolingWarming, -100, 100},
+        {Key::ShadowSaturation, -100, 100},
+        {Key::MidtoneSaturation, -100, 100},
+        {Key::HighlightSaturation, -100, 100},
+        {Key::RedSaturation, -100, 100},
+        {Key::YellowSaturation, -100, 100},
+        {Key::GreenSaturation, -100, 100},
+        {Key::CyanSaturation, -100, 100},
+        {Key::BlueSaturation, -100, 100},
+        {Key::MagentaSaturation, -100, 100},
+        {Key::VignetteAmount, -100, 100},
+        {Key::VignetteSize, -100, 100},
+        {Key::VignetteSquareness, -100, 100},
+        {Key::VignetteFeather, 0, 100},
+        {Key::VignetteDistortionAmount, 0, 100},
+        {Key::VignetteDistortionSize, 1, 100},
+        {Key::SharpenAmount, 0, 100},
+        {Key::SharpenRadius, 1, 100},
+        {Key::SharpenThreshold, 0, 100},
+        {Key::BlurOpacity, 0, 100},
+        {Key::BlurRadius, 1, 100},
+        {Key::BlurLens, 0, 100},
+        {Key::GrainStrength, 0, 200},
+        {Key::GrainShadow, 0, 100},
+        {Key::GrainMidtone, 0, 100},
+        {Key::GrainHighlight, 0, 100},
+        {Key::GrainRoughness, 0, 100},
+        {Key::GrainColorVariation, 0, 100},
+        {Key::PushProcessing, 0, 3},
+        {Key::RelativeGrainSize, 0.2, 5},
+        {Key::AbsoluteGrainSize, 1, 15},
+        {Key::InfraredColorContrast, 0, 100},
+        {Key::HalationOpacity, 0, 100},
+        {Key::HalationSpread, 1, 100},
+        {Key::BokehAmount, 0, 100},
+        {Key::BokehZoom, 0, 100},
+        {Key::BokehTwist, -100, 100},
+        {Key::BokehCreamy, -100, 100},
+        {Key::ApertureCurvature, -100, 100},
+        {Key::HighlightSelectionThreshold, 0, 100},
+        {Key::HighlightBoostAmount, 0, 100},
+        {Key::BokehGrainStrength, 0, 100},
+        {Key::BokehGrainSize, 0, 100},
+    };
+
+    std::map<FourCC, QVariant> pushed;
+    for (const auto& [key, minimum, maximum] : sliders) {
+        SCOPED_TRACE(key.ToString().toStdString());
+        SliderControl& slider = Slider(key);
+        EXPECT_EQ(slider.Minimum(), minimum);
+        EXPECT_EQ(slider.Maximum(), maximum);
+
+        slider.SetValueAndNotify(maximum);
+        const QVariant written = Current(key);
+        EXPECT_EQ(written.type(), ParameterRegistry::DefaultOf(key).type());
+        EXPECT_EQ(written.toDouble(), maximum);
+        EXPECT_EQ(photos[0]->GetDoubleValue(key), maximum);
+
+        const double between = minimum + std::round((maximum - minimum) / 4);
+        pushed[key] = written.type() == QVariant::Int ? QVariant(int(between)) : QVariant(between);
+    }
+
+    ShowSet(pushed);
+    for (const auto& [key, minimum, maximum] : sliders)
+        EXPECT_NEAR(Slider(key).Value(), pushed[key].toDouble(), (maximum - minimum) / 1000)
+            << qPrintable(key.ToString());
+}
+
+/// What the rules leave usable, or there at all, for a set of values.
+struct RuleCase {
+    std::map<FourCC, QVariant> values;
+    std::vector<FourCC> enabled = {}, disabled = {}, shown = {}, hidden = {};
+};
+
+TEST_F(LookWindow, TheRulesFollowAWholeSetAndEveryEdit)
+{
+    Start();
+    using namespace Key;
+    const std::vector<FourCC> grainDetails{GrainShadow,       GrainMidtone,        GrainHighlight,
+                                           GrainRoughness,    GrainColorVariation, AutomaticGrainSize,
+                                           RelativeGrainSize, AbsoluteGrainSize,   Key::FilmFormat};
+    const RuleCase cases[] = {
+        {{{GrainStrength, 0.0}, {AutomaticGrainSize, true}},
+         {},
+         grainDetails,
+         {RelativeGrainSize},
+         {AbsoluteGrainSize}},
+        {{{GrainStrength, 40.0}, {AutomaticGrainSize, false}},
+         {GrainShadow, AbsoluteGrainSize},
+         {Key::FilmFormat},
+         {AbsoluteGrainSize},
+         {RelativeGrainSize}},
+        {{{GrainStrength, 40.0}, {AutomaticGrainSize, true}}, {Key::FilmFormat, RelativeGrainSize}, {}, {}, {}},
+        {{{VignetteAmount, 0}, {VignetteDistortionAmount, 30}},
+         {},
+         {VignetteSize, VignetteSquareness, VignetteFeather, VignetteDistortionAmount, VignetteCenter,
+          VignetteDistortionSize}},
+        {{{VignetteAmount, 10}, {VignetteDistortionAmount, 0}},
+         {VignetteSize, VignetteSquareness, VignetteFeather, VignetteDistortionAmount, VignetteCenter},
+         {VignetteDistortionSize}},
+        {{{FilterDensity, 0},
+          {BlurOpacity, 0},
+          {SharpenAmount, 0.0},
+          {HalationOpacity, 0},
+          {BokehZoom, 0},
+          {BokehAmount, 0}},
+         {},
+         {FilterColor, BlurRadius, BlurLens, SharpenRadius, SharpenThreshold, SharpenBrightnessOnly, HalationSpread,
+          BokehTwist, BokehGrainStrength, BokehGrainSize}},
+        {{{FilterDensity, 5},
+          {BlurOpacity, 5},
+          {SharpenAmount, 5.0},
+          {HalationOpacity, 5},
+          {BokehZoom, 5},
+          {BokehAmount, 5}},
+         {FilterColor, BlurRadius, BlurLens, SharpenRadius, SharpenThreshold, SharpenBrightnessOnly, HalationSpread,
+          BokehTwist, BokehGrainStrength, BokehGrainSize}},
+        {{{ApertureShape, "Internal&Circle"}}, {BokehCreamy}, {ApertureRotation, ApertureCurvature}},
+        {{{ApertureShape, "Internal&Heart"}}, {ApertureRotation, BokehCreamy}, {ApertureCurvature}},
+        {{{ApertureShape, "Internal&Blades6"}}, {ApertureRotation, BokehCreamy, ApertureCurvature}},
+        {{{ApertureShape, "My shape"}}, {ApertureRotation}, {BokehCreamy, ApertureCurvature}},
+        {{{Key::FilterMode, CodeToInt(FilterMode::BlackAndWhite)}},
+         {},
+         {},
+         {ColorConversionPreset},
+         {ColorSaturationPreset, SharpenBrightnessOnly, GrainColorVariation}},
+        {{{Key::FilterMode, CodeToInt(FilterMode::ColorFilm)}},
+         {},
+         {},
+         {ColorSaturationPreset, SharpenBrightnessOnly, GrainColorVariation},
+         {ColorConversionPreset}},
+    };
+
+    const auto check = [&](const RuleCase& rule) {
+        for (const FourCC key : rule.enabled)
+            EXPECT_TRUE(Control(key).isEnabled()) << qPrintable(key.ToString());
+        for (const FourCC key : rule.disabled)
+            EXPECT_FALSE(Control(key).isEnabled()) << qPrintable(key.ToString());
+        for (const FourCC key : rule.shown)
+            EXPECT_FALSE(Control(key).isHidden()) << qPrintable(key.ToString());
+        for (const FourCC key : rule.hidden)
+            EXPECT_TRUE(Control(key).isHidden()) << qPrintable(key.ToString());
+    };
+    for (const RuleCase& rule : cases) {
+        QStringList shown;
+        for (const auto& [key, value] : rule.values)
+            shown << key.ToString() + '=' + value.toString();
+        SCOPED_TRACE(shown.join(' ').toStdString());
+        ShowSet(rule.values);
+        check(rule);
+    }
+
+    // An edit is judged with the rest of the current set.
+    ShowSet({{VignetteAmount, 0}, {VignetteDistortionAmount, 0}});
+    Slider(VignetteAmount).SetValueAndNotify(10);
+    check({{}, {VignetteSize, VignetteCenter}, {VignetteDistortionSize}});
+    Slider(VignetteDistortionAmount).SetValueAndNotify(20);
+    check({{}, {VignetteDistortionSize}});
+    Slider(GrainStrength).SetValueAndNotify(0);
+    check({{}, {}, grainDetails});
+
+    // Grain switched off for every look leaves its details unusable however strong.
+    Pref::DisableGrain.Set(true);
+    ShowSet({{GrainStrength, 50.0}, {AutomaticGrainSize, true}});
+    check({{}, {}, grainDetails});
+}
+
+TEST_F(LookWindow, TheCurveOfEitherModeShowsTheEditsMadeInTheOther)
+{
+    Start();
+    ChooseMode(0);
+    ClickCurve({0.25, 0.5});
+    EXPECT_EQ(PointsOf(Current(Key::CurveRgb).toString()), (std::vector<float>{0, 0.25, 1}));
+
+    // The click is its own undo step, with the point that it added.
+    window->Undo();
+    EXPECT_EQ(PointsOf(Current(Key::CurveRgb).toString()), (std::vector<float>{0, 1}));
+    window->Redo();
+    ASSERT_EQ(PointsOf(Current(Key::CurveRgb).toString()), (std::vector<float>{0, 0.25, 1}));
+
+    ChooseMode(1);
+    EXPECT_EQ(Current(Key::FilterMode).toInt(), CodeToInt(FilterMode::BlackAndWhite));
+    EXPECT_EQ(ShownCurve().findChild<QComboBox*>()->currentText(), "Gray");
+    ClickCurve({0.75, 0.25});
+    EXPECT_EQ(PointsOf(Current(Key::CurveRgb).toString()), (std::vector<float>{0, 0.25, 0.75, 1}));
+
+    ChooseMode(0);
+    ClickCurve({0.5, 0.5});
+    EXPECT_EQ(PointsOf(Current(Key::CurveRgb).toString()), (std::vector<float>{0, 0.25, 0.5, 0.75, 1}));
+}
+
+TEST_F(LookWindow, ResetsKeepTheModeAndGiveTheMixerItsDefault)
+{
+    Start();
+    ChooseMode(1);
+    Slider(Key::Contrast).SetValueAndNotify(30);
+    const auto mixerSlider = Control(Key::ColorConverter).findChildren<SliderControl*>();
+    ASSERT_EQ(mixerSlider.size(), 6);
+    mixerSlider[2]->SetValueAndNotify(25);
+    EXPECT_EQ(Current(Key::ColorConverter).toString(), "0 40 25 0 -40 10");
+
+    Panel("Basic").Reset();
+    EXPECT_EQ(Current(Key::Contrast).toInt(), 0);
+    EXPECT_EQ(Current(Key::FilterMode).toInt(), CodeToInt(FilterMode::BlackAndWhite));
+
+    Panel("Color").Reset();
+    EXPECT_EQ(Current(Key::ColorConverter).toString(), "0 40 -10 0 -40 10");
+    EXPECT_EQ(mixerSlider[2]->Value(), -10);
+    EXPECT_EQ(photos[0]->GetValueString(Key::ColorConverter), "0 40 -10 0 -40 10");
+}
+
+TEST_F(LookWindow, PanelsStandInOrderAndTheCropAndBokehPanelsTakeTurns)
+{
+    Start();
+    const QStringList standalone{"Basic",    "Crop And Rotate", "Color", "Tone Curve", "Vignette",
+                                 "Overlays", "Focus",           "Grain", "IR",         "Bokeh"};
+    EXPECT_EQ(PanelTitles(), standalone);
+    EXPECT_FALSE(Panel("Crop And Rotate").IsExpanded());
+    EXPECT_FALSE(Panel("Bokeh").IsExpanded());
+    EXPECT_EQ(Slider(Key::OutputIntensity).Minimum(), 20);
+
+    Panel("Bokeh").ShowHideChildren();
+    Panel("Crop And Rotate").ShowHideChildren();
+    EXPECT_TRUE(Panel("Crop And Rotate").IsExpanded());
+    EXPECT_FALSE(Panel("Bokeh").IsExpanded());
+    Panel("Bokeh").ShowHideChildren();
+    EXPECT_FALSE(Panel("Crop And Rotate").IsExpanded());
+    EXPECT_TRUE(Panel("Bokeh").IsExpanded());
+
+    // Both start closed, however they were left.
+    Start(HostKind::ExternalEditor);
+    QStringList hosted = standalone;
+    hosted.removeOne("Crop And Rotate");
+    EXPECT_EQ(PanelTitles(), hosted);
+    EXPECT_FALSE(Panel("Bokeh").IsExpanded());
+
+    kShowStrips.Set(true);
+    Pref::DisableGrain.Set(true);
+    Start();
+    QStringList designing = standalone;
+    designing.insert(designing.indexOf("Vignette"), "Strips");
+    designing.removeOne("Grain");
+    EXPECT_EQ(PanelTitles(), designing);
+    EXPECT_FALSE(Panel("Crop And Rotate").IsExpanded());
+}
+
+TEST_F(LookWindow, TheParameterRangeNarrowsAndResetsTheBasicSliders)
+{
+    kShowStrips.Set(true);
+    Start();
+    Slider(Key::Contrast).SetValueAndNotify(80);
+    Slider(Key::BasicSaturation).SetValueAndNotify(50);
+
+    Panel("Strips").findChild<QSlider*>("parameterRangeSlider")->setValue(20);
+    EXPECT_EQ(Slider(Key::Exposure).Minimum(), -1);
+    EXPECT_EQ(Slider(Key::Exposure).Maximum(), 1);
+    for (const FourCC key : {Key::Contrast, Key::Highlights, Key::Shadows, Key::Clarity, Key::Vibrance}) {
+        EXPECT_EQ(Slider(key).Minimum(), -20) << qPrintable(key.ToString());
+        EXPECT_EQ(Slider(key).Maximum(), 20) << qPrintable(key.ToString());
+    }
+    EXPECT_EQ(Current(Key::Contrast).toInt(), 0);
+    EXPECT_EQ(Slider(Key::BasicSaturation).Maximum(), 100);
+    EXPECT_EQ(Current(Key::BasicSaturation).toInt(), 50);
+}
+
+TEST_F(LookWindow, PickersTakeTheirPointFromThePreview)
+{
+    Start();
+    ShowSet({{Key::VignetteAmount, 30}, {Key::VignetteCenter, "0.2 0.2"}});
+    ClickButton(*window, "Fit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ButtonCalled(*window, "Before")->isVisible(); }));
+    QWidget& preview = *window->findChild<MainView*>()->viewport();
+    const QPoint spot(preview.width() * 2 / 5, preview.height() * 2 / 5);
+    const QPoint inWindow = preview.mapTo(window.operator->(), spot);
+    const auto clickPreview = [&] {
+        QTest::mouseMove(window->windowHandle(), inWindow);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow);
+    };
+
+    Control(Key::VignetteCenter).findChild<QToolButton*>()->click();
+    EXPECT_EQ(Current(Key::VignetteCenter).toString(), "0.5 0.5");
+    clickPreview();
+    const QPoint global = preview.mapToGlobal(spot);
+    const QPointF expected = window->GetScene()->MapGlobalToImage(global.x(), global.y());
+    EXPECT_EQ(Current(Key::VignetteCenter).toString(), QString("%1 %2").arg(expected.x()).arg(expected.y()));
+    EXPECT_NE(expected, QPointF(0.5, 0.5));
+    window->Undo();
+    EXPECT_EQ(Current(Key::VignetteCenter).toString(), "0.2 0.2");
+
+    // The white point takes the colour under the eyedropper, as one step over all four curves.
+    const QSignalSpy original(&ShownCurve(), &ToneCurveControl::ChangeShowOriginal);
+    ShownCurve().findChildren<ColorPickButton*>().at(2)->click();
+    clickPreview();
+    EXPECT_EQ(original.size(), 2);
+    EXPECT_TRUE(std::ranges::any_of(kToneCurveKeys,
+                                    [&](FourCC key) { return Current(key) != ParameterRegistry::DefaultOf(key); }));
+    window->Undo();
+    for (const FourCC key : kToneCurveKeys)
+        EXPECT_EQ(Current(key), ParameterRegistry::DefaultOf(key)) << qPrintable(key.ToString());
+}
+
+TEST_F(LookWindow, EachPresetBoxSetsTheKeysOfItsPanelAndNoOthers)
+{
+    Start();
+    using namespace Key;
+    const std::map<FourCC, std::set<FourCC>> boxes{
+        {ColorFilterPreset, {FilterDensity, FilterColor, CoolingWarming, PreserveBrightness}},
+        {ColorConversionPreset, {Key::ColorConverter}},
+        {ColorSaturationPreset,
+         {ShadowSaturation, MidtoneSaturation, HighlightSaturation, RedSaturation, YellowSaturation, GreenSaturation,
+          CyanSaturation, BlueSaturation, MagentaSaturation}},
+        {TonePreset, {CurveRgb, CurveRed, CurveGreen, CurveBlue}},
+        {SplitToningPreset, {Ink1Color, Ink1Strength, Ink1Position, Ink2Color, Ink2Strength, Ink2Position}},
+        {VignettePreset,
+         {VignetteAmount, VignetteSize, VignetteSquareness, VignetteFeather, VignetteDistortionAmount,
+          VignetteDistortionSize, VignetteCenter}},
+        {FocusPreset,
+         {SharpenAmount, SharpenRadius, SharpenThreshold, SharpenBrightnessOnly, BlurOpacity, BlurRadius, BlurLens}},
+        {GrainPreset,
+         {GrainStrength, GrainShadow, GrainMidtone, GrainHighlight, GrainRoughness, GrainColorVariation, PushProcessing,
+          AutomaticGrainSize, Key::FilmFormat, RelativeGrainSize, AbsoluteGrainSize, GrainMidtoneThreshold,
+          GrainHighlightThreshold}},
+        {InfraredPreset, {InfraredColorContrast, HalationOpacity, HalationSpread}},
+        {LensPreset,
+         {BokehAmount, BokehZoom, BokehTwist, BokehCreamy, ApertureCurvature, ApertureRotation, ApertureShape,
+          HighlightSelectionThreshold, HighlightBoostAmount}},
+    };
+    for (const auto& [box, keys] : boxes) {
+        const QVector<FourCC> panelKeys = qobject_cast<PresetGroupbox*>(&Control(box))->PanelKeys();
+        EXPECT_EQ(std::set<FourCC>(panelKeys.begin(), panelKeys.end()), keys) << qPrintable(box.ToString());
+    }
+    EXPECT_EQ(window->findChildren<PresetGroupbox*>().size(), std::ssize(boxes));
+}
+
+TEST_F(LookWindow, TheChannelKeysReachTheColourCurveInEitherMode)
+{
+    Start();
+    ChooseMode(1);
+    Press(Qt::Key_3, Qt::AltModifier);
+    const auto curves = window->findChildren<ToneCurveControl*>();
+    const auto colour = std::ranges::find_if(
+        curves, [](const ToneCurveControl* curve) { return curve->findChild<QComboBox*>()->count() == 4; });
+    ASSERT_NE(colour, curves.end());
+    EXPECT_EQ((*colour)->findChild<QComboBox*>()->currentIndex(), 1);
+    EXPECT_EQ(ShownCurve().findChild<QComboBox*>()->currentText(), "Gray");
+}
+
+TEST_F(LookWindow, SwitchingGrainOffHidesItsPanelAtOnce)
+{
+    Start();
+    OVRollUpControl& grain = Panel("Grain");
+    EXPECT_FALSE(grain.isHidden());
+    InNextDialog([](QWidget& dialog) {
+        ClickButton(dialog, "Disable Grain");
+        ClickButton(dialog, "OK");
+    });
+    window->ShowPreferences();
+    EXPECT_TRUE(Pref::DisableGrain.Get());
+    EXPECT_TRUE(grain.isHidden());
+}
+
+} // namespace
