@@ -37,6 +37,23 @@ public:
     /// Whether the colour chooser may offer CMYK fields.
     virtual bool SupportsCmykEntry() const { return true; }
 
+    /// Fixed answers that a host may ask of a filter; nothing in this program depends on them.
+    virtual bool CapabilityA() const { return false; }
+    virtual bool CapabilityB() const { return false; }
+    virtual bool CapabilityC() const { return false; }
+    virtual bool CapabilityD() const { return false; }
+    virtual bool CapabilityE() const { return false; }
+    virtual bool CapabilityF() const { return true; }
+    virtual bool CapabilityG() const { return true; }
+    virtual bool CapabilityH() const { return false; }
+    virtual bool CapabilityI() const { return false; }
+    virtual bool CapabilityJ() const { return true; }
+    virtual bool CapabilityK() const { return false; }
+    virtual bool CapabilityL() const { return false; }
+    virtual bool CapabilityM() const { return false; }
+    virtual int OptionCodeA() const { return 3; }
+    virtual int OptionCodeB() const = 0;
+
     /// Fills the registry. Overrides register their own parameters, then call `RegisterBaseParameters`.
     virtual void RegisterParameters() = 0;
 

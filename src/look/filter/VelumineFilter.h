@@ -13,6 +13,7 @@ public:
     /// Empty: the presets of both modes share one folder.
     QString LastModeText(FourCC mode) const override;
     NewLayerKind NewLayerMode(FourCC mode, const MediaParams& set) const override;
+    int OptionCodeB() const override { return 1; }
 
     void RegisterParameters() override;
     /// Leaves exactly the registered keys.

@@ -38,6 +38,26 @@ TEST_F(BasicTone, ContrastAndRangeFollowTheirCurves)
     EXPECT_FALSE(ContrastSettings::From(Set({{Key::Shadows, 40}, {Key::Highlights, -30}}), Centred()));
 }
 
+TEST_F(BasicTone, ContrastSteepensNoFurtherThanTheCurveStaysRising)
+{
+    // The pivot follows the mean brightness within 0.4..0.6; the cubic through (0,0) and (1,1) with slope k at the
+    // origin, a = -k / (p + 1), rises everywhere only while k <= (1 + p) / p.
+    const auto cubic = [](double k, double pivot, double v) {
+        const double a = -k / (pivot + 1);
+        return ((a * v + k) * v + 1 - a - k) * v;
+    };
+    const std::tuple<float, double, double> cases[] = {
+        {0.02F, 0.4, 100 / 33.3}, {0.9F, 0.6, 1.6 / 0.6}, {0.44F, 0.5, 3}};
+    for (const auto& [mean, pivot, steepness] : cases) {
+        ImageStatistics statistics;
+        statistics.mean = {mean, mean, mean};
+        const auto settings = ContrastSettings::From(Set({{Key::Contrast, 100}}), statistics).value();
+        for (const double v : {0.1, 0.3, 0.8})
+            ExpectNear(Applied(Gray(v), std::bind_front(ApplyContrastAndRange, settings)),
+                       Gray(cubic(steepness, pivot, v)));
+    }
+}
+
 TEST_F(BasicTone, ContrastKeepsTheHue)
 {
     const auto settings = ContrastSettings::From(Set({{Key::Contrast, 50}}), Centred()).value();

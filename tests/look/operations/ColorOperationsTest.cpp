@@ -216,6 +216,14 @@ TEST_F(ColorOperations, StoringTruncatesAndLoadingReencodes)
     Image<std::uint16_t> proPhoto(PixelOrganization::RGB(false, ColorSpaceId::ProPhotoRGB), {0, 0, 1, 1});
     std::ranges::copy(std::array{0, 16384, 32768}, proPhoto.At(0, 0));
     ExpectNear(Applied({}, std::bind_front(LoadLookWorkingImage, proPhoto)), {0, std::pow(0.5, 1.8 / 2.2), 1});
+
+    // Beyond the working range nothing is clipped on the way in.
+    Image<std::uint16_t> wide(PixelOrganization::RGB(), {0, 0, 1, 1});
+    std::ranges::copy(std::array{65535, 16384, 32768}, wide.At(0, 0));
+    ExpectNear(Applied({}, std::bind_front(LoadLookWorkingImage, wide)), {65535 / 32768.0, 0.5, 1});
+    Image<std::uint8_t> bytes(PixelOrganization::RGB(), {0, 0, 1, 1});
+    std::ranges::copy(std::array{255, 128, 0}, bytes.At(0, 0));
+    ExpectNear(Applied({}, std::bind_front(LoadLookWorkingImage, bytes)), {1, 128 / 255.0, 0});
 }
 
 TEST_F(ColorOperations, BlurredPlanesAreUnpremultipliedAndEncoded)

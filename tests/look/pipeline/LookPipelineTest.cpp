@@ -31,6 +31,17 @@ TEST_F(LookPipeline, GrainAndDistortedVignetteJoinAcrossTilesBlocksAndRegions)
     }
 }
 
+TEST_F(LookPipeline, TheWholePictureSetsTheToneOfEveryBlock)
+{
+    const Picture picture = MakePicture(700, 530);
+    for (const FourCC mode : kModes) {
+        const RenderJob job = Job(picture, mode, {{Key::Shadows, 60}, {Key::Highlights, -70}, {Key::Contrast, 40}});
+        const Picture oneBlock = Render(job, 4);
+        EXPECT_GT(LargestDifference(oneBlock, picture), 500);
+        EXPECT_EQ(LargestDifference(Render(job, 4, 0), oneBlock), 0);
+    }
+}
+
 TEST_F(LookPipeline, TheMarginHidesTileEdgesFromBlurs)
 {
     const Picture picture = MakePicture(400, 300);

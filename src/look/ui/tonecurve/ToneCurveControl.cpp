@@ -97,13 +97,14 @@ void ToneCurveControl::SetChannel(int channel)
 
 void ToneCurveControl::Save()
 {
-    QString path =
-        QFileDialog::getSaveFileName(TopLevelWindow(this), tr("Save As"), tr("curve.f1c"), CurveFileFilter());
-    if (path.isEmpty())
+    // The dialog adds the suffix, so that the file it asks before replacing is the one that is written.
+    QFileDialog dialog(TopLevelWindow(this), tr("Save As"), {}, CurveFileFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(kToneCurveFileSuffix);
+    dialog.selectFile(tr("curve.f1c"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    if (const QString suffix = QString(".") + kToneCurveFileSuffix; !path.endsWith(suffix))
-        path += suffix;
-    CheckResult(this, SaveToneCurveFile(m_model.ToData(), path));
+    CheckResult(this, SaveToneCurveFile(m_model.ToData(), dialog.selectedFiles().constFirst()));
 }
 
 void ToneCurveControl::Load()
