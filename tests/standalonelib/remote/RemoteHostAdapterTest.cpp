@@ -89,7 +89,12 @@ public:
         return m_application.exitStatus() == QProcess::NormalExit ? m_application.exitCode() : -1;
     }
 
-    QString Errors() const { return m_errors; }
+    /// What the application wrote to standard error; a sanitiser's report fails the test.
+    QString Errors() const
+    {
+        EXPECT_FALSE(m_errors.contains("Sanitizer")) << m_errors.toStdString();
+        return m_errors;
+    }
     bool WindowOpened()
     {
         m_output += m_application.readAllStandardOutput();
@@ -209,7 +214,7 @@ TEST_F(RemoteHostAdapter, WritesParametersOnlyIntoABufferOfTheirSize)
     EXPECT_TRUE(layer.layerName.Get().endsWith("Evening")) << layer.layerName.Get().toStdString();
 
     link.disconnect();
-    EXPECT_EQ(plugIn.ExitCode(), 0);
+    EXPECT_EQ(plugIn.ExitCode(), 0) << plugIn.Errors().toStdString();
     EXPECT_EQ(plugIn.ApplicationsLinkFiles(), QStringList());
 }
 
@@ -252,7 +257,7 @@ TEST_F(RemoteHostAdapter, AnApplicationLeftWaitingEndsAfterItsTimeAndTakesTheLin
         msgDetaching detaching;
         detaching.seconds = seconds;
         plugIn.Link().sendMessage(detaching);
-        EXPECT_EQ(plugIn.ExitCode(), 0);
+        EXPECT_EQ(plugIn.ExitCode(), 0) << plugIn.Errors().toStdString();
         EXPECT_GE(steady_clock::now() - start, std::chrono::seconds(seconds));
         EXPECT_EQ(LinkFolder(), QStringList());
         EXPECT_EQ(Semaphores(plugIn.Link().serverName()), QStringList());
