@@ -119,16 +119,30 @@ protected:
 
 TEST_F(FilterRun, GivesTheApplicationsOwnRenderingAndReplaysIt)
 {
-    for (const auto& [alpha, sampleBytes] : {std::pair(false, 1), {true, 1}, {false, 2}, {true, 2}}) {
-        SCOPED_TRACE(testing::Message() << "alpha " << alpha << ", bytes " << sampleBytes);
+    // The selection only guides the lens blur: the whole layer is rendered all the same.
+    OVImageBuffer selection(PixelOrganization::Gray(), {100, 80, 300, 200}, 1);
+    Image<std::uint8_t>(selection).Fill(255);
+    const struct {
+        bool alpha;
+        int sampleBytes;
+        bool selected;
+    } cases[] = {{false, 1, false}, {true, 1, false}, {false, 2, false},
+                 {true, 2, false},  {true, 1, true},  {false, 2, true}};
+    for (const auto& [alpha, sampleBytes, selected] : cases) {
+        SCOPED_TRACE(testing::Message() << "alpha " << alpha << ", bytes " << sampleBytes << ", selection "
+                                        << selected);
         const OVImageBuffer source = ColourfulLayer(alpha, sampleBytes);
         Open(source);
+        if (selected)
+            m_host.document.selection = selection.Clone();
         ASSERT_EQ(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
         const OVImageBuffer filtered = Pixels().Clone();
         EXPECT_GT(LargestDifference(filtered, source), 0.3);
         EXPECT_LE(LargestDifference(filtered, RenderedAsFile(source)), 1.0 / 255);
 
         Open(source);
+        if (selected)
+            m_host.document.selection = selection.Clone();
         ASSERT_EQ(m_host.RunFilter(PlayInfo::Silent), HostError::None);
         EXPECT_FALSE(WindowIsOpen());
         EXPECT_EQ(LargestDifference(filtered, Pixels()), 0);
