@@ -169,12 +169,24 @@ TEST_F(FilterRun, PutsTheLookOnANewLayerWithOneServer)
 TEST_F(FilterRun, LeavesTheLayerAloneUnlessTheRenderIsComplete)
 {
     const OVImageBuffer source = ColourfulLayer(true, 1);
+    std::thread killer;
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"cancel", [] {}},
         {"fail", [] {}},
         {"ok", [&] { m_host.document.transparencyLocked = true; }},
         {"ok", [&] { m_host.onPixelRequest = [](auto&) { return HostError::UserCancelled; }; }},
         {"ok", [&] { m_host.onPixelRequest = [&](auto&) { return kill(Server(), SIGKILL), HostError::None; }; }},
+        {"wait",
+         [&] {
+             // The application dies while its window is open and the plug-in waits for OK.
+             m_host.onPixelRequest = {};
+             QFile::remove(m_processFile);
+             QFile::remove(m_outputFile);
+             killer = std::thread([this] {
+                 if (Soon([this] { return WindowIsOpen(); }))
+                     kill(Server(), SIGKILL);
+             });
+         }},
     };
     for (const auto& [script, interfere] : cases) {
         SCOPED_TRACE(&script - &cases[0].first);
@@ -182,6 +194,8 @@ TEST_F(FilterRun, LeavesTheLayerAloneUnlessTheRenderIsComplete)
         qputenv("WINDOW_SCRIPT", script);
         interfere();
         EXPECT_NE(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
+        if (killer.joinable())
+            killer.join();
         EXPECT_EQ(LargestDifference(source, Pixels()), 0);
         EXPECT_TRUE(Soon([this] { return !ServerIsRunning(); }));
     }

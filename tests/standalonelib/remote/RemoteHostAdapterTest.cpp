@@ -11,6 +11,9 @@
 #include <QDir>
 
 #include <chrono>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace std::chrono;
 using namespace std::chrono_literals;
@@ -262,4 +265,42 @@ TEST_F(RemoteHostAdapter, AnApplicationLeftWaitingEndsAfterItsTimeAndTakesTheLin
         EXPECT_EQ(LinkFolder(), QStringList());
         EXPECT_EQ(Semaphores(plugIn.Link().serverName()), QStringList());
     }
+}
+
+TEST_F(RemoteHostAdapter, AnApplicationWhoseEditorHasGoneEndsWithNobodyToReadWhy)
+{
+    // With a display the application says why it ends in a message box, which nobody here closes.
+    qputenv("LSAN_OPTIONS", ProgramEnvironment().value("LSAN_OPTIONS").toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t editor = fork();
+    if (editor == 0) {
+        ServerProxy link;
+        link.connect([&](const QStringList& arguments) {
+            qint64 application = 0;
+            QProcess::startDetached(BuildPath("testbin/scripted_velumine"), arguments, HomePath(""), &application);
+            return static_cast<int>(application);
+        });
+        link.sendMessage(msgSendEnvironment{});
+        link.sendMessage(LayerMessage());
+        const int application = link.remoteProcessId();
+        write(pipe[1], &application, sizeof application);
+        _exit(0); // As a crash would: nothing is said, nothing tidied.
+    }
+    close(pipe[1]);
+    int application = 0;
+    ASSERT_EQ(read(pipe[0], &application, sizeof application), static_cast<ssize_t>(sizeof application));
+    waitpid(editor, nullptr, 0);
+
+    const auto isRunning = [application] {
+        QFile status(QString("/proc/%1/stat").arg(application));
+        return status.open(QIODevice::ReadOnly) && !status.readAll().contains(") Z");
+    };
+    const auto deadline = steady_clock::now() + 40s;
+    while (isRunning() && steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(isRunning());
+    EXPECT_EQ(LinkFolder(), QStringList());
 }
