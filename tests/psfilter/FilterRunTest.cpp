@@ -4,6 +4,7 @@
 #include "FrameworkLib/product/Preferences.h"
 #include "hostapi/StandInHost.h"
 #include "ipclib/LinkFiles.h"
+#include "ovlib/color/OutputProfiles.h"
 #include "ovlib/image/Image.h"
 #include "standalonelib/ProgramRun.h"
 #include "support/Printers.h"
@@ -52,6 +53,42 @@ double LargestDifference(const OVImageBuffer& a, const OVImageBuffer& b)
         }
     });
     return largest;
+}
+
+/// The samples of a layer as a file holds them: 16 bits run to 65535, not to 32768.
+OVImageBuffer OnFullScale(const OVImageBuffer& layer)
+{
+    OVImageBuffer image = layer.Clone();
+    if (image.bytesPerChannel != 2)
+        return image;
+    for (int y = image.rect.top; y < image.rect.bottom; ++y) {
+        for (int x = image.rect.left; x < image.rect.right; ++x) {
+            for (int channel = 0; channel < image.pixelStep; ++channel) {
+                std::uint16_t& sample = image.At<std::uint16_t>(x, y)[channel];
+                sample = static_cast<std::uint16_t>(std::min(sample * 65535 / 32768, 65535));
+            }
+        }
+    }
+    image.maxValue = 65535;
+    return image;
+}
+
+/// The other way.
+OVImageBuffer OnHostScale(const OVImageBuffer& file)
+{
+    OVImageBuffer image = file.Clone();
+    if (image.bytesPerChannel != 2 || image.maxValue != 65535)
+        return image;
+    for (int y = image.rect.top; y < image.rect.bottom; ++y) {
+        for (int x = image.rect.left; x < image.rect.right; ++x) {
+            for (int channel = 0; channel < image.pixelStep; ++channel) {
+                std::uint16_t& sample = image.At<std::uint16_t>(x, y)[channel];
+                sample = static_cast<std::uint16_t>((sample * 32768 + 32767) / 65535);
+            }
+        }
+    }
+    image.maxValue = 32768;
+    return image;
 }
 
 template <typename Condition>
@@ -148,6 +185,29 @@ TEST_F(FilterRun, GivesTheApplicationsOwnRenderingAndReplaysIt)
         EXPECT_EQ(LargestDifference(filtered, Pixels()), 0);
     }
     EXPECT_TRUE(std::ranges::any_of(m_host.progress, [](int value) { return value > 0; }));
+}
+
+TEST_F(FilterRun, WorksInTheDocumentsColourSpace)
+{
+    for (const int sampleBytes : {1, 2}) {
+        const OVImageBuffer source = ColourfulLayer(false, sampleBytes);
+        Open(source);
+        ASSERT_EQ(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
+        const OVImageBuffer inSrgb = Pixels().Clone();
+
+        for (const ColorSpaceId space : {ColorSpaceId::AdobeRGB, ColorSpaceId::ProPhotoRGB}) {
+            SCOPED_TRACE(testing::Message() << "bytes " << sampleBytes << ", space " << int(space));
+            Open(source);
+            m_host.document.profile = *OutputProfiles::ProfileFor(space);
+            ASSERT_EQ(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
+            EXPECT_GT(LargestDifference(Pixels(), inSrgb), 0.1) << "the profile made no difference";
+
+            OVImageBuffer file = OnFullScale(source);
+            file.organization.colorSpace = ColorSpaceId::Embedded;
+            file.organization.iccProfile = OutputProfiles::ProfileFor(space);
+            EXPECT_LE(LargestDifference(Pixels(), OnHostScale(RenderedAsFile(file))), 1.0 / 255);
+        }
+    }
 }
 
 TEST_F(FilterRun, PutsTheLookOnANewLayerWithOneServer)
