@@ -2,7 +2,10 @@
 #include "raw/develop/RawReader.h"
 #include "raw/fixtures/TestDng.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -66,6 +69,34 @@ void DevelopToTiff(benchmark::State& state, const CfaPattern& pattern)
                    .Succeeded();
     });
 }
+
+/// The whole program in bulk mode, with a preset that changes nothing, so that the work is the develop and the file.
+void BulkExport(benchmark::State& state, const CfaPattern& pattern)
+{
+    const Shot shot(pattern);
+    const QString program = QCoreApplication::applicationDirPath() + "/../bin/velumine";
+    const QString presets = shot.folder.filePath("presets");
+    QDir().mkpath(presets);
+    QFile preset(presets + "/Plain.f1s");
+    if (!preset.open(QIODevice::WriteOnly) ||
+        preset.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<setting set=\"Velumine 7\" filter=\"Velumine\" ovxml_version=\"1\">\n"
+                     "<languages><lang locale=\"en_us\" name=\"Plain\" category=\"Bench\" desc=\"\"/></languages>\n"
+                     "<parameters/>\n</setting>\n") < 0) {
+        state.SkipWithError("cannot write the preset");
+        return;
+    }
+    preset.close();
+    const QString output = shot.folder.filePath("out");
+    TimeAgainstDcraw(state, shot, [&] {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(program, {"-bulk=" + shot.path + ':' + presets + ':' + output});
+        return run.waitForFinished(600'000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+    });
+}
+
+BENCHMARK_CAPTURE(BulkExport, Bayer, BayerTestPattern())->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(DevelopToTiff, Bayer, BayerTestPattern())
     ->UseManualTime()

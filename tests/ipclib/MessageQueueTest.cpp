@@ -88,6 +88,30 @@ TEST(MessageQueue, IsPrivateToTheUserAndGoesWithItsOwner)
     EXPECT_THROW(IPCGetSharedMemoryDir(), std::runtime_error);
 }
 
+TEST(MessageQueue, RefusesWhatAnotherUserOwns)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the administrator can give a file away";
+    constexpr uid_t kSomebodyElse = 65534;
+    const std::string semaphore = "/dev/shm/sem." + kQueue + "_mutex";
+    const std::string folder = IPCGetSharedMemoryDir();
+    {
+        const MessageQueue owner(Create_Only{}, kQueue, 10, 768);
+        ASSERT_EQ(chown(semaphore.c_str(), kSomebodyElse, kSomebodyElse), 0);
+        EXPECT_THAT([] { MessageQueue(Open_Only{}, kQueue); },
+                    testing::ThrowsMessage<std::runtime_error>(testing::StartsWith("Cannot open mutex 13 ")));
+    }
+
+    // A folder that somebody else made first is not used, whatever its mode.
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(IPCGetSharedMemoryDir(), folder);
+    EXPECT_EQ(ModeOf(QString::fromStdString(folder)), 0700);
+    ASSERT_EQ(chown(folder.c_str(), kSomebodyElse, kSomebodyElse), 0);
+    EXPECT_THROW(IPCGetSharedMemoryDir(), std::runtime_error);
+    EXPECT_THROW(MessageQueue(Create_Only{}, kQueue, 10, 768), std::runtime_error);
+    chown(folder.c_str(), geteuid(), getegid());
+}
+
 TEST(MessageQueue, RefusesADamagedFile)
 {
     const MessageQueue owner(Create_Only{}, kQueue, 10, 768);

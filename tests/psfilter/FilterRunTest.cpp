@@ -4,6 +4,7 @@
 #include "FrameworkLib/product/Preferences.h"
 #include "hostapi/StandInHost.h"
 #include "ipclib/LinkFiles.h"
+#include "ovlib/color/OutputProfiles.h"
 #include "ovlib/image/Image.h"
 #include "standalonelib/ProgramRun.h"
 #include "support/Printers.h"
@@ -52,6 +53,42 @@ double LargestDifference(const OVImageBuffer& a, const OVImageBuffer& b)
         }
     });
     return largest;
+}
+
+/// The samples of a layer as a file holds them: 16 bits run to 65535, not to 32768.
+OVImageBuffer OnFullScale(const OVImageBuffer& layer)
+{
+    OVImageBuffer image = layer.Clone();
+    if (image.bytesPerChannel != 2)
+        return image;
+    for (int y = image.rect.top; y < image.rect.bottom; ++y) {
+        for (int x = image.rect.left; x < image.rect.right; ++x) {
+            for (int channel = 0; channel < image.pixelStep; ++channel) {
+                std::uint16_t& sample = image.At<std::uint16_t>(x, y)[channel];
+                sample = static_cast<std::uint16_t>(std::min(sample * 65535 / 32768, 65535));
+            }
+        }
+    }
+    image.maxValue = 65535;
+    return image;
+}
+
+/// The other way.
+OVImageBuffer OnHostScale(const OVImageBuffer& file)
+{
+    OVImageBuffer image = file.Clone();
+    if (image.bytesPerChannel != 2 || image.maxValue != 65535)
+        return image;
+    for (int y = image.rect.top; y < image.rect.bottom; ++y) {
+        for (int x = image.rect.left; x < image.rect.right; ++x) {
+            for (int channel = 0; channel < image.pixelStep; ++channel) {
+                std::uint16_t& sample = image.At<std::uint16_t>(x, y)[channel];
+                sample = static_cast<std::uint16_t>((sample * 32768 + 32767) / 65535);
+            }
+        }
+    }
+    image.maxValue = 32768;
+    return image;
 }
 
 template <typename Condition>
@@ -119,21 +156,58 @@ protected:
 
 TEST_F(FilterRun, GivesTheApplicationsOwnRenderingAndReplaysIt)
 {
-    for (const auto& [alpha, sampleBytes] : {std::pair(false, 1), {true, 1}, {false, 2}, {true, 2}}) {
-        SCOPED_TRACE(testing::Message() << "alpha " << alpha << ", bytes " << sampleBytes);
+    // The selection only guides the lens blur: the whole layer is rendered all the same.
+    OVImageBuffer selection(PixelOrganization::Gray(), {100, 80, 300, 200}, 1);
+    Image<std::uint8_t>(selection).Fill(255);
+    const struct {
+        bool alpha;
+        int sampleBytes;
+        bool selected;
+    } cases[] = {{false, 1, false}, {true, 1, false}, {false, 2, false},
+                 {true, 2, false},  {true, 1, true},  {false, 2, true}};
+    for (const auto& [alpha, sampleBytes, selected] : cases) {
+        SCOPED_TRACE(testing::Message() << "alpha " << alpha << ", bytes " << sampleBytes << ", selection "
+                                        << selected);
         const OVImageBuffer source = ColourfulLayer(alpha, sampleBytes);
         Open(source);
+        if (selected)
+            m_host.document.selection = selection.Clone();
         ASSERT_EQ(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
         const OVImageBuffer filtered = Pixels().Clone();
         EXPECT_GT(LargestDifference(filtered, source), 0.3);
         EXPECT_LE(LargestDifference(filtered, RenderedAsFile(source)), 1.0 / 255);
 
         Open(source);
+        if (selected)
+            m_host.document.selection = selection.Clone();
         ASSERT_EQ(m_host.RunFilter(PlayInfo::Silent), HostError::None);
         EXPECT_FALSE(WindowIsOpen());
         EXPECT_EQ(LargestDifference(filtered, Pixels()), 0);
     }
     EXPECT_TRUE(std::ranges::any_of(m_host.progress, [](int value) { return value > 0; }));
+}
+
+TEST_F(FilterRun, WorksInTheDocumentsColourSpace)
+{
+    for (const int sampleBytes : {1, 2}) {
+        const OVImageBuffer source = ColourfulLayer(false, sampleBytes);
+        Open(source);
+        ASSERT_EQ(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
+        const OVImageBuffer inSrgb = Pixels().Clone();
+
+        for (const ColorSpaceId space : {ColorSpaceId::AdobeRGB, ColorSpaceId::ProPhotoRGB}) {
+            SCOPED_TRACE(testing::Message() << "bytes " << sampleBytes << ", space " << int(space));
+            Open(source);
+            m_host.document.profile = *OutputProfiles::ProfileFor(space);
+            ASSERT_EQ(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
+            EXPECT_GT(LargestDifference(Pixels(), inSrgb), 0.1) << "the profile made no difference";
+
+            OVImageBuffer file = OnFullScale(source);
+            file.organization.colorSpace = ColorSpaceId::Embedded;
+            file.organization.iccProfile = OutputProfiles::ProfileFor(space);
+            EXPECT_LE(LargestDifference(Pixels(), OnHostScale(RenderedAsFile(file))), 1.0 / 255);
+        }
+    }
 }
 
 TEST_F(FilterRun, PutsTheLookOnANewLayerWithOneServer)
@@ -155,12 +229,24 @@ TEST_F(FilterRun, PutsTheLookOnANewLayerWithOneServer)
 TEST_F(FilterRun, LeavesTheLayerAloneUnlessTheRenderIsComplete)
 {
     const OVImageBuffer source = ColourfulLayer(true, 1);
+    std::thread killer;
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"cancel", [] {}},
         {"fail", [] {}},
         {"ok", [&] { m_host.document.transparencyLocked = true; }},
         {"ok", [&] { m_host.onPixelRequest = [](auto&) { return HostError::UserCancelled; }; }},
         {"ok", [&] { m_host.onPixelRequest = [&](auto&) { return kill(Server(), SIGKILL), HostError::None; }; }},
+        {"wait",
+         [&] {
+             // The application dies while its window is open and the plug-in waits for OK.
+             m_host.onPixelRequest = {};
+             QFile::remove(m_processFile);
+             QFile::remove(m_outputFile);
+             killer = std::thread([this] {
+                 if (Soon([this] { return WindowIsOpen(); }))
+                     kill(Server(), SIGKILL);
+             });
+         }},
     };
     for (const auto& [script, interfere] : cases) {
         SCOPED_TRACE(&script - &cases[0].first);
@@ -168,6 +254,8 @@ TEST_F(FilterRun, LeavesTheLayerAloneUnlessTheRenderIsComplete)
         qputenv("WINDOW_SCRIPT", script);
         interfere();
         EXPECT_NE(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
+        if (killer.joinable())
+            killer.join();
         EXPECT_EQ(LargestDifference(source, Pixels()), 0);
         EXPECT_TRUE(Soon([this] { return !ServerIsRunning(); }));
     }

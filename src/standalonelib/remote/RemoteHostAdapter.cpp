@@ -24,6 +24,9 @@ constexpr auto kRelaxedPoll = 100ms;
 
 constexpr auto kSilenceBeforeLivenessTest = 3s;
 
+/// How long the news that the editor has gone waits to be read before the program ends by itself.
+constexpr auto kLongestFarewell = 20s;
+
 void BringWindowToFront()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -176,8 +179,11 @@ void RemoteHostAdapter::Guarded(const std::function<void()>& work)
     } catch (const std::exception& error) {
         CloseLink();
         const bool hostHasGone = !m_link->isRemoteProcessRunning();
-        if (hostHasGone)
+        if (hostHasGone) {
             m_link->removeAllLinkFiles();
+            // Nobody may be there to close the message, and nobody is left to serve.
+            QTimer::singleShot(kLongestFarewell, qApp, [] { QCoreApplication::exit(EXIT_FAILURE); });
+        }
         DisplayAlert(ProductName(), hostHasGone ? tr("An unexpected error has occurred.  The filter will now exit.")
                                                 : QString::fromUtf8(error.what()));
         QCoreApplication::exit(EXIT_FAILURE);

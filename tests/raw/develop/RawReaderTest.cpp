@@ -2,7 +2,9 @@
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ImageMediaItem.h"
+#include "FrameworkLib/params/Keys.h"
 #include "ovlib/color/OutputProfiles.h"
+#include "ovlib/geometry/CropAndRotationParameters.h"
 #include "raw/fixtures/TestDng.h"
 #include "support/Files.h"
 
@@ -113,6 +115,26 @@ TEST_F(RawReader, TheLibraryMayAskForASizeThatItsOwnOrientationDecides)
     item->SetValue(Field::Orientation, 8);
     DBManager::Instance()->AddItem(item);
     EXPECT_EQ(item->GetFilePixelSize(), QSize(64, 96));
+}
+
+TEST_F(RawReader, ACropToPortraitTurnsNothing)
+{
+    RegisterRawReader(RawFactsFromLibrary);
+    const auto item = std::make_shared<ImageMediaItem>(TestDng{.scene = RedTopLeft}.Write(HomePath("cropped.dng")));
+    item->SetFilePixelSize({96, 64});
+    MediaParams cropped;
+    cropped.SetValue(Key::CropAndRotation, CropAndRotationParameters{0, 0.3F, 0, 0.7F, 1, true}.toString(false));
+    cropped.SetValue(Key::EnableCropAndRotate, true);
+    item->SetRenderParams(cropped, false);
+    DBManager::Instance()->AddItem(item);
+    ASSERT_LT(item->GetPixelSize().width(), item->GetPixelSize().height());
+
+    for (const Vector2<int> request : {Vector2<int>(-1, -1), {24, 32}}) {
+        reader = CreateImageIO2ForPath(HomePath("cropped.dng"));
+        ASSERT_TRUE(reader->ReadImageScaled(image, request.x, request.y, 2, &delegate, false).Succeeded());
+        EXPECT_GT(image->Width(), image->Height());
+        EXPECT_GT(RgbAt(*image, 2, 2)[0], RgbAt(*image, 2, 2)[2]) << "the red corner is top left";
+    }
 }
 
 TEST_F(RawReader, LeavesMonochromeSensorsToLibRaw)
