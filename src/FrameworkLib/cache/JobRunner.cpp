@@ -1,5 +1,6 @@
 #include "FrameworkLib/cache/JobRunner.h"
 
+#include "FrameworkLib/cache/FailurePlaceholder.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/render/OutputRenderPipeline.h"
 
@@ -31,6 +32,11 @@ std::shared_ptr<OVImageBuffer> JobRunner::Run(const MediaItemPtr& item, const Me
     });
     if (result == OVResult::OutOfMemory)
         m_onOutOfMemory();
+
+    // A view shows that something went wrong; an export must fail rather than write a stand-in over a photograph.
+    const bool showsFailure = job.kind != JobKind::Export && job.kind != JobKind::PreloadSource;
+    if (!result.Succeeded() && result != OVResult::Aborted && showsFailure)
+        image = FailurePlaceholder();
     return image;
 }
 
@@ -64,7 +70,10 @@ CachedImage JobRunner::Load(const LoadRequest& request, const IntRect& target, c
     const LoadState state = item.GetLoadState();
     if (result != OVResult::Aborted && state != LoadState::Invalid && state != LoadState::UnsupportedCamera)
         item.SetLoadState(result.Succeeded() ? LoadState::Loaded : LoadState::Corrupt);
-    result.ThrowIfNotSucceeded();
+    if (result == OVResult::Aborted)
+        result.ThrowIfNotSucceeded();
+    if (result == OVResult::OutOfMemory)
+        m_onOutOfMemory();
     return loaded;
 }
 
@@ -74,13 +83,16 @@ std::shared_ptr<OVImageBuffer> JobRunner::Produce(const LoadRequest& request)
     const IntRect source(0, 0, request.shownSize.width(), request.shownSize.height());
     const IntRect target = job.fit ? ScaleRectToFit(source, job.size).rect : job.region;
     const IntRect renderRect = !job.renderRect.IsEmpty() ? job.renderRect : target;
+    // Nothing to make, or a file known to be unreadable (which the views mark), gives no image.
     if (source.IsEmpty() || target.IsEmpty() || request.item->GetLoadState() == LoadState::Invalid)
-        throw RenderException();
+        return nullptr;
 
     // The look takes its statistics and its margins from the whole picture.
     const bool render = job.render && NeedsRendering(request.params);
     SourceFormat format;
     CachedImage working = Load(request, render ? renderRect : target, renderRect, format);
+    if (!working.image)
+        return nullptr; // The file proved unreadable, and its item is marked.
     const bool isPreviewQuality = working.image->isThumbnail;
 
     const int partCount = job.kind <= JobKind::FitPreview ? QThread::idealThreadCount() : 1;

@@ -11,7 +11,8 @@ class JobRunner {
 public:
     JobRunner(ImageStore& store, bool highDensity, std::function<void()> onOutOfMemory);
 
-    /// Null when the job is cancelled or fails; a file that cannot be read marks its item corrupt. Throws nothing.
+    /// Null when the job is cancelled or the file cannot be read, which marks its item corrupt. Any other failure
+    /// gives a view the `FailurePlaceholder` and an export nothing. Throws nothing.
     std::shared_ptr<OVImageBuffer> Run(const MediaItemPtr& item, const MediaCacheJob& job,
                                        const std::shared_ptr<ProgressAbortDelegate>& delegate);
 
@@ -24,6 +25,7 @@ public:
 
 private:
     MediaParams ParamsFor(const MediaItem& item, const MediaCacheJob& job) const;
+    /// Empty when the file cannot be read. Marks the item's load state either way.
     CachedImage Load(const LoadRequest& request, const IntRect& target, const IntRect& renderRect,
                      SourceFormat& format);
     std::shared_ptr<OVImageBuffer> Produce(const LoadRequest& request);

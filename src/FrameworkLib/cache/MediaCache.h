@@ -24,8 +24,9 @@ public:
     /// The place in QGuiApplication::screens() of the screen whose profile images for display are converted to.
     void SetScreenIndex(int index);
 
-    /// The result comes to the client's OnRequestDone from the event loop: null when the file cannot be read or the
-    /// render fails. Returns the job's delegate, through which it can be cancelled: the one given, or a new one.
+    /// The result comes to the client's OnRequestDone from the event loop: null when the file cannot be read, the
+    /// `FailurePlaceholder` when the image cannot be made from it (null for an export). Returns the job's delegate,
+    /// through which it can be cancelled: the one given, or a new one.
     std::shared_ptr<ProgressAbortDelegate> AddRequest(const MediaItemPtr& item, const MediaCacheJob& job,
                                                       RequestClient* client, const QVariant& tag,
                                                       std::shared_ptr<ProgressAbortDelegate> delegate = {});

@@ -13,76 +13,78 @@ constexpr Matrix3x3 kRgbToXyzD50{0.4360747, 0.3850649, 0.1430804, 0.2225045, 0.7
 constexpr Matrix3x3 kXyzToRgbD50{3.1338561, -1.6168667, -0.4906146, -0.9787684, 1.9161415,
                                  0.033454,  0.0719453,  -0.2289914, 1.4052427};
 
-constexpr ColorTriple kEqualEnergyWhite{1, 1, 1};
 constexpr double kWhiteU = 4.0 / 19;
 constexpr double kWhiteV = 9.0 / 19;
 
 /// Below this luminance lightness is linear, with this slope.
-constexpr double kDarkLimit = 0.008856;
-constexpr double kDarkSlope = 903.3;
+template <typename T>
+constexpr T kDarkLimit = T(0.008856);
+template <typename T>
+constexpr T kDarkSlope = T(903.3);
 
 /// Channels closer together than this have no hue.
-constexpr double kNeutral = 1e-7;
+template <typename T>
+constexpr T kNeutral = T(1e-7);
 
-ColorTriple Each(ColorTriple color, double (*function)(double))
+template <typename T>
+ColorTripleOf<T> Each(ColorTripleOf<T> color, T (*function)(T))
 {
     std::ranges::transform(color, color.begin(), function);
     return color;
 }
 
-ColorTriple Clamped(const ColorTriple& color)
+template <typename T>
+ColorTripleOf<T> Clamped(const ColorTripleOf<T>& color)
 {
-    return Each(color, ClampToUnit<double>);
+    return Each(color, ClampToUnit<T>);
 }
 
-double LabCurve(double t)
+template <typename T>
+T LabCurve(T t)
 {
-    return t > kDarkLimit ? std::cbrt(t) : (kDarkSlope * t + 16) / 116;
+    return t > kDarkLimit<T> ? std::cbrt(t) : (kDarkSlope<T> * t + 16) / 116;
 }
 
-double InverseLabCurve(double f)
+template <typename T>
+T InverseLabCurve(T f)
 {
-    return f * f * f > kDarkLimit ? f * f * f : (116 * f - 16) / kDarkSlope;
+    return f * f * f > kDarkLimit<T> ? f * f * f : (116 * f - 16) / kDarkSlope<T>;
 }
 
-double HueOf(double r, double g, double b)
+template <typename T>
+T HueOf(T r, T g, T b)
 {
     const auto [low, high] = std::minmax({r, g, b});
-    const double chroma = high - low;
-    if (chroma < kNeutral)
+    const T chroma = high - low;
+    if (chroma < kNeutral<T>)
         return 0;
-    const double hue = (r == high ? (g - b) / chroma : g == high ? (b - r) / chroma + 2 : (r - g) / chroma + 4) / 6;
+    const T hue = (r == high ? (g - b) / chroma : g == high ? (b - r) / chroma + 2 : (r - g) / chroma + 4) / 6;
     return hue < 0 ? hue + 1 : hue;
-}
-
-double HueToRGB(double p, double q, double t)
-{
-    t += t < 0 ? 1 : t > 1 ? -1 : 0;
-    if (6 * t < 1)
-        return p + (q - p) * 6 * t;
-    if (2 * t < 1)
-        return q;
-    return 3 * t < 2 ? p + (q - p) * (2.0 / 3 - t) * 6 : p;
 }
 
 } // namespace
 
-double DecodeSrgb(double encoded)
+template <std::floating_point T>
+T DecodeSrgb(T encoded)
 {
-    return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
+    return encoded <= T(0.04045) ? encoded / T(12.92) : std::pow((encoded + T(0.055)) / T(1.055), T(2.4));
 }
 
-double EncodeSrgb(double linear)
+template <std::floating_point T>
+T EncodeSrgb(T linear)
 {
-    return ClampToUnit(linear < 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055);
+    return ClampToUnit(linear < T(0.0031308) ? linear * T(12.92)
+                                             : T(1.055) * std::pow(linear, T(1) / T(2.4)) - T(0.055));
 }
 
-ColorTriple ConvertRGBToXYZ(const ColorTriple& rgb)
+template <std::floating_point T>
+ColorTripleOf<T> ConvertRGBToXYZ(const ColorTripleOf<T>& rgb)
 {
     return Clamped(Matrix3x3Times(kRgbToXyzD65, rgb));
 }
 
-ColorTriple ConvertXYZToRGB(const ColorTriple& xyz)
+template <std::floating_point T>
+ColorTripleOf<T> ConvertXYZToRGB(const ColorTripleOf<T>& xyz)
 {
     return Clamped(Matrix3x3Times(kXyzToRgbD65, xyz));
 }
@@ -97,37 +99,43 @@ ColorTriple ConvertLuvToRGB(const ColorTriple& luv)
     return ConvertXYZToRGB(ConvertLuvToXYZ(luv));
 }
 
-ColorTriple ConvertEncodedRGBToXYZ(const ColorTriple& rgb, const Matrix3x3& toXyz)
+template <std::floating_point T>
+ColorTripleOf<T> ConvertEncodedRGBToXYZ(const ColorTripleOf<T>& rgb, const Matrix3x3& toXyz)
 {
-    return Clamped(Matrix3x3Times(toXyz, Each(rgb, DecodeSrgb)));
+    return Clamped(Matrix3x3Times(toXyz, Each(rgb, DecodeSrgb<T>)));
 }
 
-ColorTriple ConvertXYZToEncodedRGB(const ColorTriple& xyz, const Matrix3x3& toRgb)
+template <std::floating_point T>
+ColorTripleOf<T> ConvertXYZToEncodedRGB(const ColorTripleOf<T>& xyz, const Matrix3x3& toRgb)
 {
-    return Each(Matrix3x3Times(toRgb, xyz), EncodeSrgb);
+    return Each(Matrix3x3Times(toRgb, xyz), EncodeSrgb<T>);
 }
 
-ColorTriple ConvertRGBToLab(const ColorTriple& rgb)
+template <std::floating_point T>
+ColorTripleOf<T> ConvertRGBToLab(const ColorTripleOf<T>& rgb)
 {
-    return ConvertXYZToLab(ConvertEncodedRGBToXYZ(rgb, kRgbToXyzD50), kEqualEnergyWhite);
+    return ConvertXYZToLab(ConvertEncodedRGBToXYZ(rgb, kRgbToXyzD50), {1, 1, 1});
 }
 
-ColorTriple ConvertLabToRGB(const ColorTriple& lab)
+template <std::floating_point T>
+ColorTripleOf<T> ConvertLabToRGB(const ColorTripleOf<T>& lab)
 {
-    return ConvertXYZToEncodedRGB(ConvertLabToXYZ(lab, kEqualEnergyWhite), kXyzToRgbD50);
+    return ConvertXYZToEncodedRGB(ConvertLabToXYZ(lab, {1, 1, 1}), kXyzToRgbD50);
 }
 
-ColorTriple ConvertXYZToLab(const ColorTriple& xyz, const ColorTriple& white)
+template <std::floating_point T>
+ColorTripleOf<T> ConvertXYZToLab(const ColorTripleOf<T>& xyz, const ColorTripleOf<T>& white)
 {
-    const auto [x, y, z] = Each({xyz[0] / white[0], xyz[1] / white[1], xyz[2] / white[2]}, LabCurve);
-    return {std::clamp(116 * y - 16, 0.0, 100.0), 500 * (x - y), 200 * (y - z)};
+    const auto [x, y, z] = Each<T>({xyz[0] / white[0], xyz[1] / white[1], xyz[2] / white[2]}, LabCurve<T>);
+    return {std::clamp<T>(116 * y - 16, 0, 100), 500 * (x - y), 200 * (y - z)};
 }
 
-ColorTriple ConvertLabToXYZ(const ColorTriple& lab, const ColorTriple& white)
+template <std::floating_point T>
+ColorTripleOf<T> ConvertLabToXYZ(const ColorTripleOf<T>& lab, const ColorTripleOf<T>& white)
 {
-    const double f = (lab[0] + 16) / 116;
-    const auto [x, y, z] = Each({f + lab[1] / 500, f, f - lab[2] / 200}, InverseLabCurve);
-    return Clamped({x * white[0], y * white[1], z * white[2]});
+    const T f = (lab[0] + 16) / 116;
+    const auto [x, y, z] = Each<T>({f + lab[1] / 500, f, f - lab[2] / 200}, InverseLabCurve<T>);
+    return Clamped<T>({x * white[0], y * white[1], z * white[2]});
 }
 
 ColorTriple ConvertXYZToLuv(const ColorTriple& xyz)
@@ -162,48 +170,89 @@ ColorTriple ConvertLChToLab(const ColorTriple& lch)
     return {lch[0], lch[1] * std::cos(lch[2]), lch[1] * std::sin(lch[2])};
 }
 
-ColorTriple ConvertRGBToHSV(const ColorTriple& rgb)
+template <std::floating_point T>
+ColorTripleOf<T> ConvertRGBToHSV(const ColorTripleOf<T>& rgb)
 {
     const auto [r, g, b] = Clamped(rgb);
     return ConvertRGBToHSVComponents(r, g, b);
 }
 
-ColorTriple ConvertRGBToHSVComponents(double r, double g, double b)
+template <std::floating_point T>
+ColorTripleOf<T> ConvertRGBToHSVComponents(T r, T g, T b)
 {
     const auto [low, high] = std::minmax({r, g, b});
-    return {HueOf(r, g, b), high > kNeutral ? (high - low) / high : 0, high};
+    return {HueOf(r, g, b), high > kNeutral<T> ? (high - low) / high : 0, high};
 }
 
-ColorTriple ConvertHSVToRGB(const ColorTriple& hsv, const ColorTriple& outOfRange)
+template <std::floating_point T>
+ColorTripleOf<T> ConvertHSVToRGB(const ColorTripleOf<T>& hsv, const ColorTripleOf<T>& outOfRange)
 {
     const auto [hue, s, v] = hsv;
-    const double sixths = hue == 1 ? 0 : 6 * hue;
+    const T sixths = hue == 1 ? 0 : 6 * hue;
     const int sector = SaturateToInt(sixths);
-    const double f = sixths - sector;
-    const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-    const ColorTriple sectors[] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+    const T f = sixths - T(sector);
+    const T p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    const ColorTripleOf<T> sectors[] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
     return sector >= 0 && sector < 6 ? sectors[sector] : outOfRange;
 }
 
-ColorTriple ConvertRGBToHSL(const ColorTriple& rgb)
+template <std::floating_point T>
+ColorTripleOf<T> ConvertRGBToHSL(const ColorTripleOf<T>& rgb)
 {
     const auto [low, high] = std::ranges::minmax(rgb);
-    const double lightness = ClampToUnit((high + low) / 2);
-    if (high - low < kNeutral)
+    const T lightness = ClampToUnit((high + low) / 2);
+    if (high - low < kNeutral<T>)
         return {0, 0, lightness};
-    return Clamped(
-        {HueOf(rgb[0], rgb[1], rgb[2]), (high - low) / (lightness < 0.5 ? high + low : 2 - high - low), lightness});
+    return Clamped<T>(
+        {HueOf(rgb[0], rgb[1], rgb[2]), (high - low) / (lightness < T(0.5) ? high + low : 2 - high - low), lightness});
 }
 
-ColorTriple ConvertHSLToRGB(const ColorTriple& hsl)
+template <std::floating_point T>
+ColorTripleOf<T> ConvertHSLToRGB(const ColorTripleOf<T>& hsl)
 {
     const auto [hue, s, l] = hsl;
-    if (s < kNeutral)
+    if (s < kNeutral<T>)
         return {l, l, l};
-    const double q = l < 0.5 ? l * (1 + s) : l + s - l * s;
-    const double p = 2 * l - q;
-    return Clamped({HueToRGB(p, q, hue + 1.0 / 3), HueToRGB(p, q, hue), HueToRGB(p, q, hue - 1.0 / 3)});
+    const T q = l < T(0.5) ? l * (1 + s) : l + s - l * s;
+    const T p = 2 * l - q;
+    const T third = T(1) / 3;
+    return Clamped<T>({HueToRGB(p, q, hue + third), HueToRGB(p, q, hue), HueToRGB(p, q, hue - third)});
 }
+
+template <std::floating_point T>
+T HueToRGB(T p, T q, T t)
+{
+    t += t < 0 ? 1 : t > 1 ? -1 : 0;
+    if (6 * t < 1)
+        return p + (q - p) * 6 * t;
+    if (2 * t < 1)
+        return q;
+    return 3 * t < 2 ? p + (q - p) * (T(2) / 3 - t) * 6 : p;
+}
+
+// The float and the double forms, from the one set of formulas above.
+#define INSTANTIATE_COLOR_CONVERSIONS(T)                                                                               \
+    template T DecodeSrgb(T);                                                                                          \
+    template T EncodeSrgb(T);                                                                                          \
+    template ColorTripleOf<T> ConvertRGBToXYZ(const ColorTripleOf<T>&);                                                \
+    template ColorTripleOf<T> ConvertXYZToRGB(const ColorTripleOf<T>&);                                                \
+    template ColorTripleOf<T> ConvertEncodedRGBToXYZ(const ColorTripleOf<T>&, const Matrix3x3&);                       \
+    template ColorTripleOf<T> ConvertXYZToEncodedRGB(const ColorTripleOf<T>&, const Matrix3x3&);                       \
+    template ColorTripleOf<T> ConvertRGBToLab(const ColorTripleOf<T>&);                                                \
+    template ColorTripleOf<T> ConvertLabToRGB(const ColorTripleOf<T>&);                                                \
+    template ColorTripleOf<T> ConvertXYZToLab(const ColorTripleOf<T>&, const ColorTripleOf<T>&);                       \
+    template ColorTripleOf<T> ConvertLabToXYZ(const ColorTripleOf<T>&, const ColorTripleOf<T>&);                       \
+    template ColorTripleOf<T> ConvertRGBToHSV(const ColorTripleOf<T>&);                                                \
+    template ColorTripleOf<T> ConvertRGBToHSVComponents(T, T, T);                                                      \
+    template ColorTripleOf<T> ConvertHSVToRGB(const ColorTripleOf<T>&, const ColorTripleOf<T>&);                       \
+    template ColorTripleOf<T> ConvertRGBToHSL(const ColorTripleOf<T>&);                                                \
+    template ColorTripleOf<T> ConvertHSLToRGB(const ColorTripleOf<T>&);                                                \
+    template T HueToRGB(T, T, T);
+
+INSTANTIATE_COLOR_CONVERSIONS(float)
+INSTANTIATE_COLOR_CONVERSIONS(double)
+
+#undef INSTANTIATE_COLOR_CONVERSIONS
 
 CmykColor ConvertRGBToCMYK(const ColorTriple& rgb)
 {

@@ -179,6 +179,11 @@ struct IntRect {
 
     /// Up to four bands that together make up `area` without `covered`.
     static std::vector<IntRect> NotCovered(const IntRect& area, const IntRect& covered);
+
+    /// A check of `WrapInTile` to run by hand: the tile {20, 30, 40, 50} wrapped over six fixed rectangles (an empty
+    /// one, one inside, ones wider or taller than the tile, one across its corner), in that order. Nothing in the
+    /// program calls it.
+    static std::vector<std::vector<IntRect>> Test();
 };
 
 /// The number of blocks that `DivideIntoBlocks` gives.

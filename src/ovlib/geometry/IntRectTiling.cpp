@@ -164,6 +164,17 @@ std::vector<IntRect> IntRect::NotCovered(const IntRect& area, const IntRect& cov
     return bands;
 }
 
+std::vector<std::vector<IntRect>> IntRect::Test()
+{
+    const IntRect tile(20, 30, 40, 50);
+    const IntRect rects[] = {{0, 0, 0, 0},       {22, 31, 39, 44},   {-1, 0, 100, 200},
+                             {-10, 32, 200, 34}, {25, -20, 30, 200}, {35, 44, 42, 55}};
+    std::vector<std::vector<IntRect>> wrapped;
+    for (const IntRect& rect : rects)
+        wrapped.push_back(tile.WrapInTile(rect));
+    return wrapped;
+}
+
 int Blocks_in_Area(const IntRect& area, int size)
 {
     if (area.IsEmpty() || size <= 0)

@@ -1,5 +1,6 @@
 #include "FrameworkLib/cache/MediaCache.h"
 
+#include "FrameworkLib/cache/FailurePlaceholder.h"
 #include "FrameworkLib/cache/ImageStore.h"
 #include "FrameworkLib/cache/JobQueue.h"
 #include "FrameworkLib/library/DBManager.h"
@@ -160,6 +161,39 @@ TEST_F(Cache, AFileThatCannotBeReadGivesNoImage)
         EXPECT_FALSE(Fetch(junk, Fit(kind, 64)) || Fetch(vanished, Fit(kind, 64)));
     EXPECT_EQ(junk->GetLoadState(), LoadState::Invalid);
     EXPECT_EQ(vanished->GetLoadState(), LoadState::Corrupt);
+}
+
+TEST_F(Cache, AnImageThatCannotBeMadeIsAStandInForAViewAndNothingForAnExport)
+{
+    // The file reads well; the preset that is to be rendered on it cannot be loaded.
+    const MediaItemPtr item = Add(WritePhotograph("a.jpg"));
+    cache.SetPresetLoader([](const QString&, MediaParams&) { return false; });
+    const auto failing = [](JobKind kind) {
+        MediaCacheJob job = Fit(kind, 100);
+        job.presetKey = "Broken";
+        return job;
+    };
+
+    for (const JobKind kind : {JobKind::Thumbnail, JobKind::Navigator, JobKind::FitPreview, JobKind::PresetThumbnail}) {
+        const Pixels image = Fetch(item, failing(kind));
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(IsFailurePlaceholder(image));
+        EXPECT_EQ(image->rect, IntRect(0, 0, 64, 64));
+        EXPECT_EQ(image->organization.Channels(), 3);
+        EXPECT_EQ(image->bytesPerChannel, 1);
+        for (int y = 0; y < 64; ++y) {
+            const auto row = image->Row<std::uint8_t>(y);
+            EXPECT_EQ(std::count(row.begin(), row.end(), 0), 64 * 3) << "row " << y;
+        }
+    }
+    EXPECT_FALSE(Fetch(item, failing(JobKind::Export)));
+    EXPECT_FALSE(item->IsUnreadable());
+
+    const Pixels made = Fetch(item, Fit(JobKind::Thumbnail, 100));
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(IsFailurePlaceholder(made));
+    EXPECT_EQ(made->rect, IntRect(0, 0, 64, 48));
+    cache.SetPresetLoader({});
 }
 
 TEST_F(Cache, CancelledAndOrphanedRequestsAreNotDelivered)

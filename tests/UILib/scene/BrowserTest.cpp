@@ -1,6 +1,7 @@
 #include "FrameworkLib/library/ImageMediaItem.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "SceneTest.h"
+#include "UILib/widgets/theme/HiDpi.h"
 #include "support/FakeHostAdapter.h"
 
 #include <QAbstractButton>
@@ -85,6 +86,21 @@ TEST_F(SceneTest, UnreadableFilesShowThePlaceholderAndAreLeftAlone)
     QTest::qWait(300);
     ASSERT_SOON(!MediaCache::Instance()->IsBusy());
     EXPECT_FALSE(QTest::qWaitFor([] { return MediaCache::Instance()->IsBusy(); }, 300));
+}
+
+TEST_F(SceneTest, AThumbnailThatCannotBeRenderedShowsTheCorruptMark)
+{
+    photos = ImportPhotos(2);
+    photos[1]->SetValue(Key::Exposure, 1.0);
+    SetRenderPipelineFactory([]() -> std::shared_ptr<RenderPipeline> { throw RenderException(); });
+    Start();
+    for (const MediaItemPtr& photo : photos)
+        ASSERT_SOON(!scene->Browser().CellOf(photo)->IsDirty());
+
+    const QImage mark = LoadHiDpiPixmap(":/corrupted.png").toImage();
+    EXPECT_EQ(scene->Browser().CellOf(photos[1])->Thumbnail().toImage(), mark);
+    EXPECT_NE(scene->Browser().CellOf(photos[0])->Thumbnail().toImage(), mark);
+    EXPECT_FALSE(photos[1]->IsUnreadable());
 }
 
 TEST_F(SceneTest, APasteMergesIntoEverySelectedImage)

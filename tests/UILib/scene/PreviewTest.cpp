@@ -68,6 +68,19 @@ TEST_F(SceneTest, ABurstOfEditsIsRenderedOnceAndThenReachesTheThumbnail)
     EXPECT_FALSE(photos[1]->GetRenderParams().Contains(Key::Exposure));
 }
 
+TEST_F(SceneTest, APreviewThatCannotBeRenderedShowsTheStandInUntilARenderWorks)
+{
+    StartPreview();
+    SetRenderPipelineFactory([]() -> std::shared_ptr<RenderPipeline> { throw RenderException(); });
+    Brighten();
+    ASSERT_SOON(ColorAt(Middle()) == Qt::black);
+    EXPECT_FALSE(photos[0]->IsUnreadable());
+
+    SetRenderPipelineFactory(CreateLookPipeline);
+    scene->OnUIParameterChanged(Key::Exposure, 1.5);
+    ASSERT_SOON(IsBrightened(Middle()));
+}
+
 TEST_F(SceneTest, ThePreviewFollowsADragAndNeverStepsBack)
 {
     StartPreview();

@@ -71,6 +71,21 @@ TEST(IntRect, IsCutAroundAHoleAndWrappedIntoATile)
     EXPECT_EQ(tile.NearestInTile({21, 31}, {39, 35}), Vector2(19.0, 35.0));
 }
 
+TEST(IntRect, ItsWrapCheckGivesEachKindOfWrap)
+{
+    // By hand from the tile's period of 20 each way: empty, inside, wider and taller, wider, taller, across a corner.
+    using Rects = std::vector<IntRect>;
+    const std::vector<Rects> expected = {
+        {},
+        {{22, 31, 39, 44}},
+        {{20, 30, 40, 50}},
+        {{20, 32, 40, 34}},
+        {{25, 30, 30, 50}},
+        {{35, 44, 40, 50}, {35, 30, 40, 35}, {20, 44, 22, 50}, {20, 30, 22, 35}},
+    };
+    EXPECT_EQ(IntRect::Test(), expected);
+}
+
 TEST(IntRect, EachWayOfScalingRoundsItsOwnWay)
 {
     const std::pair<void (*)(IntRect&), IntRect> cases[] = {

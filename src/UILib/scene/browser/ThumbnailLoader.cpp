@@ -1,5 +1,6 @@
 #include "UILib/scene/browser/ThumbnailLoader.h"
 
+#include "FrameworkLib/cache/FailurePlaceholder.h"
 #include "FrameworkLib/cache/MediaCache.h"
 #include "FrameworkLib/product/HostKind.h"
 #include "UILib/scene/DisplayPixmap.h"
@@ -101,8 +102,9 @@ void ThumbnailLoader::OnRequestDone(const std::shared_ptr<OVImageBuffer>& image,
     if (m_inFlight.isEmpty())
         Restart();
 
+    // A stand-in for a failed render is not a thumbnail of the photograph: the cell shows that it failed.
     const QPixmap pixmap = DisplayPixmap(image);
-    if (pixmap.isNull() || cell->Item()->IsUnreadable())
+    if (pixmap.isNull() || IsFailurePlaceholder(image) || cell->Item()->IsUnreadable())
         cell->ShowStatus();
     else
         cell->SetThumbnail(pixmap, image->isThumbnail && !final);
