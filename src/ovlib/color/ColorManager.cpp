@@ -2,7 +2,7 @@
 
 #include "ovlib/color/ColorConversions.h"
 #include "ovlib/system/Logger.h"
-#include "ovlib/system/MonitorProfileBytes.h"
+#include "ovlib/color/MonitorProfileBytes.h"
 
 #include <QSettings>
 

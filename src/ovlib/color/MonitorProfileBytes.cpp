@@ -1,4 +1,4 @@
-#include "ovlib/system/MonitorProfileBytes.h"
+#include "ovlib/color/MonitorProfileBytes.h"
 
 #include <QGuiApplication>
 
