@@ -1,8 +1,8 @@
 #include "ovlib/color/ColorManager.h"
 
 #include "ovlib/color/ColorConversions.h"
-#include "ovlib/system/Logger.h"
 #include "ovlib/color/MonitorProfileBytes.h"
+#include "ovlib/system/Logger.h"
 
 #include <QSettings>
 
