@@ -3,7 +3,7 @@
 #include "raw/fixtures/TestDng.h"
 #include "standalonelib/ProgramRun.h"
 #include "support/LookTest.h"
-#include "support/Photos.h"
+#include "support/Photographs.h"
 #include "support/Printers.h"
 
 namespace {
@@ -46,11 +46,11 @@ protected:
 
 TEST_F(BulkModeTest, RendersEveryImageWithEveryPresetAndGoesOnPastBadFiles)
 {
-    WritePhoto(HomePath("in/beach.a.jpg"));
-    WritePhoto(HomePath("in/sub/beach.jpg"));
-    WritePhoto(HomePath("in/my%20%3.png"));
+    WritePhotograph("in/beach.a.jpg");
+    WritePhotograph("in/sub/beach.jpg");
+    WritePhotograph("in/my%20%3.png");
     WriteFile(HomePath("in/corrupt.jpg"), "junk");
-    const QByteArray whole = ReadFile(WritePhoto(HomePath("whole.jpg")));
+    const QByteArray whole = ReadFile(WritePhotograph("whole.jpg", {640, 480}));
     WriteFile(HomePath("in/cut.jpg"), whole.left(whole.size() * 3 / 4)); // Found out only by decoding it.
     SavePreset("presets", "Dark", Look(FilterMode::BlackAndWhite, 80));
     SavePreset("presets", "Warm", Look(FilterMode::ColorFilm));
@@ -76,7 +76,7 @@ TEST_F(BulkModeTest, RendersEveryImageWithEveryPresetAndGoesOnPastBadFiles)
 TEST_F(BulkModeTest, DefaultValuesChangeNothingAndRawFilesBecomeTiff)
 {
     QDir().mkpath(HomePath("in"));
-    const QString picture = WritePhoto(HomePath("a.png"));
+    const QString picture = WritePhotograph("a.png");
     ASSERT_EQ(QProcess::execute("vips", {"copy", picture, HomePath("in/a.tif")}), 0);
     TestDng().Write(HomePath("in/r.dng"));
     MediaParams defaults;
@@ -92,7 +92,7 @@ TEST_F(BulkModeTest, DefaultValuesChangeNothingAndRawFilesBecomeTiff)
 
 TEST_F(BulkModeTest, ARunThatCannotStartSaysWhy)
 {
-    WritePhoto(HomePath("in/a.jpg"));
+    WritePhotograph("in/a.jpg");
     WriteFile(HomePath("empty/notes.txt"), "text");
     SavePreset("presets", "Warm", Look(FilterMode::ColorFilm));
     SavePreset("broken", "Good", Look(FilterMode::ColorFilm));

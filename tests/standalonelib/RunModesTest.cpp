@@ -1,7 +1,7 @@
 #include "standalonelib/HostDetection.h"
 #include "standalonelib/LaunchOptions.h"
 #include "standalonelib/ProgramRun.h"
-#include "support/Photos.h"
+#include "support/Photographs.h"
 #include "support/Printers.h"
 #include "support/UsageReports.h"
 
@@ -24,7 +24,7 @@ protected:
         return RunProgram(shell, QStringList{"-c", R"("$0" "$@"; exit $?)", program} + arguments, environment);
     }
 
-    const QString m_photo = WritePhoto(HomePath("a.jpg"));
+    const QString m_photo = WritePhotograph("a.jpg");
     const QByteArray m_original = ReadFile(m_photo);
 };
 

@@ -13,7 +13,7 @@
 #include "support/FakeHostAdapter.h"
 #include "support/FullDisk.h"
 #include "support/LookTest.h"
-#include "support/Photos.h"
+#include "support/Photographs.h"
 #include "support/Printers.h"
 #include "support/UsageReports.h"
 
@@ -81,8 +81,8 @@ protected:
 
 TEST_F(ExporterTest, FollowsTheOptionsAndRecordsTheRender)
 {
-    const MediaList items = Import({WritePhoto(HomePath("a.smith.jpg"), {"-Artist=Me"}, {600, 400}),
-                                    WritePhoto(HomePath("small.png"), {}, {80, 60})});
+    const MediaList items =
+        Import({WritePhotograph("a.smith.jpg", {600, 400}, {"-Artist=Me"}), WritePhotograph("small.png", {80, 60})});
     items[0]->SetValue(Key::SettingName, "My secret");
     items[0]->SetValue(Key::IsUserSetting, true);
     m_ui->answer->fileType = FileType::Tiff;
@@ -105,7 +105,7 @@ TEST_F(ExporterTest, FollowsTheOptionsAndRecordsTheRender)
 
 TEST_F(ExporterTest, ARawFileThatKeepsItsTypeTravelsWithItsTiff)
 {
-    const MediaList items = Import({TestDng().Write(HomePath("r.dng")), WritePhoto(HomePath("after.jpg"))});
+    const MediaList items = Import({TestDng().Write(HomePath("r.dng")), WritePhotograph("after.jpg")});
     WriteFile(HomePath("out/r.dng"), "another raw");
     WriteFile(HomePath("out/r.dng.xmp"), "old");
     EXPECT_EQ(FindOverwrittenFiles(items, *m_ui->answer), QStringList{HomePath("out/r.dng.xmp")});
@@ -127,7 +127,7 @@ TEST_F(ExporterTest, ARawFileThatKeepsItsTypeTravelsWithItsTiff)
 
 TEST_F(ExporterTest, AFolderThatIsNotThereYetIsMade)
 {
-    const MediaList items = Import({WritePhoto(HomePath("a.jpg"))});
+    const MediaList items = Import({WritePhotograph("a.jpg")});
     m_ui->answer->folder = HomePath("Desktop/new/");
     EXPECT_EQ(Export(items), OVResult::Success);
     EXPECT_TRUE(QFileInfo(HomePath("Desktop/new/a-x.jpg")).isFile());
@@ -142,8 +142,8 @@ TEST_F(ExporterTest, AFolderThatIsNotThereYetIsMade)
 
 TEST_F(ExporterTest, GoesOnPastBadFilesAndEndsOnce)
 {
-    const MediaList items = Import({WritePhoto(HomePath("vanishes.jpg")), WritePhoto(HomePath("a.jpg")),
-                                    WriteFile(HomePath("junk.jpg"), "junk"), WritePhoto(HomePath("b.jpg"))});
+    const MediaList items = Import({WritePhotograph("vanishes.jpg"), WritePhotograph("a.jpg"),
+                                    WriteFile(HomePath("junk.jpg"), "junk"), WritePhotograph("b.jpg")});
     items[0]->GetPixelSize();
     QFile::remove(items[0]->Path());
 
@@ -156,8 +156,7 @@ TEST_F(ExporterTest, GoesOnPastBadFilesAndEndsOnce)
 
 TEST_F(ExporterTest, CancellingKeepsWhatIsWritten)
 {
-    const MediaList items =
-        Import({WritePhoto(HomePath("a.jpg")), WritePhoto(HomePath("b.jpg")), WritePhoto(HomePath("c.jpg"))});
+    const MediaList items = Import({WritePhotograph("a.jpg"), WritePhotograph("b.jpg"), WritePhotograph("c.jpg")});
     m_ui->cancelsAfterFirst = true;
     EXPECT_EQ(Export(items), OVResult::Aborted);
     EXPECT_EQ(Written(), QStringList{"a-x.jpg"});
@@ -173,7 +172,7 @@ TEST_F(ExporterTest, CancellingKeepsWhatIsWritten)
 TEST_F(ExporterTest, SavingInPlaceNeverDamagesOrShrinksAnOriginal)
 {
     const FakeHostAdapter host(HostKind::ExternalEditor);
-    const QString path = WritePhoto(HomePath("photos/a.jpg"));
+    const QString path = WritePhotograph("photos/a.jpg");
     const QByteArray before = ReadFile(path);
     const MediaList items = Import({path, path});
     EXPECT_EQ(JobsInPlace(items).size(), 1U);

@@ -19,9 +19,9 @@
 #include "support/Files.h"
 #include "support/Gestures.h"
 #include "support/LookTest.h"
+#include "support/Photographs.h"
 #include "support/Printers.h"
 
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -48,12 +48,9 @@ protected:
 
     static QString WritePhoto(const QString& name, QSize size = {1600, 1200})
     {
-        const QString path = HomePath(name);
-        QDir().mkpath(QFileInfo(path).path());
         QImage image(size, QImage::Format_RGB32);
         image.fill(kPhotoColor);
-        image.save(path);
-        return path;
+        return WriteImage(name, image);
     }
 
     static MediaList ImportPhotos(int count)
