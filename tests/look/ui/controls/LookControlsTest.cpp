@@ -1,6 +1,7 @@
 #include "UILib/widgets/controls/SliderControl.h"
 #include "look/curves/ToneCurveText.h"
 #include "look/filter/LookKeys.h"
+#include "look/ui/CurveInputs.h"
 #include "look/ui/controls/ColorConverterControl.h"
 #include "look/ui/controls/DynamicColorControl.h"
 #include "look/ui/controls/HueSlider.h"
@@ -48,19 +49,6 @@ private:
 
 using LookControls = LookTest;
 
-/// The inputs of a channel's points, from the text that the control reported.
-std::vector<float> Inputs(const QVariant& line, int channel = kMasterCurve)
-{
-    ToneCurveData data;
-    ToneCurveChannelFromText(data, channel, line.toString());
-    ToneCurveModel model;
-    model.FromData(data, channel);
-    std::vector<float> inputs;
-    for (const auto& [x, y] : model.Points(channel))
-        inputs.push_back(x);
-    return inputs;
-}
-
 TEST_F(LookControls, TheCanvasAddsDragsOutAndRefusesPoints)
 {
     ToneCurveControl curve(false);
@@ -71,7 +59,7 @@ TEST_F(LookControls, TheCanvasAddsDragsOutAndRefusesPoints)
     Reports reports(curve);
 
     QTest::mouseClick(canvas, Qt::LeftButton, {}, {46, 92});
-    EXPECT_EQ(Inputs(reports.Last(Key::CurveRgb)), (std::vector<float>{0, 0.25, 1}));
+    EXPECT_EQ(CurveInputs(reports.Last(Key::CurveRgb)), (std::vector<float>{0, 0.25, 1}));
     EXPECT_EQ(reports.undoSteps, 1);
     EXPECT_EQ(boxes[0]->value(), 25);
     EXPECT_EQ(boxes[1]->value(), 50);
@@ -80,31 +68,31 @@ TEST_F(LookControls, TheCanvasAddsDragsOutAndRefusesPoints)
     // Typed onto another point's input, the point takes the next free one.
     QTest::mouseClick(canvas, Qt::LeftButton, {}, {92, 92});
     boxes[0]->setValue(25);
-    EXPECT_EQ(Inputs(reports.Last(Key::CurveRgb)), (std::vector<float>{0, 0.25, 0.26F, 1}));
+    EXPECT_EQ(CurveInputs(reports.Last(Key::CurveRgb)), (std::vector<float>{0, 0.25, 0.26F, 1}));
     EXPECT_NEAR(boxes[0]->value(), 26, 1e-4);
 
     // Out of the square and back, then out for good: one step for the whole drag.
     const int steps = reports.undoSteps;
     QTest::mousePress(canvas, Qt::LeftButton, {}, {46, 92});
     DragTo(canvas, {-30, 92});
-    EXPECT_EQ(Inputs(reports.Last(Key::CurveRgb)), (std::vector<float>{0, 0.26F, 1}));
+    EXPECT_EQ(CurveInputs(reports.Last(Key::CurveRgb)), (std::vector<float>{0, 0.26F, 1}));
     DragTo(canvas, {60, 92});
-    EXPECT_EQ(Inputs(reports.Last(Key::CurveRgb)).size(), 4u);
+    EXPECT_EQ(CurveInputs(reports.Last(Key::CurveRgb)).size(), 4u);
     DragTo(canvas, {60, 250});
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, {60, 250});
-    EXPECT_EQ(Inputs(reports.Last(Key::CurveRgb)), (std::vector<float>{0, 0.26F, 1}));
+    EXPECT_EQ(CurveInputs(reports.Last(Key::CurveRgb)), (std::vector<float>{0, 0.26F, 1}));
     EXPECT_EQ(reports.undoSteps, steps + 1);
 
     // The end points stay, clamped to the square.
     QTest::mousePress(canvas, Qt::LeftButton, {}, {183, 2});
     DragTo(canvas, {300, -50});
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, {300, -50});
-    EXPECT_EQ(Inputs(reports.Last(Key::CurveRgb)).back(), 1);
+    EXPECT_EQ(CurveInputs(reports.Last(Key::CurveRgb)).back(), 1);
 
     // Two rows, so that no click lands on the point before it.
-    for (int i = 0; i < 30 && Inputs(reports.Last(Key::CurveRgb)).size() < 25; ++i)
+    for (int i = 0; i < 30 && CurveInputs(reports.Last(Key::CurveRgb)).size() < 25; ++i)
         QTest::mouseClick(canvas, Qt::LeftButton, {}, {8 + 7 * i, i % 2 == 0 ? 150 : 40});
-    ASSERT_EQ(Inputs(reports.Last(Key::CurveRgb)).size(), 25u);
+    ASSERT_EQ(CurveInputs(reports.Last(Key::CurveRgb)).size(), 25u);
     const std::size_t reported = reports.values.size();
     QTest::mouseClick(canvas, Qt::LeftButton, {}, {178, 20});
     EXPECT_EQ(reports.values.size(), reported);

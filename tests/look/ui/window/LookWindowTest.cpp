@@ -1,27 +1,17 @@
-#include "FrameworkLib/cache/MediaCache.h"
-#include "FrameworkLib/export/Exporter.h"
-#include "FrameworkLib/metadata/ConnectLibrary.h"
 #include "FrameworkLib/params/ParameterRegistry.h"
-#include "FrameworkLib/render/FilterRender.h"
-#include "FrameworkLib/scan/Importer.h"
-#include "FrameworkLib/tasks/OVThreadPool.h"
-#include "UILib/export/ExportDialogs.h"
 #include "UILib/presets/panelbox/PresetGroupbox.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/MainView.h"
 #include "UILib/widgets/controls/SliderControl.h"
-#include "UILib/widgets/theme/Theme.h"
 #include "look/curves/ToneCurveText.h"
-#include "look/pipeline/VelumineRenderPipeline.h"
+#include "look/ui/CurveInputs.h"
 #include "look/ui/VelumineWindow.h"
 #include "look/ui/controls/VignetteCenterControl.h"
 #include "look/ui/tonecurve/ColorPickButton.h"
 #include "look/ui/tonecurve/CurveCanvas.h"
 #include "look/ui/tonecurve/ToneCurveControl.h"
-#include "support/FakeHostAdapter.h"
 #include "support/Gestures.h"
-#include "support/Photographs.h"
-#include "support/PresetTest.h"
+#include "support/MainWindowTest.h"
 #include "support/Printers.h"
 #include "support/WindowParts.h"
 
@@ -35,39 +25,9 @@ namespace {
 
 constexpr Preference<bool> kShowStrips{"FilterDialog/Velumine/Show Strip Tab", false};
 
-/// The look window over the real library, cache and look, on two photographs of which the first is selected.
-class LookWindow : public PresetTest {
+/// The look window, on two photographs of which the first is selected.
+class LookWindow : public MainWindowTest<VelumineWindow> {
 protected:
-    LookWindow()
-    {
-        InitializeTheme();
-        ConnectLibraryToFiles();
-        SetRenderPipelineFactory(CreateLookPipeline);
-        Pref::AnalyticsEnabled.Set(false);
-        Pref::UserSettingsImported.Set(true);
-    }
-
-    ~LookWindow() override
-    {
-        window.reset();
-        EXPECT_TRUE(QTest::qWaitFor([] { return !MediaCache::Instance()->IsBusy(); }, 20000));
-        OVThreadPool::Instance().Shutdown();
-    }
-
-    void Start(HostKind kind = HostKind::Standalone)
-    {
-        window.reset();
-        host.emplace(kind);
-        if (photos.isEmpty())
-            photos = importer.ImportFiles({WritePhotograph("photos/a.jpg"), WritePhotograph("photos/b.jpg")}).added;
-        MediaCache::Instance()->ResumeQueue();
-        window.emplace(importer, exporter);
-        window->Initialize();
-        window->GetScene()->SetAnimationDuration(0);
-        ASSERT_TRUE(ShowActive(*window));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetScene()->CurrentImage() != nullptr; }));
-    }
-
     /// The second photograph takes `values` and becomes the current one, so that the window shows them as a whole.
     void ShowSet(const std::map<FourCC, QVariant>& values)
     {
@@ -84,11 +44,6 @@ protected:
     {
         Press(photo == 0 ? Qt::Key_Left : Qt::Key_Right);
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetScene()->CurrentImage() == photos[photo]; }));
-    }
-
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
-    {
-        QTest::keyClick(window->windowHandle(), key, modifiers);
     }
 
     ParameterControl& Control(FourCC key) const
@@ -165,23 +120,6 @@ protected:
         const QPoint position(int(at.x() * canvas->width()), int(at.y() * canvas->height()));
         QTest::mouseClick(canvas, Qt::LeftButton, {}, position);
     }
-    static std::vector<float> PointsOf(const QString& line)
-    {
-        ToneCurveData data;
-        ToneCurveChannelFromText(data, kMasterCurve, line);
-        ToneCurveModel model;
-        model.FromData(data, kMasterCurve);
-        std::vector<float> inputs;
-        for (const auto& [x, y] : model.Points(kMasterCurve))
-            inputs.push_back(x);
-        return inputs;
-    }
-
-    std::optional<FakeHostAdapter> host;
-    Importer importer;
-    Exporter exporter{std::make_unique<ExportDialogs>()};
-    MediaList photos;
-    std::optional<VelumineWindow> window;
 };
 
 struct SliderCase {
@@ -374,23 +312,23 @@ TEST_F(LookWindow, TheCurveOfEitherModeShowsTheEditsMadeInTheOther)
     Start();
     ChooseMode(0);
     ClickCurve({0.25, 0.5});
-    EXPECT_EQ(PointsOf(Current(Key::CurveRgb).toString()), (std::vector<float>{0, 0.25, 1}));
+    EXPECT_EQ(CurveInputs(Current(Key::CurveRgb).toString()), (std::vector<float>{0, 0.25, 1}));
 
     // The click is its own undo step, with the point that it added.
     window->Undo();
-    EXPECT_EQ(PointsOf(Current(Key::CurveRgb).toString()), (std::vector<float>{0, 1}));
+    EXPECT_EQ(CurveInputs(Current(Key::CurveRgb).toString()), (std::vector<float>{0, 1}));
     window->Redo();
-    ASSERT_EQ(PointsOf(Current(Key::CurveRgb).toString()), (std::vector<float>{0, 0.25, 1}));
+    ASSERT_EQ(CurveInputs(Current(Key::CurveRgb).toString()), (std::vector<float>{0, 0.25, 1}));
 
     ChooseMode(1);
     EXPECT_EQ(Current(Key::FilterMode).toInt(), CodeToInt(FilterMode::BlackAndWhite));
     EXPECT_EQ(ShownCurve().findChild<QComboBox*>()->currentText(), "Gray");
     ClickCurve({0.75, 0.25});
-    EXPECT_EQ(PointsOf(Current(Key::CurveRgb).toString()), (std::vector<float>{0, 0.25, 0.75, 1}));
+    EXPECT_EQ(CurveInputs(Current(Key::CurveRgb).toString()), (std::vector<float>{0, 0.25, 0.75, 1}));
 
     ChooseMode(0);
     ClickCurve({0.5, 0.5});
-    EXPECT_EQ(PointsOf(Current(Key::CurveRgb).toString()), (std::vector<float>{0, 0.25, 0.5, 0.75, 1}));
+    EXPECT_EQ(CurveInputs(Current(Key::CurveRgb).toString()), (std::vector<float>{0, 0.25, 0.5, 0.75, 1}));
 }
 
 TEST_F(LookWindow, ResetsKeepTheModeAndGiveTheMixerItsDefault)
