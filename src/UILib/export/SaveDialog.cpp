@@ -200,7 +200,7 @@ QGridLayout* SaveDialog::BuildFileSettingsGroup()
     AddLabelled(grid, 2, 0, tr("Color Space:"), colorSpace, tr("Color space representation for the exported file"));
     m_tiffWidgets = AddLabelled(grid, 1, 2, tr("Compress:"), compression,
                                 tr("The type of compression to use when saving the file in TIFF format"));
-    m_tiffWidgets += AddLabelled(grid, 2, 2, tr("Bit Depth"), depth,
+    m_tiffWidgets += AddLabelled(grid, 2, 2, tr("Bit Depth:"), depth,
                                  tr("For a TIFF file, the number of bits per component in the exported image. There is "
                                     "no choice for JPEG files because they are limited to 8 bits/component"));
     grid->addWidget(BuildQualityRow(), 1, 2, 1, 2);

@@ -228,6 +228,9 @@ void MainScene::OnCurrentImageChanged()
     m_broadcasting = true;
     emit newParametersFromBrowser(std::make_shared<MediaParams>(MediaParams::WithDefaults(params)));
     m_broadcasting = false;
+    // Taking the parameters stops what the preview had begun, so it starts again with them.
+    if (m_state == SceneState::SinglePreview && Preview())
+        Preview()->RequestRender();
 
     if (IActiveTool* tool = IActiveTool::Open(); tool && Preview())
         tool->onStart();

@@ -15,6 +15,9 @@ WindowMenus::WindowMenus(FilterWindow& window, ViewToolBar& toolBar) : m_window(
     if (CurrentHostKind() != HostKind::PlugIn) {
         QMenu* file = window.menuBar()->addMenu(tr("&File"));
         m_export = file->addAction(tr("Export"), &window, &FilterWindow::onExport, ExportShortcut());
+        file->addSeparator();
+        file->addAction(tr("Quit"), &window, &FilterWindow::OnCancel, tr("Ctrl+Q", "Quit"))
+            ->setMenuRole(QAction::QuitRole);
     }
     BuildEditMenu();
     BuildHelpMenu();
@@ -73,9 +76,8 @@ void WindowMenus::AddShortcuts(ViewToolBar& toolBar)
     add({QKeySequence::ZoomOut}, &toolBar, &ViewToolBar::ZoomOut);
     add({tr("Ctrl+0")}, m_window.GetScene(), &MainScene::ZoomToFit);
     add({tr("Ctrl+Alt+0")}, m_window.GetScene(), &MainScene::ZoomOneToOne);
-    add({tr("Ctrl+Q", "Quit")}, &m_window, &FilterWindow::OnCancel);
     if (CurrentHostKind() == HostKind::PlugIn)
-        add({Qt::Key_Escape}, &m_window, &FilterWindow::OnCancel);
+        add({tr("Ctrl+Q", "Quit"), Qt::Key_Escape}, &m_window, &FilterWindow::OnCancel);
 }
 
 void WindowMenus::SetSelectionCount(int count)

@@ -255,6 +255,27 @@ TEST_F(SettingsWidgetTest, TheMenuDeletesOneOfTwoPresetsOfTheSameName)
     EXPECT_EQ(m_window.Contrast(), 40);
 }
 
+TEST_F(SettingsWidgetTest, ALookOnTrialEndsWithItsMenu)
+{
+    ToggleCategory(1);
+    Hover(kWarm);
+    EXPECT_EQ(m_window.Contrast(), 30);
+
+    // The pointer goes to the menu and on to a dialog, so the view hears of no leaving.
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QAction* edit = menu->actions().at(2);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
+        InNextDialog([](QWidget& details) { QTest::keyClick(&details, Qt::Key_Escape); });
+    });
+    QContextMenuEvent request(QContextMenuEvent::Mouse, Centre(kWarm), View().viewport()->mapToGlobal(Centre(kWarm)));
+    QApplication::sendEvent(View().viewport(), &request);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(m_window.Contrast(), 0);
+    EXPECT_EQ(m_window.undoSteps, 0);
+}
+
 TEST_F(SettingsWidgetTest, PullingTheHandleOpensTheFoldersWhoseHeightIsRemembered)
 {
     const auto openWithFolders = [&] {

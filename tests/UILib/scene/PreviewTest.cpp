@@ -225,6 +225,19 @@ TEST_F(SceneTest, TheNavigatorFollowsEditsAndMovesThePreview)
     EXPECT_LT((scene->Preview()->mapFromScene(500, 350) - QPointF(400, 300)).manhattanLength(), 10);
 }
 
+TEST_F(SceneTest, SteppingToAnEditedImageRendersItWithItsParameters)
+{
+    StartPreview();
+    photos[1]->SetValue(Key::Exposure, 2.0);
+    // As the window does: it stops the preview's render when it takes the new image's parameters.
+    QObject::connect(scene, &MainScene::newParametersFromBrowser, scene,
+                     [this] { scene->ForceAbortRenderingForSelectedImages(); });
+    const QSignalSpy rendered(scene, &MainScene::NewRenderedImageOfSelectedItem);
+    scene->nextImage();
+    ASSERT_SOON(!rendered.isEmpty() && IsBrightened(Middle()));
+    EXPECT_EQ(scene->Preview()->Item(), photos[1]);
+}
+
 TEST_F(SceneTest, RapidSwitchingEndsOnTheRightPicture)
 {
     StartPreview(4);

@@ -78,6 +78,17 @@ TEST_F(CommandsTest, APlugInRunHasFewerMenusAndEndsByReturnOrEscape)
     EXPECT_TRUE(window->WasCancelled());
 }
 
+TEST_F(CommandsTest, TheFileMenuExportsAndQuits)
+{
+    Pref::UnsavedWarningEnabled.Set(false);
+    Start();
+    QMenu* file = window->menuBar()->actions().first()->menu();
+    EXPECT_EQ(MenuTexts(*file), QStringList({"Export", "Quit"}));
+    Press(Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(Closes());
+    EXPECT_TRUE(window->WasCancelled());
+}
+
 TEST_F(CommandsTest, QuittingWithUnsavedChangesAsksEachTime)
 {
     Start(HostKind::ExternalEditor);

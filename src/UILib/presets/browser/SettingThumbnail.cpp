@@ -157,6 +157,8 @@ void SettingThumbnail::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
     else
         add(tr("Export"), manager, &SettingsManager::ExportSetting);
     menu.exec(event->screenPos());
+    // The pointer has left for the menu, and maybe for a dialog, without the view being told.
+    scene->EndHoverPreview();
 }
 
 bool SettingThumbnail::IsOnStar(QPointF position) const

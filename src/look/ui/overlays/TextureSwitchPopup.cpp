@@ -79,13 +79,13 @@ void TextureSwitchPopup::BuildWidgets()
     });
 }
 
-void TextureSwitchPopup::LoadLibrary()
+void TextureSwitchPopup::LoadLibrary(bool announceFirst)
 {
     m_icons->clear();
     m_library.Load();
     if (std::exchange(m_listsFilled, false))
         DoSetup();
-    if (const TextureDef* first = m_library.FirstBuiltIn())
+    if (const TextureDef* first = m_library.FirstBuiltIn(); first && announceFirst)
         emit TextureSelected(*first, true);
 }
 
@@ -279,16 +279,20 @@ std::optional<TextureDef> TextureSwitchPopup::RunEditDialog(std::optional<Textur
     return entry;
 }
 
-bool TextureSwitchPopup::ReloadAndPreview(const QString& imagePath)
+// A chosen overlay is the one undo step, so that undo goes back to the overlay from before and redo brings it back.
+bool TextureSwitchPopup::ReloadAndPreview(const QString& imagePath, bool choose)
 {
-    LoadLibrary();
+    LoadLibrary(!choose);
     const TextureDef* entry = m_library.FindByFileName(imagePath);
     if (!entry) {
         emit restoreConfig();
         return false;
     }
     SelectTexture(*entry);
-    Preview(*entry);
+    if (choose)
+        emit TextureSelected(*entry, true);
+    else
+        Preview(*entry);
     return true;
 }
 
@@ -299,7 +303,7 @@ void TextureSwitchPopup::ImportTexture()
         emit restoreConfig();
         return;
     }
-    m_chosen = ReloadAndPreview(imported->imagePath);
+    m_chosen = ReloadAndPreview(imported->imagePath, true);
     CountOverlayUsage(m_library.Kind(), "TextureImported");
 }
 

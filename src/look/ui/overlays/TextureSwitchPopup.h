@@ -19,8 +19,8 @@ public:
 
     const TextureLibrary& Library() const { return m_library; }
 
-    /// Reads the folders, and announces the first built-in overlay as chosen.
-    void LoadLibrary();
+    /// Reads the folders, and unless told otherwise announces the first built-in overlay as chosen.
+    void LoadLibrary(bool announceFirst = true);
 
     /// False while it shows and for a moment afterwards, so that the click that closed it does not open it again.
     bool CanOpen() const;
@@ -69,7 +69,7 @@ private:
     void ShowContextMenu(QPoint globalPosition);
     void RunAside(const std::function<void()>& dialog);
     std::optional<TextureDef> RunEditDialog(std::optional<TextureDef> entry);
-    bool ReloadAndPreview(const QString& imagePath);
+    bool ReloadAndPreview(const QString& imagePath, bool choose = false);
     void ImportTexture();
     void EditTexture(const TextureDef& entry);
     void DeleteTexture(const TextureDef& entry);

@@ -225,6 +225,8 @@ TEST_F(OverlaysPanel, AnImportIsPreviewedAndThenChosen)
         EXPECT_EQ(Layer().blendMode, BlendMode::Multiply);
         QTest::keyClick(&dialog, Qt::Key_Return);
     });
+    QStringList undoSteps; // The layer each step keeps, for undo and redo to go back to.
+    QObject::connect(m_panel.get(), &TextureBrowser::AddUndoStep, [&] { undoSteps.append(Text()); });
     Import();
 
     EXPECT_TRUE(Popup()->isVisible());
@@ -232,6 +234,8 @@ TEST_F(OverlaysPanel, AnImportIsPreviewedAndThenChosen)
     const TextureDef* entry = Popup()->Library().FindByFileName(Layer().fileName);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->Category() + '/' + entry->Name(), "My Borders/a.b");
+    undoSteps.removeDuplicates();
+    EXPECT_EQ(undoSteps, QStringList{Text()});
     EXPECT_EQ(m_session.restores, 0);
     EXPECT_EQ(UsageCounters().value("TextureImported-Border"), 1);
 }
