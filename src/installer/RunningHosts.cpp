@@ -3,6 +3,9 @@
 #include "FrameworkLib/product/Product.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -10,6 +13,9 @@ QStringList RunningProgramNames()
 {
     QStringList names;
     for (const QString& process : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs, QDir::Unsorted)) {
+        // Only this user's programs: another user's copy, or a run without a window, is not ours to wait for.
+        if (QFileInfo("/proc/" + process).ownerId() != getuid())
+            continue;
         QFile status("/proc/" + process + "/stat");
         const QString line = status.open(QIODevice::ReadOnly) ? QString::fromUtf8(status.readAll()) : QString();
 

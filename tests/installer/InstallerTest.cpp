@@ -10,7 +10,10 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +86,32 @@ TEST(HostDiscovery, FindsRunningHostsAndTheApplication)
     for (const auto& [process, expected] : cases)
         EXPECT_EQ(CheckForRunningHosts(hosts, {"bash", process}), expected) << process;
     EXPECT_TRUE(RunningProgramNames().contains("installer_tests"));
+}
+
+TEST(HostDiscovery, WaitsOnlyForTheUsersOwnPrograms)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "only an administrator can start a program as another user";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) { // A copy of the program that belongs to nobody.
+        prctl(PR_SET_NAME, "velumine");
+        if (setgid(65534) == 0 && setuid(65534) == 0 && write(ready[1], "1", 1) == 1)
+            pause();
+        _exit(1);
+    }
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    const QStringList names = RunningProgramNames();
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+
+    EXPECT_TRUE(names.contains("installer_tests"));
+    EXPECT_FALSE(names.contains("velumine")) << "another user's copy of the program counted";
 }
 
 TEST_F(Installation, PutsEverythingInPlaceAndRemovesStrayPlugIns)
