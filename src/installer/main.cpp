@@ -1,4 +1,5 @@
 #include "FrameworkLib/product/Product.h"
+#include "FrameworkLib/product/RuntimeFolderWarning.h"
 #include "installer/RunningHosts.h"
 #include "installer/ui/SetupController.h"
 
@@ -7,6 +8,7 @@
 #include <QDir>
 
 #include <cstring>
+#include <optional>
 
 int main(int argc, char** argv)
 {
@@ -16,7 +18,9 @@ int main(int argc, char** argv)
     }
 
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    std::optional<QuietRuntimeFolderWarning> quiet(std::in_place);
     const QApplication application(argc, argv);
+    quiet.reset();
     QCoreApplication::setOrganizationName(CompanyName());
 
     InstallerSetup setup;

@@ -1,14 +1,15 @@
 #include "standalonelib/RunApplication.h"
 
 #include "FrameworkLib/product/Product.h"
+#include "FrameworkLib/product/RuntimeFolderWarning.h"
 #include "ovlib/system/Alerts.h"
 #include "ovlib/system/Logger.h"
 #include "standalonelib/StandaloneHostApplication.h"
 
 #include <QFile>
-#include <QTextStream>
 
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -28,13 +29,6 @@ bool AsksForNoWindow(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(QFile::decodeName(argv[i]));
     return ParseCommandLine(arguments).IsWindowless();
-}
-
-/// Qt looks for the desktop's runtime folder as it starts, and warns on a machine without a desktop.
-void PrintUnlessAboutRuntimeFolder(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    if (!message.contains("XDG_RUNTIME_DIR"))
-        QTextStream(stderr) << message << Qt::endl;
 }
 
 QString UnexpectedErrorMessage()
@@ -66,9 +60,9 @@ int RunApplication(int& argc, char** argv, Wiring wiring)
     }
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 
-    const QtMessageHandler usualHandler = qInstallMessageHandler(PrintUnlessAboutRuntimeFolder);
+    std::optional<QuietRuntimeFolderWarning> quiet(std::in_place);
     StandaloneHostApplication application(argc, argv, std::move(wiring));
-    qInstallMessageHandler(usualHandler);
+    quiet.reset();
     try {
         return application.Run(hasDisplay);
     } catch (...) {
