@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <QtConcurrentMap>
 
+#include <memory>
+
+#include <sys/mman.h>
+
 std::vector<QByteArray> EncodeBands(const OVImageBuffer& image, int bandHeight,
                                     const std::function<QByteArray(const OVImageBuffer&)>& encode)
 {
@@ -37,6 +41,14 @@ void FaultInPages(OVImageBuffer& image)
         for (std::size_t offset = start; offset < std::min(start + kChunk, size); offset += kPage)
             static_cast<volatile unsigned char*>(data)[offset] = 0;
     });
+}
+
+void AdviseHugePages(void* data, std::size_t size)
+{
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    void* first = data;
+    if (std::align(kHugePage, kHugePage, first, size))
+        madvise(first, size / kHugePage * kHugePage, MADV_HUGEPAGE);
 }
 
 void AdoptProfile(PixelOrganization& organization, std::vector<unsigned char> bytes)
