@@ -84,7 +84,14 @@ public:
 
     ProcessCost Floor(const QString& jpeg) { return Best("/usr/bin/vips", {"copy", jpeg, Path("floor.jpg[Q=100]")}); }
 
-    ProcessCost Dcraw(const QString& dng) { return Best("/usr/bin/dcraw_emu", {"-w", "-q", "3", "-6", "-T", dng}); }
+    /// On a copy of its own, for the converter writes its TIFF beside the raw file, where a bulk run would find it.
+    ProcessCost Dcraw(const QString& dng)
+    {
+        QDir(m_work).mkpath("dcraw");
+        const QString copy = Path("dcraw/photo.dng");
+        QFile::copy(dng, copy);
+        return Best("/usr/bin/dcraw_emu", {"-w", "-q", "3", "-6", "-T", copy});
+    }
 
     /// Seconds from the start to a window that has settled, and then the share of a core it uses while idle.
     std::pair<double, double> StartAndIdle()
