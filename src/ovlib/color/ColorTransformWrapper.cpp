@@ -102,6 +102,18 @@ void MapBytePlane(float* plane, int count, const ToneTable& curve)
     }
 }
 
+/// For samples that are working codes, 0..ToneTable::kWorkingWhite as floats: the same as MapPlane with a scale of
+/// 1 / kWorkingWhite, by one look-up. Larger codes count as white.
+void MapWorkingPlane(float* plane, int count, const ToneTable& curve)
+{
+    const std::vector<float>& table = curve.OfWorkingCodes();
+    const auto white = hn::Set(kInts, ToneTable::kWorkingWhite);
+    for (int i = 0; i < count; i += kLanes) {
+        const auto index = Min(hn::ConvertTo(kInts, hn::Load(kFloats, plane + i)), white);
+        hn::Store(hn::GatherIndex(kFloats, table.data(), index), kFloats, plane + i);
+    }
+}
+
 void MultiplyPlanes(Planes& planes, int count, const std::array<float, 9> m)
 {
     for (int i = 0; i < count; ++i) {
@@ -125,6 +137,8 @@ void TransformRuns(const ColorTransformWrapper::Steps& steps, const void* source
     const auto load = inBytes == 1 ? Load<std::uint8_t> : inBytes == 2 ? Load<std::uint16_t> : Load<float>;
     const auto store = outBytes == 1 ? Store<std::uint8_t> : outBytes == 2 ? Store<std::uint16_t> : Store<float>;
 
+    const bool workingCodes = inBytes == 2 && WhiteOf(steps.from) == float(ToneTable::kWorkingWhite);
+
     HWY_ALIGN Planes planes;
     for (int first = 0; first < pixelCount; first += kRun) {
         const int count = std::min(kRun, pixelCount - first);
@@ -133,6 +147,8 @@ void TransformRuns(const ColorTransformWrapper::Steps& steps, const void* source
             std::fill(planes[c] + count, planes[c] + hwy::RoundUpTo(count, kLanes), 0.F);
             if (inBytes == 1 && steps.toLinear[c])
                 MapBytePlane(planes[c], count, *steps.toLinear[c]);
+            else if (workingCodes && steps.toLinear[c])
+                MapWorkingPlane(planes[c], count, *steps.toLinear[c]);
             else
                 MapPlane(planes[c], count, 1 / WhiteOf(steps.from), steps.toLinear[c].get());
         }

@@ -133,3 +133,32 @@ TEST(ColorManager, CopesWithGrayAndBrokenProfiles)
     EXPECT_EQ(ColorManager::ColorSpaceName(Embedded, OutputProfiles::ProfileFor(AdobeRGB)), "AdobeRGB (1998)");
     EXPECT_EQ(ColorManager::CreateMonitorProfile(), BuiltIn(SRGB));
 }
+
+TEST(ColorTransform, WorkingCodesLookedUpAtOnceMatchTheInterpolatedCurve)
+{
+    // Every 15-bit code and some beyond white, each in all three channels, against the same transform on floats.
+    std::vector<std::uint16_t> codes;
+    std::vector<float> exact;
+    for (int code = 0; code <= 33000; ++code) {
+        const int value = code <= 32768 ? code : code * 2 - 1;
+        for (int c = 0; c < 3; ++c) {
+            codes.push_back(
+                static_cast<std::uint16_t>((value + c * 4099) % 32769 + (value > 32768 ? value - 32768 : 0)));
+            exact.push_back(std::min(float(codes.back()), 32768.F) / 32768);
+        }
+    }
+    const int count = static_cast<int>(codes.size() / 3);
+    for (const auto& [from, to] : {std::pair{SRGB, ProPhotoRGB}, {ProPhotoRGB, SRGB}, {AdobeRGB, SRGB}}) {
+        std::vector<std::uint16_t> ours = codes;
+        ColorManager::CreateTransform(BuiltIn(from), BuiltIn(to), 2, 32768, false, ColorModel::RGB)
+            ->TransformRow(ours.data(), ours.data(), count);
+        std::vector<float> reference = exact;
+        ColorManager::CreateTransform(BuiltIn(from), BuiltIn(to), 4, 0, false, ColorModel::RGB)
+            ->TransformRow(reference.data(), reference.data(), count);
+
+        int worst = 0;
+        for (std::size_t i = 0; i < ours.size(); ++i)
+            worst = std::max(worst, std::abs(int(ours[i]) - int(reference[i] * 32768 + 0.5F)));
+        EXPECT_LE(worst, 1) << int(from) << " to " << int(to);
+    }
+}
