@@ -25,11 +25,26 @@ constexpr hn::ScalableTag<float> kFloats;
 constexpr hn::ScalableTag<std::int32_t> kInts;
 constexpr int kLanes = hn::MaxLanes(kFloats);
 
+/// Interleaved RGB of whole-number samples, which vectors can take apart and put together.
+template <typename T, int Colors, int Step>
+constexpr bool kVectorRgb = std::is_integral_v<T>&& Colors == 3 && Step == 3;
+
 /// Samples are loaded as they stand, without scaling.
 template <typename T, int Colors, int Step>
 void LoadPlanes(const T* __restrict samples, int count, Planes& planes)
 {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    if constexpr (kVectorRgb<T, Colors, Step>) {
+        constexpr hn::Rebind<T, decltype(kFloats)> kSamples;
+        for (; i + kLanes <= count; i += kLanes) {
+            hn::Vec<decltype(kSamples)> r, g, b;
+            hn::LoadInterleaved3(kSamples, samples + i * 3, r, g, b);
+            hn::Store(hn::ConvertTo(kFloats, hn::PromoteTo(kInts, r)), kFloats, planes[0] + i);
+            hn::Store(hn::ConvertTo(kFloats, hn::PromoteTo(kInts, g)), kFloats, planes[1] + i);
+            hn::Store(hn::ConvertTo(kFloats, hn::PromoteTo(kInts, b)), kFloats, planes[2] + i);
+        }
+    }
+    for (; i < count; ++i) {
         for (int c = 0; c < Colors; ++c)
             planes[c][i] = samples[i * Step + c];
     }
@@ -38,7 +53,18 @@ void LoadPlanes(const T* __restrict samples, int count, Planes& planes)
 template <typename T, int Colors, int Step>
 void StorePlanes(const Planes& planes, int count, float white, T* __restrict samples)
 {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    if constexpr (kVectorRgb<T, Colors, Step>) {
+        // The planes hold 0..1, so truncation is rounding down as for the single samples below, and nothing saturates.
+        constexpr hn::Rebind<T, decltype(kFloats)> kSamples;
+        const auto sample = [&](int c) {
+            const auto scaled = hn::Load(kFloats, planes[c] + i) * hn::Set(kFloats, white) + hn::Set(kFloats, 0.5F);
+            return hn::DemoteTo(kSamples, hn::ConvertTo(kInts, scaled));
+        };
+        for (; i + kLanes <= count; i += kLanes)
+            hn::StoreInterleaved3(sample(0), sample(1), sample(2), kSamples, samples + i * 3);
+    }
+    for (; i < count; ++i) {
         for (int c = 0; c < Colors; ++c) {
             if constexpr (std::is_floating_point_v<T>)
                 samples[i * Step + c] = planes[c][i];

@@ -162,3 +162,32 @@ TEST(ColorTransform, WorkingCodesLookedUpAtOnceMatchTheInterpolatedCurve)
         EXPECT_LE(worst, 1) << int(from) << " to " << int(to);
     }
 }
+
+TEST(ColorTransform, ChangesTheDepthOfEveryChannelByThePlainFormula)
+{
+    // One profile on both sides, so only the format changes; the channels differ so that a swap would show.
+    const auto srgb = BuiltIn(SRGB);
+    const auto expected = [](int sample, int fromWhite, int toWhite) {
+        return int(std::min(float(sample) * (1 / float(fromWhite)), 1.F) * float(toWhite) + 0.5F);
+    };
+    for (const auto& [fromBytes, fromWhite, toBytes, toWhite] : {std::array{2, 32768, 1, 255}, {1, 255, 2, 32768}}) {
+        std::vector<int> samples;
+        for (int i = 0; i < 1001; ++i) {
+            for (const int channel : {i * 37, i * 11 + 5, fromWhite - i * 3})
+                samples.push_back(std::clamp(channel % (fromWhite + 1), 0, fromWhite));
+        }
+        std::vector<std::uint8_t> in(samples.size() * fromBytes), out(samples.size() * toBytes);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            if (fromBytes == 1)
+                in[i] = static_cast<std::uint8_t>(samples[i]);
+            else
+                reinterpret_cast<std::uint16_t*>(in.data())[i] = static_cast<std::uint16_t>(samples[i]);
+        }
+        ColorManager::BuildTransform(srgb, fromBytes, fromWhite, false, srgb, toBytes, toWhite, false, ColorModel::RGB)
+            ->TransformRow(in.data(), out.data(), static_cast<int>(samples.size() / 3));
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const int ours = toBytes == 1 ? out[i] : reinterpret_cast<const std::uint16_t*>(out.data())[i];
+            ASSERT_EQ(ours, expected(samples[i], fromWhite, toWhite)) << "sample " << i << " of " << fromBytes;
+        }
+    }
+}
