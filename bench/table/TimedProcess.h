@@ -13,7 +13,8 @@ struct ProcessCost {
     int exitCode = -1;        ///< -1 when it did not start or was killed.
 };
 
-/// Runs `program` to its end with `environment` added to ours, and times it from start to exit.
+/// Runs `program` to its end with `environment` added to ours, and times it from start to exit. Its standard output
+/// is dropped.
 ProcessCost RunTimed(const QString& program, const QStringList& arguments,
                      const std::map<QString, QString>& environment);
 
