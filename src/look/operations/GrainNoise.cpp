@@ -105,12 +105,6 @@ void SampleChannels(const GrainNoise::Tables& tables, float inverseFeatureSize, 
     constexpr hn::CappedTag<float, std::bit_ceil(unsigned{kPixelTerms})> kTag;
     constexpr int kWidth = hn::MaxLanes(kTag);
 
-    // Where a vector is wider than a channel but not than a pixel, the terms that do not fill one go in a narrower
-    // vector: on AVX2 a pixel of three channels is 8 + 4 terms, not 8 + 8 of which 4 are wasted.
-    constexpr int kWholeTerms = kWidth >= kPixelTerms ? kPixelTerms : kPixelTerms / kWidth * kWidth;
-    constexpr int kRestTerms = kPixelTerms - kWholeTerms;
-    constexpr hn::CappedTag<float, std::bit_ceil(unsigned{std::max(kRestTerms, 1)})> kRestTag;
-
     std::vector<LatticeLines> columns;
     columns.reserve(field.Width());
     for (int x = field.rect.left; x < field.rect.right; ++x)
@@ -123,10 +117,8 @@ void SampleChannels(const GrainNoise::Tables& tables, float inverseFeatureSize, 
         for (const LatticeLines& column : columns) {
             // The last vector may spill into the next pixel's place, which is written after it.
 #pragma GCC unroll 3
-            for (int term = 0; term < kWholeTerms; term += kWidth)
+            for (int term = 0; term < kPixelTerms; term += kWidth)
                 hn::StoreU(SumTerms(kTag, tables, column, row, term), kTag, out + term);
-            if constexpr (kRestTerms > 0)
-                hn::StoreU(SumTerms(kRestTag, tables, column, row, kWholeTerms), kRestTag, out + kWholeTerms);
             out += kPixelTerms;
         }
         FoldTerms(terms.data(), field.Row<float>(y));
