@@ -1,4 +1,5 @@
-// Our path for matrix profiles against the exact path of Little CMS, on one core.
+// Our path for matrix profiles against the exact path of Little CMS, on one core; and the integer rows that the input
+// and output of every render convert.
 
 #include "ovlib/color/ColorManager.h"
 
@@ -77,7 +78,24 @@ void LibraryFloatRows(benchmark::State& state)
     TimeRows(state, LibraryRow());
 }
 
+/// 15-bit working samples: sRGB into ProPhoto for 16-bit output as the input of a render does, or out to 8-bit sRGB
+/// as its output does.
+void WorkingRows(benchmark::State& state, ColorSpaceId from, ColorSpaceId to, int outBytes)
+{
+    std::vector<std::uint16_t> source(3 * kPixels);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<std::uint16_t>(i * 7919 % 32769);
+    std::vector<std::uint8_t> result(source.size() * outBytes);
+    const auto transform = ColorManager::BuildTransform(BuiltIn(from), 2, 32768, false, BuiltIn(to), outBytes,
+                                                        outBytes == 1 ? 255 : 32768, false, ColorModel::RGB);
+    for (auto _ : state)
+        transform->TransformRow(source.data(), result.data(), kPixels);
+    state.SetItemsProcessed(state.iterations() * kPixels);
+}
+
 } // namespace
 
 BENCHMARK(OurFloatRows);
 BENCHMARK(LibraryFloatRows);
+BENCHMARK_CAPTURE(WorkingRows, into_working, ColorSpaceId::SRGB, ColorSpaceId::ProPhotoRGB, 2);
+BENCHMARK_CAPTURE(WorkingRows, out_to_8_bits, ColorSpaceId::ProPhotoRGB, ColorSpaceId::SRGB, 1);

@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <QtConcurrentMap>
 
+#include <memory>
+
+#include <sys/mman.h>
+
 std::vector<QByteArray> EncodeBands(const OVImageBuffer& image, int bandHeight,
                                     const std::function<QByteArray(const OVImageBuffer&)>& encode)
 {
@@ -17,6 +21,34 @@ std::vector<QByteArray> EncodeBands(const OVImageBuffer& image, int bandHeight,
         band = encode(OVImageBuffer(image, {image.rect.left, top, image.rect.right, top + bandHeight}));
     });
     return bands;
+}
+
+void FaultInPages(OVImageBuffer& image)
+{
+    // Below this, the cores would take longer to start than the clearing does.
+    constexpr std::size_t kSmallestWorthIt = std::size_t{16} << 20;
+    constexpr std::size_t kChunk = std::size_t{2} << 20;
+    constexpr std::size_t kPage = 4096;
+    const std::size_t size = image.ByteCount();
+    if (size < kSmallestWorthIt)
+        return;
+
+    std::vector<std::size_t> chunks;
+    for (std::size_t start = 0; start < size; start += kChunk)
+        chunks.push_back(start);
+    unsigned char* const data = image.data;
+    QtConcurrent::blockingMap(chunks, [&](std::size_t start) {
+        for (std::size_t offset = start; offset < std::min(start + kChunk, size); offset += kPage)
+            static_cast<volatile unsigned char*>(data)[offset] = 0;
+    });
+}
+
+void AdviseHugePages(void* data, std::size_t size)
+{
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    void* first = data;
+    if (std::align(kHugePage, kHugePage, first, size))
+        madvise(first, size / kHugePage * kHugePage, MADV_HUGEPAGE);
 }
 
 void AdoptProfile(PixelOrganization& organization, std::vector<unsigned char> bytes)

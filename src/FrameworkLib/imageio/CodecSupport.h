@@ -19,6 +19,14 @@ inline bool ShouldStopAtRow(const AbortTester* abort, const IntRect& rect, int r
 std::vector<QByteArray> EncodeBands(const OVImageBuffer& image, int bandHeight,
                                     const std::function<QByteArray(const OVImageBuffer& band)>& encode);
 
+/// Touches every page of a fresh, large buffer on all cores. A decoder that fills it row by row on one thread then
+/// finds its memory ready, instead of waiting at each page for the system to clear it. The contents become undefined.
+void FaultInPages(OVImageBuffer& image);
+
+/// Asks for huge pages under the whole 2 MiB pages of a large block that is about to be filled: one fault then
+/// brings in 512 pages.
+void AdviseHugePages(void* data, std::size_t size);
+
 /// Gives the organisation the profile, if that can be used.
 void AdoptProfile(PixelOrganization& organization, std::vector<unsigned char> bytes);
 

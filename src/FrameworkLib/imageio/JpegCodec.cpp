@@ -187,6 +187,7 @@ ReadImageResult DecodeRows(Decompressor& jpeg, std::shared_ptr<OVImageBuffer>& o
 
     jpeg_start_decompress(&jpeg);
     out = std::make_shared<OVImageBuffer>(organization, rect, 1);
+    FaultInPages(*out);
     for (int y = 0; y < rect.bottom; ++y) {
         if (ShouldStopAtRow(abort, rect, y))
             return ReadImageResult::Aborted();

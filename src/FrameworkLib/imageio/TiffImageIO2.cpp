@@ -182,6 +182,7 @@ try {
     TiffMemory memory;
     constexpr std::size_t kRoomForTags = 1 << 20;
     memory.bytes.reserve(image.ByteCount() + kRoomForTags);
+    AdviseHugePages(memory.bytes.data(), memory.bytes.capacity());
     TiffFile tiff = OpenTiffForWriting(memory);
     if (!tiff || image.organization.colorModel != ColorModel::RGB || image.bytesPerChannel > 2 || image.rect.IsEmpty())
         return WriteImageResult::Failure();

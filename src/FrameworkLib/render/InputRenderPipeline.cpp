@@ -73,10 +73,29 @@ private:
     void RenderPatch(const RenderBlockContext& context, OVImageBuffer patch) const
     {
         const int orientation = context.inputView->organization.orientation;
+        const bool upright = orientation == 0 || orientation == 1;
+        if (upright && !m_crop.valid && context.sourceRect == context.targetRect &&
+            patch.rect.EnclosedBy(context.inputView->rect)) {
+            ConvertRowsInPlace(*context.inputView, patch);
+            return;
+        }
         WorkingImage scaled = Scaled(context, UnorientRect(orientation, context.targetRect, patch.rect));
         if (m_transform)
             ColorManager::ApplyTransform(m_transform, scaled, scaled);
         CopyWithOrientation(scaled, context.targetRect, patch);
+    }
+
+    /// The patch of an upright source at full size: each row is widened and converted while it is in the cache,
+    /// with no picture in between.
+    void ConvertRowsInPlace(const OVImageBuffer& source, OVImageBuffer& patch) const
+    {
+        for (int y = patch.rect.top; y < patch.rect.bottom; ++y) {
+            const IntRect row(patch.rect.left, y, patch.rect.right, y + 1);
+            OVImageBuffer working(patch, row);
+            ConvertToWorkingRange(OVImageBuffer(source, row), working);
+            if (m_transform)
+                ColorManager::ApplyTransform(m_transform, working, working);
+        }
     }
 
     /// `area` of the target, still in the stored orientation.

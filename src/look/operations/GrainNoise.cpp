@@ -67,25 +67,38 @@ LatticeLines RowLines(float position)
     return lines;
 }
 
-/// Sums one vector's worth of terms, from `firstTerm` on, over the corners of a pixel.
-template <typename Tag>
-HWY_INLINE auto SumTerms(Tag tag, const GrainNoise::Tables& tables, const LatticeLines& column, const LatticeLines& row,
-                         int firstTerm)
+/// Sums a pixel's terms over its corners, `Parts` vectors of them from the first term on. The corners and weights of
+/// an octave are looked up once for all the vectors.
+template <int Parts, typename Tag>
+HWY_INLINE std::array<hn::Vec<Tag>, Parts> SumTerms(Tag tag, const GrainNoise::Tables& tables,
+                                                    const LatticeLines& column, const LatticeLines& row)
 {
-    const auto* gradients = reinterpret_cast<const char*>(tables.gradients.data()) + firstTerm * sizeof(float);
-    auto sum = hn::Zero(tag);
+    constexpr int kPartLanes = hn::MaxLanes(Tag());
+    const auto* gradients = reinterpret_cast<const char*>(tables.gradients.data());
+    std::array<hn::Vec<Tag>, Parts> sums;
+    sums.fill(hn::Zero(tag));
 #pragma GCC unroll 5
     for (int octave = 0; octave < kOctaves; ++octave) {
-        const auto weights = [&](const LatticeLines& lines, int side) {
-            return hn::LoadDup128(tag, lines.weights[octave][side] + firstTerm % kTerms);
-        };
-        const auto corner = [&](int x, int y) {
-            const unsigned offset = tables.gradientOffset[column.keys[octave][x] ^ row.keys[octave][y]];
-            return hn::LoadU(tag, reinterpret_cast<const float*>(gradients + offset)) * weights(column, x);
-        };
-        sum = sum + ((corner(0, 0) + corner(1, 0)) * weights(row, 0) + (corner(0, 1) + corner(1, 1)) * weights(row, 1));
+        unsigned offsets[2][2];
+        for (int x = 0; x < 2; ++x) {
+            for (int y = 0; y < 2; ++y)
+                offsets[x][y] = tables.gradientOffset[column.keys[octave][x] ^ row.keys[octave][y]];
+        }
+        for (int part = 0; part < Parts; ++part) {
+            // Vectors of whole gradients all start at a gradient's first term, and share their weights.
+            const int firstTerm = part * kPartLanes;
+            const auto weights = [&](const LatticeLines& lines, int side) {
+                return hn::LoadDup128(tag, lines.weights[octave][side] + firstTerm % kTerms);
+            };
+            const auto corner = [&](int x, int y) {
+                const char* gradient = gradients + firstTerm * sizeof(float) + offsets[x][y];
+                return hn::LoadU(tag, reinterpret_cast<const float*>(gradient)) * weights(column, x);
+            };
+            sums[part] = sums[part] + ((corner(0, 0) + corner(1, 0)) * weights(row, 0) +
+                                       (corner(0, 1) + corner(1, 1)) * weights(row, 1));
+        }
     }
-    return sum;
+    return sums;
 }
 
 /// Adds up the terms of each value. `terms` may be read a vector's worth beyond the last.
@@ -116,9 +129,10 @@ void SampleChannels(const GrainNoise::Tables& tables, float inverseFeatureSize, 
         float* out = terms.data();
         for (const LatticeLines& column : columns) {
             // The last vector may spill into the next pixel's place, which is written after it.
-#pragma GCC unroll 3
-            for (int term = 0; term < kPixelTerms; term += kWidth)
-                hn::StoreU(SumTerms(kTag, tables, column, row, term), kTag, out + term);
+            constexpr int kParts = (kPixelTerms + kWidth - 1) / kWidth;
+            const auto sums = SumTerms<kParts>(kTag, tables, column, row);
+            for (int part = 0; part < kParts; ++part)
+                hn::StoreU(sums[part], kTag, out + part * kWidth);
             out += kPixelTerms;
         }
         FoldTerms(terms.data(), field.Row<float>(y));

@@ -25,11 +25,26 @@ constexpr hn::ScalableTag<float> kFloats;
 constexpr hn::ScalableTag<std::int32_t> kInts;
 constexpr int kLanes = hn::MaxLanes(kFloats);
 
+/// Interleaved RGB of whole-number samples, which vectors can take apart and put together.
+template <typename T, int Colors, int Step>
+constexpr bool kVectorRgb = std::is_integral_v<T>&& Colors == 3 && Step == 3;
+
 /// Samples are loaded as they stand, without scaling.
 template <typename T, int Colors, int Step>
 void LoadPlanes(const T* __restrict samples, int count, Planes& planes)
 {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    if constexpr (kVectorRgb<T, Colors, Step>) {
+        constexpr hn::Rebind<T, decltype(kFloats)> kSamples;
+        for (; i + kLanes <= count; i += kLanes) {
+            hn::Vec<decltype(kSamples)> r, g, b;
+            hn::LoadInterleaved3(kSamples, samples + i * 3, r, g, b);
+            hn::Store(hn::ConvertTo(kFloats, hn::PromoteTo(kInts, r)), kFloats, planes[0] + i);
+            hn::Store(hn::ConvertTo(kFloats, hn::PromoteTo(kInts, g)), kFloats, planes[1] + i);
+            hn::Store(hn::ConvertTo(kFloats, hn::PromoteTo(kInts, b)), kFloats, planes[2] + i);
+        }
+    }
+    for (; i < count; ++i) {
         for (int c = 0; c < Colors; ++c)
             planes[c][i] = samples[i * Step + c];
     }
@@ -38,7 +53,18 @@ void LoadPlanes(const T* __restrict samples, int count, Planes& planes)
 template <typename T, int Colors, int Step>
 void StorePlanes(const Planes& planes, int count, float white, T* __restrict samples)
 {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    if constexpr (kVectorRgb<T, Colors, Step>) {
+        // The planes hold 0..1, so truncation is rounding down as for the single samples below, and nothing saturates.
+        constexpr hn::Rebind<T, decltype(kFloats)> kSamples;
+        const auto sample = [&](int c) {
+            const auto scaled = hn::Load(kFloats, planes[c] + i) * hn::Set(kFloats, white) + hn::Set(kFloats, 0.5F);
+            return hn::DemoteTo(kSamples, hn::ConvertTo(kInts, scaled));
+        };
+        for (; i + kLanes <= count; i += kLanes)
+            hn::StoreInterleaved3(sample(0), sample(1), sample(2), kSamples, samples + i * 3);
+    }
+    for (; i < count; ++i) {
         for (int c = 0; c < Colors; ++c) {
             if constexpr (std::is_floating_point_v<T>)
                 samples[i * Step + c] = planes[c][i];
@@ -102,6 +128,18 @@ void MapBytePlane(float* plane, int count, const ToneTable& curve)
     }
 }
 
+/// For samples that are working codes, 0..ToneTable::kWorkingWhite as floats: the same as MapPlane with a scale of
+/// 1 / kWorkingWhite, by one look-up. Larger codes count as white.
+void MapWorkingPlane(float* plane, int count, const ToneTable& curve)
+{
+    const std::vector<float>& table = curve.OfWorkingCodes();
+    const auto white = hn::Set(kInts, ToneTable::kWorkingWhite);
+    for (int i = 0; i < count; i += kLanes) {
+        const auto index = Min(hn::ConvertTo(kInts, hn::Load(kFloats, plane + i)), white);
+        hn::Store(hn::GatherIndex(kFloats, table.data(), index), kFloats, plane + i);
+    }
+}
+
 void MultiplyPlanes(Planes& planes, int count, const std::array<float, 9> m)
 {
     for (int i = 0; i < count; ++i) {
@@ -125,6 +163,8 @@ void TransformRuns(const ColorTransformWrapper::Steps& steps, const void* source
     const auto load = inBytes == 1 ? Load<std::uint8_t> : inBytes == 2 ? Load<std::uint16_t> : Load<float>;
     const auto store = outBytes == 1 ? Store<std::uint8_t> : outBytes == 2 ? Store<std::uint16_t> : Store<float>;
 
+    const bool workingCodes = inBytes == 2 && WhiteOf(steps.from) == float(ToneTable::kWorkingWhite);
+
     HWY_ALIGN Planes planes;
     for (int first = 0; first < pixelCount; first += kRun) {
         const int count = std::min(kRun, pixelCount - first);
@@ -133,6 +173,8 @@ void TransformRuns(const ColorTransformWrapper::Steps& steps, const void* source
             std::fill(planes[c] + count, planes[c] + hwy::RoundUpTo(count, kLanes), 0.F);
             if (inBytes == 1 && steps.toLinear[c])
                 MapBytePlane(planes[c], count, *steps.toLinear[c]);
+            else if (workingCodes && steps.toLinear[c])
+                MapWorkingPlane(planes[c], count, *steps.toLinear[c]);
             else
                 MapPlane(planes[c], count, 1 / WhiteOf(steps.from), steps.toLinear[c].get());
         }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 /// A curve over 0..1, tabulated at the floats whose low mantissa bits are zero. Equally many entries in every octave
 /// keep it exact to a few millionths even where a gamma curve is steep.
@@ -23,6 +26,36 @@ struct ToneTable {
             ofByte[i] = curve(float(i) / 255);
     }
 
+    static constexpr int kWorkingWhite = 32768; ///< Of the 2-byte samples of working images.
+
+    /// `values` between its entries, held to 0..1: the interpolation that a vector of floats gets, one at a time.
+    float Interpolated(float x) const
+    {
+        constexpr float kLowest = std::bit_cast<float>(kFirstBits);
+        const float limited = x > kLowest ? std::min(x, 1.F) : kLowest;
+        const std::int32_t bits = std::bit_cast<std::int32_t>(limited) - kFirstBits;
+        const int index = bits >> kFractionBits;
+        const float fraction = float(bits & ((1 << kFractionBits) - 1)) * (1.F / (1 << kFractionBits));
+        const float value = values[index] + (values[index + 1] - values[index]) * fraction;
+        return value > 0 ? std::min(value, 1.F) : 0.F;
+    }
+
+    /// `Interpolated` at every working code 0..kWorkingWhite, so that such samples need one look-up, not two and the
+    /// arithmetic between them. Made on first use; any thread may ask.
+    const std::vector<float>& OfWorkingCodes() const
+    {
+        std::call_once(m_workingCodesMade, [this] {
+            m_ofWorkingCode.resize(kWorkingWhite + 1);
+            for (int code = 0; code <= kWorkingWhite; ++code)
+                m_ofWorkingCode[code] = Interpolated(float(code) * (1.F / kWorkingWhite));
+        });
+        return m_ofWorkingCode;
+    }
+
     std::array<float, kLastIndex + 2> values;
     std::array<float, 256> ofByte;
+
+private:
+    mutable std::once_flag m_workingCodesMade;
+    mutable std::vector<float> m_ofWorkingCode;
 };

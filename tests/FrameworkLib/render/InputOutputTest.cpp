@@ -52,6 +52,7 @@ TEST(InputRender, TurnsEveryOrientationUpright)
     const IntRect tall(0, 0, 300, 700);
     const std::tuple<int, IntRect, std::function<Vector2<int>(int, int)>> cases[] = {
         {0, wide, [](int x, int y) { return Vector2(x, y); }},
+        {1, wide, [](int x, int y) { return Vector2(x, y); }},
         {3, wide, [](int x, int y) { return Vector2(699 - x, 299 - y); }},
         {6, tall, [](int x, int y) { return Vector2(y, 299 - x); }},
         {8, tall, [](int x, int y) { return Vector2(699 - y, x); }}};

@@ -155,3 +155,61 @@ TEST(ColorManager, ConvertsSingleValuesBetweenModels)
         EXPECT_EQ(out, expected) << int(from) << " to " << int(to);
     }
 }
+
+TEST(ColorTransform, WorkingCodesLookedUpAtOnceMatchTheInterpolatedCurve)
+{
+    // Every 15-bit code and some beyond white, each in all three channels, against the same transform on floats.
+    std::vector<std::uint16_t> codes;
+    std::vector<float> exact;
+    for (int code = 0; code <= 33000; ++code) {
+        const int value = code <= 32768 ? code : code * 2 - 1;
+        for (int c = 0; c < 3; ++c) {
+            codes.push_back(
+                static_cast<std::uint16_t>((value + c * 4099) % 32769 + (value > 32768 ? value - 32768 : 0)));
+            exact.push_back(std::min(float(codes.back()), 32768.F) / 32768);
+        }
+    }
+    const int count = static_cast<int>(codes.size() / 3);
+    for (const auto& [from, to] : {std::pair{SRGB, ProPhotoRGB}, {ProPhotoRGB, SRGB}, {AdobeRGB, SRGB}}) {
+        std::vector<std::uint16_t> ours = codes;
+        ColorManager::CreateTransform(BuiltIn(from), BuiltIn(to), 2, 32768, false, ColorModel::RGB)
+            ->TransformRow(ours.data(), ours.data(), count);
+        std::vector<float> reference = exact;
+        ColorManager::CreateTransform(BuiltIn(from), BuiltIn(to), 4, 0, false, ColorModel::RGB)
+            ->TransformRow(reference.data(), reference.data(), count);
+
+        int worst = 0;
+        for (std::size_t i = 0; i < ours.size(); ++i)
+            worst = std::max(worst, std::abs(int(ours[i]) - int(reference[i] * 32768 + 0.5F)));
+        EXPECT_LE(worst, 1) << int(from) << " to " << int(to);
+    }
+}
+
+TEST(ColorTransform, ChangesTheDepthOfEveryChannelByThePlainFormula)
+{
+    // One profile on both sides, so only the format changes; the channels differ so that a swap would show.
+    const auto srgb = BuiltIn(SRGB);
+    const auto expected = [](int sample, int fromWhite, int toWhite) {
+        return int(std::min(float(sample) * (1 / float(fromWhite)), 1.F) * float(toWhite) + 0.5F);
+    };
+    for (const auto& [fromBytes, fromWhite, toBytes, toWhite] : {std::array{2, 32768, 1, 255}, {1, 255, 2, 32768}}) {
+        std::vector<int> samples;
+        for (int i = 0; i < 1001; ++i) {
+            for (const int channel : {i * 37, i * 11 + 5, fromWhite - i * 3})
+                samples.push_back(std::clamp(channel % (fromWhite + 1), 0, fromWhite));
+        }
+        std::vector<std::uint8_t> in(samples.size() * fromBytes), out(samples.size() * toBytes);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            if (fromBytes == 1)
+                in[i] = static_cast<std::uint8_t>(samples[i]);
+            else
+                reinterpret_cast<std::uint16_t*>(in.data())[i] = static_cast<std::uint16_t>(samples[i]);
+        }
+        ColorManager::BuildTransform(srgb, fromBytes, fromWhite, false, srgb, toBytes, toWhite, false, ColorModel::RGB)
+            ->TransformRow(in.data(), out.data(), static_cast<int>(samples.size() / 3));
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const int ours = toBytes == 1 ? out[i] : reinterpret_cast<const std::uint16_t*>(out.data())[i];
+            ASSERT_EQ(ours, expected(samples[i], fromWhite, toWhite)) << "sample " << i << " of " << fromBytes;
+        }
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "FrameworkLib/params/MediaParams.h"
+#include "ovlib/image/OVImageBuffer.h"
+
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+using LookValues = std::vector<std::pair<FourCC, QVariant>>;
+
+LookValues operator+(LookValues a, const LookValues& b);
+
+/// The looks that the table names.
+namespace Looks {
+LookValues Full();             ///< Colour film with a four-point curve, contrast, saturation, toning, vignette, grain.
+LookValues BlackAndWhite();    ///< The same in black and white.
+LookValues WithFocus();        ///< The full look with clarity, sharpening and halation.
+LookValues LensBlur();         ///< The default region at amount 30.
+std::vector<LookValues> Ten(); ///< Ten different presets around the full look.
+} // namespace Looks
+
+/// An 8-bit sRGB picture with the broad shapes, edges and fine texture of a photograph; the same for every run.
+std::shared_ptr<OVImageBuffer> MakePicture(int width, int height);
+
+/// `picture` as a JPEG of quality 92.
+[[nodiscard]] bool WriteJpeg(const OVImageBuffer& picture, const QString& path);
+
+/// A 24-megapixel Bayer DNG of the same kind of scene.
+[[nodiscard]] bool WriteDng(int width, int height, const QString& path);
+
+/// A preset file of the look, named `name`, in `folder`.
+[[nodiscard]] bool WritePreset(const LookValues& values, const QString& folder, const QString& name);
+
+/// The parameters of the look, as a render takes them.
+MediaParams ToParams(const LookValues& values);

@@ -1,0 +1,313 @@
+// Prints the speed table: each kind of work as a multiple of the codec floor F, the time that `vips copy` takes to
+// decode a 24-megapixel JPEG and write it again at quality 100, measured in the same run. Makes its inputs in a
+// temporary folder and runs the application itself for every row that is a whole process.
+//
+//     speed_table [--repeats N] [--quick] [--keep FOLDER]
+//
+// --quick measures memory over 10 files in place of 100, and skips the 96-megapixel row. --keep leaves the inputs,
+// presets and the last outputs in FOLDER, to look at them or to run a row again by hand.
+
+#include "FrameworkLib/params/GeneralFilter.h"
+#include "FrameworkLib/params/SettingFile.h"
+#include "bench/table/InProcessRenders.h"
+#include "bench/table/Inputs.h"
+#include "bench/table/TimedProcess.h"
+#include "look/filter/VelumineFilter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+struct Options {
+    int repeats = 3;
+    bool quick = false;
+    QString keep; ///< A folder for the inputs and outputs, which stay there; else a temporary one.
+};
+
+/// The folders and programs of one run.
+class Bench {
+public:
+    Bench(const Options& options, const QString& work) : m_options(options), m_work(work)
+    {
+        const QString bin = QCoreApplication::applicationDirPath() + "/../bin/velumine";
+        m_velumine = QFileInfo(bin).canonicalFilePath();
+        for (const char* folder : {"home", "home/data", "home/config", "home/cache", "home/runtime"})
+            QDir(m_work).mkpath(folder);
+        QFile(Path("home/runtime")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_environment = {{"HOME", Path("home")},
+                         {"XDG_DATA_HOME", Path("home/data")},
+                         {"XDG_CONFIG_HOME", Path("home/config")},
+                         {"XDG_CACHE_HOME", Path("home/cache")},
+                         {"XDG_RUNTIME_DIR", Path("home/runtime")},
+                         {"QT_QPA_PLATFORM", "offscreen"}};
+    }
+
+    QString Path(const QString& name) const { return m_work + '/' + name; }
+    bool HasApplication() const { return QFileInfo(m_velumine).isExecutable(); }
+
+    /// The best of the repeats of a program; a failed run gives a negative time.
+    ProcessCost Best(const QString& program, const QStringList& arguments, const std::function<void()>& before = {})
+    {
+        ProcessCost best;
+        best.seconds = -1;
+        for (int pass = 0; pass < m_options.repeats; ++pass) {
+            if (before)
+                before();
+            const ProcessCost cost = RunTimed(program, arguments, m_environment);
+            if (cost.exitCode != 0) {
+                std::fprintf(stderr, "%s failed with code %d\n", qPrintable(program), cost.exitCode);
+                return best;
+            }
+            if (best.seconds < 0 || cost.seconds < best.seconds)
+                best.seconds = cost.seconds;
+            best.peakMebibytes = std::max(best.peakMebibytes, cost.peakMebibytes);
+            best.exitCode = 0;
+        }
+        return best;
+    }
+
+    /// A bulk run of the application over `input` with every preset of `presets`.
+    ProcessCost Bulk(const QString& input, const QString& presets)
+    {
+        const QString output = Path("out");
+        return Best(m_velumine, {"-bulk=" + input + ':' + presets + ':' + output},
+                    [output] { QDir(output).removeRecursively(); });
+    }
+
+    ProcessCost Floor(const QString& jpeg) { return Best("/usr/bin/vips", {"copy", jpeg, Path("floor.jpg[Q=100]")}); }
+
+    /// On a copy of its own, for the converter writes its TIFF beside the raw file, where a bulk run would find it.
+    ProcessCost Dcraw(const QString& dng)
+    {
+        QDir(m_work).mkpath("dcraw");
+        const QString copy = Path("dcraw/photo.dng");
+        QFile::copy(dng, copy);
+        return Best("/usr/bin/dcraw_emu", {"-w", "-q", "3", "-6", "-T", copy});
+    }
+
+    /// Seconds from the start to a window that has settled, and then the share of a core it uses while idle.
+    std::pair<double, double> StartAndIdle()
+    {
+        double start = -1;
+        double idle = -1;
+        for (int pass = 0; pass < m_options.repeats; ++pass) {
+            const RunningProcess window(m_velumine, {}, m_environment);
+            const double settled = window.SecondsUntilSettled(0.5, 60);
+            if (settled < 0)
+                return {-1, -1};
+            start = start < 0 ? settled : std::min(start, settled);
+            if (pass == 0) {
+                constexpr double kIdleSeconds = 5;
+                const double before = window.CpuSeconds();
+                std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
+                idle = (window.CpuSeconds() - before) / kIdleSeconds;
+            }
+        }
+        return {start, idle};
+    }
+
+    QString PresetFolder(const QString& name, const std::vector<LookValues>& looks)
+    {
+        const QString folder = Path("presets/" + name);
+        QDir().mkpath(folder);
+        for (std::size_t i = 0; i < looks.size(); ++i) {
+            if (!WritePreset(looks[i], folder, QString("%1 %2").arg(name).arg(i + 1)))
+                std::fprintf(stderr, "Cannot write a preset in %s\n", qPrintable(folder));
+        }
+        return folder;
+    }
+
+private:
+    Options m_options;
+    QString m_work;
+    QString m_velumine;
+    std::map<QString, QString> m_environment;
+};
+
+std::vector<MediaParams> FactoryPresets(std::size_t count)
+{
+    std::vector<MediaParams> presets;
+    const QString root = QCoreApplication::applicationDirPath() + "/../share/Orvella/Velumine 7/Velumine";
+    for (const QFileInfo& category : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        for (const QFileInfo& file : QDir(category.filePath()).entryInfoList({"*.f1s"}, QDir::Files, QDir::Name)) {
+            MediaParams preset;
+            if (presets.size() < count && LoadSettingFile(file.filePath(), preset))
+                presets.push_back(preset);
+        }
+    }
+    for (std::size_t i = 0; presets.size() < count; ++i)
+        presets.push_back(ToParams(Looks::Ten()[i % 10]));
+    return presets;
+}
+
+QString MachineDescription()
+{
+    QString model;
+    QFile cpu("/proc/cpuinfo");
+    if (cpu.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : cpu.readAll().split('\n')) {
+            if (line.startsWith("model name")) {
+                model = QString(line.mid(line.indexOf(':') + 1)).trimmed();
+                break;
+            }
+        }
+    }
+    long long memory = 0;
+    QFile info("/proc/meminfo");
+    if (info.open(QIODevice::ReadOnly))
+        memory = QString(info.readLine()).section(':', 1).trimmed().section(' ', 0, 0).toLongLong() / 1024 / 1024;
+    QString load;
+    QFile average("/proc/loadavg");
+    if (average.open(QIODevice::ReadOnly))
+        load = QString(average.readAll()).section(' ', 0, 2);
+    return QString("%1, %2 logical cores, %3 GiB; load average at the start %4")
+        .arg(model)
+        .arg(std::thread::hardware_concurrency())
+        .arg(memory)
+        .arg(load);
+}
+
+class Table {
+public:
+    explicit Table(double floor) : m_floor(floor)
+    {
+        std::printf("| work | target | measured | seconds | peak memory |\n|---|---|---|---|---|\n");
+    }
+
+    void Row(const char* work, const char* target, double seconds, double mebibytes = 0, const QString& note = {})
+    {
+        const QString measured = seconds < 0 ? QString("failed") : QString("%1 F").arg(seconds / m_floor, 0, 'f', 2);
+        Print(work, target, measured + note, seconds, mebibytes);
+    }
+
+    void Print(const char* work, const char* target, const QString& measured, double seconds, double mebibytes)
+    {
+        const QString memory = mebibytes > 0 ? QString("%1 MiB").arg(mebibytes, 0, 'f', 0) : QString();
+        const QString time = seconds >= 0 ? QString::number(seconds, 'f', 3) : QString();
+        std::printf("| %s | %s | %s | %s | %s |\n", work, target, qPrintable(measured), qPrintable(time),
+                    qPrintable(memory));
+        std::fflush(stdout);
+    }
+
+private:
+    double m_floor;
+};
+
+Options ParseOptions(const QStringList& arguments)
+{
+    Options options;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == "--quick")
+            options.quick = true;
+        else if (arguments[i] == "--keep" && i + 1 < arguments.size())
+            options.keep = arguments[++i];
+        else if (arguments[i] == "--repeats" && i + 1 < arguments.size())
+            options.repeats = std::max(1, arguments[++i].toInt());
+    }
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QCoreApplication application(argc, argv);
+    const Options options = ParseOptions(application.arguments());
+    QTemporaryDir temporary;
+    const QString workPath = options.keep.isEmpty() ? temporary.path() : QDir(options.keep).absolutePath();
+    QDir().mkpath(workPath);
+    Bench bench(options, workPath);
+    if (!temporary.isValid() || !bench.HasApplication()) {
+        std::fprintf(stderr, "Needs a temporary folder and the application beside this program's folder.\n");
+        return 1;
+    }
+    static const auto facade = CreateGeneralFilter(CreateFilter);
+
+    std::printf("Machine: %s\n\n", qPrintable(MachineDescription()));
+    const QString photo = bench.Path("photo.jpg");
+    const QString dng = bench.Path("raw/photo.dng");
+    QDir(workPath).mkpath("raw");
+    if (!WriteJpeg(*MakePicture(6000, 4000), photo) || !WriteDng(6000, 4000, dng)) {
+        std::fprintf(stderr, "Cannot write the inputs.\n");
+        return 1;
+    }
+
+    const ProcessCost floor = bench.Floor(photo);
+    if (floor.seconds <= 0)
+        return 1;
+    std::printf("F = %.3f s (vips copy of a 6000 x 4000 JPEG at quality 100, best of %d)\n\n", floor.seconds,
+                options.repeats);
+    Table table(floor.seconds);
+
+    const ProcessCost full = bench.Bulk(photo, bench.PresetFolder("full", {Looks::Full()}));
+    table.Row("bulk, one 24 MP JPEG, full look, whole process", "3 F, 900 MiB", full.seconds, full.peakMebibytes);
+    const ProcessCost gray = bench.Bulk(photo, bench.PresetFolder("gray", {Looks::BlackAndWhite()}));
+    table.Row("the same in black and white", "2.5 F", gray.seconds, gray.peakMebibytes);
+    const ProcessCost focus = bench.Bulk(photo, bench.PresetFolder("focus", {Looks::WithFocus()}));
+    table.Row("the same with clarity 50, sharpening and halation added", "6 F", focus.seconds, focus.peakMebibytes);
+
+    const QString ten = bench.PresetFolder("ten", Looks::Ten());
+    const ProcessCost presets = bench.Bulk(photo, ten);
+    table.Row("bulk, one 24 MP JPEG with ten presets (a preset)", "2.2 F a preset", presets.seconds / 10,
+              presets.peakMebibytes);
+
+    // The same photograph under other names, which the library takes for other files.
+    const int fileCount = options.quick ? 10 : 100;
+    for (const int count : {1, fileCount}) {
+        const QString folder = bench.Path(QString("files%1").arg(count));
+        QDir().mkpath(folder);
+        for (int i = 0; i < count; ++i)
+            QFile::copy(photo, QString("%1/photo%2.jpg").arg(folder).arg(i, 3, 10, QChar('0')));
+    }
+    const QString one = bench.PresetFolder("one", {Looks::Full()});
+    const ProcessCost first = bench.Bulk(bench.Path("files1"), one);
+    const ProcessCost many = bench.Bulk(bench.Path(QString("files%1").arg(fileCount)), one);
+    table.Print("memory over many files", "flat",
+                QString("%1 MiB for 1 file, %2 MiB for %3")
+                    .arg(first.peakMebibytes, 0, 'f', 0)
+                    .arg(many.peakMebibytes, 0, 'f', 0)
+                    .arg(fileCount),
+                many.seconds, 0);
+    QDir(bench.Path(QString("files%1").arg(fileCount))).removeRecursively();
+
+    const ProcessCost raw = bench.Bulk(bench.Path("raw"), bench.PresetFolder("default", {LookValues{}}));
+    const ProcessCost dcraw = bench.Dcraw(dng);
+    table.Row("bulk, 24 MP Bayer DNG, default look", "dcraw_emu -w -q 3 -6 -T", raw.seconds, raw.peakMebibytes,
+              QString(" (dcraw_emu %1 F)").arg(dcraw.seconds / floor.seconds, 0, 'f', 2));
+
+    table.Row("slider moved to new 2 MP preview, full look, source cached", "0.15 F",
+              InProcess::Preview(Looks::Full(), options.repeats * 3));
+    table.Row("30 preset thumbnails", "1 F", InProcess::Thumbnails(FactoryPresets(30), options.repeats));
+
+    const auto [start, idle] = bench.StartAndIdle();
+    table.Row("start to a usable window, with the factory presets", "3 F", start);
+
+    table.Row("lens blur, default region, amount 30: 2 MP preview", "2 F",
+              InProcess::Preview(Looks::LensBlur(), options.repeats));
+    const ProcessCost blur = bench.Bulk(photo, bench.PresetFolder("blur", {Looks::LensBlur()}));
+    table.Row("lens blur, default region, amount 30: 24 MP render", "20 F, 3 GiB", blur.seconds, blur.peakMebibytes);
+
+    if (!options.quick) {
+        const QString large = bench.Path("large/photo.jpg");
+        QDir(workPath).mkpath("large");
+        if (WriteJpeg(*MakePicture(12000, 8000), large)) {
+            const ProcessCost big = bench.Bulk(bench.Path("large"), bench.PresetFolder("large", {Looks::Full()}));
+            table.Print("96 MP against 24 MP", "4.4 times the time",
+                        big.seconds > 0 && full.seconds > 0
+                            ? QString("%1 times").arg(big.seconds / full.seconds, 0, 'f', 2)
+                            : QString("failed"),
+                        big.seconds, big.peakMebibytes);
+        }
+    }
+    table.Print("an idle window", "under 1 % of a core",
+                idle < 0 ? QString("failed") : QString("%1 % of a core").arg(idle * 100, 0, 'f', 2), -1, 0);
+    return 0;
+}
