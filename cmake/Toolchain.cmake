@@ -29,6 +29,13 @@ if(VELUMINE_SANITIZERS)
     add_link_options(-fsanitize=${VELUMINE_SANITIZERS})
 endif()
 
+# What the tests and the generators that the build runs are started with: under the thread sanitiser, the list of its
+# reports that are known to be false.
+set(VELUMINE_RUN_ENVIRONMENT "")
+if(VELUMINE_SANITIZERS MATCHES "thread")
+    set(VELUMINE_RUN_ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan.supp")
+endif()
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     # Relative paths let several checkouts share one cache.

@@ -55,8 +55,12 @@ function(velumine_add_tests name)
 
     # One folder below the build, as the programs are, so that "../share" finds the factory data.
     set_target_properties(${name} PROPERTIES AUTOMOC ${ARG_MOC} RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/testbin)
+    set(environment)
+    if(VELUMINE_RUN_ENVIRONMENT)
+        set(environment ENVIRONMENT ${VELUMINE_RUN_ENVIRONMENT})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                         PROPERTIES LABELS ${label} TIMEOUT 300)
+                         PROPERTIES LABELS ${label} TIMEOUT 300 ${environment})
 endfunction()
 
 # velumine_add_benchmarks(<name> [LINKS <libs>] [EXCLUDE <files or folders>])

@@ -9,6 +9,7 @@
 #include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/IHostAdapter.h"
 #include "FrameworkLib/usage/Analytics.h"
+#include "ovlib/system/HandOver.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -219,6 +220,7 @@ void Exporter::StartWriting()
 
     auto write = [this, &run, image = std::move(run.renderedImage)] {
         const WriteImageResult result = WriteRendering(image.get(), *run.writing, run.options, *run.delegate);
+        MarkHandOver(&run);
         QMetaObject::invokeMethod(
             this, [this, result] { OnWriteDone(result); }, Qt::QueuedConnection);
     };
@@ -234,6 +236,7 @@ void Exporter::OnWriteDone(WriteImageResult result)
     // The job counts as being written until the end of this function, so nothing that arrives while a message is open
     // can end the export.
     Run& run = *m_run;
+    MarkTakeOver(&run);
     const ExportJob& job = *run.writing;
 
     if (!DBManager::Instance()->GetItemByRowId(job.item->RowId())) {

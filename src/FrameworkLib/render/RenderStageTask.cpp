@@ -1,5 +1,7 @@
 #include "FrameworkLib/render/RenderStageTask.h"
 
+#include "ovlib/system/HandOver.h"
+
 #include <QThreadPool>
 
 #include <condition_variable>
@@ -126,8 +128,15 @@ OVResult RunRenderTasks(const RenderTaskList& tasks)
 
     QThreadPool& pool = *QThreadPool::globalInstance();
     const int threads = std::min(static_cast<int>(tasks.size()), pool.maxThreadCount());
-    for (int helper = 1; helper < threads; ++helper)
-        pool.start([queue] { queue->RunRemaining(); });
+    static const char handOver = 0; // Marks the start of a helper, for the thread sanitiser.
+    for (int helper = 1; helper < threads; ++helper) {
+        std::function<void()> help = [queue] {
+            MarkTakeOver(&handOver);
+            queue->RunRemaining();
+        };
+        MarkHandOver(&handOver);
+        pool.start(std::move(help));
+    }
 
     queue->RunRemaining();
     return queue->Wait();

@@ -61,7 +61,7 @@ ScanThread::~ScanThread()
 
 void ScanThread::SetFolder(const QString& path)
 {
-    QWriteLocker lock(StateLock());
+    std::unique_lock lock(*StateLock());
     m_folder = path;
     m_restart = true;
     lock.unlock();
@@ -70,13 +70,13 @@ void ScanThread::SetFolder(const QString& path)
 
 QString ScanThread::GetFolder() const
 {
-    const QReadLocker lock(StateLock());
+    const std::shared_lock lock(*StateLock());
     return m_folder;
 }
 
 void ScanThread::SetFolderList(const QStringList& folders)
 {
-    QWriteLocker lock(StateLock());
+    std::unique_lock lock(*StateLock());
     m_folderList = folders;
     m_recursive = true;
     lock.unlock();
@@ -94,7 +94,7 @@ void ScanThread::process()
         Sleep(100);
 
     const std::lock_guard step(m_stepMutex);
-    QWriteLocker lock(StateLock());
+    std::unique_lock lock(*StateLock());
     m_restart = false;
     const QStringList trees = std::exchange(m_folderList, {});
     const QString single = m_folder;
@@ -110,7 +110,7 @@ void ScanThread::process()
     }
 
     // Whoever interrupted this step has started the next.
-    lock.relock();
+    lock.lock();
     if (IsInterrupted())
         return;
     m_folder.clear();

@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/product/FileTypes.h"
+#include "ovlib/system/HandOver.h"
 
 #include <QDir>
 
@@ -24,12 +25,17 @@ void ScannerBase::QueueFolder(const QString& path, const QVariant& tag)
 
 void ScannerBase::Queue(std::function<void()> work)
 {
-    ++m_unfinished;
-    m_workers.start([this, work = std::move(work)] {
+    static const char handOver = 0; // Marks the start of a task, for the thread sanitiser.
+    std::function<void()> task = [this, work = std::move(work)] {
+        MarkTakeOver(&handOver);
         work();
         if (--m_unfinished == 0)
             emit Done(m_tag);
-    });
+        MarkHandOver(this); // For WaitUntilDone.
+    };
+    ++m_unfinished;
+    MarkHandOver(&handOver);
+    m_workers.start(std::move(task));
 }
 
 void ScannerBase::ListFolder(const QString& path, const QVariant& tag)

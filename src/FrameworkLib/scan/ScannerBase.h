@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameworkLib/library/FolderMediaItem.h"
+#include "ovlib/system/HandOver.h"
 
 #include <QThreadPool>
 
@@ -12,7 +13,11 @@ public:
     void Start(const QString& folder, const QVariant& tag);
 
     /// A subclass calls this before it is destroyed.
-    void WaitUntilDone() { m_workers.waitForDone(); }
+    void WaitUntilDone()
+    {
+        m_workers.waitForDone();
+        MarkTakeOver(this);
+    }
 
 signals:
     /// With the tag given to Start. Emitted on a worker.

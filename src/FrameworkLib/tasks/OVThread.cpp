@@ -1,6 +1,7 @@
 #include "FrameworkLib/tasks/OVThread.h"
 
 #include "FrameworkLib/tasks/OVThreadPool.h"
+#include "ovlib/system/HandOver.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -13,32 +14,34 @@ OVThread::~OVThread()
     // The thread's event loop may still be delivering to this object.
     if (const auto thread = BoundThread()) {
         thread->quit();
-        if (thread.get() != QThread::currentThread())
+        if (thread.get() != QThread::currentThread()) {
             thread->wait();
+            MarkTakeOver(this);
+        }
     }
 }
 
 QString OVThread::Name() const
 {
-    const QReadLocker lock(&m_stateLock);
+    const std::shared_lock lock(m_stateLock);
     return m_name;
 }
 
 QString OVThread::Group() const
 {
-    const QReadLocker lock(&m_stateLock);
+    const std::shared_lock lock(m_stateLock);
     return m_group;
 }
 
 void OVThread::SetName(const QString& name)
 {
-    const QWriteLocker lock(&m_stateLock);
+    const std::lock_guard lock(m_stateLock);
     m_name = name;
 }
 
 void OVThread::SetGroup(const QString& group)
 {
-    const QWriteLocker lock(&m_stateLock);
+    const std::lock_guard lock(m_stateLock);
     m_group = group;
 }
 
@@ -95,11 +98,13 @@ void OVThread::QueueRun()
 {
     const std::lock_guard lock(m_mutex);
     ++m_unfinishedRuns;
+    MarkHandOver(this);
     QMetaObject::invokeMethod(this, &OVThread::RunOnce, Qt::QueuedConnection);
 }
 
 void OVThread::RunOnce()
 {
+    MarkTakeOver(this);
     std::unique_lock lock(m_mutex);
     m_paused = false;
     m_running = true;
@@ -119,7 +124,10 @@ void OVThread::LeaveFinishedThread(QThread* home)
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     moveToThread(home);
 
-    const std::lock_guard lock(m_mutex);
-    m_unfinishedRuns = 0;
-    m_changed.notify_all();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_unfinishedRuns = 0;
+        m_changed.notify_all();
+    }
+    MarkHandOver(this); // The thread's end, for which the destructor may be waiting.
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QReadWriteLock>
 #include <QString>
 
 #include <atomic>
@@ -9,6 +8,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 
 class OVThreadPool;
 
@@ -63,7 +63,7 @@ public:
     void Sleep(unsigned long milliseconds);
 
     /// Guards the name and the group. Subclasses may guard their own members with it.
-    QReadWriteLock* StateLock() const { return &m_stateLock; }
+    std::shared_mutex* StateLock() const { return &m_stateLock; }
 
 public slots:
     /// The task's body, called on its pool thread once for every start.
@@ -79,7 +79,7 @@ private:
     void RunOnce();
     void LeaveFinishedThread(QThread* home);
 
-    mutable QReadWriteLock m_stateLock;
+    mutable std::shared_mutex m_stateLock;
     QString m_name;
     QString m_group;
 

@@ -18,7 +18,7 @@ void UpdateGradientThread::Render(const Request& request)
     if (request.width < 2)
         return;
 
-    QWriteLocker lock(StateLock());
+    std::unique_lock lock(*StateLock());
     const bool runIsQueued = std::exchange(m_request, request).has_value();
     lock.unlock();
     if (!runIsQueued)
@@ -27,7 +27,7 @@ void UpdateGradientThread::Render(const Request& request)
 
 std::optional<UpdateGradientThread::Request> UpdateGradientThread::TakeRequest()
 {
-    const QWriteLocker lock(StateLock());
+    const std::lock_guard lock(*StateLock());
     return std::exchange(m_request, std::nullopt);
 }
 
