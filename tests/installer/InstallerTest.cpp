@@ -96,8 +96,8 @@ TEST(HostDiscovery, WaitsOnlyForTheUsersOwnPrograms)
     ASSERT_EQ(pipe(ready), 0);
     const pid_t other = fork();
     ASSERT_GE(other, 0);
-    if (other == 0) { // A copy of the program that belongs to nobody.
-        prctl(PR_SET_NAME, "velumine");
+    if (other == 0) { // A program of nobody's, with a name that no other test's program has.
+        prctl(PR_SET_NAME, "nobodys-copy");
         if (setgid(65534) == 0 && setuid(65534) == 0 && write(ready[1], "1", 1) == 1)
             pause();
         _exit(1);
@@ -111,7 +111,7 @@ TEST(HostDiscovery, WaitsOnlyForTheUsersOwnPrograms)
     close(ready[1]);
 
     EXPECT_TRUE(names.contains("installer_tests"));
-    EXPECT_FALSE(names.contains("velumine")) << "another user's copy of the program counted";
+    EXPECT_FALSE(names.contains("nobodys-copy")) << "another user's program counted";
 }
 
 TEST_F(Installation, PutsEverythingInPlaceAndRemovesStrayPlugIns)
