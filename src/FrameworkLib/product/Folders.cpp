@@ -12,11 +12,6 @@ namespace {
 
 QString g_systemSupportOverride;
 
-QString ProductFolderIn(const QString& base)
-{
-    return QDir::cleanPath(QDir(base).absoluteFilePath(ProductSubpath()));
-}
-
 bool IsMountPoint(const QString& folder)
 {
     const QStorageInfo storage(folder);
@@ -54,6 +49,11 @@ QString GetUserFolder()
 QString ProductSubpath()
 {
     return CompanyName() + '/' + ProductFolderName();
+}
+
+QString ProductFolderIn(const QString& base)
+{
+    return QDir::cleanPath(QDir(base).absoluteFilePath(ProductSubpath()));
 }
 
 QString ApplicationProductFolder()

@@ -24,6 +24,9 @@ QString GetUserFolder();
 /// "Orvella/Velumine 7": the product's folder inside any of the three above.
 QString ProductSubpath();
 
+/// The product's folder inside `base`, whether or not it exists.
+QString ProductFolderIn(const QString& base);
+
 /// The installed product folder, with the factory presets and textures. Empty when there is none, so check before
 /// appending to it.
 QString ApplicationProductFolder();

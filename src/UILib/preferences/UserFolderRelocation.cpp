@@ -31,11 +31,6 @@ void CollectFolderContents(const QString& root, const QString& path, QStringList
     }
 }
 
-QString ProductFolderIn(const QString& location)
-{
-    return QDir::cleanPath(QDir(location).absoluteFilePath(ProductSubpath()));
-}
-
 bool CopyOver(const QString& source, const QString& target)
 {
     const std::optional<QByteArray> bytes = ReadWholeFile(source);
