@@ -1,7 +1,7 @@
-#include "../standalonelib/ProgramRun.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
+#include "support/ProgramRun.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "../standalonelib/ProgramRun.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "support/Photographs.h"
+#include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QElapsedTimer>

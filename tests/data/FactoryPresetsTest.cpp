@@ -3,10 +3,10 @@
 #include "FrameworkLib/presets/PanelPresetFiles.h"
 #include "FrameworkLib/presets/PresetRoots.h"
 #include "look/filter/LookKeys.h"
-#include "standalonelib/ProgramRun.h"
 #include "support/Files.h"
 #include "support/LookTest.h"
 #include "support/Printers.h"
+#include "support/ProgramRun.h"
 
 #include <QColor>
 #include <QDir>

@@ -6,8 +6,8 @@
 #include "ipclib/LinkFiles.h"
 #include "ovlib/color/OutputProfiles.h"
 #include "ovlib/image/Image.h"
-#include "standalonelib/ProgramRun.h"
 #include "support/Printers.h"
+#include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QStandardPaths>

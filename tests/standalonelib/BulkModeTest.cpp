@@ -1,10 +1,10 @@
 #include "FrameworkLib/params/SettingFile.h"
 #include "look/filter/LookKeys.h"
 #include "raw/fixtures/TestDng.h"
-#include "standalonelib/ProgramRun.h"
 #include "support/LookTest.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
+#include "support/ProgramRun.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "standalonelib/HostDetection.h"
 #include "standalonelib/LaunchOptions.h"
-#include "standalonelib/ProgramRun.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
+#include "support/ProgramRun.h"
 #include "support/UsageReports.h"
 
 #include <csignal>

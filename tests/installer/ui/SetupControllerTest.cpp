@@ -1,9 +1,9 @@
 #include "installer/ui/SetupController.h"
 
 #include "FrameworkLib/product/Folders.h"
-#include "standalonelib/ProgramRun.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
+#include "support/ProgramRun.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,12 @@
 // The application as the filter plug-in's server, spoken to by a plug-in that the test plays itself, so that it can
 // say what no sound plug-in would.
 
-#include "../ProgramRun.h"
 #include "FrameworkLib/params/Keys.h"
 #include "ipclib/BlockView.h"
 #include "ipclib/LinkFiles.h"
 #include "ipclib/ParameterBlob.h"
 #include "ipclib/ServerProxy.h"
+#include "support/ProgramRun.h"
 
 #include <QDir>
 
