@@ -3,6 +3,7 @@
 #include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/product/SafeFile.h"
+#include "UILib/widgets/theme/ApplicationStyle.h"
 #include "UILib/widgets/theme/UIFont.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ QPalette WidgetPalette()
 void InitializeTheme()
 {
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QApplication::setStyle("Fusion");
+    QApplication::setStyle(new ApplicationStyle);
     QFont::insertSubstitution(UIFontFamily(), "DejaVu Sans");
     SetUIFontSizeGroup(Pref::FontSizeGroup.Get());
     QApplication::setFont(UIFont(FontRole::Normal));
