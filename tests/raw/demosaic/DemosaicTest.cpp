@@ -2,8 +2,11 @@
 #include "raw/demosaic/BayerMethods.h"
 #include "raw/demosaic/XTransMethods.h"
 #include "raw/fixtures/Mosaics.h"
+#include "raw/fixtures/TestDng.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <cmath>
 
@@ -103,6 +106,28 @@ TEST_P(EveryMethod, FollowsEdges)
         const double linear = error(method.xTrans ? kXTransLinear : kBilinear, phase);
         EXPECT_LT(error(method, phase), method.beatsLinear ? 0.9 * linear : 3 * linear);
     }
+}
+
+/// A photograph of weathered wood from a Debian package of the test list: fine grain in every direction, some of it
+/// out of focus. Its 256 x 256 centre, as a sensor sees it.
+const QImage& Photograph()
+{
+    static const QImage picture = QImage("/usr/share/backgrounds/mate/nature/Wood.jpg")
+                                      .copy(1152, 672, 256, 256)
+                                      .convertToFormat(QImage::Format_RGB32);
+    return picture;
+}
+
+TEST_P(EveryMethod, FollowsAPhotograph)
+{
+    ASSERT_FALSE(Photograph().isNull()) << "the photograph of the package mate-backgrounds is missing";
+    const Method& method = GetParam();
+    const TestScene photograph = SceneOfPicture(Photograph());
+    const auto error = [&](const Method& m) {
+        return CompareWithScene(m.Run(photograph, {0, 0, 256, 256}), photograph, 10).mean;
+    };
+    const double linear = error(method.xTrans ? kXTransLinear : kBilinear);
+    EXPECT_LT(error(method), method.beatsLinear ? linear : 3 * linear);
 }
 
 TEST_P(EveryMethod, DependsOnNeitherPositionNorSurroundingsOfTheTile)
