@@ -103,6 +103,7 @@ TEST_F(ToneCurveFileDialog, AddsTheSuffixBeforeAskingAboutAnExistingFile)
 
 TEST_F(ToneCurveFileDialog, ANameWithAnotherSuffixInAnyCaseGetsTheSuffixToo)
 {
+    const QString existing = WriteFile(HomePath("curves/kept.curve.f1c"), "kept");
     for (const QString name : {"upper.F1C", "other.curve"}) {
         ThenTypeName(HomePath("curves/" + name));
         m_control.Save();
@@ -111,7 +112,6 @@ TEST_F(ToneCurveFileDialog, ANameWithAnotherSuffixInAnyCaseGetsTheSuffixToo)
         EXPECT_FALSE(QFile::exists(HomePath("curves/" + name))) << name.toStdString();
     }
 
-    const QString existing = WriteFile(HomePath("curves/kept.curve.f1c"), "kept");
     ThenTypeName(HomePath("curves/kept.curve"));
     ThenAnswer(QMessageBox::No);
     ThenCancel();
