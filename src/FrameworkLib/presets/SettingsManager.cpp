@@ -72,14 +72,12 @@ bool WritePreset(MediaParams set, const SettingHeader& header, const QString& pa
 {
     // This word leaves the descriptions of every language as they are.
     const bool keepDescriptions = header.description == "emptydesc";
-    const std::optional<QVariant> descriptions = set.Contains(Key::DescriptionsByLanguage)
-                                                     ? std::optional(set.GetValue(Key::DescriptionsByLanguage))
-                                                     : std::nullopt;
+    const QVariantMap descriptions = set.Values().value(Key::DescriptionsByLanguage).toMap();
     SetSettingHeader(set, header);
     if (keepDescriptions) {
         set.Remove(Key::DescriptionsByLanguage);
-        if (descriptions)
-            set.SetValue(Key::DescriptionsByLanguage, *descriptions);
+        if (!descriptions.isEmpty())
+            set.SetValue(Key::DescriptionsByLanguage, descriptions);
         set.SetValue(Key::SettingDescription, header.description);
     }
     return SaveSettingFile(set, path, TheGeneralFilter->filter->FilterName());
