@@ -45,14 +45,13 @@ SettingHeader HeaderOf(const MediaParams& set)
     return {LocalizedName(set), LocalizedCategory(set), GetParamText(set, Key::SettingDescription)};
 }
 
-/// The look alone, without the names of the preset that it started from.
+/// The look without the texts of the user's language that name it: those come from the user. The other languages keep
+/// theirs.
 MediaParams UnnamedLook(const MediaParams& current)
 {
     MediaParams look = MediaParams::PersistentCopy(current, true);
-    for (const FourCC key : look.Values().keys()) {
-        if (MediaParams::IsIdentityKey(key))
-            look.Remove(key);
-    }
+    for (const FourCC key : {Key::SettingName, Key::SettingCategory, Key::SettingDescription})
+        look.Remove(key);
     return look;
 }
 
@@ -69,12 +68,18 @@ SettingEntry MakeUserEntry(const SettingHeader& header, const MediaParams& set)
     return MakeEntry(belowBase.mid(1 + filter.FilterName().size()), PresetOrigin::User, header, set);
 }
 
-bool WritePreset(MediaParams set, SettingHeader header, const QString& path)
+bool WritePreset(MediaParams set, const SettingHeader& header, const QString& path)
 {
-    // The word stands for "keep the description".
-    if (header.description == "emptydesc")
-        header.description = set.GetValue(Key::DescriptionsByLanguage).toMap().value(CurrentLocaleName()).toString();
+    // This word leaves the descriptions of every language as they are.
+    const bool keepDescriptions = header.description == "emptydesc";
+    const QVariantMap descriptions = set.Values().value(Key::DescriptionsByLanguage).toMap();
     SetSettingHeader(set, header);
+    if (keepDescriptions) {
+        set.Remove(Key::DescriptionsByLanguage);
+        if (!descriptions.isEmpty())
+            set.SetValue(Key::DescriptionsByLanguage, descriptions);
+        set.SetValue(Key::SettingDescription, header.description);
+    }
     return SaveSettingFile(set, path, TheGeneralFilter->filter->FilterName());
 }
 

@@ -16,6 +16,7 @@
 #include "UILib/scene/preview/PreviewZoom.h"
 #include "UILib/widgets/IWindowSession.h"
 
+#include <QEvent>
 #include <QGraphicsView>
 
 namespace {
@@ -123,6 +124,25 @@ void MainScene::SetToolBarWidget(QWidget* toolBar)
     toolBar->setParent(&m_view);
     toolBar->show();
     UpdateLayout();
+}
+
+void MainScene::SetNoticeWidget(QWidget* notices)
+{
+    m_notices = notices;
+    notices->setParent(&m_view);
+    notices->installEventFilter(this);
+    UpdateLayout();
+}
+
+bool MainScene::eventFilter(QObject* watched, QEvent* event)
+{
+    // Shown, hidden or given a message of another height: the browser makes room or takes it back.
+    const QEvent::Type type = event->type();
+    const bool heightChanged = watched == m_notices && type == QEvent::LayoutRequest && !m_notices->isHidden() &&
+                               NoticeHeight(m_notices->width()) != m_notices->height();
+    if (watched == m_notices && (type == QEvent::ShowToParent || type == QEvent::HideToParent || heightChanged))
+        QTimer::singleShot(0, this, &MainScene::UpdateLayout);
+    return QGraphicsScene::eventFilter(watched, event);
 }
 
 void MainScene::SetFolderTree(FolderView* tree)
@@ -261,8 +281,17 @@ void MainScene::EmitCurrentRectangle(const QRectF& visible)
 
 QRect MainScene::BrowserRect() const
 {
-    const int width = m_view.width() - m_leftDock->Width() - m_rightDock->Width();
-    return {m_leftDock->Width(), 0, std::max(width, 1), m_view.height()};
+    const int width = std::max(m_view.width() - m_leftDock->Width() - m_rightDock->Width(), 1);
+    const int top = NoticeHeight(width);
+    return {m_leftDock->Width(), top, width, std::max(m_view.height() - top, 1)};
+}
+
+int MainScene::NoticeHeight(int width) const
+{
+    if (!m_notices || m_notices->isHidden())
+        return 0;
+    const int height = m_notices->hasHeightForWidth() ? m_notices->heightForWidth(width) : -1;
+    return std::min(height >= 0 ? height : m_notices->sizeHint().height(), m_view.height() / 2);
 }
 
 bool MainScene::IsFilmStripWanted() const
@@ -276,7 +305,7 @@ QRect MainScene::ToolBarRect(bool aboveFilmStrip) const
     const QRect area = BrowserRect();
     const int strip = aboveFilmStrip && IsFilmStripWanted() ? m_browser->FilmStripExtent(area.width()) : 0;
     const int height = m_toolBar ? std::max(m_toolBar->sizeHint().height(), 0) : 0;
-    return {area.left(), area.height() - strip - height, area.width(), height};
+    return {area.left(), area.bottom() + 1 - strip - height, area.width(), height};
 }
 
 QRect MainScene::PreviewRect() const
@@ -303,6 +332,8 @@ void MainScene::UpdateLayout()
 
     if (m_toolBar && IsSettled())
         m_toolBar->setGeometry(toolBar);
+    if (m_notices && !m_notices->isHidden())
+        m_notices->setGeometry(browserArea.left(), 0, browserArea.width(), browserArea.top());
     m_zoom->Place(std::nullopt);
     emit LaidOut();
 }

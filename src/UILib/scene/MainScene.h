@@ -35,6 +35,8 @@ public:
     void SetLeftDockWidget(QWidget* panel);
     void SetRightDockWidget(QWidget* panel);
     void SetToolBarWidget(QWidget* toolBar);
+    /// Stands at the top of the area between the docks. While it shows, the browser and the preview lie below it.
+    void SetNoticeWidget(QWidget* notices);
     /// The browser shows the folder that is selected in `tree`.
     void SetFolderTree(FolderView* tree);
     /// The item becomes a child of every preview from now on, in image pixels. The caller keeps owning it.
@@ -173,6 +175,8 @@ private:
     void SetState(SceneState state);
     bool IsFilmStripWanted() const;
     QRect ToolBarRect(bool aboveFilmStrip) const;
+    int NoticeHeight(int width) const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool IsPreviewAt(QPointF position) const;
 
     QGraphicsView& m_view;
@@ -182,6 +186,7 @@ private:
     DockItem* m_leftDock;
     DockItem* m_rightDock;
     QWidget* m_toolBar = nullptr;
+    QWidget* m_notices = nullptr;
     FolderView* m_folderTree = nullptr;
     MediaItemPtr m_shownFolder;
     std::unique_ptr<ItemResponder> m_scanNotices;

@@ -55,6 +55,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr Preference<int> kSplitMode{"FilterDialog/Velumine/split mode", 0};
+/// Always 0: the control pane is one column, without tabs.
+constexpr Preference<int> kLastTab{"FilterDialog/Velumine/last tab", 0};
 
 constexpr QSize kMinimumSize(1000, 650);
 constexpr int kRollUpContentInset = 13;
@@ -243,6 +245,7 @@ void FilterWindow::RestoreSettings()
 void FilterWindow::SaveSettings()
 {
     SaveWindowGeometry(*this);
+    kLastTab.Set(0);
     kSplitMode.Set(d->frame->toolBar->StoredSplitMode());
     if (d->accepted)
         SaveLastLook(d->editor->Current());
@@ -353,6 +356,7 @@ void FilterWindow::SetControlValue(FourCC key, const QVariant& value)
 void FilterWindow::currentImageChanged(const MediaItemPtr& image)
 {
     d->frame->presetPanel->SetCurrentImage(image);
+    d->menus->SetHasCurrentImage(image != nullptr);
     UpdateOkCancelButtons();
 }
 
@@ -601,7 +605,7 @@ void FilterWindow::ShowNotifyPanel(const Notification& notification)
 
 void FilterWindow::HideNotifyPanel()
 {
-    d->frame->notifications->hide();
+    d->frame->notifications->HideNotification();
 }
 
 void FilterWindow::showOutOfMemoryMessage()

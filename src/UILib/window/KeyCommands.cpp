@@ -134,6 +134,11 @@ bool KeyCommands::RunCommand(const QKeyEvent& event)
             return false;
         modifiers ? emit Undo() : emit ToggleZoom();
         return true;
+    case Qt::Key_H:
+        // Kept from the widgets, which would search or step by it; the menu's Ctrl+D goes by its shortcut.
+        return !modifiers;
+    case Qt::Key_D:
+        return modifiers == Qt::ControlModifier;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // A number that is being typed is taken first.

@@ -15,11 +15,14 @@
 #include "UILib/window/panes/ViewToolBar.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QMainWindow>
 
 namespace {
 
+/// What the presets leave for the picture: this much, and a third of the window.
 constexpr int kLeastPictureWidth = 150;
+constexpr int kPictureShareDivisor = 3;
 
 } // namespace
 
@@ -34,16 +37,25 @@ void WindowFrame::BuildPreviewArea(QMainWindow& window)
 {
     auto* mainWidget = new MainWidget;
     scene = mainWidget->GetScene();
-    notifications = new NotificationPanel;
 
     auto* centre = new QWidget;
     centre->setObjectName("centralPanelWidget");
     auto* column = new QVBoxLayout(centre);
     column->setContentsMargins({});
     column->setSpacing(0);
-    column->addWidget(notifications);
     column->addWidget(mainWidget, 1);
     window.setCentralWidget(centre);
+
+    // Over the picture alone, so that neither dock moves for a message.
+    auto* noticeArea = new QWidget;
+    noticeArea->setObjectName("notificationsWidget");
+    noticeArea->setAttribute(Qt::WA_StyledBackground);
+    noticeArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    notifications = new NotificationPanel(noticeArea);
+    auto* grid = new QGridLayout(noticeArea);
+    grid->setContentsMargins({});
+    grid->addWidget(notifications, 0, 0);
+    scene->SetNoticeWidget(noticeArea);
 
     toolBar = new ViewToolBar(*scene);
     scene->SetToolBarWidget(toolBar);
@@ -89,7 +101,9 @@ void WindowFrame::DockControlPane() const
 
 void WindowFrame::LimitPresetPanel(int windowWidth) const
 {
-    const int room = windowWidth - rightPane->width() - kLeastPictureWidth;
+    // What the picture has beyond its share, the presets may take.
+    const int leastPicture = std::max(kLeastPictureWidth, windowWidth / kPictureShareDivisor);
+    const int room = presetPanel->width() + scene->BrowserRect().width() - leastPicture;
     presetPanel->setMaximumWidth(std::max(room, presetPanel->minimumWidth()));
     scene->UpdateLayout();
 }

@@ -23,6 +23,7 @@ WindowMenus::WindowMenus(FilterWindow& window, ViewToolBar& toolBar) : m_window(
     BuildHelpMenu();
     AddShortcuts(toolBar);
     SetSelectionCount(0);
+    SetHasCurrentImage(false);
 }
 
 void WindowMenus::BuildEditMenu()
@@ -36,7 +37,6 @@ void WindowMenus::BuildEditMenu()
     menu->addAction(tr("Save Current Preset..."), &m_window, &FilterWindow::Save, tr("Ctrl+S", "Save Current Preset"));
     if (CurrentHostKind() != HostKind::PlugIn)
         AddBrowserEntries(*menu);
-    menu->addSeparator();
     menu->addAction(tr("Preferences..."), &m_window, &FilterWindow::ShowPreferences, tr("Ctrl+,"))
         ->setMenuRole(QAction::PreferencesRole);
 }
@@ -82,10 +82,14 @@ void WindowMenus::AddShortcuts(ViewToolBar& toolBar)
 
 void WindowMenus::SetSelectionCount(int count)
 {
-    for (QAction* action : {m_export, m_copy}) {
-        if (action)
-            action->setEnabled(count > 0);
-    }
+    if (m_export)
+        m_export->setEnabled(count > 0);
+}
+
+void WindowMenus::SetHasCurrentImage(bool has)
+{
+    if (m_copy)
+        m_copy->setEnabled(has);
 }
 
 void WindowMenus::EnablePaste()

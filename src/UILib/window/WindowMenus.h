@@ -15,7 +15,10 @@ class WindowMenus {
 public:
     WindowMenus(FilterWindow& window, ViewToolBar& toolBar);
 
+    /// Export needs a selection.
     void SetSelectionCount(int count);
+    /// Copying takes the look of the current image.
+    void SetHasCurrentImage(bool has);
     void EnablePaste();
 
     /// Null in a plug-in run.

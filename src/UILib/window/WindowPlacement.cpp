@@ -5,6 +5,7 @@
 #include <QDataStream>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -32,6 +33,41 @@ bool StoredScreensStillFit()
     return stream.status() == QDataStream::Ok;
 }
 
+/// Once the window manager has framed the window, shrinks it so that the frame too lies inside the area: the title bar
+/// stays within reach. The manager tells of the frame in its own time, with no event to the window; a manager that
+/// draws no frame leaves the window as it is.
+class FrameFitter : public QObject {
+public:
+    FrameFitter(QWidget& window, const QRect& area) : QObject(&window), m_window(window), m_area(area)
+    {
+        connect(&m_poll, &QTimer::timeout, this, &FrameFitter::Check);
+        m_poll.start(kPollMs);
+    }
+
+private:
+    static constexpr int kPollMs = 50;
+    static constexpr int kPatience = 60;
+
+    void Check()
+    {
+        const QRect frame = m_window.frameGeometry();
+        const QRect inner = m_window.geometry();
+        const bool framed = m_window.isVisible() && frame != inner;
+        if (!framed && ++m_polls < kPatience)
+            return;
+        if (framed && !m_area.contains(frame) && !m_window.isMaximized() && !m_window.isFullScreen())
+            m_window.setGeometry(m_area - QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                                                   frame.right() - inner.right(), frame.bottom() - inner.bottom()));
+        m_poll.stop();
+        deleteLater();
+    }
+
+    QWidget& m_window;
+    QRect m_area;
+    QTimer m_poll;
+    int m_polls = 0;
+};
+
 } // namespace
 
 void SaveWindowGeometry(const QWidget& window)
@@ -57,8 +93,9 @@ void RestoreWindowGeometry(QWidget& window)
         window.move(stored.topLeft());
         window.resize(stored.size());
     } else {
-        // Only the window manager knows how much room the frame takes.
-        window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-        window.setWindowState(Qt::WindowMaximized);
+        // Filled, not maximised: a maximised window could not be made smaller than the screen by dragging its edges.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        window.setGeometry(area);
+        new FrameFitter(window, area);
     }
 }

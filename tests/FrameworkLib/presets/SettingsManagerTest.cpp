@@ -2,6 +2,8 @@
 
 #include "Doubles.h"
 #include "FrameworkLib/params/IEditingSession.h"
+#include "FrameworkLib/params/SettingFile.h"
+#include "FrameworkLib/product/Locale.h"
 #include "support/FullDisk.h"
 #include "support/PresetTest.h"
 
@@ -195,4 +197,32 @@ TEST_F(SettingsManagerTest, AnImagesParametersOnlyHighlightTheirPreset)
     m_manager->onNewParameters(params);
     EXPECT_EQ(m_browser.selected, kWarm);
     EXPECT_EQ(m_browser.applied, "");
+}
+
+TEST_F(SettingsManagerTest, SavingTheLookKeepsTheOtherLanguagesAndEmptydescKeepsTheDescriptions)
+{
+    const QString mine = CurrentLocaleName();
+    const QVariantMap descriptions{{mine, "Gentle"}, {"de-de", "Sanft"}};
+    m_current.SetValue(Key::NamesByLanguage, QVariantMap{{mine, "Soft"}, {"de-de", "Weich"}});
+    m_current.SetValue(Key::CategoriesByLanguage, QVariantMap{{mine, "Portrait"}, {"de-de", "Bildnis"}});
+    m_current.SetValue(Key::DescriptionsByLanguage, descriptions);
+
+    const auto saved = [](const QString& file) {
+        MediaParams set;
+        EXPECT_TRUE(LoadSettingFile(User("Velumine/" + file), set));
+        return set;
+    };
+    m_user->types = {"Warmer", "Mine", "Mine, warmer"};
+    m_manager->SaveCurrent();
+    MediaParams set = saved("Mine__Warmer.f1s");
+    EXPECT_EQ(set.GetValue(Key::NamesByLanguage).toMap(), (QVariantMap{{mine, "Warmer"}, {"de-de", "Weich"}}));
+    EXPECT_EQ(set.GetValue(Key::CategoriesByLanguage).toMap(), (QVariantMap{{mine, "Mine"}, {"de-de", "Bildnis"}}));
+    EXPECT_EQ(set.GetValue(Key::DescriptionsByLanguage).toMap(),
+              (QVariantMap{{mine, "Mine, warmer"}, {"de-de", "Sanft"}}));
+
+    m_user->types = {"Plain", "Mine", "emptydesc"};
+    m_manager->SaveCurrent();
+    set = saved("Mine__Plain.f1s");
+    EXPECT_EQ(set.GetValue(Key::DescriptionsByLanguage).toMap(), descriptions);
+    EXPECT_EQ(set.GetValue(Key::NamesByLanguage).toMap().value(mine), "Plain");
 }

@@ -298,3 +298,23 @@ TEST_F(SettingsWidgetTest, PullingTheHandleOpensTheFoldersWhoseHeightIsRemembere
     splitter->setSizes({444, 250});
     EXPECT_NEAR(openWithFolders()->height(), 250, 2);
 }
+
+TEST_F(SettingsWidgetTest, OneClickOnAFilterLightsThatFilterAlone)
+{
+    const QStringList filters{"Show all",
+                              "Show presets that emulate Color",
+                              "Show presets that emulate Black",
+                              "Show presets that have been marked",
+                              "Show user",
+                              "Show recently"};
+    // Each from every other, and each once more from itself.
+    for (const QString& from : filters) {
+        for (const QString& to : filters) {
+            Button(from)->click();
+            QTest::mouseClick(Button(to), Qt::LeftButton);
+            for (const QString& other : filters)
+                EXPECT_EQ(Button(other)->isChecked(), other == to)
+                    << from.toStdString() << " then " << to.toStdString();
+        }
+    }
+}

@@ -43,6 +43,80 @@ TEST(ThemeTest, TheBuiltInSheetIsCompleteAndParses)
     }
 }
 
+TEST(ThemeTest, TheBuiltInSheetStylesEveryNamedWidgetAndEverySpinBox)
+{
+    InitializeTheme();
+    const QString sheet = LoadStyleSheet();
+    const auto selects = [&](const QString& selector) {
+        return sheet.contains(QRegularExpression("(^|[\\s,}>])" + QRegularExpression::escape(selector) + "[\\s,:{]"));
+    };
+    // Each of these names gives the widget that carries it a look of its own.
+    for (const char* name : {"BaseImageSelector",
+                             "CollapsiblePaneButton",
+                             "GrainButton",
+                             "GridSlider",
+                             "LeftTabTool",
+                             "MiddleTabTool",
+                             "RightTabTool",
+                             "MultiThumbWidget",
+                             "NavigatorZoomButton",
+                             "NavigatorZoomDropdown",
+                             "NoDefault",
+                             "OKButton",
+                             "OKCancelMain",
+                             "OriginalButton",
+                             "Pane",
+                             "PreviewView",
+                             "RollUpFrame",
+                             "RollUpFrameStyleDarker",
+                             "RollUpFrameStyleDarkerWidget",
+                             "RollUpFrameWidget",
+                             "SliderLabel",
+                             "TabInner",
+                             "Thumbnail",
+                             "ToolButtonCheckbox",
+                             "batchThumbSplit",
+                             "bottomLeftWidget",
+                             "bottomRightWidget",
+                             "centralPanelWidget",
+                             "dummyBtn",
+                             "effectFrame",
+                             "filterResetButton",
+                             "hrLine",
+                             "leftPaneWidget",
+                             "mainCancelButton",
+                             "mainOKButton",
+                             "mainToolBar",
+                             "managePresetButton",
+                             "miniTab",
+                             "notificationsWidget",
+                             "notifyButton",
+                             "notifyDismissCheck",
+                             "parameterPane",
+                             "rightPaneWidget",
+                             "rightScrollWidget",
+                             "rightSidePane",
+                             "saveOverwriteList",
+                             "textureBrowse",
+                             "textureBrowserBtn",
+                             "textureFlipBtn",
+                             "textureSwitchButton",
+                             "textureSwitchControl",
+                             "textureSwitchHandle",
+                             "textureSwitchIcon",
+                             "textureSwitchIconList",
+                             "textureSwitchName",
+                             "thumbSplitLine",
+                             "toolBtnNoHover",
+                             "userManageBar",
+                             "zoomLevelCombo"}) {
+        const bool styled = sheet.contains(QRegularExpression(QString("#%1\\b").arg(name)));
+        EXPECT_TRUE(styled) << name;
+    }
+    for (const char* type : {"QSpinBox", "QDoubleSpinBox", "QListView"})
+        EXPECT_TRUE(selects(type)) << type;
+}
+
 TEST(ThemeTest, InstalledCopiesTakePrecedenceEvenWhenEmpty)
 {
     Override("palette.txt", "\xEF\xBB\xBFred:A,B\r\nblue:A\r\ngreen:C:D\nwhite: E");

@@ -1,6 +1,11 @@
 #include "FrameworkLib/presets/SettingsManager.h"
+#include "FrameworkLib/product/Locale.h"
 #include "FrameworkLib/product/UsageCounters.h"
 #include "WindowTest.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
 
 namespace {
 
@@ -104,6 +109,39 @@ TEST_F(EditingTest, ACancelledPresetSaveLeavesTheLookModified)
     InNextDialog([](QWidget& dialog) { dialog.close(); });
     window->Save();
     EXPECT_TRUE(window->windowTitle().endsWith("(modified)"));
+}
+
+TEST_F(EditingTest, APresetSavedFromTheWindowKeepsTheTextsOfTheOtherLanguages)
+{
+    const QString mine = CurrentLocaleName();
+    MediaParams set;
+    set.SetValue(Key::FilterMode, FilterMode::ColorFilm);
+    SetLanguageHeader(set, "de-de", {"Weich", "Bildnis", "Sanft"});
+    SetSettingHeader(set, {"Soft", "Portrait", "Gentle"});
+    ASSERT_TRUE(SaveSettingFile(set, Factory("Velumine/Portrait__Soft.f1s"), "Velumine"));
+    Start();
+    ASSERT_TRUE(SettingsManager::Instance().ApplySetting(">/Portrait__Soft.f1s"));
+    SlideTo(0.8);
+
+    for (const QString description : {"Warmer", "emptydesc"}) {
+        InNextDialog([description](QWidget& dialog) {
+            dialog.findChild<QLineEdit*>("nameEdit")->setText("Warm " + description);
+            dialog.findChild<QLineEdit*>("newCategoryEdit")->setText("Mine");
+            dialog.findChild<QTextEdit*>()->setPlainText(description);
+            dialog.findChild<QPushButton*>("OKButton")->click();
+        });
+        window->Save();
+        MediaParams saved;
+        ASSERT_TRUE(LoadSettingFile(User("Velumine/Mine__Warm " + description + ".f1s"), saved));
+        EXPECT_EQ(saved.GetValue(Key::NamesByLanguage).toMap(),
+                  (QVariantMap{{mine, "Warm " + description}, {"de-de", "Weich"}}));
+        EXPECT_EQ(saved.GetValue(Key::CategoriesByLanguage).toMap(),
+                  (QVariantMap{{mine, "Mine"}, {"de-de", "Bildnis"}}));
+        // The second look starts from the first, whose description the word keeps.
+        EXPECT_EQ(saved.GetValue(Key::DescriptionsByLanguage).toMap(),
+                  (QVariantMap{{mine, "Warmer"}, {"de-de", "Sanft"}}))
+            << description.toStdString();
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@ constexpr Preference<int> kHeight{"FilterDialog/FilmStripHeight"};
 constexpr Preference<bool> kDocked{"FilterDialog/FilmStripDocked", true};
 
 constexpr double kDefaultShareOfScreen = 0.06;
+constexpr int kMostShareOfViewDivisor = 3;
 constexpr int kButtonHeight = 18;
 constexpr int kToggleMs = 150;
 constexpr int kPeekMs = 50;
@@ -56,7 +57,9 @@ FilmStrip::FilmStrip(QGraphicsItem& browser, QWidget& view)
 
 int FilmStrip::CellSize() const
 {
-    return std::max(std::min(m_height, m_view.height() / 2), m_defaultHeight);
+    // Never more than a third of the view, so that a strip made tall in a large window leaves room for the preview
+    // when the window is made small. The height asked for stays for the next larger window.
+    return std::max(std::min(m_height, m_view.height() / kMostShareOfViewDivisor), m_defaultHeight);
 }
 
 int FilmStrip::Extent(int scrollBarHeight) const

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kMaximumContentWidth = 800;
+constexpr int kMaximumWidth = 800;
 
 struct Kind {
     const char* name;
@@ -42,15 +42,14 @@ QString DismissalKey(NotifyType type)
 
 } // namespace
 
-NotificationPanel::NotificationPanel(QWidget* parent)
-    : QWidget(parent), m_icon(new QLabel), m_message(new QLabel),
+NotificationPanel::NotificationPanel(QWidget* area)
+    : QWidget(area), m_area(area), m_icon(new QLabel), m_message(new QLabel),
       m_learnMore(MakeButton(tr("Learn More"), tr("View more information"))),
       m_dismiss(MakeButton(tr("Dismiss"), tr("Dismiss this message"))),
       m_neverAgain(new QCheckBox(tr("Don't show again")))
 {
-    setObjectName("notificationsWidget");
-    setAttribute(Qt::WA_StyledBackground);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setMaximumWidth(kMaximumWidth);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     m_message->setStyleSheet(MakeFontStyleSheet("QLabel", FontRole::Normal, "font-weight:bold;"));
     m_message->setTextFormat(Qt::PlainText);
@@ -64,22 +63,18 @@ NotificationPanel::NotificationPanel(QWidget* parent)
     buttons->addWidget(m_dismiss);
     buttons->addWidget(m_neverAgain);
 
-    auto* content = new QWidget;
-    content->setMaximumWidth(kMaximumContentWidth);
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins({});
+    auto* row = new QHBoxLayout(this);
     row->setSpacing(10);
     row->addWidget(m_icon);
     row->addWidget(m_message, 1);
     row->addLayout(buttons);
-    (new QHBoxLayout(this))->addWidget(content);
 
     connect(m_dismiss, &QPushButton::clicked, this, &NotificationPanel::OnDismissClicked);
     connect(m_learnMore, &QPushButton::clicked, this, [this] {
         if (!m_notification.infoUrl.isEmpty())
             QDesktopServices::openUrl(QUrl(m_notification.infoUrl, QUrl::TolerantMode));
     });
-    hide();
+    HideNotification();
 }
 
 QPushButton* NotificationPanel::MakeButton(const QString& text, const QString& toolTip)
@@ -99,11 +94,22 @@ void NotificationPanel::ShowNotification(const Notification& notification)
     m_dismiss->setVisible(notification.type != NotifyType::Critical);
     m_neverAgain->setVisible(notification.type != NotifyType::Critical);
     m_neverAgain->setChecked(false);
-    setVisible(!ReadSwitch(OpenPreferences().value(DismissalKey(notification.type)), false));
+    if (ReadSwitch(OpenPreferences().value(DismissalKey(notification.type)), false)) {
+        HideNotification();
+    } else {
+        m_area->show();
+        show();
+    }
+}
+
+void NotificationPanel::HideNotification()
+{
+    hide();
+    m_area->hide();
 }
 
 void NotificationPanel::OnDismissClicked()
 {
     OpenPreferences().setValue(DismissalKey(m_notification.type), m_neverAgain->isChecked());
-    hide();
+    HideNotification();
 }

@@ -38,6 +38,7 @@ void TextureSwitchControl::BuildButton(const QString& toolTip)
     m_button->setToolTip(toolTip);
     m_thumbnail->setObjectName("textureSwitchIcon");
     m_thumbnail->setFixedSize(kOverlayThumbnailSize, kOverlayThumbnailSize);
+    m_name->setObjectName("textureSwitchName");
     m_name->setTextFormat(Qt::PlainText);
     m_name->setStyleSheet(MakeFontStyleSheet("QLabel", FontRole::Normal));
     m_name->setFixedWidth(kOverlayThumbnailSize - kHandleSize.width());

@@ -16,6 +16,7 @@
 
 #include <QBoxLayout>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 
@@ -34,6 +35,46 @@ QString CurveFileFilter()
 {
     return ToneCurveControl::tr("Curve ") + QString("(*.%1)").arg(kToneCurveFileSuffix);
 }
+
+/// Gives every chosen name the suffix, exactly: "mine.curve" and "mine.F1C" too. It asks before replacing the file of
+/// the name with the suffix, which is the one that is written.
+class CurveSaveDialog : public QFileDialog {
+public:
+    explicit CurveSaveDialog(QWidget* parent)
+        : QFileDialog(parent, ToneCurveControl::tr("Save As"), {}, CurveFileFilter())
+    {
+        setAcceptMode(QFileDialog::AcceptSave);
+        setOption(QFileDialog::DontConfirmOverwrite);
+        setOption(QFileDialog::DontUseNativeDialog); // Which would not come by `accept`.
+        selectFile(ToneCurveControl::tr("curve.f1c"));
+    }
+
+    /// Empty until a name is accepted.
+    const QString& Path() const { return m_path; }
+
+private:
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.isEmpty() || QFileInfo(chosen.constFirst()).isDir()) {
+            QFileDialog::accept(); // Opens the folder.
+            return;
+        }
+        QString path = chosen.constFirst();
+        if (!path.endsWith(QString('.') + kToneCurveFileSuffix))
+            path += QString('.') + kToneCurveFileSuffix;
+        if (QFileInfo::exists(path) &&
+            QMessageBox::warning(
+                this, windowTitle(),
+                ToneCurveControl::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+        m_path = path;
+        QDialog::accept();
+    }
+
+    QString m_path;
+};
 
 bool CheckResult(QWidget* parent, CurveFileResult result)
 {
@@ -97,14 +138,9 @@ void ToneCurveControl::SetChannel(int channel)
 
 void ToneCurveControl::Save()
 {
-    // The dialog adds the suffix, so that the file it asks before replacing is the one that is written.
-    QFileDialog dialog(TopLevelWindow(this), tr("Save As"), {}, CurveFileFilter());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(kToneCurveFileSuffix);
-    dialog.selectFile(tr("curve.f1c"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    CheckResult(this, SaveToneCurveFile(m_model.ToData(), dialog.selectedFiles().constFirst()));
+    CurveSaveDialog dialog(TopLevelWindow(this));
+    if (dialog.exec() == QDialog::Accepted && !dialog.Path().isEmpty())
+        CheckResult(this, SaveToneCurveFile(m_model.ToData(), dialog.Path()));
 }
 
 void ToneCurveControl::Load()

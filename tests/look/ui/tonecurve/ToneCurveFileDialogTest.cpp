@@ -101,4 +101,23 @@ TEST_F(ToneCurveFileDialog, AddsTheSuffixBeforeAskingAboutAnExistingFile)
     EXPECT_TRUE(ReadFile(HomePath("curves/new.f1c")).contains(kBentLine.toUtf8()));
 }
 
+TEST_F(ToneCurveFileDialog, ANameWithAnotherSuffixInAnyCaseGetsTheSuffixToo)
+{
+    const QString existing = WriteFile(HomePath("curves/kept.curve.f1c"), "kept");
+    for (const QString name : {"upper.F1C", "other.curve"}) {
+        ThenTypeName(HomePath("curves/" + name));
+        m_control.Save();
+        EXPECT_TRUE(AllAnswered());
+        EXPECT_TRUE(QFile::exists(HomePath("curves/" + name + ".f1c"))) << name.toStdString();
+        EXPECT_FALSE(QFile::exists(HomePath("curves/" + name))) << name.toStdString();
+    }
+
+    ThenTypeName(HomePath("curves/kept.curve"));
+    ThenAnswer(QMessageBox::No);
+    ThenCancel();
+    m_control.Save();
+    EXPECT_TRUE(AllAnswered());
+    EXPECT_EQ(ReadFile(existing), "kept");
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "FrameworkLib/params/ParameterRegistry.h"
+#include "UILib/presets/SettingsWidget.h"
 #include "UILib/presets/panelbox/PresetGroupbox.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/MainView.h"
@@ -16,6 +17,7 @@
 #include "support/WindowParts.h"
 
 #include <QComboBox>
+#include <QGraphicsView>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
@@ -500,5 +502,35 @@ TEST_F(LookWindow, SwitchingGrainOffHidesItsPanelAtOnce)
     EXPECT_TRUE(Pref::DisableGrain.Get());
     EXPECT_TRUE(grain.isHidden());
 }
+
+/// A film strip made tall and presets made wide in a large window, then the smallest window, in each kind of run.
+class SmallLookWindow : public LookWindow, public testing::WithParamInterface<HostKind> {};
+
+TEST_P(SmallLookWindow, LeavesThePictureTheLargerPart)
+{
+    OpenPreferences().setValue("FilterDialog/FilmStripHeight", 700);
+    OpenPreferences().setValue("FilterDialog/SettingsWidgetWidth", 900);
+    Start(GetParam());
+    window->resize(1000, 650);
+    ASSERT_EQ(window->size(), QSize(1000, 650));
+    MainScene& scene = *window->GetScene();
+    if (scene.State() != SceneState::SinglePreview)
+        Press(Qt::Key_Z);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.State() == SceneState::SinglePreview; }));
+    QApplication::processEvents();
+
+    const QWidget& view = *scene.view();
+    const QWidget& presets = *window->findChild<SettingsWidget*>();
+    const QWidget& rightPane = *window->findChild<QWidget*>("rightPaneWidget");
+    const QRect preview = scene.PreviewRect();
+    EXPECT_GE(preview.width(), view.width() / 3) << preview.width();
+    EXPECT_GE(preview.height(), view.height() / 2) << preview.height();
+    EXPECT_GE(presets.width(), presets.minimumWidth());
+    EXPECT_GE(rightPane.width(), rightPane.minimumWidth());
+    EXPECT_LE(rightPane.geometry().right(), view.width() - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRun, SmallLookWindow,
+                         testing::Values(HostKind::Standalone, HostKind::ExternalEditor, HostKind::PlugIn));
 
 } // namespace
