@@ -119,6 +119,11 @@ void WriteLayout(TIFF* tiff, const OVImageBuffer& image, Short compression)
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, image.Height());
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    // As the metadata says; readers require them.
+    constexpr float kDotsPerInch = 300;
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, kDotsPerInch);
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, kDotsPerInch);
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
 }
 
 WriteImageResult WriteScanlines(TIFF* tiff, const OVImageBuffer& image, const AbortTester* abort)
@@ -167,6 +172,31 @@ WriteImageResult WriteDeflatedStrips(TIFF* tiff, const OVImageBuffer& image, con
     }
     return TIFFFlush(tiff) ? WriteImageResult::Success() : WriteImageResult::Failure(WriteFailReason::EncodeError);
 }
+
+/// The tags that TIFF readers know, by directory; they warn of any other, such as an Exif rating in the main one, and
+/// do not read the interoperability directory at all.
+class KnownTiffTags {
+public:
+    KnownTiffTags()
+    {
+        if (m_exif)
+            TIFFCreateEXIFDirectory(m_exif.get());
+        if (m_gps)
+            TIFFCreateGPSDirectory(m_gps.get());
+    }
+
+    bool Knows(const std::string& directory, int tag) const
+    {
+        const TiffFile& fields = directory == "Image" ? m_main : directory == "Photo" ? m_exif : m_gps;
+        return directory != "Iop" && fields && TIFFFindField(fields.get(), ttag_t(tag), TIFF_ANY);
+    }
+
+private:
+    TiffMemory m_memory[3];
+    TiffFile m_main = OpenTiffForWriting(m_memory[0]);
+    TiffFile m_exif = OpenTiffForWriting(m_memory[1]);
+    TiffFile m_gps = OpenTiffForWriting(m_memory[2]);
+};
 
 } // namespace
 
@@ -243,7 +273,11 @@ try {
     if (!result.Succeeded())
         return result;
     tiff.reset();
-    return metadata.Commit(memory.bytes, image.rect.Size(), targetPath, abort);
+
+    const auto known = std::make_shared<KnownTiffTags>();
+    const auto keepsTag = [known](const std::string& directory, int tag) { return known->Knows(directory, tag); };
+    const QString profileName = profile ? ColorManager::ColorSpaceName(ColorSpaceId::Embedded, profile) : QString();
+    return metadata.Commit(memory.bytes, {image.rect.Size(), profileName, false, keepsTag}, targetPath, abort);
 } catch (const std::exception&) {
     return WriteImageResult::Failure(WriteFailReason::EncodeError);
 }

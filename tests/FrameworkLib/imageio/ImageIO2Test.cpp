@@ -347,3 +347,34 @@ TEST(ImageIO2, APngIsReadThroughItsOwnProfile)
     ASSERT_EQ(Read("plain.png", image), ReadImageResult::Decoded());
     EXPECT_EQ(image->organization.colorSpace, ColorSpaceId::SRGB);
 }
+
+TEST(ImageIO2, ExportsDescribeTheirOwnPixelsAndNotTheSources)
+{
+    ASSERT_TRUE(Write(Marked(), "camera.jpg").Succeeded());
+    ASSERT_EQ(QProcess::execute("exiftool", {"-q", "-overwrite_original", "-ColorSpace=sRGB",
+                                             "-CompressedBitsPerPixel=4", "-ExifImageWidth=4000",
+                                             "-ExifImageHeight=3000", "-InteropIndex=R98", HomePath("camera.jpg")}),
+              0);
+    const QStringList tags{"-ColorSpace",      "-InteropIndex",           "-ExifImageWidth",
+                           "-ExifImageHeight", "-CompressedBitsPerPixel", "-Warning"};
+    const std::tuple<const char*, ColorSpaceId, const char*> cases[] = {
+        {"srgb.jpg", ColorSpaceId::SRGB, "1|R98|64|48|-|-"},
+        {"adobe.jpg", ColorSpaceId::AdobeRGB, "65535|R03|64|48|-|-"},
+        {"prophoto.jpg", ColorSpaceId::ProPhotoRGB, "65535|-|64|48|-|-"},
+        // TIFF readers know no interoperability directory, and the pixel dimensions are those of a JPEG's data.
+        {"srgb.tif", ColorSpaceId::SRGB, "1|-|-|-|-|-"},
+        {"adobe.tif", ColorSpaceId::AdobeRGB, "65535|-|-|-|-|-"},
+    };
+    for (const auto& [name, space, expected] : cases) {
+        ASSERT_TRUE(Write(Marked(1, false, space), name, {}, "camera.jpg").Succeeded());
+        EXPECT_EQ(ExifTool(name, tags), expected) << name;
+    }
+    for (const auto& [program, arguments] :
+         {std::pair{"tiffinfo", QStringList{}}, {"exiftool", {"-validate", "-warning"}}}) {
+        QProcess tool;
+        tool.start(program, arguments + QStringList{HomePath("adobe.tif")});
+        ASSERT_TRUE(tool.waitForFinished());
+        const QString said = tool.readAllStandardError() + tool.readAllStandardOutput();
+        EXPECT_FALSE(said.contains("Warning")) << program << ": " << said.toStdString();
+    }
+}

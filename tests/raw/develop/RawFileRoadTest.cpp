@@ -17,6 +17,7 @@
 #include "support/Printers.h"
 #include "support/ProgramRun.h"
 
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -101,6 +102,34 @@ int LargestDifference(const std::array<TestRgb, 4>& a, const std::array<TestRgb,
     return largest;
 }
 
+/// What the tools of the trade find wrong with a file, one complaint a line.
+QString Complaints(const QString& path)
+{
+    QStringList said;
+    const bool tiff = path.endsWith(".tiff");
+    // A TIFF is held to the standard as well; a JPEG has tags that its Exif does not list.
+    const QStringList exifTool =
+        tiff ? QStringList{"-validate", "-warning", "-a", "-s"} : QStringList{"-warning", "-a"};
+    for (const auto& [program, arguments] : {std::pair{"exiftool", exifTool}, {"tiffinfo", QStringList{}}}) {
+        if (QString(program) == "tiffinfo" && !tiff)
+            continue;
+        QProcess tool;
+        tool.start(program, arguments + QStringList{path});
+        EXPECT_TRUE(tool.waitForFinished());
+        for (const QString& line : QString(tool.readAllStandardOutput() + tool.readAllStandardError()).split('\n'))
+            if (line.contains("arning") && !line.startsWith("Validate"))
+                said << line;
+    }
+    return said.join('\n');
+}
+
+/// Size, orientation, and tags that only a raw file has.
+QString Description(const QString& path)
+{
+    return RunExifTool(path, {"-ImageSize", "-Orientation", "-DNGVersion", "-ActiveArea", "-DefaultCropSize",
+                              "-SubfileType", "-PhotometricInterpretation"});
+}
+
 Pixels ReadWhole(const QString& path)
 {
     Pixels image;
@@ -164,18 +193,27 @@ TEST_P(RawFileRoad, TheLibraryThePreviewAndTheExportHaveTheSizeOfTheDevelop)
     }
 
     auto* ui = new SilentUi;
-    ui->options = {.folder = HomePath("out/"), .suffix = "-x"};
     Exporter exporter{std::unique_ptr<IExportUi>(ui)};
     bool finished = false;
     QObject::connect(&exporter, &Exporter::FinishedRendering, [&](OVResult) { finished = true; });
-    exporter.ExportItems({item}, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 60'000));
-    EXPECT_EQ(ui->failures, QStringList());
+    const QString sizeText = QString("%1 %2").arg(upright.width()).arg(upright.height());
+    for (const auto& [type, name, photometric] :
+         {std::tuple{FileType::Unknown, "margins-x.tiff", "2"}, {FileType::Jpeg, "margins-x.jpg", "-"}}) {
+        ui->options = {.folder = HomePath("out/"), .suffix = "-x", .fileType = type};
+        finished = false;
+        exporter.ExportItems({item}, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 60'000));
+        EXPECT_EQ(ui->failures, QStringList());
 
-    const Pixels exported = ReadWhole(HomePath("out/margins-x.tiff"));
-    ASSERT_TRUE(exported);
-    EXPECT_EQ(QSize(exported->Width(), exported->Height()), upright);
-    EXPECT_LE(LargestDifference(QuarterMeans(InSrgb(*exported)), QuarterMeans(InSrgb(*direct))), 2);
+        const QString written = HomePath(QString("out/") + name);
+        const Pixels exported = ReadWhole(written);
+        ASSERT_TRUE(exported);
+        EXPECT_EQ(QSize(exported->Width(), exported->Height()), upright);
+        EXPECT_LE(LargestDifference(QuarterMeans(InSrgb(*exported)), QuarterMeans(InSrgb(*direct))),
+                  type == FileType::Jpeg ? 6 : 2);
+        EXPECT_EQ(Description(written), sizeText + "|1|-|-|-|-|" + photometric);
+        EXPECT_EQ(Complaints(written), "");
+    }
 
     // The sidecar gives the size back as the sensor lies.
     EXPECT_EQ(RunExifTool(path + ".xmp", {"-XMP-tiff:ImageWidth", "-XMP-tiff:ImageHeight", "-XMP-tiff:Orientation"}),
@@ -184,6 +222,11 @@ TEST_P(RawFileRoad, TheLibraryThePreviewAndTheExportHaveTheSizeOfTheDevelop)
 
 TEST_P(RawFileRoad, BulkModeWritesTheDevelopAtItsOwnSize)
 {
+    TestDng withPreview = WithMargins(GetParam());
+    withPreview.previewJpeg = JpegOfScene([](int, int) { return TestRgb{120, 120, 120}; }, 160, 120);
+    ASSERT_FALSE(withPreview.Write(path).isEmpty());
+    direct = ReadWhole(path);
+
     MediaParams plain;
     plain = MediaParams::WithDefaults(plain);
     plain.SetValue(Key::NamesByLanguage, QVariantMap{{"en-us", "Plain"}});
@@ -197,6 +240,10 @@ TEST_P(RawFileRoad, BulkModeWritesTheDevelopAtItsOwnSize)
     ASSERT_TRUE(written);
     EXPECT_EQ(QSize(written->Width(), written->Height()), DirectSize());
     EXPECT_LE(LargestDifference(QuarterMeans(InSrgb(*written)), QuarterMeans(InSrgb(*direct))), 2);
+
+    // Without a sidecar the metadata comes from the file itself, whose main directory describes the preview here.
+    EXPECT_EQ(Description(output), QString("%1 %2|1|-|-|-|-|2").arg(DirectSize().width()).arg(DirectSize().height()));
+    EXPECT_EQ(Complaints(output), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, RawFileRoad, testing::Values(1, 6));
