@@ -48,7 +48,7 @@ constexpr int kLayoutTags[] = {
     33422, // CFAPattern
 };
 
-/// DNGVersion and every later tag of the DNG specification.
+/// DNGVersion and every later tag that DNG defines.
 constexpr int kFirstDngTag = 50706;
 constexpr int kLastDngTag = 52600;
 
