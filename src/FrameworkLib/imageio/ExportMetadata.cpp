@@ -71,17 +71,21 @@ IccProfileBytes ExportMetadata::SourceProfile() const
     return bytes;
 }
 
-void ExportMetadata::Describe(Vector2<int> size)
+void ExportMetadata::Describe(const ExportedImage& image)
 {
+    const Vector2<int> size = image.size;
     Exiv2::ExifData& exif = m_source->exifData();
     Exiv2::XmpData& xmp = m_source->xmpData();
     EraseKey(exif, kProfileKey); // The encoded image has its own.
+    FitMetadataToExport(exif, xmp, image);
     if (m_namesCreator) {
         const std::string creator = ExportCreatorText().toStdString();
         xmp["Xmp.xmp.CreatorTool"] = creator;
         xmp["Xmp.crs.AlreadyApplied"] = "True";
-        exif["Exif.Image.ProcessingSoftware"] = creator;
-        exif["Exif.Image.Software"] = creator;
+        for (const auto& [key, tag] : {std::pair{"Exif.Image.ProcessingSoftware", 11}, {"Exif.Image.Software", 305}}) {
+            if (!image.keepsTag || image.keepsTag("Image", tag))
+                exif[key] = creator;
+        }
     }
 
     exif["Exif.Image.Orientation"] = std::uint16_t{1};
@@ -96,23 +100,23 @@ void ExportMetadata::Describe(Vector2<int> size)
     xmp["Xmp.tiff.YResolution"] = "300";
 }
 
-WriteImageResult ExportMetadata::Commit(std::string_view encoded, Vector2<int> size, const QString& targetPath,
+WriteImageResult ExportMetadata::Commit(std::string_view encoded, const ExportedImage& image, const QString& targetPath,
                                         const AbortTester* abort, std::string_view tail)
 {
     if (!m_source)
         return CommitImageFile(targetPath, {encoded, tail}, abort);
     try {
-        Describe(size);
-        const auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(encoded.data()),
-                                                     static_cast<long>(encoded.size()));
-        image->readMetadata(); // Or the ICC profile would be dropped.
-        image->setExifData(m_source->exifData());
-        image->setIptcData(m_source->iptcData());
-        image->setXmpData(m_source->xmpData());
-        if ((image->checkMode(Exiv2::mdComment) & Exiv2::amWrite) != 0)
-            image->setComment(m_source->comment());
-        image->writeMetadata();
-        Exiv2::BasicIo& bytes = image->io();
+        Describe(image);
+        const auto file = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(encoded.data()),
+                                                    static_cast<long>(encoded.size()));
+        file->readMetadata(); // Or the ICC profile would be dropped.
+        file->setExifData(m_source->exifData());
+        file->setIptcData(m_source->iptcData());
+        file->setXmpData(m_source->xmpData());
+        if ((file->checkMode(Exiv2::mdComment) & Exiv2::amWrite) != 0)
+            file->setComment(m_source->comment());
+        file->writeMetadata();
+        Exiv2::BasicIo& bytes = file->io();
         return CommitImageFile(targetPath, {{reinterpret_cast<const char*>(bytes.mmap()), bytes.size()}, tail}, abort);
     } catch (const std::exception&) {
         return CommitImageFile(targetPath, {encoded, tail}, abort);

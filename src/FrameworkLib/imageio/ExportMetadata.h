@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameworkLib/imageio/FitMetadataToExport.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
 
 #include <string_view>
@@ -21,13 +22,13 @@ public:
     /// The ICC profile among the source's Exif tags; null when there is none.
     IccProfileBytes SourceProfile() const;
 
-    /// Writes the encoded JPEG or TIFF of an upright image of `size` to the target, with the metadata added.
-    /// A JPEG gives only its markers as `encoded` and the rest as `tail`, which then goes to the file without a copy.
-    WriteImageResult Commit(std::string_view encoded, Vector2<int> size, const QString& targetPath,
+    /// Writes the encoded JPEG or TIFF to the target, with the metadata that fits it added. A JPEG gives only its
+    /// markers as `encoded` and the rest as `tail`, which then goes to the file without a copy.
+    WriteImageResult Commit(std::string_view encoded, const ExportedImage& image, const QString& targetPath,
                             const AbortTester* abort, std::string_view tail = {});
 
 private:
-    void Describe(Vector2<int> size);
+    void Describe(const ExportedImage& image);
 
     std::unique_ptr<Exiv2::Image> m_source;
     bool m_namesCreator;

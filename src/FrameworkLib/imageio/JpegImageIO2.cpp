@@ -4,6 +4,7 @@
 #include "FrameworkLib/imageio/ExportMetadata.h"
 #include "FrameworkLib/imageio/JpegCodec.h"
 #include "FrameworkLib/product/SafeFile.h"
+#include "ovlib/color/ColorManager.h"
 
 #include <QFileInfo>
 
@@ -90,6 +91,9 @@ WriteImageResult JpegImageIO2::WriteImage(const OVImageBuffer& image, const QStr
         return result;
     const std::string_view bytes(encoded.constData(), encoded.size());
     const int scan = JpegScanOffset(encoded);
+    const IccProfileBytes profile = ColorManager::GetProfileBytes(image.organization);
+    const QString profileName = profile ? ColorManager::ColorSpaceName(ColorSpaceId::Embedded, profile) : QString();
     return ExportMetadata(sourcePath, options)
-        .Commit(bytes.substr(0, scan), image.rect.Size(), targetPath, abort, bytes.substr(scan));
+        .Commit(bytes.substr(0, scan), {image.rect.Size(), profileName, true, {}}, targetPath, abort,
+                bytes.substr(scan));
 }

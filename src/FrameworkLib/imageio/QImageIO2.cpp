@@ -19,6 +19,17 @@ bool IsColour(QImage::Format format)
            format == QImage::Format_Indexed8 || format == QImage::Format_RGBX64 || format == QImage::Format_RGBA64;
 }
 
+/// sRGB unless the file names another space, such as an embedded ICC profile.
+PixelOrganization OrganizationOf(const QImage& image, bool alpha)
+{
+    PixelOrganization organization = PixelOrganization::RGB(alpha, ColorSpaceId::SRGB);
+    if (const QColorSpace space = image.colorSpace(); space.isValid() && space != QColorSpace::SRgb) {
+        const QByteArray profile = space.iccProfile();
+        AdoptProfile(organization, {profile.begin(), profile.end()});
+    }
+    return organization;
+}
+
 } // namespace
 
 ReadImageResult QImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int, int, int, const AbortTester*, bool)
@@ -39,8 +50,8 @@ ReadImageResult QImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, 
     if (image.isNull())
         return kOutOfMemory;
     try {
-        const OVImageBuffer view(PixelOrganization::RGB(alpha, ColorSpaceId::SRGB),
-                                 {0, 0, image.width(), image.height()}, 1, image.bits(), image.bytesPerLine());
+        const OVImageBuffer view(OrganizationOf(image, alpha), {0, 0, image.width(), image.height()}, 1, image.bits(),
+                                 image.bytesPerLine());
         out = std::make_shared<OVImageBuffer>(view.Clone());
         return ReadImageResult::Decoded();
     } catch (const std::bad_alloc&) {

@@ -42,7 +42,7 @@ ReadImageResult ReadAsRgba(const TiffFile& tiff, OVImageBuffer& image)
     return read ? ReadImageResult::Decoded() : kPixelsUnreadable;
 }
 
-ReadImageResult ReadScanlines(const TiffFile& tiff, OVImageBuffer& image, int partCount, const AbortTester* abort)
+ReadImageResult ReadScanlines(const TiffFile& tiff, OVImageBuffer& image, const AbortTester* abort)
 {
     if (TIFFScanlineSize(tiff.get()) > image.rowBytes)
         return kPixelsUnreadable;
@@ -52,6 +52,41 @@ ReadImageResult ReadScanlines(const TiffFile& tiff, OVImageBuffer& image, int pa
         if (TIFFReadScanline(tiff.get(), image.At<unsigned char>(0, y), y) < 0)
             return kPixelsUnreadable;
     }
+    return ReadImageResult::Decoded();
+}
+
+/// Each tile is decoded whole and copied into its place; those at the right and bottom edges reach past the picture.
+ReadImageResult ReadTiles(const TiffFile& tiff, OVImageBuffer& image, const AbortTester* abort)
+{
+    const int tileWidth = SaturateToInt(std::int64_t{TiffField<std::uint32_t>(tiff, TIFFTAG_TILEWIDTH).value_or(0)});
+    const int tileHeight = SaturateToInt(std::int64_t{TiffField<std::uint32_t>(tiff, TIFFTAG_TILELENGTH).value_or(0)});
+    const tmsize_t tileRowBytes = TIFFTileRowSize(tiff.get());
+    if (tileWidth < 1 || tileHeight < 1 || tileRowBytes < tmsize_t{tileWidth} * image.bytesPerPixel ||
+        TIFFTileSize(tiff.get()) < tileRowBytes * tileHeight)
+        return kPixelsUnreadable;
+
+    std::vector<unsigned char> tile(std::size_t(TIFFTileSize(tiff.get())));
+    for (int top = 0; top < image.Height(); top += tileHeight) {
+        if (ShouldStopAtRow(abort, image.rect, 0)) // Asked at every row of tiles.
+            return ReadImageResult::Aborted();
+        const int rows = std::min(tileHeight, image.Height() - top);
+        for (int left = 0; left < image.Width(); left += tileWidth) {
+            if (TIFFReadTile(tiff.get(), tile.data(), std::uint32_t(left), std::uint32_t(top), 0, 0) < 0)
+                return kPixelsUnreadable;
+            const std::size_t bytes = std::size_t(std::min(tileWidth, image.Width() - left)) * image.bytesPerPixel;
+            for (int row = 0; row < rows; ++row)
+                std::copy_n(&tile[std::size_t(row * tileRowBytes)], bytes, image.At<unsigned char>(left, top + row));
+        }
+    }
+    return ReadImageResult::Decoded();
+}
+
+ReadImageResult ReadRgb(const TiffFile& tiff, OVImageBuffer& image, int partCount, const AbortTester* abort)
+{
+    const ReadImageResult read =
+        TIFFIsTiled(tiff.get()) ? ReadTiles(tiff, image, abort) : ReadScanlines(tiff, image, abort);
+    if (!read.Succeeded())
+        return read;
 
     const int fullRange = image.bytesPerChannel == 1 ? kMaxValue8 : kMaxValue16;
     const int stated = TiffField<Short>(tiff, TIFFTAG_MAXSAMPLEVALUE).value_or(0);
@@ -84,6 +119,11 @@ void WriteLayout(TIFF* tiff, const OVImageBuffer& image, Short compression)
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, image.Height());
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    // As the metadata says; readers require them.
+    constexpr float kDotsPerInch = 300;
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, kDotsPerInch);
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, kDotsPerInch);
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
 }
 
 WriteImageResult WriteScanlines(TIFF* tiff, const OVImageBuffer& image, const AbortTester* abort)
@@ -133,6 +173,31 @@ WriteImageResult WriteDeflatedStrips(TIFF* tiff, const OVImageBuffer& image, con
     return TIFFFlush(tiff) ? WriteImageResult::Success() : WriteImageResult::Failure(WriteFailReason::EncodeError);
 }
 
+/// The tags that TIFF readers know, by directory; they warn of any other, such as an Exif rating in the main one, and
+/// do not read the interoperability directory at all.
+class KnownTiffTags {
+public:
+    KnownTiffTags()
+    {
+        if (m_exif)
+            TIFFCreateEXIFDirectory(m_exif.get());
+        if (m_gps)
+            TIFFCreateGPSDirectory(m_gps.get());
+    }
+
+    bool Knows(const std::string& directory, int tag) const
+    {
+        const TiffFile& fields = directory == "Image" ? m_main : directory == "Photo" ? m_exif : m_gps;
+        return directory != "Iop" && fields && TIFFFindField(fields.get(), ttag_t(tag), TIFF_ANY);
+    }
+
+private:
+    TiffMemory m_memory[3];
+    TiffFile m_main = OpenTiffForWriting(m_memory[0]);
+    TiffFile m_exif = OpenTiffForWriting(m_memory[1]);
+    TiffFile m_gps = OpenTiffForWriting(m_memory[2]);
+};
+
 } // namespace
 
 ReadImageResult TiffImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int, int, int partCount,
@@ -143,8 +208,12 @@ ReadImageResult TiffImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& ou
         return ReadImageResult::Failure(ReadFailReason::ReadError);
 
     const std::optional<Vector2<int>> size = SizeOf(tiff);
-    const std::optional<Short> photometric = TiffField<Short>(tiff, TIFFTAG_PHOTOMETRIC);
+    std::optional<Short> photometric = TiffField<Short>(tiff, TIFFTAG_PHOTOMETRIC);
     const int bits = TiffField<Short>(tiff, TIFFTAG_BITSPERSAMPLE).value_or(0);
+    // JPEG compression stores RGB as YCbCr, and gives it back as RGB when asked to.
+    if (photometric == PHOTOMETRIC_YCBCR && TiffField<Short>(tiff, TIFFTAG_COMPRESSION) == COMPRESSION_JPEG &&
+        TIFFSetField(tiff.get(), TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB))
+        photometric = PHOTOMETRIC_RGB;
     const int samples = TiffField<Short>(tiff, TIFFTAG_SAMPLESPERPIXEL).value_or(0);
     if (!size || !photometric)
         return ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::HeaderUnreadable);
@@ -160,7 +229,7 @@ ReadImageResult TiffImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& ou
         const bool reduced = samples > kRgbaSamples;
         out = std::make_shared<OVImageBuffer>(OrganizationOf(tiff, samples), IntRect({0, 0}, *size),
                                               reduced ? 1 : bits / 8);
-        return reduced ? ReadAsRgba(tiff, *out) : ReadScanlines(tiff, *out, partCount, abort);
+        return reduced ? ReadAsRgba(tiff, *out) : ReadRgb(tiff, *out, partCount, abort);
     } catch (const std::bad_alloc&) {
         return ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::OutOfMemory);
     }
@@ -204,7 +273,11 @@ try {
     if (!result.Succeeded())
         return result;
     tiff.reset();
-    return metadata.Commit(memory.bytes, image.rect.Size(), targetPath, abort);
+
+    const auto known = std::make_shared<KnownTiffTags>();
+    const auto keepsTag = [known](const std::string& directory, int tag) { return known->Knows(directory, tag); };
+    const QString profileName = profile ? ColorManager::ColorSpaceName(ColorSpaceId::Embedded, profile) : QString();
+    return metadata.Commit(memory.bytes, {image.rect.Size(), profileName, false, keepsTag}, targetPath, abort);
 } catch (const std::exception&) {
     return WriteImageResult::Failure(WriteFailReason::EncodeError);
 }

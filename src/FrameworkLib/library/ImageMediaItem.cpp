@@ -8,7 +8,7 @@ namespace {
 
 constexpr QSize kPlaceholderSize{128, 128};
 
-std::function<QSize(const QString&)> fileSizeReader;
+ImageMediaItem::FileSizeReader fileSizeReader;
 
 } // namespace
 
@@ -28,7 +28,11 @@ QSize ImageMediaItem::GetFilePixelSize()
     if (const std::shared_lock lock(m_mutex); !m_fileSize.isEmpty())
         return m_fileSize;
 
-    QSize size = fileSizeReader ? fileSizeReader(Path()) : QSize();
+    const std::optional<QSize> found = fileSizeReader ? fileSizeReader(Path()) : std::nullopt;
+    if (!found)
+        return kPlaceholderSize;
+
+    QSize size = *found;
     if (size.isEmpty()) {
         SetLoadState(LoadState::Invalid);
         size = kPlaceholderSize;
@@ -49,7 +53,7 @@ void ImageMediaItem::SetFilePixelSize(QSize size)
     m_fileSize = size;
 }
 
-void ImageMediaItem::SetFileSizeReader(std::function<QSize(const QString&)> reader)
+void ImageMediaItem::SetFileSizeReader(FileSizeReader reader)
 {
     fileSizeReader = std::move(reader);
 }

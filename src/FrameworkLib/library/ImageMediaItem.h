@@ -3,6 +3,7 @@
 #include "FrameworkLib/library/MediaItem.h"
 
 #include <functional>
+#include <optional>
 
 /// An image file, or the image that the image editor has handed over.
 class ImageMediaItem : public MediaItem {
@@ -10,7 +11,8 @@ public:
     ImageMediaItem() = default;
     explicit ImageMediaItem(const QString& path) { SetPath(path); }
 
-    /// A file whose size cannot be read becomes LoadState::Invalid and takes that of its placeholder.
+    /// A file whose size cannot be read becomes LoadState::Invalid and takes that of its placeholder. While no reader
+    /// can answer, the placeholder's size stands in and is not kept.
     QSize GetPixelSize() override;
     QSize GetFilePixelSize() override;
 
@@ -20,8 +22,10 @@ public:
     /// Tells the item its upright, uncropped size, which spares it reading the file.
     void SetFilePixelSize(QSize size);
 
-    /// Finds a file's upright size; empty when it cannot. Called at start-up, before other threads ask.
-    static void SetFileSizeReader(std::function<QSize(const QString& path)> reader);
+    /// Finds a file's upright size: empty when the file cannot be read, nothing when no reader could answer yet, so
+    /// that the item asks again later. Set at start-up, before other threads ask.
+    using FileSizeReader = std::function<std::optional<QSize>(const QString& path)>;
+    static void SetFileSizeReader(FileSizeReader reader);
 
 private:
     QSize m_fileSize;

@@ -3,19 +3,24 @@
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/metadata/MetaDataIO.h"
+#include "FrameworkLib/product/FileTypes.h"
 
 #include <QDir>
 
 namespace {
 
-QSize FileSize(const QString& path)
+std::optional<QSize> FileSize(const QString& path)
 {
     if (const QSize size = MetaDataIO::GetPixelSize(path); !size.isEmpty())
         return size;
 
+    // A raw reader registers itself, and the image editor describes its image, some time after the item exists.
     const auto reader = CreateImageIO2ForPath(path);
-    Vector2<int> size;
-    return reader && reader->ReadImageSize(size, true).Succeeded() ? QSize(size.x, size.y) : QSize();
+    if (!reader)
+        return std::nullopt;
+    if (Vector2<int> size; reader->ReadImageSize(size, true).Succeeded())
+        return QSize(size.x, size.y);
+    return FileTypeOfPath(path) == FileType::HostImage ? std::nullopt : std::optional(QSize());
 }
 
 int LibraryOrientation(const QString& path)

@@ -1,4 +1,5 @@
 #include "FrameworkLib/imageio/Exiv2Setup.h"
+#include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/metadata/ExivFile.h"
 #include "FrameworkLib/metadata/MetaDataIO.h"
 #include "FrameworkLib/metadata/RafHeader.h"
@@ -53,6 +54,28 @@ QSize StoredSize(const Exiv2::Image& image, const QString& path)
                           Text(image.exifData(), "Exif.Image.Make").compare("FUJIFILM", Qt::CaseInsensitive) == 0;
     const QSize rafSize = mayBeRaf ? ReadRafPixelSize(path) : QSize();
     return rafSize.isEmpty() ? QSize(image.pixelWidth(), image.pixelHeight()) : rafSize;
+}
+
+/// What the raw reader develops, which leaves out the masked margins that the file's own directories count; turned
+/// upright by its own reckoning when `upright`. Nothing when the reader cannot tell.
+std::optional<QSize> DevelopedSize(const QString& path, bool upright)
+{
+    const std::shared_ptr<ImageIO2> reader = CreateImageIO2ForPath(path);
+    Vector2<int> size;
+    if (!reader || !reader->ReadImageSize(size, upright).Succeeded() || size.x <= 0 || size.y <= 0)
+        return std::nullopt;
+    return QSize(size.x, size.y);
+}
+
+/// The size every render of the file has. A raw file's comes from its develop, turned by the orientation that the
+/// library keeps for it, or by the developer's own when the metadata names none.
+QSize UprightSize(const Exiv2::Image& image, const QString& path, int orientation)
+{
+    if (IsRawFileType(FileTypeOfPath(path))) {
+        if (const std::optional<QSize> developed = DevelopedSize(path, orientation == 0))
+            return Upright(*developed, orientation);
+    }
+    return Upright(StoredSize(image, path), orientation);
 }
 
 /// A PNG is shown as it is stored, whatever its metadata says.
@@ -123,7 +146,7 @@ void Parse(ImageMediaItem& item)
                               (type == FileType::Jpeg || IsRawFileType(type));
     const int orientation = sidecarTurns ? OrientationIn(sidecar->exifData()) : OwnOrientation(*image, path);
     item.SetValue(Field::Orientation, orientation);
-    item.SetFilePixelSize(Upright(StoredSize(*image, path), orientation));
+    item.SetFilePixelSize(UprightSize(*image, path, orientation));
 
     const bool sidecarNamesCamera = sidecar && Find(sidecar->exifData(), "Exif.Image.Model");
     ReadCamera((sidecarNamesCamera && !Find(image->exifData(), "Exif.Image.Model") ? sidecar : image)->exifData(),
@@ -142,6 +165,6 @@ QSize MetaDataIO::GetPixelSize(const QString& path)
 {
     QSize size;
     if (const auto image = ReadExivFile(path))
-        OVResult::Catching([&] { size = Upright(StoredSize(*image, path), OwnOrientation(*image, path)); });
+        OVResult::Catching([&] { size = UprightSize(*image, path, OwnOrientation(*image, path)); });
     return size;
 }

@@ -4,6 +4,7 @@
 #include "FrameworkLib/metadata/Sidecars.h"
 #include "FrameworkLib/metadata/XmpKeys.h"
 #include "FrameworkLib/params/SettingText.h"
+#include "FrameworkLib/product/FileTypes.h"
 #include "FrameworkLib/product/SafeFile.h"
 #include "ovlib/geometry/CropAndRotationParameters.h"
 #include "ovlib/system/OVResult.h"
@@ -57,12 +58,23 @@ void SetCrop(Exiv2::XmpData& xmp, const MediaParams& params, int orientation, QS
         Set(xmp, XmpProperty::Crop[i], QString::number(numbers[i]));
 }
 
+/// How the item's upright size and crop are to be given back. An item whose metadata was never read knows no
+/// orientation; the one that it inherits from its file then tells, but for a PNG, which is shown as it is stored.
+int StoredOrientation(const MediaItem& item, const Exiv2::XmpData& xmp)
+{
+    if (const int own = MapExifOrientation(item.GetIntValue(Field::Orientation));
+        own != 0 || FileTypeOfPath(item.Path()) == FileType::Png)
+        return own;
+    const auto inherited = xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation"));
+    return inherited != xmp.end() && inherited->count() > 0 ? MapExifOrientation(inherited->toLong()) : 0;
+}
+
 QByteArray SidecarText(MediaItem& item)
 {
     Exiv2::XmpData xmp = InheritedProperties(item.Path());
     const MediaParams params = item.GetRenderParams();
     const int stars = item.GetIntValue(Field::StarRating);
-    const int orientation = MapExifOrientation(item.GetIntValue(Field::Orientation));
+    const int orientation = StoredOrientation(item, xmp);
     const QSize size = item.GetFilePixelSize();
     const QSize stored = IsQuarterTurn(orientation) ? size.transposed() : size;
 

@@ -1,6 +1,5 @@
 #include "FrameworkLib/scan/SupportedCameras.h"
 
-#include "FrameworkLib/product/FileTypes.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/product/SafeFile.h"
 
@@ -46,6 +45,6 @@ bool IsSupportedCamera(const MediaItem& item)
             QString::fromUtf8(ReadWholeFile(":/supported_cameras.txt").value_or(QByteArray())).split('\n'));
     }();
 
-    // A DNG describes its own sensor, so it needs no entry.
-    return !check || FileTypeOfPath(item.Path()) == FileType::Dng || cameras.Matches(item.GetCameraModel());
+    // A DNG counts as its camera's raw file: it is developed by that camera's rules.
+    return !check || cameras.Matches(item.GetCameraModel());
 }

@@ -77,12 +77,15 @@ bool RawDeveloper::Open(RawFile& file, Vector2<int> requestedSize)
     return true;
 }
 
-std::optional<Vector2<int>> RawDeveloper::ReadPixelSize()
+std::optional<Vector2<int>> RawDeveloper::ReadPixelSize(bool upright)
 {
-    if (m_geometry)
-        return m_geometry->DevelopedSize();
-    RawFile file;
-    return file.Open(m_path) ? std::optional(ResolveGeometry(file).DevelopedSize()) : std::nullopt;
+    if (!m_geometry) {
+        RawFile file;
+        if (!file.Open(m_path))
+            return std::nullopt;
+        ResolveGeometry(file);
+    }
+    return upright ? m_geometry->DevelopedSize() : m_geometry->visibleSize;
 }
 
 std::optional<OVImageBuffer> RawDeveloper::DevelopEmbeddedPreview(const RawFile& file, Vector2<int> requestedSize,

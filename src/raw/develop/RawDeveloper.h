@@ -17,8 +17,9 @@ public:
     /// Opens the file. The library's size of it, or without one the requested size, says whether it is a portrait.
     bool Open(RawFile& file, Vector2<int> requestedSize = {-1, -1});
 
-    /// The size of a full develop, before the few pixels that some cameras' rules crop.
-    std::optional<Vector2<int>> ReadPixelSize();
+    /// The size of a full develop, before the few pixels that some cameras' rules crop; `upright` false gives it as the
+    /// sensor lies, before the turn.
+    std::optional<Vector2<int>> ReadPixelSize(bool upright = true);
 
     /// The camera's own 8-bit preview, at about the requested size; nothing when there is no usable one.
     std::optional<OVImageBuffer> DevelopEmbeddedPreview(const RawFile& file, Vector2<int> requestedSize,

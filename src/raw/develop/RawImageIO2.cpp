@@ -74,10 +74,10 @@ ReadImageResult RawImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out
     return result;
 }
 
-ReadImageResult RawImageIO2::ReadImageSize(Vector2<int>& out, bool)
+ReadImageResult RawImageIO2::ReadImageSize(Vector2<int>& out, bool applyOrientation)
 {
     std::optional<Vector2<int>> size;
-    OVResult::Catching([&] { size = m_developer.ReadPixelSize(); });
+    OVResult::Catching([&] { size = m_developer.ReadPixelSize(applyOrientation); });
     if (!size)
         return ReadImageResult::Failure();
     out = *size;

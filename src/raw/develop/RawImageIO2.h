@@ -13,7 +13,7 @@ public:
     ReadImageResult ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int width, int height, int partCount,
                                     const AbortTester* abort, bool allowPreview) override;
 
-    /// Always the upright size.
+    /// The size of the develop, without the masked margins; with `applyOrientation` turned upright.
     ReadImageResult ReadImageSize(Vector2<int>& out, bool applyOrientation) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "support/FullDisk.h"
 #include "support/Printers.h"
 
+#include <QColorSpace>
 #include <QProcess>
 #include <QRandomGenerator>
 
@@ -292,3 +293,88 @@ TEST(ImageIO2, AJpegThatClaimsMorePixelsThanItHoldsFails)
 }
 
 } // namespace
+
+TEST(ImageIO2, TiledTiffsReadAsTheirStripedTwins)
+{
+    // Noise is no multiple of the tile size, so the tiles at the edges reach past the picture.
+    const std::tuple<OVImageBuffer, const char*> sources[] = {
+        {Noise(1), "8"}, {Noise(2), "16"}, {Marked(1, true), "8a"}, {Marked(2, true), "16a"}};
+    for (const auto& [written, depth] : sources) {
+        const QString striped = QString("striped%1.tif").arg(depth);
+        ASSERT_TRUE(Write(written, striped).Succeeded());
+        for (const char* compression : {"none", "lzw", "zip", "packbits"}) {
+            const QString tiled = QString("tiled%1-%2.tif").arg(depth, compression);
+            ASSERT_EQ(QProcess::execute("tiffcp", {"-t", "-w", "32", "-l", "32", "-c", compression, HomePath(striped),
+                                                   HomePath(tiled)}),
+                      0);
+            Image image;
+            ASSERT_EQ(Read(tiled, image), ReadImageResult::Decoded()) << tiled.toStdString();
+            ASSERT_EQ(image->rect, written.rect);
+            ASSERT_EQ(image->bytesPerChannel, written.bytesPerChannel);
+            ASSERT_EQ(image->organization.hasAlpha, written.organization.hasAlpha);
+            for (int y = 0; y < written.Height(); ++y)
+                ASSERT_TRUE(std::ranges::equal(image->Row<unsigned char>(y), written.Row<unsigned char>(y)))
+                    << tiled.toStdString() << " row " << y;
+        }
+    }
+
+    // JPEG compression keeps its colours as YCbCr; the orientation of a tiled file is applied as well.
+    ASSERT_TRUE(Write(Marked(), "marked.tif").Succeeded());
+    ASSERT_EQ(QProcess::execute(
+                  "tiffcp", {"-t", "-w", "16", "-l", "16", "-c", "jpeg", HomePath("marked.tif"), HomePath("jpeg.tif")}),
+              0);
+    QProcess::execute("tiffset", {"-s", "274", "6", HomePath("jpeg.tif")});
+    Image image;
+    ASSERT_EQ(Read("jpeg.tif", image), ReadImageResult::Decoded());
+    ASSERT_EQ(image->rect, IntRect(0, 0, 48, 64));
+    const QImage upright = ImageBufferToQImage(*image);
+    EXPECT_GE(qGray(upright.pixel(40, 10)), 240) << "the white quarter is now at the top right";
+    EXPECT_LE(qGray(upright.pixel(10, 50)), 80);
+}
+
+TEST(ImageIO2, APngIsReadThroughItsOwnProfile)
+{
+    QImage picture = ImageBufferToQImage(Marked()).copy();
+    picture.setColorSpace(QColorSpace::AdobeRgb);
+    ASSERT_TRUE(picture.save(HomePath("adobe.png")));
+    ASSERT_TRUE(ImageBufferToQImage(Marked()).copy().save(HomePath("plain.png")));
+
+    Image image;
+    ASSERT_EQ(Read("adobe.png", image), ReadImageResult::Decoded());
+    EXPECT_EQ(image->organization.colorSpace, ColorSpaceId::Embedded);
+    EXPECT_EQ(ColorManager::ColorSpaceName(image->organization.colorSpace, image->organization.iccProfile),
+              "AdobeRGB (1998)");
+    ASSERT_EQ(Read("plain.png", image), ReadImageResult::Decoded());
+    EXPECT_EQ(image->organization.colorSpace, ColorSpaceId::SRGB);
+}
+
+TEST(ImageIO2, ExportsDescribeTheirOwnPixelsAndNotTheSources)
+{
+    ASSERT_TRUE(Write(Marked(), "camera.jpg").Succeeded());
+    ASSERT_EQ(QProcess::execute("exiftool", {"-q", "-overwrite_original", "-ColorSpace=sRGB",
+                                             "-CompressedBitsPerPixel=4", "-ExifImageWidth=4000",
+                                             "-ExifImageHeight=3000", "-InteropIndex=R98", HomePath("camera.jpg")}),
+              0);
+    const QStringList tags{"-ColorSpace",      "-InteropIndex",           "-ExifImageWidth",
+                           "-ExifImageHeight", "-CompressedBitsPerPixel", "-Warning"};
+    const std::tuple<const char*, ColorSpaceId, const char*> cases[] = {
+        {"srgb.jpg", ColorSpaceId::SRGB, "1|R98|64|48|-|-"},
+        {"adobe.jpg", ColorSpaceId::AdobeRGB, "65535|R03|64|48|-|-"},
+        {"prophoto.jpg", ColorSpaceId::ProPhotoRGB, "65535|-|64|48|-|-"},
+        // TIFF readers know no interoperability directory, and the pixel dimensions are those of a JPEG's data.
+        {"srgb.tif", ColorSpaceId::SRGB, "1|-|-|-|-|-"},
+        {"adobe.tif", ColorSpaceId::AdobeRGB, "65535|-|-|-|-|-"},
+    };
+    for (const auto& [name, space, expected] : cases) {
+        ASSERT_TRUE(Write(Marked(1, false, space), name, {}, "camera.jpg").Succeeded());
+        EXPECT_EQ(ExifTool(name, tags), expected) << name;
+    }
+    for (const auto& [program, arguments] :
+         {std::pair{"tiffinfo", QStringList{}}, {"exiftool", {"-validate", "-warning"}}}) {
+        QProcess tool;
+        tool.start(program, arguments + QStringList{HomePath("adobe.tif")});
+        ASSERT_TRUE(tool.waitForFinished());
+        const QString said = tool.readAllStandardError() + tool.readAllStandardOutput();
+        EXPECT_FALSE(said.contains("Warning")) << program << ": " << said.toStdString();
+    }
+}

@@ -67,7 +67,12 @@ TEST_F(Library, AnItemThatCannotBeShownSaysWhy)
     ImageMediaItem item("%2.nef");
     EXPECT_EQ(item.GetStatusMessage(), "");
     EXPECT_EQ(item.GetPixelSize(), QSize(128, 128));
+    EXPECT_EQ(item.GetStatusMessage(), "") << "no reader has answered yet";
+
+    ImageMediaItem::SetFileSizeReader([](const QString&) { return std::optional(QSize()); });
+    EXPECT_EQ(item.GetPixelSize(), QSize(128, 128));
     EXPECT_EQ(item.GetStatusMessage(), "%2.nef is invalid.");
+    ImageMediaItem::SetFileSizeReader({});
 
     item.SetLoadState(LoadState::UnsupportedCamera);
     item.SetValue(Field::CameraMake, "Acme ");

@@ -1,4 +1,6 @@
+#include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/metadata/ConnectLibrary.h"
 #include "FrameworkLib/metadata/MetaDataIO.h"
 #include "FrameworkLib/metadata/MetaDataResponderThread.h"
 #include "FrameworkLib/metadata/RafHeader.h"
@@ -136,4 +138,34 @@ TEST(RafHeader, GivesTheSizeOfTheRawImage)
             << records;
     }
     EXPECT_TRUE(ReadRafPixelSize(WritePhotograph("a.jpg")).isEmpty());
+}
+
+TEST_F(MetaData, ASizeThatNoReaderCanTellYetIsAskedForAgain)
+{
+    // A reader that answers only once it has been registered, as the raw reader does some time after start-up.
+    struct LateReader : ImageIO2 {
+        ReadImageResult ReadImageScaled(std::shared_ptr<OVImageBuffer>&, int, int, int, const AbortTester*,
+                                        bool) override
+        {
+            return ReadImageResult::Failure();
+        }
+        ReadImageResult ReadImageSize(Vector2<int>& out, bool) override
+        {
+            out = {300, 200};
+            return ReadImageResult::Success();
+        }
+    };
+    ConnectLibraryToFiles();
+    ImageMediaItem raw(WriteFile(HomePath("late.nef"), "not yet"));
+    ImageMediaItem junk(WriteFile(HomePath("junk.jpg"), "junk"));
+
+    EXPECT_EQ(raw.GetPixelSize(), QSize(128, 128));
+    EXPECT_EQ(raw.GetLoadState(), LoadState::NotLoaded);
+    RegisterImageIO2(FileType::CameraRaw, [](const QString&) { return std::make_shared<LateReader>(); });
+    EXPECT_EQ(raw.GetPixelSize(), QSize(300, 200));
+    EXPECT_EQ(raw.GetLoadState(), LoadState::NotLoaded);
+
+    // A file that its reader cannot read stays unusable.
+    EXPECT_EQ(junk.GetPixelSize(), QSize(128, 128));
+    EXPECT_EQ(junk.GetLoadState(), LoadState::Invalid);
 }

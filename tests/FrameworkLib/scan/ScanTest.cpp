@@ -100,4 +100,11 @@ TEST_F(Scanning, KnowsCamerasByWholeWords)
         item.SetValue(Field::CameraModel, model);
         EXPECT_EQ(IsSupportedCamera(item), supported) << model;
     }
+
+    // A DNG is held to its camera like any other raw file.
+    ImageMediaItem dng("a.dng");
+    dng.SetValue(Field::CameraModel, "Boxcam 9000");
+    EXPECT_FALSE(IsSupportedCamera(dng));
+    dng.SetValue(Field::CameraModel, "X-T2");
+    EXPECT_TRUE(IsSupportedCamera(dng));
 }

@@ -1,0 +1,94 @@
+#include "FrameworkLib/imageio/ImageBufferToQImage.h"
+#include "FrameworkLib/imageio/ImageIO2.h"
+#include "FrameworkLib/params/SettingFile.h"
+#include "look/filter/LookKeys.h"
+#include "support/LookTest.h"
+#include "support/Printers.h"
+#include "support/ProgramRun.h"
+
+#include <QColorSpace>
+#include <QDir>
+#include <QProcess>
+
+namespace {
+
+/// Four quarters of mild colours.
+QImage Quarters(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const bool left = x < size.width() / 2;
+            const bool top = y < size.height() / 2;
+            picture.setPixel(x, y,
+                             top ? (left ? qRgb(200, 120, 110) : qRgb(110, 190, 120))
+                                 : (left ? qRgb(100, 120, 200) : qRgb(210, 200, 90)));
+        }
+    }
+    return picture;
+}
+
+/// The picture as Qt shows it in sRGB, through the profile that the file names.
+QImage InSrgb(const QString& path)
+{
+    // Qt reads no TIFF here; the copy keeps the profile.
+    const QString png = path + ".png";
+    if (!path.endsWith(".png")) {
+        EXPECT_EQ(QProcess::execute("vips", {"copy", path, png}), 0);
+    }
+    QImage image(path.endsWith(".png") ? path : png);
+    EXPECT_FALSE(image.isNull()) << path.toStdString();
+    if (image.colorSpace().isValid())
+        image.convertToColorSpace(QColorSpace::SRgb);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+int LargestDifference(const QImage& a, const QImage& b)
+{
+    EXPECT_EQ(a.size(), b.size());
+    int largest = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max(
+                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+class ReadersInBulkMode : public LookTest {};
+
+} // namespace
+
+TEST_F(ReadersInBulkMode, TiledTiffsAndProfiledPngsComeOutAsTheyWentIn)
+{
+    QDir().mkpath(HomePath("in"));
+    const QImage picture = Quarters({120, 80});
+    ASSERT_TRUE(picture.save(HomePath("picture.png")));
+    ASSERT_EQ(QProcess::execute("vips", {"copy", HomePath("picture.png"), HomePath("striped.tif")}), 0);
+    for (const QString tiled : {"tiled-zip.tif", "tiled-lzw.tif"}) {
+        const QString compression = tiled.section('-', 1).section('.', 0, 0);
+        ASSERT_EQ(QProcess::execute("tiffcp", {"-t", "-w", "32", "-l", "32", "-c", compression, HomePath("striped.tif"),
+                                               HomePath("in/" + tiled)}),
+                  0);
+    }
+    QImage adobe = picture.convertToFormat(QImage::Format_RGB32);
+    adobe.setColorSpace(QColorSpace::SRgb);
+    adobe.convertToColorSpace(QColorSpace::AdobeRgb);
+    ASSERT_TRUE(adobe.save(HomePath("in/adobe.png")));
+
+    MediaParams plain;
+    plain = MediaParams::WithDefaults(plain);
+    plain.SetValue(Key::NamesByLanguage, QVariantMap{{"en-us", "Plain"}});
+    plain.SetValue(Key::CategoriesByLanguage, QVariantMap{{"en-us", "Film"}});
+    ASSERT_TRUE(SaveSettingFile(plain, HomePath("presets/Plain.f1s"), "Velumine"));
+
+    const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=in:presets:out"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.errors, "");
+    for (const char* name :
+         {"tiled-zip - Film__Plain.f1s.tif", "tiled-lzw - Film__Plain.f1s.tif", "adobe - Film__Plain.f1s.png"})
+        EXPECT_LE(LargestDifference(InSrgb(HomePath(QString("out/") + name)), picture), 3) << name;
+}

@@ -1,0 +1,249 @@
+#include "FrameworkLib/cache/MediaCache.h"
+#include "FrameworkLib/export/ExportToDiskProgressAbort.h"
+#include "FrameworkLib/export/Exporter.h"
+#include "FrameworkLib/imageio/ImageIO2.h"
+#include "FrameworkLib/metadata/ConnectLibrary.h"
+#include "FrameworkLib/metadata/MetaDataIO.h"
+#include "FrameworkLib/params/SettingFile.h"
+#include "FrameworkLib/render/FilterRender.h"
+#include "FrameworkLib/scan/Importer.h"
+#include "FrameworkLib/tasks/OVThreadPool.h"
+#include "look/pipeline/VelumineRenderPipeline.h"
+#include "ovlib/color/ColorManager.h"
+#include "raw/develop/RawReader.h"
+#include "raw/fixtures/TestDng.h"
+#include "support/LookTest.h"
+#include "support/Photographs.h"
+#include "support/Printers.h"
+#include "support/ProgramRun.h"
+
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+using Pixels = std::shared_ptr<OVImageBuffer>;
+
+struct Client : RequestClient {
+    void OnRequestDone(const Pixels& image, const QVariant&) override { result = image; }
+    std::optional<Pixels> result;
+};
+
+struct SilentUi : IExportUi {
+    std::optional<ImageWriteOptions> AskForOptions(const MediaList&) override { return options; }
+    void ShowProgress(ExportToDiskProgressAbort&, bool) override {}
+    void ReportSkipped(const QString&, const QString& why) override { failures << why; }
+    void ReportWritten(const QString&) override {}
+    void ReportFailure(const QString& message) override { failures << message; }
+
+    ImageWriteOptions options;
+    QStringList failures;
+};
+
+/// Four quarters of different colours, so that a stretch or a turn shows in the picture as well as in its size.
+TestRgb Quarters(int x, int y)
+{
+    constexpr int kWidth = 96;
+    constexpr int kHeight = 64;
+    const bool left = x < kWidth / 2;
+    const bool top = y < kHeight / 2;
+    // Mild colours, which every working space holds.
+    return top ? (left ? TestRgb{20000, 12000, 12000} : TestRgb{12000, 20000, 12000})
+               : (left ? TestRgb{12000, 12000, 20000} : TestRgb{20000, 20000, 12000});
+}
+
+/// The camera's margins and its suggested crop make a stored image of 106 x 72 around a picture of 96 x 64.
+TestDng WithMargins(int orientation)
+{
+    return {.margins = {10, 8}, .defaultCrop = {3, 2, 90, 60}, .scene = Quarters, .orientation = orientation};
+}
+
+/// The picture in 16-bit sRGB, whatever its own profile.
+OVImageBuffer InSrgb(const OVImageBuffer& image)
+{
+    OVImageBuffer srgb(PixelOrganization::RGB(false, ColorSpaceId::SRGB), image.rect, 2);
+    const auto transform = ColorManager::BuildTransform(
+        ColorManager::GetProfile(image.organization), image.bytesPerChannel, image.maxValue, false,
+        ColorManager::GetProfile(srgb.organization), 2, 65535, false, ColorModel::RGB);
+    ColorManager::ApplyTransform(transform, image, srgb);
+    return srgb;
+}
+
+/// The mean colour of each quarter of the picture, in 8 bits.
+std::array<TestRgb, 4> QuarterMeans(const OVImageBuffer& image)
+{
+    const int shift = image.bytesPerChannel == 2 ? 8 : 0;
+    std::array<std::array<double, 3>, 4> sums{};
+    std::array<int, 4> counts{};
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const int quarter = (y * 2 / image.Height()) * 2 + x * 2 / image.Width();
+            const TestRgb pixel = RgbAt(image, x, y);
+            for (int channel = 0; channel < 3; ++channel)
+                sums[quarter][channel] += pixel[channel] >> shift;
+            ++counts[quarter];
+        }
+    }
+    std::array<TestRgb, 4> means{};
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        for (int channel = 0; channel < 3; ++channel)
+            means[quarter][channel] = qRound(sums[quarter][channel] / std::max(counts[quarter], 1));
+    }
+    return means;
+}
+
+int LargestDifference(const std::array<TestRgb, 4>& a, const std::array<TestRgb, 4>& b)
+{
+    int largest = 0;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        for (int channel = 0; channel < 3; ++channel)
+            largest = std::max(largest, std::abs(a[quarter][channel] - b[quarter][channel]));
+    }
+    return largest;
+}
+
+/// What the tools of the trade find wrong with a file, one complaint a line.
+QString Complaints(const QString& path)
+{
+    QStringList said;
+    const bool tiff = path.endsWith(".tiff");
+    // A TIFF is held to the standard as well; a JPEG has tags that its Exif does not list.
+    const QStringList exifTool =
+        tiff ? QStringList{"-validate", "-warning", "-a", "-s"} : QStringList{"-warning", "-a"};
+    for (const auto& [program, arguments] : {std::pair{"exiftool", exifTool}, {"tiffinfo", QStringList{}}}) {
+        if (QString(program) == "tiffinfo" && !tiff)
+            continue;
+        QProcess tool;
+        tool.start(program, arguments + QStringList{path});
+        EXPECT_TRUE(tool.waitForFinished());
+        for (const QString& line : QString(tool.readAllStandardOutput() + tool.readAllStandardError()).split('\n'))
+            if (line.contains("arning") && !line.startsWith("Validate"))
+                said << line;
+    }
+    return said.join('\n');
+}
+
+/// Size, orientation, and tags that only a raw file has.
+QString Description(const QString& path)
+{
+    return RunExifTool(path, {"-ImageSize", "-Orientation", "-DNGVersion", "-ActiveArea", "-DefaultCropSize",
+                              "-SubfileType", "-PhotometricInterpretation"});
+}
+
+Pixels ReadWhole(const QString& path)
+{
+    Pixels image;
+    const DummyAbortTester never;
+    EXPECT_TRUE(CreateImageIO2ForPath(path)->ReadImageScaled(image, -1, -1, 2, &never, false).Succeeded())
+        << path.toStdString();
+    return image;
+}
+
+class RawFileRoad : public LookTest, public testing::WithParamInterface<int> {
+protected:
+    RawFileRoad()
+    {
+        SetRenderPipelineFactory(CreateLookPipeline);
+        ConnectLibraryToFiles();
+        RegisterRawReader();
+        QDir().mkpath(HomePath("in"));
+        QDir().mkpath(HomePath("out"));
+        path = WithMargins(GetParam()).Write(HomePath("in/margins.dng"));
+        direct = ReadWhole(path);
+    }
+
+    ~RawFileRoad() override { OVThreadPool::Instance().Shutdown(); }
+
+    QSize DirectSize() const { return {direct->Width(), direct->Height()}; }
+
+    static Pixels Fetch(const MediaItemPtr& item, const MediaCacheJob& job)
+    {
+        Client client;
+        MediaCache::Instance()->AddRequest(item, job, &client, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client.result.has_value(); }, 60'000));
+        return client.result.value_or(nullptr);
+    }
+
+    QString path;
+    Pixels direct;
+};
+
+} // namespace
+
+TEST_P(RawFileRoad, TheLibraryThePreviewAndTheExportHaveTheSizeOfTheDevelop)
+{
+    ASSERT_TRUE(direct);
+    const QSize upright = GetParam() == 6 ? QSize(64, 96) : QSize(96, 64);
+    ASSERT_EQ(DirectSize(), upright);
+
+    // A folder scan reads the metadata; an import of files leaves the size to be asked for.
+    ImageMediaItem parsed(path);
+    ASSERT_TRUE(MetaDataIO::ParseInto(parsed));
+    EXPECT_EQ(parsed.GetFilePixelSize(), upright);
+
+    const MediaItemPtr item = Importer().ImportFiles({path}).added.value(0);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->GetPixelSize(), upright);
+
+    for (const JobKind kind : {JobKind::Preview, JobKind::Thumbnail}) {
+        const Pixels shown = Fetch(item, {.kind = kind, .size = {48, 48}, .render = true});
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(QSize(shown->Width(), shown->Height()), upright / 2);
+        EXPECT_LE(LargestDifference(QuarterMeans(*shown), QuarterMeans(*direct)), 12);
+    }
+
+    auto* ui = new SilentUi;
+    Exporter exporter{std::unique_ptr<IExportUi>(ui)};
+    bool finished = false;
+    QObject::connect(&exporter, &Exporter::FinishedRendering, [&](OVResult) { finished = true; });
+    const QString sizeText = QString("%1 %2").arg(upright.width()).arg(upright.height());
+    for (const auto& [type, name, photometric] :
+         {std::tuple{FileType::Unknown, "margins-x.tiff", "2"}, {FileType::Jpeg, "margins-x.jpg", "-"}}) {
+        ui->options = {.folder = HomePath("out/"), .suffix = "-x", .fileType = type};
+        finished = false;
+        exporter.ExportItems({item}, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 60'000));
+        EXPECT_EQ(ui->failures, QStringList());
+
+        const QString written = HomePath(QString("out/") + name);
+        const Pixels exported = ReadWhole(written);
+        ASSERT_TRUE(exported);
+        EXPECT_EQ(QSize(exported->Width(), exported->Height()), upright);
+        EXPECT_LE(LargestDifference(QuarterMeans(InSrgb(*exported)), QuarterMeans(InSrgb(*direct))),
+                  type == FileType::Jpeg ? 6 : 2);
+        EXPECT_EQ(Description(written), sizeText + "|1|-|-|-|-|" + photometric);
+        EXPECT_EQ(Complaints(written), "");
+    }
+
+    // The sidecar gives the size back as the sensor lies.
+    EXPECT_EQ(RunExifTool(path + ".xmp", {"-XMP-tiff:ImageWidth", "-XMP-tiff:ImageHeight", "-XMP-tiff:Orientation"}),
+              GetParam() == 6 ? "96|64|6" : "96|64|1");
+}
+
+TEST_P(RawFileRoad, BulkModeWritesTheDevelopAtItsOwnSize)
+{
+    TestDng withPreview = WithMargins(GetParam());
+    withPreview.previewJpeg = JpegOfScene([](int, int) { return TestRgb{120, 120, 120}; }, 160, 120);
+    ASSERT_FALSE(withPreview.Write(path).isEmpty());
+    direct = ReadWhole(path);
+
+    MediaParams plain;
+    plain = MediaParams::WithDefaults(plain);
+    plain.SetValue(Key::NamesByLanguage, QVariantMap{{"en-us", "Plain"}});
+    plain.SetValue(Key::CategoriesByLanguage, QVariantMap{{"en-us", "Film"}});
+    ASSERT_TRUE(SaveSettingFile(plain, HomePath("presets/Plain.f1s"), "Velumine"));
+
+    const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=in:presets:out"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString output = HomePath("out/margins - Film__Plain.f1s.tiff");
+    const Pixels written = ReadWhole(output);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(QSize(written->Width(), written->Height()), DirectSize());
+    EXPECT_LE(LargestDifference(QuarterMeans(InSrgb(*written)), QuarterMeans(InSrgb(*direct))), 2);
+
+    // Without a sidecar the metadata comes from the file itself, whose main directory describes the preview here.
+    EXPECT_EQ(Description(output), QString("%1 %2|1|-|-|-|-|2").arg(DirectSize().width()).arg(DirectSize().height()));
+    EXPECT_EQ(Complaints(output), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, RawFileRoad, testing::Values(1, 6));
