@@ -216,10 +216,32 @@ void StandaloneHostApplication::onOK()
     if (m_hostAdapter->IsStandalone()) {
         onQuitApp(EXIT_SUCCESS);
     } else if (m_hostAdapter->GetHostKind() == HostKind::ExternalEditor && first && !m_quitting) {
-        QuitAfterExport();
-        MediaCache::Instance()->ResumeQueue();
-        m_exporter->ExportItems(LibraryImages(), true);
+        SaveInPlace();
     }
+}
+
+void StandaloneHostApplication::SaveInPlace()
+{
+    m_savingDone = connect(m_exporter.get(), &Exporter::FinishedRendering, this, &StandaloneHostApplication::AfterSave);
+    MediaCache::Instance()->ResumeQueue();
+    // Never the photographs already saved: they hold their rendering now.
+    const MediaList items = m_unsaved.isEmpty() ? LibraryImages() : std::exchange(m_unsaved, {});
+    m_exporter->ExportItems(items, true);
+}
+
+void StandaloneHostApplication::AfterSave(OVResult result)
+{
+    disconnect(m_savingDone);
+    m_unsaved = m_exporter->UnwrittenForLackOfSpace();
+    if (m_unsaved.isEmpty() || m_quitting || !m_mainWindow) {
+        onQuitApp(result.Succeeded() ? EXIT_SUCCESS : EXIT_FAILURE);
+        return;
+    }
+    // A full disk ends nothing: the user can make room and save again, with every adjustment as it was.
+    for (const MediaItemPtr& item : std::as_const(m_unsaved))
+        item->SetValue(Key::UnsavedChanges, true);
+    m_outcome.accepted = false;
+    m_mainWindow->Reopen();
 }
 
 void StandaloneHostApplication::onCancel()
