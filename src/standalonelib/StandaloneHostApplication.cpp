@@ -7,6 +7,7 @@
 #include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/product/Product.h"
+#include "FrameworkLib/product/SafeFile.h"
 #include "FrameworkLib/tasks/OVThreadPool.h"
 #include "FrameworkLib/usage/Analytics.h"
 #include "UILib/export/ExportDialogs.h"
@@ -17,8 +18,10 @@
 #include "standalonelib/StandaloneHostAdapter.h"
 #include "standalonelib/TerminationSignals.h"
 
+#include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QIcon>
+#include <QSet>
 #include <QTextStream>
 #include <QThreadPool>
 #include <QTimer>
@@ -144,8 +147,16 @@ bool StandaloneHostApplication::ImportLaunchPaths()
     // The standalone window keeps edits in sidecars, and must know what they hold before it writes one.
     m_importer.SetReadsMetaData(m_hostAdapter->IsStandalone() && m_options.showWindow);
 
+    const QStringList paths = arguments().size() == 1 ? ReadPhotoManagerFileList() : m_options.paths;
+    // What a run killed while it saved these photographs left beside them.
+    QSet<QString> folders;
+    for (const QString& path : paths)
+        folders.insert(QFileInfo(path).absolutePath());
+    for (const QString& folder : std::as_const(folders))
+        RemoveInterruptedWrites(folder);
+
     if (arguments().size() == 1) {
-        m_importer.ImportFiles(ReadPhotoManagerFileList());
+        m_importer.ImportFiles(paths);
         return true;
     }
 

@@ -1,5 +1,6 @@
 #include "FrameworkLib/product/SafeFile.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -286,6 +287,15 @@ int RemoveInterruptedWrites(const QString& folder)
 {
     const Descriptor descriptor(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return descriptor ? RemoveInterruptedWritesIn(descriptor.Get()) : 0;
+}
+
+int RemoveInterruptedWritesBelow(const QString& folder)
+{
+    int removed = RemoveInterruptedWrites(folder);
+    for (QDirIterator below(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);
+         below.hasNext();)
+        removed += RemoveInterruptedWrites(below.next());
+    return removed;
 }
 
 std::optional<QByteArray> ReadWholeFile(const QString& path)

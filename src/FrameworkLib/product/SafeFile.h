@@ -38,6 +38,9 @@ bool IsInterruptedWriteName(const QString& fileName);
 /// a program killed while writing. Nothing else is touched. Returns how many were removed.
 int RemoveInterruptedWrites(const QString& folder);
 
+/// The same in `folder` and every folder below it, without following links.
+int RemoveInterruptedWritesBelow(const QString& folder);
+
 /// The whole content of a regular file; nothing when it cannot be read.
 std::optional<QByteArray> ReadWholeFile(const QString& path);
 
