@@ -10,11 +10,13 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <csignal>
 #include <iostream>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -251,6 +253,51 @@ TEST(WriteDrill, AFullDiskAtAnyPointLeavesOldOrNewAndNoTemporaryFile)
     }
     EXPECT_EQ(tally.damaged, 0);
     Print("full-disk drill", tally);
+}
+
+/// What the system was asked, as strace tells it: each replacement's data reaches the disk before the rename, and
+/// the folder after it.
+TEST(WriteDrill, EveryReplacementIsFlushedBeforeAndAfterItsRename)
+{
+    const QRegularExpression opened(R"re(^openat\((\d+), "([^"]*)", [^)]*\)\s+= (\d+))re");
+    const QRegularExpression flushed(R"re(^f(?:data)?sync\((\d+)\)\s+= 0)re");
+    const QRegularExpression linked(R"re(^linkat\(AT_FDCWD, "/proc/self/fd/(\d+)", \d+, "([^"]+)")re");
+    const QRegularExpression renamed(R"re(^renameat2?\((\d+), "([^"]+)", \d+, "([^"]+)")re");
+
+    for (const QString path : kPathsOnAFullDisk) {
+        SCOPED_TRACE(path.toStdString());
+        const QString folder = HomePath("traced-" + path);
+        QDir().mkpath(folder);
+        const ProgramRun run = RunProgram("strace", {"-o", HomePath("trace"), "-e",
+                                                     "trace=openat,fsync,fdatasync,linkat,renameat,renameat2",
+                                                     BuildPath("testbin/drill_writer"), path, folder, "1"});
+        ASSERT_EQ(run.output.trimmed(), "written") << run.errors.toStdString();
+
+        std::set<QString> synced;      // Descriptors, and the temporary names of those that were synced.
+        std::map<QString, QString> at; // Descriptor of each temporary file, by its name.
+        std::map<QString, QString> folderOf;
+        std::set<QString> folderSyncPending;
+        int renames = 0;
+        for (const QString& line : QString(ReadFile(HomePath("trace"))).split('\n')) {
+            if (const auto match = opened.match(line); match.hasMatch()) {
+                folderOf[match.captured(3)] = match.captured(1);
+                at[match.captured(2)] = match.captured(3);
+                synced.erase(match.captured(3));
+            } else if (const auto sync = flushed.match(line); sync.hasMatch()) {
+                synced.insert(sync.captured(1));
+                folderSyncPending.erase(sync.captured(1));
+            } else if (const auto link = linked.match(line); link.hasMatch()) {
+                at[link.captured(2)] = link.captured(1);
+            } else if (const auto rename = renamed.match(line); rename.hasMatch()) {
+                ++renames;
+                const QString fd = at[rename.captured(2)];
+                EXPECT_TRUE(synced.contains(fd)) << rename.captured(3).toStdString() << " renamed before its flush";
+                folderSyncPending.insert(rename.captured(1));
+            }
+        }
+        EXPECT_GT(renames, 0);
+        EXPECT_TRUE(folderSyncPending.empty()) << "a folder was not flushed after a rename";
+    }
 }
 
 } // namespace
