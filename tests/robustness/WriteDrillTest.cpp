@@ -23,15 +23,19 @@ namespace {
 using Snapshot = std::map<QString, QByteArray>;
 
 constexpr int kKillsPerPath = 36;
-constexpr const char* kPaths[] = {"export", "preset", "manifest", "favourites", "relocation", "settings"};
-/// The settings store writes through Qt's own file code, which takes a short last write for a whole one: a full disk
-/// can cut its file. It stays out of the full-disk drill until it writes through `ReplaceFile`.
-constexpr const char* kPathsOnAFullDisk[] = {"export", "preset", "manifest", "favourites", "relocation"};
+constexpr const char* kPaths[] = {"export", "sidecar", "preset", "manifest", "favourites", "relocation", "settings"};
 
 /// Where a path's files lie: the settings are the only ones not in the folder that the writer is given.
 QString CheckedFolder(const QString& path, const QString& folder)
 {
     return path == "settings" ? qEnvironmentVariable("XDG_CONFIG_HOME") + "/Orvella" : folder;
+}
+
+/// The content, but for the time that a sidecar is stamped with when it is written.
+QByteArray Timeless(const QByteArray& bytes)
+{
+    static const QRegularExpression stamp(R"re(MetadataDate="[^"]*")re");
+    return QString::fromUtf8(bytes).remove(stamp).toUtf8();
 }
 
 Snapshot Take(const QString& folder)
@@ -40,7 +44,7 @@ Snapshot Take(const QString& folder)
     for (QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
          it.hasNext();) {
         const QString path = it.next();
-        files[path.mid(folder.size())] = ReadFile(path);
+        files[path.mid(folder.size())] = path.endsWith(".xmp") ? Timeless(ReadFile(path)) : ReadFile(path);
     }
     return files;
 }
@@ -206,7 +210,7 @@ TEST(WriteDrill, AFullDiskAtAnyPointLeavesOldOrNewAndNoTemporaryFile)
     UnmountSmallDisk(HomePath("probe"));
 
     Tally tally;
-    for (const QString path : kPathsOnAFullDisk) {
+    for (const QString path : kPaths) {
         SCOPED_TRACE(path.toStdString());
         const QString disk = HomePath("disk-" + path);
         ASSERT_TRUE(MountSmallDisk(disk, 8 << 20));
@@ -264,7 +268,10 @@ TEST(WriteDrill, EveryReplacementIsFlushedBeforeAndAfterItsRename)
     const QRegularExpression linked(R"re(^linkat\(AT_FDCWD, "/proc/self/fd/(\d+)", \d+, "([^"]+)")re");
     const QRegularExpression renamed(R"re(^renameat2?\((\d+), "([^"]+)", \d+, "([^"]+)")re");
 
-    for (const QString path : kPathsOnAFullDisk) {
+    // The settings file is put in place by Qt, which flushes the file but not the folder.
+    for (const QString path : kPaths) {
+        if (path == "settings")
+            continue;
         SCOPED_TRACE(path.toStdString());
         const QString folder = HomePath("traced-" + path);
         QDir().mkpath(folder);

@@ -1,9 +1,13 @@
 // Writes one file, or one set of files, over and over through the program's own write paths, so that a drill can kill
 // it at any moment. "drill_writer PATH FOLDER [VERSION]": with a version (0 or 1), writes that version once, prints
 // "written" or "failed: <reason>" and ends; without, prints "ready" and then writes versions 0 and 1 in turn until it
-// is killed. PATH is one of: export, preset, manifest, favourites, relocation, settings.
+// is killed. PATH is one of: export, sidecar, preset, manifest, favourites, relocation, settings.
 
 #include "FrameworkLib/imageio/ImageIO2.h"
+#include "FrameworkLib/library/ImageMediaItem.h"
+#include "FrameworkLib/library/MetaDataFields.h"
+#include "FrameworkLib/metadata/MetaDataIO.h"
+#include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/params/SettingFile.h"
 #include "FrameworkLib/presets/Manifest.h"
 #include "FrameworkLib/product/Folders.h"
@@ -11,9 +15,11 @@
 #include "FrameworkLib/product/Product.h"
 #include "FrameworkLib/product/SafeFile.h"
 #include "UILib/preferences/UserFolderRelocation.h"
+#include "look/filter/VelumineFilter.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QSettings>
 
 #include <cstdio>
@@ -46,6 +52,21 @@ bool ExportOver(const QString& folder, int version, QString& reason)
     const WriteImageResult result = writer->WriteImage(pictures[version], folder + "/photo.jpg", {}, nullptr);
     reason = result.failInfo == WriteFailInfo::DiskFull ? "disk full" : "write failed";
     return result.Succeeded();
+}
+
+bool WriteSidecar(const QString& folder, int version, QString& reason)
+{
+    static const std::unique_ptr<GeneralFilter> facade = CreateGeneralFilter(CreateFilter);
+    const QString photo = folder + "/IMG.jpg";
+    if (!QFileInfo::exists(photo))
+        QImage(64, 48, QImage::Format_RGB32).save(photo, "JPG");
+    const auto item = std::make_shared<ImageMediaItem>(photo);
+    reason = "write failed";
+    if (!MetaDataIO::ParseInto(*item))
+        return false;
+    item->SetValue(Field::StarRating, version + 1);
+    item->SetValue(Key::RandomSeed, 1000 + version);
+    return MetaDataIO::WriteMetadata(*item);
 }
 
 bool SavePreset(const QString& folder, int version, QString& reason)
@@ -113,9 +134,10 @@ int main(int argc, char** argv)
         return 2;
 
     using Write = std::function<bool(const QString&, int, QString&)>;
-    const QMap<QString, Write> paths{{"export", ExportOver},      {"preset", SavePreset},
-                                     {"manifest", StoreManifest}, {"favourites", StoreFavourites},
-                                     {"relocation", Relocate},    {"settings", StoreSettings}};
+    const QMap<QString, Write> paths{{"export", ExportOver},          {"sidecar", WriteSidecar},
+                                     {"preset", SavePreset},          {"manifest", StoreManifest},
+                                     {"favourites", StoreFavourites}, {"relocation", Relocate},
+                                     {"settings", StoreSettings}};
     const Write write = paths.value(arguments[1]);
     if (!write)
         return 2;
