@@ -7,6 +7,7 @@
 #include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/product/Product.h"
+#include "FrameworkLib/product/SafeFile.h"
 #include "FrameworkLib/tasks/OVThreadPool.h"
 #include "FrameworkLib/usage/Analytics.h"
 #include "UILib/export/ExportDialogs.h"
@@ -17,8 +18,10 @@
 #include "standalonelib/StandaloneHostAdapter.h"
 #include "standalonelib/TerminationSignals.h"
 
+#include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QIcon>
+#include <QSet>
 #include <QTextStream>
 #include <QThreadPool>
 #include <QTimer>
@@ -144,8 +147,16 @@ bool StandaloneHostApplication::ImportLaunchPaths()
     // The standalone window keeps edits in sidecars, and must know what they hold before it writes one.
     m_importer.SetReadsMetaData(m_hostAdapter->IsStandalone() && m_options.showWindow);
 
+    const QStringList paths = arguments().size() == 1 ? ReadPhotoManagerFileList() : m_options.paths;
+    // What a run killed while it saved these photographs left beside them.
+    QSet<QString> folders;
+    for (const QString& path : paths)
+        folders.insert(QFileInfo(path).absolutePath());
+    for (const QString& folder : std::as_const(folders))
+        RemoveInterruptedWrites(folder);
+
     if (arguments().size() == 1) {
-        m_importer.ImportFiles(ReadPhotoManagerFileList());
+        m_importer.ImportFiles(paths);
         return true;
     }
 
@@ -216,10 +227,32 @@ void StandaloneHostApplication::onOK()
     if (m_hostAdapter->IsStandalone()) {
         onQuitApp(EXIT_SUCCESS);
     } else if (m_hostAdapter->GetHostKind() == HostKind::ExternalEditor && first && !m_quitting) {
-        QuitAfterExport();
-        MediaCache::Instance()->ResumeQueue();
-        m_exporter->ExportItems(LibraryImages(), true);
+        SaveInPlace();
     }
+}
+
+void StandaloneHostApplication::SaveInPlace()
+{
+    m_savingDone = connect(m_exporter.get(), &Exporter::FinishedRendering, this, &StandaloneHostApplication::AfterSave);
+    MediaCache::Instance()->ResumeQueue();
+    // Never the photographs already saved: they hold their rendering now.
+    const MediaList items = m_unsaved.isEmpty() ? LibraryImages() : std::exchange(m_unsaved, {});
+    m_exporter->ExportItems(items, true);
+}
+
+void StandaloneHostApplication::AfterSave(OVResult result)
+{
+    disconnect(m_savingDone);
+    m_unsaved = m_exporter->UnwrittenForLackOfSpace();
+    if (m_unsaved.isEmpty() || m_quitting || !m_mainWindow) {
+        onQuitApp(result.Succeeded() ? EXIT_SUCCESS : EXIT_FAILURE);
+        return;
+    }
+    // A full disk ends nothing: the user can make room and save again, with every adjustment as it was.
+    for (const MediaItemPtr& item : std::as_const(m_unsaved))
+        item->SetValue(Key::UnsavedChanges, true);
+    m_outcome.accepted = false;
+    m_mainWindow->Reopen();
 }
 
 void StandaloneHostApplication::onCancel()

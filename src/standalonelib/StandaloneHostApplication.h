@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/scan/Importer.h"
 #include "FrameworkLib/usage/SessionRecords.h"
+#include "ovlib/system/OVResult.h"
 #include "standalonelib/AlertDialogs.h"
 #include "standalonelib/BaseGraphicsApplication.h"
 #include "standalonelib/LaunchOptions.h"
@@ -41,6 +42,9 @@ private:
     void FailWindow(const QString& message);
 
     void QuitAfterExport();
+    /// The external editor's OK: replaces the photographs by their renderings, then ends the run.
+    void SaveInPlace();
+    void AfterSave(OVResult result);
 
     /// Records the session and leaves the event loop. Only the first call counts.
     void onQuitApp(int exitCode);
@@ -50,6 +54,8 @@ private:
     QElapsedTimer m_sinceStart;
     SessionOutcome m_outcome;
     bool m_quitting = false;
+    MediaList m_unsaved; ///< After a save that ran out of disk space, what is still to be saved. Empty: everything.
+    QMetaObject::Connection m_savingDone;
 
     // Each may use those above it.
     std::optional<AlertDialogs> m_alertDialogs;

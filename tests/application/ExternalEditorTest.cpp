@@ -2,6 +2,7 @@
 #include "support/Photographs.h"
 #include "support/Printers.h"
 #include "support/ProgramRun.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -28,6 +29,32 @@ TEST(ExternalEditor, QuitLeavesThePhotographAndSaveReplacesIt)
     EXPECT_GT(after.lightness(), before.lightness() + 30);
     EXPECT_GT(after.red(), after.blue() + 30);
     EXPECT_EQ(QDir(HomePath("")).entryList({"a*"}), QStringList{"a.jpg"});
+}
+
+/// Save on a full disk says so, leaves the photograph and comes back with the edit; once there is room, Save again
+/// writes it.
+TEST(ExternalEditor, SaveOnAFullDiskKeepsTheWindowAndTheEdit)
+{
+    const QString disk = HomePath("disk");
+    if (!MountSmallDisk(disk, 4 << 20))
+        GTEST_SKIP() << "no right to mount a file system";
+    Pref::AnalyticsEnabled.Set(false);
+    const QString photo = WritePhotograph("disk/a.jpg", {600, 400});
+    const QByteArray original = ReadFile(photo);
+    const QColor before = QImage(photo).pixelColor(10, 20);
+    ASSERT_TRUE(LeaveFree(HomePath("disk/room"), original.size() / 4));
+
+    auto environment = ProgramEnvironment();
+    environment.insert("ROOM_FILE", HomePath("disk/room"));
+    const ProgramRun run =
+        RunProgram(BuildPath("testbin/driven_velumine"), {"-launchmode:external", photo}, environment);
+
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.output.contains("The disk is full")) << run.output.toStdString();
+    EXPECT_TRUE(run.output.endsWith("1 questions\n")) << run.output.toStdString();
+    EXPECT_GT(QImage(photo).pixelColor(10, 20).lightness(), before.lightness() + 30) << "the edit was lost";
+    EXPECT_EQ(QDir(HomePath("disk")).entryList(QDir::Files | QDir::Hidden), QStringList{"a.jpg"});
+    UnmountSmallDisk(disk);
 }
 
 } // namespace

@@ -5,10 +5,19 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImageReader>
+#include <QRandomGenerator>
+#include <QThread>
 
 #include <csignal>
 
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
+
+/// Within the time that writing the photograph takes, which is about a millisecond.
+constexpr int kWriteMicroseconds = 500;
 
 /// Starts the external editor's Save on `photo` and kills it without warning `delay` milliseconds later.
 void SaveAndKill(const QString& photo, int delay)
@@ -21,6 +30,41 @@ void SaveAndKill(const QString& photo, int delay)
     process.start(BuildPath("testbin/driven_velumine"), {"-launchmode:external", photo});
     ASSERT_TRUE(process.waitForStarted());
     process.waitForFinished(delay);
+    if (process.state() != QProcess::NotRunning) {
+        ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+        process.waitForFinished();
+    }
+}
+
+/// The same where the file system has no unnamed temporary files, as many FUSE mounts: the file being written has a
+/// name, and the kill comes `delay` microseconds after that name appears.
+void SaveAndKillWhileWriting(const QString& photo, int delay)
+{
+    auto environment = ProgramEnvironment();
+    environment.insert("BUTTON", "Save");
+    environment.insert("LD_PRELOAD", BuildPath("testbin/libno_unnamed_files.so"));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    inotify_add_watch(watch, QFile::encodeName(QFileInfo(photo).absolutePath()), IN_CREATE);
+    const QByteArray prefix = '.' + QFile::encodeName(QFileInfo(photo).fileName()) + '.';
+
+    QProcess process;
+    process.setWorkingDirectory(HomePath(""));
+    process.setProcessEnvironment(environment);
+    process.start(BuildPath("testbin/driven_velumine"), {"-launchmode:external", photo});
+    ASSERT_TRUE(process.waitForStarted());
+    for (bool seen = false; !seen && process.state() != QProcess::NotRunning;) {
+        pollfd ready{watch, POLLIN, 0};
+        if (poll(&ready, 1, 10) <= 0)
+            continue;
+        alignas(inotify_event) char events[4096];
+        const ssize_t size = read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < size;
+             at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(events + at)->len)
+            seen = seen || QByteArray(reinterpret_cast<inotify_event*>(events + at)->name).startsWith(prefix);
+    }
+    close(watch);
+    QThread::usleep(static_cast<unsigned long>(delay));
     if (process.state() != QProcess::NotRunning) {
         ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
         process.waitForFinished();
@@ -49,7 +93,11 @@ TEST(KilledSave, ThePhotographIsOldOrNewButNeverCut)
     for (int step = 0; step < 16; ++step) {
         WriteFile(photo, original);
         const int delay = whole / 2 + whole * step / 32;
-        SaveAndKill(photo, delay);
+        if (step % 2 == 0) {
+            SaveAndKill(photo, delay);
+        } else {
+            SaveAndKillWhileWriting(photo, QRandomGenerator::global()->bounded(kWriteMicroseconds));
+        }
         SCOPED_TRACE(testing::Message() << "killed after " << delay << " of " << whole << " ms");
 
         const QByteArray now = ReadFile(photo);
@@ -62,7 +110,15 @@ TEST(KilledSave, ThePhotographIsOldOrNewButNeverCut)
         EXPECT_GT(now.size(), rendered.size() * 9 / 10);
         EXPECT_TRUE(now.endsWith("\xff\xd9")) << "the JPEG ends before its end marker";
     }
-    // A kill may leave a temporary file beside the photograph, but never another photograph.
-    for (const QString& name : QDir(HomePath("")).entryList({"big*"}, QDir::Files))
-        EXPECT_TRUE(name == "big.jpg" || !name.endsWith(".jpg")) << name.toStdString();
+    // A kill while the photograph is written leaves a temporary file beside it, which the next run removes.
+    const auto leftovers = [&] { return QDir(HomePath("")).entryList({".big.jpg.*"}, QDir::Files | QDir::Hidden); };
+    for (int attempt = 0; attempt < 20 && leftovers().isEmpty(); ++attempt) {
+        WriteFile(photo, original);
+        SaveAndKillWhileWriting(photo, QRandomGenerator::global()->bounded(kWriteMicroseconds));
+    }
+    ASSERT_FALSE(leftovers().isEmpty()) << "no kill came while the photograph was being written";
+    auto environment = ProgramEnvironment();
+    environment.insert("BUTTON", "Quit");
+    RunProgram(BuildPath("testbin/driven_velumine"), {"-launchmode:external", photo}, environment);
+    EXPECT_EQ(QDir(HomePath("")).entryList({"*big*"}, QDir::Files | QDir::Hidden), QStringList{"big.jpg"});
 }

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <set>
+
 #include <thread>
 
 namespace {
@@ -56,6 +58,11 @@ QString FailureMessage(WriteFailReason reason, const QString& target)
     return text.arg(target);
 }
 
+QString DiskFullMessage(const QString& target)
+{
+    return Exporter::tr("Cannot write %1.\n\n The disk is full. Please make room on it and try again.").arg(target);
+}
+
 } // namespace
 
 /// An export under way. A job passes from `rendering` through `rendered` to `writing`, each of which holds at most one.
@@ -74,6 +81,8 @@ struct Exporter::Run {
 
     bool failed = false;
     bool outOfMemory = false;
+    bool lackedSpace = false;
+    std::set<const ExportJob*> written;
     QElapsedTimer clock;
     QObject connections; ///< The context of whatever must not be heard after the export.
     std::shared_ptr<ProgressAbortDelegate> delegate;
@@ -118,6 +127,7 @@ void Exporter::StartExport(ExportJobs jobs, const ImageWriteOptions& options, bo
     if (IsExporting())
         return;
 
+    m_unwrittenForLackOfSpace.clear();
     m_run = std::make_unique<Run>();
     m_run->jobs = std::move(jobs);
     m_run->options = options;
@@ -248,10 +258,13 @@ void Exporter::OnWriteDone(WriteImageResult result)
             RecordFinalRender(Analytics::instance(), job, run.writingFacts);
         if (CurrentHostKind() != HostKind::PlugIn && !job.look)
             job.item->SetValue(Key::UnsavedChanges, false);
+        run.written.insert(&job);
         m_ui->ReportWritten(job.target);
     } else if (!run.delegate->IsAborted()) {
         run.failed = true;
-        QString message = FailureMessage(result.failReason, job.target);
+        run.lackedSpace = run.lackedSpace || result.failInfo == WriteFailInfo::DiskFull;
+        QString message = result.failInfo == WriteFailInfo::DiskFull ? DiskFullMessage(job.target)
+                                                                     : FailureMessage(result.failReason, job.target);
         // A file that proves unreadable only now is named, or the message would blame the target.
         if (!run.writingRendered && IsUnusable(*job.item))
             message += "\n\n " + job.item->GetStatusMessage();
@@ -271,6 +284,12 @@ void Exporter::EndExport()
         result = run->outOfMemory ? OVResult::OutOfMemory : OVResult::Failure;
     else if (run->delegate->IsAborted())
         result = OVResult::Aborted;
+    if (run->lackedSpace) {
+        for (const ExportJob& job : run->jobs) {
+            if (!run->written.contains(&job) && !m_unwrittenForLackOfSpace.contains(job.item))
+                m_unwrittenForLackOfSpace.append(job.item);
+        }
+    }
 
     if (run->diskProgress)
         emit run->diskProgress->finished();

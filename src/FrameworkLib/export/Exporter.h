@@ -30,6 +30,10 @@ public:
 
     bool IsExporting() const { return m_run != nullptr; }
 
+    /// After an export in which a file could not be written for lack of disk space: the items of the jobs that were
+    /// not written, so that they can be tried again once there is room. Empty after any other export.
+    const MediaList& UnwrittenForLackOfSpace() const { return m_unwrittenForLackOfSpace; }
+
     /// Files that are already written stay.
     void OnCancelExport();
 
@@ -52,4 +56,5 @@ private:
 
     std::unique_ptr<IExportUi> m_ui;
     std::unique_ptr<Run> m_run;
+    MediaList m_unwrittenForLackOfSpace;
 };

@@ -81,11 +81,14 @@ WriteImageResult CommitImageFile(const QString& targetPath, std::initializer_lis
 {
     if (abort && abort->IsAborted())
         return WriteImageResult::Aborted();
-    if (ReplaceFileWithPieces(targetPath, pieces))
+    FileWriteError error;
+    if (ReplaceFileWithPieces(targetPath, pieces, &error))
         return WriteImageResult::Success();
 
     const QFileInfo target(targetPath);
     const bool noSuchPlace = !target.dir().exists() || target.isDir();
-    return WriteImageResult::Failure(WriteFailReason::WriteError,
-                                     noSuchPlace ? WriteFailInfo::OpenFailed : WriteFailInfo::AccessOrWriteFailed);
+    const WriteFailInfo info = error.IsDiskFull() ? WriteFailInfo::DiskFull
+                               : noSuchPlace      ? WriteFailInfo::OpenFailed
+                                                  : WriteFailInfo::AccessOrWriteFailed;
+    return WriteImageResult::Failure(WriteFailReason::WriteError, info);
 }

@@ -30,7 +30,7 @@ enum class ReadFailInfo {
 };
 
 enum class WriteFailReason { WriteError = 0, EncodeError = 1 };
-enum class WriteFailInfo { OpenFailed = 0, AccessOrWriteFailed = 1, EncoderFailed = 2 };
+enum class WriteFailInfo { OpenFailed = 0, AccessOrWriteFailed = 1, EncoderFailed = 2, DiskFull = 3 };
 
 /// How a read or a write ended. It starts as a failure of which nothing more is known.
 template <typename Reason, typename Info>

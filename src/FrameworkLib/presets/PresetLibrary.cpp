@@ -29,6 +29,8 @@ std::optional<SettingEntry> ReadEntry(const PresetRoots& roots, const SettingEnt
 
 PresetLibrary::PresetLibrary()
 {
+    // What a run killed while it saved a preset, the manifest or the favourites left there.
+    RemoveInterruptedWritesBelow(UserProductFolder());
     const PresetRoots roots = PresetRoots::Current();
     const auto listed = ReadManifest(roots);
     if (!listed) {

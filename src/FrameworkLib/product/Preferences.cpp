@@ -2,9 +2,82 @@
 
 #include "FrameworkLib/product/Product.h"
 
+#include <QDir>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <mutex>
+
+namespace {
+
+constexpr int kLockWait = 200; ///< Milliseconds; another instance writes its settings in less.
+
+/// The settings file is replaced through a temporary file "<name>.XXXXXX" beside it, which a kill leaves behind where
+/// the file system has no unnamed files. No write is under way while the settings' own lock is held.
+void RemoveInterruptedSettingsWrites(const QString& path)
+{
+    QLockFile lock(path + ".lock");
+    if (!lock.tryLock(kLockWait))
+        return;
+    const QFileInfo file(path);
+    const QRegularExpression temporary('^' + QRegularExpression::escape(file.fileName()) + "\\.[A-Za-z0-9]{6}$");
+    for (const QString& name : file.dir().entryList(QDir::Files | QDir::Hidden)) {
+        if (temporary.match(name).hasMatch())
+            file.dir().remove(name);
+    }
+}
+
+// The store keeps Qt's own INI text, but writes it here: Qt's writer takes a short last write for a whole one, so that
+// a full disk would leave a cut file in place of the old. Qt makes and parses the text, through a second store.
+
+bool ReadSettingsText(QIODevice& device, QSettings::SettingsMap& values)
+{
+    // The same file under another name, so that the second store does not wait for the lock that this one holds.
+    const QSettings text(QString("/proc/self/fd/%1").arg(static_cast<QFile&>(device).handle()), QSettings::IniFormat);
+    for (const QString& key : text.allKeys())
+        values.insert(key, text.value(key));
+    return text.status() == QSettings::NoError;
+}
+
+bool WriteSettingsText(QIODevice& device, const QSettings::SettingsMap& values)
+{
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        return false;
+    const QString path = folder.filePath("settings.conf");
+    {
+        QSettings text(path, QSettings::IniFormat);
+        for (auto value = values.begin(); value != values.end(); ++value)
+            text.setValue(value.key(), value.value());
+        text.sync();
+        if (text.status() != QSettings::NoError)
+            return false;
+    }
+    QFile made(path);
+    if (!made.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = made.readAll();
+    // A false answer keeps the old file: the new one is not put in its place.
+    return device.write(bytes) == bytes.size() && static_cast<QFileDevice&>(device).flush();
+}
+
+QSettings::Format SettingsFormat()
+{
+    static const QSettings::Format format = QSettings::registerFormat("conf", ReadSettingsText, WriteSettingsText);
+    return format;
+}
+
+} // namespace
+
 QSettings OpenPreferences()
 {
-    return QSettings(CompanyName(), ApplicationName());
+    static std::once_flag swept;
+    std::call_once(swept, [] {
+        RemoveInterruptedSettingsWrites(
+            QSettings(SettingsFormat(), QSettings::UserScope, CompanyName(), ApplicationName()).fileName());
+    });
+    return QSettings(SettingsFormat(), QSettings::UserScope, CompanyName(), ApplicationName());
 }
 
 bool ReadSwitch(const QVariant& stored, bool fallback)

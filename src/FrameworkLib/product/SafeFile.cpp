@@ -1,31 +1,301 @@
 #include "FrameworkLib/product/SafeFile.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <climits>
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
 
-bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+/// Temporary files are named ".<name>" + kTag + kRandomLength letters or digits.
+constexpr std::string_view kTag = ".velumine-";
+constexpr std::size_t kRandomLength = 6;
+constexpr std::size_t kLongestName = NAME_MAX;
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor() { Reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int Get() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+    void Reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+bool IsLetterOrDigit(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool IsTemporaryName(std::string_view name)
+{
+    constexpr std::size_t kSuffix = kTag.size() + kRandomLength;
+    if (name.size() < 2 + kSuffix || name.front() != '.' || name.substr(name.size() - kSuffix, kTag.size()) != kTag)
+        return false;
+    const std::string_view random = name.substr(name.size() - kRandomLength);
+    return std::ranges::all_of(random, IsLetterOrDigit);
+}
+
+/// A fresh temporary name for a file called `name`, shortened where need be so that it stays a legal name.
+std::string TemporaryNameFor(std::string_view name)
+{
+    constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::size_t stem = std::min(name.size(), kLongestName - 1 - kTag.size() - kRandomLength);
+    while (stem > 0 && stem < name.size() && (static_cast<unsigned char>(name[stem]) & 0xC0) == 0x80)
+        --stem; // Not inside a character.
+
+    std::string temporary = "." + std::string(name.substr(0, stem)) + std::string(kTag);
+    for (std::size_t i = 0; i < kRandomLength; ++i)
+        temporary += kLetters[QRandomGenerator::global()->bounded(static_cast<int>(kLetters.size()))];
+    return temporary;
+}
+
+int RemoveInterruptedWritesIn(int folder)
+{
+    DIR* listing = ::fdopendir(::dup(folder));
+    if (!listing)
+        return 0;
+
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (!IsTemporaryName(name))
+            continue;
+        const Descriptor file(::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened {};
+        struct stat named {};
+        // A running write holds its file locked; a killed one holds nothing.
+        if (!file || ::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino &&
+            named.st_dev == opened.st_dev && ::unlinkat(folder, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(listing);
+    return removed;
+}
+
+/// Once per folder and process: what a killed write left must not pile up, and a folder of many photographs should
+/// not be listed at every write.
+void RemoveInterruptedWritesOnce(int folder, const std::string& path)
+{
+    static std::mutex mutex;
+    static std::set<std::string> done;
+    {
+        const std::lock_guard lock(mutex);
+        if (!done.insert(path).second)
+            return;
+    }
+    RemoveInterruptedWritesIn(folder);
+}
+
+/// The file being written. It has a name only where the file system has no unnamed files, or once it is linked in.
+struct Temporary {
+    Descriptor fd;
+    std::string name;
+};
+
+bool SetError(FileWriteError* error, int code, const QString& what)
+{
+    if (error)
+        *error = {code, what + ": " + qt_error_string(code)};
+    return false;
+}
+
+/// Opens an unnamed file in the folder, or else a named one that the file's lock marks as being written.
+bool OpenTemporary(int folder, std::string_view target, mode_t mode, Temporary& temporary, FileWriteError* error)
+{
+    temporary.fd.Reset(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    if (temporary.fd)
+        return true;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return SetError(error, errno, QStringLiteral("Cannot create a file in the folder"));
+
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary.name = TemporaryNameFor(target);
+        temporary.fd.Reset(
+            ::openat(folder, temporary.name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (!temporary.fd && errno == EEXIST)
+            continue;
+        if (!temporary.fd)
+            return SetError(error, errno, QStringLiteral("Cannot create a file in the folder"));
+
+        // A sweep that came between creating and locking has removed it: take another.
+        struct stat status {};
+        if (::flock(temporary.fd.Get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(temporary.fd.Get(), &status) == 0 &&
+            status.st_nlink > 0)
+            return true;
+        ::unlinkat(folder, temporary.name.c_str(), 0);
+    }
+    return SetError(error, EEXIST, QStringLiteral("Cannot create a file in the folder"));
+}
+
+bool WriteAll(int fd, std::string_view piece)
+{
+    while (!piece.empty()) {
+        const ssize_t written = ::write(fd, piece.data(), piece.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        piece.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+/// Gives an unnamed file a temporary name, from which it is then renamed over the target.
+bool LinkIn(int folder, std::string_view target, Temporary& temporary, FileWriteError* error)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(temporary.fd.Get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = TemporaryNameFor(target);
+        if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            (errno == ENOENT && ::linkat(temporary.fd.Get(), "", folder, name.c_str(), AT_EMPTY_PATH) == 0)) {
+            temporary.name = std::move(name);
+            return true;
+        }
+        if (errno != EEXIST)
+            return SetError(error, errno, QStringLiteral("Cannot name the new file"));
+    }
+    return SetError(error, EEXIST, QStringLiteral("Cannot name the new file"));
+}
+
+bool Replace(const QString& path, std::span<const std::string_view> pieces, FileWriteError* error)
+{
+    // A link stays a link: what it leads to gets the new content.
+    const QFileInfo given(path);
+    const QFileInfo info(!given.isSymLink() ? given.absoluteFilePath()
+                         : given.exists()   ? given.canonicalFilePath()
+                                            : given.symLinkTarget());
+    const std::string folderPath = QFile::encodeName(info.absolutePath()).toStdString();
+    const std::string name = QFile::encodeName(info.fileName()).toStdString();
+    if (name.empty())
+        return SetError(error, EISDIR, QStringLiteral("No file name"));
+
+    const Descriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder)
+        return SetError(error, errno, QStringLiteral("Cannot open the folder"));
+    struct stat old {};
+    const bool exists = ::fstatat(folder.Get(), name.c_str(), &old, 0) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        return SetError(error, EISDIR, QStringLiteral("A folder has that name"));
+    // A file that its owner has made read-only is not replaced behind their back.
+    if (exists && ::faccessat(folder.Get(), name.c_str(), W_OK, AT_EACCESS) != 0)
+        return SetError(error, errno, QStringLiteral("The file cannot be changed"));
+    RemoveInterruptedWritesOnce(folder.Get(), folderPath);
+
+    // Private until it has the old file's permissions; a new file gets the usual ones.
+    Temporary temporary;
+    if (!OpenTemporary(folder.Get(), name, exists ? 0600 : 0666, temporary, error))
+        return false;
+    const auto discard = [&](int code, const QString& what) {
+        if (!temporary.name.empty())
+            ::unlinkat(folder.Get(), temporary.name.c_str(), 0);
+        return SetError(error, code, what);
+    };
+
+    for (const std::string_view piece : pieces) {
+        if (!WriteAll(temporary.fd.Get(), piece))
+            return discard(errno, QStringLiteral("Cannot write the file"));
+    }
+    if (exists && ::fchmod(temporary.fd.Get(), old.st_mode & 07777) != 0)
+        return discard(errno, QStringLiteral("Cannot give the file its permissions"));
+    // On the disk before it takes the old file's place, or a power cut could leave an empty file under the name.
+    if (::fsync(temporary.fd.Get()) != 0)
+        return discard(errno, QStringLiteral("Cannot write the file"));
+    if (temporary.name.empty() && !LinkIn(folder.Get(), name, temporary, error))
+        return false;
+    if (::renameat(folder.Get(), temporary.name.c_str(), folder.Get(), name.c_str()) != 0)
+        return discard(errno, QStringLiteral("Cannot put the file in place"));
+
+    // The rename itself lasts only once the folder is on the disk. A file system that cannot flush a folder has
+    // replaced the file all the same.
+    ::fsync(folder.Get());
+    return true;
+}
+
+} // namespace
+
+bool FileWriteError::IsDiskFull() const
+{
+    return code == ENOSPC || code == EDQUOT;
+}
+
+bool ReplaceFile(const QString& path, const QByteArray& bytes, FileWriteError* error)
 {
     return ReplaceFileWithPieces(path, std::array{std::string_view(bytes.constData(), bytes.size())}, error);
 }
 
+bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    FileWriteError reason;
+    const bool replaced = ReplaceFile(path, bytes, &reason);
+    if (!replaced && error)
+        *error = reason.text;
+    return replaced;
+}
+
+bool ReplaceFileWithPieces(const QString& path, std::span<const std::string_view> pieces, FileWriteError* error)
+{
+    return Replace(path, pieces, error);
+}
+
 bool ReplaceFileWithPieces(const QString& path, std::span<const std::string_view> pieces, QString* error)
 {
-    QSaveFile file(path);
-    const auto write = [&](std::string_view piece) {
-        return file.write(piece.data(), std::ssize(piece)) == std::ssize(piece);
-    };
+    FileWriteError reason;
+    const bool replaced = Replace(path, pieces, &reason);
+    if (!replaced && error)
+        *error = reason.text;
+    return replaced;
+}
 
-    // Flushed here because `commit` does not notice when the last buffered bytes fail to reach the disk.
-    const bool written =
-        file.open(QIODevice::WriteOnly) && std::ranges::all_of(pieces, write) && file.flush() && file.commit();
-    if (!written && error)
-        *error = file.errorString();
-    return written;
+bool IsInterruptedWriteName(const QString& fileName)
+{
+    return IsTemporaryName(QFile::encodeName(fileName).toStdString());
+}
+
+int RemoveInterruptedWrites(const QString& folder)
+{
+    const Descriptor descriptor(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return descriptor ? RemoveInterruptedWritesIn(descriptor.Get()) : 0;
+}
+
+int RemoveInterruptedWritesBelow(const QString& folder)
+{
+    int removed = RemoveInterruptedWrites(folder);
+    for (QDirIterator below(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);
+         below.hasNext();)
+        removed += RemoveInterruptedWrites(below.next());
+    return removed;
 }
 
 std::optional<QByteArray> ReadWholeFile(const QString& path)

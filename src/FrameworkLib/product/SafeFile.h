@@ -7,14 +7,39 @@
 #include <span>
 #include <string_view>
 
-/// Gives the file at `path` the content `bytes` by writing beside it and renaming, so that any failure leaves the old
-/// file as it was. The folder must exist. True only when every byte is on disk; otherwise `error`, if given, receives
-/// the reason.
+/// Why a file could not be replaced.
+struct FileWriteError {
+    int code = 0; ///< The system's error number; 0 when the write succeeded.
+    QString text; ///< For a message: what failed, and why.
+
+    /// The disk, or the user's share of it, has no room for the new content. Freeing space and trying again helps.
+    bool IsDiskFull() const;
+};
+
+/// Gives the file at `path` the content `bytes`. The content is written to a temporary file beside it, flushed to the
+/// disk, renamed over the file, and the folder flushed, so that a failure, a kill or a power cut at any moment leaves
+/// either the old file or the new one, whole. The temporary file has no name while it is written where the file system
+/// allows, and otherwise one that `RemoveInterruptedWrites` recognises; each first write into a folder removes those
+/// that earlier, killed runs left there. A link is followed, and the file keeps its permissions. The folder must
+/// exist. True only when every byte is on the disk; otherwise `error`, if given, receives the reason.
+[[nodiscard]] bool ReplaceFile(const QString& path, const QByteArray& bytes, FileWriteError* error);
 [[nodiscard]] bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 /// The same for content that lies in several pieces, or is too large for a byte array.
 [[nodiscard]] bool ReplaceFileWithPieces(const QString& path, std::span<const std::string_view> pieces,
+                                         FileWriteError* error);
+[[nodiscard]] bool ReplaceFileWithPieces(const QString& path, std::span<const std::string_view> pieces,
                                          QString* error = nullptr);
+
+/// Whether `fileName` has the form of the temporary files that `ReplaceFile` names: ".<name>.velumine-XXXXXX".
+bool IsInterruptedWriteName(const QString& fileName);
+
+/// Removes from `folder` the temporary files of `ReplaceFile` that no running write holds any more, such as those of
+/// a program killed while writing. Nothing else is touched. Returns how many were removed.
+int RemoveInterruptedWrites(const QString& folder);
+
+/// The same in `folder` and every folder below it, without following links.
+int RemoveInterruptedWritesBelow(const QString& folder);
 
 /// The whole content of a regular file; nothing when it cannot be read.
 std::optional<QByteArray> ReadWholeFile(const QString& path);

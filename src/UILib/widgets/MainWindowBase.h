@@ -20,6 +20,10 @@ public:
     /// standalone start with an empty library.
     virtual void OfferToOpenImages() = 0;
 
+    /// Shows the window again, with everything as it was, after an OK whose results could not all be written. It
+    /// counts as not accepted until the next OK.
+    virtual void Reopen() = 0;
+
 signals:
     /// The window is closing; it may still be visible.
     void mainWindowClosed();

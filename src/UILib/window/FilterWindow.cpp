@@ -530,6 +530,13 @@ void FilterWindow::closeEvent(QCloseEvent* event)
     emit mainWindowClosed();
 }
 
+void FilterWindow::Reopen()
+{
+    d->accepted = false;
+    d->frame->ResumeRendering();
+    show();
+}
+
 void FilterWindow::OfferToOpenImages()
 {
     if (d->frame->folderTree)

@@ -29,6 +29,7 @@ public:
     void Initialize() override;
     bool WasCancelled() const override;
     void OfferToOpenImages() override;
+    void Reopen() override;
 
     /// Null before `Initialize`.
     MainScene* GetScene() const;

@@ -4,7 +4,9 @@
 #include "support/Files.h"
 #include "support/Printers.h"
 
+#include <QFile>
 #include <QLocale>
+#include <QSize>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,38 @@ TEST(Preferences, ReadWhatAnEarlierRunLeftInTheFile)
     EXPECT_FALSE(Pref::AnalyticsEnabled.IsSet());
     Pref::AnalyticsEnabled.Set(false);
     EXPECT_TRUE(Pref::AnalyticsEnabled.IsSet());
+}
+
+/// The store's file is Qt's INI text both ways: what Qt writes the store reads, and what the store writes Qt reads.
+TEST(Preferences, KeepQtsOwnTextBothWays)
+{
+    const QList<std::pair<QString, QVariant>> values{
+        {"Switch", true},
+        {"Group/Number", 42},
+        {"Group/Deeper/Text", QString::fromUtf8("\xc3\xa9t\xc3\xa9; a, \"b\" = c\n@d")},
+        {"Key With Spaces", QStringList{"one", "two, three"}},
+        {"Bytes", QByteArray("a\0b\xff", 4)},
+        {"Size", QSize(3, 4)},
+    };
+    // Each through a file of its own, so that neither store finds the other's reading in Qt's cache.
+    const QString file = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Orvella/velumine7.conf";
+    const QString other = HomePath("other.conf");
+    {
+        QSettings qt(other, QSettings::IniFormat);
+        for (const auto& [key, value] : values)
+            qt.setValue(key, value);
+    }
+    WriteFile(file, ReadFile(other));
+    for (const auto& [key, value] : values)
+        EXPECT_EQ(OpenPreferences().value(key), value) << key.toStdString();
+
+    QFile::remove(file);
+    for (const auto& [key, value] : values)
+        OpenPreferences().setValue(key, value);
+    WriteFile(HomePath("copy.conf"), ReadFile(file));
+    const QSettings qt(HomePath("copy.conf"), QSettings::IniFormat);
+    for (const auto& [key, value] : values)
+        EXPECT_EQ(qt.value(key), value) << key.toStdString();
 }
 
 TEST(Locale, NamesAreLowerCaseWithAHyphenAndNeverTheCLocale)

@@ -3,11 +3,13 @@
 #include "support/Files.h"
 #include "support/FullDisk.h"
 #include "support/Printers.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 TEST(SafeFile, AFullDiskLeavesTheOldFileAndNothingElse)
@@ -37,4 +39,68 @@ TEST(SafeFile, SeesThroughLinksAndDoesNotWaitOnAPipe)
 
     ASSERT_EQ(mkfifo(qPrintable(HomePath("pipe")), 0600), 0);
     EXPECT_FALSE(ReadWholeFile(HomePath("pipe")));
+}
+
+TEST(SafeFile, OnARealFullDiskTellsSoAndLeavesOnlyTheOldFile)
+{
+    const QString disk = HomePath("small");
+    if (!MountSmallDisk(disk, 64 << 10))
+        GTEST_SKIP() << "no right to mount a file system";
+    const QString path = WriteFile(disk + "/file", "old");
+    FileWriteError error;
+    EXPECT_FALSE(ReplaceFile(path, QByteArray(1 << 20, 'n'), &error));
+    EXPECT_TRUE(error.IsDiskFull()) << error.text.toStdString();
+    EXPECT_EQ(ReadFile(path), "old");
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{"file"});
+    UnmountSmallDisk(disk);
+}
+
+TEST(SafeFile, KeepsPermissionsFollowsLinksAndTakesLongNames)
+{
+    const QString path = WriteFile(HomePath("kept/file"), "old");
+    ASSERT_EQ(chmod(qPrintable(path), 0640), 0);
+    ASSERT_TRUE(QFile::link(path, HomePath("kept/link")));
+    ASSERT_TRUE(ReplaceFile(HomePath("kept/link"), "new"));
+    EXPECT_EQ(ReadFile(path), "new");
+    EXPECT_TRUE(QFileInfo(HomePath("kept/link")).isSymLink());
+    struct stat status {};
+    ASSERT_EQ(stat(qPrintable(path), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+    // As long as a name may be: the temporary name beside it must be shortened.
+    const QString longest = HomePath("kept/" + QString(125, QChar(0xe9)) + ".jpg");
+    EXPECT_TRUE(ReplaceFile(longest, "x"));
+    EXPECT_EQ(ReadFile(longest), "x");
+    EXPECT_EQ(QDir(HomePath("kept")).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+TEST(SafeFile, RemovesOnlyItsOwnTemporaryFilesThatNoWriteHolds)
+{
+    const QString folder = HomePath("left");
+    const QStringList kept{"photo.jpg",
+                           "photo.jpg.Ab12Cd",
+                           ".photo.jpg.velumine-abc",
+                           "photo.jpg.velumine-Ab12Cd",
+                           ".photo.jpg.velumine-Ab12C!",
+                           ".velumine-Ab12Cd"};
+    for (const QString& name : kept)
+        WriteFile(folder + '/' + name, "user's");
+    WriteFile(folder + "/.photo.jpg.velumine-Ab12Cd", "killed");
+    WriteFile(folder + "/sub/.a.tif.velumine-000000", "killed");
+
+    // One that a running write holds.
+    const QString held = WriteFile(folder + "/.b.png.velumine-Zz99Yy", "being written");
+    QFile writing(held);
+    ASSERT_TRUE(writing.open(QIODevice::ReadOnly));
+    ASSERT_EQ(flock(writing.handle(), LOCK_EX), 0);
+
+    EXPECT_EQ(RemoveInterruptedWritesBelow(folder), 2);
+    QStringList expected = kept + QStringList{".b.png.velumine-Zz99Yy"};
+    expected.sort();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    EXPECT_EQ(QDir(folder + "/sub").entryList(QDir::Files | QDir::Hidden), QStringList{});
+    EXPECT_TRUE(IsInterruptedWriteName(".b.png.velumine-Zz99Yy"));
+
+    writing.close();
+    EXPECT_EQ(RemoveInterruptedWrites(folder), 1);
 }

@@ -1,5 +1,6 @@
 // The program with its real window, and a user who raises the exposure and then clicks the button named in $BUTTON.
-// Asked about unsaved changes, the user discards them.
+// Asked about unsaved changes, the user discards them. With $ROOM_FILE, the disk is full at the first Save: the user
+// reads the message, removes that file once the window is back, and saves again.
 
 #include "../LookControls.h"
 #include "UILib/widgets/MainWindowBase.h"
@@ -15,10 +16,20 @@ void EditAndFinish(MainWindowBase& window)
         qFatal("The window shows no preview");
 
     Slide(window, Key::Exposure, 0.8);
-    const MessageAnswers answers{"Discard Changes"};
+    const QString roomFile = qEnvironmentVariable("ROOM_FILE");
+    const MessageAnswers answers{roomFile.isEmpty() ? "Discard Changes" : "OK"};
+    if (!roomFile.isEmpty()) {
+        ClickButton(window, "Save");
+        if (!QTest::qWaitFor([&] { return !window.isVisible(); }, 60'000) ||
+            !QTest::qWaitFor([&] { return window.isVisible(); }, 60'000))
+            qFatal("The window did not come back after the failed save");
+        for (const QString& text : answers.texts)
+            printf("%s\n", qPrintable(text));
+        QFile::remove(roomFile);
+    }
     QEventLoop untilClosed;
     QObject::connect(&window, &MainWindowBase::mainWindowClosed, &untilClosed, &QEventLoop::quit, Qt::QueuedConnection);
-    ClickButton(window, qEnvironmentVariable("BUTTON"));
+    ClickButton(window, roomFile.isEmpty() ? qEnvironmentVariable("BUTTON") : "Save");
     untilClosed.exec();
     printf("%d questions\n", answers.texts.size());
 }

@@ -40,6 +40,7 @@ public:
 
     bool WasCancelled() const override { return kScript == "cancel"; }
     void OfferToOpenImages() override {}
+    void Reopen() override { show(); }
 };
 
 } // namespace
