@@ -11,6 +11,7 @@
 #include "FrameworkLib/usage/Analytics.h"
 #include "ovlib/system/HandOver.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
@@ -56,6 +57,38 @@ QString FailureMessage(WriteFailReason reason, const QString& target)
     return text.arg(target);
 }
 
+/// Why an item cannot be rendered, as far as the item knows; empty when it seems usable.
+QString SourceFailureMessage(const MediaItem& item)
+{
+    const QString path = QDir::toNativeSeparators(item.Path());
+    switch (item.GetLoadState()) {
+    case LoadState::Corrupt:
+        if (const QString kind = item.GetRefusedKind(); !kind.isEmpty())
+            return Exporter::tr("Cannot open %1: %2 are not supported.").arg(path, kind);
+        [[fallthrough]];
+    case LoadState::Invalid:
+        if (!QFileInfo::exists(item.Path()))
+            return Exporter::tr("Cannot read %1: the file is no longer there.").arg(path);
+        return Exporter::tr("Cannot read %1: the file is damaged.").arg(path);
+    case LoadState::UnsupportedCamera:
+        return item.GetStatusMessage();
+    case LoadState::NotLoaded:
+    case LoadState::Loaded:
+        break;
+    }
+    return {};
+}
+
+/// For a render that gave nothing to write.
+QString RenderFailureMessage(const MediaItem& item, bool memoryRanOut)
+{
+    if (const QString source = SourceFailureMessage(item); !source.isEmpty())
+        return source;
+    const QString path = QDir::toNativeSeparators(item.Path());
+    return memoryRanOut ? Exporter::tr("There is not enough memory to render %1.").arg(path)
+                        : Exporter::tr("The rendering of %1 failed.").arg(path);
+}
+
 } // namespace
 
 /// An export under way. A job passes from `rendering` through `rendered` to `writing`, each of which holds at most one.
@@ -68,12 +101,15 @@ struct Exporter::Run {
     const ExportJob* rendering = nullptr;
     const ExportJob* rendered = nullptr;
     std::shared_ptr<OVImageBuffer> renderedImage; ///< Null when the render failed.
+    bool renderedOutOfMemory = false;
     const ExportJob* writing = nullptr;
-    bool writingRendered = false; ///< Whether the render gave an image to write.
+    bool writingRendered = false;    ///< Whether the render gave an image to write.
+    bool writingOutOfMemory = false; ///< Whether memory ran out during its render.
     FinalRenderFacts writingFacts;
 
     bool failed = false;
-    bool outOfMemory = false;
+    bool outOfMemory = false;  ///< At any time during the export.
+    bool memoryRanOut = false; ///< Since the last render finished.
     QElapsedTimer clock;
     QObject connections; ///< The context of whatever must not be heard after the export.
     std::shared_ptr<ProgressAbortDelegate> delegate;
@@ -124,7 +160,7 @@ void Exporter::StartExport(ExportJobs jobs, const ImageWriteOptions& options, bo
     m_run->failed = m_run->jobs.empty() && CurrentHostKind() == HostKind::PlugIn;
     m_run->clock.start();
     connect(MediaCache::Instance(), &MediaCache::outOfMemory, &m_run->connections,
-            [this] { m_run->outOfMemory = true; });
+            [this] { m_run->outOfMemory = m_run->memoryRanOut = true; });
 
     CreateProgressDelegate(saving);
     Analytics::instance().writeReport();
@@ -186,7 +222,7 @@ void Exporter::RequestNextRender()
     const QSize size = job.item->GetPixelSize();
     if (IsUnusable(*job.item)) {
         run.failed = true;
-        m_ui->ReportSkipped(job.target, job.item->GetStatusMessage());
+        m_ui->ReportSkipped(job.target, SourceFailureMessage(*job.item));
         return;
     }
 
@@ -204,6 +240,7 @@ void Exporter::OnRequestDone(const std::shared_ptr<OVImageBuffer>& image, const 
     Run& run = *m_run;
     run.rendered = std::exchange(run.rendering, nullptr);
     run.renderedImage = image;
+    run.renderedOutOfMemory = std::exchange(run.memoryRanOut, false);
     run.delegate->SetProgress(1);
     if (run.diskProgress && run.nextJob < run.jobs.size())
         run.diskProgress->SetCurrentImage(++run.renderedCount, run.rendered->target);
@@ -215,6 +252,7 @@ void Exporter::StartWriting()
     Run& run = *m_run;
     run.writing = std::exchange(run.rendered, nullptr);
     run.writingRendered = run.renderedImage != nullptr;
+    run.writingOutOfMemory = run.renderedOutOfMemory;
     if (const auto& image = run.renderedImage)
         run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel, image->organization};
 
@@ -251,11 +289,9 @@ void Exporter::OnWriteDone(WriteImageResult result)
         m_ui->ReportWritten(job.target);
     } else if (!run.delegate->IsAborted()) {
         run.failed = true;
-        QString message = FailureMessage(result.failReason, job.target);
-        // A file that proves unreadable only now is named, or the message would blame the target.
-        if (!run.writingRendered && IsUnusable(*job.item))
-            message += "\n\n " + job.item->GetStatusMessage();
-        m_ui->ReportFailure(message);
+        // Only a render that gave an image can fail for the target's sake.
+        m_ui->ReportFailure(run.writingRendered ? FailureMessage(result.failReason, job.target)
+                                                : RenderFailureMessage(*job.item, run.writingOutOfMemory));
     }
     Analytics::instance().writeReport();
 
