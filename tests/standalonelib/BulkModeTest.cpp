@@ -162,6 +162,42 @@ TEST_F(BulkModeTest, GreyOverlaysShowAndRelativeNamesStayInTheTextureFolders)
         EXPECT_EQ(pixel("climbing" + QString::number(i)), plain) << climbing[i].toStdString();
 }
 
+TEST_F(BulkModeTest, ValuesThatNoControlCanSetRenderAsTheNearestThatOneCan)
+{
+    WritePhotograph("bounded/a.png", {150, 100});
+    const auto look = [](const std::vector<std::pair<FourCC, QVariant>>& values) {
+        MediaParams set = Look(FilterMode::ColorFilm);
+        for (const auto& [key, value] : values)
+            set.SetValue(key, value);
+        return set;
+    };
+    // Grain is left out: it is new in every run.
+    SavePreset("extremes", "Lens", look({{Key::BokehAmount, 1000}, {Key::BokehZoom, -24}, {Key::BokehCreamy, 400}}));
+    SavePreset("bounds", "Lens", look({{Key::BokehAmount, 100}, {Key::BokehZoom, 0}, {Key::BokehCreamy, 100}}));
+    SavePreset("extremes", "Glow",
+               look({{Key::HalationOpacity, 100},
+                     {Key::HalationSpread, 1e6},
+                     {Key::BlurOpacity, 100},
+                     {Key::BlurRadius, 1e5},
+                     {Key::SharpenAmount, 100},
+                     {Key::SharpenRadius, -50.0}}));
+    SavePreset("bounds", "Glow",
+               look({{Key::HalationOpacity, 100},
+                     {Key::HalationSpread, 100.0},
+                     {Key::BlurOpacity, 100},
+                     {Key::BlurRadius, 100.0},
+                     {Key::SharpenAmount, 100},
+                     {Key::SharpenRadius, 1.0}}));
+
+    for (const char* fields : {"bounded:extremes:beyond", "bounded:bounds:within"})
+        ASSERT_EQ(Bulk(fields).exitCode, 0) << fields;
+    for (const char* name : {"a - Film__Lens.f1s.png", "a - Film__Glow.f1s.png"}) {
+        const QImage beyond(HomePath("beyond/") + name), within(HomePath("within/") + name);
+        ASSERT_FALSE(within.isNull()) << name;
+        EXPECT_EQ(beyond, within) << name;
+    }
+}
+
 TEST_F(BulkModeTest, DefaultValuesChangeNothingAndRawFilesBecomeTiff)
 {
     QDir().mkpath(HomePath("in"));
