@@ -18,8 +18,8 @@ QString RefusedKindText(RefusedKind kind)
         return tr("images stored in separate colour planes");
     case RefusedKind::FloatingPoint:
         return tr("floating-point images");
-    case RefusedKind::DeepSamples:
-        return tr("images of more than 16 bits per channel");
+    case RefusedKind::OtherDepth:
+        return tr("images of other than 8 or 16 bits per channel");
     case RefusedKind::OtherColorModel:
     case RefusedKind::None:
         break;

@@ -39,7 +39,7 @@ enum class RefusedKind {
     OtherColorModel,
     SeparatePlanes,
     FloatingPoint,
-    DeepSamples, ///< More than 16 bits a sample.
+    OtherDepth, ///< Samples of other than 8 or 16 bits.
 };
 
 enum class WriteFailReason { WriteError = 0, EncodeError = 1 };

@@ -41,7 +41,7 @@ RefusedKind RefusalOf(const TiffFile& tiff, Short photometric, int bits, int sam
         break;
     case PHOTOMETRIC_MINISBLACK:
     case PHOTOMETRIC_MINISWHITE:
-        return bits <= 16 ? RefusedKind::Greyscale : RefusedKind::DeepSamples;
+        return bits <= 16 ? RefusedKind::Greyscale : RefusedKind::OtherDepth;
     case PHOTOMETRIC_PALETTE:
         return RefusedKind::Palette;
     case PHOTOMETRIC_SEPARATED:
@@ -55,19 +55,16 @@ RefusedKind RefusalOf(const TiffFile& tiff, Short photometric, int bits, int sam
     }
     if (TiffField<Short>(tiff, TIFFTAG_SAMPLEFORMAT) == SAMPLEFORMAT_IEEEFP)
         return RefusedKind::FloatingPoint;
-    if (bits > 16)
-        return RefusedKind::DeepSamples;
+    if (bits != 8 && bits != 16)
+        return RefusedKind::OtherDepth;
     if (TiffField<Short>(tiff, TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE)
         return RefusedKind::SeparatePlanes;
-    if ((bits != 8 && bits != 16) || samples < kRgbSamples)
-        return RefusedKind::OtherColorModel;
-    return RefusedKind::None;
+    return samples < kRgbSamples ? RefusedKind::OtherColorModel : RefusedKind::None;
 }
 
 bool IsColorModel(RefusedKind kind)
 {
-    return kind != RefusedKind::SeparatePlanes && kind != RefusedKind::FloatingPoint &&
-           kind != RefusedKind::DeepSamples;
+    return kind != RefusedKind::SeparatePlanes && kind != RefusedKind::FloatingPoint && kind != RefusedKind::OtherDepth;
 }
 
 /// For files with further channels, which libtiff reduces to 8-bit RGBA.
