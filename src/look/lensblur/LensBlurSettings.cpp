@@ -14,8 +14,8 @@ constexpr float kStrongestGrain = 0.2F;
 constexpr float kStrongestBoost = 20;
 constexpr float kWidestSmoothing = 5;
 
-// Settings keep to what the controls offer, whatever a file says: below no zoom the kernel would grow without
-// bound, and the cost of a render with it.
+// Every value keeps to what its control offers, whatever a file says: below no zoom, for one, the kernel and the cost
+// of a render would grow without bound.
 
 int GetParamWithin(const MediaParams& params, FourCC key, int least, int most)
 {
