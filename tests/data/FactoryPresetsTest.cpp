@@ -1,5 +1,7 @@
 #include "FrameworkLib/params/ParameterRegistry.h"
 #include "FrameworkLib/params/SettingFile.h"
+#include "FrameworkLib/params/SettingText.h"
+#include "FrameworkLib/params/SettingXml.h"
 #include "FrameworkLib/presets/PanelPresetFiles.h"
 #include "FrameworkLib/presets/PresetRoots.h"
 #include "look/filter/LookKeys.h"
@@ -31,6 +33,16 @@ const std::pair<FourCC, const char*> kPanels[] = {
     {Key::LensPreset, "BokehLens"},
 };
 
+/// Reading a file bounds its values to what the controls offer; no factory file may lose anything by that.
+void ExpectWithinTheControlsRanges(const QString& path)
+{
+    MediaParams asStored;
+    ASSERT_TRUE(ReadSettingXml(ReadFile(path), asStored)) << path.toStdString();
+    MediaParams bounded = asStored;
+    BoundToRanges(bounded);
+    EXPECT_EQ(bounded.Values(), asStored.Values()) << path.toStdString();
+}
+
 /// A box that shows a preset's name stands above exactly that preset's values.
 void ExpectTruthfulBoxes(const MediaParams& look, bool mayBeCustom)
 {
@@ -40,6 +52,7 @@ void ExpectTruthfulBoxes(const MediaParams& look, bool mayBeCustom)
             continue;
         MediaParams preset;
         ASSERT_TRUE(!reference.IsCustom() && LoadSettingFile(reference.FilePath(), preset)) << folder;
+        ExpectWithinTheControlsRanges(reference.FilePath());
         for (const FourCC parameter : preset.Values().keys())
             EXPECT_TRUE(MediaParams::IsIdentityKey(parameter) || look.GetValue(parameter) == preset.GetValue(parameter))
                 << parameter.ToString().toStdString();
@@ -85,6 +98,7 @@ TEST_F(FactoryPresetsTest, EveryLookIsCompleteAndDescribed)
         SCOPED_TRACE(file.path.toStdString());
         MediaParams look;
         ASSERT_TRUE(LoadSettingFile(roots.FilePath(file), look));
+        ExpectWithinTheControlsRanges(roots.FilePath(file));
         const auto header = GetSettingHeader(look, "Velumine");
         ASSERT_TRUE(header);
         EXPECT_FALSE(header->category.isEmpty() || header->description.isEmpty());

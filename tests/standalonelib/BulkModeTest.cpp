@@ -1,5 +1,6 @@
 #include "FrameworkLib/params/SettingFile.h"
 #include "look/filter/LookKeys.h"
+#include "look/overlay/TextureFolders.h"
 #include "raw/fixtures/TestDng.h"
 #include "support/LookTest.h"
 #include "support/Photographs.h"
@@ -60,8 +61,10 @@ TEST_F(BulkModeTest, RendersEveryImageWithEveryPresetAndGoesOnPastBadFiles)
     EXPECT_EQ(run.output, "out/beach - Film__Dark.f1s.jpg\nout/beach - Film__Warm.f1s.jpg\n"
                           "out/my%20%3 - Film__Dark.f1s.png\nout/my%20%3 - Film__Warm.f1s.png\n"
                           "out/beach - Film__Dark.f1s (2).jpg\nout/beach - Film__Warm.f1s (2).jpg\n");
-    EXPECT_EQ(run.errors.count("out/corrupt - "), 2) << run.errors.toStdString();
-    EXPECT_EQ(run.errors.count("cut.jpg is corrupt."), 2) << run.errors.toStdString();
+    for (const char* file : {"corrupt.jpg", "cut.jpg"}) {
+        const QString message = QString("Cannot read %1: the file is damaged.\n").arg(HomePath("in/") + file);
+        EXPECT_EQ(run.errors.count(message), 2) << run.errors.toStdString();
+    }
     EXPECT_EQ(Files("out").size(), 6);
     EXPECT_EQ(Files("in").size(), 4) << "no sidecars";
 
@@ -71,6 +74,128 @@ TEST_F(BulkModeTest, RendersEveryImageWithEveryPresetAndGoesOnPastBadFiles)
     SavePreset("alone", "Warm", Look(FilterMode::ColorFilm));
     EXPECT_EQ(Bulk("in/beach.a.jpg:alone:out2").exitCode, 0);
     EXPECT_EQ(QImage(HomePath("out2/beach - Film__Warm.f1s.jpg")), QImage(HomePath("out/beach - Film__Warm.f1s.jpg")));
+}
+
+TEST_F(BulkModeTest, EachFailureNamesItsCause)
+{
+    WritePhotograph("causes/good.png");
+    const std::pair<QString, QString> inputs[] = {
+        {WriteFile(HomePath("causes/junk.jpg"), "junk"), "Cannot read %1: the file is damaged."},
+        {WriteImage("causes/grey.png", TestPicture().convertToFormat(QImage::Format_Grayscale8)),
+         "Cannot open %1: greyscale images are not supported."},
+        {WriteTiffOfKind("causes/palette.tif", "palette"), "Cannot open %1: palette images are not supported."},
+        {WriteTiffOfKind("causes/cmyk.tif", "cmyk"), "Cannot open %1: CMYK images are not supported."},
+        {WriteTiffOfKind("causes/lab.tif", "lab"), "Cannot open %1: Lab images are not supported."},
+        {WriteTiffClaimingSize("causes/huge.tif", 100'000), "There is not enough memory to render %1."},
+    };
+    SavePreset("plain", "Warm", Look(FilterMode::ColorFilm));
+    SavePreset("unknown", "Odd", Look(FourCC("none")));
+    QDir().mkpath(HomePath("taken/good - Film__Warm.f1s.png")); // A folder where the file is to go.
+
+    QStringList unusable;
+    for (const auto& [path, message] : inputs)
+        unusable << message.arg(path);
+    const std::pair<QString, QStringList> runs[] = {
+        {"causes:plain:written", unusable},
+        {"causes/good.png:unknown:unrendered", {"The rendering of causes/good.png failed."}},
+        {"causes/good.png:plain:taken",
+         {"Cannot write taken/good - Film__Warm.f1s.png. Please make sure you have access to the location where the "
+          "file will be written and that the file is valid."}},
+    };
+    for (const auto& [fields, messages] : runs) {
+        const ProgramRun run = Bulk(fields);
+        EXPECT_EQ(run.exitCode, 1) << fields.toStdString();
+        QStringList reported = run.errors.split('\n', Qt::SkipEmptyParts);
+        QStringList expected = messages;
+        reported.sort();
+        expected.sort();
+        EXPECT_EQ(reported, expected);
+    }
+    EXPECT_EQ(Files("written"), QStringList{"good - Film__Warm.f1s.png"});
+    EXPECT_EQ(Files("unrendered"), QStringList());
+}
+
+TEST_F(BulkModeTest, GreyOverlaysShowAndRelativeNamesStayInTheTextureFolders)
+{
+    WritePhotograph("overlaid/a.png");
+    QImage grey(64, 48, QImage::Format_Grayscale8);
+    grey.fill(qRgb(200, 200, 200));
+    const QString user = GetUserTextureFolder();
+    ASSERT_TRUE(grey.convertToFormat(QImage::Format_RGB32).save(user + "rgb.png"));
+    ASSERT_TRUE(grey.save(user + "grey8.png") && grey.save(user + "grey.jpg", nullptr, 100) &&
+                grey.convertToFormat(QImage::Format_Grayscale16).save(user + "grey16.png"));
+    ASSERT_EQ(QProcess::execute("vips", {"colourspace", user + "grey8.png", user + "grey.tif", "b-w"}), 0);
+    ASSERT_EQ(QProcess::execute("vips", {"colourspace", user + "grey8.png", user + "grey16.tif", "grey16"}), 0);
+    const QString elsewhere = WriteImage("elsewhere/grey.png", grey);
+    QImage white(64, 48, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const QString outside = WriteImage("outside.png", white);
+
+    const auto border = [](const QString& name) {
+        MediaParams set = Look(FilterMode::ColorFilm);
+        set.SetValue(Key::BorderLayer, name + QString(" 0 0 1 1 0 0 0 0 0 0 0 1").replace(' ', "*^*"));
+        return set;
+    };
+    SavePreset("borders", "plain", Look(FilterMode::ColorFilm));
+    const QStringList greys{"rgb.png", "grey8.png", "grey16.png", "grey.jpg", "grey.tif", "grey16.tif", elsewhere};
+    for (int i = 0; i < greys.size(); ++i)
+        SavePreset("borders", "grey" + QString::number(i), border(greys[i]));
+    const QStringList climbing{QDir(user).relativeFilePath(outside),
+                               QDir(GetApplicationTextureFolder()).relativeFilePath(outside),
+                               "sub/../" + QDir(user).relativeFilePath(outside)};
+    for (int i = 0; i < climbing.size(); ++i)
+        SavePreset("borders", "climbing" + QString::number(i), border(climbing[i]));
+
+    const ProgramRun run = Bulk("overlaid:borders:bordered");
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const auto pixel = [](const QString& preset) {
+        return QImage(HomePath("bordered/a - Film__" + preset + ".f1s.png")).pixelColor(10, 10);
+    };
+    const QColor plain = pixel("plain"), shown = pixel("grey0");
+    EXPECT_GT(std::abs(shown.green() - plain.green()), 60);
+    for (int i = 1; i < greys.size(); ++i) {
+        for (const auto channel : {&QColor::red, &QColor::green, &QColor::blue})
+            EXPECT_NEAR((pixel("grey" + QString::number(i)).*channel)(), (shown.*channel)(), 2)
+                << greys[i].toStdString();
+    }
+    for (int i = 0; i < climbing.size(); ++i)
+        EXPECT_EQ(pixel("climbing" + QString::number(i)), plain) << climbing[i].toStdString();
+}
+
+TEST_F(BulkModeTest, ValuesThatNoControlCanSetRenderAsTheNearestThatOneCan)
+{
+    WritePhotograph("bounded/a.png", {150, 100});
+    const auto look = [](const std::vector<std::pair<FourCC, QVariant>>& values) {
+        MediaParams set = Look(FilterMode::ColorFilm);
+        for (const auto& [key, value] : values)
+            set.SetValue(key, value);
+        return set;
+    };
+    // Grain is left out: it is new in every run.
+    SavePreset("extremes", "Lens", look({{Key::BokehAmount, 1000}, {Key::BokehZoom, -24}, {Key::BokehCreamy, 400}}));
+    SavePreset("bounds", "Lens", look({{Key::BokehAmount, 100}, {Key::BokehZoom, 0}, {Key::BokehCreamy, 100}}));
+    SavePreset("extremes", "Glow",
+               look({{Key::HalationOpacity, 100},
+                     {Key::HalationSpread, 1e6},
+                     {Key::BlurOpacity, 100},
+                     {Key::BlurRadius, 1e5},
+                     {Key::SharpenAmount, 100},
+                     {Key::SharpenRadius, -50.0}}));
+    SavePreset("bounds", "Glow",
+               look({{Key::HalationOpacity, 100},
+                     {Key::HalationSpread, 100.0},
+                     {Key::BlurOpacity, 100},
+                     {Key::BlurRadius, 100.0},
+                     {Key::SharpenAmount, 100},
+                     {Key::SharpenRadius, 1.0}}));
+
+    for (const char* fields : {"bounded:extremes:beyond", "bounded:bounds:within"})
+        ASSERT_EQ(Bulk(fields).exitCode, 0) << fields;
+    for (const char* name : {"a - Film__Lens.f1s.png", "a - Film__Glow.f1s.png"}) {
+        const QImage beyond(HomePath("beyond/") + name), within(HomePath("within/") + name);
+        ASSERT_FALSE(within.isNull()) << name;
+        EXPECT_EQ(beyond, within) << name;
+    }
 }
 
 TEST_F(BulkModeTest, DefaultValuesChangeNothingAndRawFilesBecomeTiff)

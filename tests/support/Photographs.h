@@ -4,6 +4,7 @@
 
 #include "support/Files.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -52,4 +53,50 @@ inline QString WritePhotograph(const QString& name, QSize size = {64, 48}, const
     if (!tags.isEmpty())
         RunExifTool(path, tags);
     return path;
+}
+
+/// `TestPicture` as a TIFF of a kind that photographs are not opened in: "grey", "palette", "cmyk" or "lab" (which is
+/// also of floating-point samples), made by libtiff's and libvips's own tools. Returns its path.
+inline QString WriteTiffOfKind(const QString& name, const QString& kind)
+{
+    const QString path = HomePath(name);
+    const QString rgb = WriteImage(name + ".png", TestPicture());
+    const QString tiff = path + ".rgb.tif";
+    EXPECT_EQ(QProcess::execute("vips", {"copy", rgb, tiff}), 0);
+    const int made = kind == "grey"      ? QProcess::execute("tiff2bw", {tiff, path})
+                     : kind == "palette" ? QProcess::execute("tiffmedian", {tiff, path})
+                                         : QProcess::execute("vips", {"colourspace", rgb, path, kind});
+    EXPECT_EQ(made, 0) << kind.toStdString();
+    QFile::remove(rgb);
+    QFile::remove(tiff);
+    return path;
+}
+
+/// A TIFF header that claims an RGB picture of `side` x `side` pixels, whose pixels are not there: no machine has the
+/// memory to read it.
+inline QString WriteTiffClaimingSize(const QString& name, quint32 side)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("II*\0", 4);
+    out << quint32(8);
+    struct Entry {
+        quint16 tag, type;
+        quint32 value;
+    };
+    constexpr quint16 kShort = 3, kLong = 4;
+    const Entry entries[] = {{256, kLong, side}, {257, kLong, side}, {258, kShort, 8},
+                             {259, kShort, 1},   {262, kShort, 2},   {273, kLong, 8},
+                             {277, kShort, 3},   {278, kLong, side}, {279, kLong, 1}};
+    out << quint16(std::size(entries));
+    for (const Entry& entry : entries) {
+        out << entry.tag << entry.type << quint32(1);
+        if (entry.type == kShort)
+            out << quint16(entry.value) << quint16(0);
+        else
+            out << entry.value;
+    }
+    out << quint32(0);
+    return WriteFile(HomePath(name), bytes);
 }

@@ -1,5 +1,6 @@
 #include "FrameworkLib/cache/ImageLoader.h"
 
+#include "FrameworkLib/cache/SourceRefusal.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/render/EffectiveCrop.h"
 #include "FrameworkLib/render/InputRenderPipeline.h"
@@ -92,6 +93,8 @@ CachedImage ReadSource(const LoadRequest& request, const IntRect& target, QSize 
         throw RenderAbortException();
     if (result.failInfo == ReadFailInfo::OutOfMemory)
         throw std::bad_alloc();
+    if (result.refusedKind != RefusedKind::None)
+        throw SourceRefusal(result.refusedKind);
     if (!result.Succeeded() || !source.image)
         throw RenderException();
 

@@ -1,6 +1,7 @@
 #include "FrameworkLib/cache/JobRunner.h"
 
 #include "FrameworkLib/cache/FailurePlaceholder.h"
+#include "FrameworkLib/cache/SourceRefusal.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/render/OutputRenderPipeline.h"
 
@@ -63,13 +64,24 @@ CachedImage JobRunner::Load(const LoadRequest& request, const IntRect& target, c
 {
     MediaItem& item = *request.item;
     CachedImage loaded;
-    const OVResult result =
-        OVResult::Catching([&] { loaded = m_loader.LoadImage(request, target, renderRect, format); });
+    QString refusedKind;
+    const OVResult result = OVResult::Catching([&] {
+        try {
+            loaded = m_loader.LoadImage(request, target, renderRect, format);
+        } catch (const SourceRefusal& refusal) {
+            refusedKind = RefusedKindText(refusal.kind);
+            throw;
+        }
+    });
 
-    // What was found out about the file beforehand says more than "corrupt" does.
+    // What was found out about the file beforehand says more than "corrupt" does. A lack of memory says nothing
+    // about the file, which may well be read at another time.
     const LoadState state = item.GetLoadState();
-    if (result != OVResult::Aborted && state != LoadState::Invalid && state != LoadState::UnsupportedCamera)
+    if (result != OVResult::Aborted && result != OVResult::OutOfMemory && state != LoadState::Invalid &&
+        state != LoadState::UnsupportedCamera) {
+        item.SetRefusedKind(refusedKind);
         item.SetLoadState(result.Succeeded() ? LoadState::Loaded : LoadState::Corrupt);
+    }
     if (result == OVResult::Aborted)
         result.ThrowIfNotSucceeded();
     if (result == OVResult::OutOfMemory)

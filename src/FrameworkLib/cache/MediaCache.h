@@ -49,7 +49,8 @@ public:
     std::shared_ptr<OVImageBuffer> GetClosestCachedImage(const MediaItemPtr& item, const MediaCacheJob& job);
 
     /// A texture file as a working image of `size`, or of that size turned if the file lies the other way round; with
-    /// the alpha of a companion "_alpha.jpg". Null when it cannot be read. Any thread; it loads on the caller's.
+    /// the alpha of a companion "_alpha.jpg". Null when there is no such file; a 100 x 100 transparent stand-in when
+    /// it cannot be read. Any thread; it loads on the caller's.
     std::shared_ptr<OVImageBuffer> GetImageNow(const QString& path, QSize size, const MediaParams& parameters,
                                                int threads);
 

@@ -14,6 +14,8 @@ constexpr std::size_t kLargestKeptTexture = 100'859'904;
 std::shared_ptr<OVImageBuffer> Read(const QString& path, QSize size, int threads)
 {
     const auto reader = CreateImageIO2ForPath(path);
+    if (reader)
+        reader->SetGreyAsColour(true);
     std::shared_ptr<OVImageBuffer> image;
     return reader && reader->ReadImageScaled(image, size.width(), size.height(), threads, nullptr, true).Succeeded()
                ? image
@@ -38,11 +40,23 @@ std::shared_ptr<OVImageBuffer> WithCompanionAlpha(const std::shared_ptr<OVImageB
     return std::make_shared<OVImageBuffer>(joined);
 }
 
+/// What a layer gets for a file that is there but cannot be read: 100 x 100, transparent.
+std::shared_ptr<OVImageBuffer> UnreadableStandIn()
+{
+    constexpr int kSide = 100;
+    auto image = std::make_shared<OVImageBuffer>(PixelOrganization::RGB(true), IntRect(0, 0, kSide, kSide), 1);
+    for (int y = 0; y < kSide; ++y)
+        std::ranges::fill(image->Row<std::uint8_t>(y), 0);
+    return image;
+}
+
 std::shared_ptr<OVImageBuffer> ReadWorkingImage(const QString& path, QSize size, int processVersion, int threads)
 {
     const auto reader = CreateImageIO2ForPath(path);
+    if (!reader)
+        return nullptr;
     Vector2<int> fileSize;
-    if (!reader || !reader->ReadImageSize(fileSize, false).Succeeded())
+    if (!reader->ReadImageSize(fileSize, false).Succeeded())
         return nullptr;
     if ((fileSize.x > fileSize.y && size.width() < size.height()) ||
         (fileSize.x < fileSize.y && size.width() > size.height()))
@@ -71,9 +85,13 @@ std::shared_ptr<OVImageBuffer> TextureLoader::Load(const QString& path, QSize si
     if (const auto stored = m_store.FindResized(ticket, rect))
         return stored->image;
 
+    if (!QFileInfo::exists(path) || !CreateImageIO2ForPath(path))
+        return nullptr;
     std::shared_ptr<OVImageBuffer> image;
     OVResult::Catching([&] { image = ReadWorkingImage(path, size, processVersion, threads); });
-    if (image && image->ByteCount() < kLargestKeptTexture)
+    if (!image)
+        return UnreadableStandIn();
+    if (image->ByteCount() < kLargestKeptTexture)
         m_store.StoreResized(ticket, rect, {image, nullptr, rect});
     return image;
 }

@@ -1,6 +1,5 @@
 #include "FrameworkLib/export/ConsoleExportUi.h"
 
-#include <QCoreApplication>
 #include <QTextStream>
 
 void ConsoleExportUi::ReportWritten(const QString& target)
@@ -8,9 +7,10 @@ void ConsoleExportUi::ReportWritten(const QString& target)
     QTextStream(stdout) << target << Qt::endl;
 }
 
-void ConsoleExportUi::ReportSkipped(const QString& target, const QString& reason)
+void ConsoleExportUi::ReportSkipped(const QString&, const QString& reason)
 {
-    ReportFailure(QCoreApplication::translate("Exporter", "Skipped %1: %2").arg(target, reason));
+    // The reason names the file.
+    ReportFailure(reason);
 }
 
 void ConsoleExportUi::ReportFailure(const QString& message)

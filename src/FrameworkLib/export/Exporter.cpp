@@ -11,6 +11,7 @@
 #include "FrameworkLib/usage/Analytics.h"
 #include "ovlib/system/HandOver.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
@@ -63,6 +64,38 @@ QString DiskFullMessage(const QString& target)
     return Exporter::tr("Cannot write %1.\n\n The disk is full. Please make room on it and try again.").arg(target);
 }
 
+/// Why an item cannot be rendered, as far as the item knows; empty when it seems usable.
+QString SourceFailureMessage(const MediaItem& item)
+{
+    const QString path = QDir::toNativeSeparators(item.Path());
+    switch (item.GetLoadState()) {
+    case LoadState::Corrupt:
+        if (const QString kind = item.GetRefusedKind(); !kind.isEmpty())
+            return Exporter::tr("Cannot open %1: %2 are not supported.").arg(path, kind);
+        [[fallthrough]];
+    case LoadState::Invalid:
+        if (!QFileInfo::exists(item.Path()))
+            return Exporter::tr("Cannot read %1: the file is no longer there.").arg(path);
+        return Exporter::tr("Cannot read %1: the file is damaged.").arg(path);
+    case LoadState::UnsupportedCamera:
+        return item.GetStatusMessage();
+    case LoadState::NotLoaded:
+    case LoadState::Loaded:
+        break;
+    }
+    return {};
+}
+
+/// For a render that gave nothing to write.
+QString RenderFailureMessage(const MediaItem& item, bool memoryRanOut)
+{
+    if (const QString source = SourceFailureMessage(item); !source.isEmpty())
+        return source;
+    const QString path = QDir::toNativeSeparators(item.Path());
+    return memoryRanOut ? Exporter::tr("There is not enough memory to render %1.").arg(path)
+                        : Exporter::tr("The rendering of %1 failed.").arg(path);
+}
+
 } // namespace
 
 /// An export under way. A job passes from `rendering` through `rendered` to `writing`, each of which holds at most one.
@@ -75,12 +108,15 @@ struct Exporter::Run {
     const ExportJob* rendering = nullptr;
     const ExportJob* rendered = nullptr;
     std::shared_ptr<OVImageBuffer> renderedImage; ///< Null when the render failed.
+    bool renderedOutOfMemory = false;
     const ExportJob* writing = nullptr;
-    bool writingRendered = false; ///< Whether the render gave an image to write.
+    bool writingRendered = false;    ///< Whether the render gave an image to write.
+    bool writingOutOfMemory = false; ///< Whether memory ran out during its render.
     FinalRenderFacts writingFacts;
 
     bool failed = false;
-    bool outOfMemory = false;
+    bool outOfMemory = false;  ///< At any time during the export.
+    bool memoryRanOut = false; ///< Since the last render finished.
     bool lackedSpace = false;
     std::set<const ExportJob*> written;
     QElapsedTimer clock;
@@ -134,7 +170,7 @@ void Exporter::StartExport(ExportJobs jobs, const ImageWriteOptions& options, bo
     m_run->failed = m_run->jobs.empty() && CurrentHostKind() == HostKind::PlugIn;
     m_run->clock.start();
     connect(MediaCache::Instance(), &MediaCache::outOfMemory, &m_run->connections,
-            [this] { m_run->outOfMemory = true; });
+            [this] { m_run->outOfMemory = m_run->memoryRanOut = true; });
 
     CreateProgressDelegate(saving);
     Analytics::instance().writeReport();
@@ -196,7 +232,7 @@ void Exporter::RequestNextRender()
     const QSize size = job.item->GetPixelSize();
     if (IsUnusable(*job.item)) {
         run.failed = true;
-        m_ui->ReportSkipped(job.target, job.item->GetStatusMessage());
+        m_ui->ReportSkipped(job.target, SourceFailureMessage(*job.item));
         return;
     }
 
@@ -214,6 +250,7 @@ void Exporter::OnRequestDone(const std::shared_ptr<OVImageBuffer>& image, const 
     Run& run = *m_run;
     run.rendered = std::exchange(run.rendering, nullptr);
     run.renderedImage = image;
+    run.renderedOutOfMemory = std::exchange(run.memoryRanOut, false);
     run.delegate->SetProgress(1);
     if (run.diskProgress && run.nextJob < run.jobs.size())
         run.diskProgress->SetCurrentImage(++run.renderedCount, run.rendered->target);
@@ -225,6 +262,7 @@ void Exporter::StartWriting()
     Run& run = *m_run;
     run.writing = std::exchange(run.rendered, nullptr);
     run.writingRendered = run.renderedImage != nullptr;
+    run.writingOutOfMemory = run.renderedOutOfMemory;
     if (const auto& image = run.renderedImage)
         run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel, image->organization};
 
@@ -263,12 +301,13 @@ void Exporter::OnWriteDone(WriteImageResult result)
     } else if (!run.delegate->IsAborted()) {
         run.failed = true;
         run.lackedSpace = run.lackedSpace || result.failInfo == WriteFailInfo::DiskFull;
-        QString message = result.failInfo == WriteFailInfo::DiskFull ? DiskFullMessage(job.target)
-                                                                     : FailureMessage(result.failReason, job.target);
-        // A file that proves unreadable only now is named, or the message would blame the target.
-        if (!run.writingRendered && IsUnusable(*job.item))
-            message += "\n\n " + job.item->GetStatusMessage();
-        m_ui->ReportFailure(message);
+        // Only a render that gave an image can fail for the target's sake.
+        if (!run.writingRendered)
+            m_ui->ReportFailure(RenderFailureMessage(*job.item, run.writingOutOfMemory));
+        else if (result.failInfo == WriteFailInfo::DiskFull)
+            m_ui->ReportFailure(DiskFullMessage(job.target));
+        else
+            m_ui->ReportFailure(FailureMessage(result.failReason, job.target));
     }
     Analytics::instance().writeReport();
 

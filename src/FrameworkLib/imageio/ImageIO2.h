@@ -55,11 +55,16 @@ public:
 
     void SetWriteOptions(const ImageWriteOptions& options) { m_options = options; }
 
+    /// For overlays, which may well be grey: a reader that refuses grey pictures then reads them as colour.
+    void SetGreyAsColour(bool greyAsColour) { m_greyAsColour = greyAsColour; }
+
 protected:
     const ImageWriteOptions& WriteOptions() const { return m_options; }
+    bool GreyAsColour() const { return m_greyAsColour; }
 
 private:
     ImageWriteOptions m_options;
+    bool m_greyAsColour = false;
 };
 
 /// A reader for the file, Qt resource or host image at `path`; null for a type that has none.

@@ -29,6 +29,19 @@ enum class ReadFailInfo {
     OutOfMemory = 56,
 };
 
+/// The kind of picture that a reader does not open, so that its refusal can say which.
+enum class RefusedKind {
+    None = 0,
+    Greyscale,
+    Palette,
+    Cmyk,
+    Lab,
+    OtherColorModel,
+    SeparatePlanes,
+    FloatingPoint,
+    OtherDepth, ///< Samples of other than 8 or 16 bits.
+};
+
 enum class WriteFailReason { WriteError = 0, EncodeError = 1 };
 enum class WriteFailInfo { OpenFailed = 0, AccessOrWriteFailed = 1, EncoderFailed = 2, DiskFull = 3 };
 
@@ -39,6 +52,7 @@ struct ReturnResult {
     ReadSuccessInfo successInfo = ReadSuccessInfo::None;
     Reason failReason{};
     Info failInfo{};
+    RefusedKind refusedKind{}; ///< Only with `ReadFailReason::UnsupportedFormat`.
 
     static constexpr ReturnResult Success(ReadSuccessInfo info = {}) { return {ImageResultCode::Success, info}; }
     static constexpr ReturnResult Decoded()
@@ -49,6 +63,11 @@ struct ReturnResult {
     static constexpr ReturnResult Failure(Reason reason = {}, Info info = {})
     {
         return {ImageResultCode::Failure, {}, reason, info};
+    }
+    /// A picture of a kind that is not opened.
+    static constexpr ReturnResult Refused(RefusedKind kind, Info info = {})
+    {
+        return {ImageResultCode::Failure, {}, Reason::UnsupportedFormat, info, kind};
     }
 
     constexpr bool Succeeded() const { return code < ImageResultCode::Failure; }

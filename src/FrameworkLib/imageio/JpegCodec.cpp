@@ -183,7 +183,9 @@ ReadImageResult DecodeRows(Decompressor& jpeg, std::shared_ptr<OVImageBuffer>& o
     const ExifFacts exif = jpeg.Exif();
     PixelOrganization organization = PixelOrganization::RGB(false, exif.colorSpace);
     organization.orientation = exif.orientation;
-    AdoptProfile(organization, jpeg.Profile());
+    // A grey file's profile does not fit the colour that it is decoded to.
+    if (jpeg.jpeg_color_space != JCS_GRAYSCALE)
+        AdoptProfile(organization, jpeg.Profile());
 
     jpeg_start_decompress(&jpeg);
     out = std::make_shared<OVImageBuffer>(organization, rect, 1);
@@ -295,14 +297,18 @@ std::optional<JpegHeader> ReadJpegHeader(const QByteArray& bytes)
 }
 
 ReadImageResult DecodeJpegFromMemory(const QByteArray& bytes, std::shared_ptr<OVImageBuffer>& out, int width,
-                                     int height, const AbortTester* abort)
+                                     int height, const AbortTester* abort, bool greyAsColour)
 {
     try {
         Decompressor jpeg;
         if (!jpeg.ReadHeader(bytes))
             return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::HeaderUnreadable);
-        if (!jpeg.IsColour())
-            return ReadImageResult::Failure(ReadFailReason::UnsupportedFormat, ReadFailInfo::UnsupportedColorModel);
+        if (greyAsColour && jpeg.jpeg_color_space == JCS_GRAYSCALE)
+            jpeg.out_color_space = JCS_RGB;
+        else if (!jpeg.IsColour())
+            return ReadImageResult::Refused(jpeg.jpeg_color_space == JCS_GRAYSCALE ? RefusedKind::Greyscale
+                                                                                   : RefusedKind::Cmyk,
+                                            ReadFailInfo::UnsupportedColorModel);
         jpeg.ChooseScale(width, height);
         return DecodeRows(jpeg, out, abort);
     } catch (const LibjpegException&) {

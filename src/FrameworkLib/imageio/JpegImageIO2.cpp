@@ -16,7 +16,7 @@ bool LiesOnItsSide(int orientation)
 }
 
 ReadImageResult ReadUpright(const QString& path, std::shared_ptr<OVImageBuffer>& out, int width, int height,
-                            int orientation, int partCount, const AbortTester* abort)
+                            int orientation, int partCount, const AbortTester* abort, bool greyAsColour)
 {
     const std::optional<QByteArray> bytes = ReadWholeFile(path);
     if (!bytes) {
@@ -27,7 +27,7 @@ ReadImageResult ReadUpright(const QString& path, std::shared_ptr<OVImageBuffer>&
     }
     if (LiesOnItsSide(orientation))
         std::swap(width, height);
-    const ReadImageResult result = DecodeJpegFromMemory(*bytes, out, width, height, abort);
+    const ReadImageResult result = DecodeJpegFromMemory(*bytes, out, width, height, abort, greyAsColour);
     if (result.Succeeded() && orientation != 0) {
         // The library's orientation, which may come from a sidecar, overrules the file's.
         out->organization.orientation = orientation;
@@ -53,7 +53,8 @@ ReadImageResult JpegImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& ou
 {
     try {
         const ReadImageResult result =
-            ReadUpright(m_path, out, width, height, m_orientationOf ? m_orientationOf(m_path) : 0, partCount, abort);
+            ReadUpright(m_path, out, width, height, m_orientationOf ? m_orientationOf(m_path) : 0, partCount, abort,
+                        GreyAsColour());
         if (!result.Succeeded())
             out = Placeholder(width, height);
         return result;

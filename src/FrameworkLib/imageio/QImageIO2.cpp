@@ -40,10 +40,14 @@ ReadImageResult QImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, 
         return kLoadFailed;
     if (image.sizeInBytes() == 0)
         return ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::EmptyImage);
-    if (image.format() == QImage::Format_Indexed8 && image.isGrayscale())
-        return ReadImageResult::Failure(ReadFailReason::UnsupportedFormat);
-    if (!IsColour(image.format()))
-        return ReadImageResult::Failure(ReadFailReason::UnsupportedFormat, ReadFailInfo::UnsupportedColorModel);
+    const bool grey = image.isGrayscale() && (image.format() == QImage::Format_Indexed8 || !IsColour(image.format()));
+    if (!GreyAsColour() || !grey) {
+        if (image.format() == QImage::Format_Indexed8 && image.isGrayscale())
+            return ReadImageResult::Refused(RefusedKind::Greyscale);
+        if (!IsColour(image.format()))
+            return ReadImageResult::Refused(grey ? RefusedKind::Greyscale : RefusedKind::OtherColorModel,
+                                            ReadFailInfo::UnsupportedColorModel);
+    }
 
     const bool alpha = image.hasAlphaChannel();
     image.convertTo(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);

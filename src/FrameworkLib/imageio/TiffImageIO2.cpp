@@ -33,6 +33,40 @@ PixelOrganization OrganizationOf(const TiffFile& tiff, int samples)
     return organization;
 }
 
+/// What makes a file one that is not opened; `RefusedKind::None` for an RGB file of 8 or 16 bits.
+RefusedKind RefusalOf(const TiffFile& tiff, Short photometric, int bits, int samples)
+{
+    switch (photometric) {
+    case PHOTOMETRIC_RGB:
+        break;
+    case PHOTOMETRIC_MINISBLACK:
+    case PHOTOMETRIC_MINISWHITE:
+        return bits <= 16 ? RefusedKind::Greyscale : RefusedKind::OtherDepth;
+    case PHOTOMETRIC_PALETTE:
+        return RefusedKind::Palette;
+    case PHOTOMETRIC_SEPARATED:
+        return RefusedKind::Cmyk;
+    case PHOTOMETRIC_CIELAB:
+    case PHOTOMETRIC_ICCLAB:
+    case PHOTOMETRIC_ITULAB:
+        return RefusedKind::Lab;
+    default:
+        return RefusedKind::OtherColorModel;
+    }
+    if (TiffField<Short>(tiff, TIFFTAG_SAMPLEFORMAT) == SAMPLEFORMAT_IEEEFP)
+        return RefusedKind::FloatingPoint;
+    if (bits != 8 && bits != 16)
+        return RefusedKind::OtherDepth;
+    if (TiffField<Short>(tiff, TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE)
+        return RefusedKind::SeparatePlanes;
+    return samples < kRgbSamples ? RefusedKind::OtherColorModel : RefusedKind::None;
+}
+
+bool IsColorModel(RefusedKind kind)
+{
+    return kind != RefusedKind::SeparatePlanes && kind != RefusedKind::FloatingPoint && kind != RefusedKind::OtherDepth;
+}
+
 /// For files with further channels, which libtiff reduces to 8-bit RGBA.
 ReadImageResult ReadAsRgba(const TiffFile& tiff, OVImageBuffer& image)
 {
@@ -217,13 +251,18 @@ ReadImageResult TiffImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& ou
     const int samples = TiffField<Short>(tiff, TIFFTAG_SAMPLESPERPIXEL).value_or(0);
     if (!size || !photometric)
         return ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::HeaderUnreadable);
-    if (bits > 16 || TiffField<Short>(tiff, TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE)
-        return ReadImageResult::Failure(ReadFailReason::UnsupportedFormat);
-    if (photometric != PHOTOMETRIC_RGB)
-        return ReadImageResult::Failure(ReadFailReason::UnsupportedFormat, ReadFailInfo::UnsupportedColorModel);
-    if ((bits != 8 && bits != 16) || samples < kRgbSamples ||
-        TiffField<Short>(tiff, TIFFTAG_SAMPLEFORMAT) == SAMPLEFORMAT_IEEEFP)
-        return ReadImageResult::Failure(ReadFailReason::UnsupportedFormat);
+    if (const RefusedKind refused = RefusalOf(tiff, *photometric, bits, samples); refused != RefusedKind::None) {
+        if (refused != RefusedKind::Greyscale || !GreyAsColour())
+            return ReadImageResult::Refused(refused, IsColorModel(refused) ? ReadFailInfo::UnsupportedColorModel
+                                                                           : ReadFailInfo::None);
+        try {
+            out = std::make_shared<OVImageBuffer>(PixelOrganization::RGB(true, ColorSpaceId::SRGB),
+                                                  IntRect({0, 0}, *size), 1);
+            return ReadAsRgba(tiff, *out);
+        } catch (const std::bad_alloc&) {
+            return ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::OutOfMemory);
+        }
+    }
 
     try {
         const bool reduced = samples > kRgbaSamples;

@@ -98,10 +98,24 @@ QString MediaItem::GetStatusPixmapPath() const
     return state == LoadState::UnsupportedCamera ? QStringLiteral(":/unsupported.png") : QString();
 }
 
+QString MediaItem::GetRefusedKind() const
+{
+    const std::shared_lock lock(m_mutex);
+    return m_refusedKind;
+}
+
+void MediaItem::SetRefusedKind(const QString& kind)
+{
+    const std::lock_guard lock(m_mutex);
+    m_refusedKind = kind;
+}
+
 QString MediaItem::GetStatusMessage() const
 {
     switch (m_loadState) {
     case LoadState::Corrupt:
+        if (const QString kind = GetRefusedKind(); !kind.isEmpty())
+            return QObject::tr("%1 cannot be opened: %2 are not supported.").arg(m_displayName, kind);
         return QObject::tr("%1 is corrupt.").arg(m_displayName);
     case LoadState::Invalid:
         return QObject::tr("%1 is invalid.").arg(m_displayName);

@@ -80,6 +80,11 @@ public:
     /// Whether the file has turned out to be invalid, corrupt or of an unsupported camera.
     bool IsUnreadable() const { return m_loadState > LoadState::Loaded; }
 
+    /// For a corrupt item whose file holds a kind of picture that is not opened, that kind in the plural ("CMYK
+    /// images"); empty when the file is damaged or no more is known.
+    QString GetRefusedKind() const;
+    void SetRefusedKind(const QString& kind);
+
     /// For an item that cannot be shown, the resource of its placeholder and the reason; otherwise empty.
     QString GetStatusPixmapPath() const;
     QString GetStatusMessage() const;
@@ -101,6 +106,7 @@ private:
     QString m_path;
     QString m_displayName;
     std::atomic<LoadState> m_loadState = LoadState::NotLoaded;
+    QString m_refusedKind;
 
     MediaParams m_params;
     QMap<FourCC, QVariant> m_properties;

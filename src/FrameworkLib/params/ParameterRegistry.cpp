@@ -1,6 +1,7 @@
 #include "FrameworkLib/params/ParameterRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace {
@@ -11,6 +12,7 @@ struct Tables {
     std::map<FourCC, ParameterDefinition> definitions;
     KeysByGroup transientKeys;
     KeysByGroup memberKeys;
+    std::map<FourCC, ValueRange> ranges;
 };
 
 /// Never destroyed: background services that are themselves static still read defaults while the process exits.
@@ -69,6 +71,30 @@ QVariant ParameterRegistry::DefaultOf(FourCC key)
 const std::map<FourCC, ParameterDefinition>& ParameterRegistry::Definitions()
 {
     return TheTables().definitions;
+}
+
+void ParameterRegistry::SetRange(FourCC key, ValueRange range)
+{
+    TheTables().ranges[key] = range;
+}
+
+std::optional<ValueRange> ParameterRegistry::RangeOf(FourCC key)
+{
+    const auto& ranges = TheTables().ranges;
+    const auto found = ranges.find(key);
+    return found != ranges.end() ? std::optional(found->second) : std::nullopt;
+}
+
+QVariant ParameterRegistry::Bounded(FourCC key, const QVariant& value)
+{
+    const std::optional<ValueRange> range = RangeOf(key);
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (!range || !isNumber || (number >= range->least && number <= range->most))
+        return value;
+
+    const double bounded = std::clamp(number, range->least, range->most);
+    return TypeOf(key) == ParameterType::Int ? QVariant(static_cast<int>(std::lround(bounded))) : QVariant(bounded);
 }
 
 bool ParameterRegistry::IsPersistent(FourCC key)

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <map>
+#include <optional>
 
 /// The numbers are `QVariant`'s.
 enum class ParameterType { Unregistered = 0, Bool = 1, Int = 2, Double = 6, LanguageMap = 8, Text = 10 };
@@ -20,6 +21,12 @@ inline constexpr FourCC Base{};
 /// A filter's parameters that all of its modes share.
 inline constexpr FourCC AllModes{"FMAF"};
 } // namespace ParameterGroup
+
+/// The values that the controls of a numeric parameter offer.
+struct ValueRange {
+    double least = 0;
+    double most = 0;
+};
 
 struct ParameterDefinition {
     ParameterType type = ParameterType::Unregistered;
@@ -45,6 +52,14 @@ public:
     /// Invalid for an unregistered key.
     static QVariant DefaultOf(FourCC key);
     static const std::map<FourCC, ParameterDefinition>& Definitions();
+
+    /// Files may hold any number; a value is brought into the key's range before anything uses it. Set once, at
+    /// start-up, like the definitions.
+    static void SetRange(FourCC key, ValueRange range);
+    static std::optional<ValueRange> RangeOf(FourCC key);
+
+    /// `value` within the key's range, when the key has one and the value is a number; otherwise `value`.
+    static QVariant Bounded(FourCC key, const QVariant& value);
 
     /// True unless some group has the key as transient.
     static bool IsPersistent(FourCC key);

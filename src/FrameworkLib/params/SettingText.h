@@ -14,9 +14,14 @@ enum class SettingFormat { Json = 0, Xml = 1 };
 QString SerializeSetting(const MediaParams& set, SettingFormat format, bool stripUserFlags = false,
                          const QString& filterName = {});
 
-/// Reads setting text over the values in `set` and picks its names in the user's language. A text that cannot be read
+/// Reads setting text over the values in `set`, bounds them and picks its names in the user's language. A text that
+/// cannot be read
 /// gives false and clears `set.valid`; unreadable XML also drops the values that the set held.
 bool ParseSetting(const QByteArray& bytes, SettingFormat format, MediaParams& set);
+
+/// Brings each value of `set` into its key's range (ParameterRegistry::SetRange). Every reader of setting text does
+/// this, since a file can hold values that no control could set.
+void BoundToRanges(MediaParams& set);
 
 /// `ParseSetting` for a stored text.
 bool MediaParamsFromText(const QString& text, SettingFormat format, MediaParams& set);

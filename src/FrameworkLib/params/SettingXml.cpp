@@ -11,10 +11,36 @@
 
 namespace {
 
+bool IsXmlCharacter(char32_t code)
+{
+    return code == '\t' || code == '\n' || code == '\r' || (code >= 0x20 && code <= 0xD7FF) ||
+           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+/// XML has no form for some characters (most controls, U+FFFE, U+FFFF) and UTF-8 none for a surrogate without its
+/// partner; written as they are, they make a file that cannot be read back. Each becomes U+FFFD.
+QString XmlText(const QString& text)
+{
+    QString safe;
+    safe.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar unit = text[i];
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            safe.append(unit).append(text[++i]);
+        } else if (unit.isSurrogate() || !IsXmlCharacter(unit.unicode())) {
+            safe.append(QChar::ReplacementCharacter);
+        } else {
+            safe.append(unit);
+        }
+    }
+    return safe;
+}
+
 QString ValueText(const QVariant& value)
 {
     constexpr int kDigits = 15;
-    return value.userType() == QMetaType::Double ? QString::number(value.toDouble(), 'g', kDigits) : value.toString();
+    return value.userType() == QMetaType::Double ? QString::number(value.toDouble(), 'g', kDigits)
+                                                 : XmlText(value.toString());
 }
 
 void WriteLanguages(QXmlStreamWriter& xml, const MediaParams& set)
@@ -26,10 +52,10 @@ void WriteLanguages(QXmlStreamWriter& xml, const MediaParams& set)
     xml.writeStartElement("languages");
     for (const QString& language : names.keys()) {
         xml.writeEmptyElement("lang");
-        xml.writeAttribute("locale", QString(language).replace('-', '_'));
-        xml.writeAttribute("name", names[language].toString());
-        xml.writeAttribute("category", categories[language].toString());
-        xml.writeAttribute("desc", descriptions[language].toString());
+        xml.writeAttribute("locale", XmlText(QString(language).replace('-', '_')));
+        xml.writeAttribute("name", XmlText(names[language].toString()));
+        xml.writeAttribute("category", XmlText(categories[language].toString()));
+        xml.writeAttribute("desc", XmlText(descriptions[language].toString()));
     }
     xml.writeEndElement();
 }
@@ -59,6 +85,8 @@ void StoreValue(FourCC key, const QString& text, MediaParams& set)
     case ParameterType::Int:
         if (const auto number = ParseTruncatedInt(text))
             set.SetValue(key, *number);
+        else if (key == Key::FilterMode)
+            set.SetValue(key, 0); // No mode, so that the render fails as for an unknown one, not in the default mode.
         break;
     case ParameterType::Double:
         if (const auto number = ParseFiniteNumber(text))
@@ -100,7 +128,7 @@ QByteArray WriteSettingXml(const MediaParams& set, const QString& filterName)
     xml.writeStartDocument();
     xml.writeStartElement("setting");
     xml.writeAttribute("set", ProductFolderName());
-    xml.writeAttribute("filter", filterName);
+    xml.writeAttribute("filter", XmlText(filterName));
     xml.writeAttribute("ovxml_version", "1");
     WriteLanguages(xml, set);
     WriteParameters(xml, set);

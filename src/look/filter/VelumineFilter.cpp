@@ -1,5 +1,6 @@
 #include "look/filter/VelumineFilter.h"
 
+#include "FrameworkLib/params/SettingText.h"
 #include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/Locale.h"
 #include "FrameworkLib/product/Product.h"
@@ -51,6 +52,7 @@ bool VelumineFilter::ReadSettingXml(const QString& text, QString& filterName, Me
 {
     const bool read = Filter::ReadSettingXml(text, filterName, set, errors);
     ConvertOlderSetting(set);
+    BoundToRanges(set);
     return read;
 }
 

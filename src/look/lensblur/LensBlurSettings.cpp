@@ -14,12 +14,18 @@ constexpr float kStrongestGrain = 0.2F;
 constexpr float kStrongestBoost = 20;
 constexpr float kWidestSmoothing = 5;
 
-/// At -25 the zoom factor would be 0.
-constexpr int kLeastZoom = -24;
+// Every value keeps to what its control offers, whatever a file says: below no zoom, for one, the kernel and the cost
+// of a render would grow without bound.
 
 int GetParamWithin(const MediaParams& params, FourCC key, int least, int most)
 {
     return std::clamp(GetParamInt(params, key), least, most);
+}
+
+/// A percentage as a share of 0 to 1, or of -1 to 1.
+float GetShareWithin(const MediaParams& params, FourCC key, float least = 0)
+{
+    return std::clamp(GetParamPercent(params, key), least, 1.F);
 }
 
 } // namespace
@@ -42,7 +48,7 @@ ApertureSettings ApertureSettingsFrom(const MediaParams& params)
             .curvaturePercent = GetParamWithin(params, Key::ApertureCurvature, -100, 100),
             .rotationDegrees = GetParamInt(params, Key::ApertureRotation),
             .creamyPercent = GetParamWithin(params, Key::BokehCreamy, -100, 100),
-            .zoomPercent = GetParamWithin(params, Key::BokehZoom, kLeastZoom, 100),
+            .zoomPercent = GetParamWithin(params, Key::BokehZoom, 0, 100),
             .legacyKernels = GetParamBool(params, Key::UseLegacyKernels)};
 }
 
@@ -57,23 +63,23 @@ LensBlurSettings LensBlurSettings::From(const MediaParams& params, const IntRect
     const float rootOfZoom = std::sqrt(BokehZoomFactor(settings.aperture.zoomPercent));
     settings.radius = ImageDiagonal(image) * amount * kFullRadius / rootOfZoom;
     settings.binsPerPixel = amount * float(settings.aperture.zoomPercent) * 0.01F * rootOfZoom + 1;
-    settings.twist = GetParamPercent(params, Key::BokehTwist) * std::numbers::pi_v<float> / 2;
+    settings.twist = GetShareWithin(params, Key::BokehTwist, -1) * std::numbers::pi_v<float> / 2;
 
-    const float selection = GetParamPercent(params, Key::HighlightSelectionThreshold);
-    const float boost = GetParamPercent(params, Key::HighlightBoostAmount);
+    const float selection = GetShareWithin(params, Key::HighlightSelectionThreshold);
+    const float boost = GetShareWithin(params, Key::HighlightBoostAmount);
     if (selection > 0 && boost > 0) {
         settings.highlightThreshold = 1 - selection * selection;
         settings.highlightBoost = 1 + kStrongestBoost * boost * boost;
     }
 
     settings.invertSelection = GetParamBool(params, Key::InvertSelection);
-    settings.selectionEdgeSharpness = GetParamPercent(params, Key::SharpenSelectionEdge);
+    settings.selectionEdgeSharpness = GetShareWithin(params, Key::SharpenSelectionEdge);
     settings.selectionSmoothing = float(GetParamWithin(params, Key::SmoothBlending, 0, 100)) * 0.01F * kWidestSmoothing;
 
     // Grain that is finer than a pixel shows as fainter grain of that size.
     const float size =
-        (GetParamPercent(params, Key::BokehGrainSize) * 0.9F + 0.1F) * ImageDiagonal(image) * kCoarsestGrain;
-    const float strength = std::max(GetParamPercent(params, Key::BokehGrainStrength), 0.F);
+        (GetShareWithin(params, Key::BokehGrainSize) * 0.9F + 0.1F) * ImageDiagonal(image) * kCoarsestGrain;
+    const float strength = GetShareWithin(params, Key::BokehGrainStrength);
     settings.grainAmplitude = strength * kStrongestGrain * ClampToUnit(size);
     settings.grainScale = std::max(size, 1.F);
     return settings;

@@ -20,5 +20,6 @@ void SetTextureSource(TextureSource source)
 std::shared_ptr<OVImageBuffer> LoadTexture(const QString& fileName, QSize size, const MediaParams& params, int threads)
 {
     const TextureSource& source = CurrentSource();
-    return source ? source(ResolveTexturePath(fileName), size, params, threads) : nullptr;
+    const QString path = ResolveTexturePath(fileName);
+    return source && !path.isEmpty() ? source(path, size, params, threads) : nullptr;
 }

@@ -8,7 +8,8 @@
 #include <functional>
 
 /// Decodes the file at an absolute path to a working image of `size`, or of that size turned if the file lies the other
-/// way round. Null when it cannot be read. Called from several threads at once.
+/// way round. Null when there is no such file, a transparent stand-in when it cannot be read. Called from several
+/// threads at once.
 using TextureSource = std::function<std::shared_ptr<OVImageBuffer>(const QString& path, QSize size,
                                                                    const MediaParams& params, int threads)>;
 

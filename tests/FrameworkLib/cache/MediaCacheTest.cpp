@@ -224,5 +224,36 @@ TEST_F(Cache, ATextureTakesItsAlphaFromItsCompanion)
     EXPECT_EQ(image->rect, IntRect(0, 0, 32, 24));
     EXPECT_NEAR(image->At<std::uint16_t>(3, 3)[3], 200 * 32768 / 255, 400);
     EXPECT_EQ(cache.GetImageNow(texture, {24, 32}, {}, 1), image);
-    EXPECT_FALSE(cache.GetImageNow(WriteFile(HomePath("junk.png"), "junk"), {24, 32}, {}, 1));
+}
+
+TEST_F(Cache, TexturesMayBeGreyAndAnUnreadableOneIsTransparent)
+{
+    QImage grey(TestPicture().size(), QImage::Format_Grayscale8);
+    grey.fill(qRgb(200, 200, 200));
+    const QString png = WriteImage("grey.png", grey);
+    const QString tiff = HomePath("grey.tif"), tiff16 = HomePath("grey16.tif");
+    ASSERT_EQ(QProcess::execute("vips", {"colourspace", png, tiff, "b-w"}), 0);
+    ASSERT_EQ(QProcess::execute("vips", {"colourspace", png, tiff16, "grey16"}), 0);
+    // As the same colour in RGB comes out.
+    const QString rgb = WriteImage("rgb.png", grey.convertToFormat(QImage::Format_RGB32));
+    const int expected = cache.GetImageNow(rgb, {32, 24}, {}, 1)->At<std::uint16_t>(5, 5)[0];
+    for (const QString& path : {png, WriteImage("grey16.png", grey.convertToFormat(QImage::Format_Grayscale16)),
+                                WriteImage("grey.jpg", grey, 100), tiff, tiff16}) {
+        const Pixels image = cache.GetImageNow(path, {32, 24}, {}, 1);
+        ASSERT_TRUE(image) << path.toStdString();
+        EXPECT_EQ(image->rect, IntRect(0, 0, 32, 24));
+        ASSERT_EQ(image->bytesPerChannel, 2);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(image->At<std::uint16_t>(5, 5)[channel], expected, 150) << path.toStdString();
+    }
+
+    const Pixels standIn = cache.GetImageNow(WriteFile(HomePath("junk.png"), "junk"), {24, 32}, {}, 1);
+    ASSERT_TRUE(standIn);
+    EXPECT_EQ(standIn->rect, IntRect(0, 0, 100, 100));
+    EXPECT_TRUE(standIn->organization.hasAlpha);
+    for (int y = 0; y < 100; ++y) {
+        const auto row = standIn->Row<std::uint8_t>(y);
+        EXPECT_EQ(std::count(row.begin(), row.end(), 0), 400);
+    }
+    EXPECT_FALSE(cache.GetImageNow(HomePath("missing.png"), {24, 32}, {}, 1));
 }

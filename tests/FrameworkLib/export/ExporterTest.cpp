@@ -24,7 +24,7 @@ namespace {
 struct ScriptedUi : IExportUi {
     std::optional<ImageWriteOptions> AskForOptions(const MediaList&) override { return answer; }
     void ShowProgress(ExportToDiskProgressAbort& shown, bool) override { progress = &shown; }
-    void ReportSkipped(const QString&, const QString&) override {}
+    void ReportSkipped(const QString&, const QString& reason) override { skipped.append(reason); }
 
     void ReportWritten(const QString&) override
     {
@@ -42,6 +42,7 @@ struct ScriptedUi : IExportUi {
     ExportToDiskProgressAbort* progress = nullptr;
     bool cancelsAfterFirst = false;
     QStringList failures;
+    QStringList skipped;
 };
 
 class ExporterTest : public LookTest {
@@ -140,18 +141,45 @@ TEST_F(ExporterTest, AFolderThatIsNotThereYetIsMade)
     EXPECT_EQ(ReadFile(HomePath("taken")), "mine");
 }
 
-TEST_F(ExporterTest, GoesOnPastBadFilesAndEndsOnce)
+TEST_F(ExporterTest, GoesOnPastBadFilesAndNamesTheCauseOfEach)
 {
-    const MediaList items = Import({WritePhotograph("vanishes.jpg"), WritePhotograph("a.jpg"),
-                                    WriteFile(HomePath("junk.jpg"), "junk"), WritePhotograph("b.jpg")});
-    items[0]->GetPixelSize();
-    QFile::remove(items[0]->Path());
+    const QString cut = HomePath("cut.jpg");
+    WriteFile(cut, ReadFile(WritePhotograph("whole.jpg", {640, 480})).chopped(20'000)); // Found out only by decoding.
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {WriteFile(HomePath("junk.jpg"), "junk"), "Cannot read %1: the file is damaged."},
+        {cut, "Cannot read %1: the file is damaged."},
+        {WritePhotograph("vanishes.jpg"), "Cannot read %1: the file is no longer there."},
+        {WriteImage("grey.png", TestPicture().convertToFormat(QImage::Format_Grayscale16)),
+         "Cannot open %1: greyscale images are not supported."},
+        {WriteTiffOfKind("grey.tif", "grey"), "Cannot open %1: greyscale images are not supported."},
+        {WriteTiffOfKind("palette.tif", "palette"), "Cannot open %1: palette images are not supported."},
+        {WriteTiffOfKind("cmyk.tif", "cmyk"), "Cannot open %1: CMYK images are not supported."},
+        {WriteTiffOfKind("lab.tif", "lab"), "Cannot open %1: Lab images are not supported."},
+        {WriteTiffClaimingSize("huge.tif", 100'000), "There is not enough memory to render %1."},
+        {WritePhotograph("unknown mode.jpg"), "The rendering of %1 failed."},
+    };
+    QStringList paths{WritePhotograph("a.jpg")};
+    for (const auto& entry : cases)
+        paths << entry.path;
+    const MediaList items = Import(paths);
+    ASSERT_EQ(items.size(), paths.size());
+    items[3]->GetPixelSize();
+    QFile::remove(items[3]->Path());
+    items.back()->SetValue(Key::FilterMode, 12345);
 
-    EXPECT_EQ(Export(items), OVResult::Failure);
-    EXPECT_EQ(Written(), (QStringList{"a-x.jpg", "b-x.jpg"}));
-    EXPECT_TRUE(m_ui->failures.value(0).startsWith("Cannot write " + HomePath("out/vanishes-x.jpg.")));
-    EXPECT_TRUE(m_ui->failures.value(0).endsWith("vanishes.jpg is corrupt.")) << m_ui->failures.value(0).toStdString();
-    EXPECT_EQ(Export({items[2]}), OVResult::Failure);
+    EXPECT_EQ(Export(items), OVResult::OutOfMemory);
+    EXPECT_EQ(Written(), QStringList{"a-x.jpg"});
+    QStringList expected;
+    for (const auto& entry : cases)
+        expected << entry.message.arg(entry.path);
+    expected.move(0, expected.size() - 1); // The one that is known beforehand is not rendered, and comes last.
+    QStringList reported = m_ui->failures + m_ui->skipped;
+    EXPECT_EQ(reported.size(), expected.size());
+    for (const QString& message : expected)
+        EXPECT_TRUE(reported.contains(message)) << message.toStdString() << "\n" << reported.join('\n').toStdString();
 }
 
 TEST_F(ExporterTest, CancellingKeepsWhatIsWritten)

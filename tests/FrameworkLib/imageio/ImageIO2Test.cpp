@@ -189,22 +189,23 @@ TEST(ImageIO2, UnusableFilesGiveTheirCodes)
         QProcess::execute("tiffset", {"-s", tag, value, HomePath(name)});
     }
 
-    const std::tuple<const char*, ReadFailReason, ReadFailInfo> cases[] = {
-        {"missing.jpg", ReadError, Info::OpenFailed},
-        {"empty.jpg", DecodeError, Info::HeaderUnreadable},
-        {"cut.jpg", DecodeError, Info::PixelsUnreadable},
-        {"grey.jpg", UnsupportedFormat, Info::UnsupportedColorModel},
-        {"empty.tif", ReadError, {}},
-        {"cut.tif", ReadError, {}},
-        {"tall.tif", DecodeError, Info::PixelsUnreadable},
-        {"bits.tif", UnsupportedFormat, {}},
-        {"grey.tif", UnsupportedFormat, Info::UnsupportedColorModel},
-        {"cut.png", ReadError, Info::LoadFailed},
-        {"grey.png", UnsupportedFormat, Info::UnsupportedColorModel},
+    const auto refused = [](RefusedKind kind, ReadFailInfo info) { return ReadImageResult::Refused(kind, info); };
+    const std::pair<const char*, ReadImageResult> cases[] = {
+        {"missing.jpg", ReadImageResult::Failure(ReadError, Info::OpenFailed)},
+        {"empty.jpg", ReadImageResult::Failure(DecodeError, Info::HeaderUnreadable)},
+        {"cut.jpg", ReadImageResult::Failure(DecodeError, Info::PixelsUnreadable)},
+        {"grey.jpg", refused(RefusedKind::Greyscale, Info::UnsupportedColorModel)},
+        {"empty.tif", ReadImageResult::Failure(ReadError)},
+        {"cut.tif", ReadImageResult::Failure(ReadError)},
+        {"tall.tif", ReadImageResult::Failure(DecodeError, Info::PixelsUnreadable)},
+        {"bits.tif", refused(RefusedKind::OtherDepth, {})},
+        {"grey.tif", refused(RefusedKind::Greyscale, Info::UnsupportedColorModel)},
+        {"cut.png", ReadImageResult::Failure(ReadError, Info::LoadFailed)},
+        {"grey.png", refused(RefusedKind::Greyscale, Info::UnsupportedColorModel)},
     };
-    for (const auto& [name, reason, info] : cases) {
+    for (const auto& [name, expected] : cases) {
         Image image;
-        EXPECT_EQ(Read(name, image), ReadImageResult::Failure(reason, info)) << name;
+        EXPECT_EQ(Read(name, image), expected) << name;
     }
 
     Image image;

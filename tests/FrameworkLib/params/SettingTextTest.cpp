@@ -187,3 +187,27 @@ TEST_F(SettingTextTest, AFailedSaveOrLoadChangesNothing)
     EXPECT_TRUE(LoadSettingFile(path, set));
     EXPECT_EQ(GetSettingHeader(set, "Velumine"), (SettingHeader{"Süß & <\"soft\">", "Portrait", "Two\nlines"}));
 }
+
+TEST_F(SettingTextTest, CharactersThatXmlCannotHoldAreReplacedSoThatTheFileReadsBack)
+{
+    const QChar high(0xD83D), low(0xDE00);
+    const QString replaced(QChar::ReplacementCharacter);
+    const std::pair<QString, QString> names[] = {
+        {QString("A") + QChar(0xFFFE) + "B" + QChar(0xFFFF), "A" + replaced + "B" + replaced},
+        {QString("lone ") + high + " and " + low, "lone " + replaced + " and " + replaced},
+        {QString("bell") + QChar(7) + QChar(0), "bell" + replaced + replaced},
+        {QString("paired ") + high + low + " tab\t", QString("paired ") + high + low + " tab\t"},
+    };
+    for (const auto& [name, readBack] : names) {
+        MediaParams set;
+        SetSettingHeader(set, {name, "Mine" + name, ""});
+        set.SetValue(Key::ColorConverter, name);
+        const QString path = HomePath("look.f1s");
+        ASSERT_TRUE(SaveSettingFile(set, path, "Velumine"));
+
+        MediaParams loaded;
+        ASSERT_TRUE(LoadSettingFile(path, loaded)) << ReadFile(path).toStdString();
+        EXPECT_EQ(GetSettingHeader(loaded, "Velumine"), (SettingHeader{readBack, "Mine" + readBack, ""}));
+        EXPECT_EQ(GetParamText(loaded, Key::ColorConverter), readBack);
+    }
+}

@@ -1,8 +1,11 @@
+#include "FrameworkLib/params/SettingFile.h"
 #include "FrameworkLib/params/SettingHeader.h"
+#include "FrameworkLib/params/SettingText.h"
 #include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "look/filter/LookKeys.h"
 #include "look/filter/PointText.h"
+#include "support/Files.h"
 #include "support/LookTest.h"
 #include "support/Printers.h"
 
@@ -57,6 +60,60 @@ TEST_F(VelumineFilterTest, FindsAndMarksThePreviousVersionsPresets)
     filter.UpgradeNaming(set);
     filter.UpgradeNaming(set);
     EXPECT_EQ(LocalizedCategory(set), "Portrait - Upgraded");
+}
+
+TEST_F(VelumineFilterTest, ValuesFromFilesAreBoundedLikeTheControlsBoundThem)
+{
+    const struct {
+        FourCC key;
+        QString text;
+        QVariant read;
+    } cases[] = {
+        {Key::BokehZoom, "-24", 0},
+        {Key::BokehZoom, "250", 100},
+        {Key::BokehAmount, "1000", 100},
+        {Key::BokehCreamy, "-400", -100},
+        {Key::BokehGrainStrength, "5000", 100},
+        {Key::BokehGrainSize, "-3", 0},
+        {Key::HalationSpread, "1e9", 100.0},
+        {Key::HalationSpread, "0", 1.0},
+        {Key::BlurRadius, "100000", 100.0},
+        {Key::SharpenRadius, "-5", 1.0},
+        {Key::GrainStrength, "1e30", 200.0},
+        {Key::RelativeGrainSize, "0", 0.2},
+        {Key::Exposure, "-9", -3.0},
+        {Key::OutputIntensity, "0", 20},
+        {Key::BokehZoom, "37", 37},
+        {Key::HalationSpread, "12.5", 12.5},
+        {Key::FilterMode, "ColorFilm", 0},
+        {Key::RandomSeed, "123456789", 123456789},
+    };
+    for (const auto& [key, text, read] : cases) {
+        const QString param = QString("<param keyid=\"%1\">%2</param>").arg(key.Value()).arg(text);
+        const QString path =
+            WriteFile(HomePath("odd.f1s"), ("<setting set=\"Velumine 7\" filter=\"Velumine\"><parameters>" + param +
+                                            "</parameters></setting>")
+                                               .toUtf8());
+        MediaParams fromFile;
+        ASSERT_TRUE(LoadSettingFile(path, fromFile));
+        EXPECT_EQ(fromFile.GetValue(key), read) << key.ToString().toStdString() << " " << text.toStdString();
+
+        MediaParams fromJson;
+        bool isNumber = false;
+        text.toDouble(&isNumber);
+        const QString json = QString("{\"%1\": %2}").arg(key.ToString(), isNumber ? text : '"' + text + '"');
+        ASSERT_TRUE(MediaParamsFromText(json, SettingFormat::Json, fromJson));
+        EXPECT_EQ(fromJson.GetValue(key), read) << key.ToString().toStdString() << " " << json.toStdString();
+
+        MediaParams older;
+        m_facade->filter->FillWithDefaults(older);
+        QString errors, filterName;
+        m_facade->filter->ReadSettingXml("<setting><parameters>" + param + "</parameters></setting>", filterName, older,
+                                         errors);
+        if (key != Key::FilterMode) {
+            EXPECT_EQ(older.GetValue(key), read) << key.ToString().toStdString() << " " << text.toStdString();
+        }
+    }
 }
 
 TEST(PointText, AnythingButTwoWordsIsTheCentre)

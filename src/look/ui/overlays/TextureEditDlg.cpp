@@ -198,6 +198,7 @@ void TextureEditDlg::Browse()
 
     const QFileInfo file(path);
     m_sourcePath = path;
+    m_previewPath = PreviewPathOf(path);
     m_thumbnail = thumbnail;
     kImportFolder.Set(file.absolutePath());
     m_preview->setPixmap(CompositeOnCheckerboard(QPixmap::fromImage(thumbnail)));
@@ -206,6 +207,19 @@ void TextureEditDlg::Browse()
     FillBlendList(thumbnail.hasAlphaChannel());
     UpdateOkButton();
     EmitPreview();
+}
+
+QString TextureEditDlg::PreviewPathOf(const QString& path)
+{
+    if (!path.contains(TextureLayer::kSeparator))
+        return path;
+    // The separator of the layer's fields would cut the name short.
+    if (!m_previewFolder)
+        m_previewFolder = std::make_unique<QTemporaryDir>();
+    // A name of its own for each file, so that no texture kept of the one before is taken for it.
+    const QString link =
+        m_previewFolder->filePath(QString("preview-%1.%2").arg(++m_previewCount).arg(QFileInfo(path).suffix()));
+    return QFile::link(path, link) || QFile::copy(path, link) ? link : QString();
 }
 
 void TextureEditDlg::FillBlendList(bool hasAlpha)
@@ -240,7 +254,7 @@ OverlayDetails TextureEditDlg::Details() const
 void TextureEditDlg::EmitPreview()
 {
     emit texturePreview(TextureLayer::ToString(m_editing ? EditedOverlayLayer(*m_entry, Details())
-                                                         : NewOverlayLayer(m_kind, m_sourcePath, Details())));
+                                                         : NewOverlayLayer(m_kind, m_previewPath, Details())));
 }
 
 void TextureEditDlg::accept()

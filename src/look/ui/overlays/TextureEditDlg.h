@@ -3,6 +3,9 @@
 #include "look/overlay/UserOverlays.h"
 
 #include <QDialog>
+#include <QTemporaryDir>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -42,12 +45,16 @@ private:
     void FillBlendList(bool hasAlpha);
     void UpdateOkButton();
     void EmitPreview();
+    QString PreviewPathOf(const QString& path);
     OverlayDetails Details() const;
 
     const FourCC m_kind;
     const bool m_editing;
     std::optional<TextureDef> m_entry;
-    QString m_sourcePath; ///< Of the file to import, once one could be read.
+    QString m_sourcePath;                           ///< Of the file to import, once one could be read.
+    QString m_previewPath;                          ///< The same file, by a name that a layer text can hold.
+    std::unique_ptr<QTemporaryDir> m_previewFolder; ///< For a link to a file whose name a layer text cannot hold.
+    int m_previewCount = 0;
     QImage m_thumbnail;
 
     QLabel* m_preview;

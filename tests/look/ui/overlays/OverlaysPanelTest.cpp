@@ -240,6 +240,24 @@ TEST_F(OverlaysPanel, AnImportIsPreviewedAndThenChosen)
     EXPECT_EQ(UsageCounters().value("TextureImported-Border"), 1);
 }
 
+TEST_F(OverlaysPanel, ASourceWhoseNameHoldsTheFieldSeparatorIsPreviewedAllTheSame)
+{
+    const QString source = WritePicture(HomePath("Grunge*^*01.png"), Qt::blue);
+    Open();
+    ThenChooseFile(source);
+    Then<TextureEditDlg>([&](TextureEditDlg& dialog) {
+        const SingleLayer previewed = Layer();
+        EXPECT_TRUE(previewed.enabled);
+        EXPECT_EQ(previewed.blendMode, BlendMode::Multiply);
+        EXPECT_EQ(previewed.zoom, 1);
+        EXPECT_EQ(QImage(previewed.fileName), QImage(source)) << previewed.fileName.toStdString();
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    Import();
+    QTest::keyClick(Popup(), Qt::Key_Escape);
+    EXPECT_TRUE(Popup()->Library().FindByFileName(Layer().fileName));
+}
+
 TEST_F(OverlaysPanel, AFailedImportSaysSoAndPutsTheLayerBack)
 {
     const QStringList files = UserFiles();

@@ -1,0 +1,141 @@
+// Renders a 24-megapixel photograph in bulk mode with the heaviest factory looks, then with presets that hold values
+// no control can set, and prints each run's time and peak memory as a multiple of the heaviest factory look's, measured
+// in the same run.
+//
+//     preset_bounds [--keep FOLDER]
+
+#include "FrameworkLib/params/GeneralFilter.h"
+#include "bench/table/Inputs.h"
+#include "bench/table/TimedProcess.h"
+#include "look/filter/LookKeys.h"
+#include "look/filter/VelumineFilter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+/// The factory looks that blur, glow or spread the most: the lens blurs, and the strongest halation and focus.
+const char* const kHeavyFactoryLooks[] = {
+    "Lens Blur/Lens Blur__Brass Lens Swirl.f1s", "Lens Blur/Lens Blur__City Lights.f1s",
+    "Lens Blur/Lens Blur__Miniature.f1s",        "Lens Blur/Lens Blur__Portrait Wide Open.f1s",
+    "Lens Blur/Lens Blur__Soap Bubbles.f1s",     "Lens Blur/Lens Blur__Sweethearts.f1s",
+    "Lens Blur/Lens Blur__Tilted Plane.f1s",     "Lens Blur/Lens Blur__Zoom Burst.f1s",
+    "Cinema/Cinema__Silver Screen.f1s",          "Toy Camera/Toy Camera__Into the Sun.f1s",
+};
+
+struct Extreme {
+    const char* name;
+    LookValues values;
+};
+
+/// Presets as a file can hold them, among them those that once took minutes and gigabytes.
+std::vector<Extreme> Extremes()
+{
+    using namespace Key;
+    const LookValues lens{{BokehAmount, 100}, {BokehCreamy, 100}};
+    return {
+        {"least zoom", {{BokehAmount, 30}, {BokehZoom, -24}}},
+        {"least zoom, most amount and creamy", lens + LookValues{{BokehZoom, -24}}},
+        {"most zoom, amount and creamy", lens + LookValues{{BokehZoom, 100}}},
+        {"huge amount, creamy and grain",
+         {{BokehAmount, 100000}, {BokehCreamy, 100000}, {BokehGrainStrength, 100000}, {BokehGrainSize, 100000}}},
+        {"huge halation and focus radii",
+         {{HalationOpacity, 100},
+          {HalationSpread, 1e7},
+          {BlurOpacity, 100},
+          {BlurRadius, 1e6},
+          {SharpenAmount, 100},
+          {SharpenRadius, 1e6},
+          {GrainStrength, 1e6}}},
+    };
+}
+
+class Run {
+public:
+    explicit Run(const QString& work) : m_work(work)
+    {
+        m_velumine = QFileInfo(QCoreApplication::applicationDirPath() + "/../bin/velumine").canonicalFilePath();
+        for (const char* folder : {"home/data", "home/config", "home/cache", "home/runtime", "in"})
+            QDir(m_work).mkpath(folder);
+        QFile(Path("home/runtime")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_environment = {{"HOME", Path("home")},
+                         {"XDG_DATA_HOME", Path("home/data")},
+                         {"XDG_CONFIG_HOME", Path("home/config")},
+                         {"XDG_CACHE_HOME", Path("home/cache")},
+                         {"XDG_RUNTIME_DIR", Path("home/runtime")},
+                         {"QT_QPA_PLATFORM", "offscreen"}};
+    }
+
+    QString Path(const QString& name) const { return m_work + '/' + name; }
+
+    /// One bulk run of the photograph with the one preset in `file`.
+    ProcessCost Render(const QString& file)
+    {
+        const QString presets = Path("preset");
+        QDir(presets).removeRecursively();
+        QDir(Path("out")).removeRecursively();
+        QDir().mkpath(presets);
+        QFile::copy(file, presets + "/look.f1s");
+        return RunTimed(m_velumine, {"-bulk=" + Path("in") + ':' + presets + ':' + Path("out")}, m_environment);
+    }
+
+private:
+    QString m_work;
+    QString m_velumine;
+    std::map<QString, QString> m_environment;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    const int keep = arguments.indexOf("--keep");
+    QTemporaryDir temporary;
+    const QString work = keep > 0 ? arguments.value(keep + 1) : temporary.path();
+    QDir().mkpath(work);
+    const auto facade = CreateGeneralFilter(CreateFilter);
+
+    Run run(work);
+    if (!WriteJpeg(*MakePicture(6000, 4000), run.Path("in/photo.jpg")))
+        return 1;
+
+    const QString factory = QCoreApplication::applicationDirPath() + "/../share/Orvella/Velumine 7/Velumine/";
+    ProcessCost heaviest;
+    QString heaviestName;
+    std::printf("%-48s %9s %9s\n", "look (24 megapixels, bulk mode)", "seconds", "MiB");
+    for (const char* look : kHeavyFactoryLooks) {
+        const ProcessCost cost = run.Render(factory + look);
+        std::printf("%-48s %9.2f %9.0f%s\n", look, cost.seconds, cost.peakMebibytes,
+                    cost.exitCode == 0 ? "" : "  failed");
+        if (cost.exitCode == 0 && cost.seconds > heaviest.seconds) {
+            heaviest = cost;
+            heaviestName = look;
+        }
+        heaviest.peakMebibytes = std::max(heaviest.peakMebibytes, cost.peakMebibytes);
+    }
+    if (heaviest.seconds <= 0)
+        return 1;
+
+    std::printf("\nreference: the slowest factory look (%s) and the largest peak memory of them\n",
+                qPrintable(heaviestName));
+    std::printf("%-48s %9s %9s\n", "preset beyond the controls", "time", "memory");
+    bool within = true;
+    for (const Extreme& extreme : Extremes()) {
+        if (!WritePreset(extreme.values, run.Path("extremes"), extreme.name))
+            return 1;
+        const ProcessCost cost = run.Render(run.Path("extremes/") + extreme.name + ".f1s");
+        const double time = cost.seconds / heaviest.seconds, memory = cost.peakMebibytes / heaviest.peakMebibytes;
+        std::printf("%-48s %8.2fx %8.2fx%s\n", extreme.name, time, memory, cost.exitCode == 0 ? "" : "  failed");
+        within = within && cost.exitCode == 0 && time <= 1.1 && memory <= 1.1;
+    }
+    std::printf("\n%s\n", within ? "every preset within the heaviest factory look"
+                                 : "some preset beyond the heaviest factory look");
+    return 0;
+}
