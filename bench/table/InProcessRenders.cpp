@@ -8,6 +8,7 @@
 #include "ovlib/color/ColorManager.h"
 #include "ovlib/image/Image.h"
 
+#include <QCryptographicHash>
 #include <QThread>
 
 #include <atomic>
@@ -35,8 +36,9 @@ void SetUpLook()
     SetRenderPipelineFactory(CreateLookPipeline);
 }
 
-/// Renders the look and converts it to 8-bit sRGB; false after a failure.
-bool RenderForScreen(const std::shared_ptr<OVImageBuffer>& source, const LookValues& look, int parts)
+/// Renders the look and converts it to 8-bit sRGB; null after a failure.
+std::shared_ptr<OVImageBuffer> RenderForScreen(const std::shared_ptr<OVImageBuffer>& source, const LookValues& look,
+                                               int parts)
 {
     RenderJob job;
     job.partCount = parts;
@@ -46,10 +48,10 @@ bool RenderForScreen(const std::shared_ptr<OVImageBuffer>& source, const LookVal
     job.params = ToParams(look);
     const auto rendered = RenderFilterImage(job, source->rect);
     if (!rendered)
-        return false;
+        return nullptr;
     const PixelOrganization screen = PixelOrganization::RGB(false, ColorSpaceId::SRGB);
     return RenderOutputImage(rendered, rendered->rect, job.requestKind, 255, screen, ColorManager::GetProfile(screen),
-                             parts) != nullptr;
+                             parts);
 }
 
 template <typename Work>
@@ -70,11 +72,30 @@ double BestOf(int repeats, const Work& work)
 
 namespace InProcess {
 
-double Preview(const LookValues& look, int repeats)
+double Preview(const LookValues& look, int repeats, int width, int height)
 {
     SetUpLook();
-    const auto source = WorkingImage(1732, 1155);
-    return BestOf(repeats, [&] { return RenderForScreen(source, look, QThread::idealThreadCount()); });
+    const auto source = WorkingImage(width, height);
+    return BestOf(repeats, [&] { return RenderForScreen(source, look, QThread::idealThreadCount()) != nullptr; });
+}
+
+QByteArray PreviewDigest(const LookValues& look, int width, int height)
+{
+    static const auto facade = CreateGeneralFilter(CreateFilter);
+    // The grain's clock held still, so that the pattern is the same in every run.
+    SetRenderPipelineFactory([] { return std::make_shared<VelumineRenderPipeline>(0); });
+    const auto source = WorkingImage(width, height);
+    const auto screen = RenderForScreen(source, look, QThread::idealThreadCount());
+    SetRenderPipelineFactory(CreateLookPipeline);
+    if (!screen)
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const Image<std::uint8_t> image(*screen);
+    for (int y = image.rect.top; y < image.rect.bottom; ++y) {
+        const auto row = image.Row(y);
+        hash.addData(reinterpret_cast<const char*>(row.data()), int(row.size()));
+    }
+    return hash.result().toHex();
 }
 
 double Thumbnails(const std::vector<MediaParams>& looks, int repeats)

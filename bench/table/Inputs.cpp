@@ -8,8 +8,11 @@
 #include "raw/fixtures/TestDng.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -121,6 +124,65 @@ bool WriteJpeg(const OVImageBuffer& picture, const QString& path)
         return false;
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool MakePhotographs(const QString& folder, int count, int width, int height)
+{
+    QStringList sources;
+    QDirIterator found("/usr/share/backgrounds", {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        const QString path = found.next();
+        if (QFileInfo(path).size() > 300 * 1024)
+            sources.push_back(path);
+    }
+    sources.sort();
+    if (sources.isEmpty() || !QDir().mkpath(folder))
+        return false;
+
+    std::atomic<int> next = 0;
+    std::atomic<bool> failed = false;
+    const auto work = [&] {
+        for (int i = next++; i < count && !failed; i = next++) {
+            // Each round over the sources scales a little more, moves the crop and mirrors every other time.
+            const int round = i / int(sources.size());
+            const int extraX = 24 + 160 * round;
+            const int extraY = 16 + 110 * round;
+            const QString scaled = QString("%1/scaled%2.v").arg(folder).arg(i);
+            const QString target = QString("%1/photo%2.jpg[Q=92]").arg(folder).arg(i, 3, 10, QChar('0'));
+            const QStringList scale{"thumbnail", sources[i % sources.size()],
+                                    scaled,      QString::number(width + extraX),
+                                    "--height",  QString::number(height + extraY),
+                                    "--crop",    "centre",
+                                    "--size",    "force"};
+            const QStringList shift{"extract_area",
+                                    scaled,
+                                    target,
+                                    QString::number(extraX * (round % 3) / 2),
+                                    QString::number(extraY / 2),
+                                    QString::number(width),
+                                    QString::number(height)};
+            bool done = QProcess::execute("vips", scale) == 0;
+            if (done && round % 2) {
+                // Mirrored in place of shifted, into the same size.
+                const QString mirrored = QString("%1/mirrored%2.v").arg(folder).arg(i);
+                done = QProcess::execute("vips", {"flip", scaled, mirrored, "horizontal"}) == 0 &&
+                       QProcess::execute("vips", {"extract_area", mirrored, target, "0", "0", QString::number(width),
+                                                  QString::number(height)}) == 0;
+                QFile::remove(mirrored);
+            } else if (done) {
+                done = QProcess::execute("vips", shift) == 0;
+            }
+            QFile::remove(scaled);
+            if (!done)
+                failed = true;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back(work);
+    for (std::thread& thread : threads)
+        thread.join();
+    return !failed;
 }
 
 bool WriteDng(int width, int height, const QString& path)

@@ -31,6 +31,10 @@ std::shared_ptr<OVImageBuffer> MakePicture(int width, int height);
 /// A 24-megapixel Bayer DNG of the same kind of scene.
 [[nodiscard]] bool WriteDng(int width, int height, const QString& path);
 
+/// `count` different photographs of `width` x `height` in `folder`, named photo000.jpg and on: the system's
+/// backgrounds scaled, shifted and mirrored, at quality 92; false when there are none or the tools fail.
+[[nodiscard]] bool MakePhotographs(const QString& folder, int count, int width, int height);
+
 /// A preset file of the look, named `name`, in `folder`.
 [[nodiscard]] bool WritePreset(const LookValues& values, const QString& folder, const QString& name);
 

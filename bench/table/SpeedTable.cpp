@@ -3,9 +3,14 @@
 // temporary folder and runs the application itself for every row that is a whole process.
 //
 //     speed_table [--repeats N] [--quick] [--keep FOLDER]
+//     speed_table --digests FILE
 //
-// --quick measures memory over 10 files in place of 100, and skips the 96-megapixel row. --keep leaves the inputs,
-// presets and the last outputs in FOLDER, to look at them or to run a row again by hand.
+// --quick runs over 10 different photographs in place of 100, and skips the 96-megapixel row. --keep leaves the
+// inputs, presets and the last outputs in FOLDER, to look at them or to run a row again by hand.
+//
+// --digests renders the table's looks with the grain's clock held still, through the whole application and in this
+// process, and compares the SHA-256 of every picture with those in FILE; when FILE does not exist it is written. A
+// change that is meant to leave every picture as it was must leave the digests as they were.
 
 #include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/params/SettingFile.h"
@@ -15,6 +20,7 @@
 #include "look/filter/VelumineFilter.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -29,7 +35,8 @@ namespace {
 struct Options {
     int repeats = 3;
     bool quick = false;
-    QString keep; ///< A folder for the inputs and outputs, which stay there; else a temporary one.
+    QString keep;    ///< A folder for the inputs and outputs, which stay there; else a temporary one.
+    QString digests; ///< The file of digests to compare with or to write; empty for the table.
 };
 
 /// The folders and programs of one run.
@@ -51,14 +58,18 @@ public:
     }
 
     QString Path(const QString& name) const { return m_work + '/' + name; }
+
+    /// Holds the grain's clock in every program that runs from now on.
+    void HoldClock() { m_environment["LD_PRELOAD"] = QCoreApplication::applicationDirPath() + "/libheld_clock.so"; }
     bool HasApplication() const { return QFileInfo(m_velumine).isExecutable(); }
 
     /// The best of the repeats of a program; a failed run gives a negative time.
-    ProcessCost Best(const QString& program, const QStringList& arguments, const std::function<void()>& before = {})
+    ProcessCost Best(const QString& program, const QStringList& arguments, const std::function<void()>& before = {},
+                     int repeats = 0)
     {
         ProcessCost best;
         best.seconds = -1;
-        for (int pass = 0; pass < m_options.repeats; ++pass) {
+        for (int pass = 0; pass < (repeats > 0 ? repeats : m_options.repeats); ++pass) {
             if (before)
                 before();
             const ProcessCost cost = RunTimed(program, arguments, m_environment);
@@ -66,20 +77,23 @@ public:
                 std::fprintf(stderr, "%s failed with code %d\n", qPrintable(program), cost.exitCode);
                 return best;
             }
-            if (best.seconds < 0 || cost.seconds < best.seconds)
+            if (best.seconds < 0 || cost.seconds < best.seconds) {
                 best.seconds = cost.seconds;
+                best.cpuSeconds = cost.cpuSeconds;
+            }
             best.peakMebibytes = std::max(best.peakMebibytes, cost.peakMebibytes);
             best.exitCode = 0;
         }
         return best;
     }
 
-    /// A bulk run of the application over `input` with every preset of `presets`.
-    ProcessCost Bulk(const QString& input, const QString& presets)
+    /// A bulk run of the application over `input` with every preset of `presets`; `repeats` 0 for those of the run.
+    ProcessCost Bulk(const QString& input, const QString& presets, int repeats = 0)
     {
         const QString output = Path("out");
-        return Best(m_velumine, {"-bulk=" + input + ':' + presets + ':' + output},
-                    [output] { QDir(output).removeRecursively(); });
+        return Best(
+            m_velumine, {"-bulk=" + input + ':' + presets + ':' + output},
+            [output] { QDir(output).removeRecursively(); }, repeats);
     }
 
     ProcessCost Floor(const QString& jpeg) { return Best("/usr/bin/vips", {"copy", jpeg, Path("floor.jpg[Q=100]")}); }
@@ -188,6 +202,14 @@ public:
         Print(work, target, measured + note, seconds, mebibytes);
     }
 
+    /// A whole process: its time and its processor time, both in F.
+    void Row(const char* work, const char* target, const ProcessCost& cost, const QString& note = {})
+    {
+        const QString processor =
+            cost.seconds < 0 ? QString() : QString(", %1 F of processor").arg(cost.cpuSeconds / m_floor, 0, 'f', 2);
+        Row(work, target, cost.seconds, cost.peakMebibytes, processor + note);
+    }
+
     void Print(const char* work, const char* target, const QString& measured, double seconds, double mebibytes)
     {
         const QString memory = mebibytes > 0 ? QString("%1 MiB").arg(mebibytes, 0, 'f', 0) : QString();
@@ -211,8 +233,79 @@ Options ParseOptions(const QStringList& arguments)
             options.keep = arguments[++i];
         else if (arguments[i] == "--repeats" && i + 1 < arguments.size())
             options.repeats = std::max(1, arguments[++i].toInt());
+        else if (arguments[i] == "--digests" && i + 1 < arguments.size())
+            options.digests = arguments[++i];
     }
     return options;
+}
+
+QByteArray FileDigest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+/// Renders every look of the table with the grain's clock held and compares the digests with `file`, or writes them
+/// there when it does not exist yet. The exit code: 0 when all match or were written.
+int CheckDigests(Bench& bench, const QString& photo, const QString& file)
+{
+    bench.HoldClock();
+    std::vector<std::pair<QString, QByteArray>> digests;
+    const auto bulk = [&](const QString& name, const QString& input, const LookValues& look) {
+        if (bench.Bulk(input, bench.PresetFolder(name, {look})).seconds < 0) {
+            digests.emplace_back(name, "failed");
+            return;
+        }
+        for (const QFileInfo& output : QDir(bench.Path("out")).entryInfoList(QDir::Files, QDir::Name))
+            digests.emplace_back(name + ": " + output.fileName(), FileDigest(output.filePath()));
+    };
+    bulk("full", photo, Looks::Full());
+    bulk("gray", photo, Looks::BlackAndWhite());
+    bulk("focus", photo, Looks::WithFocus());
+    bulk("blur", photo, Looks::LensBlur());
+    bulk("tenth", photo, Looks::Ten()[3]);
+    bulk("default", bench.Path("raw"), LookValues{});
+    bulk("raw full", bench.Path("raw"), Looks::Full());
+    for (const auto& [width, height] : {std::pair{1732, 1155}, std::pair{3840, 2160}}) {
+        const QString size = QString("%1 x %2").arg(width).arg(height);
+        digests.emplace_back("preview full " + size, InProcess::PreviewDigest(Looks::Full(), width, height));
+        digests.emplace_back("preview gray " + size, InProcess::PreviewDigest(Looks::BlackAndWhite(), width, height));
+        digests.emplace_back("preview focus " + size, InProcess::PreviewDigest(Looks::WithFocus(), width, height));
+    }
+
+    QByteArray text;
+    for (const auto& [name, digest] : digests)
+        text += digest + "  " + name.toUtf8() + '\n';
+    QFile stored(file);
+    if (!stored.exists()) {
+        if (!stored.open(QIODevice::WriteOnly) || stored.write(text) != text.size()) {
+            std::fprintf(stderr, "Cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        std::printf("Wrote %zu digests to %s\n", digests.size(), qPrintable(file));
+        return 0;
+    }
+    if (!stored.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "Cannot read %s\n", qPrintable(file));
+        return 1;
+    }
+    const QList<QByteArray> expected = stored.readAll().split('\n');
+    const QList<QByteArray> actual = text.split('\n');
+    int differences = 0;
+    for (int i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+        const QByteArray want = i < expected.size() ? expected[i] : QByteArray();
+        const QByteArray have = i < actual.size() ? actual[i] : QByteArray();
+        if (want != have) {
+            ++differences;
+            std::printf("differs: %s\n    now: %s\n", want.constData(), have.constData());
+        }
+    }
+    std::printf("%zu pictures, %d differ\n", digests.size(), differences);
+    return differences == 0 ? 0 : 2;
 }
 
 } // namespace
@@ -240,60 +333,50 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    if (!options.digests.isEmpty())
+        return CheckDigests(bench, photo, QFileInfo(options.digests).absoluteFilePath());
+
     const ProcessCost floor = bench.Floor(photo);
     if (floor.seconds <= 0)
         return 1;
     std::printf("F = %.3f s (vips copy of a 6000 x 4000 JPEG at quality 100, best of %d)\n\n", floor.seconds,
                 options.repeats);
     Table table(floor.seconds);
-
     const ProcessCost full = bench.Bulk(photo, bench.PresetFolder("full", {Looks::Full()}));
-    table.Row("bulk, one 24 MP JPEG, full look, whole process", "3 F, 900 MiB", full.seconds, full.peakMebibytes);
+    table.Row("bulk, one 24 MP JPEG, full look, whole process", "0.9 F, 3.5 F of processor, 300 MiB", full);
     const ProcessCost gray = bench.Bulk(photo, bench.PresetFolder("gray", {Looks::BlackAndWhite()}));
-    table.Row("the same in black and white", "2.5 F", gray.seconds, gray.peakMebibytes);
+    table.Row("the same in black and white", "2.5 F", gray);
     const ProcessCost focus = bench.Bulk(photo, bench.PresetFolder("focus", {Looks::WithFocus()}));
-    table.Row("the same with clarity 50, sharpening and halation added", "6 F", focus.seconds, focus.peakMebibytes);
+    table.Row("the same with clarity 50, sharpening and halation added", "1.5 F, 600 MiB", focus);
 
     const QString ten = bench.PresetFolder("ten", Looks::Ten());
     const ProcessCost presets = bench.Bulk(photo, ten);
     table.Row("bulk, one 24 MP JPEG with ten presets (a preset)", "2.2 F a preset", presets.seconds / 10,
               presets.peakMebibytes);
 
-    // The same photograph under other names, which the library takes for other files.
-    const int fileCount = options.quick ? 10 : 100;
-    for (const int count : {1, fileCount}) {
-        const QString folder = bench.Path(QString("files%1").arg(count));
-        QDir().mkpath(folder);
-        for (int i = 0; i < count; ++i)
-            QFile::copy(photo, QString("%1/photo%2.jpg").arg(folder).arg(i, 3, 10, QChar('0')));
-    }
-    const QString one = bench.PresetFolder("one", {Looks::Full()});
-    const ProcessCost first = bench.Bulk(bench.Path("files1"), one);
-    const ProcessCost many = bench.Bulk(bench.Path(QString("files%1").arg(fileCount)), one);
-    table.Print("memory over many files", "flat",
-                QString("%1 MiB for 1 file, %2 MiB for %3")
-                    .arg(first.peakMebibytes, 0, 'f', 0)
-                    .arg(many.peakMebibytes, 0, 'f', 0)
-                    .arg(fileCount),
-                many.seconds, 0);
-    QDir(bench.Path(QString("files%1").arg(fileCount))).removeRecursively();
-
     const ProcessCost raw = bench.Bulk(bench.Path("raw"), bench.PresetFolder("default", {LookValues{}}));
     const ProcessCost dcraw = bench.Dcraw(dng);
-    table.Row("bulk, 24 MP Bayer DNG, default look", "dcraw_emu -w -q 3 -6 -T", raw.seconds, raw.peakMebibytes,
-              QString(" (dcraw_emu %1 F)").arg(dcraw.seconds / floor.seconds, 0, 'f', 2));
+    table.Print("bulk, 24 MP Bayer DNG, default look", "0.5 x dcraw_emu -w -q 3 -6 -T",
+                raw.seconds > 0 && dcraw.seconds > 0 ? QString("%1 x (%2 F; dcraw_emu %3 F)")
+                                                           .arg(raw.seconds / dcraw.seconds, 0, 'f', 2)
+                                                           .arg(raw.seconds / floor.seconds, 0, 'f', 2)
+                                                           .arg(dcraw.seconds / floor.seconds, 0, 'f', 2)
+                                                     : QString("failed"),
+                raw.seconds, raw.peakMebibytes);
 
-    table.Row("slider moved to new 2 MP preview, full look, source cached", "0.15 F",
-              InProcess::Preview(Looks::Full(), options.repeats * 3));
+    table.Row("slider moved to new 2 MP preview, full look, source cached", "0.03 F",
+              InProcess::Preview(Looks::Full(), options.repeats * 3, 1732, 1155));
+    table.Row("the same at a full-screen 3840 x 2160 preview", "0.1 F",
+              InProcess::Preview(Looks::Full(), options.repeats * 3, 3840, 2160));
     table.Row("30 preset thumbnails", "1 F", InProcess::Thumbnails(FactoryPresets(30), options.repeats));
 
     const auto [start, idle] = bench.StartAndIdle();
-    table.Row("start to a usable window, with the factory presets", "3 F", start);
+    table.Row("start to a usable window, with the factory presets", "1 F", start);
 
     table.Row("lens blur, default region, amount 30: 2 MP preview", "2 F",
-              InProcess::Preview(Looks::LensBlur(), options.repeats));
+              InProcess::Preview(Looks::LensBlur(), options.repeats, 1732, 1155));
     const ProcessCost blur = bench.Bulk(photo, bench.PresetFolder("blur", {Looks::LensBlur()}));
-    table.Row("lens blur, default region, amount 30: 24 MP render", "20 F, 3 GiB", blur.seconds, blur.peakMebibytes);
+    table.Row("lens blur, default region, amount 30: 24 MP render", "1.5 F, 600 MiB", blur);
 
     if (!options.quick) {
         const QString large = bench.Path("large/photo.jpg");
@@ -306,7 +389,27 @@ int main(int argc, char** argv)
                             : QString("failed"),
                         big.seconds, big.peakMebibytes);
         }
+        QDir(bench.Path("large")).removeRecursively();
     }
+
+    // Different photographs, each its own crop of a scaled system background, which the cache cannot share.
+    const int fileCount = options.quick ? 10 : 100;
+    const QString many = bench.Path("many");
+    const QString first = bench.Path("first");
+    if (MakePhotographs(many, fileCount, 6000, 4000) && QDir().mkpath(first) &&
+        QFile::copy(many + "/photo000.jpg", first + "/photo000.jpg")) {
+        const QString one = bench.PresetFolder("one", {Looks::Full()});
+        const ProcessCost single = bench.Bulk(first, one);
+        const ProcessCost all = bench.Bulk(many, one, 1);
+        table.Row(
+            qPrintable(QString("bulk over %1 different 24 MP photographs, one preset, one process").arg(fileCount)),
+            "80 F in all, memory flat", all,
+            QString("; %1 MiB for the first alone").arg(single.peakMebibytes, 0, 'f', 0));
+    } else {
+        table.Print("bulk over different photographs", "80 F in all, memory flat", "no photographs", -1, 0);
+    }
+    QDir(many).removeRecursively();
+
     table.Print("an idle window", "under 1 % of a core",
                 idle < 0 ? QString("failed") : QString("%1 % of a core").arg(idle * 100, 0, 'f', 2), -1, 0);
     return 0;

@@ -73,6 +73,8 @@ ProcessCost RunTimed(const QString& program, const QStringList& arguments,
         return cost;
     cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     cost.peakMebibytes = double(usage.ru_maxrss) / 1024.0;
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    cost.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     cost.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return cost;
 }

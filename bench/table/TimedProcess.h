@@ -10,6 +10,7 @@
 struct ProcessCost {
     double seconds = 0;
     double peakMebibytes = 0; ///< Resident set at its largest.
+    double cpuSeconds = 0;    ///< User and system time of all its threads.
     int exitCode = -1;        ///< -1 when it did not start or was killed.
 };
 

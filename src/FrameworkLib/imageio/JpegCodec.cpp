@@ -4,6 +4,8 @@
 #include "FrameworkLib/imageio/Exiv2Setup.h"
 #include "ovlib/color/ColorManager.h"
 
+#include <QFuture>
+#include <QtConcurrentMap>
 #include <QtEndian>
 
 #include <exiv2/easyaccess.hpp>
@@ -15,6 +17,12 @@
 #include <jpeglib.h>
 
 #include <jerror.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
 
 namespace {
 
@@ -173,6 +181,43 @@ private:
     jpeg_destination_mgr m_destination{};
 };
 
+/// Brings in the pages of a fresh picture on the other cores while the decoder, on this one, fills it from the top.
+/// Populating leaves the contents as they are, so the helpers and the decoder may meet on a page. Where the system
+/// cannot populate, the pages are touched before the decoder starts. Waits for the helpers when it goes.
+class PagesBroughtIn {
+public:
+    explicit PagesBroughtIn(OVImageBuffer& image)
+    {
+        // Below this, the cores would take longer to start than the clearing does.
+        constexpr std::size_t kSmallestWorthIt = std::size_t{16} << 20;
+        constexpr std::size_t kChunk = std::size_t{2} << 20;
+        const std::size_t size = image.ByteCount();
+        if (size < kSmallestWorthIt)
+            return;
+        // Whole pages only: the first and last may be shared with other memory, which the decoder does not need.
+        const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        const auto start = (reinterpret_cast<std::uintptr_t>(image.data) + pageSize - 1) / pageSize * pageSize;
+        const auto end = (reinterpret_cast<std::uintptr_t>(image.data) + size) / pageSize * pageSize;
+        if (madvise(reinterpret_cast<void*>(start), std::min<std::uintptr_t>(end - start, kChunk),
+                    MADV_POPULATE_WRITE) != 0) {
+            FaultInPages(image);
+            return;
+        }
+        for (std::uintptr_t chunk = start + kChunk; chunk < end; chunk += kChunk)
+            m_chunks.push_back({chunk, std::min(chunk + kChunk, end)});
+        m_done = QtConcurrent::map(m_chunks, [](const std::pair<std::uintptr_t, std::uintptr_t>& chunk) {
+            madvise(reinterpret_cast<void*>(chunk.first), chunk.second - chunk.first, MADV_POPULATE_WRITE);
+        });
+    }
+    ~PagesBroughtIn() { m_done.waitForFinished(); }
+    PagesBroughtIn(const PagesBroughtIn&) = delete;
+    PagesBroughtIn& operator=(const PagesBroughtIn&) = delete;
+
+private:
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> m_chunks;
+    QFuture<void> m_done;
+};
+
 ReadImageResult DecodeRows(Decompressor& jpeg, std::shared_ptr<OVImageBuffer>& out, const AbortTester* abort)
 {
     jpeg_calc_output_dimensions(&jpeg);
@@ -189,7 +234,7 @@ ReadImageResult DecodeRows(Decompressor& jpeg, std::shared_ptr<OVImageBuffer>& o
 
     jpeg_start_decompress(&jpeg);
     out = std::make_shared<OVImageBuffer>(organization, rect, 1);
-    FaultInPages(*out);
+    const PagesBroughtIn pages(*out);
     for (int y = 0; y < rect.bottom; ++y) {
         if (ShouldStopAtRow(abort, rect, y))
             return ReadImageResult::Aborted();

@@ -49,14 +49,15 @@ public:
     {
         if (!context.inputView || context.inputView->bytesPerChannel > 2)
             throw RenderException();
-        return MakeTileTasks(partCount, context, [this, &context](OVImageBuffer& tile, ProgressUpdateSink&) {
-            // The owner of the job counts progress by the look alone.
-            ProgressRange unreported;
-            ForEachPatch(tile.rect, kPatchSize, unreported, [&](const IntRect& patch) {
-                context.abortTester->ThrowIfAborted();
-                RenderPatch(context, {tile, patch});
-            });
-        });
+        return MakeTileTasks(PointwiseTileCount(partCount), context,
+                             [this, &context](OVImageBuffer& tile, ProgressUpdateSink&) {
+                                 // The owner of the job counts progress by the look alone.
+                                 ProgressRange unreported;
+                                 ForEachPatch(tile.rect, kPatchSize, unreported, [&](const IntRect& patch) {
+                                     context.abortTester->ThrowIfAborted();
+                                     RenderPatch(context, {tile, patch});
+                                 });
+                             });
     }
 
     IntRect InputRectFor(const IntRect& /*outputRect*/, const RenderBlockContext& context) const override

@@ -28,10 +28,11 @@ public:
     {
         if (!context.inputView)
             throw RenderException();
-        return MakeTileTasks(partCount, context, [this, &context](OVImageBuffer& tile, ProgressUpdateSink&) {
-            context.abortTester->ThrowIfAborted();
-            ConvertTile(*context.inputView, tile);
-        });
+        return MakeTileTasks(PointwiseTileCount(partCount), context,
+                             [this, &context](OVImageBuffer& tile, ProgressUpdateSink&) {
+                                 context.abortTester->ThrowIfAborted();
+                                 ConvertTile(*context.inputView, tile);
+                             });
     }
 
     Vector2<int> InputClipSize(Vector2<int> /*proposed*/, const RenderBlockContext& context) const override

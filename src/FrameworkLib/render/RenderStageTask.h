@@ -32,6 +32,16 @@ using RenderTaskList = std::vector<std::shared_ptr<RenderStageTask>>;
 std::shared_ptr<RenderStageTask> MakeRenderTask(const RenderBlockContext& context,
                                                 std::function<void(ProgressUpdateSink& progress)> work);
 
+/// How many tiles a stage whose pixels do not depend on their neighbours cuts for each part: the threads take them
+/// one by one, so that a core that another program slows holds up the rest for a small tile, not a large one.
+inline constexpr int kPointwiseTilesPerPart = 4;
+
+/// The tiles for `partCount` parts of such a stage: one for a single part, which has no other thread to wait for.
+inline int PointwiseTileCount(int partCount)
+{
+    return partCount > 1 ? partCount * kPointwiseTilesPerPart : partCount;
+}
+
 /// Cuts the block into `partCount` near-square pieces and makes a task for each that is not empty. The task runs
 /// `work` on its tile, a view of the output.
 RenderTaskList MakeTileTasks(int partCount, const RenderBlockContext& context,

@@ -45,6 +45,9 @@ public:
         }
     }
 
+    /// Whether every step is a pixel step, so that a pixel comes out the same however the image is cut into tiles.
+    bool IsPointwise() const { return m_passes.size() == 1; }
+
     /// Renders the part of `tile` that lies in `area`, the tile grown by the margin as far as there are pixels.
     /// `load` fills a float image from anywhere in that area.
     void Render(const Loader& load, const IntRect& area, OVImageBuffer& tile, const AbortTester& abortTester,

@@ -7,7 +7,9 @@ RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockCont
     if (context.blockIndex == 0 && m_data.blurPreviewMode == BokehPreviewMode::Picture)
         m_sequence = m_buildSequence(context, m_data);
 
-    return MakeTileTasks(partCount, context, [this, &context](OVImageBuffer& tile, ProgressUpdateSink& progress) {
+    // A look that reads neighbours renders each tile's margin as well, and small tiles would repeat too much of it.
+    const int tiles = m_sequence.IsPointwise() ? PointwiseTileCount(partCount) : partCount;
+    return MakeTileTasks(tiles, context, [this, &context](OVImageBuffer& tile, ProgressUpdateSink& progress) {
         RenderTile(context, tile, progress);
     });
 }

@@ -227,6 +227,28 @@ TEST(ImageIO2, AJpegEncodedInBandsHasThePixelsOfOneEncodedWhole)
     }
 }
 
+TEST(ImageIO2, ALargeJpegDecodesToTheReferenceDecodersPixels)
+{
+    // Large enough that other threads bring in its pages while the decoder writes the first rows.
+    OVImageBuffer image(PixelOrganization::RGB(false, ColorSpaceId::SRGB), {0, 0, 2600, 2500}, 1);
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const std::array<int, 3> rgb{x * 255 / image.Width(), y * 255 / image.Height(), (x * 7 + y * 13) % 256};
+            std::ranges::copy(rgb, image.At<unsigned char>(x, y));
+        }
+    }
+    ASSERT_TRUE(Write(image, "large.jpg").Succeeded());
+    QProcess::execute("djpeg", {"-dct", "float", "-outfile", HomePath("large.ppm"), HomePath("large.jpg")});
+    const QImage reference(HomePath("large.ppm"));
+    ASSERT_EQ(reference.size(), QSize(2600, 2500));
+
+    Image decoded;
+    ASSERT_TRUE(Read("large.jpg", decoded).Succeeded());
+    const QImage ours = ImageBufferToQImage(*decoded).convertToFormat(reference.format());
+    ASSERT_EQ(ours.size(), reference.size());
+    EXPECT_TRUE(ours == reference);
+}
+
 TEST(ImageIO2, ATiffDeflatedInStripsKeepsEverySample)
 {
     const OVImageBuffer written = Noise(2);

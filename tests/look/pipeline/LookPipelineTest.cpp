@@ -17,10 +17,17 @@ TEST_F(LookPipeline, DefaultColorFilmLeavesThePictureAsItIs)
 
 TEST_F(LookPipeline, GrainAndDistortedVignetteJoinAcrossTilesBlocksAndRegions)
 {
+    // A look of pixel steps alone, which is cut into more tiles than parts.
     const Picture picture = MakePicture(700, 530);
     for (const FourCC mode : kModes) {
         RenderJob job = Job(picture, mode,
-                            {{Key::GrainStrength, 80.0}, {Key::VignetteAmount, 70}, {Key::VignetteDistortionSize, 5}});
+                            {{Key::GrainStrength, 80.0},
+                             {Key::VignetteAmount, 70},
+                             {Key::VignetteDistortionSize, 5},
+                             {Key::EnableToneCurve, true},
+                             {Key::CurveRgb, "RGBCurve: 4 0 0 0 0 0 0.03 0.25 0.2 0.75 0.82 1 0.98"},
+                             {Key::MasterSaturation, -10},
+                             {Key::Ink1Strength, 20}});
         const Picture whole = Render(job);
         EXPECT_EQ(LargestDifference(Render(job, 8), whole), 0);
         EXPECT_EQ(LargestDifference(Render(job, 3, 0), whole), 0);
