@@ -34,7 +34,23 @@ std::map<QString, QByteArray> Snapshot(const QString& folder)
     return files;
 }
 
-class Installation : public testing::Test {
+/// Each test starts in an empty home, whatever the tests before it left there.
+class InstallerTest : public testing::Test {
+protected:
+    InstallerTest()
+    {
+        for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+            QDir folder(qEnvironmentVariable(variable));
+            for (const QFileInfo& entry : folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                    : folder.remove(entry.fileName());
+        }
+    }
+};
+
+using HostDiscovery = InstallerTest;
+
+class Installation : public InstallerTest {
 protected:
     Installation() { WritePayload("7.1", "first"); }
 
@@ -48,7 +64,10 @@ protected:
 
     std::optional<InstallFailure> Install()
     {
-        return CarryOutPlan(InstallPlan::FromJson(PlanInstallation(files, hosts).ToJson()).value(), [](auto&) {});
+        InstallPlan plan = InstallPlan::FromJson(PlanInstallation(files, hosts).ToJson()).value();
+        if (auto refusal = AdmitPlan(plan, files.payloadRoot))
+            return refusal;
+        return CarryOutPlan(plan, [](auto&) {});
     }
 
     const QString root = HomePath("system");
@@ -59,7 +78,7 @@ protected:
 
 } // namespace
 
-TEST(HostDiscovery, OffersSupportedEditorsNewestFirst)
+TEST_F(HostDiscovery, OffersSupportedEditorsNewestFirst)
 {
     WritePathsFile("Adobe Photoshop CS5.1", "/opt/five");
     WritePathsFile("Adobe Photoshop CS6", QByteArray("/opt/six") + '\0');
@@ -76,7 +95,7 @@ TEST(HostDiscovery, OffersSupportedEditorsNewestFirst)
               "Adobe Photoshop CC 2014=/opt/extras|Adobe Photoshop CS6=/opt/six/Plug-Ins|Adobe Lightroom=");
 }
 
-TEST(HostDiscovery, FindsRunningHostsAndTheApplication)
+TEST_F(HostDiscovery, FindsRunningHostsAndTheApplication)
 {
     const std::vector<HostModel> hosts{CustomHost("/x"), {HostModel::Kind::PhotoManager, "", "", 0}};
     const std::pair<const char*, const char*> cases[] = {
@@ -88,7 +107,7 @@ TEST(HostDiscovery, FindsRunningHostsAndTheApplication)
     EXPECT_TRUE(RunningProgramNames().contains("installer_tests"));
 }
 
-TEST(HostDiscovery, WaitsOnlyForTheUsersOwnPrograms)
+TEST_F(HostDiscovery, WaitsOnlyForTheUsersOwnPrograms)
 {
     if (getuid() != 0)
         GTEST_SKIP() << "only an administrator can start a program as another user";
@@ -171,7 +190,8 @@ TEST_F(Installation, AFailureLeavesTheEarlierOneIntact)
 
     // All is copied, and the last item cannot be swapped in.
     InstallPlan plan = PlanInstallation(files, hosts);
-    plan.items.push_back({{}, root + '/' + QString(300, 'n'), "x"});
+    ASSERT_FALSE(AdmitPlan(plan, files.payloadRoot));
+    plan.items.push_back({{}, files.supportPath() + '/' + QString(300, 'n'), "x"});
     EXPECT_TRUE(CarryOutPlan(plan, [](auto&) {}));
     EXPECT_EQ(Snapshot(root), before);
 }
