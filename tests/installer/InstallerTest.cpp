@@ -4,6 +4,7 @@
 #include "installer/RunningHosts.h"
 #include "support/Files.h"
 #include "support/Printers.h"
+#include "support/TestHome.h"
 
 #include <QDirIterator>
 
@@ -37,15 +38,7 @@ std::map<QString, QByteArray> Snapshot(const QString& folder)
 /// Each test starts in an empty home, whatever the tests before it left there.
 class InstallerTest : public testing::Test {
 protected:
-    InstallerTest()
-    {
-        for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            QDir folder(qEnvironmentVariable(variable));
-            for (const QFileInfo& entry : folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-                entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
-                                                    : folder.remove(entry.fileName());
-        }
-    }
+    InstallerTest() { EmptyTestHome(); }
 };
 
 using HostDiscovery = InstallerTest;

@@ -11,3 +11,7 @@ public:
 private:
     QTemporaryDir m_root;
 };
+
+/// Empties the home folder and the XDG folders that a `TestHome` made, for a test that must not see what the tests
+/// before it in the same process left there.
+void EmptyTestHome();
