@@ -3,7 +3,6 @@
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/scan/Importer.h"
-#include "FrameworkLib/tasks/OVThreadPool.h"
 #include "LookControls.h"
 #include "UILib/export/ExportDialogs.h"
 #include "UILib/presets/SettingsWidget.h"
@@ -51,7 +50,6 @@ protected:
     {
         window.reset();
         EXPECT_TRUE(QTest::qWaitFor([] { return !MediaCache::Instance()->IsBusy(); }, kPatience));
-        OVThreadPool::Instance().Shutdown();
     }
 
     /// Opens a window and drops the photograph on it.

@@ -6,7 +6,6 @@
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/scan/Importer.h"
-#include "FrameworkLib/tasks/OVThreadPool.h"
 #include "UILib/export/ExportDialogs.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/widgets/theme/Theme.h"
@@ -39,7 +38,6 @@ protected:
     {
         window.reset();
         EXPECT_TRUE(QTest::qWaitFor([] { return !MediaCache::Instance()->IsBusy(); }, 20000));
-        OVThreadPool::Instance().Shutdown();
     }
 
     /// Opens a new window on two photographs, of which the first is selected.

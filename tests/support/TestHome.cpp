@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <gtest/gtest.h>
+
 #include <utility>
 
 TestHome::TestHome() : m_root(QDir::temp().filePath("velumine-test-XXXXXX"))
@@ -41,4 +43,12 @@ void EmptyTestHome()
                 QFile::remove(entry.filePath());
         }
     }
+}
+
+void EmptyTestHomeBeforeEachTest()
+{
+    struct Listener : testing::EmptyTestEventListener {
+        void OnTestStart(const testing::TestInfo&) override { EmptyTestHome(); }
+    };
+    testing::UnitTest::GetInstance()->listeners().Append(new Listener);
 }

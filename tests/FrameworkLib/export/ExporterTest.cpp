@@ -6,7 +6,6 @@
 #include "FrameworkLib/metadata/ConnectLibrary.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/scan/Importer.h"
-#include "FrameworkLib/tasks/OVThreadPool.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
 #include "raw/develop/RawReader.h"
 #include "raw/fixtures/TestDng.h"
@@ -15,6 +14,7 @@
 #include "support/LookTest.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
+#include "support/TestHome.h"
 #include "support/UsageReports.h"
 
 #include <QTest>
@@ -48,6 +48,9 @@ class ExporterTest : public LookTest {
 protected:
     ExporterTest()
     {
+        // Nothing that the tests before in the same process wrote or reported; the recorder keeps its folder.
+        EmptyTestHome();
+        QDir().mkpath(ReportsFolder());
         InstallClientId();
         SetRenderPipelineFactory(CreateLookPipeline);
         ConnectLibraryToFiles();
@@ -57,8 +60,6 @@ protected:
         QObject::connect(&m_exporter, &Exporter::FinishedRendering,
                          [this](OVResult result) { m_results.push_back(result); });
     }
-
-    ~ExporterTest() override { OVThreadPool::Instance().Shutdown(); }
 
     static MediaList Import(const QStringList& paths) { return Importer().ImportFiles(paths).added; }
     static QStringList Written() { return QDir(HomePath("out")).entryList(QDir::Files | QDir::Hidden); }

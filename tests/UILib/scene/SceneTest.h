@@ -5,7 +5,6 @@
 #include "FrameworkLib/metadata/ConnectLibrary.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/scan/Importer.h"
-#include "FrameworkLib/tasks/OVThreadPool.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/MainView.h"
 #include "UILib/scene/MainWidget.h"
@@ -43,7 +42,6 @@ protected:
     {
         widget.reset();
         EXPECT_TRUE(QTest::qWaitFor([] { return !MediaCache::Instance()->IsBusy(); }, 20000));
-        OVThreadPool::Instance().Shutdown();
     }
 
     static QString WritePhoto(const QString& name, QSize size = {1600, 1200})
