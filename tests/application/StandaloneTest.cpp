@@ -38,6 +38,9 @@ class StandaloneTest : public PresetTest {
 protected:
     StandaloneTest()
     {
+        // The library outlives a test: each starts with it empty.
+        for (const MediaItemPtr& item : DBManager::Instance()->GetItems(ItemType::All))
+            DBManager::Instance()->RemoveItem(item);
         m_facade.reset();
         m_facade = m_wiring.connectLayers();
         InitializeTheme();

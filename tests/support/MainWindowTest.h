@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/cache/MediaCache.h"
 #include "FrameworkLib/export/Exporter.h"
+#include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/metadata/ConnectLibrary.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/render/FilterRender.h"
@@ -27,6 +28,9 @@ class MainWindowTest : public PresetTest {
 protected:
     MainWindowTest()
     {
+        // The library outlives a test: each starts with it empty.
+        for (const MediaItemPtr& item : DBManager::Instance()->GetItems(ItemType::All))
+            DBManager::Instance()->RemoveItem(item);
         InitializeTheme();
         ConnectLibraryToFiles();
         SetRenderPipelineFactory(CreateLookPipeline);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,11 @@ TestHome::TestHome() : m_root(QDir::temp().filePath("velumine-test-XXXXXX"))
 
 void EmptyTestHome()
 {
+    // Preferences are held in memory as well as in their file.
+    QSettings preferences;
+    preferences.clear();
+    preferences.sync();
+
     for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
         const QDir folder(qEnvironmentVariable(variable));
         for (const QFileInfo& entry :

@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/cache/MediaCache.h"
 #include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/metadata/ConnectLibrary.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/scan/Importer.h"
@@ -33,6 +34,10 @@ protected:
 
     SceneTest()
     {
+        // The library and its notices outlive a test: each starts with it empty and nothing pending.
+        ItemDispatcher::Instance()->Flush();
+        for (const MediaItemPtr& item : DBManager::Instance()->GetItems(ItemType::All))
+            DBManager::Instance()->RemoveItem(item);
         InitializeTheme();
         ConnectLibraryToFiles();
         SetRenderPipelineFactory(CreateLookPipeline);
