@@ -4,7 +4,6 @@
 #include "installer/RunningHosts.h"
 #include "support/Files.h"
 #include "support/Printers.h"
-#include "support/TestHome.h"
 
 #include <QDirIterator>
 
@@ -35,15 +34,7 @@ std::map<QString, QByteArray> Snapshot(const QString& folder)
     return files;
 }
 
-/// Each test starts in an empty home, whatever the tests before it left there.
-class InstallerTest : public testing::Test {
-protected:
-    InstallerTest() { EmptyTestHome(); }
-};
-
-using HostDiscovery = InstallerTest;
-
-class Installation : public InstallerTest {
+class Installation : public testing::Test {
 protected:
     Installation() { WritePayload("7.1", "first"); }
 
@@ -71,7 +62,7 @@ protected:
 
 } // namespace
 
-TEST_F(HostDiscovery, OffersSupportedEditorsNewestFirst)
+TEST(HostDiscovery, OffersSupportedEditorsNewestFirst)
 {
     WritePathsFile("Adobe Photoshop CS5.1", "/opt/five");
     WritePathsFile("Adobe Photoshop CS6", QByteArray("/opt/six") + '\0');
@@ -88,7 +79,7 @@ TEST_F(HostDiscovery, OffersSupportedEditorsNewestFirst)
               "Adobe Photoshop CC 2014=/opt/extras|Adobe Photoshop CS6=/opt/six/Plug-Ins|Adobe Lightroom=");
 }
 
-TEST_F(HostDiscovery, FindsRunningHostsAndTheApplication)
+TEST(HostDiscovery, FindsRunningHostsAndTheApplication)
 {
     const std::vector<HostModel> hosts{CustomHost("/x"), {HostModel::Kind::PhotoManager, "", "", 0}};
     const std::pair<const char*, const char*> cases[] = {
@@ -100,7 +91,7 @@ TEST_F(HostDiscovery, FindsRunningHostsAndTheApplication)
     EXPECT_TRUE(RunningProgramNames().contains("installer_tests"));
 }
 
-TEST_F(HostDiscovery, WaitsOnlyForTheUsersOwnPrograms)
+TEST(HostDiscovery, WaitsOnlyForTheUsersOwnPrograms)
 {
     if (getuid() != 0)
         GTEST_SKIP() << "only an administrator can start a program as another user";

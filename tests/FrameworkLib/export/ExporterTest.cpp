@@ -14,7 +14,6 @@
 #include "support/LookTest.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
-#include "support/TestHome.h"
 #include "support/UsageReports.h"
 
 #include <QTest>
@@ -48,8 +47,7 @@ class ExporterTest : public LookTest {
 protected:
     ExporterTest()
     {
-        // Nothing that the tests before in the same process wrote or reported; the recorder keeps its folder.
-        EmptyTestHome();
+        // The recorder made its folder once, in the home of the first test.
         QDir().mkpath(ReportsFolder());
         InstallClientId();
         SetRenderPipelineFactory(CreateLookPipeline);

@@ -4,7 +4,6 @@
 #include "support/Photographs.h"
 #include "support/Printers.h"
 #include "support/ProgramRun.h"
-#include "support/TestHome.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +26,6 @@ namespace {
 
 class Wizard : public testing::Test {
 protected:
-    Wizard() { EmptyTestHome(); }
     ~Wizard() override { qputenv("XDG_DATA_HOME", m_dataFolder); }
 
     void Open()
