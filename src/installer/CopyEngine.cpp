@@ -388,7 +388,8 @@ private:
     {
         bool removed = false;
         for (const std::string& name : folder.EntryNames()) {
-            if (const auto status = folder.Status(name); IsWorkFolderName(name) && S_ISDIR(status->st_mode)) {
+            if (const auto status = IsWorkFolderName(name) ? folder.Status(name) : std::nullopt;
+                status && S_ISDIR(status->st_mode)) {
                 folder.Remove(name);
                 removed = true;
             }
