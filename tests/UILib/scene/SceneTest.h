@@ -38,6 +38,7 @@ protected:
         ItemDispatcher::Instance()->Flush();
         for (const MediaItemPtr& item : DBManager::Instance()->GetItems(ItemType::All))
             DBManager::Instance()->RemoveItem(item);
+        ItemDispatcher::Instance()->Flush();
         InitializeTheme();
         ConnectLibraryToFiles();
         SetRenderPipelineFactory(CreateLookPipeline);
