@@ -23,7 +23,7 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-struct HelperRun {
+struct CarriedOut {
     int exitCode = 0;
     QString reports;
 };
@@ -81,7 +81,7 @@ protected:
         process.closeWriteChannel();
     }
 
-    HelperRun CarryOut(const QByteArray& plan, std::optional<uid_t> user = {}) const
+    CarriedOut CarryOut(const QByteArray& plan, std::optional<uid_t> user = {}) const
     {
         QProcess process;
         Start(process, plan, user);
@@ -198,7 +198,7 @@ TEST_F(InstallerProcess, LeavesFilesThatOnlyTheOwnerOfTheChosenFolderMayChange)
         MakeFolder(files.prefix, owner, 0755);
         MakeFolder(files.companyAppSupportPath(), owner, 0777); // As an earlier installation left it.
 
-        const HelperRun run = CarryOut(Plan(), installer);
+        const CarriedOut run = CarryOut(Plan(), installer);
         ASSERT_EQ(run.exitCode, 0) << name << run.reports.toStdString();
         ASSERT_TRUE(QFileInfo(files.programPath()).isExecutable()) << name;
         for (const auto& [path, content] : Installed()) {
@@ -257,7 +257,7 @@ TEST_F(InstallerProcess, RefusesAPlanBeyondTheProductsOwnFilesAndChangesNothing)
             QFile::link(victims, linkInPlaceOf);
         }
         const auto before = Everything();
-        const HelperRun run = CarryOut(QJsonDocument(plan).toJson());
+        const CarriedOut run = CarryOut(QJsonDocument(plan).toJson());
         EXPECT_NE(run.exitCode, 0) << name;
         EXPECT_THAT(run.reports.toStdString(), testing::HasSubstr(QJsonDocument(QJsonObject{{"failed", refused}})
                                                                       .toJson(QJsonDocument::Compact)
@@ -281,14 +281,14 @@ TEST_F(InstallerProcess, AKillAtAnyMomentLeavesEachFileOldOrNewAndTheNextRunTidi
     // Microseconds from the first report to the end: the kills fall into as long a time after the first report.
     qint64 copyTime = 0;
     const auto carryOut = [&](const QByteArray& plan) {
-        QProcess helper;
-        Start(helper, plan);
-        EXPECT_TRUE(helper.waitForReadyRead(30'000));
+        QProcess process;
+        Start(process, plan);
+        EXPECT_TRUE(process.waitForReadyRead(30'000));
         QElapsedTimer clock;
         clock.start();
-        EXPECT_TRUE(helper.waitForFinished(30'000));
+        EXPECT_TRUE(process.waitForFinished(30'000));
         copyTime = clock.nsecsElapsed() / 1000;
-        EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardOutput().toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardOutput().toStdString();
     };
 
     std::map<char, std::map<QString, QByteArray>> versions;
@@ -306,13 +306,13 @@ TEST_F(InstallerProcess, AKillAtAnyMomentLeavesEachFileOldOrNewAndTheNextRunTidi
         const char next = installed == 'a' ? 'b' : 'a';
         WritePayload(next, kSize);
         const QByteArray plan = Plan();
-        QProcess helper;
-        Start(helper, plan);
-        ASSERT_TRUE(helper.waitForReadyRead(30'000));
+        QProcess process;
+        Start(process, plan);
+        ASSERT_TRUE(process.waitForReadyRead(30'000));
         usleep(useconds_t(std::uniform_int_distribution<qint64>(0, copyTime)(random)));
-        ::kill(pid_t(helper.processId()), SIGKILL);
-        ASSERT_TRUE(helper.waitForFinished(30'000));
-        interrupted += helper.exitStatus() == QProcess::CrashExit;
+        ::kill(pid_t(process.processId()), SIGKILL);
+        ASSERT_TRUE(process.waitForFinished(30'000));
+        interrupted += process.exitStatus() == QProcess::CrashExit;
 
         const auto now = Installed();
         for (const auto& [path, content] : versions[next]) {
@@ -362,7 +362,7 @@ TEST_F(InstallerProcess, AFullDiskLeavesTheEarlierInstallationAsItWas)
         WritePayload(next, kSize);
         const QByteArray plan = Plan();
         disk.Fill(kRoom * step / kSteps);
-        const HelperRun run = CarryOut(plan);
+        const CarriedOut run = CarryOut(plan);
         disk.Empty();
 
         const auto now = Installed();
