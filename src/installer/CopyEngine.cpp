@@ -1,130 +1,419 @@
 #include "installer/CopyEngine.h"
 
 #include "FrameworkLib/product/Product.h"
-#include "FrameworkLib/product/SafeFile.h"
+#include "installer/FolderHandle.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
+#include <array>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <map>
 #include <ranges>
 #include <unistd.h>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-constexpr auto kOpenToGroup = fs::perms(0775);
-constexpr auto kSystemFolder = fs::perms(0755);
-constexpr auto kWrittenFile = fs::perms(0664);
+constexpr mode_t kFolderMode = 0755;
+constexpr mode_t kProgramMode = 0755;
+constexpr mode_t kDataMode = 0644;
 
-fs::path NativePath(const QString& path)
+/// The work folders beside the items. What an interrupted run leaves of them goes on the next run.
+const std::string kWorkStem = ".installing-";
+const std::string kStagedName = "item";
+const std::string kOldName = "old";
+
+std::string Native(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
 }
 
-void Check(bool succeeded)
+bool IsWorkFolderName(const std::string& name)
 {
-    if (!succeeded)
-        throw std::system_error(errno, std::generic_category());
+    return name.size() == kWorkStem.size() + 6 && name.starts_with(kWorkStem);
 }
 
-/// Changes that are taken back unless they are confirmed.
+/// To whom installed items go: whoever owns the folder that they are installed below, so that an administrator's
+/// installation into a user's own folder leaves files of the user's, and one into a system folder leaves the
+/// system's. Without rights, items stay the installing user's.
+class Owner {
+public:
+    explicit Owner(const struct stat& folder)
+    {
+        if (geteuid() == 0 && folder.st_uid != 0)
+            m_handTo = {folder.st_uid, folder.st_gid};
+    }
+
+    void Take(int descriptor) const
+    {
+        if (m_handTo)
+            CheckCall(fchown(descriptor, m_handTo->first, m_handTo->second));
+    }
+
+    void TakeLink(const FolderHandle& folder, const std::string& name) const
+    {
+        if (m_handTo)
+            CheckCall(
+                fchownat(folder.Descriptor(), name.c_str(), m_handTo->first, m_handTo->second, AT_SYMLINK_NOFOLLOW));
+    }
+
+private:
+    std::optional<std::pair<uid_t, gid_t>> m_handTo;
+};
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int value) : m_value(CheckCall(value)) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (m_value >= 0)
+            close(m_value);
+    }
+
+    int Value() const { return m_value; }
+
+    /// Closing reports what the disk could not take.
+    void Close() { CheckCall(close(std::exchange(m_value, -1))); }
+
+private:
+    int m_value;
+};
+
+void WriteAll(int descriptor, const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = write(descriptor, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        bytes += CheckCall(written);
+        size -= std::size_t(written);
+    }
+}
+
+void CopyBytes(int from, int to)
+{
+    std::vector<char> buffer(1 << 18);
+    for (;;) {
+        const ssize_t read = ::read(from, buffer.data(), buffer.size());
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (CheckCall(read) == 0)
+            return;
+        WriteAll(to, buffer.data(), std::size_t(read));
+    }
+}
+
+/// A new file in `folder`, with its content, mode and owner, and on the disk when this returns.
+void WriteNewFile(const FolderHandle& folder, const std::string& name, mode_t mode, const Owner& owner,
+                  const std::function<void(int)>& write)
+{
+    FileDescriptor file(
+        openat(folder.Descriptor(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    write(file.Value());
+    CheckCall(fchmod(file.Value(), mode));
+    owner.Take(file.Value());
+    CheckCall(fsync(file.Value()));
+    file.Close();
+}
+
+/// Copies an entry of the payload. Folders and programs become 0755 and other files 0644, whatever they were; links
+/// are copied as links, never followed.
+void CopyEntry(const FolderHandle& from, const std::string& name, const FolderHandle& to, const std::string& copyName,
+               const Owner& owner)
+{
+    const auto status = from.Status(name);
+    if (!status)
+        throw std::system_error(ENOENT, std::generic_category());
+
+    if (S_ISLNK(status->st_mode)) {
+        std::array<char, 4096> target{};
+        const ssize_t length = CheckCall(readlinkat(from.Descriptor(), name.c_str(), target.data(), target.size()));
+        if (std::size_t(length) == target.size())
+            throw std::system_error(ENAMETOOLONG, std::generic_category());
+        CheckCall(
+            symlinkat(std::string(target.data(), std::size_t(length)).c_str(), to.Descriptor(), copyName.c_str()));
+        owner.TakeLink(to, copyName);
+    } else if (S_ISDIR(status->st_mode)) {
+        const FolderHandle source = from.Open(name);
+        const FolderHandle copy = to.Make(copyName, 0700);
+        for (const std::string& entry : source.EntryNames())
+            CopyEntry(source, entry, copy, entry, owner);
+        CheckCall(fchmod(copy.Descriptor(), kFolderMode));
+        owner.Take(copy.Descriptor());
+        copy.Sync();
+    } else if (S_ISREG(status->st_mode)) {
+        const FileDescriptor source(openat(from.Descriptor(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        const mode_t mode = (status->st_mode & 0111) != 0 ? kProgramMode : kDataMode;
+        WriteNewFile(to, copyName, mode, owner, [&](int copy) { CopyBytes(source.Value(), copy); });
+    } else {
+        throw std::runtime_error("The payload holds something that is neither file, folder nor link.");
+    }
+}
+
+/// Changes that are taken back unless they are confirmed. Every folder below the plan's chosen folders is reached
+/// from them without following links.
 class Transaction {
 public:
-    explicit Transaction(const InstallPlan& plan) : m_plan(plan) {}
+    explicit Transaction(const InstallPlan& plan) : m_roots(plan.plugInFolders)
+    {
+        m_roots << plan.prefix;
+        std::sort(m_roots.begin(), m_roots.end(),
+                  [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    }
+
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
 
     ~Transaction()
     {
-        std::error_code ignored;
-        for (const auto& [from, to] : m_renames | std::views::reverse)
-            fs::rename(to, from, ignored);
-        for (const fs::path& folder : m_workFolders)
-            fs::remove_all(folder, ignored);
-        for (const fs::path& folder : m_newFolders | std::views::reverse)
-            fs::remove(folder, ignored);
+        for (const auto& [index, kind] : m_swaps | std::views::reverse) {
+            try {
+                TakeBack(m_staged[index], kind);
+            } catch (const std::exception&) {
+                // What cannot be taken back stays as it is.
+            }
+        }
+        for (const auto& [folder, name] : m_workFolders) {
+            try {
+                folder->Remove(name);
+                folder->Sync();
+            } catch (const std::exception&) {
+                // The next run removes it.
+            }
+        }
+        for (const auto& [folder, name] : m_newFolders | std::views::reverse)
+            unlinkat(folder->Descriptor(), name.c_str(), AT_REMOVEDIR);
     }
 
-    /// Makes the item beside its destination and returns where it is.
-    fs::path Stage(const InstallPlan::Item& item)
+    /// Makes the item in a work folder beside its destination.
+    void Stage(const InstallPlan::Item& item)
     {
-        const fs::path folder = NativePath(item.destination).parent_path();
-        EnsureDirExists(folder);
-        const fs::path staged = NewWorkFolder(folder) / "item";
+        const QFileInfo destination(item.destination);
+        FolderHandle& folder = FolderAt(destination.path());
+        const std::string workName = folder.MakeUnique(kWorkStem);
+        m_workFolders.emplace_back(&folder, workName);
+        FolderHandle work = folder.Open(workName);
 
+        const Owner& owner = m_owners.at(RootOf(item.destination));
         if (item.source.isEmpty()) {
-            if (QString error; !ReplaceFile(QFile::decodeName(staged.c_str()), item.content, &error))
-                throw std::runtime_error(error.toStdString());
-            HandToUser(staged, kWrittenFile);
-            return staged;
+            WriteNewFile(work, kStagedName, kDataMode, owner,
+                         [&](int file) { WriteAll(file, item.content.constData(), std::size_t(item.content.size())); });
+        } else {
+            const QFileInfo source(item.source);
+            CopyEntry(FolderHandle::AtPath(Native(source.path())), Native(source.fileName()), work, kStagedName, owner);
         }
-
-        fs::copy(NativePath(item.source), staged, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-        HandToUser(staged, kOpenToGroup);
-        if (fs::is_directory(fs::symlink_status(staged))) {
-            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(staged))
-                HandToUser(entry.path(), kOpenToGroup);
-        }
-        return staged;
+        work.Sync();
+        m_staged.push_back({&folder, std::move(work), Native(destination.fileName())});
     }
 
-    void Remove(const fs::path& path)
+    /// Puts a staged item in place in one step; the earlier version, if any, goes into the work folder.
+    void SwapIn(std::size_t index)
     {
-        if (fs::exists(fs::symlink_status(path)))
-            Rename(path, NewWorkFolder(path.parent_path()) / "old");
+        const Staged& staged = m_staged.at(index);
+        const int folder = staged.folder->Descriptor();
+        const int work = staged.work.Descriptor();
+        if (!staged.folder->Status(staged.name)) {
+            Swap(index, Kind::MovedIn);
+        } else if (renameat2(work, kStagedName.c_str(), folder, staged.name.c_str(), RENAME_EXCHANGE) == 0) {
+            m_swaps.emplace_back(index, Kind::Exchanged);
+        } else if (errno == EINVAL || errno == ENOSYS) { // A file system that cannot exchange.
+            Swap(index, Kind::MovedAside);
+            Swap(index, Kind::MovedIn);
+        } else {
+            CheckCall(-1);
+        }
+        staged.folder->Sync();
+        staged.work.Sync();
     }
 
-    void Rename(const fs::path& from, const fs::path& to)
+    /// Finds an older copy of a plug-in, to be removed once the rest is in place. It must be a plain file; a folder
+    /// on the way to it that is missing means that there is nothing to remove.
+    void Doom(const QString& path)
     {
-        fs::rename(from, to);
-        m_renames.emplace_back(from, to);
+        const QString root = RootOf(path);
+        const QStringList names = path.mid(root.size() + 1).split('/');
+        std::optional<FolderHandle> folder = FolderHandle::AtPath(Native(root));
+        for (const QString& name : names.mid(0, names.size() - 1)) {
+            if (!folder->Status(Native(name))) {
+                m_doomed.emplace_back();
+                return;
+            }
+            folder = folder->Open(Native(name));
+        }
+        const std::string name = Native(names.last());
+        const auto status = folder->Status(name);
+        if (status && !S_ISREG(status->st_mode))
+            throw std::runtime_error("This is not a file.");
+        m_doomed.emplace_back();
+        if (status)
+            m_doomed.back().emplace(std::move(*folder), name);
     }
 
     void Confirm()
     {
-        m_renames.clear();
+        m_swaps.clear();
         m_newFolders.clear();
     }
 
+    void RemoveDoomed(std::size_t index)
+    {
+        if (const auto& doomed = m_doomed.at(index)) {
+            CheckCall(unlinkat(doomed->first.Descriptor(), doomed->second.c_str(), 0));
+            doomed->first.Sync();
+        }
+    }
+
 private:
-    /// Closed to everybody else, so that nobody can swap a link in while we work there.
-    fs::path NewWorkFolder(const fs::path& parent)
-    {
-        std::string name = parent / ".installing-XXXXXX";
-        Check(mkdtemp(name.data()) != nullptr);
-        return m_workFolders.emplace_back(name);
-    }
+    enum class Kind { MovedIn, MovedAside, Exchanged };
 
-    void EnsureDirExists(const fs::path& folder)
-    {
-        if (fs::exists(folder))
-            return;
-        EnsureDirExists(folder.parent_path());
-        fs::create_directory(folder);
-        m_newFolders.push_back(folder);
+    struct Staged {
+        FolderHandle* folder; ///< Holds the destination.
+        FolderHandle work;
+        std::string name; ///< The destination's.
+    };
 
-        // Folders that other programs share, such as "bin", stay the system's.
-        if (std::ranges::count(folder, NativePath(CompanyName())) > 0)
-            HandToUser(folder, kOpenToGroup);
+    void Swap(std::size_t index, Kind kind)
+    {
+        const Staged& staged = m_staged[index];
+        const int folder = staged.folder->Descriptor();
+        const int work = staged.work.Descriptor();
+        if (kind == Kind::MovedIn)
+            CheckCall(renameat(work, kStagedName.c_str(), folder, staged.name.c_str()));
         else
-            fs::permissions(folder, kSystemFolder, fs::perm_options::replace | fs::perm_options::nofollow);
+            CheckCall(renameat(folder, staged.name.c_str(), work, kOldName.c_str()));
+        m_swaps.emplace_back(index, kind);
     }
 
-    void HandToUser(const fs::path& path, fs::perms permissions) const
+    static void TakeBack(const Staged& staged, Kind kind)
     {
-        if (!fs::is_symlink(path))
-            fs::permissions(path, permissions, fs::perm_options::replace | fs::perm_options::nofollow);
-        if (geteuid() == 0)
-            Check(lchown(path.c_str(), m_plan.owner, m_plan.group) == 0);
+        const int folder = staged.folder->Descriptor();
+        const int work = staged.work.Descriptor();
+        if (kind == Kind::Exchanged)
+            CheckCall(renameat2(work, kStagedName.c_str(), folder, staged.name.c_str(), RENAME_EXCHANGE));
+        else if (kind == Kind::MovedIn)
+            CheckCall(renameat(folder, staged.name.c_str(), work, kStagedName.c_str()));
+        else
+            CheckCall(renameat(work, kOldName.c_str(), folder, staged.name.c_str()));
+        staged.folder->Sync();
     }
 
-    const InstallPlan& m_plan;
-    std::vector<std::pair<fs::path, fs::path>> m_renames;
-    std::vector<fs::path> m_workFolders;
-    std::vector<fs::path> m_newFolders;
+    /// The chosen folder that the path lies in or below, the innermost one if several do.
+    QString RootOf(const QString& path) const
+    {
+        const auto root = std::ranges::find_if(
+            m_roots, [&](const QString& root) { return path == root || path.startsWith(root + '/'); });
+        if (root == m_roots.end())
+            throw std::runtime_error("The path lies outside the chosen folders.");
+        return *root;
+    }
+
+    /// The folder, made if it is missing, with the work of an interrupted run in it removed.
+    FolderHandle& FolderAt(const QString& path)
+    {
+        if (const auto known = m_folders.find(path); known != m_folders.end())
+            return known->second;
+
+        const QString root = RootOf(path);
+        if (path == root) {
+            FolderHandle& folder = m_folders.emplace(path, OpenMaking(path)).first->second;
+            RemoveWork(folder);
+            return folder;
+        }
+
+        FolderHandle& parent = FolderAt(QFileInfo(path).path());
+        const std::string name = Native(QFileInfo(path).fileName());
+        const Owner& owner = m_owners.at(root);
+        std::optional<FolderHandle> folder;
+        if (parent.Status(name)) {
+            folder = parent.Open(name);
+            // A folder of the company's own, which an earlier installation may have left open to others.
+            if (path.mid(root.size()).split('/').contains(CompanyName())) {
+                struct stat status {};
+                CheckCall(fstat(folder->Descriptor(), &status));
+                if (geteuid() == 0 || status.st_uid == geteuid()) {
+                    CheckCall(fchmod(folder->Descriptor(), kFolderMode));
+                    owner.Take(folder->Descriptor());
+                }
+            }
+        } else {
+            folder = MakeFolder(parent, name, owner);
+        }
+        FolderHandle& made = m_folders.emplace(path, std::move(*folder)).first->second;
+        RemoveWork(made);
+        return made;
+    }
+
+    /// A chosen folder, and the owner of what goes below it. Links on the way to it are followed.
+    FolderHandle OpenMaking(const QString& path)
+    {
+        try {
+            FolderHandle folder = FolderHandle::AtPath(Native(path));
+            if (!m_owners.contains(path)) {
+                struct stat status {};
+                CheckCall(fstat(folder.Descriptor(), &status));
+                m_owners.emplace(path, Owner(status));
+            }
+            return folder;
+        } catch (const std::system_error& error) {
+            if (error.code() != std::errc::no_such_file_or_directory || QFileInfo(path).isRoot())
+                throw;
+        }
+
+        // Below the nearest folder that exists, and owned as it is.
+        const QString parentPath = QFileInfo(path).path();
+        if (!m_folders.contains(parentPath))
+            m_folders.emplace(parentPath, OpenMaking(parentPath));
+        FolderHandle& parent = m_folders.at(parentPath);
+        const Owner owner = m_owners.at(parentPath);
+        m_owners.emplace(path, owner);
+        return MakeFolder(parent, Native(QFileInfo(path).fileName()), owner);
+    }
+
+    FolderHandle MakeFolder(FolderHandle& parent, const std::string& name, const Owner& owner)
+    {
+        FolderHandle folder = parent.Make(name, kFolderMode);
+        m_newFolders.emplace_back(&parent, name);
+        owner.Take(folder.Descriptor());
+        parent.Sync();
+        return folder;
+    }
+
+    static void RemoveWork(const FolderHandle& folder)
+    {
+        bool removed = false;
+        for (const std::string& name : folder.EntryNames()) {
+            if (const auto status = IsWorkFolderName(name) ? folder.Status(name) : std::nullopt;
+                status && S_ISDIR(status->st_mode)) {
+                folder.Remove(name);
+                removed = true;
+            }
+        }
+        if (removed)
+            folder.Sync();
+    }
+
+    QStringList m_roots;
+    std::map<QString, Owner> m_owners;
+    std::map<QString, FolderHandle> m_folders; ///< Its nodes stay where they are, so pointers to them hold.
+    std::vector<std::pair<FolderHandle*, std::string>> m_newFolders;
+    std::vector<std::pair<FolderHandle*, std::string>> m_workFolders;
+    std::vector<Staged> m_staged;
+    std::vector<std::pair<std::size_t, Kind>> m_swaps;
+    std::vector<std::optional<std::pair<FolderHandle, std::string>>> m_doomed;
 };
+
+QString Reason(const std::system_error& error)
+{
+    if (error.code() == std::errc::too_many_symbolic_link_levels || error.code() == std::errc::not_a_directory)
+        return QCoreApplication::translate("Installer", "A link or a file lies where a folder should be.");
+    return QString::fromStdString(error.code().message());
+}
 
 } // namespace
 
@@ -133,24 +422,25 @@ std::optional<InstallFailure> CarryOutPlan(const InstallPlan& plan, const std::f
     QString current;
     try {
         Transaction transaction(plan);
-        std::vector<fs::path> staged;
         for (const InstallPlan::Item& item : plan.items) {
             current = item.destination;
             onItem(QFileInfo(current).fileName());
-            staged.push_back(transaction.Stage(item));
+            transaction.Stage(item);
         }
-
         for (const QString& path : plan.obsolete)
-            transaction.Remove(NativePath(current = path));
-        for (std::size_t i = 0; i < staged.size(); ++i) {
+            transaction.Doom(current = path);
+        for (std::size_t i = 0; i < plan.items.size(); ++i) {
             current = plan.items[i].destination;
-            transaction.Remove(NativePath(current));
-            transaction.Rename(staged[i], NativePath(current));
+            transaction.SwapIn(i);
         }
         transaction.Confirm();
+        for (qsizetype i = 0; i < plan.obsolete.size(); ++i) {
+            current = plan.obsolete[i];
+            transaction.RemoveDoomed(std::size_t(i));
+        }
         return std::nullopt;
     } catch (const std::system_error& error) {
-        return InstallFailure{current, QString::fromStdString(error.code().message())};
+        return InstallFailure{current, Reason(error)};
     } catch (const std::exception& error) {
         return InstallFailure{current, error.what()};
     }

@@ -40,11 +40,15 @@ int CarryOutPlanFromStandardInput()
     std::signal(SIGXFSZ, SIG_IGN);
 
     QFile input;
-    const auto plan = input.open(stdin, QIODevice::ReadOnly) ? InstallPlan::FromJson(input.readAll()) : std::nullopt;
+    auto plan = input.open(stdin, QIODevice::ReadOnly) ? InstallPlan::FromJson(input.readAll()) : std::nullopt;
     if (!plan)
         return EXIT_FAILURE;
 
-    if (const auto failure = CarryOutPlan(*plan, [](const QString& name) { Report({{"installing", name}}); })) {
+    // The plan may come from anyone: it is held against what this installer carries before anything changes.
+    auto failure = AdmitPlan(*plan, PlugInFilesModel::OwnPayloadRoot());
+    if (!failure)
+        failure = CarryOutPlan(*plan, [](const QString& name) { Report({{"installing", name}}); });
+    if (failure) {
         Report({{"failed", failure->path}, {"reason", failure->reason}});
         return EXIT_FAILURE;
     }

@@ -36,15 +36,12 @@ bool InstallPlan::NeedsRights() const
 QByteArray InstallPlan::ToJson() const
 {
     QJsonArray list;
-    for (const Item& item : items) {
-        list << QJsonObject{{"source", item.source},
-                            {"destination", item.destination},
-                            {"content", QString::fromLatin1(item.content.toBase64())}};
-    }
-    return QJsonDocument({{"items", list},
-                          {"obsolete", QJsonArray::fromStringList(obsolete)},
-                          {"owner", qint64{owner}},
-                          {"group", qint64{group}}})
+    for (const Item& item : items)
+        list << QJsonObject{{"destination", item.destination}};
+    return QJsonDocument({{"prefix", prefix},
+                          {"plugInFolders", QJsonArray::fromStringList(plugInFolders)},
+                          {"items", list},
+                          {"obsolete", QJsonArray::fromStringList(obsolete)}})
         .toJson();
 }
 
@@ -52,18 +49,14 @@ std::optional<InstallPlan> InstallPlan::FromJson(const QByteArray& text)
 {
     const QJsonDocument document = QJsonDocument::fromJson(text);
     InstallPlan plan;
-    plan.owner = document["owner"].toVariant().toUInt();
-    plan.group = document["group"].toVariant().toUInt();
+    plan.prefix = document["prefix"].toString();
+    plan.plugInFolders = document["plugInFolders"].toVariant().toStringList();
     plan.obsolete = document["obsolete"].toVariant().toStringList();
-    for (const QJsonValue item : document["items"].toArray()) {
-        plan.items.push_back({item["source"].toString(), item["destination"].toString(),
-                              QByteArray::fromBase64(item["content"].toString().toLatin1())});
-    }
+    for (const QJsonValue item : document["items"].toArray())
+        plan.items.push_back({{}, item["destination"].toString()});
 
-    const auto isSound = [](const Item& item) {
-        return IsPlainPath(item.destination) && (item.source.isEmpty() || IsPlainPath(item.source));
-    };
-    if (!document.isObject() || !std::ranges::all_of(plan.items, isSound) ||
+    if (!document.isObject() || !IsPlainPath(plan.prefix) || !std::ranges::all_of(plan.plugInFolders, IsPlainPath) ||
+        !std::ranges::all_of(plan.items, IsPlainPath, &Item::destination) ||
         !std::ranges::all_of(plan.obsolete, IsPlainPath))
         return std::nullopt;
     return plan;

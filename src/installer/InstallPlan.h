@@ -7,7 +7,8 @@
 #include <vector>
 
 /// Everything that an installation changes outside the user's own folders. It is drawn up with the user's rights and
-/// carried out by a process that may have more.
+/// carried out by a process that may have more, which takes from it only the folders chosen and the paths to change,
+/// and admits those only when they are this product's own (`AdmitPlan`).
 struct InstallPlan {
     struct Item {
         QString source; ///< A file or folder to copy; empty for a file with `content`.
@@ -15,14 +16,15 @@ struct InstallPlan {
         QByteArray content{};
     };
 
+    QString prefix;            ///< The program goes into "bin" below it, its support files into "share".
+    QStringList plugInFolders; ///< The selected hosts' plug-in folders.
     std::vector<Item> items;
-    QStringList obsolete; ///< Older copies to remove.
-    uint owner = 0;
-    uint group = 0;
+    QStringList obsolete; ///< Older copies of the plug-ins, to remove.
 
     /// Whether this process may not write where the plan does.
     bool NeedsRights() const;
 
+    /// The folders and the paths; sources and contents stay behind.
     QByteArray ToJson() const;
 
     /// None for a text that is no plan, or names a path that is not absolute and plain.

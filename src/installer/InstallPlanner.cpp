@@ -4,11 +4,11 @@
 #include "FrameworkLib/product/Product.h"
 #include "FrameworkLib/product/SafeFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDirIterator>
 
 #include <algorithm>
-#include <unistd.h>
 
 namespace {
 
@@ -46,21 +46,25 @@ QByteArray DesktopEntry(const QString& program)
         .toUtf8();
 }
 
+/// What the planner leaves out because it is in place already, or includes anyway.
+enum class Scope { Needed, Everything };
+
 class Planner {
 public:
-    explicit Planner(const PlugInFilesModel& files) : m_files(files) {}
+    Planner(const PlugInFilesModel& files, Scope scope) : m_files(files), m_scope(scope) { plan.prefix = files.prefix; }
 
     void installAnalytics()
     {
         const QString idFile = m_files.companyAppSupportPath() + "/DuzezoRuzorura.guid";
-        if (!QFileInfo::exists(idFile))
+        if (m_scope == Scope::Everything || !QFileInfo::exists(idFile))
             plan.items.push_back({{}, idFile, NewIdText().toUtf8() + '\n'});
     }
 
     void installTranslations()
     {
         for (const QFileInfo& source : m_files.Payload("Translations")) {
-            if (IsOkToInstallByModificationTime(source, m_files.productAppSupportPath() + '/' + source.fileName()))
+            if (m_scope == Scope::Everything ||
+                IsOkToInstallByModificationTime(source, m_files.productAppSupportPath() + '/' + source.fileName()))
                 Add(source, m_files.productAppSupportPath());
         }
     }
@@ -74,7 +78,7 @@ public:
     void installStandAloneApps()
     {
         const QString payload = m_files.payloadRoot + "/Standalone";
-        if (QFileInfo::exists(m_files.programPath()) &&
+        if (m_scope == Scope::Needed && QFileInfo::exists(m_files.programPath()) &&
             !IsVersionOkToInstall(VersionIn(payload), VersionIn(m_files.productAppSupportPath())))
             return;
 
@@ -89,16 +93,18 @@ public:
 
     void installPlugIns(const QString& hostFolder)
     {
+        plan.plugInFolders << hostFolder;
         const QFileInfoList filter = m_files.Payload("PlugIn");
         const QFileInfoList automation = m_files.Payload("LayerRunner");
         for (const QFileInfo& source : filter)
             Add(source, hostFolder + '/' + ProductSubpath());
         for (const QFileInfo& source : automation)
             Add(source, hostFolder + '/' + CompanyName());
-        unInstallForHost(hostFolder, filter + automation);
+        if (m_scope == Scope::Needed)
+            unInstallForHost(hostFolder, filter + automation);
     }
 
-    InstallPlan plan{{}, {}, getuid(), getgid()};
+    InstallPlan plan;
 
 private:
     void Add(const QFileInfo& source, const QString& folder)
@@ -128,22 +134,61 @@ private:
     }
 
     const PlugInFilesModel& m_files;
+    const Scope m_scope;
 };
 
-} // namespace
-
-InstallPlan PlanInstallation(const PlugInFilesModel& files, const std::vector<HostModel>& hosts)
+InstallPlan Plan(const PlugInFilesModel& files, const std::vector<HostModel>& hosts, Scope scope)
 {
-    Planner planner(files);
+    Planner planner(files, scope);
     planner.installAnalytics();
     planner.installTranslations();
     planner.installSettings();
     planner.installStandAloneApps();
     for (const HostModel& host : hosts) {
         if (host.hostIsSelected && host.plugInPath.startsWith('/'))
-            planner.installPlugIns(host.plugInPath);
+            planner.installPlugIns(QDir::cleanPath(host.plugInPath));
     }
     return planner.plan;
+}
+
+} // namespace
+
+InstallPlan PlanInstallation(const PlugInFilesModel& files, const std::vector<HostModel>& hosts)
+{
+    return Plan(files, hosts, Scope::Needed);
+}
+
+std::optional<InstallFailure> AdmitPlan(InstallPlan& plan, const QString& payloadRoot)
+{
+    std::vector<HostModel> hosts;
+    for (const QString& folder : plan.plugInFolders)
+        hosts.push_back(CustomHost(folder));
+    const PlugInFilesModel files{payloadRoot, plan.prefix};
+    const InstallPlan everything = Plan(files, hosts, Scope::Everything);
+
+    for (InstallPlan::Item& item : plan.items) {
+        const auto ours = std::ranges::find(everything.items, item.destination, &InstallPlan::Item::destination);
+        if (ours == everything.items.end())
+            return InstallFailure{item.destination, QCoreApplication::translate(
+                                                        "Installer", "This is no place for a file of the product.")};
+        item = *ours;
+    }
+
+    // Older copies of the plug-ins, by name, below the plug-in folders and nowhere else.
+    QStringList plugIns;
+    for (const char* folder : {"PlugIn", "LayerRunner"}) {
+        for (const QFileInfo& entry : files.Payload(folder))
+            plugIns << entry.fileName();
+    }
+    const auto isOlderCopy = [&](const QString& path) {
+        return plugIns.contains(QFileInfo(path).fileName()) &&
+               std::ranges::any_of(plan.plugInFolders,
+                                   [&](const QString& folder) { return path.startsWith(folder + '/'); }) &&
+               std::ranges::count(everything.items, path, &InstallPlan::Item::destination) == 0;
+    };
+    if (const auto other = std::ranges::find_if_not(plan.obsolete, isOlderCopy); other != plan.obsolete.end())
+        return InstallFailure{*other, QCoreApplication::translate("Installer", "This is no older copy of a plug-in.")};
+    return std::nullopt;
 }
 
 QString FinishInstallationForUser(const PlugInFilesModel& files, const std::vector<HostModel>& hosts)

@@ -4,6 +4,7 @@
 #include "FrameworkLib/product/Product.h"
 #include "FrameworkLib/product/SafeFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 QFileInfoList PlugInFilesModel::Payload(const QString& folder) const
@@ -19,6 +20,11 @@ QString PlugInFilesModel::companyAppSupportPath() const
 QString PlugInFilesModel::productAppSupportPath() const
 {
     return supportPath() + '/' + ProductSubpath();
+}
+
+QString PlugInFilesModel::OwnPayloadRoot()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../payload");
 }
 
 QString PlugInFilesModel::userSettingsPath()

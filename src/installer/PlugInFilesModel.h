@@ -17,6 +17,9 @@ struct PlugInFilesModel {
     QString companyAppSupportPath() const;
     QString productAppSupportPath() const;
 
+    /// The payload that this installer carries: beside the folder that holds the program.
+    static QString OwnPayloadRoot();
+
     /// The user's own presets.
     static QString userSettingsPath();
     static bool IsUserFolder(const QString& folder);

@@ -32,8 +32,8 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.process(application);
 
-    setup.files.prefix = QDir(parser.value(prefix)).absolutePath();
-    setup.files.payloadRoot = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../payload");
+    setup.files.prefix = QDir::cleanPath(QDir(parser.value(prefix)).absolutePath());
+    setup.files.payloadRoot = PlugInFilesModel::OwnPayloadRoot();
     setup.installerProgram = QCoreApplication::applicationFilePath();
     setup.runningPrograms = RunningProgramNames;
 

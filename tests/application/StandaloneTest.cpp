@@ -3,7 +3,6 @@
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/scan/Importer.h"
-#include "FrameworkLib/tasks/OVThreadPool.h"
 #include "LookControls.h"
 #include "UILib/export/ExportDialogs.h"
 #include "UILib/presets/SettingsWidget.h"
@@ -39,6 +38,9 @@ class StandaloneTest : public PresetTest {
 protected:
     StandaloneTest()
     {
+        // The library outlives a test: each starts with it empty.
+        for (const MediaItemPtr& item : DBManager::Instance()->GetItems(ItemType::All))
+            DBManager::Instance()->RemoveItem(item);
         m_facade.reset();
         m_facade = m_wiring.connectLayers();
         InitializeTheme();
@@ -51,7 +53,6 @@ protected:
     {
         window.reset();
         EXPECT_TRUE(QTest::qWaitFor([] { return !MediaCache::Instance()->IsBusy(); }, kPatience));
-        OVThreadPool::Instance().Shutdown();
     }
 
     /// Opens a window and drops the photograph on it.

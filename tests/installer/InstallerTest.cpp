@@ -48,7 +48,10 @@ protected:
 
     std::optional<InstallFailure> Install()
     {
-        return CarryOutPlan(InstallPlan::FromJson(PlanInstallation(files, hosts).ToJson()).value(), [](auto&) {});
+        InstallPlan plan = InstallPlan::FromJson(PlanInstallation(files, hosts).ToJson()).value();
+        if (auto refusal = AdmitPlan(plan, files.payloadRoot))
+            return refusal;
+        return CarryOutPlan(plan, [](auto&) {});
     }
 
     const QString root = HomePath("system");
@@ -171,7 +174,8 @@ TEST_F(Installation, AFailureLeavesTheEarlierOneIntact)
 
     // All is copied, and the last item cannot be swapped in.
     InstallPlan plan = PlanInstallation(files, hosts);
-    plan.items.push_back({{}, root + '/' + QString(300, 'n'), "x"});
+    ASSERT_FALSE(AdmitPlan(plan, files.payloadRoot));
+    plan.items.push_back({{}, files.supportPath() + '/' + QString(300, 'n'), "x"});
     EXPECT_TRUE(CarryOutPlan(plan, [](auto&) {}));
     EXPECT_EQ(Snapshot(root), before);
 }

@@ -75,6 +75,7 @@ TEST_F(RunModesTest, AnEscapingExceptionEndsTheRunWithAnAlert)
 TEST_F(RunModesTest, APhotoManagersListIsReadUnlessItIsALink)
 {
     const QString list = QDir::temp().filePath("com.apple.Aperture/orvella_aperture.filelist");
+    QFile::remove(list); // The link that an earlier run of the test planted.
     WriteFile(list, QFile::encodeName(m_photo) + "\n\nnotes.txt\n");
     EXPECT_EQ(Run("cancel", {}).output, "kind 1, images 1\n");
 

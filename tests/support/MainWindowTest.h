@@ -2,11 +2,11 @@
 
 #include "FrameworkLib/cache/MediaCache.h"
 #include "FrameworkLib/export/Exporter.h"
+#include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/metadata/ConnectLibrary.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/scan/Importer.h"
-#include "FrameworkLib/tasks/OVThreadPool.h"
 #include "UILib/export/ExportDialogs.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/widgets/theme/Theme.h"
@@ -28,6 +28,9 @@ class MainWindowTest : public PresetTest {
 protected:
     MainWindowTest()
     {
+        // The library outlives a test: each starts with it empty.
+        for (const MediaItemPtr& item : DBManager::Instance()->GetItems(ItemType::All))
+            DBManager::Instance()->RemoveItem(item);
         InitializeTheme();
         ConnectLibraryToFiles();
         SetRenderPipelineFactory(CreateLookPipeline);
@@ -39,7 +42,6 @@ protected:
     {
         window.reset();
         EXPECT_TRUE(QTest::qWaitFor([] { return !MediaCache::Instance()->IsBusy(); }, 20000));
-        OVThreadPool::Instance().Shutdown();
     }
 
     /// Opens a new window on two photographs, of which the first is selected.

@@ -15,6 +15,7 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleMock(&argc, argv);
     const TestHome home;
+    EmptyTestHomeBeforeEachTest();
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QGuiApplication application(argc, argv);

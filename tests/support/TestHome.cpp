@@ -2,6 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <gtest/gtest.h>
 
 #include <utility>
 
@@ -26,4 +30,31 @@ TestHome::TestHome() : m_root(QDir::temp().filePath("velumine-test-XXXXXX"))
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+void EmptyTestHome()
+{
+    // Preferences are held in memory as well as in their file.
+    QSettings preferences;
+    preferences.clear();
+    preferences.sync();
+
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        const QDir folder(qEnvironmentVariable(variable));
+        for (const QFileInfo& entry :
+             folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
+    }
+}
+
+void EmptyTestHomeBeforeEachTest()
+{
+    struct Listener : testing::EmptyTestEventListener {
+        void OnTestStart(const testing::TestInfo&) override { EmptyTestHome(); }
+    };
+    testing::UnitTest::GetInstance()->listeners().Append(new Listener);
 }

@@ -11,3 +11,10 @@ public:
 private:
     QTemporaryDir m_root;
 };
+
+/// Empties the home folder and the XDG folders that a `TestHome` made, and the preferences, for a test that must not
+/// see what the tests before it in the same process left there.
+void EmptyTestHome();
+
+/// Has every test of the process start in an empty home, as each does when it runs alone.
+void EmptyTestHomeBeforeEachTest();

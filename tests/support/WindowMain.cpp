@@ -12,6 +12,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     const TestHome home;
+    EmptyTestHomeBeforeEachTest();
     const VirtualDisplay display;
 
     qputenv("QT_QPA_PLATFORM", "xcb");

@@ -6,7 +6,6 @@
 #include "FrameworkLib/metadata/ConnectLibrary.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/scan/Importer.h"
-#include "FrameworkLib/tasks/OVThreadPool.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
 #include "raw/develop/RawReader.h"
 #include "raw/fixtures/TestDng.h"
@@ -49,6 +48,8 @@ class ExporterTest : public LookTest {
 protected:
     ExporterTest()
     {
+        // The recorder made its folder once, in the home of the first test.
+        QDir().mkpath(ReportsFolder());
         InstallClientId();
         SetRenderPipelineFactory(CreateLookPipeline);
         ConnectLibraryToFiles();
@@ -58,8 +59,6 @@ protected:
         QObject::connect(&m_exporter, &Exporter::FinishedRendering,
                          [this](OVResult result) { m_results.push_back(result); });
     }
-
-    ~ExporterTest() override { OVThreadPool::Instance().Shutdown(); }
 
     static MediaList Import(const QStringList& paths) { return Importer().ImportFiles(paths).added; }
     static QStringList Written() { return QDir(HomePath("out")).entryList(QDir::Files | QDir::Hidden); }

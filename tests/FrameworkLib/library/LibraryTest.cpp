@@ -10,6 +10,14 @@ namespace {
 
 class Library : public LookTest {
 protected:
+    /// The library and its notices outlive a test: each starts with no items and nothing pending.
+    Library()
+    {
+        ItemDispatcher::Instance()->Flush();
+        for (const MediaItemPtr& item : DBManager::Instance()->GetItems(ItemType::All))
+            DBManager::Instance()->RemoveItem(item);
+    }
+
     static std::shared_ptr<ImageMediaItem> AddImage(const QString& path = "/photos/a.jpg")
     {
         auto item = std::make_shared<ImageMediaItem>(path);

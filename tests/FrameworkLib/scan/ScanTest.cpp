@@ -14,6 +14,13 @@ namespace {
 
 class Scanning : public LookTest {
 protected:
+    /// The library outlives a test: each starts with it empty.
+    Scanning()
+    {
+        for (const MediaItemPtr& item : DBManager::Instance()->GetItems(ItemType::All))
+            DBManager::Instance()->RemoveItem(item);
+    }
+
     void RunUntilIdle(const std::function<void()>& start)
     {
         bool idle = false;

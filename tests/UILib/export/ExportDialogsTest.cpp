@@ -1,6 +1,7 @@
 #include "FrameworkLib/export/ExportPreferences.h"
 #include "FrameworkLib/export/ExportToDiskProgressAbort.h"
 #include "FrameworkLib/library/ImageMediaItem.h"
+#include "FrameworkLib/product/Preferences.h"
 #include "UILib/export/ExportProgressDialog.h"
 #include "UILib/export/SaveDialog.h"
 #include "UILib/widgets/theme/Theme.h"
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +26,13 @@ namespace {
 
 class SaveDialogTest : public testing::Test {
 protected:
+    /// The dialog remembers choices and sees the files in its folder, so each test starts without either.
+    SaveDialogTest()
+    {
+        OpenPreferences().clear();
+        QDir(HomePath("Desktop")).removeRecursively();
+    }
+
     void Open(const QStringList& names)
     {
         InitializeTheme();

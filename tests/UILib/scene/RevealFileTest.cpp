@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 /// Stands in for the desktop's file manager, and notes what it is asked to show.
@@ -74,10 +76,7 @@ private:
     QString m_address;
 };
 
-} // namespace
-
-// One test, since the session bus is chosen once for the process.
-TEST(RevealFile, AskTheFileManagerForTheFileAndElseOpenItsFolder)
+void AskTheFileManagerForTheFileAndElseOpenItsFolder()
 {
     const PrivateSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
@@ -104,6 +103,20 @@ TEST(RevealFile, AskTheFileManagerForTheFileAndElseOpenItsFolder)
     QTest::qWait(300);
     EXPECT_EQ(opened.urls.size(), 1);
     QDBusConnection::disconnectFromBus("file manager");
+}
+
+} // namespace
+
+// The session bus is chosen once for the process, so the test runs in a process of its own.
+TEST(RevealFile, AskTheFileManagerForTheFileAndElseOpenItsFolder)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            AskTheFileManagerForTheFileAndElseOpenItsFolder();
+            std::exit(testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 #include "RevealFileTest.moc"

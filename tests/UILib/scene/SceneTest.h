@@ -2,10 +2,10 @@
 
 #include "FrameworkLib/cache/MediaCache.h"
 #include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/metadata/ConnectLibrary.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/scan/Importer.h"
-#include "FrameworkLib/tasks/OVThreadPool.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/MainView.h"
 #include "UILib/scene/MainWidget.h"
@@ -34,6 +34,11 @@ protected:
 
     SceneTest()
     {
+        // The library and its notices outlive a test: each starts with it empty and nothing pending.
+        ItemDispatcher::Instance()->Flush();
+        for (const MediaItemPtr& item : DBManager::Instance()->GetItems(ItemType::All))
+            DBManager::Instance()->RemoveItem(item);
+        ItemDispatcher::Instance()->Flush();
         InitializeTheme();
         ConnectLibraryToFiles();
         SetRenderPipelineFactory(CreateLookPipeline);
@@ -43,7 +48,6 @@ protected:
     {
         widget.reset();
         EXPECT_TRUE(QTest::qWaitFor([] { return !MediaCache::Instance()->IsBusy(); }, 20000));
-        OVThreadPool::Instance().Shutdown();
     }
 
     static QString WritePhoto(const QString& name, QSize size = {1600, 1200})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameworkLib/params/ParameterRegistry.h"
+#include "FrameworkLib/product/UsageCounters.h"
 #include "UILib/widgets/controls/ParameterControl.h"
 #include "UILib/widgets/theme/Theme.h"
 #include "support/Gestures.h"
@@ -23,6 +24,7 @@ protected:
 
     ControlTest()
     {
+        UsageCounters().clear(); // Counted for the whole run.
         InitializeTheme();
         window.setLayout(new QVBoxLayout);
     }

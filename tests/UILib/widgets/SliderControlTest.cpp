@@ -98,11 +98,14 @@ TEST_F(SliderControlTest, OnlyAMoveOfMoreThanAFiftiethClosesAnUndoStep)
 
 TEST_F(SliderControlTest, ADoubleClickResets)
 {
-    UseInt();
+    // To the control's own default while its key has none registered (a key that no test registers)...
+    Use(new IntSliderControl(FourCC{"Unrg"}, "Amount", {}, -100, 100, 60));
     control->SetDefaultValue(7);
     DoubleClick(control, {5, 5});
     EXPECT_EQ(Reports(), "7");
 
+    // ...and to the registered one once it has.
+    UseInt();
     RegisterDefault(kKey, 40);
     DoubleClick(slider, {2, 3});
     EXPECT_EQ(Reports(), "-100,undo,40,undo");

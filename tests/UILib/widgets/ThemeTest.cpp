@@ -149,6 +149,7 @@ TEST(ThemeTest, FontSizesAreInPixelsWhateverTheScreen)
 
 TEST(ThemeTest, DoubleResolutionPicturesAreTakenAboveRatioOne)
 {
+    SetHighDPIEnabled(true); // As the run starts, whatever a test before turned off.
     QImage(5, 5, QImage::Format_RGB32).save(HomePath("upper@2X.png"));
     const struct {
         float ratio;

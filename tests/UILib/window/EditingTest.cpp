@@ -78,6 +78,12 @@ TEST_F(EditingTest, ALookIsCopiedAndPasted)
 TEST_F(EditingTest, ALookTriedUnderThePointerLeavesNoTraceEvenWhenTheWindowCloses)
 {
     WritePreset(Factory("Velumine"), "Film", "Hard", 55);
+    // The library reads the factory presets once for the process, perhaps before this one was written.
+    SettingsManager::Instance().Library().Add({{.path = "/Film__Hard.f1s",
+                                                .category = "Film",
+                                                .name = "Hard",
+                                                .description = "",
+                                                .filterMode = FilterMode::ColorFilm}});
     Start();
     const int value = SlideTo(0.2);
     const MediaParams before = photos[0]->GetRenderParams();

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,10 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 class Wizard : public testing::Test {
 protected:
+    ~Wizard() override { qputenv("XDG_DATA_HOME", m_dataFolder); }
+
     void Open()
     {
         wizard.emplace(setup);
@@ -56,6 +61,9 @@ protected:
                          .installerProgram = BuildPath("bin/installer"),
                          .runningPrograms = [this] { return running; }};
     std::optional<SetupController> wizard;
+
+private:
+    const QByteArray m_dataFolder = qgetenv("XDG_DATA_HOME"); ///< Which a test may move.
 };
 
 } // namespace
@@ -88,6 +96,16 @@ TEST_F(Wizard, InstallsAProgramThatRendersTheInstalledLooks)
     EXPECT_FALSE(wizard->isVisible());
     EXPECT_TRUE(QFile::exists(HomePath("plug-ins/Orvella/Velumine 7/hostfilter.so")));
     EXPECT_TRUE(QFile::exists(HomePath("plug-ins/Orvella/layerrunner.so")));
+    for (const QString& folder : {HomePath("prefix"), HomePath("plug-ins")}) {
+        QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QFileInfo entry(entries.next());
+            EXPECT_EQ(entry.permissions() & (QFile::WriteGroup | QFile::WriteOther), 0)
+                << entry.filePath().toStdString();
+            EXPECT_EQ(entry.ownerId(), getuid()) << entry.filePath().toStdString();
+        }
+    }
 
     const QDir looks(HomePath("prefix/share/Orvella/Velumine 7/Velumine"));
     const QString category = looks.filePath(looks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0));
@@ -105,7 +123,12 @@ TEST_F(Wizard, EndsOnTheFailurePageWithoutChangingAnything)
     const std::function<void()> faults[] = {
         [&] { setup.rightsTool = refusingTool, setup.needsRights = [](auto&) { return true; }; },
         [&] { setup.rightsTool = HomePath("missing"), setup.needsRights = [](auto&) { return true; }; },
-        [&] { setup.files.payloadRoot = HomePath("empty"); },
+        [&] { // An installer that carries nothing.
+            setup.installerProgram = HomePath("empty/bin/installer");
+            setup.files.payloadRoot = HomePath("empty/payload");
+            QDir().mkpath(HomePath("empty/bin"));
+            QFile::copy(BuildPath("bin/installer"), setup.installerProgram);
+        },
         [&] { qputenv("XDG_DATA_HOME", HomePath("prefix/share").toUtf8()); },
     };
     for (const auto& introduceFault : faults) {

@@ -11,6 +11,7 @@
 
 #include <QFile>
 
+#include <cstdlib>
 #include <thread>
 
 TEST(ParkMillerRandom, KeepsItsSequence)
@@ -52,12 +53,19 @@ TEST(ParkMillerRandom, AStateWordDrawsTheSameSequence)
     EXPECT_EQ(NextRandomState(state), random.NextState());
 }
 
+// The log is chosen once for the process, at its first message, so each of these runs in a process of its own.
+
 TEST(Logger, StartsTheUsersLogAfreshAndAddsNothing)
 {
-    const QString log = WriteFile(HomePath("velumine.log"), "an earlier run");
-    LogMessage("100%s");
-    LogMessage("more");
-    EXPECT_EQ(ReadFile(log), "100%smore");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const QString log = WriteFile(HomePath("velumine.log"), "an earlier run");
+            LogMessage("100%s");
+            LogMessage("more");
+            std::exit(ReadFile(log) == "100%smore" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(ProgressRange, NestedRangesMapOntoTheRoot)
@@ -70,8 +78,13 @@ TEST(ProgressRange, NestedRangesMapOntoTheRoot)
 
 TEST(Logger, MakesNoLogUnasked)
 {
-    LogMessage("anything");
-    EXPECT_FALSE(QFile::exists(HomePath("velumine.log")));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            LogMessage("anything");
+            std::exit(QFile::exists(HomePath("velumine.log")) ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(OVResult, SurvivesTheTripThroughAnException)

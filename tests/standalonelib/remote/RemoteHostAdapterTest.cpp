@@ -137,7 +137,22 @@ class RemoteHostAdapter : public testing::Test {
 protected:
     RemoteHostAdapter() { qputenv("WINDOW_SCRIPT", "cancel"); }
 
-    ~RemoteHostAdapter() override { EXPECT_EQ(LinkFolder(), QStringList()); }
+    ~RemoteHostAdapter() override
+    {
+        EXPECT_EQ(LinkFolder(), QStringList());
+        // What a test chose for the programs it starts reaches no later test.
+        for (const auto& [name, value] : m_environment)
+            value ? qputenv(name, *value) : qunsetenv(name);
+    }
+
+private:
+    const std::pair<const char*, std::optional<QByteArray>> m_environment[2] = {
+        {"QT_QPA_PLATFORM", Variable("QT_QPA_PLATFORM")}, {"LSAN_OPTIONS", Variable("LSAN_OPTIONS")}};
+
+    static std::optional<QByteArray> Variable(const char* name)
+    {
+        return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    }
 };
 
 } // namespace
