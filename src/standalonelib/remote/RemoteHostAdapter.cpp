@@ -179,15 +179,34 @@ void RemoteHostAdapter::Guarded(const std::function<void()>& work)
     } catch (const std::exception& error) {
         CloseLink();
         const bool hostHasGone = !m_link->isRemoteProcessRunning();
-        if (hostHasGone) {
-            m_link->removeAllLinkFiles();
-            // Nobody may be there to close the message, and nobody is left to serve.
-            QTimer::singleShot(kLongestFarewell, qApp, [] { QCoreApplication::exit(EXIT_FAILURE); });
-        }
+        if (hostHasGone)
+            EndAfterFarewell();
+        else
+            WatchForTheHostsEnd();
         DisplayAlert(ProductName(), hostHasGone ? tr("An unexpected error has occurred.  The filter will now exit.")
                                                 : QString::fromUtf8(error.what()));
         QCoreApplication::exit(EXIT_FAILURE);
     }
+}
+
+void RemoteHostAdapter::WatchForTheHostsEnd()
+{
+    // The alert may wait for somebody who is not there; the host's end must not.
+    auto* watch = new QTimer(this);
+    connect(watch, &QTimer::timeout, this, [this, watch] {
+        if (!m_link->isRemoteProcessRunning()) {
+            watch->stop();
+            EndAfterFarewell();
+        }
+    });
+    watch->start(kRelaxedPoll);
+}
+
+void RemoteHostAdapter::EndAfterFarewell()
+{
+    m_link->removeAllLinkFiles();
+    // Nobody may be there to close the message, and nobody is left to serve.
+    QTimer::singleShot(kLongestFarewell, qApp, [] { QCoreApplication::exit(EXIT_FAILURE); });
 }
 
 void RemoteHostAdapter::CloseLink()

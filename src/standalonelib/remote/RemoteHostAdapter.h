@@ -51,6 +51,10 @@ private:
     /// An error of the link ends the program; it must not pass through the event loop.
     void Guarded(const std::function<void()>& work);
 
+    /// Once the plug-in has gone, removes the link's files and ends the program, at the latest after the farewell.
+    void WatchForTheHostsEnd();
+    void EndAfterFarewell();
+
     /// Stops serving, and frees the workers that wait for the plug-in.
     void CloseLink();
 
