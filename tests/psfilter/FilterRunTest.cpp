@@ -9,7 +9,11 @@
 #include "support/Printers.h"
 #include "support/ProgramRun.h"
 
+#include "support/VirtualDisplay.h"
+
 #include <QDir>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -336,6 +340,38 @@ TEST_F(FilterRun, LeavesTheLayerAloneUnlessTheRenderIsComplete)
         EXPECT_NE(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
         if (killer.joinable())
             killer.join();
+        EXPECT_EQ(LargestDifference(source, Pixels()), 0);
+        EXPECT_TRUE(Soon([this] { return !ServerIsRunning(); }));
+    }
+}
+
+TEST_F(FilterRun, ARunWithoutDialogsShowsNoneAndGivesEveryFailureBackAtOnce)
+{
+    // On a screen, where a message box would wait for somebody to close it.
+    const auto forgetDisplay = qScopeGuard([] { qunsetenv("DISPLAY"); });
+    const VirtualDisplay display;
+    qunsetenv("QT_QPA_PLATFORM");
+    ASSERT_EQ(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
+
+    const OVImageBuffer source = ColourfulLayer(true, 1);
+    const std::pair<HostResult, HostResult> refusals[] = {{HostError::General, HostError::General},
+                                                          {HostError::BadParameter, HostError::General},
+                                                          {HostError::OutOfScratchSpace, HostError::OutOfMemory},
+                                                          {HostError::OutOfMemory, HostError::OutOfMemory}};
+    for (const auto& [refusal, result] : refusals) {
+        SCOPED_TRACE(refusal);
+        Open(source);
+        m_host.onPixelRequest = [refusal](auto&) { return refusal; };
+        std::atomic<bool> done = false;
+        const std::jthread watchdog([&] {
+            if (!Soon([&] { return done.load(); }))
+                kill(Server(), SIGKILL);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(m_host.RunFilter(PlayInfo::Silent), result);
+        done = true;
+        EXPECT_LT(clock.elapsed(), 10'000);
         EXPECT_EQ(LargestDifference(source, Pixels()), 0);
         EXPECT_TRUE(Soon([this] { return !ServerIsRunning(); }));
     }

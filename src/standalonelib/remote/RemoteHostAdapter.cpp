@@ -86,6 +86,10 @@ void RemoteHostAdapter::MapRequests(Importer& importer, Exporter& exporter)
         msgBase::SendOneImageAttached);
 
     link.mapSelectorToFunction<msgRenderAll>([this, &exporter](auto&) {
+        // A run without our window, such as a recorded action's, has nobody to close a message box: what fails goes
+        // to standard error, and back to the plug-in as its code. No worker is running yet.
+        if (!m_windowAsked)
+            SetAlertHook({});
         MediaCache::Instance()->ResumeQueue();
         exporter.ExportItems(DBManager::Instance()->GetItems(ItemType::Image), true);
         m_uiShown = true;
@@ -154,7 +158,7 @@ void RemoteHostAdapter::processClientMessage()
 
 void RemoteHostAdapter::ProcessShowUI()
 {
-    m_uiShown = true;
+    m_uiShown = m_windowAsked = true;
     if (!m_layer.InputResult().Succeeded() || !m_layer.Description().IsValid())
         return onCancel();
 

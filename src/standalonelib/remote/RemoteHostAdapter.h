@@ -66,6 +66,7 @@ private:
     msgSendEnvironment m_environment;
     bool m_applyingInNewLayer = false;
     bool m_uiShown = false;
+    bool m_windowAsked = false; ///< The plug-in has asked for the window in this run.
 
     QTimer m_pollTimer;
     QDeadlineTimer m_nextLivenessTest;

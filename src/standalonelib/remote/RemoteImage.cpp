@@ -17,7 +17,10 @@ constexpr int kBandBytes = 16 << 20;
 constexpr int kLongestSide = 300'000;
 
 constexpr auto kAcknowledgementTimeout = 10s;
+// What the editor answers a read that it refuses with.
 constexpr int kCancelledInHost = -128;
+constexpr int kOutOfMemoryInHost = -108;
+constexpr int kOutOfScratchSpaceInHost = -12100;
 
 void FillAllSamples(OVImageBuffer& image)
 {
@@ -217,8 +220,17 @@ OVResult RemoteImage::ReadInputPixels(OVImageBuffer& image)
     msgReadScaledInputPixels request;
     request.layout = ToWireLayout(image.organization);
     return ReadInBlocks(image, LinkBuffer::Input, request, [this](const msgReadScaledInputPixels& block) -> OVResult {
-        const int result = m_link.callRemoteFunction<msgReadScaledInputPixelsResponse>(block).result;
-        return result == 0 ? OVResult::Success : result == kCancelledInHost ? OVResult::Aborted : OVResult::Failure;
+        switch (m_link.callRemoteFunction<msgReadScaledInputPixelsResponse>(block).result) {
+        case 0:
+            return OVResult::Success;
+        case kCancelledInHost:
+            return OVResult::Aborted;
+        case kOutOfMemoryInHost:
+        case kOutOfScratchSpaceInHost:
+            return OVResult::OutOfMemory;
+        default:
+            return OVResult::Failure;
+        }
     });
 }
 
