@@ -345,6 +345,33 @@ TEST_F(FilterRun, LeavesTheLayerAloneUnlessTheRenderIsComplete)
     }
 }
 
+TEST_F(FilterRun, AScriptsSizeKeepsTheRequestsOnTheLayer)
+{
+    const OVImageBuffer source = Pixels().Clone();
+    ASSERT_EQ(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
+    const OVImageBuffer filtered = Pixels().Clone();
+
+    std::vector<IntRect> outside;
+    m_host.onPixelRequest = [&](const BigDocumentRecord& geometry) {
+        for (const VRect& area : {geometry.inRect, geometry.outRect}) {
+            const IntRect rect{area.left, area.top, area.right, area.bottom};
+            if (!rect.IsEmpty() && !rect.EnclosedBy(kBounds))
+                outside.push_back(rect);
+        }
+        return HostError::None;
+    };
+    for (const auto& [width, height] : {std::pair{2000, 1500}, std::pair{kBounds.right, 9000}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        Open(source);
+        ActionDescriptor script = m_host.storedDescriptor;
+        script[FourCC("SSow")] = std::int32_t{width};
+        script[FourCC("SSoh")] = std::int32_t{height};
+        EXPECT_EQ(m_host.RunFilter(PlayInfo::Silent, script), HostError::None);
+        EXPECT_EQ(outside, std::vector<IntRect>());
+        EXPECT_EQ(LargestDifference(filtered, Pixels()), 0);
+    }
+}
+
 TEST_F(FilterRun, ARunWithoutDialogsShowsNoneAndGivesEveryFailureBackAtOnce)
 {
     // On a screen, where a message box would wait for somebody to close it.
