@@ -70,10 +70,67 @@ Record Scrambled(std::mt19937& random)
     return record;
 }
 
+/// A record that a plug-in might well send, with fields that make sense.
+RawRecord PlausibleRecord(std::mt19937& random)
+{
+    switch (random() % 10) {
+    case 0: {
+        msgSendEnvironment environment;
+        environment.newLayerOutputAvailable = random() % 2;
+        environment.playedBackInAction = random() % 2;
+        environment.hasStoredParameters = random() % 2;
+        return BytesOf(environment);
+    }
+    case 1:
+    case 2: {
+        msgSendOneImage image;
+        image.bytesPerChannel = random() % 2 ? 1 : 2;
+        image.hasMask = random() % 2;
+        image.layerArea = {0, static_cast<int>(random() % 64) + 1, 0, static_cast<int>(random() % 64) + 1};
+        image.documentArea = image.layerArea;
+        image.selectionBounds = image.layerArea;
+        image.layout = random() % 2 ? WireLayout{3, 3, 0} : WireLayout{1, 1, 0};
+        image.layout.hasAlpha = random() % 2;
+        if (random() % 4 == 0)
+            image.selector = msgBase::SendOneImageAttached;
+        return BytesOf(image);
+    }
+    case 3: {
+        static constexpr msgBase::enSelector kPlain[] = {msgBase::ShowUI,
+                                                         msgBase::HideUI,
+                                                         msgBase::BringToFront,
+                                                         msgBase::RenderAll,
+                                                         msgBase::GetParametersSize,
+                                                         msgBase::GetNewLayerParameters};
+        return BytesOf(msgBase{kPlain[random() % std::size(kPlain)]});
+    }
+    case 4: {
+        msgApplyingInNewLayer applying;
+        applying.applying = random() % 2;
+        return BytesOf(applying);
+    }
+    case 5: {
+        msgDetaching detaching;
+        detaching.seconds = static_cast<int>(random() % 4) - 1;
+        return BytesOf(detaching);
+    }
+    case 6:
+        return BytesOf(msgProgressAndAbort{});
+    case 7:
+        return BytesOf(msgWriteOutputPixelsResponse(random() % 2 ? 0 : -1));
+    default:
+        return BytesOf(msgPing{});
+    }
+}
+
 RawRecord RandomRecord(std::mt19937& random)
 {
-    switch (random() % 16) {
+    // Mostly records that a plug-in sends, so that sequences get far; now and then one that none would.
+    switch (random() % 24) {
     case 0:
+    case 15:
+    case 16:
+    case 17:
         return BytesOf(msgPing{});
     case 1:
         return BytesOf(Scrambled<msgSendEnvironment>(random));
@@ -125,17 +182,21 @@ RawRecord RandomRecord(std::mt19937& random)
         return BytesOf(Scrambled<msgProgressAndAbort>(random));
     case 10:
         return BytesOf(msgWriteOutputPixelsResponse(static_cast<int>(random())));
-    case 11: {
+    case 11:
+    case 18: {
         // What only the application sends, and replies that nobody asked for.
         msgBase record{static_cast<msgBase::enSelector>(
             std::array{1, 5, 6, 11, 13, 15, 16, 17, 18, 19, 20, 29, 30, 31, 32, 33, 34, 35}[random() % 18])};
         return BytesOf(record, 4 + random() % 200);
     }
     case 12:
+    case 19:
         return MakeBadRecord(BadRecord::UnknownSelector, random);
     case 13:
+    case 20:
         return MakeBadRecord(BadRecord::NameOutsideTheFolder, random);
     case 14:
+    case 21:
         return MakeBadRecord(BadRecord::UnterminatedName, random);
     default:
         return MakeBadRecord(BadRecord::RandomBytes, random);
@@ -281,9 +342,11 @@ RawRecord MakeBadRecord(BadRecord kind, std::mt19937& random)
 
 std::vector<RawRecord> MakeRandomSequence(std::mt19937& random)
 {
+    // Some runs are all plausible records in an odd order, some have a few bad ones among them, some many.
+    const unsigned badInThousand = std::array{0u, 50u, 250u, 1000u}[random() % 4];
     std::vector<RawRecord> records(1 + random() % 12);
     for (RawRecord& record : records) {
-        record = RandomRecord(random);
+        record = random() % 1000 < badInThousand ? RandomRecord(random) : PlausibleRecord(random);
         // Short records, and long ones whose tail is left from the slot's last message.
         if (random() % 8 == 0)
             record.resize(std::max<std::size_t>(1, random() % ProxyChannel::kSlotSize));

@@ -72,10 +72,11 @@ int main(int argc, char** argv)
             if (result.exitCode == 0)
                 ++quit;
             else
-                ++refused, ++reasons[reason.isEmpty() ? "(none)" : reason];
+                ++refused, ++reasons["while the peer lived: " + (reason.isEmpty() ? "(none)" : reason)];
         } else {
             ++outlived;
             afterPeer.push_back(result.afterPeer.count());
+            ++reasons["after the peer's death: " + (reason.isEmpty() ? "(none)" : reason)];
         }
 
         QStringList faults;
