@@ -10,10 +10,13 @@
 #include "support/VirtualDisplay.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
+#include <atomic>
+#include <csignal>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -186,4 +189,34 @@ TEST_F(ShippedServer, ALookPickedInTheWindowComesBackOnTheLayerOrOnANewOne)
             host.SendToAutomation(layerRunner, "SP Access", "Unload");
         }
     }
+}
+
+TEST_F(ShippedServer, TheLayerAutomationsRunShowsNoMessageThoughTheFirstRunHadTheWindow)
+{
+    StandInHost host;
+    host.document.layers = {{"Photo", Photograph()}};
+    AutomationMessage layerRunner;
+    ASSERT_EQ(host.SendToAutomation(layerRunner, "SP Interface", "Startup"), 0);
+
+    // Only the second run writes pixels, and the editor refuses them.
+    host.onPixelRequest = [](const BigDocumentRecord& geometry) {
+        return geometry.outRect.right > geometry.outRect.left ? HostError::BadParameter : HostError::None;
+    };
+    std::atomic<bool> done = false;
+    std::jthread user([&] {
+        PickBlackAndWhiteAndApply();
+        // A message box would keep the editor waiting for ever; this ends it.
+        for (int round = 0; round < 300 && !done; ++round)
+            std::this_thread::sleep_for(100ms);
+        if (!done)
+            kill(ReadFile(m_processFile).trimmed().toInt(), SIGKILL);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(host.RunFilter(PlayInfo::ShowDialogs), HostError::None); // The first run; the second one fails.
+    done = true;
+    EXPECT_LT(clock.elapsed(), 25'000) << "the editor waited for a message to be closed";
+    EXPECT_EQ(LargestDifference(host.document.layers[0].pixels, Photograph()), 0);
+    user.join();
+    host.SendToAutomation(layerRunner, "SP Access", "Unload");
 }

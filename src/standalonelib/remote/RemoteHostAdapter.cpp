@@ -169,6 +169,8 @@ void RemoteHostAdapter::ProcessShowUI()
 
 void RemoteHostAdapter::ProcessDetaching(const msgDetaching& message)
 {
+    // The run that attaches next, the layer automation's, comes without the window.
+    m_windowAsked = false;
     m_link->adoptIncomingChannel();
     m_keepAlive = message.seconds > 0 ? QDeadlineTimer(std::chrono::seconds(message.seconds))
                                       : QDeadlineTimer(QDeadlineTimer::Forever);
