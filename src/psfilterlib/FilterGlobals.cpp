@@ -92,8 +92,11 @@ void FilterGlobals::SendImageAttributes(const SettingsMap& settings, msgBase::en
 
     const auto width = SettingOf<std::int32_t>(settings, RunKey::OverrideWidth);
     const auto height = SettingOf<std::int32_t>(settings, RunKey::OverrideHeight);
-    message.layerArea = WireRect::From(width && height ? IntRect(0, 0, *width, *height) : LayerArea());
-    message.documentArea = width && height ? message.layerArea : WireRect::From(DocumentArea());
+    // A script's size can only keep the application to a part of the layer: there are no pixels beyond it.
+    const std::optional<IntRect> chosen =
+        width && height ? std::optional(IntRect(0, 0, *width, *height).Intersection(LayerArea())) : std::nullopt;
+    message.layerArea = WireRect::From(chosen.value_or(LayerArea()));
+    message.documentArea = chosen ? message.layerArea : WireRect::From(DocumentArea());
     message.selectionBounds = WireRect::From(wholeMask.pixels ? wholeMask.pixels->rect : GetFilterRect());
 
     const PixelOrganization layout = InputOrganization();

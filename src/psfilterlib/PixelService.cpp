@@ -36,6 +36,16 @@ void CopyToBlock(const OVImageBuffer& source, OVImageBuffer& block)
     OVImageUtils::CopyRegionToByte(Image<std::uint16_t>(source), bytes, block.rect);
 }
 
+/// Whether every `step`-th pixel of `block`, in the grid of the sampled layer, lies on the layer. The host is not
+/// asked for anything else.
+bool InsideTheLayer(const IntRect& block, int step)
+{
+    const IntRect layer = LayerArea();
+    const auto last = [step](int end) { return std::int64_t{end - 1} * step; };
+    return !block.IsEmpty() && block.left >= 0 && block.top >= 0 && last(block.right) < layer.right &&
+           last(block.bottom) < layer.bottom;
+}
+
 /// Lets the host take back its buffers, and with them what was written.
 int FinishRequest()
 {
@@ -52,6 +62,8 @@ int PixelService::ReadInputPixels(const msgReadScaledInputPixels& request)
     if (!block || request.step < 1 || block->bytesPerChannel != depth ||
         block->organization.colorChannels != ColorChannels() || block->organization.hasAlpha != HasOpacity())
         return HostError::General;
+    if (!InsideTheLayer(block->rect, request.step))
+        return HostError::BadParameter;
 
     if (const HostResult result = RequestInput(block->rect, request.step); result != HostError::None)
         return result;
@@ -66,6 +78,8 @@ int PixelService::WriteOutputPixels(const msgWriteOutputPixels& request)
     if (!block || block->bytesPerChannel != BytesPerChannel() || layout.colorChannels != ColorChannels() ||
         (layout.hasAlpha && !HasOpacity()))
         return HostError::General;
+    if (!InsideTheLayer(block->rect, 1))
+        return HostError::BadParameter;
 
     if (const HostResult result = RequestOutput(block->rect); result != HostError::None)
         return result;

@@ -48,6 +48,13 @@ QIcon ApplicationIcon()
     return icon;
 }
 
+/// A platform that draws nowhere has nobody to answer a message box.
+bool ShowsWindowsToSomebody()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal";
+}
+
 MediaList LibraryImages()
 {
     return DBManager::Instance()->GetItems(ItemType::Image);
@@ -100,7 +107,7 @@ int StandaloneHostApplication::Run(bool hasDisplay)
     if (!m_options.IsWindowless()) {
         InitializeTheme();
         setWindowIcon(ApplicationIcon());
-        if (hasDisplay)
+        if (hasDisplay && ShowsWindowsToSomebody())
             m_alertDialogs.emplace();
     }
     HandleTerminationSignals(this, [this](int signal) { onQuitApp(kEndedBySignal + signal); });

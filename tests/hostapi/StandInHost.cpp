@@ -40,9 +40,17 @@ StandInHost::StandInHost()
     suites.Offer<ActionControlSuite>(*this);
 }
 
+StandInHost::~StandInHost()
+{
+    for (const auto& [name, library] : m_libraries)
+        dlclose(library);
+}
+
 void* StandInHost::EntryPoint(const QString& plugIn)
 {
-    void* library = dlopen(qPrintable(BuildPath("lib/" + plugIn + ".so")), RTLD_NOW | RTLD_LOCAL);
+    void*& library = m_libraries[plugIn];
+    if (!library)
+        library = dlopen(qPrintable(BuildPath("lib/" + plugIn + ".so")), RTLD_NOW | RTLD_LOCAL);
     if (!library)
         throw std::runtime_error(dlerror());
     return dlsym(library, qPrintable(Registration(plugIn)["entryPoint"].toString()));

@@ -47,6 +47,12 @@ class StandInHost : public ActionControlSuite, public PropertyProcs {
 public:
     StandInHost();
 
+    /// Unloads the plug-ins, as a host does when it quits: what they keep for their life starts afresh with the next.
+    ~StandInHost();
+
+    StandInHost(const StandInHost&) = delete;
+    StandInHost& operator=(const StandInHost&) = delete;
+
     /// Runs the filter as from the menu (with dialogs) or as a repeat (without), then tells the listeners.
     /// A descriptor, when given, is played in place of the stored one.
     HostResult RunFilter(PlayInfo dialogs, const std::optional<ActionDescriptor>& descriptor = {});
@@ -58,7 +64,8 @@ public:
     void Notify(FourCC event, const ActionDescriptor& descriptor);
     FourCC TypeId(const QString& stringId);
 
-    static void* EntryPoint(const QString& plugIn);
+    /// Loads the plug-in on first use.
+    void* EntryPoint(const QString& plugIn);
 
     StandInDocument document;
     StandInMemory memory;
@@ -97,5 +104,6 @@ private:
     HostResult Set(FourCC, FourCC, std::intptr_t) override { return HostError::None; }
 
     QStringList m_stringIds;
+    std::map<QString, void*> m_libraries;
     bool m_replaying = false;
 };

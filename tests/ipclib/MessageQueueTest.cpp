@@ -4,6 +4,7 @@
 #include "support/Files.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gmock/gmock.h>
 
@@ -47,6 +48,21 @@ int ModeOf(const QString& path)
     return status.st_mode & ACCESSPERMS;
 }
 
+/// The tests that plant a link or give the folder away put it back, so that the tests after them find it sound.
+class LinkFolder : public testing::Test {
+protected:
+    ~LinkFolder() override
+    {
+        if (QFileInfo(m_folder).isSymLink())
+            QFile::remove(m_folder);
+        chown(qPrintable(m_folder), geteuid(), getegid());
+        QDir().mkdir(m_folder);
+        chmod(qPrintable(m_folder), S_IRWXU);
+    }
+
+    const QString m_folder = QString::fromStdString(IPCGetSharedMemoryDir());
+};
+
 } // namespace
 
 TEST(MessageQueue, KeepsOrderAcrossTheWrapAndRefusesWhenFull)
@@ -68,10 +84,10 @@ TEST(MessageQueue, KeepsOrderAcrossTheWrapAndRefusesWhenFull)
     EXPECT_EQ(Receive(receiver, 20ms), -1);
 }
 
-TEST(MessageQueue, IsPrivateToTheUserAndGoesWithItsOwner)
+TEST_F(LinkFolder, IsPrivateToTheUserAndGoesWithItsOwner)
 {
     const QString semaphore = QString::fromStdString("/dev/shm/sem." + kQueue + "_mutex");
-    const QString folder = QString::fromStdString(IPCGetSharedMemoryDir());
+    const QString& folder = m_folder;
     MessageQueue(Create_Only{}, kQueue, 10, 768).setOwnership(false);
     EXPECT_EQ(ModeOf(folder), 0700);
     EXPECT_EQ(ModeOf(PathOf(kQueue)), 0600);
@@ -88,7 +104,7 @@ TEST(MessageQueue, IsPrivateToTheUserAndGoesWithItsOwner)
     EXPECT_THROW(IPCGetSharedMemoryDir(), std::runtime_error);
 }
 
-TEST(MessageQueue, RefusesWhatAnotherUserOwns)
+TEST_F(LinkFolder, RefusesWhatAnotherUserOwns)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only the administrator can give a file away";
@@ -109,7 +125,6 @@ TEST(MessageQueue, RefusesWhatAnotherUserOwns)
     ASSERT_EQ(chown(folder.c_str(), kSomebodyElse, kSomebodyElse), 0);
     EXPECT_THROW(IPCGetSharedMemoryDir(), std::runtime_error);
     EXPECT_THROW(MessageQueue(Create_Only{}, kQueue, 10, 768), std::runtime_error);
-    chown(folder.c_str(), geteuid(), getegid());
 }
 
 TEST(MessageQueue, RefusesADamagedFile)

@@ -9,7 +9,11 @@
 #include "support/Printers.h"
 #include "support/ProgramRun.h"
 
+#include "support/VirtualDisplay.h"
+
 #include <QDir>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -39,6 +43,52 @@ OVImageBuffer ColourfulLayer(bool alpha, int sampleBytes)
     return layer;
 }
 
+/// A grey layer with a little of everything: a ramp, noise and, with alpha, every opacity.
+OVImageBuffer GreyLayer(bool alpha, int sampleBytes)
+{
+    OVImageBuffer layer(PixelOrganization::Gray(alpha), kBounds, sampleBytes);
+    WithSampleType(layer, [&]<typename T>(T) {
+        for (int y = 0; y < kBounds.bottom; ++y) {
+            for (int x = 0; x < kBounds.right; ++x) {
+                const int samples[] = {(x + (x * y) % 37) % 256, (x + y) % 256};
+                for (int channel = 0; channel < layer.pixelStep; ++channel)
+                    layer.At<T>(x, y)[channel] = static_cast<T>(samples[channel] * kFullSample<T> / 255);
+            }
+        }
+    });
+    return layer;
+}
+
+/// Grey as colour and back: equal red, green and blue, and their mean.
+OVImageBuffer InColour(const OVImageBuffer& grey)
+{
+    OVImageBuffer colour(PixelOrganization::RGB(grey.organization.hasAlpha), grey.rect, grey.bytesPerChannel);
+    WithSampleType(grey, [&]<typename T>(T) {
+        for (int y = grey.rect.top; y < grey.rect.bottom; ++y) {
+            for (int x = grey.rect.left; x < grey.rect.right; ++x) {
+                for (int channel = 0; channel < colour.pixelStep; ++channel)
+                    colour.At<T>(x, y)[channel] = grey.At<T>(x, y)[channel < 3 ? 0 : 1];
+            }
+        }
+    });
+    return colour;
+}
+OVImageBuffer InGrey(const OVImageBuffer& colour)
+{
+    OVImageBuffer grey(PixelOrganization::Gray(colour.organization.hasAlpha), colour.rect, colour.bytesPerChannel);
+    WithSampleType(colour, [&]<typename T>(T) {
+        for (int y = colour.rect.top; y < colour.rect.bottom; ++y) {
+            for (int x = colour.rect.left; x < colour.rect.right; ++x) {
+                const T* in = colour.At<T>(x, y);
+                grey.At<T>(x, y)[0] = static_cast<T>((in[0] + in[1] + in[2] + 1) / 3);
+                if (grey.pixelStep == 2)
+                    grey.At<T>(x, y)[1] = in[3];
+            }
+        }
+    });
+    return grey;
+}
+
 /// As a fraction of full scale, over the channels of `a`.
 double LargestDifference(const OVImageBuffer& a, const OVImageBuffer& b)
 {
@@ -53,6 +103,20 @@ double LargestDifference(const OVImageBuffer& a, const OVImageBuffer& b)
         }
     });
     return largest;
+}
+
+/// The number of pixels whose opacity differs.
+int AlphaChanges(const OVImageBuffer& a, const OVImageBuffer& b)
+{
+    int changes = 0;
+    WithSampleType(a, [&]<typename T>(T) {
+        const int alpha = a.organization.AlphaIndex(), alphaOfB = b.organization.AlphaIndex();
+        for (int y = a.rect.top; y < a.rect.bottom; ++y) {
+            for (int x = a.rect.left; x < a.rect.right; ++x)
+                changes += a.At<T>(x, y)[alpha] != b.At<T>(x, y)[alphaOfB];
+        }
+    });
+    return changes;
 }
 
 /// The samples of a layer as a file holds them: 16 bits run to 65535, not to 32768.
@@ -175,6 +239,9 @@ TEST_F(FilterRun, GivesTheApplicationsOwnRenderingAndReplaysIt)
         ASSERT_EQ(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
         const OVImageBuffer filtered = Pixels().Clone();
         EXPECT_GT(LargestDifference(filtered, source), 0.3);
+        if (alpha) {
+            EXPECT_EQ(AlphaChanges(filtered, source), 0);
+        }
         EXPECT_LE(LargestDifference(filtered, RenderedAsFile(source)), 1.0 / 255);
 
         Open(source);
@@ -185,6 +252,23 @@ TEST_F(FilterRun, GivesTheApplicationsOwnRenderingAndReplaysIt)
         EXPECT_EQ(LargestDifference(filtered, Pixels()), 0);
     }
     EXPECT_TRUE(std::ranges::any_of(m_host.progress, [](int value) { return value > 0; }));
+}
+
+TEST_F(FilterRun, RendersGreyDocuments)
+{
+    for (const bool alpha : {false, true}) {
+        for (const int sampleBytes : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "alpha " << alpha << ", bytes " << sampleBytes);
+            const OVImageBuffer source = GreyLayer(alpha, sampleBytes);
+            Open(source);
+            ASSERT_EQ(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
+            EXPECT_EQ(Pixels().organization.colorModel, ColorModel::Gray);
+            if (alpha) {
+                EXPECT_EQ(AlphaChanges(Pixels(), source), 0);
+            }
+            EXPECT_LE(LargestDifference(Pixels(), InGrey(RenderedAsFile(InColour(source)))), 1.0 / 255);
+        }
+    }
 }
 
 TEST_F(FilterRun, WorksInTheDocumentsColourSpace)
@@ -256,6 +340,65 @@ TEST_F(FilterRun, LeavesTheLayerAloneUnlessTheRenderIsComplete)
         EXPECT_NE(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
         if (killer.joinable())
             killer.join();
+        EXPECT_EQ(LargestDifference(source, Pixels()), 0);
+        EXPECT_TRUE(Soon([this] { return !ServerIsRunning(); }));
+    }
+}
+
+TEST_F(FilterRun, AScriptsSizeKeepsTheRequestsOnTheLayer)
+{
+    const OVImageBuffer source = Pixels().Clone();
+    ASSERT_EQ(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
+    const OVImageBuffer filtered = Pixels().Clone();
+
+    std::vector<IntRect> outside;
+    m_host.onPixelRequest = [&](const BigDocumentRecord& geometry) {
+        for (const VRect& area : {geometry.inRect, geometry.outRect}) {
+            const IntRect rect{area.left, area.top, area.right, area.bottom};
+            if (!rect.IsEmpty() && !rect.EnclosedBy(kBounds))
+                outside.push_back(rect);
+        }
+        return HostError::None;
+    };
+    for (const auto& [width, height] : {std::pair{2000, 1500}, std::pair{kBounds.right, 9000}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        Open(source);
+        ActionDescriptor script = m_host.storedDescriptor;
+        script[FourCC("SSow")] = std::int32_t{width};
+        script[FourCC("SSoh")] = std::int32_t{height};
+        EXPECT_EQ(m_host.RunFilter(PlayInfo::Silent, script), HostError::None);
+        EXPECT_EQ(outside, std::vector<IntRect>());
+        EXPECT_EQ(LargestDifference(filtered, Pixels()), 0);
+    }
+}
+
+TEST_F(FilterRun, ARunWithoutDialogsShowsNoneAndGivesEveryFailureBackAtOnce)
+{
+    // On a screen, where a message box would wait for somebody to close it.
+    const auto forgetDisplay = qScopeGuard([] { qunsetenv("DISPLAY"); });
+    const VirtualDisplay display;
+    qunsetenv("QT_QPA_PLATFORM");
+    ASSERT_EQ(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
+
+    const OVImageBuffer source = ColourfulLayer(true, 1);
+    const std::pair<HostResult, HostResult> refusals[] = {{HostError::General, HostError::General},
+                                                          {HostError::BadParameter, HostError::General},
+                                                          {HostError::OutOfScratchSpace, HostError::OutOfMemory},
+                                                          {HostError::OutOfMemory, HostError::OutOfMemory}};
+    for (const auto& [refusal, result] : refusals) {
+        SCOPED_TRACE(refusal);
+        Open(source);
+        m_host.onPixelRequest = [refusal](auto&) { return refusal; };
+        std::atomic<bool> done = false;
+        const std::jthread watchdog([&] {
+            if (!Soon([&] { return done.load(); }))
+                kill(Server(), SIGKILL);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(m_host.RunFilter(PlayInfo::Silent), result);
+        done = true;
+        EXPECT_LT(clock.elapsed(), 10'000);
         EXPECT_EQ(LargestDifference(source, Pixels()), 0);
         EXPECT_TRUE(Soon([this] { return !ServerIsRunning(); }));
     }

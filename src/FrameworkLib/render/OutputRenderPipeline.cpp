@@ -15,7 +15,9 @@ void RescaleAlpha(const OVImageBuffer& source, OVImageBuffer& tile)
         To* out = tile.At<To>(area.left, y);
         for (int x = area.left; x < area.right; ++x, in += source.pixelStep, out += tile.pixelStep) {
             const unsigned alpha = source.organization.hasAlpha ? unsigned(in[source.organization.AlphaIndex()]) : full;
-            out[tile.organization.AlphaIndex()] = To(tile.maxValue * std::min(alpha, full) / full);
+            // Rounded, so that 8 bits that went up to the working depth come back as they were.
+            const unsigned scaled = tile.maxValue * std::min(alpha, full);
+            out[tile.organization.AlphaIndex()] = To((scaled + (std::is_integral_v<To> ? full / 2 : 0)) / full);
         }
     }
 }

@@ -86,6 +86,10 @@ void RemoteHostAdapter::MapRequests(Importer& importer, Exporter& exporter)
         msgBase::SendOneImageAttached);
 
     link.mapSelectorToFunction<msgRenderAll>([this, &exporter](auto&) {
+        // A run without our window, such as a recorded action's, has nobody to close a message box: what fails goes
+        // to standard error, and back to the plug-in as its code. No worker is running yet.
+        if (!m_windowAsked)
+            SetAlertHook({});
         MediaCache::Instance()->ResumeQueue();
         exporter.ExportItems(DBManager::Instance()->GetItems(ItemType::Image), true);
         m_uiShown = true;
@@ -154,7 +158,7 @@ void RemoteHostAdapter::processClientMessage()
 
 void RemoteHostAdapter::ProcessShowUI()
 {
-    m_uiShown = true;
+    m_uiShown = m_windowAsked = true;
     if (!m_layer.InputResult().Succeeded() || !m_layer.Description().IsValid())
         return onCancel();
 
@@ -165,6 +169,8 @@ void RemoteHostAdapter::ProcessShowUI()
 
 void RemoteHostAdapter::ProcessDetaching(const msgDetaching& message)
 {
+    // The run that attaches next, the layer automation's, comes without the window.
+    m_windowAsked = false;
     m_link->adoptIncomingChannel();
     m_keepAlive = message.seconds > 0 ? QDeadlineTimer(std::chrono::seconds(message.seconds))
                                       : QDeadlineTimer(QDeadlineTimer::Forever);
@@ -179,15 +185,34 @@ void RemoteHostAdapter::Guarded(const std::function<void()>& work)
     } catch (const std::exception& error) {
         CloseLink();
         const bool hostHasGone = !m_link->isRemoteProcessRunning();
-        if (hostHasGone) {
-            m_link->removeAllLinkFiles();
-            // Nobody may be there to close the message, and nobody is left to serve.
-            QTimer::singleShot(kLongestFarewell, qApp, [] { QCoreApplication::exit(EXIT_FAILURE); });
-        }
+        if (hostHasGone)
+            EndAfterFarewell();
+        else
+            WatchForTheHostsEnd();
         DisplayAlert(ProductName(), hostHasGone ? tr("An unexpected error has occurred.  The filter will now exit.")
                                                 : QString::fromUtf8(error.what()));
         QCoreApplication::exit(EXIT_FAILURE);
     }
+}
+
+void RemoteHostAdapter::WatchForTheHostsEnd()
+{
+    // The alert may wait for somebody who is not there; the host's end must not.
+    auto* watch = new QTimer(this);
+    connect(watch, &QTimer::timeout, this, [this, watch] {
+        if (!m_link->isRemoteProcessRunning()) {
+            watch->stop();
+            EndAfterFarewell();
+        }
+    });
+    watch->start(kRelaxedPoll);
+}
+
+void RemoteHostAdapter::EndAfterFarewell()
+{
+    m_link->removeAllLinkFiles();
+    // Nobody may be there to close the message, and nobody is left to serve.
+    QTimer::singleShot(kLongestFarewell, qApp, [] { QCoreApplication::exit(EXIT_FAILURE); });
 }
 
 void RemoteHostAdapter::CloseLink()

@@ -51,6 +51,10 @@ private:
     /// An error of the link ends the program; it must not pass through the event loop.
     void Guarded(const std::function<void()>& work);
 
+    /// Once the plug-in has gone, removes the link's files and ends the program, at the latest after the farewell.
+    void WatchForTheHostsEnd();
+    void EndAfterFarewell();
+
     /// Stops serving, and frees the workers that wait for the plug-in.
     void CloseLink();
 
@@ -62,6 +66,7 @@ private:
     msgSendEnvironment m_environment;
     bool m_applyingInNewLayer = false;
     bool m_uiShown = false;
+    bool m_windowAsked = false; ///< The plug-in has asked for the window in this run.
 
     QTimer m_pollTimer;
     QDeadlineTimer m_nextLivenessTest;

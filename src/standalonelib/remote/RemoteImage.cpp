@@ -17,11 +17,69 @@ constexpr int kBandBytes = 16 << 20;
 constexpr int kLongestSide = 300'000;
 
 constexpr auto kAcknowledgementTimeout = 10s;
+// What the editor answers a read that it refuses with.
 constexpr int kCancelledInHost = -128;
+constexpr int kOutOfMemoryInHost = -108;
+constexpr int kOutOfScratchSpaceInHost = -12100;
 
 void FillAllSamples(OVImageBuffer& image)
 {
     WithSampleType(image, [&]<typename T>(T) { Image<T>(image).Fill(kFullSample<T>); });
+}
+
+/// The rendering in the layer's colour model. Renderings are in colour; a grey layer takes the mean of red, green
+/// and blue, as the editor's own conversion does without a profile, so that a neutral grey stays as it is.
+OVImageBuffer InLayersModel(const OVImageBuffer& image, const PixelOrganization& layer)
+{
+    if (layer.colorModel != ColorModel::Gray || image.organization.colorChannels != 3)
+        return OVImageBuffer(image, image.rect);
+
+    OVImageBuffer gray(PixelOrganization::Gray(image.organization.hasAlpha), image.rect, image.bytesPerChannel);
+    gray.maxValue = image.maxValue;
+    WithSampleType(image, [&]<typename T>(T) {
+        const Image<T> colour(image);
+        Image<T> grey(gray);
+        const int first = image.organization.FirstColorIndex();
+        ForEachPixel(
+            image.rect,
+            [&](int, int, const T* in, T* out) {
+                if constexpr (std::is_integral_v<T>)
+                    out[0] = static_cast<T>((in[first] + in[first + 1] + in[first + 2] + 1) / 3);
+                else
+                    out[0] = (in[first] + in[first + 1] + in[first + 2]) / 3;
+                if (image.organization.hasAlpha)
+                    out[1] = AlphaOf(colour, in);
+            },
+            colour, grey);
+    });
+    return gray;
+}
+
+/// What the look renders: colour. A grey layer goes in as equal red, green and blue.
+PixelOrganization InColour(PixelOrganization layout)
+{
+    if (layout.colorModel == ColorModel::Gray)
+        layout = PixelOrganization::RGB(layout.hasAlpha, layout.colorSpace);
+    return layout;
+}
+
+OVImageBuffer GreyInColour(const OVImageBuffer& grey)
+{
+    OVImageBuffer colour(InColour(grey.organization), grey.rect, grey.bytesPerChannel);
+    colour.maxValue = grey.maxValue;
+    WithSampleType(grey, [&]<typename T>(T) {
+        const Image<T> in(grey);
+        Image<T> out(colour);
+        ForEachPixel(
+            grey.rect,
+            [&](int, int, const T* from, T* to) {
+                to[0] = to[1] = to[2] = from[0];
+                if (grey.organization.hasAlpha)
+                    to[3] = from[1];
+            },
+            in, out);
+    });
+    return colour;
 }
 
 } // namespace
@@ -88,7 +146,7 @@ void RemoteImage::DescribeEmptyLayer(const msgSendOneImage& message)
 
     m_input = nullptr;
     if (description.IsValid()) {
-        m_input = std::make_shared<OVImageBuffer>(description.organization, description.imageRect,
+        m_input = std::make_shared<OVImageBuffer>(InColour(description.organization), description.imageRect,
                                                   description.bytesPerChannel);
         FillAllSamples(*m_input);
         WithSampleType(*m_input, [&]<typename T>(T) {
@@ -105,12 +163,13 @@ std::shared_ptr<OVImageBuffer> RemoteImage::GetInputImage()
     if (m_input || !description.IsValid() || !InputResult().Succeeded())
         return m_input;
 
-    m_inputResult = OVResult::Catching([&] {
-                        auto image = std::make_shared<OVImageBuffer>(description.organization, description.imageRect,
-                                                                     description.bytesPerChannel);
-                        ReadInputPixels(*image).ThrowIfNotSucceeded();
-                        m_input = image;
-                    }).code;
+    m_inputResult =
+        OVResult::Catching([&] {
+            OVImageBuffer image(description.organization, description.imageRect, description.bytesPerChannel);
+            ReadInputPixels(image).ThrowIfNotSucceeded();
+            m_input = std::make_shared<OVImageBuffer>(
+                image.organization.colorModel == ColorModel::Gray ? GreyInColour(image) : std::move(image));
+        }).code;
     if (InputResult() == OVResult::Aborted)
         m_onCancelledInHost();
     return m_input;
@@ -161,14 +220,24 @@ OVResult RemoteImage::ReadInputPixels(OVImageBuffer& image)
     msgReadScaledInputPixels request;
     request.layout = ToWireLayout(image.organization);
     return ReadInBlocks(image, LinkBuffer::Input, request, [this](const msgReadScaledInputPixels& block) -> OVResult {
-        const int result = m_link.callRemoteFunction<msgReadScaledInputPixelsResponse>(block).result;
-        return result == 0 ? OVResult::Success : result == kCancelledInHost ? OVResult::Aborted : OVResult::Failure;
+        switch (m_link.callRemoteFunction<msgReadScaledInputPixelsResponse>(block).result) {
+        case 0:
+            return OVResult::Success;
+        case kCancelledInHost:
+            return OVResult::Aborted;
+        case kOutOfMemoryInHost:
+        case kOutOfScratchSpaceInHost:
+            return OVResult::OutOfMemory;
+        default:
+            return OVResult::Failure;
+        }
     });
 }
 
-OVResult RemoteImage::WriteOutputPixels(const OVImageBuffer& image, const AbortTester& abort)
+OVResult RemoteImage::WriteOutputPixels(const OVImageBuffer& rendering, const AbortTester& abort)
 {
     return OVResult::Catching([&] {
+        const OVImageBuffer image = InLayersModel(rendering, Description().organization);
         const int bandHeight = std::max(kBandBytes / std::max(image.rowBytes, 1), 1);
         for (int top = image.rect.top; top < image.rect.bottom; top += bandHeight) {
             abort.ThrowIfAborted();

@@ -138,7 +138,8 @@ TEST(OutputRender, ChoosesTheDepthAndConvertsTheFormatWithoutAProfile)
         ASSERT_TRUE(image);
         EXPECT_EQ(image->maxValue, full);
         EXPECT_EQ(SamplesAt(*image, 0, 0), (Samples{full, 0, full}));
-        EXPECT_EQ(full == 255 ? image->At<std::uint8_t>(0, 0)[3] : image->At<std::uint16_t>(0, 0)[3], full / 2);
+        // Half of full opacity, rounded to the nearest code.
+        EXPECT_EQ(full == 255 ? image->At<std::uint8_t>(0, 0)[3] : image->At<std::uint16_t>(0, 0)[3], (full + 1) / 2);
     }
     EXPECT_FALSE(output(0, 65536));
 }

@@ -1,0 +1,85 @@
+// The shipped program as the server of a plug-in that sends what no plug-in would, and then dies.
+
+#include "standalonelib/hostile/HostilePeer.h"
+#include "support/Printers.h"
+#include "support/ProgramRun.h"
+#include "support/VirtualDisplay.h"
+
+#include <QDir>
+#include <QScopeGuard>
+
+#include <gmock/gmock.h>
+
+#include <future>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// The server's promise: it ends this soon after the plug-in's death, whatever is on its screen.
+constexpr auto kBound = 22s;
+
+const std::pair<BadRecord, const char*> kBadRecords[] = {
+    {BadRecord::UnknownSelector, "Unknown selector in handleRequest."},
+    {BadRecord::NameOutsideTheFolder, "IPC cannot create file mapping"},
+    {BadRecord::UnterminatedName, "IPC cannot create file mapping"},
+    {BadRecord::RandomBytes, ""},
+};
+
+HostileRun Attack(BadRecord kind, std::chrono::milliseconds peerLife, const QProcessEnvironment& environment)
+{
+    std::mt19937 random(static_cast<unsigned>(kind) + 1);
+    return RunHostilePeer(BuildPath("bin/velumine"), {MakeBadRecord(kind, random)}, peerLife, environment, 40s);
+}
+
+QString Outside()
+{
+    return QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath("outside");
+}
+
+} // namespace
+
+TEST(HostilePeer, WithoutAScreenTheServerRefusesABadRecordAtOnce)
+{
+    // Offscreen is what a server started from a script or a test gets: nobody could close a message box there.
+    for (const bool offscreen : {false, true}) {
+        auto environment = ProgramEnvironment();
+        environment.remove("DISPLAY");
+        if (offscreen)
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const auto& [kind, reason] : kBadRecords) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << ", offscreen " << offscreen);
+            const HostileRun run = Attack(kind, 30s, environment);
+            ASSERT_TRUE(run.started);
+            EXPECT_TRUE(run.endedWhilePeerLived) << run.errors.toStdString();
+            EXPECT_LT(run.afterRecords, 10s);
+            EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+            EXPECT_THAT(run.errors.toStdString(), testing::HasSubstr(reason));
+            EXPECT_FALSE(QFile::exists(Outside()));
+            // What the peer made is gone too once it has died.
+            EXPECT_EQ(run.leftovers, QStringList());
+        }
+    }
+}
+
+TEST(HostilePeer, AMessageBoxWaitsForTheUserOnlyWhileThePeerLives)
+{
+    const auto forgetDisplay = qScopeGuard([] { qunsetenv("DISPLAY"); }); // The tests after this one have none.
+    const VirtualDisplay display;
+    auto environment = ProgramEnvironment();
+    environment.insert("DISPLAY", qEnvironmentVariable("DISPLAY"));
+    // Side by side, since each takes the farewell's full time.
+    std::vector<std::future<HostileRun>> runs;
+    for (const auto& [kind, reason] : kBadRecords)
+        runs.push_back(std::async(std::launch::async, [&, kind = kind] { return Attack(kind, 2s, environment); }));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(kBadRecords[i].first));
+        const HostileRun run = runs[i].get();
+        ASSERT_TRUE(run.started);
+        EXPECT_FALSE(run.endedWhilePeerLived) << "the message box was not up";
+        EXPECT_TRUE(run.ended) << "still running " << run.afterPeer.count() << " ms after the peer's death";
+        EXPECT_LT(run.afterPeer, kBound);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.leftovers, QStringList());
+    }
+}
