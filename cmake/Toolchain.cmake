@@ -30,10 +30,13 @@ if(VELUMINE_SANITIZERS)
 endif()
 
 # What the tests and the generators that the build runs are started with: under the thread sanitiser, the list of its
-# reports that are known to be false.
+# reports that are known to be false; under the address sanitiser, a failed allocation that returns null as it does
+# without it, so that the program's own answer to a lack of memory is what the tests see.
 set(VELUMINE_RUN_ENVIRONMENT "")
 if(VELUMINE_SANITIZERS MATCHES "thread")
     set(VELUMINE_RUN_ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan.supp")
+elseif(VELUMINE_SANITIZERS MATCHES "address")
+    set(VELUMINE_RUN_ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1")
 endif()
 
 find_program(CCACHE_PROGRAM ccache)
