@@ -38,8 +38,10 @@ public:
             return parts;
 
         const double kernels = (lastLevel - firstLevel + 1) * SectorsIn(area, firstLevel);
-        const double padded =
-            double(FastTransformLength(area.Width() + 2 * reach.x)) * FastTransformLength(area.Height() + 2 * reach.y);
+        // The reach is in pixels of the level's reduced picture.
+        const int factor = m_bank.Blurs(firstLevel) ? m_bank.Reduction(firstLevel) : 1;
+        const double padded = double(FastTransformLength(area.Width() / factor + 2 * reach.x)) *
+                              FastTransformLength(area.Height() / factor + 2 * reach.y);
         const double cost =
             m_bank.Blurs(firstLevel) ? (kernels + kSourceCost) * (padded + kKernelSetUpCost) : double(area.Area());
         if (cost > parts.cost)

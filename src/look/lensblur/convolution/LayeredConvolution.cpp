@@ -3,6 +3,10 @@
 #include "look/lensblur/convolution/FFTPlan.h"
 #include "look/lensblur/convolution/TileLayers.h"
 
+#include <map>
+#include <numeric>
+#include <optional>
+
 namespace {
 
 /// The spectra of a tile's planes, which all its kernels share.
@@ -38,6 +42,90 @@ IntRect SourcesOf(const IntRect& box, const FloatPlane& kernel)
             box.bottom - spread.top};
 }
 
+// Pixel i of a picture reduced `factor` times is the mean of pixels i * factor to (i + 1) * factor - 1; the whole
+// picture shares that grid, so the result does not depend on the tiles either.
+
+/// Where the centre of pixel `position` falls in the reduced picture, in pixels from the centre of pixel 0.
+float ReducedPosition(int position, int factor)
+{
+    return (float(position) + 0.5F) / float(factor) - 0.5F;
+}
+
+/// The reduced pixels that the enlargement of `box` reads.
+IntRect ReducedBox(const IntRect& box, int factor)
+{
+    const auto first = [factor](int position) {
+        return static_cast<int>(std::floor(ReducedPosition(position, factor)));
+    };
+    return {first(box.left), first(box.top), first(box.right - 1) + 2, first(box.bottom - 1) + 2};
+}
+
+/// The picture over `rect` in reduced pixels. It is loaded a band of rows at a time, so that the full-size picture
+/// is never held in one piece.
+FloatPlanes LoadReduced(const PlaneLoader& load, const IntRect& rect, int factor)
+{
+    constexpr int kBandRows = 16;
+    FloatPlanes reduced;
+    const float scale = 1 / float(factor * factor);
+    for (int top = rect.top; top < rect.bottom; top += kBandRows) {
+        const int bottom = std::min(top + kBandRows, rect.bottom);
+        const FloatPlanes band = load({rect.left * factor, top * factor, rect.right * factor, bottom * factor});
+        if (reduced.empty())
+            reduced = MakeFloatPlanes(band.size(), rect);
+        for (std::size_t k = 0; k < band.size(); ++k) {
+            for (int y = top; y < bottom; ++y) {
+                const std::span<float> row = reduced[k].Row(y);
+                std::ranges::fill(row, 0.F);
+                for (int dy = 0; dy < factor; ++dy) {
+                    const float* from = band[k].At(rect.left * factor, y * factor + dy);
+                    for (std::size_t x = 0; x < row.size(); ++x, from += factor)
+                        row[x] += std::accumulate(from, from + factor, 0.F);
+                }
+                for (float& value : row)
+                    value *= scale;
+            }
+        }
+    }
+    return reduced;
+}
+
+/// Fills `outputs` from the reduced planes by bilinear interpolation.
+void Enlarge(const FloatPlanes& reduced, FloatPlanes& outputs, int factor)
+{
+    const IntRect rect = outputs.front().rect;
+    std::vector<int> columns(rect.Width());
+    std::vector<float> across(rect.Width());
+    for (int x = rect.left; x < rect.right; ++x) {
+        const float position = ReducedPosition(x, factor);
+        columns[x - rect.left] = static_cast<int>(std::floor(position));
+        across[x - rect.left] = position - std::floor(position);
+    }
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            const float position = ReducedPosition(y, factor);
+            const int row = static_cast<int>(std::floor(position));
+            const float down = position - std::floor(position);
+            const int left = reduced[k].rect.left;
+            const float* upper = reduced[k].At(left, row) - left;
+            const float* lower = reduced[k].At(left, row + 1) - left;
+            float* output = outputs[k].At(rect.left, y);
+            for (int i = 0; i < rect.Width(); ++i) {
+                const int x = columns[i];
+                const float top = upper[x] + across[i] * (upper[x + 1] - upper[x]);
+                const float bottom = lower[x] + across[i] * (lower[x + 1] - lower[x]);
+                output[i] = top + down * (bottom - top);
+            }
+        }
+    }
+}
+
+/// The convolutions of a tile at one reduction of the picture.
+struct Scale {
+    IntRect needed;
+    std::optional<TransformedPlanes> transformed;
+    FloatPlanes scratch;
+};
+
 } // namespace
 
 void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const KernelBank& bank,
@@ -48,26 +136,45 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
 
     // The layers that blur come first, so a kernel's index is its layer's.
     FloatPlanes kernels;
-    IntRect needed = tile;
+    std::map<int, Scale> scales;
+    scales[1].needed = tile;
     for (const BlurLayer& layer : layers.Layers()) {
         abortTester.ThrowIfAborted();
         if (bank.Blurs(layer.level)) {
+            const int factor = bank.Reduction(layer.level);
             kernels.push_back(bank.Kernel(layer.level, layer.sector));
-            needed = needed.Union(SourcesOf(layer.box, kernels.back()));
+            const IntRect sources = SourcesOf(factor == 1 ? layer.box : ReducedBox(layer.box, factor), kernels.back());
+            IntRect& needed = scales[factor].needed;
+            needed = needed.IsEmpty() ? sources : needed.Union(sources);
         }
     }
 
-    const FloatPlanes sources = load(needed);
+    const FloatPlanes sources = load(scales[1].needed);
     for (FloatPlane& output : outputs)
         output.Fill(0);
 
     if (!kernels.empty()) {
-        TransformedPlanes transformed(sources);
         const FloatPlanes scratch = MakeFloatPlanes(outputs.size(), tile);
         for (std::size_t i = 0; i < kernels.size(); ++i) {
             const BlurLayer& layer = layers.Layers()[i];
+            const int factor = bank.Reduction(layer.level);
+            Scale& scale = scales[factor];
+            if (!scale.transformed) {
+                if (factor == 1) {
+                    scale.transformed.emplace(sources);
+                } else {
+                    scale.transformed.emplace(LoadReduced(load, scale.needed, factor));
+                    scale.scratch = MakeFloatPlanes(outputs.size(), ReducedBox(tile, factor));
+                }
+            }
             FloatPlanes results = ViewsOf(scratch, layer.box);
-            transformed.Convolve(kernels[i], results, abortTester);
+            if (factor == 1) {
+                scale.transformed->Convolve(kernels[i], results, abortTester);
+            } else {
+                FloatPlanes reduced = ViewsOf(scale.scratch, ReducedBox(layer.box, factor));
+                scale.transformed->Convolve(kernels[i], reduced, abortTester);
+                Enlarge(reduced, results, factor);
+            }
             layers.Accumulate(layer, results, outputs);
         }
     }
