@@ -8,7 +8,7 @@ constexpr std::size_t kBudgetBytes = std::size_t(384) << 20;
 constexpr float kHalfTurn = std::numbers::pi_v<float>;
 
 /// Kernels reach this many pixels at the least before the picture is reduced for them, and at most twice as far.
-constexpr int kWidestReach = 160;
+constexpr int kWidestReach = 128;
 
 } // namespace
 
