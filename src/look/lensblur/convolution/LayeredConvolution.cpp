@@ -119,6 +119,8 @@ void Enlarge(const FloatPlanes& reduced, FloatPlanes& outputs, int factor)
     }
 }
 
+constexpr int kEnlargedRows = 32;
+
 /// The convolutions of a tile at one reduction of the picture.
 struct Scale {
     IntRect needed;
@@ -149,12 +151,17 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
         }
     }
 
-    const FloatPlanes sources = load(scales[1].needed);
+    // Only the levels that are not reduced, the sharp one among them, take the picture at its full size.
+    const bool fullSize = std::ranges::any_of(layers.Layers(), [&](const BlurLayer& layer) {
+        return !bank.Blurs(layer.level) || bank.Reduction(layer.level) == 1;
+    });
+    const FloatPlanes sources = fullSize ? load(scales[1].needed) : FloatPlanes();
     for (FloatPlane& output : outputs)
         output.Fill(0);
 
     if (!kernels.empty()) {
-        const FloatPlanes scratch = MakeFloatPlanes(outputs.size(), tile);
+        const FloatPlanes scratch = MakeFloatPlanes(
+            outputs.size(), {tile.left, tile.top, tile.right, tile.top + (fullSize ? tile.Height() : kEnlargedRows)});
         for (std::size_t i = 0; i < kernels.size(); ++i) {
             const BlurLayer& layer = layers.Layers()[i];
             const int factor = bank.Reduction(layer.level);
@@ -167,15 +174,25 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
                     scale.scratch = MakeFloatPlanes(outputs.size(), ReducedBox(tile, factor));
                 }
             }
-            FloatPlanes results = ViewsOf(scratch, layer.box);
             if (factor == 1) {
+                FloatPlanes results = ViewsOf(scratch, layer.box);
                 scale.transformed->Convolve(kernels[i], results, abortTester);
-            } else {
-                FloatPlanes reduced = ViewsOf(scale.scratch, ReducedBox(layer.box, factor));
-                scale.transformed->Convolve(kernels[i], reduced, abortTester);
-                Enlarge(reduced, results, factor);
+                layers.Accumulate(layer, results, outputs);
+                continue;
             }
-            layers.Accumulate(layer, results, outputs);
+
+            // Enlarged a band of rows at a time, into the first rows of the scratch planes.
+            FloatPlanes reduced = ViewsOf(scale.scratch, ReducedBox(layer.box, factor));
+            scale.transformed->Convolve(kernels[i], reduced, abortTester);
+            for (BlurLayer band = layer; band.box.top < layer.box.bottom; band.box.top = band.box.bottom) {
+                band.box.bottom = std::min(band.box.top + kEnlargedRows, layer.box.bottom);
+                FloatPlanes results =
+                    ViewsOf(scratch, {band.box.left, tile.top, band.box.right, tile.top + band.box.Height()});
+                for (FloatPlane& result : results)
+                    result.rect.Offset(0, band.box.top - tile.top);
+                Enlarge(reduced, results, factor);
+                layers.Accumulate(band, results, outputs);
+            }
         }
     }
     for (const BlurLayer& sharpLayer : std::span(layers.Layers()).subspan(kernels.size()))
