@@ -141,7 +141,7 @@ int main(int argc, char** argv)
 
     std::printf("\nreference: the slowest factory look (%s) and the largest peak memory of them\n",
                 qPrintable(heaviestName));
-    std::printf("%-40s %9s %9s %-7s %9s %9s\n", "extreme preset", "time", "memory", "", "before", "");
+    std::printf("%-40s %9s %9s%-7s %9s %9s\n", "extreme preset", "time", "memory", "", "before:", "memory");
     bool within = true;
     for (const Extreme& extreme : Extremes()) {
         if (!WritePreset(extreme.values, run.Path("extremes"), extreme.name))

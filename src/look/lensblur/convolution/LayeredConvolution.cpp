@@ -89,31 +89,34 @@ FloatPlanes LoadReduced(const PlaneLoader& load, const IntRect& rect, int factor
     return reduced;
 }
 
-/// Fills `outputs` from the reduced planes by bilinear interpolation.
+/// Fills `outputs` from the reduced planes by bilinear interpolation: each row is mixed from two reduced rows, then
+/// widened.
 void Enlarge(const FloatPlanes& reduced, FloatPlanes& outputs, int factor)
 {
     const IntRect rect = outputs.front().rect;
+    const int first = static_cast<int>(std::floor(ReducedPosition(rect.left, factor)));
     std::vector<int> columns(rect.Width());
     std::vector<float> across(rect.Width());
     for (int x = rect.left; x < rect.right; ++x) {
         const float position = ReducedPosition(x, factor);
-        columns[x - rect.left] = static_cast<int>(std::floor(position));
+        columns[x - rect.left] = static_cast<int>(std::floor(position)) - first;
         across[x - rect.left] = position - std::floor(position);
     }
+    std::vector<float> mixed(columns.back() + 2);
     for (std::size_t k = 0; k < outputs.size(); ++k) {
         for (int y = rect.top; y < rect.bottom; ++y) {
             const float position = ReducedPosition(y, factor);
             const int row = static_cast<int>(std::floor(position));
             const float down = position - std::floor(position);
-            const int left = reduced[k].rect.left;
-            const float* upper = reduced[k].At(left, row) - left;
-            const float* lower = reduced[k].At(left, row + 1) - left;
+            const float* upper = reduced[k].At(first, row);
+            const float* lower = reduced[k].At(first, row + 1);
+            for (std::size_t i = 0; i < mixed.size(); ++i)
+                mixed[i] = upper[i] + down * (lower[i] - upper[i]);
+
             float* output = outputs[k].At(rect.left, y);
             for (int i = 0; i < rect.Width(); ++i) {
-                const int x = columns[i];
-                const float top = upper[x] + across[i] * (upper[x + 1] - upper[x]);
-                const float bottom = lower[x] + across[i] * (lower[x + 1] - lower[x]);
-                output[i] = top + down * (bottom - top);
+                const float* pair = &mixed[columns[i]];
+                output[i] = pair[0] + across[i] * (pair[1] - pair[0]);
             }
         }
     }
