@@ -1,6 +1,7 @@
-// Renders a 24-megapixel photograph in bulk mode with the heaviest factory looks, then with presets that hold values
-// no control can set, and prints each run's time and peak memory as a multiple of the heaviest factory look's, measured
-// in the same run.
+// Renders a 24-megapixel photograph in bulk mode with the heaviest factory looks, then with presets at the extremes of
+// the controls and beyond, and prints each run's time and peak memory as a multiple of the heaviest factory look's,
+// measured in the same run, beside the multiples measured while the lens blur convolved every kernel on the full
+// picture.
 //
 //     preset_bounds [--keep FOLDER]
 
@@ -28,9 +29,17 @@ const char* const kHeavyFactoryLooks[] = {
     "Cinema/Cinema__Silver Screen.f1s",          "Toy Camera/Toy Camera__Into the Sun.f1s",
 };
 
+/// Time and peak memory as multiples of the heaviest factory look's.
+struct Ratios {
+    double time;
+    double memory;
+    bool failed = false;
+};
+
 struct Extreme {
     const char* name;
     LookValues values;
+    Ratios before; ///< While the lens blur convolved every kernel on the full picture.
 };
 
 /// Presets as a file can hold them, among them those that once took minutes and gigabytes.
@@ -39,11 +48,12 @@ std::vector<Extreme> Extremes()
     using namespace Key;
     const LookValues lens{{BokehAmount, 100}, {BokehCreamy, 100}};
     return {
-        {"least zoom", {{BokehAmount, 30}, {BokehZoom, -24}}},
-        {"least zoom, most amount and creamy", lens + LookValues{{BokehZoom, -24}}},
-        {"most zoom, amount and creamy", lens + LookValues{{BokehZoom, 100}}},
+        {"least zoom", {{BokehAmount, 30}, {BokehZoom, -24}}, {0.73, 0.85}},
+        {"least zoom, most amount and creamy", lens + LookValues{{BokehZoom, -24}}, {10.59, 3.60}},
+        {"most zoom, amount and creamy", lens + LookValues{{BokehZoom, 100}}, {9.96, 17.51, true}},
         {"huge amount, creamy and grain",
-         {{BokehAmount, 100000}, {BokehCreamy, 100000}, {BokehGrainStrength, 100000}, {BokehGrainSize, 100000}}},
+         {{BokehAmount, 100000}, {BokehCreamy, 100000}, {BokehGrainStrength, 100000}, {BokehGrainSize, 100000}},
+         {10.84, 3.70}},
         {"huge halation and focus radii",
          {{HalationOpacity, 100},
           {HalationSpread, 1e7},
@@ -51,8 +61,14 @@ std::vector<Extreme> Extremes()
           {BlurRadius, 1e6},
           {SharpenAmount, 100},
           {SharpenRadius, 1e6},
-          {GrainStrength, 1e6}}},
+          {GrainStrength, 1e6}},
+         {1.16, 3.39}},
     };
+}
+
+void PrintRatios(const Ratios& ratios)
+{
+    std::printf(" %8.2fx %8.2fx%-7s", ratios.time, ratios.memory, ratios.failed ? " failed" : "");
 }
 
 class Run {
@@ -125,15 +141,19 @@ int main(int argc, char** argv)
 
     std::printf("\nreference: the slowest factory look (%s) and the largest peak memory of them\n",
                 qPrintable(heaviestName));
-    std::printf("%-48s %9s %9s\n", "preset beyond the controls", "time", "memory");
+    std::printf("%-40s %9s %9s%-7s %9s %9s\n", "extreme preset", "time", "memory", "", "before:", "memory");
     bool within = true;
     for (const Extreme& extreme : Extremes()) {
         if (!WritePreset(extreme.values, run.Path("extremes"), extreme.name))
             return 1;
         const ProcessCost cost = run.Render(run.Path("extremes/") + extreme.name + ".f1s");
-        const double time = cost.seconds / heaviest.seconds, memory = cost.peakMebibytes / heaviest.peakMebibytes;
-        std::printf("%-48s %8.2fx %8.2fx%s\n", extreme.name, time, memory, cost.exitCode == 0 ? "" : "  failed");
-        within = within && cost.exitCode == 0 && time <= 1.1 && memory <= 1.1;
+        const Ratios now{cost.seconds / heaviest.seconds, cost.peakMebibytes / heaviest.peakMebibytes,
+                         cost.exitCode != 0};
+        std::printf("%-40s", extreme.name);
+        PrintRatios(now);
+        PrintRatios(extreme.before);
+        std::printf("\n");
+        within = within && !now.failed && now.time <= 1.1 && now.memory <= 1.1;
     }
     std::printf("\n%s\n", within ? "every preset within the heaviest factory look"
                                  : "some preset beyond the heaviest factory look");

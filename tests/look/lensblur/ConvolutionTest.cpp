@@ -108,3 +108,44 @@ TEST(BoostHighlights, BrightensOnlyWhatIsBrightAndOutOfFocus)
     EXPECT_EQ(planes[0](2, 0), 0.93F);
     EXPECT_EQ(planes[0](3, 0), 0.99F);
 }
+
+TEST(LayeredConvolution, ConvolvesAFarReachingKernelOnAReducedPictureAlmostExactly)
+{
+    // Noise with one bright square, blurred all over by a disc that reaches 340 pixels: twice reduced.
+    constexpr IntRect kWide(0, 0, 400, 300);
+    Image<std::uint8_t> picture(PixelOrganization::Gray(), kWide);
+    std::minstd_rand random;
+    for (int y = 0; y < kWide.bottom; ++y)
+        std::ranges::generate(picture.Row(y), [&] { return std::uint8_t(random() % 64); });
+    picture.Fill(255, {100, 100, 120, 120});
+    const LinearSource source(picture, 2.2F);
+
+    FloatPlane map(kWide);
+    map.Fill(0);
+    const std::vector<float> levels = BuildLevels(map, 170, 1);
+    const ApertureKernel aperture(ApertureSettings{"Internal&Circle", 0, 0, 100, 0}, 170);
+    const KernelBank bank(aperture, levels, kCentre, 0);
+    ASSERT_EQ(bank.Reduction(0), 2);
+
+    FloatPlanes blurred = MakeFloatPlanes(1, kWide);
+    for (const BlurTile& tile : PlanBlurTiles(kWide, map, bank)) {
+        FloatPlanes outputs = ViewsOf(blurred, tile.rect);
+        ConvolveLevelsBySector([&](const IntRect& rect) { return source.ConvertToLinearPlanes(rect); }, outputs, bank,
+                               map, DummyAbortTester());
+    }
+
+    // The square alone adds about 1e-3 where its light falls.
+    const FloatPlane kernel = aperture.Rasterize(0, 1, 0);
+    double largestError = 0;
+    for (const Vector2<int> at : {Vector2(0, 0), {110, 110}, {399, 299}, {200, 150}, {350, 40}, {110, 260}}) {
+        double exact = 0;
+        for (int dy = kernel.rect.top; dy < kernel.rect.bottom; ++dy) {
+            for (int dx = kernel.rect.left; dx < kernel.rect.right; ++dx) {
+                const Vector2<int> from = kWide.ReflectInside<int>({at.x - dx, at.y - dy});
+                exact += kernel(dx, dy) * std::pow(*picture.At(from.x, from.y) / 255.0, 2.2);
+            }
+        }
+        largestError = std::max(largestError, std::abs(blurred[0](at.x, at.y) - exact));
+    }
+    EXPECT_LT(largestError, 1e-5);
+}

@@ -73,6 +73,25 @@ TEST_F(LensBlur, DoesNotDependOnPartsBlocksOrTheRegionAskedFor)
     EXPECT_LE(LargestDifference(Render(job, 3), whole), 2);
 }
 
+TEST_F(LensBlur, TheStrongestSettingsBlurAlikeInAnyParts)
+{
+    // Kernels that reach some 330 pixels, which are convolved on a reduced picture.
+    const Picture picture = MakePicture(1400, 500);
+    for (const bool selection : {false, true}) {
+        RenderJob job = BlurJob(picture, {{Key::BokehZoom, 100}, {Key::BokehCreamy, 100}});
+        if (selection)
+            job.selectionMask = SelectLeftHalf(picture.rect);
+        const Picture whole = Render(job);
+        EXPECT_GT(LargestDifference(Picture(whole, {1300, 0, 1400, 100}), picture), 5000) << selection;
+        if (!selection) {
+            EXPECT_LE(LargestDifference(Render(job, 7, kScarceMemory), whole), 2);
+        }
+
+        job.regionRect = {1000, 300, 1300, 450};
+        EXPECT_LE(LargestDifference(Render(job, 3), whole), 2) << selection;
+    }
+}
+
 TEST_F(LensBlur, APreviewLooksLikeTheScaledDownExport)
 {
     Picture picture = MakeHalves(800, 600, 6000, 26000);

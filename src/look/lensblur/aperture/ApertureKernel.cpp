@@ -102,16 +102,16 @@ int ApertureKernel::ZoomSteps() const
     return m_zoomFactor > 1 ? std::max(5, SaturateToInt(std::ceil((m_zoomFactor - 1) * 5))) : 0;
 }
 
-Vector2<int> ApertureKernel::BoundingSize(float level, float squeezeAmount, float squeezeAngle) const
+Vector2<int> ApertureKernel::BoundingSize(float level, float squeezeAmount, float squeezeAngle, float scale) const
 {
-    return KernelBoundingSize(RadiusAt(level), m_zoomFactor, m_creamy, squeezeAmount, squeezeAngle);
+    return KernelBoundingSize(RadiusAt(level) * scale, m_zoomFactor, m_creamy, squeezeAmount, squeezeAngle);
 }
 
-FloatPlane ApertureKernel::Rasterize(float level, float squeezeAmount, float squeezeAngle) const
+FloatPlane ApertureKernel::Rasterize(float level, float squeezeAmount, float squeezeAngle, float scale) const
 {
-    FloatPlane weights(IntRect(0, 0, 1, 1).Expanded(BoundingSize(level, squeezeAmount, squeezeAngle)));
-    m_descriptor->Draw({RadiusAt(level), Stretch(m_zoomFactor, squeezeAmount), squeezeAngle, m_creamy, m_hollow},
-                       weights);
+    FloatPlane weights(IntRect(0, 0, 1, 1).Expanded(BoundingSize(level, squeezeAmount, squeezeAngle, scale)));
+    m_descriptor->Draw(
+        {RadiusAt(level) * scale, Stretch(m_zoomFactor, squeezeAmount), squeezeAngle, m_creamy, m_hollow}, weights);
     return Normalized(weights);
 }
 

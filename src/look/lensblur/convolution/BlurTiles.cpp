@@ -34,14 +34,22 @@ public:
         const int firstLevel = static_cast<int>(m_bank.LevelPosition(parts.leastFocus));
         const int lastLevel = static_cast<int>(std::ceil(m_bank.LevelPosition(parts.mostFocus)));
         const Vector2<int> reach = m_bank.EstimatedReach(firstLevel, m_bank.DirectionAt(Vector2<float>(area.Center())));
-        if (LongerSide(area) > std::max(kLongestSide, 4 * std::max(reach.x, reach.y)))
+
+        // The reach is in pixels of the level's reduced picture, which each tile makes from the full one over the
+        // whole reach. A tile whose levels are all reduced may grow to twice the full reach, so that making it is
+        // spread over more pixels; the work of its transforms stays as it was.
+        const int factor = m_bank.Blurs(firstLevel) ? m_bank.Reduction(firstLevel) : 1;
+        const bool reduced = factor > 1 && m_bank.Blurs(lastLevel) && m_bank.Reduction(lastLevel) > 1;
+        if (LongerSide(area) > std::max(kLongestSide, (reduced ? 2 * factor : 4) * std::max(reach.x, reach.y)))
             return parts;
 
         const double kernels = (lastLevel - firstLevel + 1) * SectorsIn(area, firstLevel);
-        const double padded =
-            double(FastTransformLength(area.Width() + 2 * reach.x)) * FastTransformLength(area.Height() + 2 * reach.y);
-        const double cost =
+        const double padded = double(FastTransformLength(area.Width() / factor + 2 * reach.x)) *
+                              FastTransformLength(area.Height() / factor + 2 * reach.y);
+        double cost =
             m_bank.Blurs(firstLevel) ? (kernels + kSourceCost) * (padded + kKernelSetUpCost) : double(area.Area());
+        if (factor > 1)
+            cost += double(area.Width() + 2 * factor * reach.x) * double(area.Height() + 2 * factor * reach.y);
         if (cost > parts.cost)
             return parts;
 

@@ -7,7 +7,15 @@ namespace {
 constexpr std::size_t kBudgetBytes = std::size_t(384) << 20;
 constexpr float kHalfTurn = std::numbers::pi_v<float>;
 
+/// Kernels reach this many pixels at the least before the picture is reduced for them, and at most twice as far.
+constexpr int kWidestReach = 128;
+
 } // namespace
+
+int ReductionForReach(int reach)
+{
+    return std::max(1, reach / kWidestReach);
+}
 
 KernelBank::KernelBank(ApertureKernel kernel, std::vector<float> levels, Vector2<float> centre, float twist)
     : m_kernel(std::move(kernel)), m_levels(std::move(levels)), m_centre(centre), m_twist(twist),
@@ -40,10 +48,17 @@ Vector2<int> KernelBank::EstimatedReach(int level, float direction) const
         return {};
 
     // The bounds of a turned ellipse, which are tighter than those of the turned box around it.
-    const Vector2<float> axes(m_kernel.BoundingSize(m_levels[level], SqueezeAmount(level), 0));
+    const Vector2<float> axes(
+        m_kernel.BoundingSize(m_levels[level], SqueezeAmount(level), 0, 1 / float(Reduction(level))));
     const Vector2<float> along = Vector2<float>(1, 0).Rotated(SqueezeAngle(SectorCount(level) > 1 ? direction : 0.5F));
     return {RoundToInt(std::hypot(axes.x * along.x, axes.y * along.y)),
             RoundToInt(std::hypot(axes.x * along.y, axes.y * along.x))};
+}
+
+int KernelBank::Reduction(int level) const
+{
+    const Vector2<int> reach = m_kernel.BoundingSize(m_levels[level], SqueezeAmount(level), 0);
+    return ReductionForReach(std::max(reach.x, reach.y));
 }
 
 FloatPlane KernelBank::Kernel(int level, int sector) const
@@ -54,7 +69,8 @@ FloatPlane KernelBank::Kernel(int level, int sector) const
         return slot.kernel;
 
     const float direction = (float(sector) + 0.5F) / float(SectorCount(level));
-    FloatPlane kernel = m_kernel.Rasterize(m_levels[level], SqueezeAmount(level), SqueezeAngle(direction));
+    FloatPlane kernel =
+        m_kernel.Rasterize(m_levels[level], SqueezeAmount(level), SqueezeAngle(direction), 1 / float(Reduction(level)));
     if (m_keptBytes + kernel.ByteCount() <= kBudgetBytes) {
         m_keptBytes += kernel.ByteCount();
         slot.kernel = kernel;

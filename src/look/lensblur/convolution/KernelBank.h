@@ -5,8 +5,14 @@
 #include <atomic>
 #include <mutex>
 
+/// By how many times the picture is reduced for a kernel that reaches this many pixels; 1 for none.
+int ReductionForReach(int reach);
+
 /// The kernels of one render: one for each blur level, and with zoom one for each sector of directions in a level.
 /// Each is drawn when it is first asked for and kept, within a memory budget. Threads may share the bank.
+///
+/// A level whose kernel reaches far is convolved on a picture reduced by a whole factor, with a kernel drawn to match:
+/// so wide a disc is smooth at that scale, and the work and memory no longer grow with its square.
 class KernelBank {
 public:
     /// The zoom's streaks point at `centre`, but for a turn of `twist` radians.
@@ -28,9 +34,13 @@ public:
     /// The direction of the line from the centre through a point, in half turns: 0..1.
     float DirectionAt(Vector2<float> point) const;
 
-    /// About how far the level's kernel for this direction reaches.
+    /// By how many times the picture is reduced for the level's convolution; 1 for none.
+    int Reduction(int level) const;
+
+    /// About how far the level's kernel for this direction reaches, in pixels of its reduced picture.
     Vector2<int> EstimatedReach(int level, float direction) const;
 
+    /// In pixels of the level's reduced picture.
     FloatPlane Kernel(int level, int sector) const;
 
 private:

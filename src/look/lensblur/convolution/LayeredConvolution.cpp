@@ -3,6 +3,10 @@
 #include "look/lensblur/convolution/FFTPlan.h"
 #include "look/lensblur/convolution/TileLayers.h"
 
+#include <map>
+#include <numeric>
+#include <optional>
+
 namespace {
 
 /// The spectra of a tile's planes, which all its kernels share.
@@ -38,6 +42,95 @@ IntRect SourcesOf(const IntRect& box, const FloatPlane& kernel)
             box.bottom - spread.top};
 }
 
+// Pixel i of a picture reduced `factor` times is the mean of pixels i * factor to (i + 1) * factor - 1; the whole
+// picture shares that grid, so the result does not depend on the tiles either.
+
+/// Where the centre of pixel `position` falls in the reduced picture, in pixels from the centre of pixel 0.
+float ReducedPosition(int position, int factor)
+{
+    return (float(position) + 0.5F) / float(factor) - 0.5F;
+}
+
+/// The reduced pixels that the enlargement of `box` reads.
+IntRect ReducedBox(const IntRect& box, int factor)
+{
+    const auto first = [factor](int position) {
+        return static_cast<int>(std::floor(ReducedPosition(position, factor)));
+    };
+    return {first(box.left), first(box.top), first(box.right - 1) + 2, first(box.bottom - 1) + 2};
+}
+
+/// The picture over `rect` in reduced pixels. It is loaded a band of rows at a time, so that the full-size picture
+/// is never held in one piece.
+FloatPlanes LoadReduced(const PlaneLoader& load, const IntRect& rect, int factor)
+{
+    constexpr int kBandRows = 16;
+    FloatPlanes reduced;
+    const float scale = 1 / float(factor * factor);
+    for (int top = rect.top; top < rect.bottom; top += kBandRows) {
+        const int bottom = std::min(top + kBandRows, rect.bottom);
+        const FloatPlanes band = load({rect.left * factor, top * factor, rect.right * factor, bottom * factor});
+        if (reduced.empty())
+            reduced = MakeFloatPlanes(band.size(), rect);
+        for (std::size_t k = 0; k < band.size(); ++k) {
+            for (int y = top; y < bottom; ++y) {
+                const std::span<float> row = reduced[k].Row(y);
+                std::ranges::fill(row, 0.F);
+                for (int dy = 0; dy < factor; ++dy) {
+                    const float* from = band[k].At(rect.left * factor, y * factor + dy);
+                    for (std::size_t x = 0; x < row.size(); ++x, from += factor)
+                        row[x] += std::accumulate(from, from + factor, 0.F);
+                }
+                for (float& value : row)
+                    value *= scale;
+            }
+        }
+    }
+    return reduced;
+}
+
+/// Fills `outputs` from the reduced planes by bilinear interpolation: each row is mixed from two reduced rows, then
+/// widened.
+void Enlarge(const FloatPlanes& reduced, FloatPlanes& outputs, int factor)
+{
+    const IntRect rect = outputs.front().rect;
+    const int first = static_cast<int>(std::floor(ReducedPosition(rect.left, factor)));
+    std::vector<int> columns(rect.Width());
+    std::vector<float> across(rect.Width());
+    for (int x = rect.left; x < rect.right; ++x) {
+        const float position = ReducedPosition(x, factor);
+        columns[x - rect.left] = static_cast<int>(std::floor(position)) - first;
+        across[x - rect.left] = position - std::floor(position);
+    }
+    std::vector<float> mixed(columns.back() + 2);
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            const float position = ReducedPosition(y, factor);
+            const int row = static_cast<int>(std::floor(position));
+            const float down = position - std::floor(position);
+            const float* upper = reduced[k].At(first, row);
+            const float* lower = reduced[k].At(first, row + 1);
+            for (std::size_t i = 0; i < mixed.size(); ++i)
+                mixed[i] = upper[i] + down * (lower[i] - upper[i]);
+
+            float* output = outputs[k].At(rect.left, y);
+            for (int i = 0; i < rect.Width(); ++i) {
+                const float* pair = &mixed[columns[i]];
+                output[i] = pair[0] + across[i] * (pair[1] - pair[0]);
+            }
+        }
+    }
+}
+
+constexpr int kEnlargedRows = 32;
+
+/// The convolutions of a tile at one reduction of the picture.
+struct Scale {
+    IntRect needed;
+    std::optional<TransformedPlanes> transformed;
+    FloatPlanes scratch;
+};
+
 } // namespace
 
 void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const KernelBank& bank,
@@ -48,27 +141,61 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
 
     // The layers that blur come first, so a kernel's index is its layer's.
     FloatPlanes kernels;
-    IntRect needed = tile;
+    std::map<int, Scale> scales;
+    scales[1].needed = tile;
     for (const BlurLayer& layer : layers.Layers()) {
         abortTester.ThrowIfAborted();
         if (bank.Blurs(layer.level)) {
+            const int factor = bank.Reduction(layer.level);
             kernels.push_back(bank.Kernel(layer.level, layer.sector));
-            needed = needed.Union(SourcesOf(layer.box, kernels.back()));
+            const IntRect sources = SourcesOf(factor == 1 ? layer.box : ReducedBox(layer.box, factor), kernels.back());
+            IntRect& needed = scales[factor].needed;
+            needed = needed.IsEmpty() ? sources : needed.Union(sources);
         }
     }
 
-    const FloatPlanes sources = load(needed);
+    // Only the levels that are not reduced, the sharp one among them, take the picture at its full size.
+    const bool fullSize = std::ranges::any_of(layers.Layers(), [&](const BlurLayer& layer) {
+        return !bank.Blurs(layer.level) || bank.Reduction(layer.level) == 1;
+    });
+    const FloatPlanes sources = fullSize ? load(scales[1].needed) : FloatPlanes();
     for (FloatPlane& output : outputs)
         output.Fill(0);
 
     if (!kernels.empty()) {
-        TransformedPlanes transformed(sources);
-        const FloatPlanes scratch = MakeFloatPlanes(outputs.size(), tile);
+        const FloatPlanes scratch = MakeFloatPlanes(
+            outputs.size(), {tile.left, tile.top, tile.right, tile.top + (fullSize ? tile.Height() : kEnlargedRows)});
         for (std::size_t i = 0; i < kernels.size(); ++i) {
             const BlurLayer& layer = layers.Layers()[i];
-            FloatPlanes results = ViewsOf(scratch, layer.box);
-            transformed.Convolve(kernels[i], results, abortTester);
-            layers.Accumulate(layer, results, outputs);
+            const int factor = bank.Reduction(layer.level);
+            Scale& scale = scales[factor];
+            if (!scale.transformed) {
+                if (factor == 1) {
+                    scale.transformed.emplace(sources);
+                } else {
+                    scale.transformed.emplace(LoadReduced(load, scale.needed, factor));
+                    scale.scratch = MakeFloatPlanes(outputs.size(), ReducedBox(tile, factor));
+                }
+            }
+            if (factor == 1) {
+                FloatPlanes results = ViewsOf(scratch, layer.box);
+                scale.transformed->Convolve(kernels[i], results, abortTester);
+                layers.Accumulate(layer, results, outputs);
+                continue;
+            }
+
+            // Enlarged a band of rows at a time, into the first rows of the scratch planes.
+            FloatPlanes reduced = ViewsOf(scale.scratch, ReducedBox(layer.box, factor));
+            scale.transformed->Convolve(kernels[i], reduced, abortTester);
+            for (BlurLayer band = layer; band.box.top < layer.box.bottom; band.box.top = band.box.bottom) {
+                band.box.bottom = std::min(band.box.top + kEnlargedRows, layer.box.bottom);
+                FloatPlanes results =
+                    ViewsOf(scratch, {band.box.left, tile.top, band.box.right, tile.top + band.box.Height()});
+                for (FloatPlane& result : results)
+                    result.rect.Offset(0, band.box.top - tile.top);
+                Enlarge(reduced, results, factor);
+                layers.Accumulate(band, results, outputs);
+            }
         }
     }
     for (const BlurLayer& sharpLayer : std::span(layers.Layers()).subspan(kernels.size()))
