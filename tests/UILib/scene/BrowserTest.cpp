@@ -48,8 +48,6 @@ TEST_F(SceneTest, AHugeListHasCellsOnlyNearTheView)
     QScrollBar& bar = scene->Browser().ScrollBar();
     bar.setValue(bar.maximum());
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, CellCentre(photos[9990]));
-    // The application takes the keys held from the last input event: let go of Shift, or it stays held.
-    QTest::keyRelease(viewport, Qt::Key_Shift);
     EXPECT_EQ(scene->GetSelectedItems().size(), 9991);
 
     const QSignalSpy changes(scene, &MainScene::browserSelectionChanged);
