@@ -5,6 +5,7 @@
 #include "FrameworkLib/imageio/TiffImageIO2.h"
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -46,7 +47,7 @@ std::map<FileType, ImageIO2Factory>& Factories()
 std::shared_ptr<ImageIO2> Create(FileType type, const QString& path)
 {
     const auto entry = Factories().find(type);
-    return entry != Factories().end() ? entry->second(path) : nullptr;
+    return entry != Factories().end() && entry->second ? entry->second(path) : nullptr;
 }
 
 } // namespace
@@ -61,9 +62,9 @@ std::shared_ptr<ImageIO2> CreateImageIO2ForType(FileType type)
     return Create(type, {});
 }
 
-void RegisterImageIO2(FileType type, ImageIO2Factory factory)
+ImageIO2Factory RegisterImageIO2(FileType type, ImageIO2Factory factory)
 {
-    Factories()[type] = std::move(factory);
+    return std::exchange(Factories()[type], std::move(factory));
 }
 
 void SetLibraryOrientationLookup(std::function<int(const QString& path)> lookup)

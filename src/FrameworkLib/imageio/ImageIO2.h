@@ -77,8 +77,9 @@ using ImageIO2Factory = std::function<std::shared_ptr<ImageIO2>(const QString& p
 
 // The two below are called at start-up, before any thread reads.
 
-/// Lets a higher layer supply the class for a type: raw files and the host image have none otherwise.
-void RegisterImageIO2(FileType type, ImageIO2Factory factory);
+/// Lets a higher layer supply the class for a type: raw files and the host image have none otherwise. An empty
+/// factory leaves the type without one. Returns the factory that it replaces, empty if there was none.
+ImageIO2Factory RegisterImageIO2(FileType type, ImageIO2Factory factory);
 
 /// Tells the JPEG reader the Exif orientation that the media library holds for a path (0 for none). Without one it
 /// turns nothing, and leaves the file's orientation in the pixel organisation.

@@ -77,13 +77,7 @@ TEST_F(EditingTest, ALookIsCopiedAndPasted)
 
 TEST_F(EditingTest, ALookTriedUnderThePointerLeavesNoTraceEvenWhenTheWindowCloses)
 {
-    WritePreset(Factory("Velumine"), "Film", "Hard", 55);
-    // The library reads the factory presets once for the process, perhaps before this one was written.
-    SettingsManager::Instance().Library().Add({{.path = "/Film__Hard.f1s",
-                                                .category = "Film",
-                                                .name = "Hard",
-                                                .description = "",
-                                                .filterMode = FilterMode::ColorFilm}});
+    IndexFactoryPreset(WritePreset(Factory("Velumine"), "Film", "Hard", 55));
     Start();
     const int value = SlideTo(0.2);
     const MediaParams before = photos[0]->GetRenderParams();
@@ -125,6 +119,7 @@ TEST_F(EditingTest, APresetSavedFromTheWindowKeepsTheTextsOfTheOtherLanguages)
     SetLanguageHeader(set, "de-de", {"Weich", "Bildnis", "Sanft"});
     SetSettingHeader(set, {"Soft", "Portrait", "Gentle"});
     ASSERT_TRUE(SaveSettingFile(set, Factory("Velumine/Portrait__Soft.f1s"), "Velumine"));
+    IndexFactoryPreset(Factory("Velumine/Portrait__Soft.f1s"));
     Start();
     ASSERT_TRUE(SettingsManager::Instance().ApplySetting(">/Portrait__Soft.f1s"));
     SlideTo(0.8);

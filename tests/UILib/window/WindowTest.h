@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/presets/SettingsManager.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/widgets/controls/SliderControl.h"
 #include "UILib/window/FilterWindow.h"
@@ -9,6 +10,7 @@
 #include "support/Printers.h"
 #include "support/WindowParts.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QSlider>
 
@@ -38,6 +40,21 @@ protected:
     WindowTest()
     {
         m_facade->SetImageParamsSource([this] { return std::vector{photos.first()->GetRenderParams()}; });
+    }
+
+    /// Indexes a factory preset that the test wrote into the filter's folder: the library reads the factory presets
+    /// once for the process, perhaps before this one was there.
+    static void IndexFactoryPreset(const QString& path)
+    {
+        MediaParams set;
+        ASSERT_TRUE(LoadSettingFile(path, set)) << path.toStdString();
+        const std::optional<SettingHeader> header = GetSettingHeader(set, {});
+        ASSERT_TRUE(header);
+        SettingsManager::Instance().Library().Add({{.path = '/' + QFileInfo(path).fileName(),
+                                                    .category = header->category,
+                                                    .name = header->name,
+                                                    .description = header->description,
+                                                    .filterMode = GetParamCode(set, Key::FilterMode)}});
     }
 
     MainScene& Scene() const { return *window->GetScene(); }

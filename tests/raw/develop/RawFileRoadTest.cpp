@@ -7,7 +7,6 @@
 #include "FrameworkLib/params/SettingFile.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/scan/Importer.h"
-#include "FrameworkLib/tasks/OVThreadPool.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
 #include "ovlib/color/ColorManager.h"
 #include "raw/develop/RawReader.h"
@@ -152,7 +151,11 @@ protected:
         direct = ReadWhole(path);
     }
 
-    ~RawFileRoad() override { OVThreadPool::Instance().Shutdown(); }
+    // The pool serves the whole process, and takes no work once shut down: the cache's workers are only waited for.
+    ~RawFileRoad() override
+    {
+        EXPECT_TRUE(QTest::qWaitFor([] { return !MediaCache::Instance()->IsBusy(); }, 60'000));
+    }
 
     QSize DirectSize() const { return {direct->Width(), direct->Height()}; }
 
