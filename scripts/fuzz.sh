@@ -38,7 +38,9 @@ mkdir -p "$folder/logs"
 run_target() {
     local target=$1 corpus=$folder/corpus/$1 findings=$folder/findings/$1 options=()
     mkdir -p "$corpus" "$findings" "$folder/seeds/$target"
-    [[ -f tests/fuzz/dictionaries/$target.dict ]] && options+=("-dict=tests/fuzz/dictionaries/$target.dict")
+    local dictionary=$target
+    [[ $target == @(setting_text|preset_file|panel_preset) ]] && dictionary=setting
+    [[ -f tests/fuzz/dictionaries/$dictionary.dict ]] && options+=("-dict=tests/fuzz/dictionaries/$dictionary.dict")
     local inputs=("$corpus" "$folder/seeds/$target")
     [[ -d tests/fuzz/regressions/$target ]] && inputs+=("tests/fuzz/regressions/$target")
     local unwinding=1
