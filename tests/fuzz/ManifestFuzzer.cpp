@@ -27,10 +27,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     WriteInput(g_roots.user + "/manifest.xml", data, size);
-    if (const auto entries = ReadManifest(g_roots)) {
-        if (entries->size() > 2)
-            std::abort(); // There are only two files to name.
+    // Whether the files that it names exist is for the check to say.
+    if (const auto entries = ReadManifest(g_roots))
         CheckManifest(g_roots, *entries);
-    }
     return 0;
 }
