@@ -49,3 +49,5 @@ find_program(MOLD_PROGRAM mold)
 if(MOLD_PROGRAM)
     add_link_options(-fuse-ld=mold)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/Fuzz.cmake)

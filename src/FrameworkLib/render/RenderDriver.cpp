@@ -3,7 +3,6 @@
 #include "FrameworkLib/render/Orientation.h"
 
 #include <mutex>
-#include <ranges>
 
 namespace {
 
@@ -66,9 +65,9 @@ std::shared_ptr<OVImageBuffer> InputViewFor(const IntRect& block, const OVImageB
 {
     IntRect needed = block;
     Vector2<int> clipSize = context.targetRect.Size();
-    for (const auto& stage : stages | std::views::reverse) {
-        needed = stage->InputRectFor(needed, context);
-        clipSize = stage->InputClipSize(clipSize, context);
+    for (auto stage = stages.rbegin(); stage != stages.rend(); ++stage) {
+        needed = (*stage)->InputRectFor(needed, context);
+        clipSize = (*stage)->InputClipSize(clipSize, context);
     }
     needed = needed.Intersection({{0, 0}, clipSize}).Intersection(source.rect);
     return needed.IsEmpty() ? nullptr : std::make_shared<OVImageBuffer>(source, needed);

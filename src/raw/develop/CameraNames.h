@@ -15,6 +15,7 @@ constexpr bool ContainsAnyName(std::string_view text, std::string_view names)
 /// False when either is empty.
 inline bool ContainsIgnoringCase(std::string_view text, std::string_view pattern)
 {
-    const auto upper = [](unsigned char letter) { return std::toupper(letter); };
-    return !std::ranges::search(text, pattern, {}, upper, upper).empty();
+    const auto same = [](unsigned char a, unsigned char b) { return std::toupper(a) == std::toupper(b); };
+    return !pattern.empty() &&
+           std::search(text.begin(), text.end(), pattern.begin(), pattern.end(), same) != text.end();
 }

@@ -140,10 +140,20 @@ void RefuseUnannouncedPattern(void* raw, int tag, int, int count, unsigned, void
 
 } // namespace
 
+/// LibRaw, with a question that its interface leaves out.
+class RawDecoder : public LibRaw {
+public:
+    using LibRaw::LibRaw;
+
+    /// Whether the file's preview would be unpacked as a JPEG. LibRaw 0.20 overruns its buffer on some damaged
+    /// previews of the other kinds, which are never shown anyway.
+    bool HasJpegPreview() const { return write_thumb == &RawDecoder::jpeg_thumb; }
+};
+
 RawFile::RawFile()
-    : m_raw(std::make_unique<LibRaw>(LIBRAW_OPIONS_NO_MEMERR_CALLBACK | LIBRAW_OPIONS_NO_DATAERR_CALLBACK))
+    : m_raw(std::make_unique<RawDecoder>(LIBRAW_OPIONS_NO_MEMERR_CALLBACK | LIBRAW_OPIONS_NO_DATAERR_CALLBACK))
 {
-    m_raw->set_exifparser_handler(RefuseUnannouncedPattern, m_raw.get());
+    m_raw->set_exifparser_handler(RefuseUnannouncedPattern, static_cast<LibRaw*>(m_raw.get()));
 }
 
 RawFile::~RawFile() = default;
@@ -206,7 +216,7 @@ QByteArray RawFile::EmbeddedJpeg() const
 {
     // A damaged preview can make LibRaw drop everything it holds, so the preview gets a reader of its own.
     RawFile reader;
-    if (!reader.Open(m_path) || reader.m_raw->unpack_thumb() != LIBRAW_SUCCESS)
+    if (!reader.Open(m_path) || !reader.m_raw->HasJpegPreview() || reader.m_raw->unpack_thumb() != LIBRAW_SUCCESS)
         return {};
     const libraw_thumbnail_t& thumbnail = reader.m_raw->imgdata.thumbnail;
     if (thumbnail.tformat != LIBRAW_THUMBNAIL_JPEG || !thumbnail.thumb)

@@ -9,6 +9,7 @@
 #include <string>
 
 class LibRaw;
+class RawDecoder;
 
 /// What a raw file's headers say.
 struct RawFileInfo {
@@ -79,7 +80,7 @@ private:
 
     bool Advance(int libRawResult, State next);
 
-    std::unique_ptr<LibRaw> m_raw;
+    std::unique_ptr<RawDecoder> m_raw;
     QString m_path;
     State m_state = State::Closed;
     RawFileInfo m_info;

@@ -1,0 +1,15 @@
+// The PNG reader on any bytes in a ".png" file: sizes, the whole picture and a scaled one.
+
+#include "fuzz/ImageReads.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SetUpFuzzProcess();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    ReadImageEveryWay(WriteInput(ScratchPath("input.png"), data, size));
+    return 0;
+}
