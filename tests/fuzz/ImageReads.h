@@ -3,6 +3,7 @@
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "fuzz/FuzzSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 /// Asks the reader of `path` for all it answers: the size both ways, the whole picture, and a small one (which lets a
@@ -21,9 +22,17 @@ inline void ReadImageEveryWay(const QString& path)
         if (read && (!image || image->rect.IsEmpty() || !image->data))
             std::abort();
     };
-    std::shared_ptr<OVImageBuffer> image;
-    check(reader->ReadImage(image, 1), image);
-    image.reset();
-    std::shared_ptr<OVImageBuffer> small;
-    check(reader->ReadImageScaled(small, 24, 16, 1, nullptr, true), small);
+    // A few bytes can declare a picture of tens of megapixels, which the reader is right to decode whole; such inputs
+    // are read small only, so that the fuzzer spends its time on the many ways a file can be damaged.
+    constexpr long long kLargestWholeRead = 4 << 20;
+    constexpr long long kLargestScaledRead = 64 << 20;
+    const long long pixels = static_cast<long long>(std::max(size.x, 0)) * std::max(size.y, 0);
+    if (pixels <= kLargestWholeRead) {
+        std::shared_ptr<OVImageBuffer> image;
+        check(reader->ReadImage(image, 1), image);
+    }
+    if (pixels <= kLargestScaledRead) {
+        std::shared_ptr<OVImageBuffer> small;
+        check(reader->ReadImageScaled(small, 24, 16, 1, nullptr, true), small);
+    }
 }
