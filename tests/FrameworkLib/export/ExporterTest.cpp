@@ -195,19 +195,19 @@ TEST_F(ExporterTest, EachFileOfAManyLookedRunIsAsIfExportedAlone)
 
     const auto run = [&](const ExportJobs& jobs) {
         m_results.clear();
-        m_exporter.ExportItemsTo(jobs, {.fileType = FileType::Tiff, .bytesPerChannel = 2});
+        m_exporter.ExportItemsTo(jobs);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !m_results.empty(); }, 60'000));
         ASSERT_EQ(m_results.at(0), OVResult::Success);
     };
     ExportJobs together;
     for (std::size_t i = 0; i < looks.size(); ++i) {
         const MediaItemPtr& item = items[looks[i].first];
-        together.push_back({item, item->Path(), HomePath(QString("out/together%1.tiff").arg(i)), looks[i].second});
+        together.push_back({item, item->Path(), HomePath(QString("out/together%1.jpg").arg(i)), looks[i].second});
     }
     run(together);
     for (std::size_t i = 0; i < looks.size(); ++i) {
         ExportJob alone = together[i];
-        alone.target = HomePath(QString("out/alone%1.tiff").arg(i));
+        alone.target = HomePath(QString("out/alone%1.jpg").arg(i));
         run({alone});
         const QImage expected(alone.target);
         EXPECT_FALSE(expected.isNull());
