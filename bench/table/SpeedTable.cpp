@@ -255,21 +255,28 @@ int CheckDigests(Bench& bench, const QString& photo, const QString& file)
 {
     bench.HoldClock();
     std::vector<std::pair<QString, QByteArray>> digests;
-    const auto bulk = [&](const QString& name, const QString& input, const LookValues& look) {
-        if (bench.Bulk(input, bench.PresetFolder(name, {look})).seconds < 0) {
+    const auto bulk = [&](const QString& name, const QString& input, const std::vector<LookValues>& looks) {
+        if (bench.Bulk(input, bench.PresetFolder(name, looks)).seconds < 0) {
             digests.emplace_back(name, "failed");
             return;
         }
         for (const QFileInfo& output : QDir(bench.Path("out")).entryInfoList(QDir::Files, QDir::Name))
             digests.emplace_back(name + ": " + output.fileName(), FileDigest(output.filePath()));
     };
-    bulk("full", photo, Looks::Full());
-    bulk("gray", photo, Looks::BlackAndWhite());
-    bulk("focus", photo, Looks::WithFocus());
-    bulk("blur", photo, Looks::LensBlur());
-    bulk("tenth", photo, Looks::Ten()[3]);
-    bulk("default", bench.Path("raw"), LookValues{});
-    bulk("raw full", bench.Path("raw"), Looks::Full());
+    bulk("full", photo, {Looks::Full()});
+    bulk("gray", photo, {Looks::BlackAndWhite()});
+    bulk("focus", photo, {Looks::WithFocus()});
+    bulk("blur", photo, {Looks::LensBlur()});
+    bulk("tenth", photo, {Looks::Ten()[3]});
+    bulk("default", bench.Path("raw"), {LookValues{}});
+    bulk("raw full", bench.Path("raw"), {Looks::Full()});
+    // Several files in one process, two looks each, with a raw among them: each file's source is read while the one
+    // before it is still being rendered, which must change nothing.
+    const QString several = bench.Path("several");
+    if (MakePhotographs(several, 4, 6000, 4000) && QFile::copy(bench.Path("raw/photo.dng"), several + "/photo002b.dng"))
+        bulk("several", several, {Looks::Full(), Looks::BlackAndWhite()});
+    else
+        digests.emplace_back("no photographs", "several");
     for (const auto& [width, height] : {std::pair{1732, 1155}, std::pair{3840, 2160}}) {
         const QString size = QString("%1 x %2").arg(width).arg(height);
         digests.emplace_back("preview full " + size, InProcess::PreviewDigest(Looks::Full(), width, height));

@@ -111,6 +111,16 @@ CachedImage ReadSource(const LoadRequest& request, const IntRect& target, QSize 
     return working;
 }
 
+/// What an export's source depends on: the file as it is now, the crop and the process version.
+QString ExportSourceIdentity(const LoadRequest& request)
+{
+    const QFileInfo file(request.item->Path());
+    return QStringList{file.filePath(), QString::number(file.lastModified().toMSecsSinceEpoch()),
+                       EffectiveCrop(request.params).value_or(CropAndRotationParameters()).toString(false),
+                       GetParamText(request.params, Key::ProcessVersion)}
+        .join('\n');
+}
+
 /// For a second pass over an image that has been cropped already.
 MediaParams WithoutCrop(MediaParams params)
 {
@@ -191,27 +201,55 @@ void ImageLoader::PreloadSource(const LoadRequest& request)
 
 CachedImage ImageLoader::LoadExportSource(const LoadRequest& request, SourceFormat& format)
 {
-    const QFileInfo file(request.item->Path());
-    const QString identity =
-        QStringList{file.filePath(), QString::number(file.lastModified().toMSecsSinceEpoch()),
-                    EffectiveCrop(request.params).value_or(CropAndRotationParameters()).toString(false),
-                    GetParamText(request.params, Key::ProcessVersion)}
-            .join('\n');
+    const QString identity = ExportSourceIdentity(request);
     std::unique_lock lock(m_mutex);
     std::optional<KeptSource> source = std::exchange(m_kept, std::nullopt);
+    if ((!source || source->identity != identity) && m_prefetched && m_prefetched->identity == identity)
+        source = std::exchange(m_prefetched, std::nullopt);
     lock.unlock();
 
-    if (!source || source->identity != identity) {
-        source = {identity, {}, {}};
-        source->cached =
-            ReadSource(request, RectOf(request.shownSize), kFullSize, false, PartCountFor(request), &source->format);
-    }
+    if (!source || source->identity != identity)
+        source = ReadExportSource(request, identity);
     if (request.job.keepSource) {
         lock.lock();
         m_kept = source;
     }
     format = source->format;
     return source->cached;
+}
+
+ImageLoader::KeptSource ImageLoader::ReadExportSource(const LoadRequest& request, const QString& identity) const
+{
+    KeptSource source{identity, {}, {}};
+    source.cached =
+        ReadSource(request, RectOf(request.shownSize), kFullSize, false, PartCountFor(request), &source.format);
+    return source;
+}
+
+void ImageLoader::PrefetchExportSource(const LoadRequest& request)
+{
+    // The export of the item waits here until the source is kept, rather than reading the file a second time.
+    const ItemLoadLock itemLock(*this, request.ticket.id);
+    const QString identity = ExportSourceIdentity(request);
+    {
+        const std::lock_guard lock(m_mutex);
+        if ((m_kept && m_kept->identity == identity) || (m_prefetched && m_prefetched->identity == identity))
+            return;
+    }
+    KeptSource source = ReadExportSource(request, identity);
+
+    // Checked under the lock, so that an export that is cancelled and then drops the kept sources finds this one.
+    const std::lock_guard lock(m_mutex);
+    if (!request.delegate->IsAborted())
+        m_prefetched = std::move(source);
+}
+
+void ImageLoader::DropKeptSources()
+{
+    std::optional<KeptSource> kept, prefetched;
+    const std::lock_guard lock(m_mutex);
+    kept = std::exchange(m_kept, std::nullopt);
+    prefetched = std::exchange(m_prefetched, std::nullopt);
 }
 
 CachedImage ImageLoader::LoadSource(const LoadRequest& request, bool needFull, bool allowPreview)

@@ -37,6 +37,13 @@ public:
 
     void PreloadSource(const LoadRequest& request);
 
+    /// Reads an export's source ahead of its turn, as the export would, and keeps it for that export; it replaces a
+    /// source read ahead before. Failures are left for the export itself to meet and report.
+    void PrefetchExportSource(const LoadRequest& request);
+
+    /// Lets go of the sources kept for exports to come.
+    void DropKeptSources();
+
 private:
     class ItemLoadLock;
 
@@ -48,6 +55,7 @@ private:
     };
 
     CachedImage LoadExportSource(const LoadRequest& request, SourceFormat& format);
+    KeptSource ReadExportSource(const LoadRequest& request, const QString& identity) const;
     CachedImage LoadSource(const LoadRequest& request, bool needFull, bool allowPreview);
     CachedImage LoadThumbnailSource(const LoadRequest& request, const IntRect& renderRect);
 
@@ -59,4 +67,5 @@ private:
     std::condition_variable m_loadEnded;
     std::set<uint> m_loading;
     std::optional<KeptSource> m_kept;
+    std::optional<KeptSource> m_prefetched; ///< Of another file, read while the export before it ran.
 };

@@ -21,6 +21,11 @@ JobRunner::JobRunner(ImageStore& store, bool highDensity, std::function<void()> 
 std::shared_ptr<OVImageBuffer> JobRunner::Run(const MediaItemPtr& item, const MediaCacheJob& job,
                                               const std::shared_ptr<ProgressAbortDelegate>& delegate)
 {
+    if (job.kind == JobKind::PrefetchExport) {
+        Prefetch(item, job, delegate);
+        return nullptr;
+    }
+
     std::shared_ptr<OVImageBuffer> image;
     const OVResult result = OVResult::Catching([&] {
         delegate->ThrowIfAborted();
@@ -39,6 +44,21 @@ std::shared_ptr<OVImageBuffer> JobRunner::Run(const MediaItemPtr& item, const Me
     if (!result.Succeeded() && result != OVResult::Aborted && showsFailure)
         image = FailurePlaceholder();
     return image;
+}
+
+void JobRunner::Prefetch(const MediaItemPtr& item, const MediaCacheJob& job,
+                         const std::shared_ptr<ProgressAbortDelegate>& delegate)
+{
+    // Read just as the export will read it. Whatever goes wrong here, the item and the export hear nothing of it: the
+    // export reads the file again and reports for itself.
+    MediaCacheJob asExport = job;
+    asExport.kind = JobKind::Export;
+    OVResult::Catching([&] {
+        if (item->GetPixelSize().isEmpty() || item->GetLoadState() == LoadState::Invalid)
+            return;
+        m_loader.PrefetchExportSource({item, m_store.TicketFor(item->RowId()), ParamsFor(*item, asExport),
+                                       item->GetPixelSize(), asExport, delegate});
+    });
 }
 
 MediaParams JobRunner::ParamsFor(const MediaItem& item, const MediaCacheJob& job) const

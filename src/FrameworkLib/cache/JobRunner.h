@@ -20,10 +20,16 @@ public:
     std::shared_ptr<OVImageBuffer> Convert(const CachedImage& working, const SourceFormat& source,
                                            const MediaCacheJob& job, int partCount, OVResult* result = nullptr) const;
 
+    /// Lets go of the sources that the loader keeps for exports to come.
+    void DropKeptSources() { m_loader.DropKeptSources(); }
+
     MediaCache::PresetLoader presetLoader;
     std::atomic<int> screenIndex = 0;
 
 private:
+    /// A `JobKind::PrefetchExport`.
+    void Prefetch(const MediaItemPtr& item, const MediaCacheJob& job,
+                  const std::shared_ptr<ProgressAbortDelegate>& delegate);
     MediaParams ParamsFor(const MediaItem& item, const MediaCacheJob& job) const;
     /// Empty when the file cannot be read. Marks the item's load state either way.
     CachedImage Load(const LoadRequest& request, const IntRect& target, const IntRect& renderRect,

@@ -147,6 +147,11 @@ bool MediaCache::IsRequestActive(RequestClient* client, const QVariant& tag) con
                                [&](auto& entry) { return entry->client == client && entry->tag == tag; });
 }
 
+void MediaCache::DropKeptExportSources()
+{
+    d->runner.DropKeptSources();
+}
+
 void MediaCache::PauseAndCancelAll()
 {
     d->paused = true;

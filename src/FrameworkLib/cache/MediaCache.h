@@ -37,6 +37,10 @@ public:
     void CancelQueuedRequests(RequestClient* client) override;
     bool IsRequestActive(RequestClient* client, const QVariant& tag) const override;
 
+    /// Lets go of the sources read for exports to come; for the end of an export. A `JobKind::PrefetchExport` that is
+    /// still running must have been cancelled.
+    void DropKeptExportSources();
+
     /// Cancels everything; later requests wait for ResumeQueue.
     void PauseAndCancelAll();
     void ResumeQueue();

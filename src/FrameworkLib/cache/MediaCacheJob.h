@@ -10,14 +10,15 @@
 
 /// Who is asking, which decides a job's place in the queue and the way its source is read.
 enum class JobKind {
-    Export = 0,           ///< One at a time; always reads the file, at full size.
-    Preview = 2,          ///< The visible part. It goes ahead, and nothing else starts while it runs.
-    FitPreview = 3,       ///< The whole image at the preview's fit size.
-    PresetThumbnail = 4,  ///< Goes ahead.
-    Thumbnail = 5,        ///< For the film strip and the grid.
-    Navigator = 6,        ///< Goes ahead.
-    PreloadSource = 7,    ///< Only decodes a neighbour's source; delivers no image.
-    PreloadFitPreview = 8 ///< A neighbour at fit size, to have it cached.
+    Export = 0,            ///< One at a time; always reads the file, at full size.
+    Preview = 2,           ///< The visible part. It goes ahead, and nothing else starts while it runs.
+    FitPreview = 3,        ///< The whole image at the preview's fit size.
+    PresetThumbnail = 4,   ///< Goes ahead.
+    Thumbnail = 5,         ///< For the film strip and the grid.
+    Navigator = 6,         ///< Goes ahead.
+    PreloadSource = 7,     ///< Only decodes a neighbour's source; delivers no image.
+    PreloadFitPreview = 8, ///< A neighbour at fit size, to have it cached.
+    PrefetchExport = 9     ///< Reads the source of the export after the one that runs; delivers no image.
 };
 
 /// What a request to the media cache asks for.

@@ -12,7 +12,9 @@ struct ExportJob {
     MediaItemPtr item;
     QString metadataSource; ///< The image or sidecar whose metadata the file gets.
     QString target;
-    std::optional<MediaParams> look{}; ///< When given, it replaces the item's parameters just before the render.
+    /// When given, it replaces the item's parameters before the render: when the job before it starts to render, for
+    /// the source is read while that one renders.
+    std::optional<MediaParams> look{};
 };
 
 using ExportJobs = std::vector<ExportJob>;

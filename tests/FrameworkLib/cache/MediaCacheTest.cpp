@@ -196,6 +196,43 @@ TEST_F(Cache, AnImageThatCannotBeMadeIsAStandInForAViewAndNothingForAnExport)
     cache.SetPresetLoader({});
 }
 
+TEST_F(Cache, AnExportTakesTheSourceReadAheadForItOnce)
+{
+    // The file's pixels change, its time does not: only a source that was read before tells the old colour.
+    const QString path = WritePhotograph("a.jpg");
+    const MediaItemPtr item = Add(path);
+    const auto repaint = [&](QRgb colour) {
+        const QDateTime time = QFileInfo(path).lastModified();
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(colour);
+        WriteImage("a.jpg", image);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    const auto exported = [&] { return At(Fetch(item, Fit(JobKind::Export, 64)), 5, 5); };
+    const MediaCacheJob prefetch{.kind = JobKind::PrefetchExport};
+
+    EXPECT_FALSE(Fetch(item, prefetch));
+    repaint(qRgb(0, 200, 0));
+    EXPECT_NEAR(qRed(exported()), 200, 3);
+    EXPECT_NEAR(qGreen(exported()), 200, 3);
+
+    // A source read for another crop is not taken, nor one that was let go of.
+    Fetch(item, prefetch);
+    repaint(qRgb(0, 0, 200));
+    item->SetValue(Key::CropAndRotation, "{0,0.6,0,1,0.4}");
+    EXPECT_NEAR(qBlue(exported()), 200, 3);
+    item->SetRenderParams({}, true);
+    cache.DropKeptExportSources();
+    EXPECT_NEAR(qBlue(exported()), 200, 3);
+
+    // Reading ahead fails quietly; the export meets the fault and marks the item.
+    const MediaItemPtr junk = Add(WriteFile(HomePath("junk.jpg"), "junk"));
+    EXPECT_FALSE(Fetch(junk, prefetch));
+    EXPECT_FALSE(Fetch(junk, Fit(JobKind::Export, 64)));
+    EXPECT_TRUE(junk->IsUnreadable());
+}
+
 TEST_F(Cache, CancelledAndOrphanedRequestsAreNotDelivered)
 {
     const MediaItemPtr item = Add(WritePhotograph("a.jpg"));

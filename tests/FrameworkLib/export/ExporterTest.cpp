@@ -181,6 +181,39 @@ TEST_F(ExporterTest, GoesOnPastBadFilesAndNamesTheCauseOfEach)
         EXPECT_TRUE(reported.contains(message)) << message.toStdString() << "\n" << reported.join('\n').toStdString();
 }
 
+TEST_F(ExporterTest, EachFileOfAManyLookedRunIsAsIfExportedAlone)
+{
+    // Each file is read while the one before it renders, under the look of its own job: a crop that one look has
+    // and the next one lacks must reach the right render.
+    const MediaList items = Import({WritePhotograph("a.jpg", {120, 80}), WritePhotograph("b.png", {90, 60}),
+                                    WritePhotograph("c.jpg", {100, 100})});
+    MediaParams crop, gray;
+    crop.SetValue(Key::CropAndRotation, "{0,0.6,0,1,0.4}");
+    gray.SetValue(Key::FilterMode, CodeToInt(FilterMode::BlackAndWhite));
+    const std::vector<std::pair<int, MediaParams>> looks{{0, gray}, {1, crop}, {1, gray}, {2, crop}, {0, crop}};
+
+    const auto run = [&](const ExportJobs& jobs) {
+        m_results.clear();
+        m_exporter.ExportItemsTo(jobs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_results.empty(); }, 60'000));
+        ASSERT_EQ(m_results.at(0), OVResult::Success);
+    };
+    ExportJobs together;
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        const MediaItemPtr& item = items[looks[i].first];
+        together.push_back({item, item->Path(), HomePath(QString("out/together%1.jpg").arg(i)), looks[i].second});
+    }
+    run(together);
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        ExportJob alone = together[i];
+        alone.target = HomePath(QString("out/alone%1.jpg").arg(i));
+        run({alone});
+        const QImage expected(alone.target);
+        EXPECT_FALSE(expected.isNull());
+        EXPECT_EQ(QImage(together[i].target), expected) << "job " << i;
+    }
+}
+
 TEST_F(ExporterTest, CancellingKeepsWhatIsWritten)
 {
     const MediaList items = Import({WritePhotograph("a.jpg"), WritePhotograph("b.jpg"), WritePhotograph("c.jpg")});
