@@ -18,8 +18,15 @@ constexpr int kLockWait = 200; ///< Milliseconds; another instance writes its se
 void RemoveInterruptedSettingsWrites(const QString& path)
 {
     QLockFile lock(path + ".lock");
-    if (!lock.tryLock(kLockWait))
-        return;
+    if (!lock.tryLock(kLockWait)) {
+        // A writer killed while it made the lock leaves one that names nobody, which Qt takes for a live one until it
+        // is old; every live writer has named itself long before the wait is over.
+        qint64 pid = 0;
+        QString host, application;
+        if (lock.error() != QLockFile::LockFailedError || lock.getLockInfo(&pid, &host, &application) ||
+            !lock.removeStaleLockFile() || !lock.tryLock(0))
+            return;
+    }
     const QFileInfo file(path);
     const QRegularExpression temporary('^' + QRegularExpression::escape(file.fileName()) + "\\.[A-Za-z0-9]{6}$");
     for (const QString& name : file.dir().entryList(QDir::Files | QDir::Hidden)) {
