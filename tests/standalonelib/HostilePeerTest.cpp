@@ -10,8 +10,6 @@
 
 #include <gmock/gmock.h>
 
-#include <future>
-
 using namespace std::chrono_literals;
 
 namespace {
@@ -68,13 +66,11 @@ TEST(HostilePeer, AMessageBoxWaitsForTheUserOnlyWhileThePeerLives)
     const VirtualDisplay display;
     auto environment = ProgramEnvironment();
     environment.insert("DISPLAY", qEnvironmentVariable("DISPLAY"));
-    // Side by side, since each takes the farewell's full time.
-    std::vector<std::future<HostileRun>> runs;
-    for (const auto& [kind, reason] : kBadRecords)
-        runs.push_back(std::async(std::launch::async, [&, kind = kind] { return Attack(kind, 2s, environment); }));
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "kind " << int(kBadRecords[i].first));
-        const HostileRun run = runs[i].get();
+    // One after the other: the peer is forked, and a fork beside other threads that allocate can leave the child
+    // waiting for ever on a lock that one of them held (as under the address sanitiser's allocator).
+    for (const auto& [kind, reason] : kBadRecords) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(kind));
+        const HostileRun run = Attack(kind, 2s, environment);
         ASSERT_TRUE(run.started);
         EXPECT_FALSE(run.endedWhilePeerLived) << "the message box was not up";
         EXPECT_TRUE(run.ended) << "still running " << run.afterPeer.count() << " ms after the peer's death";
