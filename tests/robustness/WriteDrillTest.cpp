@@ -307,16 +307,19 @@ TEST(WriteDrill, EveryReplacementIsFlushedBeforeAndAfterItsRename)
     }
 }
 
-// A writer killed while it made the settings' lock leaves one that names nobody; the next run clears up all the same.
+// A writer killed while it made the settings' lock, or Qt's lock for removing a dead one, leaves a lock that names
+// nobody; the next run clears up all the same.
 TEST(WriteDrill, ALockThatNamesNobodyKeepsNoSettingsLeftoverBehind)
 {
     const QString folder = CheckedFolder("settings", {});
     QDir().mkpath(folder);
     WriteFile(folder + "/velumine7.conf.Ab12Cd", "left by a killed write");
     WriteFile(folder + "/velumine7.conf.lock", "");
+    WriteFile(folder + "/velumine7.conf.lock.rmlock", "");
 
     EXPECT_EQ(WriteOnce("settings", HomePath("lock"), 0), "written");
     EXPECT_FALSE(QFileInfo::exists(folder + "/velumine7.conf.Ab12Cd"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/velumine7.conf.lock.rmlock"));
     EXPECT_TRUE(QFileInfo::exists(folder + "/velumine7.conf"));
 }
 

@@ -13,20 +13,29 @@ namespace {
 
 constexpr int kLockWait = 200; ///< Milliseconds; another instance writes its settings in less.
 
+/// Takes `lock`, waiting `wait` milliseconds at most. A writer killed while it made a lock leaves one that names
+/// nobody, which Qt takes for a live one until it is old; every live writer has named itself long before the wait is
+/// over.
+bool TakeLock(QLockFile& lock, int wait)
+{
+    if (lock.tryLock(wait))
+        return true;
+    qint64 pid = 0;
+    QString host, application;
+    return lock.error() == QLockFile::LockFailedError && !lock.getLockInfo(&pid, &host, &application) &&
+           lock.removeStaleLockFile() && lock.tryLock(0);
+}
+
 /// The settings file is replaced through a temporary file "<name>.XXXXXX" beside it, which a kill leaves behind where
-/// the file system has no unnamed files. No write is under way while the settings' own lock is held.
+/// the file system has no unnamed files. No write is under way while the settings' own lock is held. Qt marks the
+/// removal of a dead writer's lock with a lock of its own, "<name>.lock.rmlock", which a kill can leave too.
 void RemoveInterruptedSettingsWrites(const QString& path)
 {
     QLockFile lock(path + ".lock");
-    if (!lock.tryLock(kLockWait)) {
-        // A writer killed while it made the lock leaves one that names nobody, which Qt takes for a live one until it
-        // is old; every live writer has named itself long before the wait is over.
-        qint64 pid = 0;
-        QString host, application;
-        if (lock.error() != QLockFile::LockFailedError || lock.getLockInfo(&pid, &host, &application) ||
-            !lock.removeStaleLockFile() || !lock.tryLock(0))
-            return;
-    }
+    if (!TakeLock(lock, kLockWait))
+        return;
+    QLockFile removal(path + ".lock.rmlock");
+    TakeLock(removal, 0); // Gone again when `removal` is.
     const QFileInfo file(path);
     const QRegularExpression temporary('^' + QRegularExpression::escape(file.fileName()) + "\\.[A-Za-z0-9]{6}$");
     for (const QString& name : file.dir().entryList(QDir::Files | QDir::Hidden)) {
