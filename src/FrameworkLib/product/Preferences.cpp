@@ -31,11 +31,12 @@ bool TakeLock(QLockFile& lock, int wait)
 /// removal of a dead writer's lock with a lock of its own, "<name>.lock.rmlock", which a kill can leave too.
 void RemoveInterruptedSettingsWrites(const QString& path)
 {
+    // A removal lock that names nobody would keep Qt from ever taking a dead writer's lock: it goes first.
+    if (QLockFile removal(path + ".lock.rmlock"); TakeLock(removal, 0))
+        removal.unlock();
     QLockFile lock(path + ".lock");
     if (!TakeLock(lock, kLockWait))
         return;
-    QLockFile removal(path + ".lock.rmlock");
-    TakeLock(removal, 0); // Gone again when `removal` is.
     const QFileInfo file(path);
     const QRegularExpression temporary('^' + QRegularExpression::escape(file.fileName()) + "\\.[A-Za-z0-9]{6}$");
     for (const QString& name : file.dir().entryList(QDir::Files | QDir::Hidden)) {
