@@ -75,16 +75,9 @@ class Run {
 public:
     explicit Run(const QString& work) : m_work(work)
     {
-        m_velumine = QFileInfo(QCoreApplication::applicationDirPath() + "/../bin/velumine").canonicalFilePath();
-        for (const char* folder : {"home/data", "home/config", "home/cache", "home/runtime", "in"})
-            QDir(m_work).mkpath(folder);
-        QFile(Path("home/runtime")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_environment = {{"HOME", Path("home")},
-                         {"XDG_DATA_HOME", Path("home/data")},
-                         {"XDG_CONFIG_HOME", Path("home/config")},
-                         {"XDG_CACHE_HOME", Path("home/cache")},
-                         {"XDG_RUNTIME_DIR", Path("home/runtime")},
-                         {"QT_QPA_PLATFORM", "offscreen"}};
+        m_velumine = ShippedApplication();
+        m_environment = PrivateHomeIn(m_work);
+        QDir(m_work).mkpath("in");
     }
 
     QString Path(const QString& name) const { return m_work + '/' + name; }

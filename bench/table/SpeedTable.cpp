@@ -44,17 +44,8 @@ class Bench {
 public:
     Bench(const Options& options, const QString& work) : m_options(options), m_work(work)
     {
-        const QString bin = QCoreApplication::applicationDirPath() + "/../bin/velumine";
-        m_velumine = QFileInfo(bin).canonicalFilePath();
-        for (const char* folder : {"home", "home/data", "home/config", "home/cache", "home/runtime"})
-            QDir(m_work).mkpath(folder);
-        QFile(Path("home/runtime")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_environment = {{"HOME", Path("home")},
-                         {"XDG_DATA_HOME", Path("home/data")},
-                         {"XDG_CONFIG_HOME", Path("home/config")},
-                         {"XDG_CACHE_HOME", Path("home/cache")},
-                         {"XDG_RUNTIME_DIR", Path("home/runtime")},
-                         {"QT_QPA_PLATFORM", "offscreen"}};
+        m_velumine = ShippedApplication();
+        m_environment = PrivateHomeIn(m_work);
     }
 
     QString Path(const QString& name) const { return m_work + '/' + name; }

@@ -1,6 +1,9 @@
 #include "bench/table/TimedProcess.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 #include <thread>
@@ -134,4 +137,23 @@ double RunningProcess::SecondsUntilSettled(double quiet, double limit) const
         }
     }
     return -1;
+}
+
+QString ShippedApplication()
+{
+    return QFileInfo(QCoreApplication::applicationDirPath() + "/../bin/velumine").canonicalFilePath();
+}
+
+std::map<QString, QString> PrivateHomeIn(const QString& work)
+{
+    const auto path = [&](const QString& name) { return work + '/' + name; };
+    for (const char* folder : {"home/data", "home/config", "home/cache", "home/runtime"})
+        QDir(work).mkpath(folder);
+    QFile(path("home/runtime")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return {{"HOME", path("home")},
+            {"XDG_DATA_HOME", path("home/data")},
+            {"XDG_CONFIG_HOME", path("home/config")},
+            {"XDG_CACHE_HOME", path("home/cache")},
+            {"XDG_RUNTIME_DIR", path("home/runtime")},
+            {"QT_QPA_PLATFORM", "offscreen"}};
 }

@@ -14,6 +14,13 @@ struct ProcessCost {
     int exitCode = -1;        ///< -1 when it did not start or was killed.
 };
 
+/// The shipped application beside the benchmark's own folder.
+QString ShippedApplication();
+
+/// Makes a home of its own below `work` (data, configuration, cache and a private runtime folder) and returns the
+/// environment that puts a program in it, on the offscreen platform.
+std::map<QString, QString> PrivateHomeIn(const QString& work);
+
 /// Runs `program` to its end with `environment` added to ours, and times it from start to exit. Its standard output
 /// is dropped.
 ProcessCost RunTimed(const QString& program, const QStringList& arguments,
