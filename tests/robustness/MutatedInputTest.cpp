@@ -15,6 +15,7 @@
 #include "look/pipeline/VelumineRenderPipeline.h"
 #include "raw/develop/RawReader.h"
 #include "raw/fixtures/TestDng.h"
+#include "support/BusyLook.h"
 #include "support/Files.h"
 #include "support/LookTest.h"
 #include "support/Photographs.h"
@@ -139,19 +140,6 @@ QByteArray TiffFileOf(int sampleBytes)
     const WriteImageResult written = CreateImageIO2ForType(FileType::Tiff)->WriteImage(image, path, {}, nullptr);
     EXPECT_EQ(written.code, ImageResultCode::Success);
     return ReadFile(path);
-}
-
-/// A look in which most operations have work to do, with text values of every kind.
-MediaParams BusyLook()
-{
-    MediaParams set;
-    set.SetValue(Key::FilterMode, FilterMode::ColorFilm);
-    for (const FourCC key : {Key::Clarity, Key::Contrast, Key::Vibrance, Key::FilterDensity, Key::VignetteAmount,
-                             Key::GrainStrength, Key::HalationOpacity, Key::SharpenAmount, Key::BlurOpacity})
-        set.SetValue(key, 35);
-    set.SetValue(Key::EnableStrip1, true);
-    set.SetValue(Key::CropAndRotation, "4,0.1,0.1,0.9,0.9");
-    return set;
 }
 
 /// Renders a small picture with `set`, as a preview of a damaged preset would.

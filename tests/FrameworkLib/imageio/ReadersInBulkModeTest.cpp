@@ -3,6 +3,7 @@
 #include "FrameworkLib/params/SettingFile.h"
 #include "look/filter/LookKeys.h"
 #include "support/LookTest.h"
+#include "support/PlainPreset.h"
 #include "support/Printers.h"
 #include "support/ProgramRun.h"
 
@@ -79,11 +80,7 @@ TEST_F(ReadersInBulkMode, TiledTiffsAndProfiledPngsComeOutAsTheyWentIn)
     adobe.convertToColorSpace(QColorSpace::AdobeRgb);
     ASSERT_TRUE(adobe.save(HomePath("in/adobe.png")));
 
-    MediaParams plain;
-    plain = MediaParams::WithDefaults(plain);
-    plain.SetValue(Key::NamesByLanguage, QVariantMap{{"en-us", "Plain"}});
-    plain.SetValue(Key::CategoriesByLanguage, QVariantMap{{"en-us", "Film"}});
-    ASSERT_TRUE(SaveSettingFile(plain, HomePath("presets/Plain.f1s"), "Velumine"));
+    ASSERT_TRUE(SavePlainPreset(HomePath("presets/Plain.f1s")));
 
     const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=in:presets:out"});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();

@@ -13,6 +13,7 @@
 #include "raw/fixtures/TestDng.h"
 #include "support/LookTest.h"
 #include "support/Photographs.h"
+#include "support/PlainPreset.h"
 #include "support/Printers.h"
 #include "support/ProgramRun.h"
 
@@ -230,11 +231,7 @@ TEST_P(RawFileRoad, BulkModeWritesTheDevelopAtItsOwnSize)
     ASSERT_FALSE(withPreview.Write(path).isEmpty());
     direct = ReadWhole(path);
 
-    MediaParams plain;
-    plain = MediaParams::WithDefaults(plain);
-    plain.SetValue(Key::NamesByLanguage, QVariantMap{{"en-us", "Plain"}});
-    plain.SetValue(Key::CategoriesByLanguage, QVariantMap{{"en-us", "Film"}});
-    ASSERT_TRUE(SaveSettingFile(plain, HomePath("presets/Plain.f1s"), "Velumine"));
+    ASSERT_TRUE(SavePlainPreset(HomePath("presets/Plain.f1s")));
 
     const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=in:presets:out"});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
