@@ -3,12 +3,6 @@
 #include "fuzz/FuzzSupport.h"
 #include "standalonelib/LaunchOptions.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    SetUpFuzzProcess();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QStringList arguments;

@@ -7,12 +7,10 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void SetUpFuzzTarget()
 {
-    SetUpFuzzProcess();
     if (!SaveSettingFile(FuzzLookSet(), PresetRoots::Current().user + "/Mine/Cold.f1s", "Velumine"))
         std::abort();
-    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

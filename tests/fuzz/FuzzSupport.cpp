@@ -58,3 +58,12 @@ QString WriteInput(const QString& path, const std::uint8_t* data, std::size_t si
         std::abort();
     return path;
 }
+
+__attribute__((weak)) void SetUpFuzzTarget() {}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SetUpFuzzProcess();
+    SetUpFuzzTarget();
+    return 0;
+}

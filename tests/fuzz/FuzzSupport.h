@@ -10,8 +10,12 @@
 #include <cstdint>
 
 /// Gives the process a fresh home, data and runtime folder below the temporary folder, English as the user's
-/// language, and the look's parameter registry. Call it once, from LLVMFuzzerInitialize.
+/// language, and the look's parameter registry. The fuzz targets' shared LLVMFuzzerInitialize calls it, then
+/// `SetUpFuzzTarget`.
 void SetUpFuzzProcess();
+
+/// What a target makes once, before its first input. A target with nothing to make defines none.
+void SetUpFuzzTarget();
 
 /// A path in the process's own scratch folder.
 QString ScratchPath(const QString& relativePath);

@@ -8,11 +8,9 @@
 
 #include <array>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void SetUpFuzzTarget()
 {
-    SetUpFuzzProcess();
     RegisterRawReader();
-    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -2,12 +2,6 @@
 
 #include "fuzz/ImageReads.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    SetUpFuzzProcess();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     ReadImageEveryWay(WriteInput(ScratchPath("input.jpg"), data, size));

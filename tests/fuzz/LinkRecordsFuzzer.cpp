@@ -82,9 +82,8 @@ void Empty(MessageQueue& queue)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void SetUpFuzzTarget()
 {
-    SetUpFuzzProcess();
     // Made once: their semaphores and files outlive the inputs, as the peer's do on the link.
     g_queue.emplace(Create_Only{}, kQueueName, kSlotCount, kSlotSize);
     g_queue->setOwnership(true);
@@ -98,7 +97,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         g_damaged.reset();
         g_buffer.reset();
     });
-    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,18 +1,12 @@
 #pragma once
 
 #include "FrameworkLib/params/SettingHeader.h"
-#include "look/filter/LookKeys.h"
+#include "support/BusyLook.h"
 
 /// A look in which most operations have work to do, named, with values of every kind.
 inline MediaParams FuzzLookSet()
 {
-    MediaParams set;
-    set.SetValue(Key::FilterMode, FilterMode::ColorFilm);
-    for (const FourCC key : {Key::Clarity, Key::Contrast, Key::Vibrance, Key::FilterDensity, Key::VignetteAmount,
-                             Key::GrainStrength, Key::HalationOpacity, Key::SharpenAmount, Key::BlurOpacity})
-        set.SetValue(key, 35);
-    set.SetValue(Key::EnableStrip1, true);
-    set.SetValue(Key::CropAndRotation, "4,0.1,0.1,0.9,0.9");
+    MediaParams set = BusyLook();
     SetSettingHeader(set, {"Warm", "Color", "A warm film"});
     return set;
 }

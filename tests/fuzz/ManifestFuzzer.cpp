@@ -13,15 +13,13 @@ PresetRoots g_roots;
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void SetUpFuzzTarget()
 {
-    SetUpFuzzProcess();
     // One preset in each root, so that a manifest can name files that exist.
     g_roots = {ScratchPath("factory"), ScratchPath("user")};
     if (!SaveSettingFile(FuzzLookSet(), g_roots.factory + "/Color/Warm.f1s", "Velumine") ||
         !SaveSettingFile(FuzzLookSet(), g_roots.user + "/Mine/Cold.f1s", "Velumine"))
         std::abort();
-    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

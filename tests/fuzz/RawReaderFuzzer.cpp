@@ -4,11 +4,9 @@
 #include "fuzz/ImageReads.h"
 #include "raw/develop/RawReader.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void SetUpFuzzTarget()
 {
-    SetUpFuzzProcess();
     RegisterRawReader();
-    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

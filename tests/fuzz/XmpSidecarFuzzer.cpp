@@ -15,15 +15,13 @@ QString g_photo;
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void SetUpFuzzTarget()
 {
-    SetUpFuzzProcess();
     g_photo = ScratchPath("IMG_1.jpg");
     QImage picture(32, 24, QImage::Format_RGB32);
     picture.fill(qRgb(200, 60, 40));
     if (!picture.save(g_photo, nullptr, 90))
         std::abort();
-    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
