@@ -69,12 +69,15 @@ LatticeLines RowLines(float position)
 
 /// Sums a pixel's terms over its corners, `Parts` vectors of them from the first term on. The corners and weights of
 /// an octave are looked up once for all the vectors.
-template <int Parts, typename Tag>
+template <int Channels, int Parts, typename Tag>
 HWY_INLINE std::array<hn::Vec<Tag>, Parts> SumTerms(Tag tag, const GrainNoise::Tables& tables,
                                                     const LatticeLines& column, const LatticeLines& row)
 {
     constexpr int kPartLanes = hn::MaxLanes(Tag());
-    const auto* gradients = reinterpret_cast<const char*>(tables.gradients.data());
+    // A slot of `corners` is four times the size of a gradient.
+    constexpr unsigned kSlotScale = Channels == 1 ? 1 : sizeof(tables.corners[0]) / sizeof(GrainNoise::Gradient);
+    const auto* gradients = Channels == 1 ? reinterpret_cast<const char*>(tables.gradients.data())
+                                          : reinterpret_cast<const char*>(tables.corners.data());
     std::array<hn::Vec<Tag>, Parts> sums;
     sums.fill(hn::Zero(tag));
 #pragma GCC unroll 5
@@ -91,7 +94,7 @@ HWY_INLINE std::array<hn::Vec<Tag>, Parts> SumTerms(Tag tag, const GrainNoise::T
                 return hn::LoadDup128(tag, lines.weights[octave][side] + firstTerm % kTerms);
             };
             const auto corner = [&](int x, int y) {
-                const char* gradient = gradients + firstTerm * sizeof(float) + offsets[x][y];
+                const char* gradient = gradients + firstTerm * sizeof(float) + offsets[x][y] * kSlotScale;
                 return hn::LoadU(tag, reinterpret_cast<const float*>(gradient)) * weights(column, x);
             };
             sums[part] = sums[part] + ((corner(0, 0) + corner(1, 0)) * weights(row, 0) +
@@ -130,7 +133,7 @@ void SampleChannels(const GrainNoise::Tables& tables, float inverseFeatureSize, 
         for (const LatticeLines& column : columns) {
             // The last vector may spill into the next pixel's place, which is written after it.
             constexpr int kParts = (kPixelTerms + kWidth - 1) / kWidth;
-            const auto sums = SumTerms<kParts>(kTag, tables, column, row);
+            const auto sums = SumTerms<Channels, kParts>(kTag, tables, column, row);
             for (int part = 0; part < kParts; ++part)
                 hn::StoreU(sums[part], kTag, out + part * kWidth);
             out += kPixelTerms;
@@ -176,6 +179,8 @@ GrainNoise::GrainNoise(int seed, float featureSize) : m_inverseFeatureSize(1 / f
         for (const auto& [term, scale] : kTermScales)
             std::swap(gradient.*term, gradients[random.NextInt(static_cast<int>(gradients.size()) - 1)].*term);
     }
+    for (size_t slot = 0; slot < m_tables.corners.size(); ++slot)
+        std::copy_n(&gradients[slot], m_tables.corners[slot].size(), m_tables.corners[slot].begin());
 }
 
 void GrainNoise::Sample(OVImageBuffer& field) const

@@ -23,6 +23,9 @@ public:
         std::array<std::uint16_t, kLatticeSize> permutation;
         std::array<std::uint16_t, kLatticeSize> gradientOffset; ///< In bytes, of the first channel's gradient.
         std::array<Gradient, kGradientSlots + 4> gradients;
+        /// From each slot on, the gradients of a corner's three channels and the one after them, each slot a cache
+        /// line of its own, so that no vector of a corner straddles two lines.
+        alignas(64) std::array<std::array<Gradient, 4>, kGradientSlots> corners;
     };
 
     /// `featureSize` is the coarsest octave's lattice spacing, in pixels.
