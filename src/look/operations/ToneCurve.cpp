@@ -4,6 +4,9 @@
 #include "look/operations/LookValues.h"
 #include "look/operations/WorkingImage.h"
 
+#include <deque>
+#include <mutex>
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "look/operations/ToneCurve.cpp"
 #include <hwy/foreach_target.h>
@@ -60,14 +63,61 @@ std::vector<float> SampleCurve(const ToneCurveModel& model, int channel)
     return samples;
 }
 
-ToneCurveTable BuildToneTable(const MediaParams& params, std::initializer_list<int> channels)
-{
-    ToneCurveTable table;
-    if (const ToneCurveModel model = PushedToneCurve(params); !model.IsIdentity()) {
+/// Everything that a table is sampled from: the channels, and the points and adjustments of every curve.
+struct ToneTableKey {
+    std::vector<int> channels;
+    std::array<std::pair<ToneCurveModel::PointMap, CurveAdjustments>, kToneCurveChannels> curves;
+
+    ToneTableKey(const ToneCurveModel& model, std::initializer_list<int> sampled) : channels(sampled)
+    {
+        for (int channel = 0; channel < kToneCurveChannels; ++channel)
+            curves[channel] = {model.Points(channel), model.Adjustments(channel)};
+    }
+
+    bool operator==(const ToneTableKey&) const = default;
+};
+
+/// The tables of the last few looks. Moving any other slider leaves the curve as it was, and the render that follows
+/// need not wait for its table again.
+class ToneTableCache {
+public:
+    ToneCurveTable Get(const ToneCurveModel& model, std::initializer_list<int> channels)
+    {
+        ToneTableKey key(model, channels);
+        {
+            const std::lock_guard lock(m_mutex);
+            if (const auto found = std::ranges::find(m_entries, key, &Entry::key); found != m_entries.end())
+                return found->table;
+        }
+
+        ToneCurveTable table;
         for (const int channel : channels)
             table.channels.push_back(SampleCurve(model, channel));
+
+        const std::lock_guard lock(m_mutex);
+        if (m_entries.size() == kEntries)
+            m_entries.pop_back();
+        m_entries.push_front({std::move(key), table});
+        return table;
     }
-    return table;
+
+private:
+    static constexpr size_t kEntries = 4;
+
+    struct Entry {
+        ToneTableKey key;
+        ToneCurveTable table;
+    };
+
+    std::mutex m_mutex;
+    std::deque<Entry> m_entries;
+};
+
+ToneCurveTable BuildToneTable(const MediaParams& params, std::initializer_list<int> channels)
+{
+    static ToneTableCache cache;
+    const ToneCurveModel model = PushedToneCurve(params);
+    return model.IsIdentity() ? ToneCurveTable() : cache.Get(model, channels);
 }
 
 } // namespace

@@ -142,6 +142,43 @@ TEST_F(ColorOperations, EachColourCurveComesBeforeTheMasterCurve)
     EXPECT_LT(BuildGrayToneTable(Set({{Key::PushProcessing, 3.0}})).channels.at(0)[2500], 0.24);
 }
 
+TEST_F(ColorOperations, ACurveTableFollowsEveryChangeToTheCurve)
+{
+    const auto color = [&](Values values) { return BuildColorToneTable(Set(values)).channels; };
+    const auto gray = [&](Values values) { return BuildGrayToneTable(Set(values)).channels; };
+    constexpr int kMiddle = ToneCurveTable::kSize / 2;
+    // Twice in turn, so that the second round may take what the first kept, and more tables than are kept.
+    std::vector<std::vector<float>> first[4];
+    for (int round = 0; round < 2; ++round) {
+        const auto halved = color({{Key::CurveRgb, "RGBCurve: 2 0 0 0 0 0 0 1 0.5"}});
+        const auto lifted =
+            color({{Key::CurveRgb, "RGBCurve: 2 0 0 0 0 0 0 1 0.5"}, {Key::CurveRed, "RedCurve: 2 0 0 0 0 0 0.2 1 1"}});
+        const auto pushed = color({{Key::CurveRgb, "RGBCurve: 2 0 0 0 0 0 0 1 0.5"},
+                                   {Key::CurveRed, "RedCurve: 2 0 0 0 0 0 0.2 1 1"},
+                                   {Key::PushProcessing, 3.0}});
+        const auto master =
+            gray({{Key::CurveRgb, "RGBCurve: 2 0 0 0 0 0 0 1 0.5"}, {Key::CurveRed, "RedCurve: 2 0 0 0 0 0 0.2 1 1"}});
+        const auto pushedMaster = gray({{Key::PushProcessing, 3.0}});
+
+        ASSERT_EQ(halved.size(), 3U);
+        EXPECT_NEAR(halved[0][kMiddle], 0.25, 1e-3);
+        EXPECT_NEAR(lifted[0][kMiddle], 0.3, 1e-3);
+        EXPECT_EQ(lifted[1], halved[1]);
+        EXPECT_NE(pushed[0], lifted[0]);
+        ASSERT_EQ(master.size(), 1U);
+        EXPECT_EQ(master[0], halved[0]);
+        EXPECT_LT(pushedMaster.at(0)[2500], 0.24);
+
+        const std::vector<std::vector<float>>* tables[] = {&halved, &lifted, &pushed, &master};
+        for (int i = 0; i < 4; ++i) {
+            if (round == 0)
+                first[i] = *tables[i];
+            else
+                EXPECT_EQ(*tables[i], first[i]) << i;
+        }
+    }
+}
+
 const Color kAmber{252.0 / 255, 202.0 / 255, 0};
 const Color kNavy{0, 0, 60.0 / 255};
 
