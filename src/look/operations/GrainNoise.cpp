@@ -29,7 +29,7 @@ constexpr float kFirstOctaveWeight = 1.33F / 1.9375F;
 /// The two lattice lines around a pixel column or row, in every octave.
 struct LatticeLines {
     alignas(16) float weights[kOctaves][2][kTerms];
-    std::uint16_t keys[kOctaves][2];
+    std::uint32_t keys[kOctaves][2]; ///< As wide as an address, so that a key becomes one without being widened.
 };
 
 /// Calls `visit(octave, side, line, offset, fade)` for the lines on both sides of a pixel column or row.
@@ -62,7 +62,7 @@ LatticeLines RowLines(float position)
     ForEachLine(position, &Vector2<float>::y, [&](int octave, int side, unsigned line, float offset, float fade) {
         const float weight = fade * kFirstOctaveWeight / float(1 << octave);
         std::ranges::copy(std::array{weight, weight * offset, weight, 0.F}, lines.weights[octave][side]);
-        lines.keys[octave][side] = static_cast<std::uint16_t>(line);
+        lines.keys[octave][side] = line;
     });
     return lines;
 }
@@ -75,17 +75,21 @@ HWY_INLINE std::array<hn::Vec<Tag>, Parts> SumTerms(Tag tag, const GrainNoise::T
 {
     constexpr int kPartLanes = hn::MaxLanes(Tag());
     // A slot of `corners` is four times the size of a gradient.
-    constexpr unsigned kSlotScale = Channels == 1 ? 1 : sizeof(tables.corners[0]) / sizeof(GrainNoise::Gradient);
+    constexpr std::size_t kSlotScale = Channels == 1 ? 1 : sizeof(tables.corners[0]) / sizeof(GrainNoise::Gradient);
     const auto* gradients = Channels == 1 ? reinterpret_cast<const char*>(tables.gradients.data())
                                           : reinterpret_cast<const char*>(tables.corners.data());
     std::array<hn::Vec<Tag>, Parts> sums;
     sums.fill(hn::Zero(tag));
+    // The row's keys are read from memory for every pixel: held in registers across the row, they leave too few for
+    // the rest, which the compiler then spills.
+    const std::uint32_t(*rowKeys)[2] = row.keys;
+    asm("" : "+r"(rowKeys));
 #pragma GCC unroll 5
     for (int octave = 0; octave < kOctaves; ++octave) {
-        unsigned offsets[2][2];
+        std::size_t offsets[2][2];
         for (int x = 0; x < 2; ++x) {
             for (int y = 0; y < 2; ++y)
-                offsets[x][y] = tables.gradientOffset[column.keys[octave][x] ^ row.keys[octave][y]];
+                offsets[x][y] = tables.gradientOffset[column.keys[octave][x] ^ rowKeys[octave][y]];
         }
         for (int part = 0; part < Parts; ++part) {
             // Vectors of whole gradients all start at a gradient's first term, and share their weights.
