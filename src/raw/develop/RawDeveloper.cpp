@@ -127,7 +127,7 @@ OVImageBuffer RawDeveloper::DevelopWithLibRaw(RawFile& file, const RawDevelopReq
 
     const int step = std::max(request.shrink, 1);
     OVImageBuffer image = Subsample(*processed, step, request.Organization(processed->profile));
-    m_geometry = {processed->pixels.rect.Size(), OrientationFromFlip(processed->flip)};
+    m_geometry = {processed->pixels.rect.Size(), OrientationFromFlip(processed->flip), IsMirroredFlip(processed->flip)};
     file.Release();
     if (image.rect.IsEmpty())
         throw RenderException();
