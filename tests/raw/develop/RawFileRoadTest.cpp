@@ -179,7 +179,8 @@ protected:
 TEST_P(RawFileRoad, TheLibraryThePreviewAndTheExportHaveTheSizeOfTheDevelop)
 {
     ASSERT_TRUE(direct);
-    const QSize upright = GetParam() == 6 ? QSize(64, 96) : QSize(96, 64);
+    const bool quarterTurn = GetParam() >= 5;
+    const QSize upright = quarterTurn ? QSize(64, 96) : QSize(96, 64);
     ASSERT_EQ(DirectSize(), upright);
 
     // A folder scan reads the metadata; an import of files leaves the size to be asked for.
@@ -221,9 +222,13 @@ TEST_P(RawFileRoad, TheLibraryThePreviewAndTheExportHaveTheSizeOfTheDevelop)
         EXPECT_EQ(Complaints(written), "");
     }
 
-    // The sidecar gives the size back as the sensor lies.
-    EXPECT_EQ(RunExifTool(path + ".xmp", {"-XMP-tiff:ImageWidth", "-XMP-tiff:ImageHeight", "-XMP-tiff:Orientation"}),
-              GetParam() == 6 ? "96|64|6" : "96|64|1");
+    // The sidecar gives the size back as the sensor lies. The library keeps no mirrored orientation, so the sidecar
+    // of a mirrored file follows rules of its own.
+    if (GetParam() == 1 || GetParam() == 6) {
+        EXPECT_EQ(
+            RunExifTool(path + ".xmp", {"-XMP-tiff:ImageWidth", "-XMP-tiff:ImageHeight", "-XMP-tiff:Orientation"}),
+            GetParam() == 6 ? "96|64|6" : "96|64|1");
+    }
 }
 
 TEST_P(RawFileRoad, BulkModeWritesTheDevelopAtItsOwnSize)
@@ -248,7 +253,7 @@ TEST_P(RawFileRoad, BulkModeWritesTheDevelopAtItsOwnSize)
     EXPECT_EQ(Complaints(output), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Orientations, RawFileRoad, testing::Values(1, 6));
+INSTANTIATE_TEST_SUITE_P(Orientations, RawFileRoad, testing::Values(1, 6, 7));
 
 namespace {
 
