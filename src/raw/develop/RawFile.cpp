@@ -183,9 +183,12 @@ std::optional<PlainSampleLayout> RawDecoder::PlainLayout()
                                   [&](const tiff_ifd_t& entry) { return entry.offset == unpacker.data_offset; });
     if (ifd == tiff_ifd + count || ifd->sample_format == 3 || ifd->lineartable_len != 0 || ifd->opcode2_offset != 0)
         return std::nullopt;
+    if (ifd->strip_offsets_count > 1 &&
+        (!ifd->strip_offsets || !ifd->strip_byte_counts || ifd->strip_byte_counts_count < ifd->strip_offsets_count))
+        return std::nullopt;
     for (int strip = 1; strip < ifd->strip_offsets_count; ++strip) {
-        if (strip >= ifd->strip_byte_counts_count ||
-            ifd->strip_offsets[strip] != ifd->strip_offsets[strip - 1] + ifd->strip_byte_counts[strip - 1])
+        if (ifd->strip_offsets[strip] !=
+            std::int64_t{ifd->strip_offsets[strip - 1]} + ifd->strip_byte_counts[strip - 1])
             return std::nullopt;
     }
     return PlainSampleLayout{unpacker.data_offset, unpacker.order == 0x4D4D};
