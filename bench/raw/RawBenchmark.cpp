@@ -97,7 +97,8 @@ void BulkExport(benchmark::State& state, const CfaPattern& pattern)
     });
 }
 
-/// Reading the sensor data in bands on every core, against LibRaw's own reading on one, from a file in the page cache.
+/// Reading the sensor data in bands on every core, against LibRaw's own reading on one, from a file in the page cache;
+/// both with the release of the memory, which comes before the next step of a develop as well.
 void UnpackSensor(benchmark::State& state)
 {
     const Shot shot(BayerTestPattern());
@@ -106,9 +107,9 @@ void UnpackSensor(benchmark::State& state)
     double serial = 0;
     for (auto _ : state) {
         for (const int bands : {0, QThread::idealThreadCount()}) {
-            RawFile file;
             timer.start();
-            if (!file.Open(shot.path) || !file.Unpack(bands) || !file.SensorData()) {
+            if (auto file = std::make_unique<RawFile>();
+                !file->Open(shot.path) || !file->Unpack(bands) || !file->SensorData()) {
                 state.SkipWithError("cannot unpack");
                 return;
             }

@@ -1,5 +1,6 @@
 #include "raw/develop/RawFile.h"
 
+#include "FrameworkLib/imageio/CodecSupport.h"
 #include "raw/develop/PlainSampleRead.h"
 
 #include <QFile>
@@ -243,6 +244,7 @@ bool RawFile::ReadPlainSamples(int bandCount)
     if (count == 0 || layout->offset < 0 || QFileInfo(m_path).size() - layout->offset < bytes)
         return false;
     m_samples = std::make_unique_for_overwrite<std::uint16_t[]>(count);
+    AdviseHugePages(m_samples.get(), count * sizeof(std::uint16_t));
     if (!::ReadPlainSamples(m_path, *layout, m_raw->imgdata.color.curve, {m_samples.get(), count}, bandCount)) {
         m_samples.reset();
         return false;
