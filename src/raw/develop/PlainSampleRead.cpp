@@ -95,10 +95,10 @@ bool ReadPlainSamples(const QString& path, const PlainSampleLayout& layout, std:
         }
     };
 
-    std::vector<std::jthread> helpers;
+    std::vector<std::jthread> readers;
     for (int i = 1; i < std::min<std::int64_t>(threadCount, static_cast<std::int64_t>(chunkCount)); ++i)
-        helpers.emplace_back(readChunks);
+        readers.emplace_back(readChunks);
     readChunks();
-    helpers.clear();
+    readers.clear();
     return !failed;
 }
