@@ -1,4 +1,5 @@
 #include "FrameworkLib/imageio/ImageIO2.h"
+#include "raw/develop/RawFile.h"
 #include "raw/develop/RawReader.h"
 #include "raw/fixtures/TestDng.h"
 
@@ -95,6 +96,33 @@ void BulkExport(benchmark::State& state, const CfaPattern& pattern)
         return run.waitForFinished(600'000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
     });
 }
+
+/// Reading the sensor data in bands on every core, against LibRaw's own reading on one, from a file in the page cache;
+/// both with the release of the memory, which comes before the next step of a develop as well.
+void UnpackSensor(benchmark::State& state)
+{
+    const Shot shot(BayerTestPattern());
+    QElapsedTimer timer;
+    double banded = 0;
+    double serial = 0;
+    for (auto _ : state) {
+        for (const int bands : {0, QThread::idealThreadCount()}) {
+            timer.start();
+            if (auto file = std::make_unique<RawFile>();
+                !file->Open(shot.path) || !file->Unpack(bands) || !file->SensorData()) {
+                state.SkipWithError("cannot unpack");
+                return;
+            }
+            const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+            (bands == 0 ? serial : banded) += seconds;
+            if (bands != 0)
+                state.SetIterationTime(seconds);
+        }
+    }
+    state.counters["over_libraw"] = banded / serial;
+}
+
+BENCHMARK(UnpackSensor)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BulkExport, Bayer, BayerTestPattern())->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -70,7 +70,7 @@ std::optional<OVImageBuffer> EmbeddedPreview::Decode(Vector2<int> requestedSize,
         kept.top = image->Height() / 9;
         kept.bottom = kept.top + std::max(image->Height() * 8 / 9, 1);
     }
-    return OutputPlacement{kept, turn}.Place(*image);
+    return OutputPlacement{kept, turn, m_geometry.mirrored}.Place(*image);
 }
 
 int EmbeddedPreview::MatchingBinFactor() const

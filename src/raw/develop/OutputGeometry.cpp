@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/render/Orientation.h"
 
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -21,6 +22,24 @@ int ExifCodeOf(RawOrientation orientation)
     return 1;
 }
 
+/// `stored`, a part of `frame`, with left and right exchanged within the frame.
+OVImageBuffer MirroredInFrame(const OVImageBuffer& stored, const IntRect& frame)
+{
+    const IntRect& r = stored.rect;
+    OVImageBuffer mirrored(stored.organization,
+                           {frame.left + frame.right - r.right, r.top, frame.left + frame.right - r.left, r.bottom},
+                           stored.bytesPerChannel);
+    mirrored.maxValue = stored.maxValue;
+    const int pixelBytes = stored.bytesPerPixel;
+    for (int y = r.top; y < r.bottom; ++y) {
+        const unsigned char* from = stored.At<unsigned char>(r.right - 1, y);
+        unsigned char* to = mirrored.At<unsigned char>(mirrored.rect.left, y);
+        for (int x = 0; x < r.Width(); ++x)
+            std::memcpy(to + x * pixelBytes, from - x * pixelBytes, pixelBytes);
+    }
+    return mirrored;
+}
+
 } // namespace
 
 void OutputPlacement::CopyWithRawFlip(const OVImageBuffer& source, OVImageBuffer& output) const
@@ -29,16 +48,18 @@ void OutputPlacement::CopyWithRawFlip(const OVImageBuffer& source, OVImageBuffer
     if (stored.rect.IsEmpty())
         return;
     stored.rect.Offset(-kept.UpperLeft());
+    const IntRect frame = kept.OffsetToOrigin();
+    if (mirrored)
+        stored = MirroredInFrame(stored, frame);
     stored.organization.orientation = ExifCodeOf(orientation);
 
-    const IntRect frame = kept.OffsetToOrigin();
     OVImageBuffer upright(output, OrientRect(stored.organization.orientation, frame, stored.rect));
     CopyWithOrientation(stored, frame, upright);
 }
 
 OVImageBuffer OutputPlacement::Place(const OVImageBuffer& source) const
 {
-    if (orientation == RawOrientation::Upright && kept == source.rect) {
+    if (orientation == RawOrientation::Upright && !mirrored && kept == source.rect) {
         OVImageBuffer same = source;
         same.rect = kept.OffsetToOrigin();
         return same;

@@ -2,17 +2,19 @@
 
 #include "raw/develop/RawGeometry.h"
 
-/// A part of a developed picture, and how it is turned on its way into an output buffer.
+/// A part of a developed picture, and how it is mirrored and turned on its way into an output buffer.
 struct OutputPlacement {
     IntRect kept;
     RawOrientation orientation = RawOrientation::Upright;
+    bool mirrored = false; ///< Left and right of the kept part are exchanged before the turn.
 
     IntRect OutputRect() const { return {{0, 0}, Turned(kept.Size(), orientation)}; }
 
     /// Copies what `source` holds of the kept part to its place in `output`.
     void CopyWithRawFlip(const OVImageBuffer& source, OVImageBuffer& output) const;
 
-    /// The whole output, black where `source` has nothing. When nothing is cut or turned the pixels are shared.
+    /// The whole output, black where `source` has nothing. When nothing is cut, mirrored or turned the pixels are
+    /// shared.
     OVImageBuffer Place(const OVImageBuffer& source) const;
 };
 

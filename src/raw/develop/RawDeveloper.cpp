@@ -10,10 +10,11 @@ constexpr int kLargestFullBayerShrink = 3;
 constexpr int kLargestFullXTransShrink = 11;
 constexpr std::int64_t kLargestUnbinnedSensor = 1'000'000;
 
-void UnpackOrThrow(RawFile& file, const AbortTester& abort)
+void UnpackOrThrow(RawFile& file, const RawDevelopRequest& request)
 {
+    const AbortTester& abort = request.abort;
     abort.ThrowIfAborted();
-    if (!file.Unpack())
+    if (!file.Unpack(std::max(request.threadCount, 1)))
         throw RenderException();
     abort.ThrowIfAborted();
 }
@@ -100,7 +101,7 @@ OVImageBuffer RawDeveloper::Develop(RawFile& file, const RawDevelopRequest& requ
     if (request.shrink > (IsXTransCamera(file.Info()) ? kLargestFullXTransShrink : kLargestFullBayerShrink))
         return DevelopBinned(file, request);
 
-    UnpackOrThrow(file, request.abort);
+    UnpackOrThrow(file, request);
     SensorDevelop develop(file, ResolveGeometry(file), LibraryFacts().value_or(RawLibraryFacts()), request, 1);
     const bool tiled = IsRawPipelineEnabled() && request.threadCount >= 2;
     return InRequestedDepth(tiled ? develop.Tiled() : develop.InPlace(), request);
@@ -108,7 +109,7 @@ OVImageBuffer RawDeveloper::Develop(RawFile& file, const RawDevelopRequest& requ
 
 OVImageBuffer RawDeveloper::DevelopBinned(RawFile& file, const RawDevelopRequest& request)
 {
-    UnpackOrThrow(file, request.abort);
+    UnpackOrThrow(file, request);
     if (request.shrink < 2 || IntRect({0, 0}, file.Info().rawSize).Area() <= kLargestUnbinnedSensor)
         return Develop(file, {request.abort, std::min(request.shrink, 2), 1, request.bits, request.colorSpace});
 
@@ -119,7 +120,7 @@ OVImageBuffer RawDeveloper::DevelopBinned(RawFile& file, const RawDevelopRequest
 
 OVImageBuffer RawDeveloper::DevelopWithLibRaw(RawFile& file, const RawDevelopRequest& request)
 {
-    UnpackOrThrow(file, request.abort);
+    UnpackOrThrow(file, request);
     const std::optional<RawProcessedImage> processed = file.Process(request.colorSpace);
     if (!processed)
         throw RenderException();
@@ -127,7 +128,7 @@ OVImageBuffer RawDeveloper::DevelopWithLibRaw(RawFile& file, const RawDevelopReq
 
     const int step = std::max(request.shrink, 1);
     OVImageBuffer image = Subsample(*processed, step, request.Organization(processed->profile));
-    m_geometry = {processed->pixels.rect.Size(), OrientationFromFlip(processed->flip)};
+    m_geometry = {processed->pixels.rect.Size(), OrientationFromFlip(processed->flip), IsMirroredFlip(processed->flip)};
     file.Release();
     if (image.rect.IsEmpty())
         throw RenderException();

@@ -1,10 +1,16 @@
 #include "raw/develop/RawFile.h"
 
+#include "FrameworkLib/imageio/CodecSupport.h"
+#include "raw/develop/PlainSampleRead.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <libraw.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <numeric>
 
@@ -148,7 +154,46 @@ public:
     /// Whether the file's preview would be unpacked as a JPEG. LibRaw 0.20 overruns its buffer on some damaged
     /// previews of the other kinds, which are never shown anyway.
     bool HasJpegPreview() const { return write_thumb == &RawDecoder::jpeg_thumb; }
+
+    /// Where the mosaic lies when LibRaw would read it as 16-bit samples, one row after the other from the first, and
+    /// do nothing to them but look them up in its curve; nothing for any other file.
+    std::optional<PlainSampleLayout> PlainLayout();
 };
+
+std::optional<PlainSampleLayout> RawDecoder::PlainLayout()
+{
+    libraw_decoder_info_t decoder{};
+    if (get_decoder_info(&decoder) != LIBRAW_SUCCESS || !decoder.decoder_name ||
+        std::string_view(decoder.decoder_name) != "packed_dng_load_raw()")
+        return std::nullopt;
+
+    const unpacker_data_t& unpacker = libraw_internal_data.unpacker_data;
+    const libraw_image_sizes_t& sizes = imgdata.sizes;
+    const bool plain = unpacker.tiff_bps == 16 && unpacker.tiff_samples == 1 && unpacker.tile_length >= INT_MAX &&
+                       unpacker.meta_length == 0 && imgdata.params.shot_select == 0 &&
+                       (unpacker.dng_frames[0] & 0xFF) == 0 && imgdata.idata.filters != 0 && !is_floating_point() &&
+                       sizes.raw_width >= sizes.width + sizes.left_margin &&
+                       sizes.raw_height >= sizes.height + sizes.top_margin && sizes.mask[0][3] <= 0 &&
+                       (unpacker.order == 0x4949 || unpacker.order == 0x4D4D);
+    if (!plain)
+        return std::nullopt;
+
+    // The sensor's directory, whose strips must follow one another, since LibRaw reads them as one.
+    const auto count = std::min<unsigned>(libraw_internal_data.identify_data.tiff_nifds, LIBRAW_IFD_MAXCOUNT);
+    const auto ifd = std::find_if(tiff_ifd, tiff_ifd + count,
+                                  [&](const tiff_ifd_t& entry) { return entry.offset == unpacker.data_offset; });
+    if (ifd == tiff_ifd + count || ifd->sample_format == 3 || ifd->lineartable_len != 0 || ifd->opcode2_offset != 0)
+        return std::nullopt;
+    if (ifd->strip_offsets_count > 1 &&
+        (!ifd->strip_offsets || !ifd->strip_byte_counts || ifd->strip_byte_counts_count < ifd->strip_offsets_count))
+        return std::nullopt;
+    for (int strip = 1; strip < ifd->strip_offsets_count; ++strip) {
+        if (ifd->strip_offsets[strip] !=
+            std::int64_t{ifd->strip_offsets[strip - 1]} + ifd->strip_byte_counts[strip - 1])
+            return std::nullopt;
+    }
+    return PlainSampleLayout{unpacker.data_offset, unpacker.order == 0x4D4D};
+}
 
 RawFile::RawFile()
     : m_raw(std::make_unique<RawDecoder>(LIBRAW_OPIONS_NO_MEMERR_CALLBACK | LIBRAW_OPIONS_NO_DATAERR_CALLBACK))
@@ -175,29 +220,57 @@ bool RawFile::Open(const QString& path)
     return Advance(m_raw->open_file(QFile::encodeName(path).constData(), kMaxBufferedFileBytes), State::Open);
 }
 
-bool RawFile::Unpack()
+bool RawFile::Unpack(int bandCount)
 {
     if (m_state == State::Closed && !Open(m_path))
         return false;
-    return m_state == State::Unpacked || Advance(m_raw->unpack(), State::Unpacked);
+    if (m_state == State::Unpacked)
+        return true;
+    if (bandCount > 0 && ReadPlainSamples(bandCount)) {
+        m_state = State::Unpacked;
+        return true;
+    }
+    return Advance(m_raw->unpack(), State::Unpacked);
+}
+
+bool RawFile::ReadPlainSamples(int bandCount)
+{
+    const std::optional<PlainSampleLayout> layout = m_raw->PlainLayout();
+    if (!layout)
+        return false;
+    // A file too short for its sizes is left to LibRaw, which reads what there is.
+    const auto count = static_cast<std::size_t>(m_info.rawSize.x) * static_cast<std::size_t>(m_info.rawSize.y);
+    const auto bytes = static_cast<std::int64_t>(count * sizeof(std::uint16_t));
+    if (count == 0 || layout->offset < 0 || QFileInfo(m_path).size() - layout->offset < bytes)
+        return false;
+    m_samples = std::make_unique_for_overwrite<std::uint16_t[]>(count);
+    AdviseHugePages(m_samples.get(), count * sizeof(std::uint16_t));
+    if (!::ReadPlainSamples(m_path, *layout, m_raw->imgdata.color.curve, {m_samples.get(), count}, bandCount)) {
+        m_samples.reset();
+        return false;
+    }
+    return true;
 }
 
 void RawFile::Release()
 {
     m_raw->recycle();
+    m_samples.reset();
     m_state = State::Closed;
 }
 
 std::optional<RawSensorData> RawFile::SensorData() const
 {
     const libraw_data_t& data = m_raw->imgdata;
-    const int components = data.rawdata.raw_image ? 1 : 4;
-    void* samples = components == 1 ? static_cast<void*>(data.rawdata.raw_image) : data.rawdata.color4_image;
+    const int components = data.rawdata.raw_image || m_samples ? 1 : 4;
+    void* samples = m_samples         ? m_samples.get()
+                    : components == 1 ? static_cast<void*>(data.rawdata.raw_image)
+                                      : data.rawdata.color4_image;
     if (m_state != State::Unpacked || !samples || data.idata.colors == 1)
         return std::nullopt;
 
     // Some decoders of four components store the visible part alone.
-    const int rowBytes = static_cast<int>(data.sizes.raw_pitch);
+    const int rowBytes = m_samples ? m_info.rawSize.x * 2 : static_cast<int>(data.sizes.raw_pitch);
     const bool wholeRows = rowBytes >= m_info.rawSize.x * components * 2;
     const Vector2<int> stored(std::min(m_info.rawSize.x, rowBytes / (components * 2)),
                               wholeRows ? m_info.rawSize.y : std::min(m_info.rawSize.y, m_info.size.y));
@@ -228,6 +301,14 @@ std::optional<RawProcessedImage> RawFile::Process(ColorSpaceId space)
 {
     libraw_data_t& data = m_raw->imgdata;
     data.params.output_color = OutputColourFor(space);
+    if (m_samples) {
+        // LibRaw processes only what it read itself.
+        m_samples.reset();
+        if (m_raw->unpack() != LIBRAW_SUCCESS) {
+            Release();
+            return std::nullopt;
+        }
+    }
     if (m_state != State::Unpacked || m_raw->dcraw_process() != LIBRAW_SUCCESS || !data.image) {
         Release();
         return std::nullopt;

@@ -60,8 +60,10 @@ public:
     bool Open(const QString& path);
     const RawFileInfo& Info() const { return m_info; }
 
-    /// Reads the sensor data unless that is done; after Release it opens the file again first.
-    bool Unpack();
+    /// Reads the sensor data unless that is done; after Release it opens the file again first. Samples that the file
+    /// stores plainly are read in `bandCount` bands at once; 0 leaves all reading to LibRaw. Either gives the same
+    /// data.
+    bool Unpack(int bandCount = 1);
 
     /// Frees the sensor data.
     void Release();
@@ -80,7 +82,11 @@ private:
 
     bool Advance(int libRawResult, State next);
 
+    /// Reads plainly stored samples into `m_samples`; false when LibRaw must read them.
+    bool ReadPlainSamples(int bandCount);
+
     std::unique_ptr<RawDecoder> m_raw;
+    std::unique_ptr<std::uint16_t[]> m_samples; ///< Of the whole raw size, when they were read here, not by LibRaw.
     QString m_path;
     State m_state = State::Closed;
     RawFileInfo m_info;

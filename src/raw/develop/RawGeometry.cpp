@@ -37,6 +37,7 @@ RawOrientation ResolveOrientation(RawOrientation ofFile, std::optional<RawOrient
 RawOrientation OrientationFromFlip(int flip)
 {
     switch (flip > 7 ? flip % 360 : flip) {
+    case 2:
     case 3:
     case 180:
         return HalfTurn;
@@ -53,6 +54,11 @@ RawOrientation OrientationFromFlip(int flip)
     }
 }
 
+bool IsMirroredFlip(int flip)
+{
+    return flip == 1 || flip == 2 || flip == 4 || flip == 7;
+}
+
 RawGeometry RawGeometry::Resolve(const RawFileInfo& info, PortraitHint hint, int exifOrientation)
 {
     RawGeometry geometry;
@@ -65,8 +71,11 @@ RawGeometry RawGeometry::Resolve(const RawFileInfo& info, PortraitHint hint, int
 
     // The hint's reasoning holds only for a sensor that is wider than tall.
     const bool landscapeSensor = geometry.visibleSize.x > geometry.visibleSize.y;
-    geometry.orientation = ResolveOrientation(OrientationFromFlip(info.flip), OrientationFromExif(exifOrientation),
+    const RawOrientation ofFile = OrientationFromFlip(info.flip);
+    geometry.orientation = ResolveOrientation(ofFile, OrientationFromExif(exifOrientation),
                                               landscapeSensor ? hint : PortraitHint::Undecided);
+    // The library knows only turns: the file's mirror holds while its turn does.
+    geometry.mirrored = IsMirroredFlip(info.flip) && geometry.orientation == ofFile;
     return geometry;
 }
 

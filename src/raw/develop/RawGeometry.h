@@ -13,8 +13,14 @@ constexpr bool IsQuarterTurn(RawOrientation orientation)
     return orientation == RawOrientation::Clockwise || orientation == RawOrientation::CounterClockwise;
 }
 
-/// From LibRaw's code, which names the quarter turns the other way round, or from degrees. Mirroring is ignored.
+/// The turn in LibRaw's code, which names the quarter turns the other way round, or in degrees. A mirrored code gives
+/// the turn that follows the mirror.
 RawOrientation OrientationFromFlip(int flip);
+
+/// Whether LibRaw's code mirrors the picture. Every mirrored code is read as left and right exchanged on the sensor,
+/// then its turn: 1 mirrors alone, 2 (top and bottom exchanged) mirrors and turns by half, 4 (rows and columns
+/// exchanged) mirrors and turns counter-clockwise, 7 mirrors and turns clockwise.
+bool IsMirroredFlip(int flip);
 
 /// `size` with its sides exchanged by a quarter turn.
 constexpr Vector2<int> Turned(Vector2<int> size, RawOrientation orientation)
@@ -42,6 +48,7 @@ struct RawGeometry {
 
     Vector2<int> visibleSize; ///< Before the turn.
     RawOrientation orientation = RawOrientation::Upright;
+    bool mirrored = false;      ///< Left and right are exchanged before the turn.
     bool heightDoubled = false; ///< The photosites are not square: every row shows twice.
 };
 

@@ -1,5 +1,6 @@
 #include "raw/develop/RawRenderPipeline.h"
 
+#include "FrameworkLib/imageio/CodecSupport.h"
 #include "FrameworkLib/render/RenderDriver.h"
 #include "raw/develop/InPlaceDevelop.h"
 
@@ -124,6 +125,7 @@ OVImageBuffer RunRawRenderPipeline(const RawColorSettings& settings, const IntRe
     job.partCount = threadCount;
     job.source = std::make_shared<OVImageBuffer>(settings.sensor.Samples());
     job.output = std::make_shared<OVImageBuffer>(NewRawImage(settings.organization, placement.OutputRect()));
+    AdviseHugePages(job.output->data, job.output->ByteCount());
     job.SetFrames(job.output->rect, job.output->rect);
     if (!placement.kept.EnclosedBy(bounds))
         job.output->Clear();

@@ -150,13 +150,13 @@ OVImageBuffer SensorDevelop::Upright(const OVImageBuffer& grid) const
 {
     m_request.abort.ThrowIfAborted();
     if (!NeedsReshaping())
-        return OutputPlacement{KeptRect(), m_geometry.orientation}.Place(grid);
+        return OutputPlacement{KeptRect(), m_geometry.orientation, m_geometry.mirrored}.Place(grid);
 
     const Vector2<int> size = Turned(m_camera.outputRect.Size(), m_geometry.orientation);
     const OVImageBuffer reshaped = IsRotatedSensor()
                                        ? FujiUnrotate(grid, (m_info.fujiWidth + m_binFactor - 1) / m_binFactor, size)
                                        : DoubleRows(OutputPlacement{KeptRect()}.Place(grid));
-    return OutputPlacement{{{0, 0}, size}, m_geometry.orientation}.Place(reshaped);
+    return OutputPlacement{{{0, 0}, size}, m_geometry.orientation, m_geometry.mirrored}.Place(reshaped);
 }
 
 OVImageBuffer SensorDevelop::Tiled()
@@ -171,7 +171,7 @@ OVImageBuffer SensorDevelop::Tiled()
         return RunRawRenderPipeline(m_settings, bounds, placement, m_request.threadCount, m_request.abort);
     };
     if (!NeedsReshaping())
-        return run({KeptRect(), m_geometry.orientation});
+        return run({KeptRect(), m_geometry.orientation, m_geometry.mirrored});
 
     OVImageBuffer grid = run({bounds});
     grid.rect = bounds;

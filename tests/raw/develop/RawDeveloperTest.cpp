@@ -103,13 +103,15 @@ TEST(RawDeveloper, SaturatedPhotositesAreWhite)
     }
 }
 
-TEST(RawDeveloper, EveryRoadTurnsThePictureUpright)
+TEST(RawDeveloper, EveryRoadTurnsAndMirrorsThePictureUpright)
 {
+    // The marked corner alone tells each of the eight orientations from the others.
     const struct {
         int orientation;
         Vector2<int> size;
         Vector2<int> mark;
-    } cases[] = {{1, {96, 64}, {3, 3}}, {3, {96, 64}, {92, 60}}, {6, {64, 96}, {60, 3}}, {8, {64, 96}, {3, 92}}};
+    } cases[] = {{1, {96, 64}, {3, 3}}, {2, {96, 64}, {92, 3}}, {3, {96, 64}, {92, 60}}, {4, {96, 64}, {3, 60}},
+                 {5, {64, 96}, {3, 3}}, {6, {64, 96}, {60, 3}}, {7, {64, 96}, {60, 92}}, {8, {64, 96}, {3, 92}}};
     for (const auto& c : cases) {
         for (const Vector2<int> margins : {Vector2<int>(), {20, 14}}) {
             for (const Road road : kEveryRoad) {

@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cstring>
+
 namespace {
 
 using Pixels = std::shared_ptr<OVImageBuffer>;
@@ -177,7 +179,8 @@ protected:
 TEST_P(RawFileRoad, TheLibraryThePreviewAndTheExportHaveTheSizeOfTheDevelop)
 {
     ASSERT_TRUE(direct);
-    const QSize upright = GetParam() == 6 ? QSize(64, 96) : QSize(96, 64);
+    const bool quarterTurn = GetParam() >= 5;
+    const QSize upright = quarterTurn ? QSize(64, 96) : QSize(96, 64);
     ASSERT_EQ(DirectSize(), upright);
 
     // A folder scan reads the metadata; an import of files leaves the size to be asked for.
@@ -219,9 +222,13 @@ TEST_P(RawFileRoad, TheLibraryThePreviewAndTheExportHaveTheSizeOfTheDevelop)
         EXPECT_EQ(Complaints(written), "");
     }
 
-    // The sidecar gives the size back as the sensor lies.
-    EXPECT_EQ(RunExifTool(path + ".xmp", {"-XMP-tiff:ImageWidth", "-XMP-tiff:ImageHeight", "-XMP-tiff:Orientation"}),
-              GetParam() == 6 ? "96|64|6" : "96|64|1");
+    // The sidecar gives the size back as the sensor lies. The library keeps no mirrored orientation, so the sidecar
+    // of a mirrored file follows rules of its own.
+    if (GetParam() == 1 || GetParam() == 6) {
+        EXPECT_EQ(
+            RunExifTool(path + ".xmp", {"-XMP-tiff:ImageWidth", "-XMP-tiff:ImageHeight", "-XMP-tiff:Orientation"}),
+            GetParam() == 6 ? "96|64|6" : "96|64|1");
+    }
 }
 
 TEST_P(RawFileRoad, BulkModeWritesTheDevelopAtItsOwnSize)
@@ -246,4 +253,95 @@ TEST_P(RawFileRoad, BulkModeWritesTheDevelopAtItsOwnSize)
     EXPECT_EQ(Complaints(output), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Orientations, RawFileRoad, testing::Values(1, 6));
+INSTANTIATE_TEST_SUITE_P(Orientations, RawFileRoad, testing::Values(1, 6, 7));
+
+namespace {
+
+/// Where the pixel (x, y) of a picture shown by Exif `orientation` lies in the picture as stored, of `stored` size.
+Vector2<int> StoredPosition(int orientation, Vector2<int> stored, int x, int y)
+{
+    const int right = stored.x - 1;
+    const int bottom = stored.y - 1;
+    switch (orientation) {
+    case 2:
+        return {right - x, y};
+    case 3:
+        return {right - x, bottom - y};
+    case 4:
+        return {x, bottom - y};
+    case 5:
+        return {y, x};
+    case 6:
+        return {y, bottom - x};
+    case 7:
+        return {right - y, bottom - x};
+    case 8:
+        return {right - y, x};
+    default:
+        return {x, y};
+    }
+}
+
+/// `stored` as it is shown by Exif `orientation`.
+OVImageBuffer Shown(const OVImageBuffer& stored, int orientation)
+{
+    const Vector2<int> size = stored.rect.Size();
+    OVImageBuffer shown(stored.organization, {{0, 0}, orientation >= 5 ? Vector2<int>(size.y, size.x) : size},
+                        stored.bytesPerChannel);
+    for (int y = 0; y < shown.Height(); ++y) {
+        for (int x = 0; x < shown.Width(); ++x) {
+            const Vector2<int> from = StoredPosition(orientation, size, x, y);
+            std::memcpy(shown.At<unsigned char>(x, y), stored.At<unsigned char>(from.x, from.y), stored.bytesPerPixel);
+        }
+    }
+    return shown;
+}
+
+class RawOrientations : public LookTest {
+protected:
+    RawOrientations()
+    {
+        ConnectLibraryToFiles();
+        RegisterRawReader();
+    }
+};
+
+} // namespace
+
+TEST_F(RawOrientations, BulkModeShowsEachTurnedOrMirroredFileAsItsOrientationSays)
+{
+    // One sensor picture, told by the field's own tool to stand in each of the eight ways.
+    QDir().mkpath(HomePath("in"));
+    const QString upright = WithMargins(1).Write(HomePath("in/o1.dng"));
+    ASSERT_FALSE(upright.isEmpty());
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+        const QString path = HomePath(QString("in/o%1.dng").arg(orientation));
+        ASSERT_TRUE(QFile::copy(upright, path));
+        RunExifTool(path, {QString("-IFD0:Orientation=%1").arg(orientation)});
+        ASSERT_EQ(RunExifTool(path, {"-Orientation"}), QString::number(orientation));
+    }
+    ASSERT_TRUE(SavePlainPreset(HomePath("presets/Plain.f1s")));
+
+    const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=in:presets:out"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const auto written = [](int orientation) {
+        return ReadWhole(HomePath(QString("out/o%1 - Film__Plain.f1s.tiff").arg(orientation)));
+    };
+    const Pixels reference = written(1);
+    ASSERT_TRUE(reference);
+    ASSERT_EQ(reference->rect.Size(), Vector2<int>(96, 64));
+
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const Pixels image = written(orientation);
+        ASSERT_TRUE(image);
+        const OVImageBuffer expected = Shown(*reference, orientation);
+        ASSERT_EQ(image->rect, expected.rect);
+        EXPECT_LE(LargestDifference(QuarterMeans(*image), QuarterMeans(expected)), 2);
+
+        // The library, which knows turns only, has the same size for the file.
+        ImageMediaItem parsed(HomePath(QString("in/o%1.dng").arg(orientation)));
+        ASSERT_TRUE(MetaDataIO::ParseInto(parsed));
+        EXPECT_EQ(parsed.GetFilePixelSize(), QSize(expected.Width(), expected.Height()));
+    }
+}

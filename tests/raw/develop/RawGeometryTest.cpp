@@ -16,17 +16,31 @@ TEST(RawGeometry, WeighsHintLibraryAndFile)
         PortraitHint hint;
         int exif;
         RawOrientation expected;
+        bool mirrored = false;
     } cases[] = {
-        {300, 6, Undecided, 0, Clockwise},        {300, 90, Undecided, 1, Clockwise},
-        {300, 6, Undecided, 8, CounterClockwise}, {300, 0, Portrait, 0, CounterClockwise},
-        {300, 0, Portrait, 6, Clockwise},         {300, 6, Landscape, 6, Upright},
-        {300, 3, Landscape, 6, HalfTurn},         {300, 3, Landscape, 1, Upright},
-        {100, 0, Portrait, 0, Upright},           {100, 6, Landscape, 6, Clockwise},
+        {300, 6, Undecided, 0, Clockwise},
+        {300, 90, Undecided, 1, Clockwise},
+        {300, 6, Undecided, 8, CounterClockwise},
+        {300, 0, Portrait, 0, CounterClockwise},
+        {300, 0, Portrait, 6, Clockwise},
+        {300, 6, Landscape, 6, Upright},
+        {300, 3, Landscape, 6, HalfTurn},
+        {300, 3, Landscape, 1, Upright},
+        {100, 0, Portrait, 0, Upright},
+        {100, 6, Landscape, 6, Clockwise},
+        // The mirror goes with the file's own turn, and with nothing that overrules it.
+        {300, 1, Undecided, 1, Upright, true},
+        {300, 2, Undecided, 0, HalfTurn, true},
+        {300, 4, Undecided, 0, CounterClockwise, true},
+        {300, 7, Undecided, 6, Clockwise, true},
+        {300, 7, Undecided, 8, CounterClockwise, false},
+        {300, 1, Portrait, 0, CounterClockwise, false},
     };
     for (const auto& c : cases) {
         const RawFileInfo info{"A", "B", {c.width, 200}, {c.width, 200}, {}, c.flip};
         const RawGeometry geometry = RawGeometry::Resolve(info, c.hint, c.exif);
         EXPECT_EQ(geometry.orientation, c.expected) << &c - cases;
+        EXPECT_EQ(geometry.mirrored, c.mirrored) << &c - cases;
         EXPECT_EQ(geometry.DevelopedSize().x, IsQuarterTurn(c.expected) ? 200 : c.width);
     }
 }

@@ -69,7 +69,8 @@ TEST_F(RawReader, ChoosesTheRoadByTheRequestedSize)
 TEST_F(RawReader, ServesTheEmbeddedPreviewUpright)
 {
     TestDng dng{.previewJpeg = JpegOfScene(RedTopLeft, 180, 120)};
-    const std::pair<int, Vector2<int>> redCorners[] = {{1, {5, 5}}, {3, {175, 115}}, {6, {115, 5}}, {8, {5, 175}}};
+    const std::pair<int, Vector2<int>> redCorners[] = {{1, {5, 5}}, {2, {175, 5}}, {3, {175, 115}}, {4, {5, 115}},
+                                                       {5, {5, 5}}, {6, {115, 5}}, {7, {115, 175}}, {8, {5, 175}}};
     for (const auto& [orientation, corner] : redCorners) {
         dng.orientation = orientation;
         ASSERT_EQ(Read(dng.Bytes(), {-1, -1}, true), ReadImageResult::Success(ReadSuccessInfo::EmbeddedPreview));
