@@ -69,6 +69,18 @@ int StoredOrientation(const MediaItem& item, const Exiv2::XmpData& xmp)
     return inherited != xmp.end() && inherited->count() > 0 ? MapExifOrientation(inherited->toLong()) : 0;
 }
 
+/// Whether the file stands mirrored and turned by a quarter (orientations 5 and 7). Only a camera raw file is developed
+/// upright in that case; its upright size then lies across the stored one that the sidecar gives.
+bool IsMirroredQuarterTurnedRaw(const MediaItem& item, const Exiv2::XmpData& xmp)
+{
+    const FileType type = FileTypeOfPath(item.Path());
+    if (type != FileType::CameraRaw && type != FileType::Dng)
+        return false;
+    const auto inherited = xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation"));
+    const long value = inherited != xmp.end() && inherited->count() > 0 ? inherited->toLong() : 0;
+    return value == 5 || value == 7;
+}
+
 QByteArray SidecarText(MediaItem& item)
 {
     Exiv2::XmpData xmp = InheritedProperties(item.Path());
@@ -76,7 +88,7 @@ QByteArray SidecarText(MediaItem& item)
     const int stars = item.GetIntValue(Field::StarRating);
     const int orientation = StoredOrientation(item, xmp);
     const QSize size = item.GetFilePixelSize();
-    const QSize stored = IsQuarterTurn(orientation) ? size.transposed() : size;
+    const QSize stored = IsQuarterTurn(orientation) || IsMirroredQuarterTurnedRaw(item, xmp) ? size.transposed() : size;
 
     Set(xmp, XmpProperty::Rating, QString::number(stars));
     Set(xmp, XmpProperty::PercentRating, QString::number(qint64{stars} * kPercentPerStar));

@@ -222,13 +222,9 @@ TEST_P(RawFileRoad, TheLibraryThePreviewAndTheExportHaveTheSizeOfTheDevelop)
         EXPECT_EQ(Complaints(written), "");
     }
 
-    // The sidecar gives the size back as the sensor lies. The library keeps no mirrored orientation, so the sidecar
-    // of a mirrored file follows rules of its own.
-    if (GetParam() == 1 || GetParam() == 6) {
-        EXPECT_EQ(
-            RunExifTool(path + ".xmp", {"-XMP-tiff:ImageWidth", "-XMP-tiff:ImageHeight", "-XMP-tiff:Orientation"}),
-            GetParam() == 6 ? "96|64|6" : "96|64|1");
-    }
+    // The sidecar gives the size back as the sensor lies, with the file's orientation, mirrored ones included.
+    EXPECT_EQ(RunExifTool(path + ".xmp", {"-XMP-tiff:ImageWidth", "-XMP-tiff:ImageHeight", "-XMP-tiff:Orientation"}),
+              QString("96|64|%1").arg(GetParam()));
 }
 
 TEST_P(RawFileRoad, BulkModeWritesTheDevelopAtItsOwnSize)
