@@ -164,18 +164,24 @@ private:
         for (int round = 0; round < kTries; ++round) {
             Xdo({"windowactivate", "--sync", window});
             Xdo({"key", "--clearmodifiers", "Return"});
-            if (WaitFor(kStepDeadline, [&] { return m_display.Screenshot(window.toUInt()).isNull(); }))
+            if (WaitFor(kStepDeadline, [&] { return !ShownWindows().contains(window); }))
                 return {};
         }
         return "the window did not close on Enter";
     }
 
+    /// The program's main windows that are on the screen.
+    static QStringList ShownWindows()
+    {
+        return Xdo({"search", "--onlyvisible", "--name", "Velumine 7"}).output.split('\n', Qt::SkipEmptyParts);
+    }
+
     /// The program's main window, once it is shown.
-    QString WaitForWindow() const
+    static QString WaitForWindow()
     {
         QString window;
         WaitFor(kWindowDeadline, [&] {
-            window = Xdo({"search", "--onlyvisible", "--name", "Velumine 7"}).output.section('\n', 0, 0);
+            window = ShownWindows().value(0);
             return !window.isEmpty();
         });
         return window;
