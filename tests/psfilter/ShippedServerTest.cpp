@@ -11,12 +11,12 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPoint>
-#include <QScopeGuard>
+#include <QSize>
 #include <QStandardPaths>
 
 #include <atomic>
 #include <csignal>
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -75,38 +75,164 @@ QByteArray PresetOf(const ActionDescriptor& look)
     return text + "</parameters>\n</setting>\n";
 }
 
-/// Runs xdotool and returns what it printed.
-QString Xdo(const QStringList& arguments)
+/// What an xdotool command printed, and whether it succeeded.
+struct XdoResult {
+    bool ok = false;
+    QString output;
+};
+
+XdoResult Xdo(const QStringList& arguments)
 {
     QProcess process;
     process.start("xdotool", arguments);
-    process.waitForFinished(30'000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    const bool finished = process.waitForFinished(10'000);
+    return {finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+            QString::fromUtf8(process.readAllStandardOutput()).trimmed()};
 }
 
-/// At a point of the window, which fills the screen.
-void Click(const QString& window, QPoint point)
+/// What the preview of a window shows: nothing yet, the photograph in colour, or in grey. The frame of the window is
+/// grey and dark, so that lots of saturated pixels or of light grey ones can come from the pictures alone.
+enum class Preview { NotYet, Colour, Grey };
+
+Preview PreviewIn(const QImage& window)
 {
-    Xdo({"mousemove", "--window", window, "--sync", QString::number(point.x()), QString::number(point.y())});
-    Xdo({"click", "1"});
+    qsizetype saturated = 0, lightGrey = 0;
+    for (int y = 0; y < window.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(window.constScanLine(y));
+        for (int x = 0; x < window.width(); ++x) {
+            const int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
+            const int spread = std::max({r, g, b}) - std::min({r, g, b});
+            saturated += spread > 48;
+            lightGrey += spread <= 12 && std::max({r, g, b}) > 150;
+        }
+    }
+    const qsizetype area = qsizetype{window.width()} * window.height();
+    if (saturated > area / 40)
+        return Preview::Colour;
+    if (lightGrey > area / 40 && saturated < area / 200)
+        return Preview::Grey;
+    return Preview::NotYet;
 }
 
-/// The user, from another thread: waits for the window, switches the look to black and white with the button in its
-/// Basic panel and presses OK ("Apply"). True when the window appeared.
-bool PickBlackAndWhiteAndApply()
-{
-    const QString window = Xdo({"search", "--sync", "--onlyvisible", "--name", "Velumine 7"}).section('\n', 0, 0);
-    if (window.isEmpty())
-        return false;
-    Xdo({"windowactivate", "--sync", window});
-    std::this_thread::sleep_for(3s); // The preview and the panels fill.
+/// The user of the shipped window, from another thread. Each step waits for what it should bring about, repeats a
+/// click or key that did not take, and gives up at a deadline; a window still up then is ended with its program, so
+/// that the editor's run returns and the test fails in seconds, with the reason, instead of waiting for ever.
+class WindowUser {
+public:
+    WindowUser(const VirtualDisplay& display, QString processFile)
+        : m_display(display), m_processFile(std::move(processFile))
+    {}
 
-    // Where the window puts them on this screen.
-    Click(window, {1772, 334});
-    std::this_thread::sleep_for(2s);
-    Click(window, {1845, 1030});
-    return true;
-}
+    /// Waits for the window, switches the look to black and white with the button in its Basic panel and presses OK
+    /// ("Apply") by its key, Enter. Empty when the window took all that and closed, else what went wrong.
+    std::string PickBlackAndWhiteAndApply()
+    {
+        std::string failure = Act();
+        if (!failure.empty())
+            EndTheProgram();
+        return failure;
+    }
+
+private:
+    static constexpr auto kWindowDeadline = 60s; // For the program to start and fill its preview on a loaded machine.
+    static constexpr auto kStepDeadline = 10s;   // For one click or key to show its effect.
+    static constexpr int kTries = 3;
+
+    std::string Act()
+    {
+        QElapsedTimer starting;
+        starting.start();
+        const QString window = WaitForWindow();
+        if (window.isEmpty())
+            return "the window did not appear";
+        const auto left = kWindowDeadline - std::chrono::milliseconds(starting.elapsed());
+        Preview preview = WaitForPreview(window, left, [](Preview shown) { return shown != Preview::NotYet; });
+        if (preview == Preview::NotYet)
+            return "the window showed no preview";
+
+        // The mode buttons lie in the control pane, which keeps its width at the right edge of the window.
+        for (int round = 0; preview == Preview::Colour && round < kTries; ++round) {
+            const auto size = WindowSize(window);
+            if (!size)
+                return "the window went before OK was pressed";
+            Xdo({"mousemove", "--window", window, QString::number(size->width() - 146), "334", "click", "1"});
+            preview = WaitForPreview(window, kStepDeadline, [](Preview shown) { return shown == Preview::Grey; });
+        }
+        if (preview != Preview::Grey)
+            return "the preview did not turn black and white";
+
+        for (int round = 0; round < kTries; ++round) {
+            Xdo({"windowactivate", "--sync", window});
+            Xdo({"key", "--clearmodifiers", "Return"});
+            if (WaitFor(kStepDeadline, [&] { return !ShownWindows().contains(window); }))
+                return {};
+        }
+        return "the window did not close on Enter";
+    }
+
+    /// The program's main windows that are on the screen.
+    static QStringList ShownWindows()
+    {
+        return Xdo({"search", "--onlyvisible", "--name", "Velumine 7"}).output.split('\n', Qt::SkipEmptyParts);
+    }
+
+    /// The program's main window, once it is shown.
+    static QString WaitForWindow()
+    {
+        QString window;
+        WaitFor(kWindowDeadline, [&] {
+            window = ShownWindows().value(0);
+            return !window.isEmpty();
+        });
+        return window;
+    }
+
+    static std::optional<QSize> WindowSize(const QString& window)
+    {
+        const XdoResult shell = Xdo({"getwindowgeometry", "--shell", window});
+        QSize size;
+        for (const QString& line : shell.output.split('\n')) {
+            if (line.startsWith("WIDTH="))
+                size.setWidth(line.mid(6).toInt());
+            else if (line.startsWith("HEIGHT="))
+                size.setHeight(line.mid(7).toInt());
+        }
+        return shell.ok && !size.isEmpty() ? std::optional(size) : std::nullopt;
+    }
+
+    template <typename Wanted>
+    Preview WaitForPreview(const QString& window, std::chrono::milliseconds deadline, Wanted wanted) const
+    {
+        Preview shown = Preview::NotYet;
+        WaitFor(deadline, [&] {
+            shown = PreviewIn(m_display.Screenshot(window.toUInt()));
+            return wanted(shown);
+        });
+        return shown;
+    }
+
+    template <typename Condition>
+    static bool WaitFor(std::chrono::milliseconds deadline, Condition condition)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > deadline.count())
+                return false;
+            std::this_thread::sleep_for(200ms);
+        }
+        return true;
+    }
+
+    void EndTheProgram() const
+    {
+        if (const int process = ReadFile(m_processFile).trimmed().toInt(); process > 0)
+            kill(process, SIGKILL);
+    }
+
+    const VirtualDisplay& m_display;
+    const QString m_processFile;
+};
 
 class ShippedServer : public testing::Test {
 protected:
@@ -114,7 +240,10 @@ protected:
     {
         qunsetenv("QT_QPA_PLATFORM");
         Pref::AnalyticsEnabled.Set(false); // Nobody is asked about usage reports.
+        // Started first and waited for, so that it frames the program's window from the start, as a desktop does.
         m_windowManager.start("openbox", QStringList());
+        for (int round = 0; round < 300 && !m_display.HasWindowManager(); ++round)
+            std::this_thread::sleep_for(100ms);
 
         const QString launcher =
             WriteFile(HomePath("velumine"), QString("#!/bin/sh\necho $$ > '%1'\nexec '%2' \"$@\"\n")
@@ -152,6 +281,13 @@ protected:
         return rendered ? *rendered : OVImageBuffer();
     }
 
+    /// The user of the window that the next run of the plug-in shows.
+    WindowUser User()
+    {
+        QFile::remove(m_processFile); // The program of the run before is gone.
+        return WindowUser(m_display, m_processFile);
+    }
+
     const VirtualDisplay m_display;
     QProcess m_windowManager;
     const QString m_processFile = HomePath("server.pid");
@@ -172,11 +308,11 @@ TEST_F(ShippedServer, ALookPickedInTheWindowComesBackOnTheLayerOrOnANewOne)
             ASSERT_EQ(host.SendToAutomation(layerRunner, "SP Interface", "Startup"), 0);
         }
 
-        bool acted = false;
-        std::jthread user([&] { acted = PickBlackAndWhiteAndApply(); });
+        std::string failure;
+        std::jthread user([&, user = User()]() mutable { failure = user.PickBlackAndWhiteAndApply(); });
         EXPECT_EQ(host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
         user.join();
-        EXPECT_TRUE(acted) << "the window did not appear";
+        ASSERT_EQ(failure, "");
 
         ASSERT_EQ(host.document.layers.size(), newLayer ? 2U : 1U);
         const OVImageBuffer& rendered = host.document.layers.back().pixels;
@@ -202,21 +338,26 @@ TEST_F(ShippedServer, TheLayerAutomationsRunShowsNoMessageThoughTheFirstRunHadTh
     host.onPixelRequest = [](const BigDocumentRecord& geometry) {
         return geometry.outRect.right > geometry.outRect.left ? HostError::BadParameter : HostError::None;
     };
+    QElapsedTimer clock;
+    clock.start();
     std::atomic<bool> done = false;
-    std::jthread user([&] {
-        PickBlackAndWhiteAndApply();
+    std::atomic<qint64> closedAt = 0;
+    std::string failure;
+    std::jthread user([&, user = User()]() mutable {
+        failure = user.PickBlackAndWhiteAndApply();
+        closedAt = clock.elapsed();
         // A message box would keep the editor waiting for ever; this ends it.
         for (int round = 0; round < 300 && !done; ++round)
             std::this_thread::sleep_for(100ms);
         if (!done)
             kill(ReadFile(m_processFile).trimmed().toInt(), SIGKILL);
     });
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(host.RunFilter(PlayInfo::ShowDialogs), HostError::None); // The first run; the second one fails.
     done = true;
-    EXPECT_LT(clock.elapsed(), 25'000) << "the editor waited for a message to be closed";
-    EXPECT_EQ(LargestDifference(host.document.layers[0].pixels, Photograph()), 0);
+    const qint64 returnedAt = clock.elapsed();
     user.join();
+    ASSERT_EQ(failure, "");
+    EXPECT_LT(returnedAt - closedAt, 25'000) << "the editor waited for a message to be closed";
+    EXPECT_EQ(LargestDifference(host.document.layers[0].pixels, Photograph()), 0);
     host.SendToAutomation(layerRunner, "SP Access", "Unload");
 }

@@ -1,12 +1,49 @@
 #include "support/VirtualDisplay.h"
 
-#include <QByteArray>
+#include <xcb/xcb.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+
+/// A connection to the server, closed when it goes.
+class Connection {
+public:
+    explicit Connection(const QByteArray& name) : m_connection(xcb_connect(name.constData(), &m_screenNumber)) {}
+    ~Connection() { xcb_disconnect(m_connection); }
+
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool IsOpen() const { return xcb_connection_has_error(m_connection) == 0; }
+    xcb_connection_t* operator*() const { return m_connection; }
+
+    xcb_window_t Root() const
+    {
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+        for (int i = 0; i < m_screenNumber && screens.rem > 0; ++i)
+            xcb_screen_next(&screens);
+        return screens.data->root;
+    }
+
+private:
+    int m_screenNumber = 0;
+    xcb_connection_t* m_connection;
+};
+
+} // namespace
 
 VirtualDisplay::VirtualDisplay()
 {
@@ -32,11 +69,49 @@ VirtualDisplay::VirtualDisplay()
     close(ends[0]);
     if (number.isEmpty())
         qFatal("Xvfb did not start");
-    qputenv("DISPLAY", ':' + number);
+    m_name = ':' + number;
+    qputenv("DISPLAY", m_name);
 }
 
 VirtualDisplay::~VirtualDisplay()
 {
     kill(m_server, SIGTERM);
     waitpid(m_server, nullptr, 0);
+}
+
+bool VirtualDisplay::HasWindowManager() const
+{
+    const Connection connection(m_name);
+    if (!connection.IsOpen())
+        return false;
+    static constexpr char kName[] = "_NET_SUPPORTING_WM_CHECK";
+    const ReplyPtr<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(*connection, xcb_intern_atom(*connection, 0, sizeof kName - 1, kName), nullptr));
+    if (!atom)
+        return false;
+    const ReplyPtr<xcb_get_property_reply_t> property(xcb_get_property_reply(
+        *connection, xcb_get_property(*connection, 0, connection.Root(), atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    return property && xcb_get_property_value_length(property.get()) > 0;
+}
+
+QImage VirtualDisplay::Screenshot(std::uint32_t window) const
+{
+    const Connection connection(m_name);
+    if (!connection.IsOpen())
+        return {};
+    const xcb_drawable_t drawable = window ? window : connection.Root();
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(*connection, xcb_get_geometry(*connection, drawable), nullptr));
+    if (!geometry || geometry->depth != 24)
+        return {};
+    const ReplyPtr<xcb_get_image_reply_t> image(xcb_get_image_reply(
+        *connection,
+        xcb_get_image(*connection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, 0, 0, geometry->width, geometry->height, ~0U),
+        nullptr));
+    // At 24 bits the server sends four bytes a pixel, blue first: Qt's RGB32 on this machine's byte order.
+    if (!image || xcb_get_image_data_length(image.get()) != geometry->width * geometry->height * 4)
+        return {};
+    return QImage(xcb_get_image_data(image.get()), geometry->width, geometry->height, geometry->width * 4,
+                  QImage::Format_RGB32)
+        .copy();
 }

@@ -152,14 +152,18 @@ FilterWindow::~FilterWindow()
 
 void FilterWindow::Initialize()
 {
+    // Counted from the window's construction, so that the building below takes up the delay instead of adding to
+    // it. The questions come with the window shown, over it where it stays.
+    QTimer::singleShot(kFirstQuestionsDelay, this, [this] {
+        WhenWindowPlaced(*this, [this] {
+            RequestPermissionForAnalytics(this);
+            if (!Pref::UserSettingsImported.Get() && RunPresetImport(this))
+                OnPresetsImported();
+        });
+    });
+
     BuildUI();
     RestoreSettings();
-
-    QTimer::singleShot(kFirstQuestionsDelay, this, [this] {
-        RequestPermissionForAnalytics(this);
-        if (!Pref::UserSettingsImported.Get() && RunPresetImport(this))
-            OnPresetsImported();
-    });
 }
 
 void FilterWindow::BuildUI()

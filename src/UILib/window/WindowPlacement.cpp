@@ -38,8 +38,11 @@ bool StoredScreensStillFit()
 /// draws no frame leaves the window as it is.
 class FrameFitter : public QObject {
 public:
+    static constexpr char kName[] = "frameFitter";
+
     FrameFitter(QWidget& window, const QRect& area) : QObject(&window), m_window(window), m_area(area)
     {
+        setObjectName(kName);
         connect(&m_poll, &QTimer::timeout, this, &FrameFitter::Check);
         m_poll.start(kPollMs);
     }
@@ -96,6 +99,16 @@ void RestoreWindowGeometry(QWidget& window)
         // Filled, not maximised: a maximised window could not be made smaller than the screen by dragging its edges.
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         window.setGeometry(area);
-        new FrameFitter(window, area);
+        // A platform that draws nowhere frames nothing.
+        if (QGuiApplication::platformName() != "offscreen" && QGuiApplication::platformName() != "minimal")
+            new FrameFitter(window, area);
     }
+}
+
+void WhenWindowPlaced(QWidget& window, const std::function<void()>& then)
+{
+    if (QObject* fitter = window.findChild<QObject*>(FrameFitter::kName, Qt::FindDirectChildrenOnly))
+        QObject::connect(fitter, &QObject::destroyed, &window, then, Qt::QueuedConnection); // Not inside its deletion.
+    else
+        then();
 }

@@ -6,9 +6,14 @@
 #include "support/Files.h"
 #include "support/Printers.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +120,36 @@ TEST(ThemeTest, TheBuiltInSheetStylesEveryNamedWidgetAndEverySpinBox)
     }
     for (const char* type : {"QSpinBox", "QDoubleSpinBox", "QListView"})
         EXPECT_TRUE(selects(type)) << type;
+}
+
+TEST(ThemeTest, MessageBoxesAndFileDialogsTakeTheThemesIconsAndButtonsNone)
+{
+    InitializeTheme();
+    const QMessageBox box;
+    const QFileDialog files;
+    const QDialogButtonBox buttons(QDialogButtonBox::Ok);
+    const auto same = [](const QIcon& shown, const QString& file) {
+        return shown.pixmap(32).toImage() == QIcon(file).pixmap(32).toImage();
+    };
+    const struct {
+        QStyle::StandardPixmap icon;
+        const QWidget* widget;
+        const char* file;
+    } cases[] = {
+        {QStyle::SP_MessageBoxInformation, &box, ":/icons/tipIcon"},
+        {QStyle::SP_MessageBoxQuestion, &box, ":/icons/questionIcon"},
+        {QStyle::SP_MessageBoxWarning, &box, ":/icons/warningIcon"},
+        {QStyle::SP_MessageBoxCritical, &box, ":/icons/errorIcon"},
+        {QStyle::SP_ArrowBack, &files, ":/styles/gray/go-back.png"},
+        {QStyle::SP_ArrowForward, &files, ":/styles/gray/go-forward.png"},
+        {QStyle::SP_FileDialogToParent, &files, ":/styles/gray/go-up.png"},
+        {QStyle::SP_FileDialogNewFolder, &files, ":/styles/gray/new-folder.png"},
+        {QStyle::SP_FileDialogListView, &files, ":/icons/two_columns_normal"},
+        {QStyle::SP_FileDialogDetailedView, &files, ":/icons/text_columns_normal"},
+    };
+    for (const auto& [icon, widget, file] : cases)
+        EXPECT_TRUE(same(widget->style()->standardIcon(icon, nullptr, widget), file)) << file;
+    EXPECT_TRUE(buttons.button(QDialogButtonBox::Ok)->icon().isNull());
 }
 
 TEST(ThemeTest, InstalledCopiesTakePrecedenceEvenWhenEmpty)

@@ -95,6 +95,28 @@ TEST_F(MessagesTest, OnlyItsButtonsAnswerTheConsentQuestion)
     EXPECT_FALSE(ConsentPage({"en"}).contains("href"));
 }
 
+TEST_F(MessagesTest, TheFirstStartAsksOverTheWindowOnceItHasItsPlace)
+{
+    Pref::AnalyticsEnabled.Remove();
+    QRect windowWhenAsked, dialogPlace;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget(); dialog && window) {
+            windowWhenAsked = window->frameGeometry();
+            dialogPlace = dialog->frameGeometry();
+            ClickButton(*dialog, "Decline");
+        }
+    });
+    answerer.start(5);
+    Start();
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return Pref::AnalyticsEnabled.IsSet(); }, 10'000)) << "nobody was asked";
+    EXPECT_FALSE(Pref::AnalyticsEnabled.Get());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(windowWhenAsked, window->frameGeometry()) << "the window moved after the question was placed on it";
+    EXPECT_TRUE(windowWhenAsked.contains(dialogPlace));
+}
+
 TEST_F(MessagesTest, TheMachineIsReportedTwiceAYear)
 {
     InstallClientId();
