@@ -91,9 +91,10 @@ private:
     void ConvertRowsInPlace(const OVImageBuffer& source, OVImageBuffer& patch) const
     {
         for (int y = patch.rect.top; y < patch.rect.bottom; ++y) {
+            // Borrowed, for these two views are made some twenty thousand times a picture, on every core.
             const IntRect row(patch.rect.left, y, patch.rect.right, y + 1);
-            OVImageBuffer working(patch, row);
-            ConvertToWorkingRange(OVImageBuffer(source, row), working);
+            OVImageBuffer working = patch.BorrowedView(row);
+            ConvertToWorkingRange(source.BorrowedView(row), working);
             if (m_transform)
                 ColorManager::ApplyTransform(m_transform, working, working);
         }

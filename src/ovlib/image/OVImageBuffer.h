@@ -29,6 +29,10 @@ public:
     OVImageBuffer(const PixelOrganization& layout, const IntRect& bounds, int sampleBytes, void* firstPixel,
                   int stride);
 
+    /// A view of the part of `area` that lies inside this buffer which does not keep the pixels alive, so that making
+    /// one touches no count that other threads share. For short-lived views in hot loops, while this buffer lives.
+    [[nodiscard]] OVImageBuffer BorrowedView(const IntRect& area) const;
+
     /// A deep copy, with `maxValue` and `isThumbnail`.
     [[nodiscard]] OVImageBuffer Clone() const;
 
