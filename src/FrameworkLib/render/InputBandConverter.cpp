@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -155,12 +156,13 @@ void InputBandConverter::BandFilled()
         m_shared->ring[m_shared->filling].state = SlotState::Waiting;
         m_shared->waiting.push_back(m_shared->filling);
     }
-    MarkHandOver(&handOver);
-    QThreadPool::globalInstance()->start([shared = m_shared] {
+    std::function<void()> help = [shared = m_shared] {
         MarkTakeOver(&handOver);
         std::unique_lock lock(shared->mutex);
         shared->ConvertOne(lock);
-    });
+    };
+    MarkHandOver(&handOver);
+    QThreadPool::globalInstance()->start(std::move(help));
 }
 
 bool InputBandConverter::Accepted() const
@@ -184,5 +186,6 @@ std::shared_ptr<OVImageBuffer> InputBandConverter::Finish()
     m_shared->Drain(lock);
     if (m_shared->failure)
         std::rethrow_exception(m_shared->failure);
-    return m_shared->working;
+    // Handed over, so that a helper still queued holds no share of it.
+    return std::move(m_shared->working);
 }

@@ -39,6 +39,10 @@ public:
     /// Copies the pixels of `area` that lie in both buffers. Does nothing unless their pixels are equally large.
     void CopyFrom(const IntRect& area, const OVImageBuffer& source);
 
+    /// Whether this buffer allocated its pixels and no other buffer, view or copy, shares them. Whoever holds the only
+    /// reference to such a buffer may overwrite its pixels without anybody else seeing it.
+    bool OwnsPixelsAlone() const { return m_allocation && m_allocation.use_count() == 1; }
+
     /// Sets every sample to 0.
     void Clear();
 

@@ -252,7 +252,7 @@ private:
     std::shared_ptr<ImageIO2> m_reader;
 };
 
-TEST_F(Cache, AJpegConvertedWhileItDecodesExportsAsOneConvertedWhole)
+TEST_F(Cache, AJpegConvertedWhileItDecodesAndRenderedOverItsSourceExportsAsBefore)
 {
     // Taller than several bands of rows, with a look that measures the whole picture; no grain, which changes by the
     // moment.
@@ -275,11 +275,19 @@ TEST_F(Cache, AJpegConvertedWhileItDecodesExportsAsOneConvertedWhole)
     const Pixels whole = Fetch(item, job);
     RegisterImageIO2(FileType::Jpeg, jpeg);
 
-    ASSERT_TRUE(banded && whole);
-    ASSERT_EQ(banded->rect, IntRect(0, 0, 613, 700));
-    ASSERT_EQ(whole->rect, banded->rect);
-    for (int y = 0; y < 700; ++y)
-        ASSERT_TRUE(std::ranges::equal(banded->Row<std::uint8_t>(y), whole->Row<std::uint8_t>(y))) << "row " << y;
+    // A source kept for the next export of the file is not the one that the look is rendered over.
+    MediaCacheJob keeping = job;
+    keeping.keepSource = true;
+    const Pixels first = Fetch(item, keeping);
+    const Pixels second = Fetch(item, job);
+
+    for (const Pixels& other : {whole, first, second}) {
+        ASSERT_TRUE(banded && other);
+        ASSERT_EQ(banded->rect, IntRect(0, 0, 613, 700));
+        ASSERT_EQ(other->rect, banded->rect);
+        for (int y = 0; y < 700; ++y)
+            ASSERT_TRUE(std::ranges::equal(banded->Row<std::uint8_t>(y), other->Row<std::uint8_t>(y))) << "row " << y;
+    }
 
     // Rows that never come make no picture, however many came before them.
     QByteArray bytes = ReadFile(path);
