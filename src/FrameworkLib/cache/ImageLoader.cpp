@@ -90,7 +90,7 @@ CachedImage ReadSource(const LoadRequest& request, const IntRect& target, QSize 
     CachedImage source;
     // At full size the conversion starts on the first rows while the reader decodes the rest, where it can.
     std::optional<InputBandConverter> bands;
-    if (readSize == kFullSize && !reader->HasMask())
+    if (readSize == kFullSize && !allowPreview && !reader->HasMask())
         bands.emplace(target, request.params);
     const ReadImageResult result = bands ? reader->ReadImageInBands(source.image, *bands, partCount, abort)
                                          : reader->ReadImageScaled(source.image, readSize.width(), readSize.height(),
