@@ -3,6 +3,7 @@
 #include "FrameworkLib/cache/SourceRefusal.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/render/EffectiveCrop.h"
+#include "FrameworkLib/render/InputBandConverter.h"
 #include "FrameworkLib/render/InputRenderPipeline.h"
 
 #include <QDateTime>
@@ -87,16 +88,28 @@ CachedImage ReadSource(const LoadRequest& request, const IntRect& target, QSize 
 
     const AbortTester* abort = request.delegate.get();
     CachedImage source;
-    const ReadImageResult result =
-        reader->ReadImageScaled(source.image, readSize.width(), readSize.height(), partCount, abort, allowPreview);
+    // At full size the conversion starts on the first rows while the reader decodes the rest, where it can.
+    std::optional<InputBandConverter> bands;
+    if (readSize == kFullSize && !allowPreview && !reader->HasMask())
+        bands.emplace(target, request.params);
+    const ReadImageResult result = bands ? reader->ReadImageInBands(source.image, *bands, partCount, abort)
+                                         : reader->ReadImageScaled(source.image, readSize.width(), readSize.height(),
+                                                                   partCount, abort, allowPreview);
     if (result.code == ImageResultCode::Aborted || abort->IsAborted())
         throw RenderAbortException();
     if (result.failInfo == ReadFailInfo::OutOfMemory)
         throw std::bad_alloc();
     if (result.refusedKind != RefusedKind::None)
         throw SourceRefusal(result.refusedKind);
-    if (!result.Succeeded() || !source.image)
+    if (!result.Succeeded() || !(source.image || (bands && bands->Accepted())))
         throw RenderException();
+    if (!source.image) {
+        if (format)
+            *format = {bands->SourceLayout(), bands->SourceMaxValue()};
+        CachedImage working{bands->Finish(), nullptr, target};
+        working.fullSize = true;
+        return working;
+    }
 
     if (result.successInfo == ReadSuccessInfo::EmbeddedPreview)
         source.image->isThumbnail = true;

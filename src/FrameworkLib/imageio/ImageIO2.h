@@ -3,6 +3,7 @@
 #include "FrameworkLib/imageio/ImageResults.h"
 #include "FrameworkLib/imageio/ImageWriteOptions.h"
 #include "ovlib/image/OVImageBuffer.h"
+#include "ovlib/image/RowBandSink.h"
 #include "ovlib/system/Progress.h"
 
 #include <functional>
@@ -26,6 +27,14 @@ public:
     /// threads to use; `allowPreview` lets a raw file answer with the camera's own preview.
     virtual ReadImageResult ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int width, int height, int partCount,
                                             const AbortTester* abort, bool allowPreview) = 0;
+
+    /// Reads the whole image at full size, like `ReadImage`, but hands its rows to `sink` as they are decoded where the
+    /// reader can and the sink accepts them; `out` is then left null. Otherwise `out` holds the image as usual.
+    virtual ReadImageResult ReadImageInBands(std::shared_ptr<OVImageBuffer>& out, RowBandSink& /*sink*/, int partCount,
+                                             const AbortTester* abort)
+    {
+        return ReadImage(out, partCount, abort);
+    }
 
     /// The size, without decoding the pixels. With `applyOrientation` a reader that knows it gives the upright size.
     virtual ReadImageResult ReadImageSize(Vector2<int>& out, bool applyOrientation) = 0;

@@ -218,7 +218,27 @@ private:
     QFuture<void> m_done;
 };
 
-ReadImageResult DecodeRows(Decompressor& jpeg, std::shared_ptr<OVImageBuffer>& out, const AbortTester* abort)
+/// Rows in a band handed to a sink: a multiple of every sampling's block height, and small enough that the bands in
+/// work stay in the caches.
+constexpr int kSinkBandRows = 64;
+
+ReadImageResult DecodeBands(Decompressor& jpeg, RowBandSink& sink, const IntRect& rect, const AbortTester* abort)
+{
+    for (int top = rect.top; top < rect.bottom; top += kSinkBandRows) {
+        OVImageBuffer& band = sink.BandFor({rect.left, top, rect.right, std::min(top + kSinkBandRows, rect.bottom)});
+        for (int y = band.rect.top; y < band.rect.bottom; ++y) {
+            if (ShouldStopAtRow(abort, rect, y))
+                return ReadImageResult::Aborted();
+            JSAMPROW row = band.At<JSAMPLE>(rect.left, y);
+            jpeg_read_scanlines(&jpeg, &row, 1);
+        }
+        sink.BandFilled();
+    }
+    return ReadImageResult::Decoded();
+}
+
+ReadImageResult DecodeRows(Decompressor& jpeg, std::shared_ptr<OVImageBuffer>& out, const AbortTester* abort,
+                           RowBandSink* sink)
 {
     jpeg_calc_output_dimensions(&jpeg);
     const IntRect rect(0, 0, static_cast<int>(jpeg.output_width), static_cast<int>(jpeg.output_height));
@@ -233,6 +253,8 @@ ReadImageResult DecodeRows(Decompressor& jpeg, std::shared_ptr<OVImageBuffer>& o
         AdoptProfile(organization, jpeg.Profile());
 
     jpeg_start_decompress(&jpeg);
+    if (sink && sink->Begin(organization, rect, 1))
+        return DecodeBands(jpeg, *sink, rect, abort);
     out = std::make_shared<OVImageBuffer>(organization, rect, 1);
     const PagesBroughtIn pages(*out);
     for (int y = 0; y < rect.bottom; ++y) {
@@ -342,7 +364,7 @@ std::optional<JpegHeader> ReadJpegHeader(const QByteArray& bytes)
 }
 
 ReadImageResult DecodeJpegFromMemory(const QByteArray& bytes, std::shared_ptr<OVImageBuffer>& out, int width,
-                                     int height, const AbortTester* abort, bool greyAsColour)
+                                     int height, const AbortTester* abort, bool greyAsColour, RowBandSink* sink)
 {
     try {
         Decompressor jpeg;
@@ -355,7 +377,7 @@ ReadImageResult DecodeJpegFromMemory(const QByteArray& bytes, std::shared_ptr<OV
                                                                                    : RefusedKind::Cmyk,
                                             ReadFailInfo::UnsupportedColorModel);
         jpeg.ChooseScale(width, height);
-        return DecodeRows(jpeg, out, abort);
+        return DecodeRows(jpeg, out, abort, sink);
     } catch (const LibjpegException&) {
         return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::PixelsUnreadable);
     } catch (const std::bad_alloc&) {

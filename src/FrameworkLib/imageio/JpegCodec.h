@@ -19,9 +19,11 @@ int JpegScanOffset(const QByteArray& encoded);
 
 /// Decodes to 8-bit RGB at the smallest scale, in eighths, that covers `width` x `height` (both ImageIO2::kFullSize
 /// for the full size). The pixels stay as stored; orientation and profile go into the organisation. Grey files are
-/// refused unless `greyAsColour`, CMYK files always. After a failure `out` may hold a part of the picture.
+/// refused unless `greyAsColour`, CMYK files always. After a failure `out` may hold a part of the picture. A `sink`
+/// that accepts the picture takes its rows instead of `out`, which then stays null.
 ReadImageResult DecodeJpegFromMemory(const QByteArray& bytes, std::shared_ptr<OVImageBuffer>& out, int width,
-                                     int height, const AbortTester* abort, bool greyAsColour = false);
+                                     int height, const AbortTester* abort, bool greyAsColour = false,
+                                     RowBandSink* sink = nullptr);
 
 /// Encodes 8-bit RGB without alpha, with its profile. When `model` is a colour JPEG, its quantisation and sampling are
 /// used in place of `quality`. All cores take part; the bytes do not depend on their number.

@@ -15,8 +15,30 @@ bool LiesOnItsSide(int orientation)
     return orientation == 6 || orientation == 8;
 }
 
+/// Gives the sink the library's orientation in place of the file's, as `ReadUpright` does for a whole picture.
+class OrientedSink final : public RowBandSink {
+public:
+    OrientedSink(RowBandSink& sink, int orientation) : m_sink(sink), m_orientation(orientation) {}
+
+    bool Begin(const PixelOrganization& layout, const IntRect& bounds, int sampleBytes) override
+    {
+        PixelOrganization oriented = layout;
+        if (m_orientation != 0)
+            oriented.orientation = m_orientation;
+        return m_sink.Begin(oriented, bounds, sampleBytes);
+    }
+    OVImageBuffer& BandFor(const IntRect& band) override { return m_sink.BandFor(band); }
+    void BandFilled() override { m_sink.BandFilled(); }
+
+private:
+    RowBandSink& m_sink;
+    int m_orientation;
+};
+
+/// With a `sink`, only for a picture that needs no turning.
 ReadImageResult ReadUpright(const QString& path, std::shared_ptr<OVImageBuffer>& out, int width, int height,
-                            int orientation, int partCount, const AbortTester* abort, bool greyAsColour)
+                            int orientation, int partCount, const AbortTester* abort, bool greyAsColour,
+                            RowBandSink* sink = nullptr)
 {
     const std::optional<QByteArray> bytes = ReadWholeFile(path);
     if (!bytes) {
@@ -27,8 +49,12 @@ ReadImageResult ReadUpright(const QString& path, std::shared_ptr<OVImageBuffer>&
     }
     if (LiesOnItsSide(orientation))
         std::swap(width, height);
-    const ReadImageResult result = DecodeJpegFromMemory(*bytes, out, width, height, abort, greyAsColour);
-    if (result.Succeeded() && orientation != 0) {
+    std::optional<OrientedSink> oriented;
+    if (sink)
+        oriented.emplace(*sink, orientation);
+    const ReadImageResult result =
+        DecodeJpegFromMemory(*bytes, out, width, height, abort, greyAsColour, oriented ? &*oriented : nullptr);
+    if (result.Succeeded() && out && orientation != 0) {
         // The library's orientation, which may come from a sidecar, overrules the file's.
         out->organization.orientation = orientation;
         TurnUpright(*out, orientation, partCount);
@@ -57,6 +83,24 @@ ReadImageResult JpegImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& ou
                         GreyAsColour());
         if (!result.Succeeded())
             out = Placeholder(width, height);
+        return result;
+    } catch (const std::bad_alloc&) {
+        out.reset();
+        return ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::OutOfMemory);
+    }
+}
+
+ReadImageResult JpegImageIO2::ReadImageInBands(std::shared_ptr<OVImageBuffer>& out, RowBandSink& sink, int partCount,
+                                               const AbortTester* abort)
+{
+    const int orientation = m_orientationOf ? m_orientationOf(m_path) : 0;
+    if (orientation > 1)
+        return ReadImage(out, partCount, abort);
+    try {
+        const ReadImageResult result =
+            ReadUpright(m_path, out, kFullSize, kFullSize, orientation, partCount, abort, GreyAsColour(), &sink);
+        if (!result.Succeeded())
+            out = Placeholder(kFullSize, kFullSize);
         return result;
     } catch (const std::bad_alloc&) {
         out.reset();

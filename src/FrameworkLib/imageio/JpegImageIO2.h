@@ -13,6 +13,9 @@ public:
 
     ReadImageResult ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int width, int height, int partCount,
                                     const AbortTester* abort, bool allowPreview) override;
+    /// Bands only for a picture that needs no turning.
+    ReadImageResult ReadImageInBands(std::shared_ptr<OVImageBuffer>& out, RowBandSink& sink, int partCount,
+                                     const AbortTester* abort) override;
     ReadImageResult ReadImageSize(Vector2<int>& out, bool applyOrientation) override;
     WriteImageResult WriteImage(const OVImageBuffer& image, const QString& targetPath, const QString& sourcePath,
                                 const AbortTester* abort) override;

@@ -11,7 +11,8 @@ void SetRenderPipelineFactory(RenderPipelineFactory factory);
 std::shared_ptr<RenderPipeline> CreateRenderPipeline();
 
 /// Applies the filter to `job.source`, the upright working image at the scale of `job.targetRect`, and returns
-/// `outputRect` of the result in the source's layout and depth.
+/// `outputRect` of the result in the source's layout and depth. Where the pipeline allows it, a source that only `job`
+/// holds is overwritten with the result.
 ///
 /// Null after any failure, whose code then goes to `result`. Throws nothing.
 std::shared_ptr<OVImageBuffer> RenderFilterImage(RenderJob job, const IntRect& outputRect, OVResult* result = nullptr);

@@ -41,7 +41,7 @@ class InputRenderStage final : public RenderStage {
 public:
     InputRenderStage(ColorManager::Transform transform, const MediaParams& params) : m_transform(std::move(transform))
     {
-        if (GetParamBool(params, Key::EnableCropAndRotate))
+        if (CropsOrRotates(params))
             m_crop = CropAndRotationParameters::fromString(GetParamText(params, Key::CropAndRotation), false);
     }
 
@@ -77,26 +77,13 @@ private:
         const bool upright = orientation == 0 || orientation == 1;
         if (upright && !m_crop.valid && context.sourceRect == context.targetRect &&
             patch.rect.EnclosedBy(context.inputView->rect)) {
-            ConvertRowsInPlace(*context.inputView, patch);
+            ConvertRowsToWorkingSpace(*context.inputView, m_transform, patch);
             return;
         }
         WorkingImage scaled = Scaled(context, UnorientRect(orientation, context.targetRect, patch.rect));
         if (m_transform)
             ColorManager::ApplyTransform(m_transform, scaled, scaled);
         CopyWithOrientation(scaled, context.targetRect, patch);
-    }
-
-    /// The patch of an upright source at full size: each row is widened and converted while it is in the cache,
-    /// with no picture in between.
-    void ConvertRowsInPlace(const OVImageBuffer& source, OVImageBuffer& patch) const
-    {
-        for (int y = patch.rect.top; y < patch.rect.bottom; ++y) {
-            const IntRect row(patch.rect.left, y, patch.rect.right, y + 1);
-            OVImageBuffer working(patch, row);
-            ConvertToWorkingRange(OVImageBuffer(source, row), working);
-            if (m_transform)
-                ColorManager::ApplyTransform(m_transform, working, working);
-        }
     }
 
     /// `area` of the target, still in the stored orientation.
@@ -147,6 +134,8 @@ private:
     ColorManager::Transform m_transform;
 };
 
+} // namespace
+
 ColorManager::Transform TransformToWorkingSpace(const PixelOrganization& source, const MediaParams& params)
 {
     if (GetParamInt(params, Key::ProcessVersion) < kFirstProPhotoVersion ||
@@ -163,7 +152,36 @@ ColorManager::Transform TransformToWorkingSpace(const PixelOrganization& source,
                                          2, kMaxValue15, source.hasAlpha, source.colorModel);
 }
 
-} // namespace
+PixelOrganization WorkingLayout(const PixelOrganization& source, bool transformed)
+{
+    PixelOrganization working = source;
+    working.orientation = 1;
+    if (transformed) {
+        working.colorSpace = ColorSpaceId::ProPhotoRGB;
+        working.iccProfile = nullptr;
+    }
+    return working;
+}
+
+bool CropsOrRotates(const MediaParams& params)
+{
+    return GetParamBool(params, Key::EnableCropAndRotate) &&
+           CropAndRotationParameters::fromString(GetParamText(params, Key::CropAndRotation), false).valid;
+}
+
+void ConvertRowsToWorkingSpace(const OVImageBuffer& source, const ColorManager::Transform& transform,
+                               OVImageBuffer& destination)
+{
+    const IntRect area = source.rect.Intersection(destination.rect);
+    for (int y = area.top; y < area.bottom; ++y) {
+        // Borrowed, for these two views are made some twenty thousand times a picture, on every core.
+        const IntRect row(area.left, y, area.right, y + 1);
+        OVImageBuffer working = destination.BorrowedView(row);
+        ConvertToWorkingRange(source.BorrowedView(row), working);
+        if (transform)
+            ColorManager::ApplyTransform(transform, working, working);
+    }
+}
 
 std::shared_ptr<OVImageBuffer> RenderInputImage(const std::shared_ptr<OVImageBuffer>& source,
                                                 const IntRect& sourceRegion, const IntRect& targetSize,
@@ -183,14 +201,8 @@ std::shared_ptr<OVImageBuffer> RenderInputImage(const std::shared_ptr<OVImageBuf
         job.SetFrames(sourceRegion, sourceRegion.ScaledWithRounding(sx, sy));
 
         const ColorManager::Transform transform = TransformToWorkingSpace(source->organization, params);
-        PixelOrganization working = source->organization;
-        working.orientation = 1;
-        if (transform) {
-            working.colorSpace = ColorSpaceId::ProPhotoRGB;
-            working.iccProfile = nullptr;
-        }
-
-        job.output = std::make_shared<OVImageBuffer>(working, outputRect, 2);
+        job.output =
+            std::make_shared<OVImageBuffer>(WorkingLayout(source->organization, transform != nullptr), outputRect, 2);
         if (!sourceRegion.EnclosedBy(source->rect) ||
             !outputRect.EnclosedBy(OrientRect(job.orientation, job.targetRect, job.targetRect)))
             job.output->Clear();

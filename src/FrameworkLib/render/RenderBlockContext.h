@@ -29,4 +29,5 @@ struct RenderBlockContext {
     int blockIndex = 0;
     int blockCount = 1;
     int partCount = 1;
+    bool inPlace = false; ///< The output is the input's own memory, which the render overwrites.
 };

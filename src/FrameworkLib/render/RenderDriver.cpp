@@ -56,6 +56,7 @@ RenderBlockContext ContextFor(const RenderJob& job)
     context.inverseMeanScale = 1 / ((sx + sy) / 2);
     context.requestKind = job.requestKind;
     context.partCount = std::max(job.partCount, 1);
+    context.inPlace = job.output && job.output == job.source;
     return context;
 }
 

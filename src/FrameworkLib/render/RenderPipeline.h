@@ -18,6 +18,11 @@ public:
         return {area};
     }
 
+    /// Whether a render with `params` may write its output over its input: every stage reads a pixel of the input only
+    /// before it writes that pixel of the output, and never reads a pixel of the output that another tile or block
+    /// has written. The stages then see `RenderBlockContext::inPlace`.
+    virtual bool RendersInPlace(const MediaParams& /*params*/) const { return false; }
+
     /// The rectangle that the output must cover.
     virtual IntRect MapOutputRect(const IntRect& scaledRegionRect, const IntRect& /*imageRect*/,
                                   const MediaParams& /*params*/, double /*inverseMeanScale*/) const

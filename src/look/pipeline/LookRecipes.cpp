@@ -9,6 +9,7 @@
 #include "look/operations/Grain.h"
 #include "look/operations/HueSaturation.h"
 #include "look/operations/Infrared.h"
+#include "look/operations/LookMargin.h"
 #include "look/operations/LookValues.h"
 #include "look/operations/ShadowsHighlights.h"
 #include "look/operations/SplitToning.h"
@@ -183,6 +184,17 @@ private:
 };
 
 } // namespace
+
+bool MayReadNeighbours(const MediaParams& params)
+{
+    // The conditions under which the recipes add neighbourhood steps, or wider ones.
+    const bool clarity = GetParamInt(params, Key::Clarity) != 0;
+    const bool halation =
+        GetParamBool(params, Key::EnableInfrared) && GetParamPercent(params, Key::HalationOpacity) > 0;
+    const bool focus = GetParamBool(params, Key::EnableFocus) &&
+                       (FocusBlurAmount(params) > 0 || GetParamDouble(params, Key::SharpenAmount) > 0);
+    return clarity || halation || focus;
+}
 
 LookSequence ColorFilmSequence(const RenderBlockContext& context, const LookRenderData& data)
 {

@@ -8,3 +8,7 @@
 
 LookSequence ColorFilmSequence(const RenderBlockContext& context, const LookRenderData& data);
 LookSequence BlackAndWhiteSequence(const RenderBlockContext& context, const LookRenderData& data);
+
+/// False only when neither sequence can have a step that reads neighbouring pixels: no clarity, halation, soft focus
+/// or sharpening. True may also be said of a look that has none in the end.
+bool MayReadNeighbours(const MediaParams& params);

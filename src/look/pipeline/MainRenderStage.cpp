@@ -6,6 +6,9 @@ RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockCont
 {
     if (context.blockIndex == 0 && m_data.blurPreviewMode == BokehPreviewMode::Picture)
         m_sequence = m_buildSequence(context, m_data);
+    // Over its own input a step that reads neighbours would read what other tiles wrote. Nothing is written yet.
+    if (context.inPlace && !m_sequence.IsPointwise())
+        throw RenderException();
 
     // A look that reads neighbours renders each tile's margin as well, and small tiles would repeat too much of it.
     const int tiles = m_sequence.IsPointwise() ? PointwiseTileCount(partCount) : partCount;

@@ -6,6 +6,7 @@
 #include "look/pipeline/BlurRenderStage.h"
 #include "look/pipeline/GenerateDepthMapRenderStage.h"
 #include "look/pipeline/GlobalStatsRenderStage.h"
+#include "look/pipeline/LookRecipes.h"
 #include "look/pipeline/MainRenderStage.h"
 #include "look/pipeline/SetupRenderStage.h"
 
@@ -45,6 +46,11 @@ RenderPipeline::StageList VelumineRenderPipeline::BuildStages(const MediaParams&
     else
         throw RenderException();
     return stages;
+}
+
+bool VelumineRenderPipeline::RendersInPlace(const MediaParams& params) const
+{
+    return !IsLensBlurActive(params) && !MayReadNeighbours(params);
 }
 
 std::vector<IntRect> VelumineRenderPipeline::SplitIntoBlocks(const IntRect& area, const MediaParams& /*params*/) const

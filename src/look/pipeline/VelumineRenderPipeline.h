@@ -14,6 +14,9 @@ public:
     /// Throws `RenderException` when the filter mode is neither colour film nor black and white.
     StageList BuildStages(const MediaParams& params) override;
 
+    /// Without the lens blur, for a look of pixel steps alone.
+    bool RendersInPlace(const MediaParams& params) const override;
+
     /// Squares sized by the memory and the preference for speed.
     std::vector<IntRect> SplitIntoBlocks(const IntRect& area, const MediaParams& params) const override;
 

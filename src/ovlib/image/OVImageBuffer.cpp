@@ -65,6 +65,16 @@ OVImageBuffer::OVImageBuffer(const PixelOrganization& layout, const IntRect& bou
         maxValue = kMaxValue15;
 }
 
+OVImageBuffer OVImageBuffer::BorrowedView(const IntRect& area) const
+{
+    const IntRect part = rect.Intersection(area);
+    OVImageBuffer view(organization, part, bytesPerChannel,
+                       part.IsEmpty() ? data : const_cast<unsigned char*>(At<unsigned char>(part.left, part.top)),
+                       rowBytes);
+    view.maxValue = maxValue;
+    return view;
+}
+
 OVImageBuffer OVImageBuffer::Clone() const
 {
     if (rect.IsEmpty())

@@ -29,11 +29,19 @@ public:
     OVImageBuffer(const PixelOrganization& layout, const IntRect& bounds, int sampleBytes, void* firstPixel,
                   int stride);
 
+    /// A view of the part of `area` that lies inside this buffer which does not keep the pixels alive, so that making
+    /// one touches no count that other threads share. For short-lived views in hot loops, while this buffer lives.
+    [[nodiscard]] OVImageBuffer BorrowedView(const IntRect& area) const;
+
     /// A deep copy, with `maxValue` and `isThumbnail`.
     [[nodiscard]] OVImageBuffer Clone() const;
 
     /// Copies the pixels of `area` that lie in both buffers. Does nothing unless their pixels are equally large.
     void CopyFrom(const IntRect& area, const OVImageBuffer& source);
+
+    /// Whether this buffer allocated its pixels and no other buffer, view or copy, shares them. Whoever holds the only
+    /// reference to such a buffer may overwrite its pixels without anybody else seeing it.
+    bool OwnsPixelsAlone() const { return m_allocation && m_allocation.use_count() == 1; }
 
     /// Sets every sample to 0.
     void Clear();

@@ -3,6 +3,7 @@
 #include "FrameworkLib/cache/FailurePlaceholder.h"
 #include "FrameworkLib/cache/ImageStore.h"
 #include "FrameworkLib/cache/JobQueue.h"
+#include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/metadata/ConnectLibrary.h"
 #include "FrameworkLib/render/FilterRender.h"
@@ -231,6 +232,69 @@ TEST_F(Cache, AnExportTakesTheSourceReadAheadForItOnce)
     EXPECT_FALSE(Fetch(junk, prefetch));
     EXPECT_FALSE(Fetch(junk, Fit(JobKind::Export, 64)));
     EXPECT_TRUE(junk->IsUnreadable());
+}
+
+/// Reads as the reader it wraps does, but never in bands.
+class WholeReader final : public ImageIO2 {
+public:
+    explicit WholeReader(std::shared_ptr<ImageIO2> reader) : m_reader(std::move(reader)) {}
+    ReadImageResult ReadImageScaled(Pixels& out, int width, int height, int partCount, const AbortTester* abort,
+                                    bool allowPreview) override
+    {
+        return m_reader->ReadImageScaled(out, width, height, partCount, abort, allowPreview);
+    }
+    ReadImageResult ReadImageSize(Vector2<int>& out, bool applyOrientation) override
+    {
+        return m_reader->ReadImageSize(out, applyOrientation);
+    }
+
+private:
+    std::shared_ptr<ImageIO2> m_reader;
+};
+
+TEST_F(Cache, AJpegConvertedWhileItDecodesAndRenderedOverItsSourceExportsAsBefore)
+{
+    // Taller than several bands of rows, with a look that measures the whole picture; no grain, which changes by the
+    // moment.
+    QImage picture(613, 700, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 255 / 613, y * 255 / 700, (x * 7 + y * 13) % 256));
+    }
+    const QString path = WriteImage("a.jpg", picture, 92);
+    const MediaItemPtr item = Add(path);
+    item->SetValue(Key::FilterMode, CodeToInt(FilterMode::ColorFilm));
+    item->SetValue(Key::Contrast, 40);
+    item->SetValue(Key::VignetteAmount, 40);
+    item->SetValue(Key::EnableGrain, false);
+    const MediaCacheJob job = Fit(JobKind::Export, 1000);
+
+    const Pixels banded = Fetch(item, job);
+    const ImageIO2Factory jpeg = RegisterImageIO2(FileType::Jpeg, {});
+    RegisterImageIO2(FileType::Jpeg, [jpeg](const QString& file) { return std::make_shared<WholeReader>(jpeg(file)); });
+    const Pixels whole = Fetch(item, job);
+    RegisterImageIO2(FileType::Jpeg, jpeg);
+
+    // A source kept for the next export of the file is not the one that the look is rendered over.
+    MediaCacheJob keeping = job;
+    keeping.keepSource = true;
+    const Pixels first = Fetch(item, keeping);
+    const Pixels second = Fetch(item, job);
+
+    for (const Pixels& other : {whole, first, second}) {
+        ASSERT_TRUE(banded && other);
+        ASSERT_EQ(banded->rect, IntRect(0, 0, 613, 700));
+        ASSERT_EQ(other->rect, banded->rect);
+        for (int y = 0; y < 700; ++y)
+            ASSERT_TRUE(std::ranges::equal(banded->Row<std::uint8_t>(y), other->Row<std::uint8_t>(y))) << "row " << y;
+    }
+
+    // Rows that never come make no picture, however many came before them.
+    QByteArray bytes = ReadFile(path);
+    WriteFile(path, bytes.left(bytes.size() * 2 / 3));
+    const MediaItemPtr cut = Add(path);
+    EXPECT_FALSE(Fetch(cut, job));
+    EXPECT_EQ(cut->GetLoadState(), LoadState::Corrupt);
 }
 
 TEST_F(Cache, CancelledAndOrphanedRequestsAreNotDelivered)

@@ -249,6 +249,75 @@ TEST(ImageIO2, ALargeJpegDecodesToTheReferenceDecodersPixels)
     EXPECT_TRUE(ours == reference);
 }
 
+/// Keeps the rows it is given in a picture of its own, and what it was told about them.
+class RecordingSink final : public RowBandSink {
+public:
+    explicit RecordingSink(bool accepts) : m_accepts(accepts) {}
+
+    bool Begin(const PixelOrganization& layout, const IntRect& bounds, int sampleBytes) override
+    {
+        ++begun;
+        if (m_accepts)
+            picture = std::make_shared<OVImageBuffer>(layout, bounds, sampleBytes);
+        return m_accepts;
+    }
+    OVImageBuffer& BandFor(const IntRect& band) override
+    {
+        bands.push_back(band);
+        m_band = OVImageBuffer(*picture, band);
+        return m_band;
+    }
+    void BandFilled() override { ++filled; }
+
+    int begun = 0;
+    int filled = 0;
+    std::vector<IntRect> bands;
+    Image picture;
+
+private:
+    bool m_accepts;
+    OVImageBuffer m_band;
+};
+
+TEST(ImageIO2, AJpegHandsItsRowsToASinkThatTakesThemFromTheTop)
+{
+    Write(Noise(), "a.jpg", {}, {});
+    ExifTool("a.jpg", {"-Orientation=1"});
+    Image whole;
+    ASSERT_TRUE(Read("a.jpg", whole).Succeeded());
+
+    SetLibraryOrientationLookup([](const QString&) { return 1; });
+    RecordingSink sink(true);
+    Image out;
+    ASSERT_TRUE(CreateImageIO2ForPath(HomePath("a.jpg"))->ReadImageInBands(out, sink, 1, nullptr).Succeeded());
+    EXPECT_FALSE(out);
+    ASSERT_TRUE(sink.picture);
+    EXPECT_EQ(sink.filled, int(sink.bands.size()));
+    for (std::size_t i = 0; i < sink.bands.size(); ++i) {
+        EXPECT_EQ(sink.bands[i].top, i == 0 ? 0 : sink.bands[i - 1].bottom);
+        EXPECT_EQ(sink.bands[i].Width(), 301);
+    }
+    EXPECT_EQ(sink.bands.back().bottom, 653);
+    EXPECT_EQ(sink.picture->organization.orientation, 1);
+    EXPECT_TRUE(ImageBufferToQImage(*sink.picture) == ImageBufferToQImage(*whole));
+
+    // A sink that declines, and a picture that has to be turned, leave the whole picture to the caller.
+    SetLibraryOrientationLookup([](const QString&) { return 6; });
+    for (const bool accepts : {false, true}) {
+        RecordingSink other(accepts);
+        ASSERT_TRUE(CreateImageIO2ForPath(HomePath("a.jpg"))->ReadImageInBands(out, other, 1, nullptr).Succeeded());
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out->rect, IntRect(0, 0, 653, 301));
+        EXPECT_EQ(other.begun, 0);
+    }
+    SetLibraryOrientationLookup({});
+    RecordingSink declining(false);
+    ASSERT_TRUE(CreateImageIO2ForPath(HomePath("a.jpg"))->ReadImageInBands(out, declining, 1, nullptr).Succeeded());
+    EXPECT_EQ(declining.begun, 1);
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(ImageBufferToQImage(*out) == ImageBufferToQImage(*whole));
+}
+
 TEST(ImageIO2, ATiffDeflatedInStripsKeepsEverySample)
 {
     const OVImageBuffer written = Noise(2);

@@ -42,8 +42,11 @@ struct ScriptedPipeline : RenderPipeline {
         return blocks.empty() ? std::vector{area} : blocks;
     }
 
+    bool RendersInPlace(const MediaParams&) const override { return inPlace; }
+
     StageList stages;
     std::vector<IntRect> blocks;
+    bool inPlace = false;
 };
 
 RenderJob SmallJob()
@@ -128,6 +131,55 @@ TEST(RenderDriver, AFilterRenderWithoutAPipelineOrASourceFails)
     SetRenderPipelineFactory([] { return std::make_shared<ScriptedPipeline>(); });
     EXPECT_TRUE(RenderFilterImage(SmallJob(), {0, 0, 4, 4}));
     EXPECT_FALSE(RenderFilterImage({}, {0, 0, 4, 4}));
+    SetRenderPipelineFactory({});
+}
+
+TEST(RenderDriver, AFilterRenderOverwritesOnlyASourceThatNobodyElseSees)
+{
+    // Writes 7 over the output, and notes whether it was told that the output is the input.
+    bool toldInPlace = false;
+    const auto pipeline = std::make_shared<ScriptedPipeline>();
+    pipeline->Add({[&](const RenderBlockContext& context, ProgressUpdateSink&) {
+        toldInPlace = context.inPlace;
+        for (int y = context.outputView->rect.top; y < context.outputView->rect.bottom; ++y)
+            std::ranges::fill(context.outputView->Row<std::uint16_t>(y), 7);
+    }});
+    SetRenderPipelineFactory([&] { return pipeline; });
+
+    struct Case {
+        const char* name;
+        bool allowed;
+        bool inPlace;
+        /// Changes the job; what it returns lives through the render.
+        std::function<std::shared_ptr<void>(RenderJob&)> change;
+    };
+    const auto nothing = [](RenderJob&) { return std::shared_ptr<void>(); };
+    const Case cases[] = {
+        {"alone", true, true, nothing},
+        {"not allowed", false, false, nothing},
+        {"a view", true, false,
+         [](RenderJob& job) { return std::make_shared<OVImageBuffer>(*job.source, job.sourceRect); }},
+        {"another holder", true, false, [](RenderJob& job) { return std::shared_ptr<void>(job.source); }},
+        {"scaled", true, false, [](RenderJob& job) {
+             job.targetRect = {0, 0, 20, 5};
+             return std::shared_ptr<void>();
+         }}};
+    for (const Case& test : cases) {
+        pipeline->inPlace = test.allowed;
+        RenderJob job = SmallJob();
+        std::ranges::fill(job.source->Row<std::uint16_t>(0), 1);
+        const OVImageBuffer source = job.source->BorrowedView(job.source->rect);
+        const std::shared_ptr<void> kept = test.change(job);
+        const auto output = RenderFilterImage(std::move(job), source.rect);
+        ASSERT_TRUE(output) << test.name;
+        EXPECT_EQ(*output->At<std::uint16_t>(0, 0), 7) << test.name;
+        EXPECT_EQ(output->data == source.data, test.inPlace) << test.name;
+        EXPECT_EQ(toldInPlace, test.inPlace) << test.name;
+        if (kept) {
+            // Whoever else holds the pixels sees them as they were.
+            EXPECT_EQ(*source.At<std::uint16_t>(0, 0), 1) << test.name;
+        }
+    }
     SetRenderPipelineFactory({});
 }
 

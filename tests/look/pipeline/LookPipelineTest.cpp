@@ -49,6 +49,42 @@ TEST_F(LookPipeline, TheWholePictureSetsTheToneOfEveryBlock)
     }
 }
 
+TEST_F(LookPipeline, ALookOfPixelStepsRendersOverItsOwnSourceAsIntoANewPicture)
+{
+    // Blocks and tiles of every size, and measures of the whole picture that the first block takes.
+    const Picture picture = MakePicture(1100, 700);
+    for (const FourCC mode : kModes) {
+        RenderJob job =
+            Job(picture, mode,
+                {{Key::Shadows, 60}, {Key::Contrast, 40}, {Key::GrainStrength, 80.0}, {Key::VignetteAmount, 70}});
+        ASSERT_TRUE(VelumineRenderPipeline(0).RendersInPlace(job.params));
+        const Picture apart = Render(job, 8, 0);
+
+        job.source = std::make_shared<OVImageBuffer>(picture.Clone());
+        job.output = job.source;
+        EXPECT_EQ(LargestDifference(Render(job, 8, 0), apart), 0);
+    }
+
+    // A step that reads neighbours would read what other tiles wrote: such a look is never rendered over its source,
+    // and fails before it writes anything when asked to.
+    const Values neighbours[] = {{{Key::Clarity, 40}},
+                                 {{Key::SharpenAmount, 30.0}},
+                                 {{Key::BlurOpacity, 40}},
+                                 {{Key::EnableInfrared, true}, {Key::HalationOpacity, 50}},
+                                 {{Key::EnableBokeh, true}, {Key::BokehAmount, 100}}};
+    for (const Values& values : neighbours) {
+        RenderJob job = Job(picture, FilterMode::ColorFilm, values);
+        EXPECT_FALSE(VelumineRenderPipeline(0).RendersInPlace(job.params))
+            << values.begin()->first.ToString().toStdString();
+        if (values.begin()->first == Key::EnableBokeh)
+            continue;
+        job.source = std::make_shared<OVImageBuffer>(picture.Clone());
+        job.output = job.source;
+        EXPECT_EQ(Run(job).code, OVResult::Failure);
+        EXPECT_EQ(LargestDifference(Picture(*job.source), picture), 0);
+    }
+}
+
 TEST_F(LookPipeline, TheMarginHidesTileEdgesFromBlurs)
 {
     const Picture picture = MakePicture(400, 300);

@@ -15,6 +15,18 @@ TEST(Image, AViewSharesAndOutlivesItsParentButACloneIsItsOwn)
     EXPECT_THAT(Samples(clone), ElementsAre(2, 3));
 }
 
+TEST(Image, ABorrowedViewWritesThroughToItsClippedPartAndKeepsTheRange)
+{
+    Image<std::uint16_t> parent = RowImage<std::uint16_t>(kGray, {1, 2, 3}, 4);
+    parent.maxValue = kMaxValue16;
+    OVImageBuffer view = parent.BorrowedView({5, -1, 9, 2});
+    ASSERT_EQ(view.rect, IntRect(5, 0, 7, 1));
+    EXPECT_EQ(view.maxValue, kMaxValue16);
+    view.At<std::uint16_t>(6, 0)[0] = 7;
+    EXPECT_THAT(Samples(parent), ElementsAre(1, 2, 7));
+    EXPECT_TRUE(parent.BorrowedView({0, 0, 4, 1}).rect.IsEmpty());
+}
+
 TEST(Image, CopiesAlphaOnlyBetweenLayoutsThatAgreeOnIt)
 {
     PixelOrganization alphaFirst = kGrayAlpha;

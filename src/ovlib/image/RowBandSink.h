@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ovlib/image/OVImageBuffer.h"
+
+/// Takes the rows of a picture band by band while a reader decodes it from the top, so that work on the first rows
+/// starts before the last are read. All calls come from the reader's thread, in this order: `Begin`, then for each
+/// band `BandFor` and `BandFilled`.
+class RowBandSink {
+public:
+    virtual ~RowBandSink() = default;
+
+    /// Before the first row, with the layout, bounds and depth that the whole picture would have. False declines:
+    /// the reader then keeps the whole picture, as it would without a sink, and calls nothing more.
+    virtual bool Begin(const PixelOrganization& layout, const IntRect& bounds, int sampleBytes) = 0;
+
+    /// Memory for the rows `band` (the width of the picture), in the layout of `Begin`. It stays the reader's until
+    /// `BandFilled`; may wait until the sink has room.
+    virtual OVImageBuffer& BandFor(const IntRect& band) = 0;
+
+    /// The rows of the last `BandFor` are decoded.
+    virtual void BandFilled() = 0;
+};
