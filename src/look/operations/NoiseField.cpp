@@ -58,6 +58,21 @@ float NoiseField::RawValueAt(Vector2<float> point) const
     return fromLeft + (cell.rightValue + cell.rightSlope * (t - 1) - fromLeft) * Fade(t);
 }
 
+void NoiseField::AddRawValuesOfRow(int left, int y, float scale, Vector2<float> offset, float weight,
+                                   std::span<float> sums) const
+{
+    const float v = (float(y) * scale + offset.y) * m_inverseCellSize.y;
+    CellRow cell = CellRowAt((float(left) * scale + offset.x) * m_inverseCellSize.x, v);
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        const float u = (float(left + static_cast<int>(i)) * scale + offset.x) * m_inverseCellSize.x;
+        if (std::floor(u) != cell.start)
+            cell = CellRowAt(u, v);
+        const float t = u - cell.start;
+        const float fromLeft = cell.leftValue + cell.leftSlope * t;
+        sums[i] += weight * (fromLeft + (cell.rightValue + cell.rightSlope * (t - 1) - fromLeft) * Fade(t));
+    }
+}
+
 float NoiseField::ValueAt(Vector2<float> point) const
 {
     const float value = RawValueAt(point);
