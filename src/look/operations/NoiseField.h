@@ -29,17 +29,17 @@ public:
     float RawValueAt(Vector2<float> point) const;
     float RawValueAtPixel(int x, int y) const { return RawValueAt({float(x), float(y)}); }
 
-    /// Adds `weight` times `RawValueAt` of the points (x * `scale` + `offset.x`, `y` * `scale` + `offset.y`), for x
-    /// from `left` on, to `sums`. The corners of a cell are looked up once for all the points that fall into it.
-    void AddRawValuesOfRow(int left, int y, float scale, Vector2<float> offset, float weight,
-                           std::span<float> sums) const;
-
     /// The same, held to plus or minus the amplitude.
     float ValueAt(Vector2<float> point) const;
     float ValueAtPixel(int x, int y) const { return ValueAt({float(x), float(y)}); }
 
     /// `ValueAtPixel` for the pixels from (`left`, `y`) to the right, much faster.
     void ValuesOfRow(int left, int y, std::span<float> values) const;
+
+    /// Adds `weight` times `RawValueAt` of the points (x * `scale` + `offset.x`, `y` * `scale` + `offset.y`), for x
+    /// from `left` on, to `sums`. The corners of a cell are looked up once for all the points that fall into it.
+    void AddRawValuesOfRow(int left, int y, float scale, Vector2<float> offset, float weight,
+                           std::span<float> sums) const;
 
     /// The noise along one row of one cell: a straight line from each side, to be faded into each other.
     struct CellRow {
