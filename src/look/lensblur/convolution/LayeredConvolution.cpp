@@ -61,14 +61,15 @@ IntRect ReducedBox(const IntRect& box, int factor)
 }
 
 /// The picture over `rect` in reduced pixels. It is loaded a band of rows at a time, so that the full-size picture
-/// is never held in one piece.
+/// is never held in one piece, and bands small enough that the memory of one serves the next.
 FloatPlanes LoadReduced(const PlaneLoader& load, const IntRect& rect, int factor)
 {
-    constexpr int kBandRows = 16;
+    constexpr int kBandFullRows = 16;
+    const int bandRows = std::max(kBandFullRows / factor, 1);
     FloatPlanes reduced;
     const float scale = 1 / float(factor * factor);
-    for (int top = rect.top; top < rect.bottom; top += kBandRows) {
-        const int bottom = std::min(top + kBandRows, rect.bottom);
+    for (int top = rect.top; top < rect.bottom; top += bandRows) {
+        const int bottom = std::min(top + bandRows, rect.bottom);
         const FloatPlanes band = load({rect.left * factor, top * factor, rect.right * factor, bottom * factor});
         if (reduced.empty())
             reduced = MakeFloatPlanes(band.size(), rect);
