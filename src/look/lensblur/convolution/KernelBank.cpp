@@ -11,7 +11,7 @@ constexpr float kHalfTurn = std::numbers::pi_v<float>;
 constexpr int kWidestReach = 128;
 
 /// Levels whose kernels differ in reach by less than this share of their soft edge are taken as one.
-constexpr float kLeastSoftEdgeStep = 1.F / 8;
+constexpr float kLeastSoftEdgeStep = 1.F / 4;
 
 float SqueezeAmountAt(float level)
 {
