@@ -219,3 +219,51 @@ TEST(KernelBank, KeepsEveryLevelThatIsConvolvedAtFullSize)
             EXPECT_EQ(bank.LevelPosition(levels[level]), float(level));
     }
 }
+
+TEST(LayeredConvolution, SharesTheReducedPictureAmongTheTilesWithoutChangingThem)
+{
+    // Kernels that reach up to 1000 pixels, on a picture far smaller.
+    constexpr IntRect kWide(0, 0, 240, 160);
+    Image<std::uint8_t> picture(PixelOrganization::Gray(), kWide);
+    std::minstd_rand random;
+    for (int y = 0; y < kWide.bottom; ++y)
+        std::ranges::generate(picture.Row(y), random);
+    const LinearSource source(picture, 2.2F);
+    FloatPlane map(kWide);
+    for (int y = 0; y < kWide.bottom; ++y) {
+        for (int x = 0; x < kWide.right; ++x)
+            map(x, y) = 0.3F * float(x) / float(kWide.right);
+    }
+    const float radius = 500;
+    const KernelBank bank(ApertureKernel({"Internal&Circle", 0, 0, 100, 0}, radius), BuildLevels(map, radius, 1),
+                          kCentre, 0);
+    ASSERT_GE(bank.Reduction(0), 6);
+
+    std::int64_t loaded = 0;
+    const PlaneLoader load = [&](const IntRect& rect) {
+        loaded += rect.Area();
+        return source.ConvertToLinearPlanes(rect);
+    };
+    const auto blur = [&](ReducedPictures* reduced) {
+        loaded = 0;
+        FloatPlanes blurred = MakeFloatPlanes(1, kWide);
+        for (const BlurTile& tile : PlanBlurTiles(kWide, map, bank)) {
+            FloatPlanes outputs = ViewsOf(blurred, tile.rect);
+            ConvolveLevelsBySector(load, outputs, bank, map, DummyAbortTester(), reduced);
+        }
+        return std::pair(blurred, loaded);
+    };
+
+    // Tiles that come later take what the first made: the second time round, far less is loaded.
+    const auto [alone, loadedAlone] = blur(nullptr);
+    ReducedPictures reduced(kWide, bank);
+    const auto [shared, loadedShared] = blur(&reduced);
+    const auto [again, loadedAgain] = blur(&reduced);
+    EXPECT_LT(loadedAgain, loadedShared / 2);
+    for (int y = 0; y < kWide.bottom; ++y) {
+        for (int x = 0; x < kWide.right; ++x) {
+            ASSERT_EQ(shared[0](x, y), alone[0](x, y)) << x << ", " << y;
+            ASSERT_EQ(again[0](x, y), alone[0](x, y)) << x << ", " << y;
+        }
+    }
+}

@@ -89,6 +89,16 @@ Vector2<int> KernelBank::EstimatedReach(int level, float direction) const
             RoundToInt(std::hypot(axes.x * along.y, axes.y * along.x))};
 }
 
+int KernelBank::LongestReach(int level) const
+{
+    if (!Blurs(level))
+        return 0;
+    // Turned, the box about the kernel reaches at most as far as its corner.
+    const Vector2<int> axes =
+        m_kernel.BoundingSize(m_levels[level], SqueezeAmount(level), 0, 1 / float(Reduction(level)));
+    return static_cast<int>(std::ceil(std::hypot(float(axes.x), float(axes.y)))) + 1;
+}
+
 int KernelBank::Reduction(int level) const
 {
     return ReductionForReach(ReachAt(m_kernel, m_levels[level]));

@@ -42,6 +42,9 @@ public:
     /// About how far the level's kernel for this direction reaches, in pixels of its reduced picture.
     Vector2<int> EstimatedReach(int level, float direction) const;
 
+    /// How far the level's kernel reaches at most, in any direction, in pixels of its reduced picture.
+    int LongestReach(int level) const;
+
     /// In pixels of the level's reduced picture.
     FloatPlane Kernel(int level, int sector) const;
 
