@@ -13,12 +13,24 @@ void AddBlurGrain(std::span<FloatPlane> colors, const FloatPlane& focusMap, cons
         kPersistence);
 
     const IntRect area = colors[0].rect.Intersection(focusMap.rect);
+    std::vector<float> strengths(area.Width());
     std::vector<float> grain(area.Width());
     for (int y = area.top; y < area.bottom; ++y) {
         abortTester.ThrowIfAborted();
-        for (int x = area.left; x < area.right; ++x) {
-            const float strength = ClampToUnit((1 - focusMap(x, y)) * settings.radius / (scale / 2));
-            grain[x - area.left] = strength > 0 ? strength * field.Sample({float(x), float(y)}) : 0;
+        for (int x = area.left; x < area.right; ++x)
+            strengths[x - area.left] = ClampToUnit((1 - focusMap(x, y)) * settings.radius / (scale / 2));
+
+        // The field only where the grain shows, a run of pixels at a time.
+        std::ranges::fill(grain, 0.F);
+        for (int first = 0, end = 0; first < area.Width(); first = end) {
+            for (end = first + 1; end < area.Width() && (strengths[end] > 0) == (strengths[first] > 0);)
+                ++end;
+            if (strengths[first] > 0) {
+                const std::span<float> run = std::span(grain).subspan(first, end - first);
+                field.SampleRow(area.left + first, y, run);
+                for (int i = first; i < end; ++i)
+                    grain[i] *= strengths[i];
+            }
         }
         for (const FloatPlane& color : colors) {
             FloatPlane row(color, {area.left, y, area.right, y + 1});

@@ -30,12 +30,25 @@ FBMField::FBMField(const NoiseField::Options& options, float persistence)
         weight *= kTotalWeight / kept;
 }
 
+Vector2<float> FBMField::OctaveOffset(std::size_t octave) const
+{
+    return {kOctaveOffsets[octave].x * m_cellSize.x, kOctaveOffsets[octave].y * m_cellSize.y};
+}
+
 float FBMField::Sample(Vector2<float> point) const
 {
     float sum = 0;
-    for (std::size_t octave = 0; octave < m_weights.size(); ++octave, point *= 2) {
-        const Vector2<float> offset(kOctaveOffsets[octave].x * m_cellSize.x, kOctaveOffsets[octave].y * m_cellSize.y);
-        sum += m_weights[octave] * m_noise.RawValueAt(point + offset);
-    }
+    for (std::size_t octave = 0; octave < m_weights.size(); ++octave, point *= 2)
+        sum += m_weights[octave] * m_noise.RawValueAt(point + OctaveOffset(octave));
     return std::clamp(sum, -m_noise.Amplitude(), m_noise.Amplitude());
+}
+
+void FBMField::SampleRow(int left, int y, std::span<float> values) const
+{
+    std::ranges::fill(values, 0.F);
+    float scale = 1;
+    for (std::size_t octave = 0; octave < m_weights.size(); ++octave, scale *= 2)
+        m_noise.AddRawValuesOfRow(left, y, scale, OctaveOffset(octave), m_weights[octave], values);
+    for (float& value : values)
+        value = std::clamp(value, -m_noise.Amplitude(), m_noise.Amplitude());
 }

@@ -58,6 +58,45 @@ float NoiseField::RawValueAt(Vector2<float> point) const
     return fromLeft + (cell.rightValue + cell.rightSlope * (t - 1) - fromLeft) * Fade(t);
 }
 
+void NoiseField::AddRawValuesOfRow(int left, int y, float scale, Vector2<float> offset, float weight,
+                                   std::span<float> sums) const
+{
+    // What `CellRowAt` finds for the row, which all the cells along it share.
+    const float v = (float(y) * scale + offset.y) * m_inverseCellSize.y;
+    const float originY = std::floor(v);
+    const int row = Positive_iMod(SaturateToInt(originY), m_period.y);
+    const float down = v - originY;
+    const float fade = Fade(down);
+    const int topKey = row % kLatticeSize;
+    const int bottomKey = (row + 1) % m_period.y % kLatticeSize;
+
+    const auto side = [&](int column) {
+        const int slot = m_permutation[column % kLatticeSize];
+        const float* top = &m_values[m_permutation[slot ^ topKey] % kSlots];
+        const float* bottom = &m_values[m_permutation[slot ^ bottomKey] % kSlots];
+        const float fromTop = top[0] * 0.5F + top[2] * down;
+        const float fromBottom = bottom[0] * 0.5F + bottom[2] * (down - 1);
+        return std::pair(fromTop + (fromBottom - fromTop) * fade, top[1] + (bottom[1] - top[1]) * fade);
+    };
+    const auto cellAt = [&](float u) {
+        const float origin = std::floor(u);
+        const int column = Positive_iMod(SaturateToInt(origin), m_period.x);
+        const auto [leftValue, leftSlope] = side(column);
+        const auto [rightValue, rightSlope] = side(column + 1 == m_period.x ? 0 : column + 1);
+        return CellRow{origin, leftValue, leftSlope, rightValue, rightSlope};
+    };
+
+    CellRow cell = cellAt((float(left) * scale + offset.x) * m_inverseCellSize.x);
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        const float u = (float(left + static_cast<int>(i)) * scale + offset.x) * m_inverseCellSize.x;
+        if (std::floor(u) != cell.start)
+            cell = cellAt(u);
+        const float t = u - cell.start;
+        const float fromLeft = cell.leftValue + cell.leftSlope * t;
+        sums[i] += weight * (fromLeft + (cell.rightValue + cell.rightSlope * (t - 1) - fromLeft) * Fade(t));
+    }
+}
+
 float NoiseField::ValueAt(Vector2<float> point) const
 {
     const float value = RawValueAt(point);

@@ -36,6 +36,11 @@ public:
     /// `ValueAtPixel` for the pixels from (`left`, `y`) to the right, much faster.
     void ValuesOfRow(int left, int y, std::span<float> values) const;
 
+    /// Adds `weight` times `RawValueAt` of the points (x * `scale` + `offset.x`, `y` * `scale` + `offset.y`), for x
+    /// from `left` on, to `sums`. The corners of a cell are looked up once for all the points that fall into it.
+    void AddRawValuesOfRow(int left, int y, float scale, Vector2<float> offset, float weight,
+                           std::span<float> sums) const;
+
     /// The noise along one row of one cell: a straight line from each side, to be faded into each other.
     struct CellRow {
         float start; ///< The cell's left edge, in lattice units.

@@ -51,6 +51,7 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     if (context.blockIndex == 0)
         MakeKernels(context);
     m_source.emplace(*context.inputView, m_data.workingGamma);
+    m_reduced = std::make_unique<ReducedPictures>(m_record->planes.front().rect, *m_kernels);
 
     const auto queue =
         std::make_shared<TileQueue>(PlanBlurTiles(m_record->planes.front().rect, m_record->depthMap, *m_kernels));
@@ -122,9 +123,9 @@ void BlurRenderStage::BlurTileOfBlock(const RenderBlockContext& context, const I
 
     FloatPlanes outputs = ViewsOf(m_record->planes, tile);
     if (context.selectionMask) {
-        ConvolveWeighted(load, outputs, *m_kernels, focusMap, *context.abortTester);
+        ConvolveWeighted(load, outputs, *m_kernels, focusMap, *context.abortTester, m_reduced.get());
         CompositeOverSource(m_source->ConvertToLinearPlanes(tile), outputs, focusMap);
     } else {
-        ConvolveLevelsBySector(load, outputs, *m_kernels, focusMap, *context.abortTester);
+        ConvolveLevelsBySector(load, outputs, *m_kernels, focusMap, *context.abortTester, m_reduced.get());
     }
 }

@@ -3,6 +3,7 @@
 #include "FrameworkLib/render/RenderStage.h"
 #include "look/lensblur/LinearSource.h"
 #include "look/lensblur/convolution/KernelBank.h"
+#include "look/lensblur/convolution/LayeredConvolution.h"
 #include "look/pipeline/LensBlurRecord.h"
 #include "look/pipeline/LookRenderData.h"
 
@@ -28,6 +29,7 @@ private:
 
     LookRenderData& m_data;
     std::shared_ptr<LensBlurRecord> m_record;
-    std::optional<KernelBank> m_kernels;  ///< For the whole render.
-    std::optional<LinearSource> m_source; ///< For the current block.
+    std::optional<KernelBank> m_kernels;        ///< For the whole render.
+    std::optional<LinearSource> m_source;       ///< For the current block.
+    std::unique_ptr<ReducedPictures> m_reduced; ///< For the current block.
 };

@@ -93,3 +93,17 @@ TEST(FBMField, KeepsTheStrongOctavesAndItsAmplitude)
     EXPECT_GT(largest, 0.05F);
     EXPECT_LE(largest, 0.1F);
 }
+
+TEST(FBMField, SamplesARowAsItSamplesEachOfItsPixels)
+{
+    // Cells narrower than a pixel, a few pixels wide and far wider, on rows that start anywhere.
+    for (const float cell : {0.3F, 3.6F, 36.F}) {
+        const FBMField field({.seed = 7, .cellSize = {cell, cell}, .amplitude = 0.2F, .quinticFade = true}, 0.65F);
+        for (const auto& [left, y] : {std::pair(0, 0), {-37, 5}, {1001, 4093}}) {
+            std::vector<float> row(300);
+            field.SampleRow(left, y, row);
+            for (int i = 0; i < std::ssize(row); ++i)
+                ASSERT_EQ(row[i], field.Sample({float(left + i), float(y)})) << cell << " at " << left + i << ", " << y;
+        }
+    }
+}

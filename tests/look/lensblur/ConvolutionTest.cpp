@@ -40,7 +40,7 @@ double BlurDirectly(const Image<std::uint8_t>& picture, int x, int y, double foc
             const FloatPlane kernel = aperture.Rasterize(drawn, 1 - level / 2, float(angle) + kTwist);
             for (int dy = kernel.rect.top; dy < kernel.rect.bottom; ++dy) {
                 for (int dx = kernel.rect.left; dx < kernel.rect.right; ++dx) {
-                    const Vector2<int> from = kImage.ReflectInside<int>({x - dx, y - dy});
+                    const Vector2<int> from = picture.rect.ReflectInside<int>({x - dx, y - dy});
                     sum += weight * kernel(dx, dy) * std::pow(*picture.At(from.x, from.y) / 255.0, 2.2);
                 }
             }
@@ -148,4 +148,122 @@ TEST(LayeredConvolution, ConvolvesAFarReachingKernelOnAReducedPictureAlmostExact
         largestError = std::max(largestError, std::abs(blurred[0](at.x, at.y) - exact));
     }
     EXPECT_LT(largestError, 1e-5);
+}
+
+TEST(LayeredConvolution, TakesFarReachingLevelsThatTheReducedPictureCannotTellApartAsOne)
+{
+    // A bright square on dim noise, and a focus that rises from left to right, so that every level's disc shows.
+    constexpr IntRect kWide(0, 0, 240, 160);
+    Image<std::uint8_t> picture(PixelOrganization::Gray(), kWide);
+    std::minstd_rand random;
+    for (int y = 0; y < kWide.bottom; ++y)
+        std::ranges::generate(picture.Row(y), [&] { return std::uint8_t(random() % 32); });
+    picture.Fill(255, {110, 70, 130, 90});
+    const LinearSource source(picture, 2.2F);
+
+    FloatPlane map(kWide);
+    for (int y = 0; y < kWide.bottom; ++y) {
+        for (int x = 0; x < kWide.right; ++x)
+            map(x, y) = float(x) / float(kWide.right);
+    }
+
+    // A soft disc, and a hollow one with a hard edge, both reaching up to 400 pixels; the reduced picture alone blurs
+    // the hard edge by a little.
+    struct Case {
+        ApertureSettings settings;
+        float radius;
+        double tolerance;
+    };
+    for (const auto& [settings, radius, tolerance] :
+         {Case{{"Internal&Circle", 0, 0, 100, 0}, 200, 1e-4}, Case{{"Internal&Circle", 0, 0, -100, 0}, 400, 1e-3}}) {
+        const std::vector<float> levels = BuildLevels(map, radius, 1);
+        const ApertureKernel aperture(settings, radius);
+        const KernelBank bank(aperture, levels, kCentre, 0);
+        ASSERT_GT(bank.Reduction(0), 1);
+        EXPECT_LT(bank.LevelCount(), std::ssize(levels));
+
+        FloatPlanes blurred = MakeFloatPlanes(1, kWide);
+        for (const BlurTile& tile : PlanBlurTiles(kWide, map, bank)) {
+            FloatPlanes outputs = ViewsOf(blurred, tile.rect);
+            ConvolveLevelsBySector([&](const IntRect& rect) { return source.ConvertToLinearPlanes(rect); }, outputs,
+                                   bank, map, DummyAbortTester());
+        }
+
+        // Against every level, at full size; the square alone adds some 2e-3 where its light falls.
+        for (const Vector2<int> at : {Vector2(5, 80), {40, 20}, {60, 150}, {90, 100}, {120, 40}, {150, 120}}) {
+            EXPECT_NEAR(blurred[0](at.x, at.y), BlurDirectly(picture, at.x, at.y, map(at.x, at.y), aperture, levels),
+                        tolerance)
+                << at.x << ", " << at.y << " with creamy " << settings.creamyPercent;
+        }
+    }
+}
+
+TEST(KernelBank, KeepsEveryLevelThatIsConvolvedAtFullSize)
+{
+    FloatPlane map(kImage);
+    for (int y = 0; y < kImage.bottom; ++y) {
+        for (int x = 0; x < kImage.right; ++x)
+            map(x, y) = float(x) / float(kImage.right);
+    }
+    // Reaching up to 254 pixels, with and without zoom.
+    for (const ApertureSettings& settings :
+         {ApertureSettings{"Internal&Circle", 0, 0, 100, 0}, ApertureSettings{"Internal&5 Blades", 0, 0, 0, 0},
+          ApertureSettings{"Internal&Circle", 0, 0, 0, 100}}) {
+        const Vector2<int> reachOf100 =
+            KernelBoundingSize(100, BokehZoomFactor(settings.zoomPercent), float(settings.creamyPercent) * 0.01F, 1, 0);
+        const float radius = 25400.F / float(std::max(reachOf100.x, reachOf100.y));
+        const std::vector<float> levels = BuildLevels(map, radius, 4);
+        const KernelBank bank(ApertureKernel(settings, radius), levels, kCentre, 0);
+        EXPECT_EQ(bank.LevelCount(), std::ssize(levels)) << settings.shapeName.toStdString();
+        for (int level = 0; level < bank.LevelCount(); ++level)
+            EXPECT_EQ(bank.LevelPosition(levels[level]), float(level));
+    }
+}
+
+TEST(LayeredConvolution, SharesTheReducedPictureAmongTheTilesWithoutChangingThem)
+{
+    // Kernels that reach up to 1000 pixels, on a picture far smaller.
+    constexpr IntRect kWide(0, 0, 240, 160);
+    Image<std::uint8_t> picture(PixelOrganization::Gray(), kWide);
+    std::minstd_rand random;
+    for (int y = 0; y < kWide.bottom; ++y)
+        std::ranges::generate(picture.Row(y), random);
+    const LinearSource source(picture, 2.2F);
+    FloatPlane map(kWide);
+    for (int y = 0; y < kWide.bottom; ++y) {
+        for (int x = 0; x < kWide.right; ++x)
+            map(x, y) = 0.3F * float(x) / float(kWide.right);
+    }
+    const float radius = 500;
+    const KernelBank bank(ApertureKernel({"Internal&Circle", 0, 0, 100, 0}, radius), BuildLevels(map, radius, 1),
+                          kCentre, 0);
+    ASSERT_GE(bank.Reduction(0), 6);
+
+    std::int64_t loaded = 0;
+    const PlaneLoader load = [&](const IntRect& rect) {
+        loaded += rect.Area();
+        return source.ConvertToLinearPlanes(rect);
+    };
+    const auto blur = [&](ReducedPictures* reduced) {
+        loaded = 0;
+        FloatPlanes blurred = MakeFloatPlanes(1, kWide);
+        for (const BlurTile& tile : PlanBlurTiles(kWide, map, bank)) {
+            FloatPlanes outputs = ViewsOf(blurred, tile.rect);
+            ConvolveLevelsBySector(load, outputs, bank, map, DummyAbortTester(), reduced);
+        }
+        return std::pair(blurred, loaded);
+    };
+
+    // Tiles that come later take what the first made: the second time round, far less is loaded.
+    const auto [alone, loadedAlone] = blur(nullptr);
+    ReducedPictures reduced(kWide, bank);
+    const auto [shared, loadedShared] = blur(&reduced);
+    const auto [again, loadedAgain] = blur(&reduced);
+    EXPECT_LT(loadedAgain, loadedShared / 2);
+    for (int y = 0; y < kWide.bottom; ++y) {
+        for (int x = 0; x < kWide.right; ++x) {
+            ASSERT_EQ(shared[0](x, y), alone[0](x, y)) << x << ", " << y;
+            ASSERT_EQ(again[0](x, y), alone[0](x, y)) << x << ", " << y;
+        }
+    }
 }

@@ -10,6 +10,40 @@ constexpr float kHalfTurn = std::numbers::pi_v<float>;
 /// Kernels reach this many pixels at the least before the picture is reduced for them, and at most twice as far.
 constexpr int kWidestReach = 128;
 
+/// Levels whose kernels differ in reach by less than this share of their soft edge are taken as one.
+constexpr float kLeastSoftEdgeStep = 1.F / 4;
+
+float SqueezeAmountAt(float level)
+{
+    return 1 - 0.5F * level;
+}
+
+/// How far the kernel of a level reaches at the full size of the picture.
+int ReachAt(const ApertureKernel& kernel, float level)
+{
+    const Vector2<int> reach = kernel.BoundingSize(level, SqueezeAmountAt(level), 0);
+    return std::max(reach.x, reach.y);
+}
+
+/// The levels, without those that are convolved on a reduced picture and come closer to the level before them than
+/// that picture can show: by less than one of its pixels, or, where the disc has a soft edge, by a small part of that
+/// edge. A blend of two such kernels is the kernel between them.
+std::vector<float> DistinctLevels(const ApertureKernel& kernel, const std::vector<float>& levels)
+{
+    std::vector<float> kept;
+    int keptReach = 0;
+    for (const float level : levels) {
+        const int reach = ReachAt(kernel, level);
+        const int factor = kernel.Blurs(level) ? ReductionForReach(reach) : 1;
+        const float step = std::max(float(factor), kLeastSoftEdgeStep * kernel.SoftEdge() * float(reach));
+        if (kept.empty() || factor == 1 || float(keptReach - reach) >= step) {
+            kept.push_back(level);
+            keptReach = reach;
+        }
+    }
+    return kept;
+}
+
 } // namespace
 
 int ReductionForReach(int reach)
@@ -18,7 +52,7 @@ int ReductionForReach(int reach)
 }
 
 KernelBank::KernelBank(ApertureKernel kernel, std::vector<float> levels, Vector2<float> centre, float twist)
-    : m_kernel(std::move(kernel)), m_levels(std::move(levels)), m_centre(centre), m_twist(twist),
+    : m_kernel(std::move(kernel)), m_levels(DistinctLevels(m_kernel, levels)), m_centre(centre), m_twist(twist),
       m_slots(m_levels.size() * SectorCount(0))
 {}
 
@@ -55,10 +89,19 @@ Vector2<int> KernelBank::EstimatedReach(int level, float direction) const
             RoundToInt(std::hypot(axes.x * along.y, axes.y * along.x))};
 }
 
+int KernelBank::LongestReach(int level) const
+{
+    if (!Blurs(level))
+        return 0;
+    // Turned, the box about the kernel reaches at most as far as its corner.
+    const Vector2<int> axes =
+        m_kernel.BoundingSize(m_levels[level], SqueezeAmount(level), 0, 1 / float(Reduction(level)));
+    return static_cast<int>(std::ceil(std::hypot(float(axes.x), float(axes.y)))) + 1;
+}
+
 int KernelBank::Reduction(int level) const
 {
-    const Vector2<int> reach = m_kernel.BoundingSize(m_levels[level], SqueezeAmount(level), 0);
-    return ReductionForReach(std::max(reach.x, reach.y));
+    return ReductionForReach(ReachAt(m_kernel, m_levels[level]));
 }
 
 FloatPlane KernelBank::Kernel(int level, int sector) const
@@ -80,7 +123,7 @@ FloatPlane KernelBank::Kernel(int level, int sector) const
 
 float KernelBank::SqueezeAmount(int level) const
 {
-    return 1 - 0.5F * m_levels[level];
+    return SqueezeAmountAt(m_levels[level]);
 }
 
 float KernelBank::SqueezeAngle(float direction) const

@@ -12,7 +12,9 @@ int ReductionForReach(int reach);
 /// Each is drawn when it is first asked for and kept, within a memory budget. Threads may share the bank.
 ///
 /// A level whose kernel reaches far is convolved on a picture reduced by a whole factor, with a kernel drawn to match:
-/// so wide a disc is smooth at that scale, and the work and memory no longer grow with its square.
+/// so wide a disc is smooth at that scale, and the work and memory no longer grow with its square. Of such levels,
+/// those that the reduced picture cannot tell apart are taken as one; every level that is convolved at full size is
+/// kept.
 class KernelBank {
 public:
     /// The zoom's streaks point at `centre`, but for a turn of `twist` radians.
@@ -39,6 +41,9 @@ public:
 
     /// About how far the level's kernel for this direction reaches, in pixels of its reduced picture.
     Vector2<int> EstimatedReach(int level, float direction) const;
+
+    /// How far the level's kernel reaches at most, in any direction, in pixels of its reduced picture.
+    int LongestReach(int level) const;
 
     /// In pixels of the level's reduced picture.
     FloatPlane Kernel(int level, int sector) const;

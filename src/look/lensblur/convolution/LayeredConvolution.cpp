@@ -60,18 +60,18 @@ IntRect ReducedBox(const IntRect& box, int factor)
     return {first(box.left), first(box.top), first(box.right - 1) + 2, first(box.bottom - 1) + 2};
 }
 
-/// The picture over `rect` in reduced pixels. It is loaded a band of rows at a time, so that the full-size picture
-/// is never held in one piece.
-FloatPlanes LoadReduced(const PlaneLoader& load, const IntRect& rect, int factor)
+/// Fills `reduced` with the picture in reduced pixels over its rectangle. The picture is loaded a band of rows at a
+/// time, so that it is never held at its full size in one piece, and bands small enough that the memory of one serves
+/// the next.
+void ReduceInto(const PlaneLoader& load, FloatPlanes& reduced, int factor)
 {
-    constexpr int kBandRows = 16;
-    FloatPlanes reduced;
+    constexpr int kBandFullRows = 16;
+    const int bandRows = std::max(kBandFullRows / factor, 1);
+    const IntRect rect = reduced.front().rect;
     const float scale = 1 / float(factor * factor);
-    for (int top = rect.top; top < rect.bottom; top += kBandRows) {
-        const int bottom = std::min(top + kBandRows, rect.bottom);
+    for (int top = rect.top; top < rect.bottom; top += bandRows) {
+        const int bottom = std::min(top + bandRows, rect.bottom);
         const FloatPlanes band = load({rect.left * factor, top * factor, rect.right * factor, bottom * factor});
-        if (reduced.empty())
-            reduced = MakeFloatPlanes(band.size(), rect);
         for (std::size_t k = 0; k < band.size(); ++k) {
             for (int y = top; y < bottom; ++y) {
                 const std::span<float> row = reduced[k].Row(y);
@@ -86,6 +86,19 @@ FloatPlanes LoadReduced(const PlaneLoader& load, const IntRect& rect, int factor
             }
         }
     }
+}
+
+/// How many planes the loader gives.
+std::size_t ChannelsOf(const PlaneLoader& load)
+{
+    return load({0, 0, 1, 1}).size();
+}
+
+/// The picture over `rect` in reduced pixels, for one caller.
+FloatPlanes LoadReduced(const PlaneLoader& load, const IntRect& rect, int factor)
+{
+    FloatPlanes reduced = MakeFloatPlanes(ChannelsOf(load), rect);
+    ReduceInto(load, reduced, factor);
     return reduced;
 }
 
@@ -124,6 +137,9 @@ void Enlarge(const FloatPlanes& reduced, FloatPlanes& outputs, int factor)
 
 constexpr int kEnlargedRows = 32;
 
+/// A shared reduced picture is made this many rows at a time.
+constexpr int kBandRows = 8;
+
 /// The convolutions of a tile at one reduction of the picture.
 struct Scale {
     IntRect needed;
@@ -133,8 +149,48 @@ struct Scale {
 
 } // namespace
 
+ReducedPictures::ReducedPictures(const IntRect& area, const KernelBank& bank)
+{
+    // Below this, tiles reduce little more than their own share of the picture, and keeping it all would cost more.
+    constexpr int kLeastSharedFactor = 6;
+    // Covers what rounding adds to a kernel's reach.
+    constexpr int kSpareReach = 4;
+
+    std::map<int, int> reaches;
+    for (int level = 0; level < bank.LevelCount(); ++level) {
+        if (const int factor = bank.Blurs(level) ? bank.Reduction(level) : 1; factor >= kLeastSharedFactor)
+            reaches[factor] = std::max(reaches[factor], bank.LongestReach(level));
+    }
+    for (const auto& [factor, reach] : reaches) {
+        Picture& picture = m_pictures[factor];
+        picture.rect = ReducedBox(area, factor).Expanded(reach + kSpareReach);
+        picture.bands = std::make_unique<std::once_flag[]>((picture.rect.Height() - 1) / kBandRows + 1);
+    }
+}
+
+FloatPlanes ReducedPictures::Over(const PlaneLoader& load, const IntRect& rect, int factor)
+{
+    const auto found = m_pictures.find(factor);
+    if (found == m_pictures.end() || !rect.EnclosedBy(found->second.rect))
+        return LoadReduced(load, rect, factor);
+
+    Picture& picture = found->second;
+    std::call_once(picture.allocated, [&] { picture.planes = MakeFloatPlanes(ChannelsOf(load), picture.rect); });
+    const int first = (rect.top - picture.rect.top) / kBandRows;
+    const int last = (rect.bottom - 1 - picture.rect.top) / kBandRows;
+    for (int band = first; band <= last; ++band) {
+        std::call_once(picture.bands[band], [&] {
+            const int top = picture.rect.top + band * kBandRows;
+            FloatPlanes rows = ViewsOf(picture.planes, {picture.rect.left, top, picture.rect.right,
+                                                        std::min(top + kBandRows, picture.rect.bottom)});
+            ReduceInto(load, rows, factor);
+        });
+    }
+    return ViewsOf(picture.planes, rect);
+}
+
 void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const KernelBank& bank,
-                            const FloatPlane& focusMap, const AbortTester& abortTester)
+                            const FloatPlane& focusMap, const AbortTester& abortTester, ReducedPictures* reduced)
 {
     const IntRect tile = outputs.front().rect;
     const TileLayers layers(tile, focusMap, bank);
@@ -173,7 +229,8 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
                 if (factor == 1) {
                     scale.transformed.emplace(sources);
                 } else {
-                    scale.transformed.emplace(LoadReduced(load, scale.needed, factor));
+                    scale.transformed.emplace(reduced ? reduced->Over(load, scale.needed, factor)
+                                                      : LoadReduced(load, scale.needed, factor));
                     scale.scratch = MakeFloatPlanes(outputs.size(), ReducedBox(tile, factor));
                 }
             }

@@ -36,7 +36,7 @@ void CombineWithWeights(FloatPlanes& planes, const FloatPlane& weights, const Fu
 } // namespace
 
 void ConvolveWeighted(const PlaneLoader& load, FloatPlanes& outputs, const KernelBank& bank, const FloatPlane& focusMap,
-                      const AbortTester& abortTester)
+                      const AbortTester& abortTester, ReducedPictures* reduced)
 {
     // The weights ride along as one more plane.
     const auto loadWeighted = [&](const IntRect& rect) {
@@ -48,7 +48,7 @@ void ConvolveWeighted(const PlaneLoader& load, FloatPlanes& outputs, const Kerne
     };
     FloatPlanes sums = outputs;
     sums.emplace_back(outputs.front().rect);
-    ConvolveLevelsBySector(loadWeighted, sums, bank, focusMap, abortTester);
+    ConvolveLevelsBySector(loadWeighted, sums, bank, focusMap, abortTester, reduced);
 
     CombineWithWeights(outputs, sums.back(), [](float sum, float weight) { return weight > 1e-7F ? sum / weight : 0; });
 }

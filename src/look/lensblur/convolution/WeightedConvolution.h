@@ -7,7 +7,7 @@
 
 /// As `ConvolveLevelsBySector`, but a mean of the pixels by their weights.
 void ConvolveWeighted(const PlaneLoader& load, FloatPlanes& outputs, const KernelBank& bank, const FloatPlane& focusMap,
-                      const AbortTester& abortTester);
+                      const AbortTester& abortTester, ReducedPictures* reduced = nullptr);
 
 /// Takes the outputs back towards the sources by what their pixels lack of the full weight.
 void CompositeOverSource(const FloatPlanes& sources, FloatPlanes& outputs, const FloatPlane& focusMap);
