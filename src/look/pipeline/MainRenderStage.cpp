@@ -7,11 +7,34 @@ RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockCont
     if (context.blockIndex == 0 && m_data.blurPreviewMode == BokehPreviewMode::Picture)
         m_sequence = m_buildSequence(context, m_data);
 
-    // A look that reads neighbours renders each tile's margin as well, and small tiles would repeat too much of it.
-    const int tiles = m_sequence.IsPointwise() ? PointwiseTileCount(partCount) : partCount;
-    return MakeTileTasks(tiles, context, [this, &context](OVImageBuffer& tile, ProgressUpdateSink& progress) {
-        RenderTile(context, tile, progress);
-    });
+    if (m_sequence.IsPointwise()) {
+        return MakeTileTasks(PointwiseTileCount(partCount), context,
+                             [this, &context](OVImageBuffer& tile, ProgressUpdateSink& progress) {
+                                 RenderTile(context, tile, progress, Spread());
+                             });
+    }
+
+    // A look that reads neighbours renders each tile's margin as well, and holds the tile with its margin as floats.
+    // The tiles are rendered one after the other, each on every core, so that only one is held at a time. How the
+    // picture is cut is kept, for the smoothing of clarity and the blurs see as far as the tile's margin.
+    RenderTaskList tasks;
+    if (!context.outputView)
+        return tasks;
+    const int tileCount = IsWideLookMargin(*context.params, context.imageRect) ? 1 : partCount;
+    auto tiles = std::make_shared<std::vector<IntRect>>();
+    for (const IntRect& piece : context.outputView->rect.DivideIntoSquares(tileCount)) {
+        if (!piece.IsEmpty())
+            tiles->push_back(piece);
+    }
+    tasks.push_back(MakeRenderTask(context, [this, &context, tiles, partCount](ProgressUpdateSink& progress) {
+        const double share = 1.0 / double(tiles->size());
+        for (std::size_t i = 0; i < tiles->size(); ++i) {
+            OVImageBuffer tile(*context.outputView, (*tiles)[i]);
+            ProgressRange tileProgress(&progress, double(i) * share, double(i + 1) * share);
+            RenderTile(context, tile, tileProgress, Spread(partCount));
+        }
+    }));
+    return tasks;
 }
 
 IntRect MainRenderStage::InputRectFor(const IntRect& outputRect, const RenderBlockContext& context) const
@@ -19,8 +42,8 @@ IntRect MainRenderStage::InputRectFor(const IntRect& outputRect, const RenderBlo
     return outputRect.Expanded(LookMargin(*context.params, context.imageRect));
 }
 
-void MainRenderStage::RenderTile(const RenderBlockContext& context, OVImageBuffer& tile,
-                                 ProgressUpdateSink& progress) const
+void MainRenderStage::RenderTile(const RenderBlockContext& context, OVImageBuffer& tile, ProgressUpdateSink& progress,
+                                 const Spread& spread) const
 {
     const BlurredPlanes& planes = m_data.blurChannelPlanes;
     const auto load = [&](OVImageBuffer& color) {
@@ -37,5 +60,5 @@ void MainRenderStage::RenderTile(const RenderBlockContext& context, OVImageBuffe
     }
 
     const IntRect area = InputRectFor(tile.rect, context).Intersection(available);
-    m_sequence.Render(load, area, tile, *context.abortTester, progress);
+    m_sequence.Render(load, area, tile, *context.abortTester, progress, spread);
 }
