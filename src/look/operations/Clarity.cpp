@@ -131,8 +131,8 @@ void AddLocalContrast(const ClaritySettings& settings, float radius, OVImageBuff
 {
     const IntRect rect = image.rect;
     const Feedback feedback(radius, settings.rangeSigma);
-    Plane smoothed(rect);
-    Plane downWeights(rect);
+    Plane smoothed(spread.FloatImage(PixelOrganization::Data(), rect));
+    Plane downWeights(spread.FloatImage(PixelOrganization::Data(), rect));
 
     const int blocks = (rect.Width() + kColumnBlock - 1) / kColumnBlock;
     const auto eachColumnBlock = [&](const std::function<void(const IntRect& columns)>& work) {

@@ -123,7 +123,7 @@ void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const Abort
     overRows([](OVImageBuffer& part) { PremultiplyAlpha(part); });
     if (image.organization.hasAlpha)
         image.organization.alphaKind = AlphaKind::Premultiplied;
-    OVImageBuffer blurred(image.organization, image.rect, sizeof(float));
+    OVImageBuffer blurred = spread.FloatImage(image.organization, image.rect);
 
     if (settings.halation)
         ApplyHalation(*settings.halation, image, blurred, abortTester, spread);

@@ -100,3 +100,10 @@ void Spread::OverRows(const IntRect& rect, int grain, const std::function<void(c
         work({rect.left, rect.top + first, rect.right, rect.top + last});
     });
 }
+
+OVImageBuffer Spread::FloatImage(const PixelOrganization& layout, const IntRect& rect) const
+{
+    if (!m_store)
+        return {layout, rect, sizeof(float)};
+    return {layout, rect, sizeof(float), [this](std::size_t size) { return m_store->Take(size); }};
+}

@@ -10,12 +10,13 @@ namespace {
 /// 192 KB of RGB floats, which fits the second-level cache; wide, so that memory is read in long runs.
 constexpr Vector2<int> kPatchSize(512, 32);
 
-/// An image that no step uses costs nothing, for its memory is never touched.
-LookImages AllocateImages(const PixelOrganization& color, const IntRect& rect)
+/// An image that no step uses costs nothing, for its memory is never touched; the copies for the output intensity are
+/// therefore not taken from the planes that `spread` keeps, where they would hold on to memory that was touched.
+LookImages AllocateImages(const PixelOrganization& color, const IntRect& rect, const Spread& spread)
 {
     const auto gray = PixelOrganization::Gray(color.hasAlpha);
     constexpr int kBytes = sizeof(float);
-    return {{color, rect, kBytes}, {gray, rect, kBytes}, {color, rect, kBytes}, {gray, rect, kBytes}};
+    return {spread.FloatImage(color, rect), spread.FloatImage(gray, rect), {color, rect, kBytes}, {gray, rect, kBytes}};
 }
 
 /// Views of the images at `patch`; with `reuse`, of their top left corner, given the coordinates of the patch.
@@ -46,8 +47,9 @@ void LookSequence::Render(const Loader& load, const IntRect& area, OVImageBuffer
                           ProgressUpdateSink& progress, const Spread& spread) const
 {
     const bool onePatchAtATime = m_passes.size() == 1;
-    LookImages images = AllocateImages(tile.organization, onePatchAtATime ? IntRect({0, 0}, kPatchSize) : area);
     const Spread patches = onePatchAtATime ? Spread() : spread;
+    LookImages images =
+        AllocateImages(tile.organization, onePatchAtATime ? IntRect({0, 0}, kPatchSize) : area, patches);
 
     const double share = 1.0 / double(m_passes.size());
     double done = 0;

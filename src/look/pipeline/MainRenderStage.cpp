@@ -2,6 +2,16 @@
 
 #include "look/operations/LookMargin.h"
 
+#include <atomic>
+
+namespace {
+
+/// Threads that share a tile of a look that reads neighbours. Fewer tiles at a time hold less memory; more threads on
+/// one tile wait more often for the slowest of them.
+constexpr int kThreadsPerTile = 7;
+
+} // namespace
+
 RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockContext& context)
 {
     if (context.blockIndex == 0 && m_data.blurPreviewMode == BokehPreviewMode::Picture)
@@ -15,8 +25,8 @@ RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockCont
     }
 
     // A look that reads neighbours renders each tile's margin as well, and holds the tile with its margin as floats.
-    // The tiles are rendered one after the other, each on every core, so that only one is held at a time. How the
-    // picture is cut is kept, for the smoothing of clarity and the blurs see as far as the tile's margin.
+    // A few tiles are rendered at a time, each spread over a share of the cores, so that only those few are held at
+    // once. How the picture is cut is kept, for the smoothing of clarity and the blurs see as far as the tile's margin.
     RenderTaskList tasks;
     if (!context.outputView)
         return tasks;
@@ -26,14 +36,19 @@ RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockCont
         if (!piece.IsEmpty())
             tiles->push_back(piece);
     }
-    tasks.push_back(MakeRenderTask(context, [this, &context, tiles, partCount](ProgressUpdateSink& progress) {
-        const double share = 1.0 / double(tiles->size());
-        for (std::size_t i = 0; i < tiles->size(); ++i) {
-            OVImageBuffer tile(*context.outputView, (*tiles)[i]);
-            ProgressRange tileProgress(&progress, double(i) * share, double(i + 1) * share);
-            RenderTile(context, tile, tileProgress, Spread(partCount));
-        }
-    }));
+    const int lanes = std::clamp(partCount / kThreadsPerTile, 1, int(tiles->size()));
+    const Spread spread(partCount / lanes, std::make_shared<PlaneStore>());
+    auto next = std::make_shared<std::atomic<int>>(0);
+    for (int lane = 0; lane < lanes; ++lane) {
+        tasks.push_back(MakeRenderTask(context, [this, &context, tiles, next, spread](ProgressUpdateSink& progress) {
+            const double share = 1.0 / double(tiles->size());
+            for (int i = (*next)++; i < int(tiles->size()); i = (*next)++) {
+                OVImageBuffer tile(*context.outputView, (*tiles)[i]);
+                ProgressRange tileProgress(&progress, double(i) * share, double(i + 1) * share);
+                RenderTile(context, tile, tileProgress, spread);
+            }
+        }));
+    }
     return tasks;
 }
 
