@@ -8,8 +8,9 @@ namespace {
 /// Wider than any picture, and small enough to add to its coordinates.
 constexpr int kLargestMargin = 1 << 24;
 
-/// Of the mean side. The widest factory looks reach about half as far.
-constexpr float kWideMarginShare = 0.25F;
+/// Of the mean side. The widest factory looks reach 0.087 of it; at this share, tiles of 15 parts render nearly four
+/// times the picture's pixels, and one tile is cheaper.
+constexpr float kWideMarginShare = 0.12F;
 
 } // namespace
 
