@@ -121,9 +121,8 @@ TEST_F(SharedWork, BlursClarityAndFocusComeOutTheSame)
                 GaussianBlur(image, image, 6.5, abortTester, edges, spread);
             });
         }
-        ExpectSameBits(source, [&](OVImageBuffer& image, const Spread& spread) {
-            ApplyFocus(focus, image, abortTester, spread);
-        });
+        ExpectSameBits(
+            source, [&](OVImageBuffer& image, const Spread& spread) { ApplyFocus(focus, image, abortTester, spread); });
         if (source.organization.colorChannels == 3) {
             ExpectSameBits(source, [&](OVImageBuffer& image, const Spread& spread) {
                 ApplyClarity(clarity, image, abortTester, spread);
