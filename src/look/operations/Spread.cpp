@@ -82,11 +82,12 @@ void Spread::operator()(int count, int grain, const std::function<void(int first
     QThreadPool& pool = *QThreadPool::globalInstance();
     static const char handOver = 0; // Marks the start of a helper, for the thread sanitiser.
     for (int helper = 1, helpers = std::min(m_threads, pieces); helper < helpers; ++helper) {
-        MarkHandOver(&handOver);
-        pool.start([shared] {
+        std::function<void()> help = [shared] {
             MarkTakeOver(&handOver);
             shared->RunRemaining();
-        });
+        };
+        MarkHandOver(&handOver);
+        pool.start(std::move(help));
     }
     shared->RunRemaining();
     shared->Wait();
