@@ -218,8 +218,8 @@ void ApplyClarity(const ClaritySettings& settings, OVImageBuffer& image, const A
 {
     if (image.rect.IsEmpty())
         return;
-    HWY_DYNAMIC_DISPATCH(AddLocalContrast)
-    (settings, ClaritySmoothingRadius(settings, image.rect), image, abortTester, spread);
+    const float radius = ClaritySmoothingRadius(settings, image.rect);
+    HWY_DYNAMIC_DISPATCH(AddLocalContrast)(settings, radius, image, abortTester, spread);
 }
 
 #endif

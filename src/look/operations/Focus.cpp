@@ -136,8 +136,8 @@ void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const Abort
     if (settings.sharpening) {
         GaussianBlur(image, blurred, settings.sharpening->sigma, abortTester, BlurEdges::Replicate, spread);
         overRows([&](OVImageBuffer& part) {
-            HWY_DYNAMIC_DISPATCH(UnsharpMask)
-            (*settings.sharpening, OVImageBuffer(blurred, part.rect), part, abortTester);
+            const OVImageBuffer blur(blurred, part.rect);
+            HWY_DYNAMIC_DISPATCH(UnsharpMask)(*settings.sharpening, blur, part, abortTester);
         });
     }
     overRows([](OVImageBuffer& part) { UnpremultiplyAlpha(part); });
