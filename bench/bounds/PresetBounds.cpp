@@ -1,7 +1,8 @@
 // Renders a 24-megapixel photograph in bulk mode with the heaviest factory looks, then with presets at the extremes of
 // the controls and beyond, and prints each run's time, processor time and peak memory as a multiple of the heaviest
 // factory look's, measured in the same run, beside the multiples measured while the lens blur convolved every kernel
-// on the full picture. Each render is the best of its repeats, three unless told otherwise; the peak is the largest.
+// on the full picture (and, for the last, while every tile of a look that reads neighbours held its whole margin at
+// once). Each render is the best of its repeats, three unless told otherwise; the peak is the largest.
 //
 //     preset_bounds [--keep FOLDER] [--repeats N]
 
@@ -41,7 +42,7 @@ struct Ratios {
 struct Extreme {
     const char* name;
     LookValues values;
-    Ratios before; ///< While the lens blur convolved every kernel on the full picture.
+    Ratios before; ///< While the lens blur convolved every kernel on the full picture, or every tile held its margin.
 };
 
 /// Presets as a file can hold them, among them those that once took minutes and gigabytes.
@@ -68,6 +69,14 @@ std::vector<Extreme> Extremes()
           {SharpenRadius, 1e6},
           {GrainStrength, 1e6}},
          {1.16, 3.39}},
+        {"halation and focus just short of one tile",
+         {{HalationOpacity, 100},
+          {HalationSpread, 100},
+          {BlurOpacity, 100},
+          {BlurRadius, 25},
+          {SharpenAmount, 100},
+          {SharpenRadius, 100}},
+         {0.43, 1.24}},
     };
 }
 

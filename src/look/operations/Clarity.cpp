@@ -1,6 +1,7 @@
 #include "look/operations/Clarity.h"
 
 #include "look/operations/LookValues.h"
+#include "look/operations/Spread.h"
 #include "ovlib/image/Image.h"
 
 #include <numbers>
@@ -42,22 +43,22 @@ private:
     float m_scale;
 };
 
-/// Writes the brightness, and for each row the feedback of the step to the row below (the last: above).
-void MeasureBrightness(const OVImageBuffer& image, const Feedback& feedback, Plane& brightness, Plane& downWeights,
-                       const AbortTester& abortTester)
+/// Writes the brightness, and for each row the feedback of the step to the row below (the last: above), for the
+/// columns of `columns`.
+void MeasureBrightness(const OVImageBuffer& image, const IntRect& columns, const Feedback& feedback, Plane& brightness,
+                       Plane& downWeights, const AbortTester& abortTester)
 {
-    const IntRect& rect = image.rect;
-    for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int y = columns.top; y < columns.bottom; ++y) {
         abortTester.ThrowIfAborted();
-        for (const Run run : Runs(RowOf(rect, y))) {
+        for (const Run run : Runs(RowOf(columns, y))) {
             const Floats here = Brightness(LoadRgb(image, run));
             StoreChannel(here, brightness, run);
-            if (y == rect.top)
+            if (y == columns.top)
                 continue;
             const Run above{run.x, y - 1, run.count};
             const Floats weight = feedback.Between(LoadChannel(brightness, above), here);
             StoreChannel(weight, downWeights, above);
-            if (y == rect.bottom - 1)
+            if (y == columns.bottom - 1)
                 StoreChannel(weight, downWeights, run);
         }
     }
@@ -101,17 +102,17 @@ void SmoothAcross(Plane rows, const Feedback& feedback, Plane weights)
         step(x, x + 1);
 }
 
-void PullRowTowards(Plane& plane, int y, int neighbourY, const float* weights)
+void PullRowTowards(Plane& plane, int left, int right, int y, int neighbourY, const float* weights)
 {
-    float* row = plane.At(plane.rect.left, y);
-    const float* neighbour = plane.At(plane.rect.left, neighbourY);
-    for (int x = 0, width = plane.Width(); x < width; ++x)
+    float* row = plane.At(left, y);
+    const float* neighbour = plane.At(left, neighbourY);
+    for (int x = 0, width = right - left; x < width; ++x)
         row[x] += weights[x] * (neighbour[x] - row[x]);
 }
 
-void AddDetail(float gain, const Plane& smoothed, OVImageBuffer& image, int y)
+void AddDetail(float gain, const Plane& smoothed, OVImageBuffer& image, const IntRect& columns, int y)
 {
-    for (const Run run : Runs(RowOf(image.rect, y))) {
+    for (const Run run : Runs(RowOf(columns, y))) {
         const Rgb color = LoadRgb(image, run);
         const Floats l = Brightness(color);
         const Floats detail = (gain * -0.3F * l + 1.2F * gain) *
@@ -120,29 +121,53 @@ void AddDetail(float gain, const Plane& smoothed, OVImageBuffer& image, int y)
     }
 }
 
+/// Columns are shared out in blocks of this many, whole cache lines of every row.
+constexpr int kColumnBlock = 64;
+
+/// The smoothing runs down and up every column, and across every row before that. Rows go their own way across, and
+/// columns up and down, so each is shared out whole and the result is the same however it is shared.
 void AddLocalContrast(const ClaritySettings& settings, float radius, OVImageBuffer& image,
-                      const AbortTester& abortTester)
+                      const AbortTester& abortTester, const Spread& spread)
 {
     const IntRect rect = image.rect;
     const Feedback feedback(radius, settings.rangeSigma);
-    Plane smoothed(rect);
-    Plane downWeights(rect);
-    const Plane acrossWeights({0, 0, rect.Width(), kRowGroup});
-    MeasureBrightness(image, feedback, smoothed, downWeights, abortTester);
+    Plane smoothed(spread.FloatImage(PixelOrganization::Data(), rect));
+    Plane downWeights(spread.FloatImage(PixelOrganization::Data(), rect));
 
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        abortTester.ThrowIfAborted();
-        if ((y - rect.top) % kRowGroup == 0)
+    const int blocks = (rect.Width() + kColumnBlock - 1) / kColumnBlock;
+    const auto eachColumnBlock = [&](const std::function<void(const IntRect& columns)>& work) {
+        spread(blocks, 1, [&](int first, int last) {
+            work({rect.left + first * kColumnBlock, rect.top, std::min(rect.left + last * kColumnBlock, rect.right),
+                  rect.bottom});
+        });
+    };
+
+    eachColumnBlock([&](const IntRect& columns) {
+        MeasureBrightness(image, columns, feedback, smoothed, downWeights, abortTester);
+    });
+
+    const int groups = (rect.Height() + kRowGroup - 1) / kRowGroup;
+    spread(groups, 4, [&](int first, int last) {
+        const Plane acrossWeights({0, 0, rect.Width(), kRowGroup});
+        for (int group = first; group < last; ++group) {
+            abortTester.ThrowIfAborted();
+            const int y = rect.top + group * kRowGroup;
             SmoothAcross(Plane(smoothed, {rect.left, y, rect.right, y + kRowGroup}), feedback, acrossWeights);
-        if (y > rect.top)
-            PullRowTowards(smoothed, y, y - 1, downWeights.At(rect.left, y));
-    }
-    for (int y = rect.bottom - 1; y >= rect.top; --y) {
-        abortTester.ThrowIfAborted();
-        if (y < rect.bottom - 1)
-            PullRowTowards(smoothed, y, y + 1, downWeights.At(rect.left, y + 1));
-        AddDetail(settings.gain, smoothed, image, y);
-    }
+        }
+    });
+
+    eachColumnBlock([&](const IntRect& columns) {
+        for (int y = rect.top + 1; y < rect.bottom; ++y) {
+            abortTester.ThrowIfAborted();
+            PullRowTowards(smoothed, columns.left, columns.right, y, y - 1, downWeights.At(columns.left, y));
+        }
+        for (int y = rect.bottom - 1; y >= rect.top; --y) {
+            abortTester.ThrowIfAborted();
+            if (y < rect.bottom - 1)
+                PullRowTowards(smoothed, columns.left, columns.right, y, y + 1, downWeights.At(columns.left, y + 1));
+            AddDetail(settings.gain, smoothed, image, columns, y);
+        }
+    });
 }
 
 } // namespace
@@ -188,11 +213,13 @@ float ClaritySmoothingRadius(const ClaritySettings& settings, const IntRect& buf
     return std::clamp(MeanSide(buffer) * settings.radiusUnits / 1500, 0.1F, 200.F);
 }
 
-void ApplyClarity(const ClaritySettings& settings, OVImageBuffer& image, const AbortTester& abortTester)
+void ApplyClarity(const ClaritySettings& settings, OVImageBuffer& image, const AbortTester& abortTester,
+                  const Spread& spread)
 {
     if (image.rect.IsEmpty())
         return;
-    HWY_DYNAMIC_DISPATCH(AddLocalContrast)(settings, ClaritySmoothingRadius(settings, image.rect), image, abortTester);
+    const float radius = ClaritySmoothingRadius(settings, image.rect);
+    HWY_DYNAMIC_DISPATCH(AddLocalContrast)(settings, radius, image, abortTester, spread);
 }
 
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameworkLib/render/RenderBlockContext.h"
+#include "look/operations/Spread.h"
 
 #include <optional>
 
@@ -17,5 +18,6 @@ struct ClaritySettings {
 float ClaritySmoothingRadius(const ClaritySettings& settings, const IntRect& buffer);
 
 /// Strengthens or softens local contrast: the difference between an RGB image's brightness and an edge-aware
-/// smoothing of it (a recursive domain-transform filter).
-void ApplyClarity(const ClaritySettings& settings, OVImageBuffer& image, const AbortTester& abortTester);
+/// smoothing of it (a recursive domain-transform filter). The work is shared out by `spread`, with the same result.
+void ApplyClarity(const ClaritySettings& settings, OVImageBuffer& image, const AbortTester& abortTester,
+                  const Spread& spread = Spread());

@@ -110,22 +110,39 @@ std::optional<FocusSettings> FocusSettings::From(const RenderBlockContext& conte
     return settings;
 }
 
-void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const AbortTester& abortTester)
+void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const AbortTester& abortTester,
+                const Spread& spread)
 {
-    PremultiplyAlpha(image);
-    OVImageBuffer blurred(image.organization, image.rect, sizeof(float));
+    constexpr int kRowsAtOnce = 16;
+    const auto overRows = [&](const auto& work) {
+        spread.OverRows(image.rect, kRowsAtOnce, [&](const IntRect& band) {
+            OVImageBuffer part(image, band);
+            work(part);
+        });
+    };
+    overRows([](OVImageBuffer& part) { PremultiplyAlpha(part); });
+    if (image.organization.hasAlpha)
+        image.organization.alphaKind = AlphaKind::Premultiplied;
+    OVImageBuffer blurred = spread.FloatImage(image.organization, image.rect);
 
     if (settings.halation)
-        ApplyHalation(*settings.halation, image, blurred, abortTester);
+        ApplyHalation(*settings.halation, image, blurred, abortTester, spread);
     if (settings.softFocus) {
-        GaussianBlur(image, blurred, settings.softFocus->sigma, abortTester);
-        HWY_DYNAMIC_DISPATCH(MixInBlur)(*settings.softFocus, blurred, image, abortTester);
+        GaussianBlur(image, blurred, settings.softFocus->sigma, abortTester, BlurEdges::Replicate, spread);
+        overRows([&](OVImageBuffer& part) {
+            HWY_DYNAMIC_DISPATCH(MixInBlur)(*settings.softFocus, OVImageBuffer(blurred, part.rect), part, abortTester);
+        });
     }
     if (settings.sharpening) {
-        GaussianBlur(image, blurred, settings.sharpening->sigma, abortTester);
-        HWY_DYNAMIC_DISPATCH(UnsharpMask)(*settings.sharpening, blurred, image, abortTester);
+        GaussianBlur(image, blurred, settings.sharpening->sigma, abortTester, BlurEdges::Replicate, spread);
+        overRows([&](OVImageBuffer& part) {
+            const OVImageBuffer blur(blurred, part.rect);
+            HWY_DYNAMIC_DISPATCH(UnsharpMask)(*settings.sharpening, blur, part, abortTester);
+        });
     }
-    UnpremultiplyAlpha(image);
+    overRows([](OVImageBuffer& part) { UnpremultiplyAlpha(part); });
+    if (image.organization.hasAlpha)
+        image.organization.alphaKind = AlphaKind::Straight;
 }
 
 #endif

@@ -27,4 +27,6 @@ struct FocusSettings {
 };
 
 /// Adds halation to a grey or RGB image, softens it and sharpens it.
-void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const AbortTester& abortTester);
+/// The work is shared out by `spread`, with the same result.
+void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const AbortTester& abortTester,
+                const Spread& spread = Spread());

@@ -72,13 +72,21 @@ private:
     std::vector<double> m_samples;
 };
 
-void BlurRows(LineFilter& filter, const OVImageBuffer& source, OVImageBuffer& destination,
+/// How many rows `BlurRows` filters at once.
+int RowsAtOnce(const OVImageBuffer& image)
+{
+    return kLines / image.pixelStep;
+}
+
+/// Blurs the rows of the groups `first` to `last` of `RowsAtOnce` rows each.
+void BlurRows(LineFilter& filter, const OVImageBuffer& source, OVImageBuffer& destination, int first, int last,
               const AbortTester& abortTester)
 {
     const IntRect rect = source.rect;
     const int channels = source.pixelStep;
-    const int rowsAtOnce = kLines / channels;
-    for (int top = rect.top; top < rect.bottom; top += rowsAtOnce) {
+    const int rowsAtOnce = RowsAtOnce(source);
+    for (int top = rect.top + first * rowsAtOnce; top < std::min(rect.top + last * rowsAtOnce, rect.bottom);
+         top += rowsAtOnce) {
         abortTester.ThrowIfAborted();
 
         // Lines that are left over repeat the last row.
@@ -104,15 +112,17 @@ void BlurRows(LineFilter& filter, const OVImageBuffer& source, OVImageBuffer& de
     }
 }
 
-void BlurColumns(LineFilter& filter, OVImageBuffer& image, const AbortTester& abortTester)
+/// Blurs the columns of the groups `first` to `last` of `kLines` samples each, in place.
+void BlurColumns(LineFilter& filter, OVImageBuffer& image, int first, int last, const AbortTester& abortTester)
 {
     constexpr int kRowsAhead = 16;
     const int height = image.Height();
     const int rowLength = image.Width() * image.pixelStep;
-    for (int first = 0; first < rowLength; first += kLines) {
+    for (int group = first; group < last; ++group) {
         abortTester.ThrowIfAborted();
-        const int count = std::min(kLines, rowLength - first);
-        const auto row = [&](int y) { return image.At<float>(image.rect.left, image.rect.top + y) + first; };
+        const int start = group * kLines;
+        const int count = std::min(kLines, rowLength - start);
+        const auto row = [&](int y) { return image.At<float>(image.rect.left, image.rect.top + y) + start; };
 
         for (int y = 0; y < height; ++y) {
             // The processor does not foresee a walk down the rows.
@@ -127,12 +137,21 @@ void BlurColumns(LineFilter& filter, OVImageBuffer& image, const AbortTester& ab
     }
 }
 
+/// Every line is filtered on its own, so the lines can be shared out in any way and give the same samples.
 void BlurRecursively(const OVImageBuffer& source, OVImageBuffer& destination, double sigma, BlurEdges edges,
-                     int extension, const AbortTester& abortTester)
+                     int extension, const AbortTester& abortTester, const Spread& spread)
 {
-    LineFilter filter(sigma, edges, extension, std::max(source.Width(), source.Height()));
-    BlurRows(filter, source, destination, abortTester);
-    BlurColumns(filter, destination, abortTester);
+    const int longest = std::max(source.Width(), source.Height());
+    const int rowGroups = (source.Height() + RowsAtOnce(source) - 1) / RowsAtOnce(source);
+    spread(rowGroups, 4, [&](int first, int last) {
+        LineFilter filter(sigma, edges, extension, longest);
+        BlurRows(filter, source, destination, first, last, abortTester);
+    });
+    const int columnGroups = (destination.Width() * destination.pixelStep + kLines - 1) / kLines;
+    spread(columnGroups, 2, [&](int first, int last) {
+        LineFilter filter(sigma, edges, extension, longest);
+        BlurColumns(filter, destination, first, last, abortTester);
+    });
 }
 
 /// Mirrors an offset into 0..size - 1, repeating the first position but not the last.
@@ -225,7 +244,7 @@ private:
 } // namespace
 
 void GaussianBlur(const OVImageBuffer& source, OVImageBuffer& destination, double sigma, const AbortTester& abortTester,
-                  BlurEdges edges)
+                  BlurEdges edges, const Spread& spread)
 {
     const FlushDenormals flush;
     if (sigma >= kSmallestRecursiveSigma && std::min(source.Width(), source.Height()) >= kSmallestRecursiveSide) {
@@ -233,7 +252,7 @@ void GaussianBlur(const OVImageBuffer& source, OVImageBuffer& destination, doubl
             edges == BlurEdges::Replicate ? std::max(RoundToInt(6 * sigma), 10) : std::max(RoundToInt(3 * sigma), 3);
         if (extension > kLongestExtension)
             throw std::bad_alloc();
-        HWY_DYNAMIC_DISPATCH(BlurRecursively)(source, destination, sigma, edges, extension, abortTester);
+        HWY_DYNAMIC_DISPATCH(BlurRecursively)(source, destination, sigma, edges, extension, abortTester, spread);
     } else if (sigma >= kSmallestSigma && sigma < kSmallestRecursiveSigma && !source.rect.IsEmpty()) {
         const OVImageBuffer untouched = source.data == destination.data ? source.Clone() : source;
         HWY_DYNAMIC_DISPATCH(GaussianBlurDirect)(untouched, destination, sigma, edges, abortTester);

@@ -38,6 +38,13 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 
+namespace {
+
+/// The fewest rows a thread takes at once in the steps around the blur.
+constexpr int kRowsAtOnce = 16;
+
+} // namespace
+
 HWY_EXPORT(ExtractHighlights);
 HWY_EXPORT(ScreenGlow);
 
@@ -53,12 +60,18 @@ std::optional<HalationSettings> HalationSettings::From(const RenderBlockContext&
 }
 
 void ApplyHalation(const HalationSettings& settings, OVImageBuffer& image, OVImageBuffer& scratch,
-                   const AbortTester& abortTester)
+                   const AbortTester& abortTester, const Spread& spread)
 {
-    HWY_DYNAMIC_DISPATCH(ExtractHighlights)(settings.threshold, image, scratch, abortTester);
-    CopyAlpha(image, scratch);
-    GaussianBlur(scratch, scratch, settings.sigma, abortTester);
-    HWY_DYNAMIC_DISPATCH(ScreenGlow)(settings.opacity, scratch, image, abortTester);
+    spread.OverRows(image.rect, kRowsAtOnce, [&](const IntRect& band) {
+        OVImageBuffer glow(scratch, band);
+        HWY_DYNAMIC_DISPATCH(ExtractHighlights)(settings.threshold, OVImageBuffer(image, band), glow, abortTester);
+        CopyAlpha(OVImageBuffer(image, band), glow);
+    });
+    GaussianBlur(scratch, scratch, settings.sigma, abortTester, BlurEdges::Replicate, spread);
+    spread.OverRows(image.rect, kRowsAtOnce, [&](const IntRect& band) {
+        OVImageBuffer part(image, band);
+        HWY_DYNAMIC_DISPATCH(ScreenGlow)(settings.opacity, OVImageBuffer(scratch, band), part, abortTester);
+    });
 }
 
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameworkLib/render/RenderBlockContext.h"
+#include "look/operations/Spread.h"
 
 #include <optional>
 
@@ -15,4 +16,4 @@ struct HalationSettings {
 
 /// Screens a glow around the highlights of a premultiplied grey or RGB image. `scratch` has its layout and rectangle.
 void ApplyHalation(const HalationSettings& settings, OVImageBuffer& image, OVImageBuffer& scratch,
-                   const AbortTester& abortTester);
+                   const AbortTester& abortTester, const Spread& spread = Spread());

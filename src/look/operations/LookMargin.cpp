@@ -8,6 +8,10 @@ namespace {
 /// Wider than any picture, and small enough to add to its coordinates.
 constexpr int kLargestMargin = 1 << 24;
 
+/// Of the mean side. The widest factory looks reach 0.087 of it; at this share, tiles of 15 parts render nearly four
+/// times the picture's pixels, and one tile is cheaper.
+constexpr float kWideMarginShare = 0.12F;
+
 } // namespace
 
 int LookMargin(const MediaParams& params, const IntRect& imageRect)
@@ -18,6 +22,11 @@ int LookMargin(const MediaParams& params, const IntRect& imageRect)
     if (GetParamInt(params, Key::HalationOpacity) > 0)
         reach += HalationRadius(params, imageRect);
     return std::clamp(SaturateToInt(std::ceil(reach * 4)), 0, kLargestMargin) + 2;
+}
+
+bool IsWideLookMargin(const MediaParams& params, const IntRect& imageRect)
+{
+    return float(LookMargin(params, imageRect)) > MeanSide(imageRect) * kWideMarginShare;
 }
 
 float ClarityRadius(const MediaParams& params, const IntRect& imageRect)

@@ -9,6 +9,10 @@ class MediaParams;
 /// By how much a tile is grown, so that those operations see enough around it. The same at every scale.
 int LookMargin(const MediaParams& params, const IntRect& imageRect);
 
+/// Whether the margin is so wide beside the picture that tiles would mostly render each other's pixels: then the
+/// picture is rendered as one tile. No factory look comes near it.
+bool IsWideLookMargin(const MediaParams& params, const IntRect& imageRect);
+
 /// The allowance for clarity; the radius that clarity really uses is `ClaritySmoothingRadius`.
 float ClarityRadius(const MediaParams& params, const IntRect& imageRect);
 

@@ -94,8 +94,8 @@ private:
     {
         if (!settings)
             return;
-        m_look.AddNeighbourhoodStep([=, abortTester = m_context.abortTester](LookImages& images) {
-            operation(*settings, images.*image, *abortTester);
+        m_look.AddNeighbourhoodStep([=, abortTester = m_context.abortTester](LookImages& images, const Spread& spread) {
+            operation(*settings, images.*image, *abortTester, spread);
         });
     }
 

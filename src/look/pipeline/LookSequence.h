@@ -1,5 +1,6 @@
 #pragma once
 
+#include "look/operations/Spread.h"
 #include "ovlib/image/OVImageBuffer.h"
 #include "ovlib/system/Progress.h"
 
@@ -26,13 +27,14 @@ using LookImage = OVImageBuffer LookImages::*;
 class LookSequence {
 public:
     using Step = std::function<void(LookImages& images)>;
+    using NeighbourhoodStep = std::function<void(LookImages& images, const Spread& spread)>;
     using Loader = std::function<void(OVImageBuffer& color)>;
 
     /// Adds a step whose result for a pixel depends only on that pixel and its position.
     void AddPixelStep(Step step);
 
-    /// Adds a step that is given the tile together with its margin.
-    void AddNeighbourhoodStep(Step step);
+    /// Adds a step that is given the tile together with its margin, and the threads it may share its work with.
+    void AddNeighbourhoodStep(NeighbourhoodStep step);
 
     /// Adds `operation(settings, image)` as a pixel step, if there are settings.
     template <typename Settings, typename Operation>
@@ -49,15 +51,16 @@ public:
     bool IsPointwise() const { return m_passes.size() == 1; }
 
     /// Renders the part of `tile` that lies in `area`, the tile grown by the margin as far as there are pixels.
-    /// `load` fills a float image from anywhere in that area.
+    /// `load` fills a float image from anywhere in that area. A look that reads neighbours shares each pass out by
+    /// `spread`; pixel steps, loading and storing may then run on several threads at once, on different patches.
     void Render(const Loader& load, const IntRect& area, OVImageBuffer& tile, const AbortTester& abortTester,
-                ProgressUpdateSink& progress) const;
+                ProgressUpdateSink& progress, const Spread& spread = Spread()) const;
 
 private:
     /// Pixel steps, and then the step that needs their results all around.
     struct Pass {
         std::vector<Step> pixelSteps;
-        Step neighbourhoodStep;
+        NeighbourhoodStep neighbourhoodStep;
     };
 
     std::vector<Pass> m_passes{1}; ///< The last has pixel steps only.

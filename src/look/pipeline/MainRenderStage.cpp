@@ -2,6 +2,16 @@
 
 #include "look/operations/LookMargin.h"
 
+#include <atomic>
+
+namespace {
+
+/// Threads that share a tile of a look that reads neighbours. Fewer tiles at a time hold less memory; more threads on
+/// one tile wait more often for the slowest of them.
+constexpr int kThreadsPerTile = 7;
+
+} // namespace
+
 RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockContext& context)
 {
     if (context.blockIndex == 0 && m_data.blurPreviewMode == BokehPreviewMode::Picture)
@@ -10,11 +20,39 @@ RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockCont
     if (context.inPlace && !m_sequence.IsPointwise())
         throw RenderException();
 
-    // A look that reads neighbours renders each tile's margin as well, and small tiles would repeat too much of it.
-    const int tiles = m_sequence.IsPointwise() ? PointwiseTileCount(partCount) : partCount;
-    return MakeTileTasks(tiles, context, [this, &context](OVImageBuffer& tile, ProgressUpdateSink& progress) {
-        RenderTile(context, tile, progress);
-    });
+    if (m_sequence.IsPointwise()) {
+        return MakeTileTasks(PointwiseTileCount(partCount), context,
+                             [this, &context](OVImageBuffer& tile, ProgressUpdateSink& progress) {
+                                 RenderTile(context, tile, progress, Spread());
+                             });
+    }
+
+    // A look that reads neighbours renders each tile's margin as well, and holds the tile with its margin as floats.
+    // A few tiles are rendered at a time, each spread over a share of the cores, so that only those few are held at
+    // once. How the picture is cut is kept, for the smoothing of clarity and the blurs see as far as the tile's margin.
+    RenderTaskList tasks;
+    if (!context.outputView)
+        return tasks;
+    const int tileCount = IsWideLookMargin(*context.params, context.imageRect) ? 1 : partCount;
+    auto tiles = std::make_shared<std::vector<IntRect>>();
+    for (const IntRect& piece : context.outputView->rect.DivideIntoSquares(tileCount)) {
+        if (!piece.IsEmpty())
+            tiles->push_back(piece);
+    }
+    const int lanes = std::clamp(partCount / kThreadsPerTile, 1, int(tiles->size()));
+    const Spread spread(partCount / lanes, std::make_shared<PlaneStore>());
+    auto next = std::make_shared<std::atomic<int>>(0);
+    for (int lane = 0; lane < lanes; ++lane) {
+        tasks.push_back(MakeRenderTask(context, [this, &context, tiles, next, spread](ProgressUpdateSink& progress) {
+            const double share = 1.0 / double(tiles->size());
+            for (int i = (*next)++; i < int(tiles->size()); i = (*next)++) {
+                OVImageBuffer tile(*context.outputView, (*tiles)[i]);
+                ProgressRange tileProgress(&progress, double(i) * share, double(i + 1) * share);
+                RenderTile(context, tile, tileProgress, spread);
+            }
+        }));
+    }
+    return tasks;
 }
 
 IntRect MainRenderStage::InputRectFor(const IntRect& outputRect, const RenderBlockContext& context) const
@@ -22,8 +60,8 @@ IntRect MainRenderStage::InputRectFor(const IntRect& outputRect, const RenderBlo
     return outputRect.Expanded(LookMargin(*context.params, context.imageRect));
 }
 
-void MainRenderStage::RenderTile(const RenderBlockContext& context, OVImageBuffer& tile,
-                                 ProgressUpdateSink& progress) const
+void MainRenderStage::RenderTile(const RenderBlockContext& context, OVImageBuffer& tile, ProgressUpdateSink& progress,
+                                 const Spread& spread) const
 {
     const BlurredPlanes& planes = m_data.blurChannelPlanes;
     const auto load = [&](OVImageBuffer& color) {
@@ -40,5 +78,5 @@ void MainRenderStage::RenderTile(const RenderBlockContext& context, OVImageBuffe
     }
 
     const IntRect area = InputRectFor(tile.rect, context).Intersection(available);
-    m_sequence.Render(load, area, tile, *context.abortTester, progress);
+    m_sequence.Render(load, area, tile, *context.abortTester, progress, spread);
 }

@@ -17,7 +17,8 @@ protected:
     {}
 
 private:
-    void RenderTile(const RenderBlockContext& context, OVImageBuffer& tile, ProgressUpdateSink& progress) const;
+    void RenderTile(const RenderBlockContext& context, OVImageBuffer& tile, ProgressUpdateSink& progress,
+                    const Spread& spread) const;
 
     const LookRenderData& m_data;
     SequenceBuilder m_buildSequence;

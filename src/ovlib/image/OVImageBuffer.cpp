@@ -45,6 +45,14 @@ OVImageBuffer::OVImageBuffer(const PixelOrganization& layout, const IntRect& bou
     data = static_cast<unsigned char*>(m_allocation.get());
 }
 
+OVImageBuffer::OVImageBuffer(const PixelOrganization& layout, const IntRect& bounds, int sampleBytes,
+                             const std::function<std::shared_ptr<void>(std::size_t size)>& allocate)
+    : OVImageBuffer(layout, bounds, sampleBytes, nullptr, PaddedRowBytes(layout, bounds, sampleBytes))
+{
+    m_allocation = allocate(ByteCount());
+    data = static_cast<unsigned char*>(m_allocation.get());
+}
+
 OVImageBuffer::OVImageBuffer(const OVImageBuffer& parent, const IntRect& area) : OVImageBuffer(parent)
 {
     rect.Intersect(area);

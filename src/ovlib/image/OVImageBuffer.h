@@ -5,6 +5,7 @@
 #include "ovlib/image/Sample.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -21,6 +22,10 @@ public:
     /// Allocates pixels, without clearing them; rows are padded to 4 bytes. `sampleBytes` is 1, 2 or 4 (float).
     /// Throws `std::bad_alloc`, also for a negative size or a row of more than 2^31 bytes.
     OVImageBuffer(const PixelOrganization& layout, const IntRect& bounds, int sampleBytes);
+
+    /// As above, in memory of at least the given size from `allocate`, which the buffer and its views keep alive.
+    OVImageBuffer(const PixelOrganization& layout, const IntRect& bounds, int sampleBytes,
+                  const std::function<std::shared_ptr<void>(std::size_t size)>& allocate);
 
     /// A view of the part of `area` that lies inside the parent.
     OVImageBuffer(const OVImageBuffer& parent, const IntRect& area);

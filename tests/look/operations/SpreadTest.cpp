@@ -1,0 +1,144 @@
+#include "OperationTest.h"
+
+#include "look/operations/Clarity.h"
+#include "look/operations/Focus.h"
+#include "look/operations/GaussianBlur.h"
+#include "look/operations/Spread.h"
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+TEST(Spread, PiecesCoverTheCountOnceInOrderedRuns)
+{
+    struct Case {
+        int count, grain, threads;
+    };
+    for (const Case& c : {Case{0, 1, 4}, {1, 1, 4}, {7, 1, 1}, {7, 3, 4}, {100, 1, 6}, {1000, 16, 15}, {5, 10, 8}}) {
+        std::vector<std::atomic<int>> seen(std::size_t(c.count));
+        std::mutex mutex;
+        std::vector<std::pair<int, int>> pieces;
+        Spread(c.threads)(c.count, c.grain, [&](int first, int last) {
+            for (int i = first; i < last; ++i)
+                ++seen[std::size_t(i)];
+            const std::scoped_lock lock(mutex);
+            pieces.emplace_back(first, last);
+        });
+        for (const auto& times : seen)
+            EXPECT_EQ(times, 1) << c.count << " " << c.threads;
+        for (const auto& [first, last] : pieces)
+            EXPECT_TRUE(last - first >= std::min(c.grain, c.count) || last == c.count) << first << ".." << last;
+        EXPECT_LE(pieces.size(), std::size_t(std::max(c.count, 1)));
+    }
+}
+
+TEST(Spread, AFailedPieceStopsTheRestAndIsThrownOnceAllHaveFinished)
+{
+    std::atomic<int> running = 0;
+    std::atomic<int> ran = 0;
+    const auto work = [&](int first, int) {
+        ++running;
+        ++ran;
+        if (first == 0)
+            throw std::bad_alloc();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        --running;
+    };
+    EXPECT_THROW(Spread(4)(400, 1, work), std::bad_alloc);
+    EXPECT_EQ(running, 1); // Only the piece that threw never came back.
+    EXPECT_LT(ran, 16);
+}
+
+TEST(PlaneStore, HandsBackWhatATileLetGoOfAndGivesBackBlocksTooSmall)
+{
+    auto store = std::make_unique<PlaneStore>();
+    void* first = nullptr;
+    {
+        const std::shared_ptr<void> block = store->Take(3 << 20);
+        first = block.get();
+        std::memset(block.get(), 1, 3 << 20);
+    }
+    {
+        const std::shared_ptr<void> again = store->Take(1 << 20);
+        EXPECT_EQ(again.get(), first);
+        const std::shared_ptr<void> another = store->Take(1 << 20);
+        EXPECT_NE(another.get(), first);
+    }
+    const std::shared_ptr<void> larger = store->Take(64 << 20);
+    EXPECT_NE(larger.get(), nullptr);
+    store.reset();
+    std::memset(larger.get(), 2, 64 << 20); // Outlives its store.
+}
+
+/// Sharing the work out must not change a single bit, with any instruction set, alpha or none, and in uneven pieces.
+class SharedWork : public OperationTest {
+protected:
+    static void ExpectSameBits(const Image<float>& source, const std::function<void(OVImageBuffer&, const Spread&)>& op)
+    {
+        for (const auto target : hwy::SupportedAndGeneratedTargets()) {
+            hwy::SetSupportedTargetsForTest(target);
+            hwy::GetChosenTarget().Update(target);
+            Image<float> alone(source.Clone());
+            op(alone, Spread());
+            for (const int threads : {3, 8}) {
+                Image<float> shared(source.Clone());
+                op(shared, Spread(threads, std::make_shared<PlaneStore>()));
+                for (int y = source.rect.top; y < source.rect.bottom; ++y) {
+                    ASSERT_EQ(std::memcmp(alone.Row(y).data(), shared.Row(y).data(), alone.Row(y).size_bytes()), 0)
+                        << hwy::TargetName(target) << ", " << threads << " threads, row " << y;
+                }
+            }
+        }
+        hwy::SetSupportedTargetsForTest(0);
+    }
+
+    static std::vector<Image<float>> Sources()
+    {
+        const IntRect rect{-37, 11, 300, 211}; // Neither side a multiple of a piece, a group or a vector.
+        return {Noise(PixelOrganization::RGB(), rect), Noise(PixelOrganization::RGB(true), rect),
+                Noise(PixelOrganization::Gray(false), rect)};
+    }
+};
+
+TEST_F(SharedWork, BlursClarityAndFocusComeOutTheSame)
+{
+    Set({{Key::Clarity, 60},
+         {Key::HalationOpacity, 60},
+         {Key::HalationSpread, 40.0},
+         {Key::BlurOpacity, 50},
+         {Key::BlurRadius, 30.0},
+         {Key::BlurLens, 40},
+         {Key::SharpenAmount, 40.0}});
+    const ClaritySettings clarity = ClaritySettings::From(params).value();
+    const FocusSettings focus = FocusSettings::From(context).value();
+    ASSERT_TRUE(focus.halation && focus.softFocus && focus.sharpening);
+
+    for (const Image<float>& source : Sources()) {
+        for (const BlurEdges edges : {BlurEdges::Replicate, BlurEdges::Zero}) {
+            ExpectSameBits(source, [&](OVImageBuffer& image, const Spread& spread) {
+                GaussianBlur(image, image, 6.5, abortTester, edges, spread);
+            });
+        }
+        ExpectSameBits(
+            source, [&](OVImageBuffer& image, const Spread& spread) { ApplyFocus(focus, image, abortTester, spread); });
+        if (source.organization.colorChannels == 3) {
+            ExpectSameBits(source, [&](OVImageBuffer& image, const Spread& spread) {
+                ApplyClarity(clarity, image, abortTester, spread);
+            });
+        }
+    }
+}
+
+TEST_F(SharedWork, ACancelledRenderStopsEveryThread)
+{
+    Set({{Key::Clarity, 60}});
+    Image<float> image = Noise(PixelOrganization::RGB(), {0, 0, 400, 300});
+    abortTester.Abort();
+    EXPECT_THROW(ApplyClarity(ClaritySettings::From(params).value(), image, abortTester, Spread(6)),
+                 RenderAbortException);
+    EXPECT_THROW(GaussianBlur(image, image, 20, abortTester, BlurEdges::Replicate, Spread(6)), RenderAbortException);
+}
+
+} // namespace
