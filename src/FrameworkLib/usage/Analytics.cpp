@@ -101,7 +101,9 @@ void Analytics::disableAndClear()
     m_recording = false;
     m_uploader.reset();
     m_pending.clear();
-    for (const QString& path : ListReportFiles(m_reportsFolder))
+    // Where the reports wait now: the recorder may have been made before the user folder moved, or before there was
+    // a client id to give it a folder at all.
+    for (const QString& path : ListReportFiles(ReportsFolder()))
         QFile::remove(path);
 }
 
