@@ -1,5 +1,6 @@
 #include "FrameworkLib/render/PixelRecycler.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
