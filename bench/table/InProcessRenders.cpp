@@ -36,22 +36,24 @@ void SetUpLook()
     SetRenderPipelineFactory(CreateLookPipeline);
 }
 
-/// Renders the look and converts it to 8-bit sRGB; null after a failure.
+/// Renders the look and converts it to 8-bit sRGB, in memory kept from render to render as the cache keeps it for
+/// previews; null after a failure.
 std::shared_ptr<OVImageBuffer> RenderForScreen(const std::shared_ptr<OVImageBuffer>& source, const LookValues& look,
                                                int parts)
 {
+    static PixelRecycler recycler(std::size_t{128} << 20);
     RenderJob job;
     job.partCount = parts;
     job.requestKind = 3; // the preview at its fit size
     job.SetFrames(source->rect, source->rect);
     job.source = source;
     job.params = ToParams(look);
-    const auto rendered = RenderFilterImage(job, source->rect);
+    const auto rendered = RenderFilterImage(job, source->rect, nullptr, &recycler);
     if (!rendered)
         return nullptr;
     const PixelOrganization screen = PixelOrganization::RGB(false, ColorSpaceId::SRGB);
     return RenderOutputImage(rendered, rendered->rect, job.requestKind, 255, screen, ColorManager::GetProfile(screen),
-                             parts);
+                             parts, nullptr, &recycler);
 }
 
 template <typename Work>

@@ -7,6 +7,13 @@
 
 #include <QThread>
 
+namespace {
+
+/// A look and a screen image or two of a full-screen 3840 x 2160 preview.
+constexpr std::size_t kKeptPreviewBytes = std::size_t{128} << 20;
+
+} // namespace
+
 bool NeedsRendering(const MediaParams& params)
 {
     return std::any_of(params.Values().keyBegin(), params.Values().keyEnd(), [](FourCC key) {
@@ -15,8 +22,14 @@ bool NeedsRendering(const MediaParams& params)
 }
 
 JobRunner::JobRunner(ImageStore& store, bool highDensity, std::function<void()> onOutOfMemory)
-    : m_store(store), m_loader(store, highDensity), m_onOutOfMemory(std::move(onOutOfMemory))
+    : m_store(store), m_loader(store, highDensity), m_onOutOfMemory(std::move(onOutOfMemory)),
+      m_previewPixels(kKeptPreviewBytes)
 {}
+
+PixelRecycler* JobRunner::PreviewPixels(JobKind kind) const
+{
+    return kind == JobKind::Preview || kind == JobKind::FitPreview ? &m_previewPixels : nullptr;
+}
 
 std::shared_ptr<OVImageBuffer> JobRunner::Run(const MediaItemPtr& item, const MediaCacheJob& job,
                                               const std::shared_ptr<ProgressAbortDelegate>& delegate)
@@ -36,8 +49,10 @@ std::shared_ptr<OVImageBuffer> JobRunner::Run(const MediaItemPtr& item, const Me
         else
             image = Produce(request);
     });
-    if (result == OVResult::OutOfMemory)
+    if (result == OVResult::OutOfMemory) {
+        m_previewPixels.Clear();
         m_onOutOfMemory();
+    }
 
     // A view shows that something went wrong; an export must fail rather than write a stand-in over a photograph.
     const bool showsFailure = job.kind != JobKind::Export && job.kind != JobKind::PreloadSource;
@@ -138,7 +153,7 @@ std::shared_ptr<OVImageBuffer> JobRunner::Produce(const LoadRequest& request)
         look.delegate = request.delegate;
         look.source = std::move(working.image);
         look.selectionMask = working.mask;
-        working.image = RenderFilterImage(std::move(look), target, &result);
+        working.image = RenderFilterImage(std::move(look), target, &result, PreviewPixels(job.kind));
         result.ThrowIfNotSucceeded();
     }
     request.delegate->ThrowIfAborted();
@@ -164,9 +179,9 @@ std::shared_ptr<OVImageBuffer> JobRunner::Convert(const CachedImage& working, co
     const int sourceMax = source.maxValue <= 0 || source.maxValue == kMaxValue15 ? source.maxValue
                           : source.maxValue <= kMaxValue8                        ? kMaxValue8
                                                                                  : kMaxValue16;
-    auto image =
-        RenderOutputImage(working.image, working.renderRect, static_cast<int>(job.kind),
-                          job.maxOutputValue > 0 ? job.maxOutputValue : sourceMax, output, profile, partCount, result);
+    auto image = RenderOutputImage(working.image, working.renderRect, static_cast<int>(job.kind),
+                                   job.maxOutputValue > 0 ? job.maxOutputValue : sourceMax, output, profile, partCount,
+                                   result, PreviewPixels(job.kind));
     if (image)
         image->isThumbnail = working.image->isThumbnail;
     return image;

@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/cache/ImageLoader.h"
 #include "FrameworkLib/cache/MediaCache.h"
+#include "FrameworkLib/render/PixelRecycler.h"
 
 /// Whether a set holds anything but its own names and flags.
 bool NeedsRendering(const MediaParams& params);
@@ -36,7 +37,12 @@ private:
                      SourceFormat& format);
     std::shared_ptr<OVImageBuffer> Produce(const LoadRequest& request);
 
+    /// The memory of the previews' looks and screen images, null for other kinds: while a slider moves, each render
+    /// is the size of the one before, whose memory is free again once its picture has been replaced on the screen.
+    PixelRecycler* PreviewPixels(JobKind kind) const;
+
     ImageStore& m_store;
     ImageLoader m_loader;
     std::function<void()> m_onOutOfMemory;
+    mutable PixelRecycler m_previewPixels;
 };

@@ -20,7 +20,8 @@ std::shared_ptr<RenderPipeline> CreateRenderPipeline()
     return Factory() ? Factory()() : nullptr;
 }
 
-std::shared_ptr<OVImageBuffer> RenderFilterImage(RenderJob job, const IntRect& outputRect, OVResult* result)
+std::shared_ptr<OVImageBuffer> RenderFilterImage(RenderJob job, const IntRect& outputRect, OVResult* result,
+                                                 PixelRecycler* recycler)
 {
     const auto prepare = [&] {
         job.orientation = 1;
@@ -30,9 +31,15 @@ std::shared_ptr<OVImageBuffer> RenderFilterImage(RenderJob job, const IntRect& o
         const bool inPlace = pipeline && pipeline->RendersInPlace(job.params) && job.source.use_count() == 1 &&
                              job.source->OwnsPixelsAlone() && job.source->rect == outputRect &&
                              job.sourceRect == job.targetRect && !job.selectionMask;
-        job.output = inPlace ? job.source
-                             : std::make_shared<OVImageBuffer>(job.source->organization, outputRect,
-                                                               job.source->bytesPerChannel);
+        if (inPlace)
+            job.output = job.source;
+        else if (recycler)
+            job.output =
+                std::make_shared<OVImageBuffer>(job.source->organization, outputRect, job.source->bytesPerChannel,
+                                                [recycler](std::size_t size) { return recycler->Allocate(size); });
+        else
+            job.output =
+                std::make_shared<OVImageBuffer>(job.source->organization, outputRect, job.source->bytesPerChannel);
         return pipeline;
     };
     return RenderToImage(job, prepare, result);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameworkLib/render/PixelRecycler.h"
 #include "FrameworkLib/render/RenderDriver.h"
 
 using RenderPipelineFactory = std::function<std::shared_ptr<RenderPipeline>()>;
@@ -14,5 +15,7 @@ std::shared_ptr<RenderPipeline> CreateRenderPipeline();
 /// `outputRect` of the result in the source's layout and depth. Where the pipeline allows it, a source that only `job`
 /// holds is overwritten with the result.
 ///
-/// Null after any failure, whose code then goes to `result`. Throws nothing.
-std::shared_ptr<OVImageBuffer> RenderFilterImage(RenderJob job, const IntRect& outputRect, OVResult* result = nullptr);
+/// A new result takes its memory from `recycler` where one is given. Null after any failure, whose code then goes to
+/// `result`. Throws nothing.
+std::shared_ptr<OVImageBuffer> RenderFilterImage(RenderJob job, const IntRect& outputRect, OVResult* result = nullptr,
+                                                 PixelRecycler* recycler = nullptr);

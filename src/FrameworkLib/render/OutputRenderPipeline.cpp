@@ -92,7 +92,7 @@ std::shared_ptr<OVImageBuffer> RenderOutputImage(const std::shared_ptr<OVImageBu
                                                  int requestKind, int maxValue,
                                                  const PixelOrganization& outputOrganization,
                                                  const ColorManager::Profile& outputProfile, int partCount,
-                                                 OVResult* result)
+                                                 OVResult* result, PixelRecycler* recycler)
 {
     RenderJob job;
     job.partCount = partCount;
@@ -104,7 +104,12 @@ std::shared_ptr<OVImageBuffer> RenderOutputImage(const std::shared_ptr<OVImageBu
         if (maxValue <= 0)
             maxValue = requestKind == kFinalRenderKind && rendered->bytesPerChannel > 1 ? kMaxValue16 : kMaxValue8;
 
-        job.output = std::make_shared<OVImageBuffer>(outputOrganization, rendered->rect, maxValue > kMaxValue8 ? 2 : 1);
+        const int sampleBytes = maxValue > kMaxValue8 ? 2 : 1;
+        job.output =
+            recycler
+                ? std::make_shared<OVImageBuffer>(outputOrganization, rendered->rect, sampleBytes,
+                                                  [recycler](std::size_t size) { return recycler->Allocate(size); })
+                : std::make_shared<OVImageBuffer>(outputOrganization, rendered->rect, sampleBytes);
         job.output->maxValue = maxValue;
         if (!rendered->rect.EnclosedBy(region))
             job.output->Clear();

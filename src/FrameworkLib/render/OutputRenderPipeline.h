@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameworkLib/render/PixelRecycler.h"
 #include "FrameworkLib/render/RenderDriver.h"
 #include "ovlib/color/ColorManager.h"
 
@@ -7,10 +8,10 @@
 /// at their scale.
 ///
 /// `maxValue` is 255, 32768 or 65535. When it is 0 or less, a final render keeps its depth at full range and any other
-/// kind gets 8 bits. Without `outputProfile` only the format changes. Null after any failure, whose code then goes to
-/// `result`. Throws nothing.
+/// kind gets 8 bits. Without `outputProfile` only the format changes. The result takes its memory from `recycler` where
+/// one is given. Null after any failure, whose code then goes to `result`. Throws nothing.
 std::shared_ptr<OVImageBuffer> RenderOutputImage(const std::shared_ptr<OVImageBuffer>& rendered, const IntRect& region,
                                                  int requestKind, int maxValue,
                                                  const PixelOrganization& outputOrganization,
                                                  const ColorManager::Profile& outputProfile, int partCount,
-                                                 OVResult* result = nullptr);
+                                                 OVResult* result = nullptr, PixelRecycler* recycler = nullptr);

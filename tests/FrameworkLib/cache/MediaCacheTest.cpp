@@ -297,6 +297,46 @@ TEST_F(Cache, AJpegConvertedWhileItDecodesAndRenderedOverItsSourceExportsAsBefor
     EXPECT_EQ(cut->GetLoadState(), LoadState::Corrupt);
 }
 
+TEST_F(Cache, APreviewStillHeldIsNeverWrittenOverAndOneLetGoOfServesTheNext)
+{
+    const MediaItemPtr item = Add(WritePhotograph("a.png", {640, 480}));
+    item->SetValue(Key::FilterMode, CodeToInt(FilterMode::ColorFilm));
+    item->SetValue(Key::EnableGrain, false); // grain changes by the moment
+    const auto render = [&](int contrast) {
+        item->SetValue(Key::Contrast, contrast);
+        return Fetch(item, Fit(JobKind::FitPreview, 400));
+    };
+    const auto copy = [](const Pixels& image) { return image->Clone(); };
+    const auto same = [](const OVImageBuffer& a, const OVImageBuffer& b) {
+        for (int y = a.rect.top; y < a.rect.bottom; ++y) {
+            if (!std::ranges::equal(a.Row<std::uint8_t>(y), b.Row<std::uint8_t>(y)))
+                return false;
+        }
+        return a.rect == b.rect;
+    };
+
+    Pixels shown = render(40);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->rect, IntRect(0, 0, 400, 300));
+    const OVImageBuffer first = copy(shown);
+    const unsigned char* const firstMemory = shown->data;
+
+    // Moved on while the first is still on the screen: it is left as it was.
+    Pixels next = render(-40);
+    ASSERT_TRUE(next);
+    EXPECT_NE(next->data, firstMemory);
+    EXPECT_TRUE(same(*shown, first));
+    EXPECT_FALSE(same(*next, first));
+
+    // Once the first has gone from the screen, its memory takes a later preview, rendered as before.
+    shown.reset();
+    const Pixels back = render(40);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->data, firstMemory);
+    EXPECT_TRUE(same(*back, first));
+    EXPECT_FALSE(same(*next, first));
+}
+
 TEST_F(Cache, CancelledAndOrphanedRequestsAreNotDelivered)
 {
     const MediaItemPtr item = Add(WritePhotograph("a.jpg"));
