@@ -176,6 +176,33 @@ WriteImageResult WriteScanlines(TIFF* tiff, const OVImageBuffer& image, const Ab
     return TIFFFlush(tiff) ? WriteImageResult::Success() : WriteImageResult::Failure(WriteFailReason::EncodeError);
 }
 
+/// Uncompressed strips are the picture's own rows, so they go to libtiff as they lie, without a copy; the file is the
+/// same as one written a scanline at a time.
+WriteImageResult WriteUncompressedStrips(TIFF* tiff, const OVImageBuffer& image, const AbortTester* abort)
+{
+    const int rows = std::max(static_cast<int>(TIFFDefaultStripSize(tiff, 0)), 1);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rows);
+
+    const std::size_t rowBytes = std::size_t(image.Width()) * image.bytesPerPixel;
+    const bool contiguous = rows == 1 || std::size_t(image.rowBytes) == rowBytes;
+    std::vector<unsigned char> gathered(contiguous ? 0 : rowBytes * std::size_t(rows));
+    for (int top = 0, strip = 0; top < image.Height(); top += rows, ++strip) {
+        if (ShouldStopAtRow(abort, image.rect, top))
+            return WriteImageResult::Aborted();
+        const int count = std::min(rows, image.Height() - top);
+        const unsigned char* samples = image.Row<unsigned char>(image.rect.top + top).data();
+        if (!contiguous) {
+            for (int y = 0; y < count; ++y)
+                std::ranges::copy(image.Row<unsigned char>(image.rect.top + top + y), &gathered[y * rowBytes]);
+            samples = gathered.data();
+        }
+        const auto bytes = static_cast<tmsize_t>(rowBytes * std::size_t(count));
+        if (TIFFWriteRawStrip(tiff, std::uint32_t(strip), const_cast<unsigned char*>(samples), bytes) != bytes)
+            return WriteImageResult::Failure(WriteFailReason::EncodeError);
+    }
+    return TIFFFlush(tiff) ? WriteImageResult::Success() : WriteImageResult::Failure(WriteFailReason::EncodeError);
+}
+
 QByteArray Deflate(const OVImageBuffer& strip)
 {
     QByteArray samples;
@@ -307,8 +334,10 @@ try {
     WriteLayout(tiff.get(), image, compression);
 
     const bool deflates = compression == COMPRESSION_DEFLATE || compression == COMPRESSION_ADOBE_DEFLATE;
-    const WriteImageResult result =
-        deflates ? WriteDeflatedStrips(tiff.get(), image, abort) : WriteScanlines(tiff.get(), image, abort);
+    const WriteImageResult result = deflates ? WriteDeflatedStrips(tiff.get(), image, abort)
+                                    : compression == COMPRESSION_NONE
+                                        ? WriteUncompressedStrips(tiff.get(), image, abort)
+                                        : WriteScanlines(tiff.get(), image, abort);
     if (!result.Succeeded())
         return result;
     tiff.reset();

@@ -329,6 +329,30 @@ TEST(ImageIO2, ATiffDeflatedInStripsKeepsEverySample)
         ASSERT_TRUE(std::ranges::equal(image->Row<unsigned char>(y), written.Row<unsigned char>(y))) << y;
 }
 
+TEST(ImageIO2, AnUncompressedTiffIsTheSameFileFromAPictureOrFromAViewIntoALargerOne)
+{
+    // Strips of several rows with a short last one, and strips of one row.
+    const std::tuple<int, int, int> cases[] = {{1, 300, 653}, {2, 1400, 40}};
+    for (const auto& [sampleBytes, width, height] : cases) {
+        OVImageBuffer whole(PixelOrganization::RGB(false, ColorSpaceId::SRGB), {0, 0, width, height}, sampleBytes);
+        QRandomGenerator random(2);
+        std::generate_n(whole.data, whole.ByteCount(), [&] { return static_cast<unsigned char>(random.generate()); });
+        OVImageBuffer wider(whole.organization, {-7, 0, width + 5, height}, sampleBytes);
+        std::fill_n(wider.data, wider.ByteCount(), 0x5a);
+        OVImageBuffer view(wider, whole.rect);
+        view.CopyFrom(whole.rect, whole);
+
+        ASSERT_TRUE(Write(whole, "whole.tif").Succeeded());
+        ASSERT_TRUE(Write(view, "view.tif").Succeeded());
+        EXPECT_EQ(ReadFile(HomePath("whole.tif")), ReadFile(HomePath("view.tif"))) << sampleBytes;
+        Image image;
+        ASSERT_EQ(Read("view.tif", image), ReadImageResult::Decoded());
+        ASSERT_EQ(image->rect, whole.rect);
+        for (int y = 0; y < height; ++y)
+            ASSERT_TRUE(std::ranges::equal(image->Row<unsigned char>(y), whole.Row<unsigned char>(y))) << y;
+    }
+}
+
 TEST(ImageIO2, SixteenBitPngsAndTiffsWithFurtherChannelsComeAsEightBit)
 {
     QImage deep(8, 8, QImage::Format_RGBA64);

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <numeric>
+
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
@@ -15,7 +17,8 @@
 TEST(SafeFile, AFullDiskLeavesTheOldFileAndNothingElse)
 {
     const QString path = WriteFile(HomePath("full/file"), "old");
-    for (const int size : {100, 100'000}) { // Within the write buffer, and beyond it.
+    // Within the write buffer, beyond it, and large enough to bypass the page cache.
+    for (const int size : {100, 100'000, 20 << 20}) {
         QString error;
         const bool replaced = [&] {
             const FullDisk disk;
@@ -47,12 +50,50 @@ TEST(SafeFile, OnARealFullDiskTellsSoAndLeavesOnlyTheOldFile)
     if (!MountSmallDisk(disk, 64 << 10))
         GTEST_SKIP() << "no right to mount a file system";
     const QString path = WriteFile(disk + "/file", "old");
-    FileWriteError error;
-    EXPECT_FALSE(ReplaceFile(path, QByteArray(1 << 20, 'n'), &error));
-    EXPECT_TRUE(error.IsDiskFull()) << error.text.toStdString();
-    EXPECT_EQ(ReadFile(path), "old");
-    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{"file"});
+    for (const int size : {1 << 20, 20 << 20}) {
+        FileWriteError error;
+        EXPECT_FALSE(ReplaceFile(path, QByteArray(size, 'n'), &error)) << size;
+        EXPECT_TRUE(error.IsDiskFull()) << error.text.toStdString();
+        EXPECT_EQ(ReadFile(path), "old");
+        EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{"file"});
+    }
     UnmountSmallDisk(disk);
+}
+
+/// Content of `size` bytes in which no block repeats the one before it.
+QByteArray Numbered(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 4093) & 0xff);
+    return bytes;
+}
+
+TEST(SafeFile, LargeContentInPiecesArrivesWholeOnEveryDisk)
+{
+    constexpr int kMiB = 1 << 20;
+    // Sizes at and around the chunks it is written in, none of them a whole number of blocks but the first; pieces
+    // that end inside a chunk and one that spans several.
+    const std::vector<std::vector<int>> cases = {
+        {8 * kMiB}, {8 * kMiB + 1}, {3, 9 * kMiB, 0, 7 * kMiB + 4095, 17}, {kMiB - 1, 24 * kMiB + 1001}};
+    const QString small = HomePath("tmpfs");
+    const bool mounted = MountSmallDisk(small, 64 * kMiB);
+    for (const QString& folder : mounted ? QStringList{HomePath("large"), small} : QStringList{HomePath("large")}) {
+        const QString path = WriteFile(folder + "/file", "old");
+        for (const std::vector<int>& sizes : cases) {
+            const QByteArray whole = Numbered(std::accumulate(sizes.begin(), sizes.end(), 0));
+            std::vector<std::string_view> pieces;
+            for (int start = 0; const int size : sizes) {
+                pieces.emplace_back(whole.constData() + start, size);
+                start += size;
+            }
+            ASSERT_TRUE(ReplaceFileWithPieces(path, pieces)) << folder.toStdString();
+            EXPECT_TRUE(ReadFile(path) == whole) << folder.toStdString() << ' ' << whole.size();
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"file"});
+        }
+    }
+    if (mounted)
+        UnmountSmallDisk(small);
 }
 
 TEST(SafeFile, KeepsPermissionsFollowsLinksAndTakesLongNames)
