@@ -4,10 +4,11 @@
 #include "look/pipeline/LensBlurRecord.h"
 #include "look/pipeline/LookRenderData.h"
 
-/// What follows once the whole block is blurred: softens the edge of the selection and adds the blur's grain.
+/// What follows once the whole block is blurred: softens the edge of the selection and adds the blur's grain. After
+/// the last block the focus map is let go, so that it no longer takes memory while the look is applied.
 class BlurFinishRenderStage final : public RenderStage {
 public:
-    BlurFinishRenderStage(const LookRenderData& data, std::shared_ptr<const LensBlurRecord> record)
+    BlurFinishRenderStage(const LookRenderData& data, std::shared_ptr<LensBlurRecord> record)
         : m_data(data), m_record(std::move(record))
     {}
 
@@ -15,8 +16,8 @@ public:
     double ProgressWeight(const RenderBlockContext& /*context*/) const override { return 0.05; }
 
 private:
-    void FinishPart(const RenderBlockContext& context, const IntRect& part) const;
+    void FinishPart(const RenderBlockContext& context, const IntRect& part, const FloatPlane& focusMap) const;
 
     const LookRenderData& m_data;
-    std::shared_ptr<const LensBlurRecord> m_record;
+    std::shared_ptr<LensBlurRecord> m_record;
 };

@@ -7,7 +7,7 @@
 struct LensBlurRecord {
     // From the focus-map stage.
     LensBlurSettings settings;
-    FloatPlane depthMap;
+    FloatPlane depthMap;                            ///< Let go once the last block is finished.
     std::vector<FocusCentroidSums> centroidSamples; ///< One for each strip; summed only for a zoom with a selection.
 
     /// From the blur stage, for every block: views of the planes that the main stage starts from.

@@ -214,7 +214,17 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
     const bool fullSize = std::ranges::any_of(layers.Layers(), [&](const BlurLayer& layer) {
         return !bank.Blurs(layer.level) || bank.Reduction(layer.level) == 1;
     });
-    const FloatPlanes sources = fullSize ? load(scales[1].needed) : FloatPlanes();
+    // Each reduction's spectra go once its last layer is done, and the picture at its full size is loaded only when
+    // the first layer asks for it, so that a tile holds the memory of one reduction at a time.
+    FloatPlanes sources;
+    const auto fullSources = [&]() -> const FloatPlanes& {
+        if (sources.empty())
+            sources = load(scales[1].needed);
+        return sources;
+    };
+    std::map<int, std::size_t> lastLayers;
+    for (std::size_t i = 0; i < kernels.size(); ++i)
+        lastLayers[bank.Reduction(layers.Layers()[i].level)] = i;
     for (FloatPlane& output : outputs)
         output.Fill(0);
 
@@ -225,9 +235,15 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
             const BlurLayer& layer = layers.Layers()[i];
             const int factor = bank.Reduction(layer.level);
             Scale& scale = scales[factor];
+            const auto done = [&] {
+                if (lastLayers[factor] == i) {
+                    scale.transformed.reset();
+                    scale.scratch.clear();
+                }
+            };
             if (!scale.transformed) {
                 if (factor == 1) {
-                    scale.transformed.emplace(sources);
+                    scale.transformed.emplace(fullSources());
                 } else {
                     scale.transformed.emplace(reduced ? reduced->Over(load, scale.needed, factor)
                                                       : LoadReduced(load, scale.needed, factor));
@@ -238,6 +254,7 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
                 FloatPlanes results = ViewsOf(scratch, layer.box);
                 scale.transformed->Convolve(kernels[i], results, abortTester);
                 layers.Accumulate(layer, results, outputs);
+                done();
                 continue;
             }
 
@@ -253,8 +270,9 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
                 Enlarge(reduced, results, factor);
                 layers.Accumulate(band, results, outputs);
             }
+            done();
         }
     }
     for (const BlurLayer& sharpLayer : std::span(layers.Layers()).subspan(kernels.size()))
-        layers.Accumulate(sharpLayer, sources, outputs);
+        layers.Accumulate(sharpLayer, fullSources(), outputs);
 }
