@@ -4,6 +4,7 @@
 #include "FrameworkLib/imageio/Exiv2Setup.h"
 #include "ovlib/color/ColorManager.h"
 
+#include <QFile>
 #include <QFuture>
 #include <QtConcurrentMap>
 #include <QtEndian>
@@ -348,6 +349,56 @@ QByteArray Encode(const OVImageBuffer& image, int quality, const QByteArray& mod
 }
 
 } // namespace
+
+std::optional<QByteArray> ReadJpegMarkers(const QString& path)
+{
+    constexpr unsigned char kStartOfImage = 0xD8;
+    constexpr unsigned char kStartOfScan = 0xDA;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    constexpr qint64 kChunk = 64 * 1024;
+    QByteArray bytes;
+    const auto have = [&](int count) {
+        while (bytes.size() < count && !file.atEnd()) {
+            const QByteArray more = file.read(kChunk);
+            if (more.isEmpty())
+                return false;
+            bytes.append(more);
+        }
+        return bytes.size() >= count;
+    };
+    const auto byteAt = [&](int at) { return static_cast<unsigned char>(bytes[at]); };
+
+    // Walks the segments from the start of image to the header of the first scan. Anything else that is met there
+    // is left to the decoder, which then gets the whole file.
+    int segment = kMarkerBytes;
+    if (have(kMarkerBytes) && byteAt(0) == 0xFF && byteAt(1) == kStartOfImage) {
+        while (have(segment + 2 * kMarkerBytes) && byteAt(segment) == 0xFF) {
+            const unsigned char code = byteAt(segment + 1);
+            if (code == 0xFF) {
+                ++segment; // A fill byte.
+                continue;
+            }
+            if (code == JPEG_EOI || code == 0x01 || code == 0x00 || (code >= JPEG_RST0 && code < JPEG_RST0 + 8))
+                break;
+            const int end =
+                segment + kMarkerBytes + qFromBigEndian<quint16>(bytes.constData() + segment + kMarkerBytes);
+            if (code == kStartOfScan) {
+                if (!have(end))
+                    break;
+                bytes.truncate(end);
+                return bytes;
+            }
+            segment = end;
+        }
+    }
+    if (!file.atEnd())
+        bytes.append(file.readAll());
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
 
 int JpegScanOffset(const QByteArray& encoded)
 {

@@ -14,6 +14,10 @@ struct JpegHeader {
 
 std::optional<JpegHeader> ReadJpegHeader(const QByteArray& bytes);
 
+/// The bytes of a JPEG file up to the end of its first scan's header, which is all that its header, tables and
+/// sampling need; the whole file where its segments cannot be followed that far. Empty when it cannot be read.
+std::optional<QByteArray> ReadJpegMarkers(const QString& path);
+
 /// Where the markers of a JPEG made by `EncodeImageBufferToJpeg` end and its coded pixels begin.
 int JpegScanOffset(const QByteArray& encoded);
 

@@ -128,7 +128,8 @@ WriteImageResult JpegImageIO2::WriteImage(const OVImageBuffer& image, const QStr
 {
     const ImageWriteOptions& options = WriteOptions();
     const bool likeSource = options.fileType == FileType::Unknown && FileTypeOfPath(sourcePath) == FileType::Jpeg;
-    const QByteArray model = likeSource ? ReadWholeFile(sourcePath).value_or(QByteArray()) : QByteArray();
+    // Only its tables and sampling are taken, which stand before its coded pixels.
+    const QByteArray model = likeSource ? ReadJpegMarkers(sourcePath).value_or(QByteArray()) : QByteArray();
 
     QByteArray encoded;
     if (const WriteImageResult result = EncodeImageBufferToJpeg(image, encoded, options.jpegQuality, model);

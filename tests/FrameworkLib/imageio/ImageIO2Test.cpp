@@ -1,5 +1,6 @@
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/imageio/ImageBufferToQImage.h"
+#include "FrameworkLib/imageio/JpegCodec.h"
 #include "ovlib/color/ColorManager.h"
 #include "support/Files.h"
 #include "support/FullDisk.h"
@@ -147,6 +148,41 @@ TEST(ImageIO2, OriginalSettingsFollowTheSource)
         Write(Marked(), "out.tif", {.tiffCompression = choice}, source);
         EXPECT_EQ(ExifTool("out.tif", {"-Compression", "-Predictor"}), expected);
     }
+}
+
+TEST(ImageIO2, ASourcesTablesAreReadFromItsMarkersAlone)
+{
+    Write(Marked(), "low.jpg", {.jpegQuality = 30});
+    const QByteArray low = ReadFile(HomePath("low.jpg"));
+    // Long comments push the scan past the first reads, and fill bytes may stand before any marker.
+    QByteArray padded = low.left(2);
+    for (int i = 0; i < 3; ++i)
+        padded += QByteArray("\xFF\xFF\xFF\xFE\xEA\x62", 6) + QByteArray(60000, 'c');
+    padded += low.mid(2);
+    WriteFile(HomePath("padded.jpg"), padded);
+    WriteFile(HomePath("not.jpg"), QByteArray("\xFF\xD8\xFF", 3) + QByteArray(100000, 'x'));
+
+    const std::tuple<const char*, QByteArray, bool> cases[] = {
+        {"low.jpg", low, true}, {"padded.jpg", padded, true}, {"not.jpg", ReadFile(HomePath("not.jpg")), false}};
+    for (const auto& [name, whole, followed] : cases) {
+        const std::optional<QByteArray> markers = ReadJpegMarkers(HomePath(name));
+        ASSERT_TRUE(markers) << name;
+        EXPECT_TRUE(whole.startsWith(*markers)) << name;
+        if (!followed) {
+            EXPECT_EQ(*markers, whole) << name; // What cannot be followed goes to the decoder whole.
+            continue;
+        }
+        // Everything up to the coded pixels, and none of them.
+        const int scan = whole.indexOf("\xFF\xDA");
+        EXPECT_EQ(markers->size(), scan + 2 + (uchar(whole[scan + 2]) << 8 | uchar(whole[scan + 3]))) << name;
+        ASSERT_TRUE(ReadJpegHeader(*markers)) << name;
+        EXPECT_EQ(ReadJpegHeader(*markers)->size, Vector2<int>(64, 48)) << name;
+    }
+    EXPECT_FALSE(ReadJpegMarkers(HomePath("missing.jpg")));
+
+    // An export like its source takes the source's tables, however long its markers.
+    Write(Marked(), "same.jpg", {}, "padded.jpg");
+    EXPECT_EQ(ExifTool("same.jpg", {"-JPEGQualityEstimate"}), "30");
 }
 
 TEST(ImageIO2, AFailedWriteLeavesTheOldFile)
