@@ -26,7 +26,7 @@ int ReachAt(const ApertureKernel& kernel, float level)
 }
 
 /// The levels, without those that are convolved on a reduced picture and come closer to the level before them than
-/// that picture can show: by less than one of its pixels, or, where the disc has a soft edge, by a small part of that
+/// that picture can show: by less than two of its pixels, or, where the disc has a soft edge, by a small part of that
 /// edge. A blend of two such kernels is the kernel between them.
 std::vector<float> DistinctLevels(const ApertureKernel& kernel, const std::vector<float>& levels)
 {
@@ -35,7 +35,7 @@ std::vector<float> DistinctLevels(const ApertureKernel& kernel, const std::vecto
     for (const float level : levels) {
         const int reach = ReachAt(kernel, level);
         const int factor = kernel.Blurs(level) ? ReductionForReach(reach) : 1;
-        const float step = std::max(float(factor), kLeastSoftEdgeStep * kernel.SoftEdge() * float(reach));
+        const float step = std::max(2.F * float(factor), kLeastSoftEdgeStep * kernel.SoftEdge() * float(reach));
         if (kept.empty() || factor == 1 || float(keptReach - reach) >= step) {
             kept.push_back(level);
             keptReach = reach;
