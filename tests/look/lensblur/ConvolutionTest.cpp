@@ -9,6 +9,8 @@
 
 #include <numbers>
 #include <random>
+#include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -265,5 +267,71 @@ TEST(LayeredConvolution, SharesTheReducedPictureAmongTheTilesWithoutChangingThem
             ASSERT_EQ(shared[0](x, y), alone[0](x, y)) << x << ", " << y;
             ASSERT_EQ(again[0](x, y), alone[0](x, y)) << x << ", " << y;
         }
+    }
+}
+
+TEST(LayeredConvolution, ThreadsShareTheReducedPictureAndKernelsAndPickUpWhatACallerGaveUp)
+{
+    constexpr IntRect kWide(0, 0, 240, 160);
+    Image<std::uint8_t> picture(PixelOrganization::Gray(), kWide);
+    std::minstd_rand random;
+    for (int y = 0; y < kWide.bottom; ++y)
+        std::ranges::generate(picture.Row(y), random);
+    const LinearSource source(picture, 2.2F);
+    FloatPlane map(kWide);
+    for (int y = 0; y < kWide.bottom; ++y) {
+        for (int x = 0; x < kWide.right; ++x)
+            map(x, y) = 0.3F * float(x) / float(kWide.right);
+    }
+    // Zoom, so that each tile asks for many kernels, and a reduction that the tiles share.
+    const float radius = 500;
+    const ApertureKernel aperture({"Internal&Circle", 0, 0, 100, 100}, radius);
+    const std::vector<float> levels = BuildLevels(map, radius, 1);
+    const PlaneLoader load = [&](const IntRect& rect) { return source.ConvertToLinearPlanes(rect); };
+    // Smaller tiles than a plan would make, for the threads to meet on the same rows; the result does not depend on
+    // them.
+    std::vector<BlurTile> tiles;
+    for (int top = 0; top < kWide.bottom; top += 40) {
+        for (int left = 0; left < kWide.right; left += 60)
+            tiles.push_back({{left, top, left + 60, top + 40}, 1});
+    }
+
+    FloatPlanes alone = MakeFloatPlanes(1, kWide);
+    {
+        const KernelBank bank(aperture, levels, kCentre, 0);
+        ASSERT_GE(bank.Reduction(0), 6);
+        for (const BlurTile& tile : tiles) {
+            FloatPlanes outputs = ViewsOf(alone, tile.rect);
+            ConvolveLevelsBySector(load, outputs, bank, map, DummyAbortTester());
+        }
+    }
+
+    const KernelBank bank(aperture, levels, kCentre, 0);
+    ReducedPictures reduced(kWide, bank);
+    // A caller that stops while making its first rows of the shared picture leaves them to the others.
+    const PlaneLoader failing = [&](const IntRect& rect) {
+        if (rect.Height() > 1)
+            throw std::runtime_error("stopped");
+        return load(rect);
+    };
+    FloatPlanes unused = MakeFloatPlanes(1, tiles.front().rect);
+    EXPECT_THROW(ConvolveLevelsBySector(failing, unused, bank, map, DummyAbortTester(), &reduced), std::runtime_error);
+
+    FloatPlanes shared = MakeFloatPlanes(1, kWide);
+    std::atomic<std::size_t> next = 0;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&] {
+            for (std::size_t t = next++; t < tiles.size(); t = next++) {
+                FloatPlanes outputs = ViewsOf(shared, tiles[t].rect);
+                ConvolveLevelsBySector(load, outputs, bank, map, DummyAbortTester(), &reduced);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int y = 0; y < kWide.bottom; ++y) {
+        for (int x = 0; x < kWide.right; ++x)
+            ASSERT_EQ(shared[0](x, y), alone[0](x, y)) << x << ", " << y;
     }
 }

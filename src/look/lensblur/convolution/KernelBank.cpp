@@ -106,8 +106,28 @@ int KernelBank::Reduction(int level) const
 
 FloatPlane KernelBank::Kernel(int level, int sector) const
 {
-    Slot& slot = m_slots[std::size_t(sector) * m_levels.size() + level];
+    Slot& slot = SlotOf(level, sector);
     const std::lock_guard lock(slot.mutex);
+    return KernelIn(slot, level, sector);
+}
+
+FloatPlanes KernelBank::Kernels(std::span<const KernelName> names) const
+{
+    FloatPlanes kernels(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Slot& slot = SlotOf(names[i].level, names[i].sector);
+        if (const std::unique_lock lock(slot.mutex, std::try_to_lock); lock.owns_lock())
+            kernels[i] = KernelIn(slot, names[i].level, names[i].sector);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!kernels[i].data)
+            kernels[i] = Kernel(names[i].level, names[i].sector);
+    }
+    return kernels;
+}
+
+FloatPlane KernelBank::KernelIn(Slot& slot, int level, int sector) const
+{
     if (slot.kernel.data)
         return slot.kernel;
 

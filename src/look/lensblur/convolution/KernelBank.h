@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <span>
 
 /// By how many times the picture is reduced for a kernel that reaches this many pixels; 1 for none.
 int ReductionForReach(int reach);
@@ -48,11 +49,25 @@ public:
     /// In pixels of the level's reduced picture.
     FloatPlane Kernel(int level, int sector) const;
 
+    struct KernelName {
+        int level;
+        int sector;
+    };
+
+    /// The kernels of `names`, in their order. Those that another thread is drawing are waited for last, so that
+    /// threads that ask for the same kernels at once draw different ones meanwhile.
+    FloatPlanes Kernels(std::span<const KernelName> names) const;
+
 private:
     struct Slot {
         std::mutex mutex;
         FloatPlane kernel;
     };
+
+    Slot& SlotOf(int level, int sector) const { return m_slots[std::size_t(sector) * m_levels.size() + level]; }
+
+    /// With the slot's mutex held.
+    FloatPlane KernelIn(Slot& slot, int level, int sector) const;
 
     float SqueezeAmount(int level) const;
     float SqueezeAngle(float direction) const;

@@ -164,7 +164,7 @@ ReducedPictures::ReducedPictures(const IntRect& area, const KernelBank& bank)
     for (const auto& [factor, reach] : reaches) {
         Picture& picture = m_pictures[factor];
         picture.rect = ReducedBox(area, factor).Expanded(reach + kSpareReach);
-        picture.bands = std::make_unique<std::once_flag[]>((picture.rect.Height() - 1) / kBandRows + 1);
+        picture.bands = std::make_unique<std::atomic<int>[]>((picture.rect.Height() - 1) / kBandRows + 1);
     }
 }
 
@@ -178,13 +178,35 @@ FloatPlanes ReducedPictures::Over(const PlaneLoader& load, const IntRect& rect, 
     std::call_once(picture.allocated, [&] { picture.planes = MakeFloatPlanes(ChannelsOf(load), picture.rect); });
     const int first = (rect.top - picture.rect.top) / kBandRows;
     const int last = (rect.bottom - 1 - picture.rect.top) / kBandRows;
-    for (int band = first; band <= last; ++band) {
-        std::call_once(picture.bands[band], [&] {
+    const auto make = [&](int band) {
+        std::atomic<int>& state = picture.bands[band];
+        int expected = kBandFree;
+        if (!state.compare_exchange_strong(expected, kBandMaking))
+            return;
+        try {
             const int top = picture.rect.top + band * kBandRows;
             FloatPlanes rows = ViewsOf(picture.planes, {picture.rect.left, top, picture.rect.right,
                                                         std::min(top + kBandRows, picture.rect.bottom)});
             ReduceInto(load, rows, factor);
-        });
+        } catch (...) {
+            // Left for another caller to make.
+            state = kBandFree;
+            state.notify_all();
+            throw;
+        }
+        state = kBandMade;
+        state.notify_all();
+    };
+    // Every free band first, then those that others were making; a band given up by its maker is made here.
+    for (int band = first; band <= last; ++band)
+        make(band);
+    for (int band = first; band <= last; ++band) {
+        for (int state = picture.bands[band]; state != kBandMade; state = picture.bands[band]) {
+            if (state == kBandMaking)
+                picture.bands[band].wait(kBandMaking);
+            else
+                make(band);
+        }
     }
     return ViewsOf(picture.planes, rect);
 }
@@ -196,18 +218,21 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
     const TileLayers layers(tile, focusMap, bank);
 
     // The layers that blur come first, so a kernel's index is its layer's.
-    FloatPlanes kernels;
+    std::vector<KernelBank::KernelName> names;
+    for (const BlurLayer& layer : layers.Layers()) {
+        if (bank.Blurs(layer.level))
+            names.push_back({layer.level, layer.sector});
+    }
+    abortTester.ThrowIfAborted();
+    const FloatPlanes kernels = bank.Kernels(names);
     std::map<int, Scale> scales;
     scales[1].needed = tile;
-    for (const BlurLayer& layer : layers.Layers()) {
-        abortTester.ThrowIfAborted();
-        if (bank.Blurs(layer.level)) {
-            const int factor = bank.Reduction(layer.level);
-            kernels.push_back(bank.Kernel(layer.level, layer.sector));
-            const IntRect sources = SourcesOf(factor == 1 ? layer.box : ReducedBox(layer.box, factor), kernels.back());
-            IntRect& needed = scales[factor].needed;
-            needed = needed.IsEmpty() ? sources : needed.Union(sources);
-        }
+    for (std::size_t i = 0; i < kernels.size(); ++i) {
+        const BlurLayer& layer = layers.Layers()[i];
+        const int factor = bank.Reduction(layer.level);
+        const IntRect sources = SourcesOf(factor == 1 ? layer.box : ReducedBox(layer.box, factor), kernels[i]);
+        IntRect& needed = scales[factor].needed;
+        needed = needed.IsEmpty() ? sources : needed.Union(sources);
     }
 
     // Only the levels that are not reduced, the sharp one among them, take the picture at its full size.

@@ -3,6 +3,7 @@
 #include "look/lensblur/convolution/KernelBank.h"
 #include "ovlib/system/Progress.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,8 +14,9 @@ using PlaneLoader = std::function<FloatPlanes(const IntRect& rect)>;
 
 /// The picture reduced by the larger factors that the bank's levels call for, over an area and the reach of their
 /// kernels, for the tiles of the area to share: a tile would otherwise reduce the picture over a reach many times its
-/// own size. It is made a band of rows at a time, when a tile first asks for one; threads may share it. Every tile
-/// must load the same picture.
+/// own size. It is made a band of rows at a time, when a tile first asks for one; threads may share it, and a thread
+/// that needs a band another is making makes the next free band it needs meanwhile. Every tile must load the same
+/// picture.
 class ReducedPictures {
 public:
     ReducedPictures(const IntRect& area, const KernelBank& bank);
@@ -28,8 +30,10 @@ private:
         IntRect rect;
         std::once_flag allocated;
         FloatPlanes planes;
-        std::unique_ptr<std::once_flag[]> bands;
+        std::unique_ptr<std::atomic<int>[]> bands; ///< A `BandState` each.
     };
+
+    enum BandState : int { kBandFree, kBandMaking, kBandMade };
 
     std::map<int, Picture> m_pictures;
 };
