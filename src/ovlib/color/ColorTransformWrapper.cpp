@@ -50,6 +50,12 @@ void LoadPlanes(const T* __restrict samples, int count, Planes& planes)
     }
 }
 
+/// A vector of 0..1 as whole-number samples up to `white`, rounded.
+HWY_INLINE auto Quantized(hn::Vec<decltype(kFloats)> v, float white)
+{
+    return hn::ConvertTo(kInts, v * hn::Set(kFloats, white) + hn::Set(kFloats, 0.5F));
+}
+
 template <typename T, int Colors, int Step>
 void StorePlanes(const Planes& planes, int count, float white, T* __restrict samples)
 {
@@ -58,8 +64,7 @@ void StorePlanes(const Planes& planes, int count, float white, T* __restrict sam
         // The planes hold 0..1, so truncation is rounding down as for the single samples below, and nothing saturates.
         constexpr hn::Rebind<T, decltype(kFloats)> kSamples;
         const auto sample = [&](int c) {
-            const auto scaled = hn::Load(kFloats, planes[c] + i) * hn::Set(kFloats, white) + hn::Set(kFloats, 0.5F);
-            return hn::DemoteTo(kSamples, hn::ConvertTo(kInts, scaled));
+            return hn::DemoteTo(kSamples, Quantized(hn::Load(kFloats, planes[c] + i), white));
         };
         for (; i + kLanes <= count; i += kLanes)
             hn::StoreInterleaved3(sample(0), sample(1), sample(2), kSamples, samples + i * 3);
@@ -118,6 +123,75 @@ void MapPlane(float* plane, int count, float scale, const ToneTable* curve)
         }
         hn::Store(Limit(v, 0), kFloats, plane + i);
     }
+}
+
+// An 8-bit result of MapPlane is a step function of the sample's bits. Between two entries of the curve it rises by
+// at most one step for the curves of screens and files, so each interval keeps the byte at its start and the fraction
+// from which the next byte holds. Intervals that fall, or rise by more, are marked and take the interpolation.
+constexpr std::uint32_t kByteStepInterpolate = 1U << 31;
+constexpr int kByteStepNever = 1 << ToneTable::kFractionBits;
+
+/// The byte that MapPlane and then Quantized give to the sample whose bits are `index` and `fraction`.
+std::int32_t ByteOf(const ToneTable& curve, int index, int fraction)
+{
+    const std::int32_t bits = ToneTable::kFirstBits + (index << ToneTable::kFractionBits) + fraction;
+    HWY_ALIGN float plane[kLanes];
+    std::fill_n(plane, kLanes, std::bit_cast<float>(bits));
+    MapPlane(plane, kLanes, 1, &curve);
+    return hn::GetLane(Quantized(hn::Load(kFloats, plane), kMaxValue8));
+}
+
+std::vector<std::uint32_t> MakeByteSteps(const ToneTable& curve)
+{
+    constexpr int kLastFraction = kByteStepNever - 1;
+    std::vector<std::uint32_t> steps(ToneTable::kLastIndex + 1);
+    for (int index = 0; index <= ToneTable::kLastIndex; ++index) {
+        const std::int32_t first = ByteOf(curve, index, 0), last = ByteOf(curve, index, kLastFraction);
+        if (first == last) {
+            steps[index] = std::uint32_t(first) | std::uint32_t(kByteStepNever) << 8;
+            continue;
+        }
+        if (last != first + 1) {
+            steps[index] = kByteStepInterpolate;
+            continue;
+        }
+        // Rounding keeps each operation monotonic, so the bytes rise once: find the first fraction that has the next.
+        int below = 0, at = kLastFraction;
+        while (at - below > 1) {
+            const int middle = (below + at) / 2;
+            (ByteOf(curve, index, middle) == first ? below : at) = middle;
+        }
+        steps[index] = std::uint32_t(first) | std::uint32_t(at) << 8;
+    }
+    return steps;
+}
+
+/// MapPlane with a curve and a scale of 1, for 8-bit output: leaves each sample as the byte it gives over 255, which
+/// Quantized takes back to that byte.
+void MapPlaneToBytes(float* plane, int count, const ToneTable& curve)
+{
+    constexpr int kOneEntry = 1 << ToneTable::kFractionBits;
+    const std::vector<std::uint32_t>& steps = curve.ByteSteps(MakeByteSteps);
+    int i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        const auto v = hn::Load(kFloats, plane + i);
+        const auto bits = hn::BitCast(kInts, Limit(v, std::bit_cast<float>(ToneTable::kFirstBits))) -
+                          hn::Set(kInts, ToneTable::kFirstBits);
+        const auto index = hn::ShiftRight<ToneTable::kFractionBits>(bits);
+        const auto fraction = And(bits, hn::Set(kInts, kOneEntry - 1));
+        const auto step = hn::GatherIndex(kInts, reinterpret_cast<const std::int32_t*>(steps.data()), index);
+        if (!hn::AllFalse(kInts, hn::Lt(step, hn::Zero(kInts)))) {
+            MapPlane(plane + i, kLanes, 1, &curve);
+            continue;
+        }
+        const auto byte = And(step, hn::Set(kInts, 0xFF));
+        const auto from = hn::ShiftRight<8>(step);
+        const auto stepped = IfThenElse(hn::Lt(fraction, from), byte, byte + hn::Set(kInts, 1));
+        hn::Store(hn::ConvertTo(kFloats, stepped) * hn::Set(kFloats, 1.F / kMaxValue8), kFloats, plane + i);
+    }
+    // The last samples of a row are stored one at a time, with arithmetic of their own.
+    if (i < count)
+        MapPlane(plane + i, count - i, 1, &curve);
 }
 
 void MapBytePlane(float* plane, int count, const ToneTable& curve)
@@ -184,8 +258,12 @@ void TransformRuns(const ColorTransformWrapper::Steps& steps, const void* source
         if (steps.libraryTransform)
             TransformInLibrary(planes, count, steps.libraryTransform.get());
 
-        for (int c = 0; c < colors && (steps.fromLinear[c] || steps.libraryTransform); ++c)
-            MapPlane(planes[c], count, 1, steps.fromLinear[c].get());
+        for (int c = 0; c < colors && (steps.fromLinear[c] || steps.libraryTransform); ++c) {
+            if (outBytes == 1 && steps.fromLinear[c] && WhiteOf(steps.to) == kMaxValue8)
+                MapPlaneToBytes(planes[c], count, *steps.fromLinear[c]);
+            else
+                MapPlane(planes[c], count, 1, steps.fromLinear[c].get());
+        }
         store(planes, first, count, colors, steps.to.hasAlpha, WhiteOf(steps.to), destination);
     }
 }

@@ -52,10 +52,21 @@ struct ToneTable {
         return m_ofWorkingCode;
     }
 
+    /// For each entry of `values`, what 8-bit output its interval gives, made on first use by `make` and kept: see
+    /// the output conversion, which alone knows how its arithmetic rounds. Any thread may ask.
+    template <typename Make>
+    const std::vector<std::uint32_t>& ByteSteps(const Make& make) const
+    {
+        std::call_once(m_byteStepsMade, [&] { m_byteSteps = make(*this); });
+        return m_byteSteps;
+    }
+
     std::array<float, kLastIndex + 2> values;
     std::array<float, 256> ofByte;
 
 private:
+    mutable std::once_flag m_byteStepsMade;
+    mutable std::vector<std::uint32_t> m_byteSteps;
     mutable std::once_flag m_workingCodesMade;
     mutable std::vector<float> m_ofWorkingCode;
 };

@@ -213,3 +213,37 @@ TEST(ColorTransform, ChangesTheDepthOfEveryChannelByThePlainFormula)
         }
     }
 }
+
+TEST(ColorTransform, BytesOutAreTheFloatsOutRounded)
+{
+    // Samples finely spread over the whole range and past it, through curves gentle and steep (the cube's curve rises
+    // by several bytes between two of its entries near white); an odd count, so that the last few go one at a time.
+    std::vector<float> samples;
+    for (int i = -50; i <= 400001; ++i)
+        samples.push_back(float(i) * (1.F / 390000));
+    samples.insert(samples.end(), {1e-12F, 3e-10F, std::nanf(""), 1e9F});
+    samples.resize(samples.size() / 3 * 3);
+    const LibraryProfile cubeCurve = [] {
+        cmsToneCurve* curve = cmsBuildGamma(nullptr, 1 / 3.0);
+        cmsToneCurve* curves[3] = {curve, curve, curve};
+        const cmsCIExyY white{0.3457, 0.3585, 1};
+        const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}};
+        LibraryProfile profile(cmsCreateRGBProfile(&white, &primaries, curves), cmsCloseProfile);
+        cmsFreeToneCurve(curve);
+        return profile;
+    }();
+    const int count = static_cast<int>(samples.size() / 3);
+    for (const auto& to : {BuiltIn(SRGB), BuiltIn(AdobeRGB), Saved(cubeCurve)}) {
+        const auto from = BuiltIn(ProPhotoRGB);
+        std::vector<float> floats(samples.size());
+        ColorManager::BuildTransform(from, 4, 0, false, to, 4, 0, false, ColorModel::RGB)
+            ->TransformRow(samples.data(), floats.data(), count);
+        std::vector<std::uint8_t> bytes(samples.size());
+        ColorManager::BuildTransform(from, 4, 0, false, to, 1, 255, false, ColorModel::RGB)
+            ->TransformRow(samples.data(), bytes.data(), count);
+        int differing = 0;
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            differing += int(bytes[i]) != int(floats[i] * 255.F + 0.5F);
+        EXPECT_EQ(differing, 0) << to->Bytes()->size();
+    }
+}
