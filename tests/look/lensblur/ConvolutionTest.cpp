@@ -222,20 +222,41 @@ TEST(KernelBank, KeepsEveryLevelThatIsConvolvedAtFullSize)
     }
 }
 
+/// A small picture of noise, with focus that falls off from left to right, for kernels that reach far beyond it.
+struct NoiseUnderFarKernels {
+    static constexpr IntRect kWide{0, 0, 240, 160};
+
+    static Image<std::uint8_t> Noise()
+    {
+        Image<std::uint8_t> noise(PixelOrganization::Gray(), kWide);
+        std::minstd_rand random;
+        for (int y = 0; y < kWide.bottom; ++y)
+            std::ranges::generate(noise.Row(y), random);
+        return noise;
+    }
+
+    static FloatPlane FocusFallingOff()
+    {
+        FloatPlane focus(kWide);
+        for (int y = 0; y < kWide.bottom; ++y) {
+            for (int x = 0; x < kWide.right; ++x)
+                focus(x, y) = 0.3F * float(x) / float(kWide.right);
+        }
+        return focus;
+    }
+
+    const Image<std::uint8_t> picture = Noise();
+    const LinearSource source{picture, 2.2F};
+    const FloatPlane map = FocusFallingOff();
+};
+
 TEST(LayeredConvolution, SharesTheReducedPictureAmongTheTilesWithoutChangingThem)
 {
     // Kernels that reach up to 1000 pixels, on a picture far smaller.
-    constexpr IntRect kWide(0, 0, 240, 160);
-    Image<std::uint8_t> picture(PixelOrganization::Gray(), kWide);
-    std::minstd_rand random;
-    for (int y = 0; y < kWide.bottom; ++y)
-        std::ranges::generate(picture.Row(y), random);
-    const LinearSource source(picture, 2.2F);
-    FloatPlane map(kWide);
-    for (int y = 0; y < kWide.bottom; ++y) {
-        for (int x = 0; x < kWide.right; ++x)
-            map(x, y) = 0.3F * float(x) / float(kWide.right);
-    }
+    const NoiseUnderFarKernels scene;
+    constexpr IntRect kWide = NoiseUnderFarKernels::kWide;
+    const LinearSource& source = scene.source;
+    const FloatPlane& map = scene.map;
     const float radius = 500;
     const KernelBank bank(ApertureKernel({"Internal&Circle", 0, 0, 100, 0}, radius), BuildLevels(map, radius, 1),
                           kCentre, 0);
@@ -272,17 +293,10 @@ TEST(LayeredConvolution, SharesTheReducedPictureAmongTheTilesWithoutChangingThem
 
 TEST(LayeredConvolution, ThreadsShareTheReducedPictureAndKernelsAndPickUpWhatACallerGaveUp)
 {
-    constexpr IntRect kWide(0, 0, 240, 160);
-    Image<std::uint8_t> picture(PixelOrganization::Gray(), kWide);
-    std::minstd_rand random;
-    for (int y = 0; y < kWide.bottom; ++y)
-        std::ranges::generate(picture.Row(y), random);
-    const LinearSource source(picture, 2.2F);
-    FloatPlane map(kWide);
-    for (int y = 0; y < kWide.bottom; ++y) {
-        for (int x = 0; x < kWide.right; ++x)
-            map(x, y) = 0.3F * float(x) / float(kWide.right);
-    }
+    const NoiseUnderFarKernels scene;
+    constexpr IntRect kWide = NoiseUnderFarKernels::kWide;
+    const LinearSource& source = scene.source;
+    const FloatPlane& map = scene.map;
     // Zoom, so that each tile asks for many kernels, and a reduction that the tiles share.
     const float radius = 500;
     const ApertureKernel aperture({"Internal&Circle", 0, 0, 100, 100}, radius);
