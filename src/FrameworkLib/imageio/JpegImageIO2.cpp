@@ -77,17 +77,8 @@ std::shared_ptr<OVImageBuffer> Placeholder(int width, int height)
 ReadImageResult JpegImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int width, int height, int partCount,
                                               const AbortTester* abort, bool)
 {
-    try {
-        const ReadImageResult result =
-            ReadUpright(m_path, out, width, height, m_orientationOf ? m_orientationOf(m_path) : 0, partCount, abort,
-                        GreyAsColour());
-        if (!result.Succeeded())
-            out = Placeholder(width, height);
-        return result;
-    } catch (const std::bad_alloc&) {
-        out.reset();
-        return ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::OutOfMemory);
-    }
+    return ReadOrPlaceholder(out, width, height, m_orientationOf ? m_orientationOf(m_path) : 0, partCount, abort,
+                             nullptr);
 }
 
 ReadImageResult JpegImageIO2::ReadImageInBands(std::shared_ptr<OVImageBuffer>& out, RowBandSink& sink, int partCount,
@@ -96,11 +87,18 @@ ReadImageResult JpegImageIO2::ReadImageInBands(std::shared_ptr<OVImageBuffer>& o
     const int orientation = m_orientationOf ? m_orientationOf(m_path) : 0;
     if (orientation > 1)
         return ReadImage(out, partCount, abort);
+    return ReadOrPlaceholder(out, kFullSize, kFullSize, orientation, partCount, abort, &sink);
+}
+
+ReadImageResult JpegImageIO2::ReadOrPlaceholder(std::shared_ptr<OVImageBuffer>& out, int width, int height,
+                                                int orientation, int partCount, const AbortTester* abort,
+                                                RowBandSink* sink)
+{
     try {
         const ReadImageResult result =
-            ReadUpright(m_path, out, kFullSize, kFullSize, orientation, partCount, abort, GreyAsColour(), &sink);
+            ReadUpright(m_path, out, width, height, orientation, partCount, abort, GreyAsColour(), sink);
         if (!result.Succeeded())
-            out = Placeholder(kFullSize, kFullSize);
+            out = Placeholder(width, height);
         return result;
     } catch (const std::bad_alloc&) {
         out.reset();

@@ -21,6 +21,10 @@ public:
                                 const AbortTester* abort) override;
 
 private:
+    /// Reads the file upright, or leaves a placeholder of the size asked for when it cannot.
+    ReadImageResult ReadOrPlaceholder(std::shared_ptr<OVImageBuffer>& out, int width, int height, int orientation,
+                                      int partCount, const AbortTester* abort, RowBandSink* sink);
+
     QString m_path;
     OrientationLookup m_orientationOf;
 };

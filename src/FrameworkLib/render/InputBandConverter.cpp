@@ -156,13 +156,10 @@ void InputBandConverter::BandFilled()
         m_shared->ring[m_shared->filling].state = SlotState::Waiting;
         m_shared->waiting.push_back(m_shared->filling);
     }
-    std::function<void()> help = [shared = m_shared] {
-        MarkTakeOver(&handOver);
+    StartHandedOver(*QThreadPool::globalInstance(), &handOver, [shared = m_shared] {
         std::unique_lock lock(shared->mutex);
         shared->ConvertOne(lock);
-    };
-    MarkHandOver(&handOver);
-    QThreadPool::globalInstance()->start(std::move(help));
+    });
 }
 
 bool InputBandConverter::Accepted() const

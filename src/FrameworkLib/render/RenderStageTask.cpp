@@ -129,14 +129,8 @@ OVResult RunRenderTasks(const RenderTaskList& tasks)
     QThreadPool& pool = *QThreadPool::globalInstance();
     const int threads = std::min(static_cast<int>(tasks.size()), pool.maxThreadCount());
     static const char handOver = 0; // Marks the start of a helper, for the thread sanitiser.
-    for (int helper = 1; helper < threads; ++helper) {
-        std::function<void()> help = [queue] {
-            MarkTakeOver(&handOver);
-            queue->RunRemaining();
-        };
-        MarkHandOver(&handOver);
-        pool.start(std::move(help));
-    }
+    for (int helper = 1; helper < threads; ++helper)
+        StartHandedOver(pool, &handOver, [queue] { queue->RunRemaining(); });
 
     queue->RunRemaining();
     return queue->Wait();

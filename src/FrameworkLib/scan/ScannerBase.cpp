@@ -26,16 +26,13 @@ void ScannerBase::QueueFolder(const QString& path, const QVariant& tag)
 void ScannerBase::Queue(std::function<void()> work)
 {
     static const char handOver = 0; // Marks the start of a task, for the thread sanitiser.
-    std::function<void()> task = [this, work = std::move(work)] {
-        MarkTakeOver(&handOver);
+    ++m_unfinished;
+    StartHandedOver(m_workers, &handOver, [this, work = std::move(work)] {
         work();
         if (--m_unfinished == 0)
             emit Done(m_tag);
         MarkHandOver(this); // For WaitUntilDone.
-    };
-    ++m_unfinished;
-    MarkHandOver(&handOver);
-    m_workers.start(std::move(task));
+    });
 }
 
 void ScannerBase::ListFolder(const QString& path, const QVariant& tag)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QThreadPool>
+
+#include <functional>
+
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
 #endif
@@ -19,4 +23,15 @@ inline void MarkTakeOver([[maybe_unused]] const void* token)
 #if defined(__SANITIZE_THREAD__)
     __tsan_acquire(const_cast<void*>(token));
 #endif
+}
+
+/// Starts `work` on `pool` so that, for the thread sanitiser too, what the caller did before happens before it. `token`
+/// names the hand-over: each kind of work keeps one of its own, so that unrelated work is not taken for ordered.
+inline void StartHandedOver(QThreadPool& pool, const void* token, std::function<void()> work)
+{
+    MarkHandOver(token);
+    pool.start([token, work = std::move(work)] {
+        MarkTakeOver(token);
+        work();
+    });
 }
