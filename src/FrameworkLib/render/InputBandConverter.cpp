@@ -150,13 +150,12 @@ OVImageBuffer& InputBandConverter::BandFor(const IntRect& band)
 
 void InputBandConverter::BandFilled()
 {
-    static const char handOver = 0; // Marks the start of a helper, for the thread sanitiser.
     {
         const std::lock_guard lock(m_shared->mutex);
         m_shared->ring[m_shared->filling].state = SlotState::Waiting;
         m_shared->waiting.push_back(m_shared->filling);
     }
-    StartHandedOver(*QThreadPool::globalInstance(), &handOver, [shared = m_shared] {
+    StartHandedOver<struct BandConversion>(*QThreadPool::globalInstance(), [shared = m_shared] {
         std::unique_lock lock(shared->mutex);
         shared->ConvertOne(lock);
     });

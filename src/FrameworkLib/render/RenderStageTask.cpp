@@ -128,9 +128,8 @@ OVResult RunRenderTasks(const RenderTaskList& tasks)
 
     QThreadPool& pool = *QThreadPool::globalInstance();
     const int threads = std::min(static_cast<int>(tasks.size()), pool.maxThreadCount());
-    static const char handOver = 0; // Marks the start of a helper, for the thread sanitiser.
     for (int helper = 1; helper < threads; ++helper)
-        StartHandedOver(pool, &handOver, [queue] { queue->RunRemaining(); });
+        StartHandedOver<struct RenderHelpers>(pool, [queue] { queue->RunRemaining(); });
 
     queue->RunRemaining();
     return queue->Wait();

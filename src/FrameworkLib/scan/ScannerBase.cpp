@@ -25,9 +25,8 @@ void ScannerBase::QueueFolder(const QString& path, const QVariant& tag)
 
 void ScannerBase::Queue(std::function<void()> work)
 {
-    static const char handOver = 0; // Marks the start of a task, for the thread sanitiser.
     ++m_unfinished;
-    StartHandedOver(m_workers, &handOver, [this, work = std::move(work)] {
+    StartHandedOver<struct ScanWork>(m_workers, [this, work = std::move(work)] {
         work();
         if (--m_unfinished == 0)
             emit Done(m_tag);

@@ -80,9 +80,8 @@ void Spread::operator()(int count, int grain, const std::function<void(int first
 
     const auto shared = std::make_shared<Pieces>(count, pieces, work);
     QThreadPool& pool = *QThreadPool::globalInstance();
-    static const char handOver = 0; // Marks the start of a helper, for the thread sanitiser.
     for (int helper = 1, helpers = std::min(m_threads, pieces); helper < helpers; ++helper)
-        StartHandedOver(pool, &handOver, [shared] { shared->RunRemaining(); });
+        StartHandedOver<struct SpreadHelpers>(pool, [shared] { shared->RunRemaining(); });
     shared->RunRemaining();
     shared->Wait();
 }

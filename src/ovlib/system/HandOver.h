@@ -25,13 +25,17 @@ inline void MarkTakeOver([[maybe_unused]] const void* token)
 #endif
 }
 
-/// Starts `work` on `pool` so that, for the thread sanitiser too, what the caller did before happens before it. `token`
-/// names the hand-over: each kind of work keeps one of its own, so that unrelated work is not taken for ordered.
-inline void StartHandedOver(QThreadPool& pool, const void* token, std::function<void()> work)
+/// Starts `work` on `pool` so that, for the thread sanitiser too, what the caller did before happens before it. `Kind`
+/// names the hand-over: each kind of work has one of its own, so that unrelated work is not taken for ordered. The
+/// task takes it over before it reads anything that the caller wrote.
+template <typename Kind>
+void StartHandedOver(QThreadPool& pool, std::function<void()> work)
 {
-    MarkHandOver(token);
-    pool.start([token, work = std::move(work)] {
-        MarkTakeOver(token);
+    static const char token = 0;
+    std::function<void()> task = [work = std::move(work)] {
+        MarkTakeOver(&token);
         work();
-    });
+    };
+    MarkHandOver(&token);
+    pool.start(std::move(task));
 }
