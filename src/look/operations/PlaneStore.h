@@ -14,8 +14,9 @@ public:
     PlaneStore& operator=(const PlaneStore&) = delete;
 
     /// At least `size` bytes, aligned to a page, not cleared. They come back to the store when the last holder lets
-    /// go. Throws `std::bad_alloc`.
-    std::shared_ptr<void> Take(std::size_t size);
+    /// go. Planes of one `kind` (a layout, say) are given the blocks that such planes had before, where they fit.
+    /// Throws `std::bad_alloc`.
+    std::shared_ptr<void> Take(std::size_t size, int kind = 0);
 
 private:
     class Blocks;

@@ -99,5 +99,6 @@ OVImageBuffer Spread::FloatImage(const PixelOrganization& layout, const IntRect&
 {
     if (!m_store)
         return {layout, rect, sizeof(float)};
-    return {layout, rect, sizeof(float), [this](std::size_t size) { return m_store->Take(size); }};
+    const int kind = int(layout.colorModel) * 8 + layout.Channels();
+    return {layout, rect, sizeof(float), [this, kind](std::size_t size) { return m_store->Take(size, kind); }};
 }

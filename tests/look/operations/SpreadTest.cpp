@@ -51,25 +51,44 @@ TEST(Spread, AFailedPieceStopsTheRestAndIsThrownOnceAllHaveFinished)
     EXPECT_LT(ran, 16);
 }
 
-TEST(PlaneStore, HandsBackWhatATileLetGoOfAndGivesBackBlocksTooSmall)
+TEST(PlaneStore, HandsEachPlaneTheBlockClosestInSizeAndLetsAShortOneGrow)
 {
+    constexpr std::size_t kMiB = 1 << 20;
     auto store = std::make_unique<PlaneStore>();
-    void* first = nullptr;
+    void* small = nullptr;
+    void* large = nullptr;
     {
-        const std::shared_ptr<void> block = store->Take(3 << 20);
-        first = block.get();
-        std::memset(block.get(), 1, 3 << 20);
+        const std::shared_ptr<void> unused = store->Take(12 * kMiB); // Never written.
+        const std::shared_ptr<void> gray = store->Take(12 * kMiB);
+        const std::shared_ptr<void> color = store->Take(34 * kMiB);
+        std::memset(gray.get(), 1, 12 * kMiB);
+        std::memset(color.get(), 1, 34 * kMiB);
+        small = gray.get();
+        large = color.get();
     }
     {
-        const std::shared_ptr<void> again = store->Take(1 << 20);
-        EXPECT_EQ(again.get(), first);
-        const std::shared_ptr<void> another = store->Take(1 << 20);
-        EXPECT_NE(another.get(), first);
+        // The next tile is a little larger, and asks for its planes the other way round.
+        const std::shared_ptr<void> color = store->Take(35 * kMiB);
+        const std::shared_ptr<void> gray = store->Take(13 * kMiB);
+        EXPECT_EQ(color.get(), large);
+        EXPECT_EQ(gray.get(), small);
+        std::memset(color.get(), 2, 35 * kMiB);
+        std::memset(gray.get(), 2, 13 * kMiB);
+        const std::shared_ptr<void> another = store->Take(kMiB);
+        EXPECT_NE(another.get(), small);
+        EXPECT_NE(another.get(), large);
+        std::memset(another.get(), 2, kMiB);
     }
-    const std::shared_ptr<void> larger = store->Take(64 << 20);
-    EXPECT_NE(larger.get(), nullptr);
+    {
+        // A plane of another kind leaves those blocks to the planes that wrote them.
+        const std::shared_ptr<void> other = store->Take(12 * kMiB, 7);
+        EXPECT_NE(other.get(), small);
+        EXPECT_NE(other.get(), large);
+    }
+    const std::shared_ptr<void> beyond = store->Take(256 * kMiB); // Past every block's reserve.
+    ASSERT_NE(beyond.get(), nullptr);
     store.reset();
-    std::memset(larger.get(), 2, 64 << 20); // Outlives its store.
+    std::memset(beyond.get(), 3, 256 * kMiB); // Outlives its store.
 }
 
 /// Sharing the work out must not change a single bit, with any instruction set, alpha or none, and in uneven pieces.
