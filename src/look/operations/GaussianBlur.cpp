@@ -78,6 +78,53 @@ int RowsAtOnce(const OVImageBuffer& image)
     return kLines / image.pixelStep;
 }
 
+#if HWY_MAX_BYTES >= 32
+constexpr hn::FixedTag<float, 4> kPixelOfFloats;
+constexpr hn::FixedTag<double, 4> kPixelOfDoubles;
+#endif
+
+/// Puts the samples of one row, `channels` a pixel, into lines side by side: those of pixel x start at
+/// `lines[x * kLines]`.
+void RowIntoLines(const float* row, int channels, int width, double* lines)
+{
+#if HWY_MAX_BYTES >= 32
+    // A pixel of three samples is moved as four; the fourth lands where the next row's first line goes, and is
+    // overwritten by it, or on a spare line. The last pixel would read past the row.
+    if (channels == 3 || channels == 4) {
+        for (int x = 0; x < width - 1; ++x) {
+            hn::StoreU(hn::PromoteTo(kPixelOfDoubles, hn::LoadU(kPixelOfFloats, row + x * channels)), kPixelOfDoubles,
+                       lines + std::size_t(x) * kLines);
+        }
+        std::copy_n(row + (width - 1) * channels, channels, lines + std::size_t(width - 1) * kLines);
+        return;
+    }
+#endif
+    for (int x = 0; x < width; ++x)
+        std::copy_n(row + x * channels, channels, lines + std::size_t(x) * kLines);
+}
+
+/// The way back: writes one row's samples from its lines.
+void LinesIntoRow(const double* lines, int channels, int width, float* row)
+{
+#if HWY_MAX_BYTES >= 32
+    // The fourth sample of a pixel of three lands on the next pixel's first, which is written after it.
+    if (channels == 3 || channels == 4) {
+        for (int x = 0; x < width - 1; ++x) {
+            hn::StoreU(hn::DemoteTo(kPixelOfFloats, hn::LoadU(kPixelOfDoubles, lines + std::size_t(x) * kLines)),
+                       kPixelOfFloats, row + x * channels);
+        }
+        const double* last = lines + std::size_t(width - 1) * kLines;
+        for (int c = 0; c < channels; ++c)
+            row[(width - 1) * channels + c] = float(last[c]);
+        return;
+    }
+#endif
+    for (int x = 0; x < width; ++x) {
+        for (int c = 0; c < channels; ++c)
+            row[x * channels + c] = float(lines[std::size_t(x) * kLines + c]);
+    }
+}
+
 /// Blurs the rows of the groups `first` to `last` of `RowsAtOnce` rows each.
 void BlurRows(LineFilter& filter, const OVImageBuffer& source, OVImageBuffer& destination, int first, int last,
               const AbortTester& abortTester)
@@ -89,26 +136,15 @@ void BlurRows(LineFilter& filter, const OVImageBuffer& source, OVImageBuffer& de
          top += rowsAtOnce) {
         abortTester.ThrowIfAborted();
 
-        // Lines that are left over repeat the last row.
-        const float* in[kLines];
-        float* out[kLines];
-        for (int line = 0; line < kLines; ++line) {
-            const int y = std::min({top + line / channels, top + rowsAtOnce - 1, rect.bottom - 1});
-            in[line] = source.At<float>(rect.left, y) + line % channels;
-            out[line] = destination.At<float>(rect.left, y) + line % channels;
-        }
-
-        for (int x = 0; x < rect.Width(); ++x) {
-            double* samples = filter.At(x);
-            for (int line = 0; line < kLines; ++line)
-                samples[line] = in[line][x * channels];
+        // A short group repeats its last row, so that every line holds samples of the picture.
+        for (int i = 0; i < rowsAtOnce; ++i) {
+            const int y = std::min(top + i, rect.bottom - 1);
+            RowIntoLines(source.At<float>(rect.left, y), channels, rect.Width(), filter.At(0) + i * channels);
         }
         filter.Run(rect.Width());
-        for (int x = 0; x < rect.Width(); ++x) {
-            const double* samples = filter.At(x);
-            for (int line = 0; line < kLines; ++line)
-                out[line][x * channels] = float(samples[line]);
-        }
+        for (int y = top; y < std::min(top + rowsAtOnce, rect.bottom); ++y)
+            LinesIntoRow(filter.At(0) + (y - top) * channels, channels, rect.Width(),
+                         destination.At<float>(rect.left, y));
     }
 }
 

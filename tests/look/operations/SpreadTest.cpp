@@ -6,6 +6,7 @@
 #include "look/operations/Spread.h"
 
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <mutex>
 
@@ -148,6 +149,40 @@ TEST_F(SharedWork, BlursClarityAndFocusComeOutTheSame)
             });
         }
     }
+}
+
+/// Every line is filtered on its own, so each channel of a blurred picture is, to the bit, that channel blurred alone,
+/// however the channels are laid out and the rows grouped.
+TEST_F(SharedWork, EachChannelIsBlurredAsItsOwnPlane)
+{
+    for (const auto target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        hwy::GetChosenTarget().Update(target);
+        for (const Image<float>& source : Sources()) {
+            for (const auto& [rect, sigma] : {std::pair(source.rect, 6.5), {IntRect{-37, 11, 200, 18}, 1.5}}) {
+                Image<float> blurred(source.organization, rect);
+                blurred.OVImageBuffer::CopyFrom(rect, source);
+                GaussianBlur(blurred, blurred, sigma, abortTester, BlurEdges::Replicate, Spread(3));
+                for (int channel = 0; channel < source.pixelStep; ++channel) {
+                    Image<float> plane(PixelOrganization::Data(), rect);
+                    for (int y = rect.top; y < rect.bottom; ++y) {
+                        for (int x = rect.left; x < rect.right; ++x)
+                            *plane.At(x, y) = source.At(x, y)[channel];
+                    }
+                    GaussianBlur(plane, plane, sigma, abortTester);
+                    for (int y = rect.top; y < rect.bottom; ++y) {
+                        for (int x = rect.left; x < rect.right; ++x) {
+                            ASSERT_EQ(std::bit_cast<std::uint32_t>(blurred.At(x, y)[channel]),
+                                      std::bit_cast<std::uint32_t>(*plane.At(x, y)))
+                                << hwy::TargetName(target) << ", " << source.pixelStep << " channels, sample " << x
+                                << ", " << y << ", " << channel;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    hwy::SetSupportedTargetsForTest(0);
 }
 
 TEST_F(SharedWork, ACancelledRenderStopsEveryThread)
