@@ -83,45 +83,51 @@ constexpr hn::FixedTag<float, 4> kPixelOfFloats;
 constexpr hn::FixedTag<double, 4> kPixelOfDoubles;
 #endif
 
-/// Puts the samples of one row, `channels` a pixel, into lines side by side: those of pixel x start at
-/// `lines[x * kLines]`.
-void RowIntoLines(const float* row, int channels, int width, double* lines)
+/// Puts the samples of `count` rows, `channels` a pixel, into lines side by side: those of pixel x of row i start at
+/// `lines[x * kLines + i * channels]`. The lines are walked once, each pixel's position filled from every row in turn.
+void RowsIntoLines(const float* const* rows, int count, int channels, int width, double* lines)
 {
+    int x = 0;
 #if HWY_MAX_BYTES >= 32
     // A pixel of three samples is moved as four; the fourth lands where the next row's first line goes, and is
     // overwritten by it, or on a spare line. The last pixel would read past the row.
     if (channels == 3 || channels == 4) {
-        for (int x = 0; x < width - 1; ++x) {
-            hn::StoreU(hn::PromoteTo(kPixelOfDoubles, hn::LoadU(kPixelOfFloats, row + x * channels)), kPixelOfDoubles,
-                       lines + std::size_t(x) * kLines);
+        for (; x < width - 1; ++x) {
+            double* position = lines + std::size_t(x) * kLines;
+            for (int i = 0; i < count; ++i) {
+                hn::StoreU(hn::PromoteTo(kPixelOfDoubles, hn::LoadU(kPixelOfFloats, rows[i] + x * channels)),
+                           kPixelOfDoubles, position + i * channels);
+            }
         }
-        std::copy_n(row + (width - 1) * channels, channels, lines + std::size_t(width - 1) * kLines);
-        return;
     }
 #endif
-    for (int x = 0; x < width; ++x)
-        std::copy_n(row + x * channels, channels, lines + std::size_t(x) * kLines);
+    for (; x < width; ++x) {
+        for (int i = 0; i < count; ++i)
+            std::copy_n(rows[i] + x * channels, channels, lines + std::size_t(x) * kLines + i * channels);
+    }
 }
 
-/// The way back: writes one row's samples from its lines.
-void LinesIntoRow(const double* lines, int channels, int width, float* row)
+/// The way back.
+void LinesIntoRows(const double* lines, int count, int channels, int width, float* const* rows)
 {
+    int x = 0;
 #if HWY_MAX_BYTES >= 32
     // The fourth sample of a pixel of three lands on the next pixel's first, which is written after it.
     if (channels == 3 || channels == 4) {
-        for (int x = 0; x < width - 1; ++x) {
-            hn::StoreU(hn::DemoteTo(kPixelOfFloats, hn::LoadU(kPixelOfDoubles, lines + std::size_t(x) * kLines)),
-                       kPixelOfFloats, row + x * channels);
+        for (; x < width - 1; ++x) {
+            const double* position = lines + std::size_t(x) * kLines;
+            for (int i = 0; i < count; ++i) {
+                hn::StoreU(hn::DemoteTo(kPixelOfFloats, hn::LoadU(kPixelOfDoubles, position + i * channels)),
+                           kPixelOfFloats, rows[i] + x * channels);
+            }
         }
-        const double* last = lines + std::size_t(width - 1) * kLines;
-        for (int c = 0; c < channels; ++c)
-            row[(width - 1) * channels + c] = float(last[c]);
-        return;
     }
 #endif
-    for (int x = 0; x < width; ++x) {
-        for (int c = 0; c < channels; ++c)
-            row[x * channels + c] = float(lines[std::size_t(x) * kLines + c]);
+    for (; x < width; ++x) {
+        for (int i = 0; i < count; ++i) {
+            for (int c = 0; c < channels; ++c)
+                rows[i][x * channels + c] = float(lines[std::size_t(x) * kLines + i * channels + c]);
+        }
     }
 }
 
@@ -137,14 +143,16 @@ void BlurRows(LineFilter& filter, const OVImageBuffer& source, OVImageBuffer& de
         abortTester.ThrowIfAborted();
 
         // A short group repeats its last row, so that every line holds samples of the picture.
+        const float* in[kLines];
+        float* out[kLines];
         for (int i = 0; i < rowsAtOnce; ++i) {
             const int y = std::min(top + i, rect.bottom - 1);
-            RowIntoLines(source.At<float>(rect.left, y), channels, rect.Width(), filter.At(0) + i * channels);
+            in[i] = source.At<float>(rect.left, y);
+            out[i] = destination.At<float>(rect.left, y);
         }
+        RowsIntoLines(in, rowsAtOnce, channels, rect.Width(), filter.At(0));
         filter.Run(rect.Width());
-        for (int y = top; y < std::min(top + rowsAtOnce, rect.bottom); ++y)
-            LinesIntoRow(filter.At(0) + (y - top) * channels, channels, rect.Width(),
-                         destination.At<float>(rect.left, y));
+        LinesIntoRows(filter.At(0), std::min(rowsAtOnce, rect.bottom - top), channels, rect.Width(), out);
     }
 }
 
