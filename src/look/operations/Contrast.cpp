@@ -46,8 +46,10 @@ HWY_INLINE Rgb WidenRange(const ContrastSettings& settings, Rgb color)
     return Each(color, [&](Floats v) { return v + boost; });
 }
 
-void AdjustContrast(const ContrastSettings& settings, OVImageBuffer& image)
+void AdjustContrast(const ContrastSettings& shared, OVImageBuffer& image)
 {
+    // A copy of its own, which no store can change, so that the curves' constants are worked out once for all runs.
+    const ContrastSettings settings = shared;
     const auto steepen = [&](Floats v) { return SteepContrastCurve(v, settings.pivot, settings.steepening); };
     const auto flatten = [&](Floats v) { return SoftContrastCurve(v, settings.pivot, settings.flattening); };
 

@@ -13,22 +13,32 @@ HWY_BEFORE_NAMESPACE();
 namespace HWY_NAMESPACE {
 namespace {
 
-/// Eases from one zone's amount to the next, and to nothing half a unit outside 0..1.
-HWY_INLINE Floats AmountAt(const GrainSettings& s, Floats tone)
-{
-    const Floats fromBlack = SmoothStep(2.F * tone + 1.F);
-    const Floats fromMidtones = SmoothStep(tone * (1 / s.midtoneLevel));
-    const Floats fromHighlights = SmoothStep((tone - s.midtoneLevel) * (1 / (s.highlightLevel - s.midtoneLevel)));
-    const Floats pastWhite = SmoothStep(2.F * tone - 2.F);
-    return s.shadows * (fromBlack - fromMidtones) + s.midtones * (fromMidtones - fromHighlights) +
-           s.highlights * (fromHighlights - pastWhite);
-}
+/// The constants of the grain's strength and shape, worked out once, not for every run of pixels.
+struct GrainCurves {
+    explicit GrainCurves(const GrainSettings& s)
+        : shadows(s.shadows), midtones(s.midtones), highlights(s.highlights), midtoneLevel(s.midtoneLevel),
+          inverseMidtoneLevel(1 / s.midtoneLevel), inverseHighlightRange(1 / (s.highlightLevel - s.midtoneLevel)),
+          bias(0.2F + 0.6F * s.roughness), strength(0.15F / (0.35F + 0.3F * s.roughness))
+    {}
 
-/// Roughness pushes the noise towards its extremes; the factor keeps its overall strength alike.
-HWY_INLINE Floats Shaped(Floats noise, float roughness)
-{
-    return CopySign(Bias(Abs(noise), 0.2F + 0.6F * roughness), noise) * (0.15F / (0.35F + 0.3F * roughness));
-}
+    /// Eases from one zone's amount to the next, and to nothing half a unit outside 0..1.
+    HWY_INLINE Floats AmountAt(Floats tone) const
+    {
+        const Floats fromBlack = SmoothStep(2.F * tone + 1.F);
+        const Floats fromMidtones = SmoothStep(tone * inverseMidtoneLevel);
+        const Floats fromHighlights = SmoothStep((tone - midtoneLevel) * inverseHighlightRange);
+        const Floats pastWhite = SmoothStep(2.F * tone - 2.F);
+        return shadows * (fromBlack - fromMidtones) + midtones * (fromMidtones - fromHighlights) +
+               highlights * (fromHighlights - pastWhite);
+    }
+
+    /// Roughness pushes the noise towards its extremes; the factor keeps its overall strength alike.
+    HWY_INLINE Floats Shaped(Floats noise) const { return CopySign(Bias(Abs(noise), bias), noise) * strength; }
+
+    float shadows, midtones, highlights;
+    float midtoneLevel, inverseMidtoneLevel, inverseHighlightRange;
+    float bias, strength;
+};
 
 /// Evenly spread over 0..1, and a function of the position alone.
 HWY_INLINE Floats RandomHues(Run run, int seed)
@@ -42,25 +52,27 @@ HWY_INLINE Floats RandomHues(Run run, int seed)
 
 void AddGrayGrain(const GrainSettings settings, const OVImageBuffer& noise, OVImageBuffer& gray)
 {
+    const GrainCurves curves(settings);
     for (const Run run : Runs(gray.rect)) {
         const Floats v = LoadChannel(gray, run);
-        const Floats grain = AmountAt(settings, v) * Shaped(LoadChannel(noise, run), settings.roughness);
+        const Floats grain = curves.AmountAt(v) * curves.Shaped(LoadChannel(noise, run));
         StoreChannel(Clamp01(v + grain), gray, run);
     }
 }
 
 void AddColorGrain(const GrainSettings settings, const OVImageBuffer& noise, OVImageBuffer& image)
 {
+    const GrainCurves curves(settings);
     for (const Run run : Runs(image.rect)) {
         const auto [hueNoise, saturationNoise, valueNoise] = LoadRgb(noise, run);
         const Hsv c = ToHsv(LoadRgb(image, run));
-        const Floats amount = AmountAt(settings, c.value);
+        const Floats amount = curves.AmountAt(c.value);
         const Floats variation = amount * settings.colorVariation;
 
         const Floats hue =
             IfThenElse(c.saturation > 0.F, c.hue, RandomHues(run, settings.hueSeed)) + hueNoise * variation * 0.4F;
         const Hsv grained{hue - Floor(hue), Clamp01(c.saturation + saturationNoise * variation * 0.8F),
-                          Clamp01(c.value + amount * Shaped(valueNoise, settings.roughness))};
+                          Clamp01(c.value + amount * curves.Shaped(valueNoise))};
         StoreRgb(ToRgb(grained), image, run);
     }
 }

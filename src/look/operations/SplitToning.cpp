@@ -16,23 +16,37 @@ namespace {
 using Inks = std::array<ToningInk, 2>;
 
 /// Rises from `start` to the ink's position; then falls over half the range or, from a dark position, up to white.
-HWY_INLINE Floats InkWeight(const ToningInk& ink, float start, Floats tone)
-{
-    const float fallSpan = ink.position < 0.5F ? 1 - ink.position : 0.5F;
-    return ink.strength * (SmoothStep((tone - start) * (1 / (ink.position - start))) -
-                           SmoothStep((tone - ink.position) * (1 / fallSpan)));
-}
+/// Its constants are worked out once, not for every run of pixels.
+struct InkRamp {
+    float strength;
+    float start;
+    float inverseRise;
+    float position;
+    float inverseFall;
+    float scale = 1;
 
-HWY_INLINE Floats BlackAndWhiteWeight(const ToningInk& ink, Floats gray)
+    InkRamp(const ToningInk& ink, float start)
+        : strength(ink.strength), start(start), inverseRise(1 / (ink.position - start)), position(ink.position),
+          inverseFall(1 / (ink.position < 0.5F ? 1 - ink.position : 0.5F))
+    {}
+
+    HWY_INLINE Floats Weight(Floats tone) const
+    {
+        return strength * (SmoothStep((tone - start) * inverseRise) - SmoothStep((tone - position) * inverseFall));
+    }
+};
+
+HWY_INLINE InkRamp BlackAndWhiteRamp(const ToningInk& ink)
 {
-    return InkWeight(ink, ink.position - 0.5F, gray);
+    return {ink, ink.position - 0.5F};
 }
 
 /// A light ink reaches down to black, and one near the middle is weakened.
-HWY_INLINE Floats ColorFilmWeight(const ToningInk& ink, Floats lightness)
+HWY_INLINE InkRamp ColorFilmRamp(const ToningInk& ink)
 {
-    const float offCentre = std::min(std::abs(ink.position - 0.5F) + 0.75F, 1.F);
-    return offCentre * InkWeight(ink, std::min(ink.position - 0.5F, 0.F), lightness);
+    InkRamp ramp(ink, std::min(ink.position - 0.5F, 0.F));
+    ramp.scale = std::min(std::abs(ink.position - 0.5F) + 0.75F, 1.F);
+    return ramp;
 }
 
 void SpreadGray(const OVImageBuffer& gray, OVImageBuffer& color)
@@ -46,10 +60,11 @@ void SpreadGray(const OVImageBuffer& gray, OVImageBuffer& color)
 /// Screens the mix of the inks over the slightly darkened grey.
 void ApplyBlackAndWhiteToning(const Inks inks, const OVImageBuffer& gray, OVImageBuffer& color)
 {
+    const InkRamp ramps[] = {BlackAndWhiteRamp(inks[0]), BlackAndWhiteRamp(inks[1])};
     for (const Run run : Runs(color.rect)) {
         const Floats v = LoadChannel(gray, run);
-        const Floats first = BlackAndWhiteWeight(inks[0], v);
-        const Floats total = BlackAndWhiteWeight(inks[1], v) + first;
+        const Floats first = ramps[0].Weight(v);
+        const Floats total = ramps[1].Weight(v) + first;
         const Floats share = first / total;
 
         const Rgb toned = Each(Splat(inks[0].color), Splat(inks[1].color), [&](Floats ink1, Floats ink2) {
@@ -74,11 +89,12 @@ HWY_INLINE Rgb WithLightness(const Rgb& color, Floats lightness)
 /// Each ink is a filter whose density grows with its weight.
 void ApplyColorFilmToning(const Inks inks, OVImageBuffer& image)
 {
+    const InkRamp ramps[] = {ColorFilmRamp(inks[0]), ColorFilmRamp(inks[1])};
     for (const Run run : Runs(image.rect)) {
         const Rgb color = LoadRgb(image, run);
         const Floats lightness = Clamp01((Largest(color) + Smallest(color)) * 0.5F);
-        const Floats first = ColorFilmWeight(inks[0], lightness);
-        const Floats second = ColorFilmWeight(inks[1], lightness);
+        const Floats first = ramps[0].scale * ramps[0].Weight(lightness);
+        const Floats second = ramps[1].scale * ramps[1].Weight(lightness);
         const Floats share = IfThenElseZero(first + second > 1e-7F, Min(first / (first + second), Splat(1)));
 
         const Rgb tint = Each(Splat(inks[0].color), Splat(inks[1].color), [&](Floats ink1, Floats ink2) {

@@ -17,10 +17,36 @@ HWY_BEFORE_NAMESPACE();
 namespace HWY_NAMESPACE {
 namespace {
 
+/// The same as `Interpolate` over the samples that `intervals` was made of.
+HWY_INLINE Floats InterpolateIntervals(const float* intervals, int size, Floats v)
+{
+    const Floats position = Clamp01(v) * float(size - 1);
+    const Ints index = Min(Truncate(position), hn::Set(kIntTag, size - 2));
+    const Floats fraction = position - hn::ConvertTo(kFloatTag, index);
+#if HWY_TARGET == HWY_SCALAR
+    const Floats start = LookUp(intervals, index + index);
+    const Floats rise = LookUp(intervals + 1, index + index);
+#else
+    // Each interval is read as one 64-bit number, half the reads of two separate look-ups.
+    constexpr hn::Half<decltype(kIntTag)> kHalfTag;
+    constexpr hn::Rebind<std::int64_t, decltype(kHalfTag)> kWideTag;
+    constexpr hn::Rebind<std::uint64_t, decltype(kHalfTag)> kPairTag;
+    const auto* pairs = reinterpret_cast<const std::uint64_t*>(intervals);
+    const auto pairsAt = [&](auto half) {
+        return hn::BitCast(kFloatTag, hn::GatherIndex(kPairTag, pairs, hn::PromoteTo(kWideTag, half)));
+    };
+    const Floats lower = pairsAt(hn::LowerHalf(kHalfTag, index));
+    const Floats upper = pairsAt(hn::UpperHalf(kHalfTag, index));
+    const Floats start = hn::ConcatEven(kFloatTag, upper, lower);
+    const Floats rise = hn::ConcatOdd(kFloatTag, upper, lower);
+#endif
+    return start + rise * fraction;
+}
+
 void LookUpTones(const ToneCurveTable& table, OVImageBuffer& image)
 {
     const auto curve = [&](int channel, Floats v) {
-        return Interpolate(table.channels[channel].data(), table.kSize, v);
+        return InterpolateIntervals((*table.intervals)[channel].data(), table.kSize, v);
     };
     for (const Run run : Runs(image.rect)) {
         if (table.channels.size() == 1) {
@@ -63,6 +89,17 @@ std::vector<float> SampleCurve(const ToneCurveModel& model, int channel)
     return samples;
 }
 
+std::vector<float> Intervals(const std::vector<float>& samples)
+{
+    std::vector<float> intervals;
+    intervals.reserve(2 * (samples.size() - 1));
+    for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
+        intervals.push_back(samples[i]);
+        intervals.push_back(samples[i + 1] - samples[i]);
+    }
+    return intervals;
+}
+
 /// Everything that a table is sampled from: the channels, and the points and adjustments of every curve.
 struct ToneTableKey {
     std::vector<int> channels;
@@ -91,8 +128,12 @@ public:
         }
 
         ToneCurveTable table;
-        for (const int channel : channels)
+        auto intervals = std::make_shared<std::vector<std::vector<float>>>();
+        for (const int channel : channels) {
             table.channels.push_back(SampleCurve(model, channel));
+            intervals->push_back(Intervals(table.channels.back()));
+        }
+        table.intervals = std::move(intervals);
 
         const std::lock_guard lock(m_mutex);
         if (m_entries.size() == kEntries)

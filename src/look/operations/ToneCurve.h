@@ -2,6 +2,8 @@
 
 #include "ovlib/image/OVImageBuffer.h"
 
+#include <memory>
+
 class MediaParams;
 
 /// The tone curve sampled at equal steps: one table for grey, or one for each of red, green and blue. None for the
@@ -9,6 +11,9 @@ class MediaParams;
 struct ToneCurveTable {
     static constexpr int kSize = 10000;
     std::vector<std::vector<float>> channels;
+    /// For each channel, every interval between two samples as its first sample and its rise, side by side, so that
+    /// a look-up reads both at once. Shared by the copies of a table.
+    std::shared_ptr<const std::vector<std::vector<float>>> intervals;
 };
 
 /// The master curve, with push processing added to its contrast.

@@ -14,30 +14,47 @@ HWY_BEFORE_NAMESPACE();
 namespace HWY_NAMESPACE {
 namespace {
 
-/// 0 in the clear area, 1 beyond the transition.
-HWY_INLINE Floats Falloff(const VignetteShape& shape, Floats x, Floats y)
-{
-    const Floats dx = Abs((x - shape.centre.x) * shape.scale.x);
-    const Floats dy = Abs((y - shape.centre.y) * shape.scale.y);
-    const Floats distance = shape.exponent == 2
-                                ? Sqrt(dx * dx + dy * dy)
-                                : Pow(Pow(dx, shape.exponent) + Pow(dy, shape.exponent), 1 / shape.exponent);
-    return SmoothStep((distance - (1 - shape.feather)) * (0.5F / shape.feather));
-}
+/// The constants of the shading, worked out once, not for every run of pixels.
+struct Shading {
+    explicit Shading(const VignetteSettings& settings)
+        : centre(settings.shape.centre), scale(settings.shape.scale), exponent(settings.shape.exponent),
+          inverseExponent(1 / exponent), clearRadius(1 - settings.shape.feather),
+          inverseTransition(0.5F / settings.shape.feather), strength(std::abs(settings.amount)), burn(settings.burn),
+          unburnt(1 - burn), lightens(settings.amount < 0)
+    {}
 
-HWY_INLINE void Lighten(Floats kept, OVImageBuffer& image, Run run)
-{
-    UpdateColors(image, run, [&](Floats v) { return IfThenElse(kept < 1.F, (v - 1.F) * kept + 1.F, v); });
-}
+    /// 0 in the clear area, 1 beyond the transition.
+    HWY_INLINE Floats Falloff(Floats x, Floats y) const
+    {
+        const Floats dx = Abs((x - centre.x) * scale.x);
+        const Floats dy = Abs((y - centre.y) * scale.y);
+        const Floats distance =
+            exponent == 2 ? Sqrt(dx * dx + dy * dy) : Pow(Pow(dx, exponent) + Pow(dy, exponent), inverseExponent);
+        return SmoothStep((distance - clearRadius) * inverseTransition);
+    }
 
-HWY_INLINE void Darken(Floats kept, float burn, OVImageBuffer& image, Run run)
-{
-    const Floats exponent = 1.F / (burn * kept + (1 - burn));
-    UpdateColors(image, run, [&](Floats v) { return IfThenElse(kept < 1.F, Pow(v, exponent) * kept, v); });
-}
+    HWY_INLINE void Lighten(Floats kept, OVImageBuffer& image, Run run) const
+    {
+        UpdateColors(image, run, [&](Floats v) { return IfThenElse(kept < 1.F, (v - 1.F) * kept + 1.F, v); });
+    }
 
-void ShadeBorders(const VignetteSettings settings, OVImageBuffer& image)
+    HWY_INLINE void Darken(Floats kept, OVImageBuffer& image, Run run) const
+    {
+        const Floats exponent = 1.F / (burn * kept + unburnt);
+        UpdateColors(image, run, [&](Floats v) { return IfThenElse(kept < 1.F, Pow(v, exponent) * kept, v); });
+    }
+
+    Vector2<float> centre;
+    Vector2<float> scale;
+    float exponent, inverseExponent;
+    float clearRadius, inverseTransition;
+    float strength, burn, unburnt;
+    bool lightens;
+};
+
+void ShadeBorders(const VignetteSettings& settings, OVImageBuffer& image)
 {
+    const Shading shading(settings);
     const IntRect rect = image.rect;
     std::vector<float> shiftX(rect.Width() + kLanes);
     std::vector<float> shiftY(rect.Width() + kLanes);
@@ -48,14 +65,13 @@ void ShadeBorders(const VignetteSettings settings, OVImageBuffer& image)
             settings.noiseY->ValuesOfRow(rect.left, y, std::span(shiftY).first(rect.Width()));
         }
         for (const Run run : Runs(RowOf(rect, y))) {
-            const Floats falloff =
-                Falloff(settings.shape, run.Columns() + hn::LoadU(kFloatTag, &shiftX[run.x - rect.left]),
-                        float(y) + hn::LoadU(kFloatTag, &shiftY[run.x - rect.left]));
-            const Floats kept = 1.F - falloff * std::abs(settings.amount);
-            if (settings.amount < 0)
-                Lighten(kept, image, run);
+            const Floats falloff = shading.Falloff(run.Columns() + hn::LoadU(kFloatTag, &shiftX[run.x - rect.left]),
+                                                   float(y) + hn::LoadU(kFloatTag, &shiftY[run.x - rect.left]));
+            const Floats kept = 1.F - falloff * shading.strength;
+            if (shading.lightens)
+                shading.Lighten(kept, image, run);
             else
-                Darken(kept, settings.burn, image, run);
+                shading.Darken(kept, image, run);
         }
     }
 }

@@ -179,6 +179,39 @@ TEST_F(ColorOperations, ACurveTableFollowsEveryChangeToTheCurve)
     }
 }
 
+TEST_F(ColorOperations, ACurveGivesItsSamplesInterpolatedToTheBit)
+{
+    Set({{Key::CurveRgb, "RGBCurve: 4 0 0 0 0 0 0.03 0.25 0.2 0.75 0.82 1 0.98"},
+         {Key::CurveGreen, "GreenCurve: 2 0 0 0 0 0 0.1 1 0.9"}});
+    const auto plain = [](const std::vector<float>& samples, float v) {
+        const float position = (v > 0 ? std::min(v, 1.F) : 0.F) * float(ToneCurveTable::kSize - 1);
+        const int index = std::min(static_cast<int>(position), ToneCurveTable::kSize - 2);
+        return samples[index] + (samples[index + 1] - samples[index]) * (position - float(index));
+    };
+    // Samples, points between them, both ends and beyond, in rows whose lengths leave every vector size a remainder.
+    std::vector<float> values{0, 1, -0.5F, 2, NAN, 0.99995F, 0.9999F, 1e-5F};
+    for (int i = 0; i < 90; ++i)
+        values.push_back(float(i * 113 % 9999) / 9999 + float(i % 3) * 3e-5F);
+
+    for (const auto& [layout, table] : {std::pair(PixelOrganization::RGB(), BuildColorToneTable(params)),
+                                        std::pair(PixelOrganization::Gray(), BuildGrayToneTable(params))}) {
+        const int channels = layout.colorChannels;
+        Image<float> source(layout, {3, 0, 3 + static_cast<int>(values.size()) / channels, 1});
+        std::ranges::copy_n(values.begin(), static_cast<int>(source.Row(0).size()), source.Row(0).begin());
+        for (const auto target : hwy::SupportedAndGeneratedTargets()) {
+            hwy::SetSupportedTargetsForTest(target);
+            hwy::GetChosenTarget().Update(target);
+            Image<float> image(source.Clone());
+            ApplyToneCurve(table, image);
+            for (std::size_t i = 0; i < image.Row(0).size(); ++i) {
+                EXPECT_EQ(image.Row(0)[i], plain(table.channels[i % channels], source.Row(0)[i]))
+                    << hwy::TargetName(target) << ", " << channels << " channels, value " << source.Row(0)[i];
+            }
+        }
+        hwy::SetSupportedTargetsForTest(0);
+    }
+}
+
 const Color kAmber{252.0 / 255, 202.0 / 255, 0};
 const Color kNavy{0, 0, 60.0 / 255};
 
