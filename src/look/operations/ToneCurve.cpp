@@ -89,15 +89,19 @@ std::vector<float> SampleCurve(const ToneCurveModel& model, int channel)
     return samples;
 }
 
-std::vector<float> Intervals(const std::vector<float>& samples)
+/// Each channel's intervals, as `ToneCurveTable::intervals` holds them.
+std::shared_ptr<const std::vector<std::vector<float>>> IntervalsOf(const std::vector<std::vector<float>>& channels)
 {
-    std::vector<float> intervals;
-    intervals.reserve(2 * (samples.size() - 1));
-    for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
-        intervals.push_back(samples[i]);
-        intervals.push_back(samples[i + 1] - samples[i]);
+    auto all = std::make_shared<std::vector<std::vector<float>>>();
+    for (const std::vector<float>& samples : channels) {
+        std::vector<float>& intervals = all->emplace_back();
+        intervals.reserve(2 * (samples.size() - 1));
+        for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
+            intervals.push_back(samples[i]);
+            intervals.push_back(samples[i + 1] - samples[i]);
+        }
     }
-    return intervals;
+    return all;
 }
 
 /// Everything that a table is sampled from: the channels, and the points and adjustments of every curve.
@@ -128,12 +132,9 @@ public:
         }
 
         ToneCurveTable table;
-        auto intervals = std::make_shared<std::vector<std::vector<float>>>();
-        for (const int channel : channels) {
+        for (const int channel : channels)
             table.channels.push_back(SampleCurve(model, channel));
-            intervals->push_back(Intervals(table.channels.back()));
-        }
-        table.intervals = std::move(intervals);
+        table.intervals = IntervalsOf(table.channels);
 
         const std::lock_guard lock(m_mutex);
         if (m_entries.size() == kEntries)
@@ -175,10 +176,16 @@ ToneCurveTable BuildColorToneTable(const MediaParams& params)
 
 void ApplyToneCurve(const ToneCurveTable& table, OVImageBuffer& image)
 {
-    if (table.channels.empty())
+    if (table.channels.empty()) {
         ClampColors(image);
-    else
+    } else if (!table.intervals) {
+        // A table made of samples alone.
+        ToneCurveTable whole = table;
+        whole.intervals = IntervalsOf(table.channels);
+        HWY_DYNAMIC_DISPATCH(LookUpTones)(whole, image);
+    } else {
         HWY_DYNAMIC_DISPATCH(LookUpTones)(table, image);
+    }
 }
 
 #endif

@@ -203,9 +203,14 @@ TEST_F(ColorOperations, ACurveGivesItsSamplesInterpolatedToTheBit)
             hwy::GetChosenTarget().Update(target);
             Image<float> image(source.Clone());
             ApplyToneCurve(table, image);
+            // A table of samples alone, as a caller may make one, reads the same.
+            ToneCurveTable samplesAlone{table.channels, nullptr};
+            Image<float> fromSamples(source.Clone());
+            ApplyToneCurve(samplesAlone, fromSamples);
             for (std::size_t i = 0; i < image.Row(0).size(); ++i) {
                 EXPECT_EQ(image.Row(0)[i], plain(table.channels[i % channels], source.Row(0)[i]))
                     << hwy::TargetName(target) << ", " << channels << " channels, value " << source.Row(0)[i];
+                EXPECT_EQ(fromSamples.Row(0)[i], image.Row(0)[i]) << hwy::TargetName(target) << ", " << i;
             }
         }
         hwy::SetSupportedTargetsForTest(0);
