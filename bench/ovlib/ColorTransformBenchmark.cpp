@@ -93,9 +93,34 @@ void WorkingRows(benchmark::State& state, ColorSpaceId from, ColorSpaceId to, in
     state.SetItemsProcessed(state.iterations() * kPixels);
 }
 
+/// 8-bit sRGB into the 15-bit ProPhoto working space, as the input of a render converts a JPEG: widened to working
+/// codes and then converted, or converted from the bytes at once.
+void ByteRows(benchmark::State& state, bool atOnce)
+{
+    std::vector<std::uint8_t> source(3 * kPixels);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<std::uint8_t>(i * 7919 % 256);
+    std::vector<std::uint16_t> result(source.size());
+    const auto transform = ColorManager::CreateTransform(
+        BuiltIn(ColorSpaceId::SRGB), BuiltIn(ColorSpaceId::ProPhotoRGB), 2, 32768, false, ColorModel::RGB);
+    for (auto _ : state) {
+        if (atOnce) {
+            transform->TransformWidenedBytes(source.data(), result.data(), kPixels);
+        } else {
+            for (std::size_t i = 0; i < source.size(); ++i)
+                result[i] = static_cast<std::uint16_t>(32768U * source[i] / 255);
+            transform->TransformRow(result.data(), result.data(), kPixels);
+        }
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPixels);
+}
+
 } // namespace
 
 BENCHMARK(OurFloatRows);
 BENCHMARK(LibraryFloatRows);
 BENCHMARK_CAPTURE(WorkingRows, into_working, ColorSpaceId::SRGB, ColorSpaceId::ProPhotoRGB, 2);
+BENCHMARK_CAPTURE(ByteRows, widened_then_converted, false);
+BENCHMARK_CAPTURE(ByteRows, converted_from_bytes, true);
 BENCHMARK_CAPTURE(WorkingRows, out_to_8_bits, ColorSpaceId::ProPhotoRGB, ColorSpaceId::SRGB, 1);

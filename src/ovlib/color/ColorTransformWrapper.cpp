@@ -3,6 +3,7 @@
 #include "ovlib/color/Matrix3x3.h"
 #include "ovlib/image/Sample.h"
 
+#include <cassert>
 #include <lcms2.h>
 
 #undef HWY_TARGET_INCLUDE
@@ -225,46 +226,99 @@ void MultiplyPlanes(Planes& planes, int count, const std::array<float, 9> m)
 
 void TransformInLibrary(Planes& planes, int count, cmsHTRANSFORM transform)
 {
-    float pixels[3 * kRun];
+    float pixels[3 * kRun] = {}; // Filled up to `count`, which the compiler cannot see.
     StorePlanes<float, 3, 3>(planes, count, 1, pixels);
     cmsDoTransform(transform, pixels, pixels, count);
     LoadPlanes<float, 3, 3>(pixels, count, planes);
 }
 
+/// The first part of a run's conversion: each plane of samples as it stands, to 0..1 of the source's curves.
+void ToLinear(const ColorTransformWrapper::Steps& steps, Planes& planes, int count)
+{
+    const int inBytes = steps.from.bytesPerChannel;
+    const bool workingCodes = inBytes == 2 && WhiteOf(steps.from) == float(ToneTable::kWorkingWhite);
+    for (int c = 0; c < steps.colorChannels; ++c) {
+        std::fill(planes[c] + count, planes[c] + hwy::RoundUpTo(count, kLanes), 0.F);
+        if (inBytes == 1 && steps.toLinear[c])
+            MapBytePlane(planes[c], count, *steps.toLinear[c]);
+        else if (workingCodes && steps.toLinear[c])
+            MapWorkingPlane(planes[c], count, *steps.toLinear[c]);
+        else
+            MapPlane(planes[c], count, 1 / WhiteOf(steps.from), steps.toLinear[c].get());
+    }
+}
+
+/// The rest: from 0..1 of the source's curves to that of the destination's, still in floats.
+void FromLinear(const ColorTransformWrapper::Steps& steps, Planes& planes, int count)
+{
+    if (steps.matrix)
+        MultiplyPlanes(planes, count, *steps.matrix);
+    if (steps.libraryTransform)
+        TransformInLibrary(planes, count, steps.libraryTransform.get());
+
+    for (int c = 0; c < steps.colorChannels && (steps.fromLinear[c] || steps.libraryTransform); ++c) {
+        if (steps.to.bytesPerChannel == 1 && steps.fromLinear[c] && WhiteOf(steps.to) == kMaxValue8)
+            MapPlaneToBytes(planes[c], count, *steps.fromLinear[c]);
+        else
+            MapPlane(planes[c], count, 1, steps.fromLinear[c].get());
+    }
+}
+
+auto StoreOf(const ColorRowFormat& format)
+{
+    const int bytes = format.bytesPerChannel;
+    return bytes == 1 ? Store<std::uint8_t> : bytes == 2 ? Store<std::uint16_t> : Store<float>;
+}
+
 void TransformRuns(const ColorTransformWrapper::Steps& steps, const void* source, void* destination, int pixelCount)
 {
-    const int inBytes = steps.from.bytesPerChannel, outBytes = steps.to.bytesPerChannel, colors = steps.colorChannels;
+    const int inBytes = steps.from.bytesPerChannel;
     const auto load = inBytes == 1 ? Load<std::uint8_t> : inBytes == 2 ? Load<std::uint16_t> : Load<float>;
-    const auto store = outBytes == 1 ? Store<std::uint8_t> : outBytes == 2 ? Store<std::uint16_t> : Store<float>;
-
-    const bool workingCodes = inBytes == 2 && WhiteOf(steps.from) == float(ToneTable::kWorkingWhite);
+    const auto store = StoreOf(steps.to);
 
     HWY_ALIGN Planes planes;
     for (int first = 0; first < pixelCount; first += kRun) {
         const int count = std::min(kRun, pixelCount - first);
-        load(source, first, count, colors, steps.from.hasAlpha, planes);
-        for (int c = 0; c < colors; ++c) {
+        load(source, first, count, steps.colorChannels, steps.from.hasAlpha, planes);
+        ToLinear(steps, planes, count);
+        FromLinear(steps, planes, count);
+        store(planes, first, count, steps.colorChannels, steps.to.hasAlpha, WhiteOf(steps.to), destination);
+    }
+}
+
+/// What ToLinear gives each byte once it is widened to the 2-byte source format.
+void LinearOfWidenedBytes(const ColorTransformWrapper::Steps& steps, ColorTransformWrapper::ByteTables& tables)
+{
+    static_assert(kRun >= 256);
+    HWY_ALIGN Planes planes;
+    const auto white = static_cast<unsigned>(steps.from.maxValue);
+    for (int c = 0; c < steps.colorChannels; ++c) {
+        for (unsigned byte = 0; byte < 256; ++byte)
+            planes[c][byte] = float(white * byte / kMaxValue8);
+    }
+    ToLinear(steps, planes, 256);
+    for (int c = 0; c < steps.colorChannels; ++c)
+        std::copy_n(planes[c], 256, tables[c].begin());
+}
+
+void TransformWidenedByteRuns(const ColorTransformWrapper::Steps& steps,
+                              const ColorTransformWrapper::ByteTables& tables, const std::uint8_t* source,
+                              void* destination, int pixelCount)
+{
+    const auto store = StoreOf(steps.to);
+    HWY_ALIGN Planes planes;
+    for (int first = 0; first < pixelCount; first += kRun) {
+        const int count = std::min(kRun, pixelCount - first);
+        Load<std::uint8_t>(source, first, count, steps.colorChannels, steps.from.hasAlpha, planes);
+        for (int c = 0; c < steps.colorChannels; ++c) {
             std::fill(planes[c] + count, planes[c] + hwy::RoundUpTo(count, kLanes), 0.F);
-            if (inBytes == 1 && steps.toLinear[c])
-                MapBytePlane(planes[c], count, *steps.toLinear[c]);
-            else if (workingCodes && steps.toLinear[c])
-                MapWorkingPlane(planes[c], count, *steps.toLinear[c]);
-            else
-                MapPlane(planes[c], count, 1 / WhiteOf(steps.from), steps.toLinear[c].get());
+            for (int i = 0; i < count; i += kLanes) {
+                const auto index = hn::ConvertTo(kInts, hn::Load(kFloats, planes[c] + i));
+                hn::Store(hn::GatherIndex(kFloats, tables[c].data(), index), kFloats, planes[c] + i);
+            }
         }
-
-        if (steps.matrix)
-            MultiplyPlanes(planes, count, *steps.matrix);
-        if (steps.libraryTransform)
-            TransformInLibrary(planes, count, steps.libraryTransform.get());
-
-        for (int c = 0; c < colors && (steps.fromLinear[c] || steps.libraryTransform); ++c) {
-            if (outBytes == 1 && steps.fromLinear[c] && WhiteOf(steps.to) == kMaxValue8)
-                MapPlaneToBytes(planes[c], count, *steps.fromLinear[c]);
-            else
-                MapPlane(planes[c], count, 1, steps.fromLinear[c].get());
-        }
-        store(planes, first, count, colors, steps.to.hasAlpha, WhiteOf(steps.to), destination);
+        FromLinear(steps, planes, count);
+        store(planes, first, count, steps.colorChannels, steps.to.hasAlpha, WhiteOf(steps.to), destination);
     }
 }
 
@@ -275,40 +329,59 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 
 HWY_EXPORT(TransformRuns);
+HWY_EXPORT(LinearOfWidenedBytes);
+HWY_EXPORT(TransformWidenedByteRuns);
 
-ColorTransformWrapper::ColorTransformWrapper(const ColorProfileWrapper& source, ColorRowFormat sourceFormat,
-                                             const ColorProfileWrapper& destination, ColorRowFormat destinationFormat,
-                                             int colorChannels)
-    : m_steps{sourceFormat, destinationFormat, colorChannels}
+ColorTransformWrapper::Steps ColorTransformWrapper::StepsBetween(const ColorProfileWrapper& source,
+                                                                 ColorRowFormat sourceFormat,
+                                                                 const ColorProfileWrapper& destination,
+                                                                 ColorRowFormat destinationFormat, int colorChannels)
 {
+    Steps steps{sourceFormat, destinationFormat, colorChannels};
     if (!source.IsOpen() || !destination.IsOpen() || *source.Bytes() == *destination.Bytes())
-        return;
+        return steps;
 
     if (colorChannels == 1) {
         constexpr int kGreen = 1;
         if (source.ToneCurves().toLinear[kGreen] && destination.ToneCurves().fromLinear[kGreen]) {
-            m_steps.toLinear[0] = source.ToneCurves().toLinear[kGreen];
-            m_steps.fromLinear[0] = destination.ToneCurves().fromLinear[kGreen];
+            steps.toLinear[0] = source.ToneCurves().toLinear[kGreen];
+            steps.fromLinear[0] = destination.ToneCurves().fromLinear[kGreen];
         }
-        return;
+        return steps;
     }
 
     const auto toXyz = source.ShaperMatrix();
     const auto fromXyz = Inverse3x3(destination.ShaperMatrix().value_or(Matrix3x3{}));
     if (toXyz && fromXyz) {
-        m_steps.toLinear = source.ToneCurves().toLinear;
-        std::ranges::copy(Matrix3x3Times(*fromXyz, *toXyz), m_steps.matrix.emplace().begin());
-        m_steps.fromLinear = destination.ToneCurves().fromLinear;
+        steps.toLinear = source.ToneCurves().toLinear;
+        std::ranges::copy(Matrix3x3Times(*fromXyz, *toXyz), steps.matrix.emplace().begin());
+        steps.fromLinear = destination.ToneCurves().fromLinear;
     } else if (cmsHTRANSFORM transform =
                    cmsCreateTransform(source.m_handle.get(), TYPE_RGB_FLT, destination.m_handle.get(), TYPE_RGB_FLT,
                                       INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE)) {
-        m_steps.libraryTransform.reset(transform, cmsDeleteTransform);
+        steps.libraryTransform.reset(transform, cmsDeleteTransform);
     }
+    return steps;
+}
+
+ColorTransformWrapper::ColorTransformWrapper(const ColorProfileWrapper& source, ColorRowFormat sourceFormat,
+                                             const ColorProfileWrapper& destination, ColorRowFormat destinationFormat,
+                                             int colorChannels)
+    : m_steps(StepsBetween(source, sourceFormat, destination, destinationFormat, colorChannels))
+{
+    if (sourceFormat.bytesPerChannel == 2)
+        HWY_DYNAMIC_DISPATCH(LinearOfWidenedBytes)(m_steps, m_ofWidenedByte);
 }
 
 void ColorTransformWrapper::TransformRow(const void* source, void* destination, int pixelCount) const
 {
     HWY_DYNAMIC_DISPATCH(TransformRuns)(m_steps, source, destination, pixelCount);
+}
+
+void ColorTransformWrapper::TransformWidenedBytes(const std::uint8_t* source, void* destination, int pixelCount) const
+{
+    assert(m_steps.from.bytesPerChannel == 2);
+    HWY_DYNAMIC_DISPATCH(TransformWidenedByteRuns)(m_steps, m_ofWidenedByte, source, destination, pixelCount);
 }
 
 #endif

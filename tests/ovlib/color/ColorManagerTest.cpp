@@ -247,3 +247,35 @@ TEST(ColorTransform, BytesOutAreTheFloatsOutRounded)
         EXPECT_EQ(differing, 0) << to->Bytes()->size();
     }
 }
+
+TEST(ColorTransform, BytesTakenAtOnceAreTheBytesWidenedAndConverted)
+{
+    // Every byte in every channel, through our road, the library's, a gray curve and a change of format alone, to
+    // both 2-byte whites; an odd count, so that the last few go one at a time.
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < 3 * 259; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(i % 3 == 0 ? i / 3 : i % 3 == 1 ? 255 - i / 3 : i * 7 / 3));
+    const struct {
+        ColorManager::Profile from, to;
+        ColorModel model;
+    } cases[] = {{BuiltIn(SRGB), BuiltIn(ProPhotoRGB), ColorModel::RGB},
+                 {BuiltIn(AdobeRGB), BuiltIn(ProPhotoRGB), ColorModel::RGB},
+                 {Embed(OutputProfiles::ProfileFor(SRGB)), BuiltIn(ProPhotoRGB), ColorModel::RGB},
+                 {BuiltIn(SRGB), BuiltIn(SRGB), ColorModel::RGB},
+                 {BuiltIn(SRGB), BuiltIn(ProPhotoRGB), ColorModel::Gray}};
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto& [from, to, model] = cases[k];
+        for (const int white : {32768, 65535}) {
+            SCOPED_TRACE(testing::Message() << "case " << k << ", white " << white);
+            const auto transform = ColorManager::CreateTransform(from, to, 2, white, false, model);
+            const int count = static_cast<int>(bytes.size()) / (model == ColorModel::RGB ? 3 : 1);
+            std::vector<std::uint16_t> widened(bytes.size()), atOnce(bytes.size());
+            std::ranges::transform(bytes, widened.begin(), [&](std::uint8_t v) {
+                return static_cast<std::uint16_t>(unsigned(white) * v / 255);
+            });
+            transform->TransformRow(widened.data(), widened.data(), count);
+            transform->TransformWidenedBytes(bytes.data(), atOnce.data(), count);
+            EXPECT_EQ(atOnce, widened);
+        }
+    }
+}
