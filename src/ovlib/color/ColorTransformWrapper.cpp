@@ -169,10 +169,9 @@ std::vector<std::uint32_t> MakeByteSteps(const ToneTable& curve)
 
 /// MapPlane with a curve and a scale of 1, for 8-bit output: leaves each sample as the byte it gives over 255, which
 /// Quantized takes back to that byte.
-void MapPlaneToBytes(float* plane, int count, const ToneTable& curve)
+void MapPlaneToBytes(float* plane, int count, const ToneTable& curve, const std::uint32_t* steps)
 {
     constexpr int kOneEntry = 1 << ToneTable::kFractionBits;
-    const std::vector<std::uint32_t>& steps = curve.ByteSteps(MakeByteSteps);
     int i = 0;
     for (; i + kLanes <= count; i += kLanes) {
         const auto v = hn::Load(kFloats, plane + i);
@@ -180,7 +179,7 @@ void MapPlaneToBytes(float* plane, int count, const ToneTable& curve)
                           hn::Set(kInts, ToneTable::kFirstBits);
         const auto index = hn::ShiftRight<ToneTable::kFractionBits>(bits);
         const auto fraction = And(bits, hn::Set(kInts, kOneEntry - 1));
-        const auto step = hn::GatherIndex(kInts, reinterpret_cast<const std::int32_t*>(steps.data()), index);
+        const auto step = hn::GatherIndex(kInts, reinterpret_cast<const std::int32_t*>(steps), index);
         if (!hn::AllFalse(kInts, hn::Lt(step, hn::Zero(kInts)))) {
             MapPlane(plane + i, kLanes, 1, &curve);
             continue;
@@ -205,13 +204,12 @@ void MapBytePlane(float* plane, int count, const ToneTable& curve)
 
 /// For samples that are working codes, 0..ToneTable::kWorkingWhite as floats: the same as MapPlane with a scale of
 /// 1 / kWorkingWhite, by one look-up. Larger codes count as white.
-void MapWorkingPlane(float* plane, int count, const ToneTable& curve)
+void MapWorkingPlane(float* plane, int count, const float* table)
 {
-    const std::vector<float>& table = curve.OfWorkingCodes();
     const auto white = hn::Set(kInts, ToneTable::kWorkingWhite);
     for (int i = 0; i < count; i += kLanes) {
         const auto index = Min(hn::ConvertTo(kInts, hn::Load(kFloats, plane + i)), white);
-        hn::Store(hn::GatherIndex(kFloats, table.data(), index), kFloats, plane + i);
+        hn::Store(hn::GatherIndex(kFloats, table, index), kFloats, plane + i);
     }
 }
 
@@ -236,13 +234,12 @@ void TransformInLibrary(Planes& planes, int count, cmsHTRANSFORM transform)
 void ToLinear(const ColorTransformWrapper::Steps& steps, Planes& planes, int count)
 {
     const int inBytes = steps.from.bytesPerChannel;
-    const bool workingCodes = inBytes == 2 && WhiteOf(steps.from) == float(ToneTable::kWorkingWhite);
     for (int c = 0; c < steps.colorChannels; ++c) {
         std::fill(planes[c] + count, planes[c] + hwy::RoundUpTo(count, kLanes), 0.F);
         if (inBytes == 1 && steps.toLinear[c])
             MapBytePlane(planes[c], count, *steps.toLinear[c]);
-        else if (workingCodes && steps.toLinear[c])
-            MapWorkingPlane(planes[c], count, *steps.toLinear[c]);
+        else if (steps.ofWorkingCode[c])
+            MapWorkingPlane(planes[c], count, steps.ofWorkingCode[c]);
         else
             MapPlane(planes[c], count, 1 / WhiteOf(steps.from), steps.toLinear[c].get());
     }
@@ -257,10 +254,23 @@ void FromLinear(const ColorTransformWrapper::Steps& steps, Planes& planes, int c
         TransformInLibrary(planes, count, steps.libraryTransform.get());
 
     for (int c = 0; c < steps.colorChannels && (steps.fromLinear[c] || steps.libraryTransform); ++c) {
-        if (steps.to.bytesPerChannel == 1 && steps.fromLinear[c] && WhiteOf(steps.to) == kMaxValue8)
-            MapPlaneToBytes(planes[c], count, *steps.fromLinear[c]);
+        if (steps.byteSteps[c])
+            MapPlaneToBytes(planes[c], count, *steps.fromLinear[c], steps.byteSteps[c]);
         else
             MapPlane(planes[c], count, 1, steps.fromLinear[c].get());
+    }
+}
+
+/// Looks up the tables of the curves that the formats call for, once for all rows.
+void FindTables(ColorTransformWrapper::Steps& steps)
+{
+    const bool workingCodes = steps.from.bytesPerChannel == 2 && WhiteOf(steps.from) == float(ToneTable::kWorkingWhite);
+    const bool bytesOut = steps.to.bytesPerChannel == 1 && WhiteOf(steps.to) == kMaxValue8;
+    for (int c = 0; c < steps.colorChannels; ++c) {
+        if (workingCodes && steps.toLinear[c])
+            steps.ofWorkingCode[c] = steps.toLinear[c]->OfWorkingCodes().data();
+        if (bytesOut && steps.fromLinear[c])
+            steps.byteSteps[c] = steps.fromLinear[c]->ByteSteps(MakeByteSteps).data();
     }
 }
 
@@ -329,6 +339,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 
 HWY_EXPORT(TransformRuns);
+HWY_EXPORT(FindTables);
 HWY_EXPORT(LinearOfWidenedBytes);
 HWY_EXPORT(TransformWidenedByteRuns);
 
@@ -369,6 +380,7 @@ ColorTransformWrapper::ColorTransformWrapper(const ColorProfileWrapper& source, 
                                              int colorChannels)
     : m_steps(StepsBetween(source, sourceFormat, destination, destinationFormat, colorChannels))
 {
+    HWY_DYNAMIC_DISPATCH(FindTables)(m_steps);
     if (sourceFormat.bytesPerChannel == 2)
         HWY_DYNAMIC_DISPATCH(LinearOfWidenedBytes)(m_steps, m_ofWidenedByte);
 }

@@ -38,6 +38,10 @@ public:
         std::optional<std::array<float, 9>> matrix{};
         std::array<std::shared_ptr<const ToneTable>, 3> fromLinear{};
         std::shared_ptr<void> libraryTransform{}; ///< In place of the three above.
+        /// Of `toLinear` at every working code, where the source holds them; of `fromLinear` for 8-bit output. Owned
+        /// by the curves.
+        std::array<const float*, 3> ofWorkingCode{};
+        std::array<const std::uint32_t*, 3> byteSteps{};
     };
 
     /// What the first step gives each byte of TransformWidenedBytes, for each channel.
