@@ -107,6 +107,24 @@ HWY_INLINE auto Limit(hn::Vec<decltype(kFloats)> v, float low)
     return IfThenElse(v > hn::Set(kFloats, low), Min(v, hn::Set(kFloats, 1)), hn::Set(kFloats, low));
 }
 
+/// The curve's entries at each index and after it.
+HWY_INLINE auto EntriesAt(const ToneTable& curve, hn::Vec<decltype(kInts)> index)
+{
+#if HWY_TARGET == HWY_SCALAR
+    return std::pair(hn::GatherIndex(kFloats, curve.values.data(), index),
+                     hn::GatherIndex(kFloats, curve.values.data() + 1, index));
+#else
+    // Half as many look-ups of twice the width: each finds an entry and the next.
+    constexpr hn::Repartition<std::int64_t, decltype(kFloats)> kWide;
+    constexpr hn::Half<decltype(kInts)> kHalf;
+    const auto* pairs = reinterpret_cast<const std::int64_t*>(curve.pairs.data());
+    const auto lower = hn::BitCast(kFloats, hn::GatherIndex(kWide, pairs, hn::PromoteTo(kWide, hn::LowerHalf(index))));
+    const auto upper =
+        hn::BitCast(kFloats, hn::GatherIndex(kWide, pairs, hn::PromoteTo(kWide, hn::UpperHalf(kHalf, index))));
+    return std::pair(hn::ConcatEven(kFloats, upper, lower), hn::ConcatOdd(kFloats, upper, lower));
+#endif
+}
+
 /// Scales a plane, puts it through a curve if there is one, and holds it to 0..1.
 void MapPlane(float* plane, int count, float scale, const ToneTable* curve)
 {
@@ -119,8 +137,8 @@ void MapPlane(float* plane, int count, float scale, const ToneTable* curve)
             const auto index = hn::ShiftRight<ToneTable::kFractionBits>(bits);
             const auto fraction =
                 hn::ConvertTo(kFloats, And(bits, hn::Set(kInts, kOneEntry - 1))) * hn::Set(kFloats, 1.F / kOneEntry);
-            const auto low = hn::GatherIndex(kFloats, curve->values.data(), index);
-            v = low + (hn::GatherIndex(kFloats, curve->values.data() + 1, index) - low) * fraction;
+            const auto [low, high] = EntriesAt(*curve, index);
+            v = low + (high - low) * fraction;
         }
         hn::Store(Limit(v, 0), kFloats, plane + i);
     }

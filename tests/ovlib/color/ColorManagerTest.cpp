@@ -185,6 +185,31 @@ TEST(ColorTransform, WorkingCodesLookedUpAtOnceMatchTheInterpolatedCurve)
     }
 }
 
+TEST(ColorTransform, TheTabulatedWorkingCodesAndTheInterpolationAgreeExactly)
+{
+    // Every 15-bit code and some beyond white, looked up from the table of codes, against the same samples as floats,
+    // interpolated between the curve's entries; both leave floats, so that not a bit can hide.
+    std::vector<std::uint16_t> codes;
+    std::vector<float> floats;
+    for (int code = 0; code <= 33000; ++code) {
+        for (int c = 0; c < 3; ++c) {
+            codes.push_back(static_cast<std::uint16_t>(code <= 32768 ? (code + c * 4099) % 32769 : code + c));
+            floats.push_back(float(codes.back()) * (1.F / 32768));
+        }
+    }
+    for (const ColorModel model : {ColorModel::RGB, ColorModel::Gray}) {
+        const int count = static_cast<int>(codes.size()) / (model == ColorModel::RGB ? 3 : 1);
+        for (const auto& [from, to] : {std::pair{SRGB, ProPhotoRGB}, {ProPhotoRGB, SRGB}, {AdobeRGB, SRGB}}) {
+            std::vector<float> tabulated(codes.size()), interpolated(codes.size());
+            ColorManager::BuildTransform(BuiltIn(from), 2, 32768, false, BuiltIn(to), 4, 0, false, model)
+                ->TransformRow(codes.data(), tabulated.data(), count);
+            ColorManager::CreateTransform(BuiltIn(from), BuiltIn(to), 4, 0, false, model)
+                ->TransformRow(floats.data(), interpolated.data(), count);
+            EXPECT_EQ(tabulated, interpolated) << int(from) << " to " << int(to) << ", " << int(model);
+        }
+    }
+}
+
 TEST(ColorTransform, ChangesTheDepthOfEveryChannelByThePlainFormula)
 {
     // One profile on both sides, so only the format changes; the channels differ so that a swap would show.
