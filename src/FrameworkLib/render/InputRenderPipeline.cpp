@@ -173,7 +173,16 @@ void ConvertRowsToWorkingSpace(const OVImageBuffer& source, const ColorManager::
                                OVImageBuffer& destination)
 {
     const IntRect area = source.rect.Intersection(destination.rect);
+    // Opaque bytes need no widened row of their own: the transform looks up what each byte widens to.
+    const bool fromBytes = transform && source.bytesPerChannel == 1 && source.maxValue == kMaxValue8 &&
+                           !source.organization.hasAlpha &&
+                           transform->SourceFormat() == ColorRowFormat{2, destination.maxValue, false};
     for (int y = area.top; y < area.bottom; ++y) {
+        if (fromBytes) {
+            transform->TransformWidenedBytes(source.At<std::uint8_t>(area.left, y),
+                                             destination.At<std::uint8_t>(area.left, y), area.Width());
+            continue;
+        }
         // Borrowed, for these two views are made some twenty thousand times a picture, on every core.
         const IntRect row(area.left, y, area.right, y + 1);
         OVImageBuffer working = destination.BorrowedView(row);

@@ -3,6 +3,7 @@
 #include "ovlib/color/Matrix3x3.h"
 #include "ovlib/image/Sample.h"
 
+#include <cassert>
 #include <lcms2.h>
 
 #undef HWY_TARGET_INCLUDE
@@ -106,6 +107,24 @@ HWY_INLINE auto Limit(hn::Vec<decltype(kFloats)> v, float low)
     return IfThenElse(v > hn::Set(kFloats, low), Min(v, hn::Set(kFloats, 1)), hn::Set(kFloats, low));
 }
 
+/// The curve's entries at each index and after it.
+HWY_INLINE auto EntriesAt(const ToneTable& curve, hn::Vec<decltype(kInts)> index)
+{
+#if HWY_TARGET == HWY_SCALAR
+    return std::pair(hn::GatherIndex(kFloats, curve.values.data(), index),
+                     hn::GatherIndex(kFloats, curve.values.data() + 1, index));
+#else
+    // Half as many look-ups of twice the width: each finds an entry and the next.
+    constexpr hn::Repartition<std::int64_t, decltype(kFloats)> kWide;
+    constexpr hn::Half<decltype(kInts)> kHalf;
+    const auto* pairs = reinterpret_cast<const std::int64_t*>(curve.pairs.data());
+    const auto lower = hn::BitCast(kFloats, hn::GatherIndex(kWide, pairs, hn::PromoteTo(kWide, hn::LowerHalf(index))));
+    const auto upper =
+        hn::BitCast(kFloats, hn::GatherIndex(kWide, pairs, hn::PromoteTo(kWide, hn::UpperHalf(kHalf, index))));
+    return std::pair(hn::ConcatEven(kFloats, upper, lower), hn::ConcatOdd(kFloats, upper, lower));
+#endif
+}
+
 /// Scales a plane, puts it through a curve if there is one, and holds it to 0..1.
 void MapPlane(float* plane, int count, float scale, const ToneTable* curve)
 {
@@ -118,8 +137,8 @@ void MapPlane(float* plane, int count, float scale, const ToneTable* curve)
             const auto index = hn::ShiftRight<ToneTable::kFractionBits>(bits);
             const auto fraction =
                 hn::ConvertTo(kFloats, And(bits, hn::Set(kInts, kOneEntry - 1))) * hn::Set(kFloats, 1.F / kOneEntry);
-            const auto low = hn::GatherIndex(kFloats, curve->values.data(), index);
-            v = low + (hn::GatherIndex(kFloats, curve->values.data() + 1, index) - low) * fraction;
+            const auto [low, high] = EntriesAt(*curve, index);
+            v = low + (high - low) * fraction;
         }
         hn::Store(Limit(v, 0), kFloats, plane + i);
     }
@@ -168,10 +187,9 @@ std::vector<std::uint32_t> MakeByteSteps(const ToneTable& curve)
 
 /// MapPlane with a curve and a scale of 1, for 8-bit output: leaves each sample as the byte it gives over 255, which
 /// Quantized takes back to that byte.
-void MapPlaneToBytes(float* plane, int count, const ToneTable& curve)
+void MapPlaneToBytes(float* plane, int count, const ToneTable& curve, const std::uint32_t* steps)
 {
     constexpr int kOneEntry = 1 << ToneTable::kFractionBits;
-    const std::vector<std::uint32_t>& steps = curve.ByteSteps(MakeByteSteps);
     int i = 0;
     for (; i + kLanes <= count; i += kLanes) {
         const auto v = hn::Load(kFloats, plane + i);
@@ -179,7 +197,7 @@ void MapPlaneToBytes(float* plane, int count, const ToneTable& curve)
                           hn::Set(kInts, ToneTable::kFirstBits);
         const auto index = hn::ShiftRight<ToneTable::kFractionBits>(bits);
         const auto fraction = And(bits, hn::Set(kInts, kOneEntry - 1));
-        const auto step = hn::GatherIndex(kInts, reinterpret_cast<const std::int32_t*>(steps.data()), index);
+        const auto step = hn::GatherIndex(kInts, reinterpret_cast<const std::int32_t*>(steps), index);
         if (!hn::AllFalse(kInts, hn::Lt(step, hn::Zero(kInts)))) {
             MapPlane(plane + i, kLanes, 1, &curve);
             continue;
@@ -204,13 +222,12 @@ void MapBytePlane(float* plane, int count, const ToneTable& curve)
 
 /// For samples that are working codes, 0..ToneTable::kWorkingWhite as floats: the same as MapPlane with a scale of
 /// 1 / kWorkingWhite, by one look-up. Larger codes count as white.
-void MapWorkingPlane(float* plane, int count, const ToneTable& curve)
+void MapWorkingPlane(float* plane, int count, const float* table)
 {
-    const std::vector<float>& table = curve.OfWorkingCodes();
     const auto white = hn::Set(kInts, ToneTable::kWorkingWhite);
     for (int i = 0; i < count; i += kLanes) {
         const auto index = Min(hn::ConvertTo(kInts, hn::Load(kFloats, plane + i)), white);
-        hn::Store(hn::GatherIndex(kFloats, table.data(), index), kFloats, plane + i);
+        hn::Store(hn::GatherIndex(kFloats, table, index), kFloats, plane + i);
     }
 }
 
@@ -225,46 +242,111 @@ void MultiplyPlanes(Planes& planes, int count, const std::array<float, 9> m)
 
 void TransformInLibrary(Planes& planes, int count, cmsHTRANSFORM transform)
 {
-    float pixels[3 * kRun];
+    float pixels[3 * kRun] = {}; // Filled up to `count`, which the compiler cannot see.
     StorePlanes<float, 3, 3>(planes, count, 1, pixels);
     cmsDoTransform(transform, pixels, pixels, count);
     LoadPlanes<float, 3, 3>(pixels, count, planes);
 }
 
+/// The first part of a run's conversion: each plane of samples as it stands, to 0..1 of the source's curves.
+void ToLinear(const ColorTransformWrapper::Steps& steps, Planes& planes, int count)
+{
+    const int inBytes = steps.from.bytesPerChannel;
+    for (int c = 0; c < steps.colorChannels; ++c) {
+        std::fill(planes[c] + count, planes[c] + hwy::RoundUpTo(count, kLanes), 0.F);
+        if (inBytes == 1 && steps.toLinear[c])
+            MapBytePlane(planes[c], count, *steps.toLinear[c]);
+        else if (steps.ofWorkingCode[c])
+            MapWorkingPlane(planes[c], count, steps.ofWorkingCode[c]);
+        else
+            MapPlane(planes[c], count, 1 / WhiteOf(steps.from), steps.toLinear[c].get());
+    }
+}
+
+/// The rest: from 0..1 of the source's curves to that of the destination's, still in floats.
+void FromLinear(const ColorTransformWrapper::Steps& steps, Planes& planes, int count)
+{
+    if (steps.matrix)
+        MultiplyPlanes(planes, count, *steps.matrix);
+    if (steps.libraryTransform)
+        TransformInLibrary(planes, count, steps.libraryTransform.get());
+
+    for (int c = 0; c < steps.colorChannels && (steps.fromLinear[c] || steps.libraryTransform); ++c) {
+        if (steps.byteSteps[c])
+            MapPlaneToBytes(planes[c], count, *steps.fromLinear[c], steps.byteSteps[c]);
+        else
+            MapPlane(planes[c], count, 1, steps.fromLinear[c].get());
+    }
+}
+
+/// Looks up the tables of the curves that the formats call for, once for all rows.
+void FindTables(ColorTransformWrapper::Steps& steps)
+{
+    const bool workingCodes = steps.from.bytesPerChannel == 2 && WhiteOf(steps.from) == float(ToneTable::kWorkingWhite);
+    const bool bytesOut = steps.to.bytesPerChannel == 1 && WhiteOf(steps.to) == kMaxValue8;
+    for (int c = 0; c < steps.colorChannels; ++c) {
+        if (workingCodes && steps.toLinear[c])
+            steps.ofWorkingCode[c] = steps.toLinear[c]->OfWorkingCodes().data();
+        if (bytesOut && steps.fromLinear[c])
+            steps.byteSteps[c] = steps.fromLinear[c]->ByteSteps(MakeByteSteps).data();
+    }
+}
+
+auto StoreOf(const ColorRowFormat& format)
+{
+    const int bytes = format.bytesPerChannel;
+    return bytes == 1 ? Store<std::uint8_t> : bytes == 2 ? Store<std::uint16_t> : Store<float>;
+}
+
 void TransformRuns(const ColorTransformWrapper::Steps& steps, const void* source, void* destination, int pixelCount)
 {
-    const int inBytes = steps.from.bytesPerChannel, outBytes = steps.to.bytesPerChannel, colors = steps.colorChannels;
+    const int inBytes = steps.from.bytesPerChannel;
     const auto load = inBytes == 1 ? Load<std::uint8_t> : inBytes == 2 ? Load<std::uint16_t> : Load<float>;
-    const auto store = outBytes == 1 ? Store<std::uint8_t> : outBytes == 2 ? Store<std::uint16_t> : Store<float>;
-
-    const bool workingCodes = inBytes == 2 && WhiteOf(steps.from) == float(ToneTable::kWorkingWhite);
+    const auto store = StoreOf(steps.to);
 
     HWY_ALIGN Planes planes;
     for (int first = 0; first < pixelCount; first += kRun) {
         const int count = std::min(kRun, pixelCount - first);
-        load(source, first, count, colors, steps.from.hasAlpha, planes);
-        for (int c = 0; c < colors; ++c) {
+        load(source, first, count, steps.colorChannels, steps.from.hasAlpha, planes);
+        ToLinear(steps, planes, count);
+        FromLinear(steps, planes, count);
+        store(planes, first, count, steps.colorChannels, steps.to.hasAlpha, WhiteOf(steps.to), destination);
+    }
+}
+
+/// What ToLinear gives each byte once it is widened to the 2-byte source format.
+void LinearOfWidenedBytes(const ColorTransformWrapper::Steps& steps, ColorTransformWrapper::ByteTables& tables)
+{
+    static_assert(kRun >= 256);
+    HWY_ALIGN Planes planes;
+    const auto white = static_cast<unsigned>(steps.from.maxValue);
+    for (int c = 0; c < steps.colorChannels; ++c) {
+        for (unsigned byte = 0; byte < 256; ++byte)
+            planes[c][byte] = float(white * byte / kMaxValue8);
+    }
+    ToLinear(steps, planes, 256);
+    for (int c = 0; c < steps.colorChannels; ++c)
+        std::copy_n(planes[c], 256, tables[c].begin());
+}
+
+void TransformWidenedByteRuns(const ColorTransformWrapper::Steps& steps,
+                              const ColorTransformWrapper::ByteTables& tables, const std::uint8_t* source,
+                              void* destination, int pixelCount)
+{
+    const auto store = StoreOf(steps.to);
+    HWY_ALIGN Planes planes;
+    for (int first = 0; first < pixelCount; first += kRun) {
+        const int count = std::min(kRun, pixelCount - first);
+        Load<std::uint8_t>(source, first, count, steps.colorChannels, steps.from.hasAlpha, planes);
+        for (int c = 0; c < steps.colorChannels; ++c) {
             std::fill(planes[c] + count, planes[c] + hwy::RoundUpTo(count, kLanes), 0.F);
-            if (inBytes == 1 && steps.toLinear[c])
-                MapBytePlane(planes[c], count, *steps.toLinear[c]);
-            else if (workingCodes && steps.toLinear[c])
-                MapWorkingPlane(planes[c], count, *steps.toLinear[c]);
-            else
-                MapPlane(planes[c], count, 1 / WhiteOf(steps.from), steps.toLinear[c].get());
+            for (int i = 0; i < count; i += kLanes) {
+                const auto index = hn::ConvertTo(kInts, hn::Load(kFloats, planes[c] + i));
+                hn::Store(hn::GatherIndex(kFloats, tables[c].data(), index), kFloats, planes[c] + i);
+            }
         }
-
-        if (steps.matrix)
-            MultiplyPlanes(planes, count, *steps.matrix);
-        if (steps.libraryTransform)
-            TransformInLibrary(planes, count, steps.libraryTransform.get());
-
-        for (int c = 0; c < colors && (steps.fromLinear[c] || steps.libraryTransform); ++c) {
-            if (outBytes == 1 && steps.fromLinear[c] && WhiteOf(steps.to) == kMaxValue8)
-                MapPlaneToBytes(planes[c], count, *steps.fromLinear[c]);
-            else
-                MapPlane(planes[c], count, 1, steps.fromLinear[c].get());
-        }
-        store(planes, first, count, colors, steps.to.hasAlpha, WhiteOf(steps.to), destination);
+        FromLinear(steps, planes, count);
+        store(planes, first, count, steps.colorChannels, steps.to.hasAlpha, WhiteOf(steps.to), destination);
     }
 }
 
@@ -275,40 +357,61 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 
 HWY_EXPORT(TransformRuns);
+HWY_EXPORT(FindTables);
+HWY_EXPORT(LinearOfWidenedBytes);
+HWY_EXPORT(TransformWidenedByteRuns);
 
-ColorTransformWrapper::ColorTransformWrapper(const ColorProfileWrapper& source, ColorRowFormat sourceFormat,
-                                             const ColorProfileWrapper& destination, ColorRowFormat destinationFormat,
-                                             int colorChannels)
-    : m_steps{sourceFormat, destinationFormat, colorChannels}
+ColorTransformWrapper::Steps ColorTransformWrapper::StepsBetween(const ColorProfileWrapper& source,
+                                                                 ColorRowFormat sourceFormat,
+                                                                 const ColorProfileWrapper& destination,
+                                                                 ColorRowFormat destinationFormat, int colorChannels)
 {
+    Steps steps{sourceFormat, destinationFormat, colorChannels};
     if (!source.IsOpen() || !destination.IsOpen() || *source.Bytes() == *destination.Bytes())
-        return;
+        return steps;
 
     if (colorChannels == 1) {
         constexpr int kGreen = 1;
         if (source.ToneCurves().toLinear[kGreen] && destination.ToneCurves().fromLinear[kGreen]) {
-            m_steps.toLinear[0] = source.ToneCurves().toLinear[kGreen];
-            m_steps.fromLinear[0] = destination.ToneCurves().fromLinear[kGreen];
+            steps.toLinear[0] = source.ToneCurves().toLinear[kGreen];
+            steps.fromLinear[0] = destination.ToneCurves().fromLinear[kGreen];
         }
-        return;
+        return steps;
     }
 
     const auto toXyz = source.ShaperMatrix();
     const auto fromXyz = Inverse3x3(destination.ShaperMatrix().value_or(Matrix3x3{}));
     if (toXyz && fromXyz) {
-        m_steps.toLinear = source.ToneCurves().toLinear;
-        std::ranges::copy(Matrix3x3Times(*fromXyz, *toXyz), m_steps.matrix.emplace().begin());
-        m_steps.fromLinear = destination.ToneCurves().fromLinear;
+        steps.toLinear = source.ToneCurves().toLinear;
+        std::ranges::copy(Matrix3x3Times(*fromXyz, *toXyz), steps.matrix.emplace().begin());
+        steps.fromLinear = destination.ToneCurves().fromLinear;
     } else if (cmsHTRANSFORM transform =
                    cmsCreateTransform(source.m_handle.get(), TYPE_RGB_FLT, destination.m_handle.get(), TYPE_RGB_FLT,
                                       INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE)) {
-        m_steps.libraryTransform.reset(transform, cmsDeleteTransform);
+        steps.libraryTransform.reset(transform, cmsDeleteTransform);
     }
+    return steps;
+}
+
+ColorTransformWrapper::ColorTransformWrapper(const ColorProfileWrapper& source, ColorRowFormat sourceFormat,
+                                             const ColorProfileWrapper& destination, ColorRowFormat destinationFormat,
+                                             int colorChannels)
+    : m_steps(StepsBetween(source, sourceFormat, destination, destinationFormat, colorChannels))
+{
+    HWY_DYNAMIC_DISPATCH(FindTables)(m_steps);
+    if (sourceFormat.bytesPerChannel == 2)
+        HWY_DYNAMIC_DISPATCH(LinearOfWidenedBytes)(m_steps, m_ofWidenedByte);
 }
 
 void ColorTransformWrapper::TransformRow(const void* source, void* destination, int pixelCount) const
 {
     HWY_DYNAMIC_DISPATCH(TransformRuns)(m_steps, source, destination, pixelCount);
+}
+
+void ColorTransformWrapper::TransformWidenedBytes(const std::uint8_t* source, void* destination, int pixelCount) const
+{
+    assert(m_steps.from.bytesPerChannel == 2);
+    HWY_DYNAMIC_DISPATCH(TransformWidenedByteRuns)(m_steps, m_ofWidenedByte, source, destination, pixelCount);
 }
 
 #endif

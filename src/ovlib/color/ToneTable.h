@@ -22,6 +22,10 @@ struct ToneTable {
         for (int i = 1; i <= kLastIndex; ++i)
             values[i] = curve(std::bit_cast<float>(kFirstBits + (i << kFractionBits)));
         values.back() = values[kLastIndex];
+        for (int i = 0; i <= kLastIndex; ++i) {
+            pairs[i] = std::uint64_t{std::bit_cast<std::uint32_t>(values[i])} |
+                       std::uint64_t{std::bit_cast<std::uint32_t>(values[i + 1])} << 32;
+        }
         for (int i = 0; i < 256; ++i)
             ofByte[i] = curve(float(i) / 255);
     }
@@ -62,6 +66,8 @@ struct ToneTable {
     }
 
     std::array<float, kLastIndex + 2> values;
+    /// Each entry of `values` beside the next, in the low and the high half, so that one look-up finds both.
+    std::array<std::uint64_t, kLastIndex + 1> pairs;
     std::array<float, 256> ofByte;
 
 private:

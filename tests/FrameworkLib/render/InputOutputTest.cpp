@@ -111,6 +111,39 @@ TEST(InputRender, ConvertsToProPhotoFromTheCurrentProcessVersionOn)
     EXPECT_EQ(converted.At(0, 0)[3], 128 * 32768 / 255);
 }
 
+TEST(InputRender, OpaqueBytesComeInAsIfWidenedAndThenConverted)
+{
+    // Every byte in every channel of an sRGB picture of odd width, and its gray, against the two steps one by one.
+    MediaParams params;
+    params.SetValue(Key::ProcessVersion, kCurrentProcessVersion);
+    Image<std::uint8_t> color(PixelOrganization::RGB(false, ColorSpaceId::SRGB), {0, 0, 257, 3});
+    PixelOrganization grayInSrgb = PixelOrganization::Gray();
+    grayInSrgb.colorSpace = ColorSpaceId::SRGB;
+    Image<std::uint8_t> gray(grayInSrgb, color.rect);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 257; ++x) {
+            const int byte = (x + 85 * y) % 256;
+            std::ranges::copy(
+                std::array<std::uint8_t, 3>{std::uint8_t(byte), std::uint8_t(255 - byte), std::uint8_t(byte * 7 % 256)},
+                color.At(x, y));
+            *gray.At(x, y) = std::uint8_t(byte);
+        }
+    }
+    for (const OVImageBuffer& picture : {OVImageBuffer(color), OVImageBuffer(gray)}) {
+        const auto source = std::make_shared<OVImageBuffer>(picture);
+        OVImageBuffer expected(WorkingLayout(source->organization, true), source->rect, 2);
+        ConvertToWorkingRange(*source, expected);
+        ColorManager::ApplyTransform(TransformToWorkingSpace(source->organization, params), expected, expected);
+
+        const Picture working = Input(source, source->rect, params);
+        for (int y = 0; y < 3; ++y) {
+            ASSERT_TRUE(std::equal(working.At(0, y), working.At(0, y) + 257 * working.pixelStep,
+                                   expected.At<std::uint16_t>(0, y)))
+                << picture.organization.colorChannels << " channels, row " << y;
+        }
+    }
+}
+
 TEST(InputRender, ScalesAMaskAndReportsCancellation)
 {
     SingleChannelImage<std::uint8_t> pixels({0, 0, 40, 40});

@@ -185,6 +185,31 @@ TEST(ColorTransform, WorkingCodesLookedUpAtOnceMatchTheInterpolatedCurve)
     }
 }
 
+TEST(ColorTransform, TheTabulatedWorkingCodesAndTheInterpolationAgreeExactly)
+{
+    // Every 15-bit code and some beyond white, looked up from the table of codes, against the same samples as floats,
+    // interpolated between the curve's entries; both leave floats, so that not a bit can hide.
+    std::vector<std::uint16_t> codes;
+    std::vector<float> floats;
+    for (int code = 0; code <= 33000; ++code) {
+        for (int c = 0; c < 3; ++c) {
+            codes.push_back(static_cast<std::uint16_t>(code <= 32768 ? (code + c * 4099) % 32769 : code + c));
+            floats.push_back(float(codes.back()) * (1.F / 32768));
+        }
+    }
+    for (const ColorModel model : {ColorModel::RGB, ColorModel::Gray}) {
+        const int count = static_cast<int>(codes.size()) / (model == ColorModel::RGB ? 3 : 1);
+        for (const auto& [from, to] : {std::pair{SRGB, ProPhotoRGB}, {ProPhotoRGB, SRGB}, {AdobeRGB, SRGB}}) {
+            std::vector<float> tabulated(codes.size()), interpolated(codes.size());
+            ColorManager::BuildTransform(BuiltIn(from), 2, 32768, false, BuiltIn(to), 4, 0, false, model)
+                ->TransformRow(codes.data(), tabulated.data(), count);
+            ColorManager::CreateTransform(BuiltIn(from), BuiltIn(to), 4, 0, false, model)
+                ->TransformRow(floats.data(), interpolated.data(), count);
+            EXPECT_EQ(tabulated, interpolated) << int(from) << " to " << int(to) << ", " << int(model);
+        }
+    }
+}
+
 TEST(ColorTransform, ChangesTheDepthOfEveryChannelByThePlainFormula)
 {
     // One profile on both sides, so only the format changes; the channels differ so that a swap would show.
@@ -245,5 +270,37 @@ TEST(ColorTransform, BytesOutAreTheFloatsOutRounded)
         for (std::size_t i = 0; i < samples.size(); ++i)
             differing += int(bytes[i]) != int(floats[i] * 255.F + 0.5F);
         EXPECT_EQ(differing, 0) << to->Bytes()->size();
+    }
+}
+
+TEST(ColorTransform, BytesTakenAtOnceAreTheBytesWidenedAndConverted)
+{
+    // Every byte in every channel, through our road, the library's, a gray curve and a change of format alone, to
+    // both 2-byte whites; an odd count, so that the last few go one at a time.
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < 3 * 259; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(i % 3 == 0 ? i / 3 : i % 3 == 1 ? 255 - i / 3 : i * 7 / 3));
+    const struct {
+        ColorManager::Profile from, to;
+        ColorModel model;
+    } cases[] = {{BuiltIn(SRGB), BuiltIn(ProPhotoRGB), ColorModel::RGB},
+                 {BuiltIn(AdobeRGB), BuiltIn(ProPhotoRGB), ColorModel::RGB},
+                 {Embed(OutputProfiles::ProfileFor(SRGB)), BuiltIn(ProPhotoRGB), ColorModel::RGB},
+                 {BuiltIn(SRGB), BuiltIn(SRGB), ColorModel::RGB},
+                 {BuiltIn(SRGB), BuiltIn(ProPhotoRGB), ColorModel::Gray}};
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto& [from, to, model] = cases[k];
+        for (const int white : {32768, 65535}) {
+            SCOPED_TRACE(testing::Message() << "case " << k << ", white " << white);
+            const auto transform = ColorManager::CreateTransform(from, to, 2, white, false, model);
+            const int count = static_cast<int>(bytes.size()) / (model == ColorModel::RGB ? 3 : 1);
+            std::vector<std::uint16_t> widened(bytes.size()), atOnce(bytes.size());
+            std::ranges::transform(bytes, widened.begin(), [&](std::uint8_t v) {
+                return static_cast<std::uint16_t>(unsigned(white) * v / 255);
+            });
+            transform->TransformRow(widened.data(), widened.data(), count);
+            transform->TransformWidenedBytes(bytes.data(), atOnce.data(), count);
+            EXPECT_EQ(atOnce, widened);
+        }
     }
 }
