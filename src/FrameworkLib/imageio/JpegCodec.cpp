@@ -6,14 +6,19 @@
 
 #include <QFile>
 #include <QFuture>
+#include <QThreadPool>
 #include <QtConcurrentMap>
 #include <QtEndian>
 
 #include <exiv2/easyaccess.hpp>
 #include <exiv2/exif.hpp>
 
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 #include <jpeglib.h>
 
@@ -220,25 +225,120 @@ private:
 };
 
 /// Rows in a band handed to a sink: a multiple of every sampling's block height, and small enough that the bands in
-/// work stay in the caches.
+/// work stay in the caches. Parts of a picture decoded at once start on a band's first row.
 constexpr int kSinkBandRows = 64;
 
-ReadImageResult DecodeBands(Decompressor& jpeg, RowBandSink& sink, const IntRect& rect, const AbortTester* abort)
+/// Decoders that share a large picture at most. Each one but the first must get through the coded data of the rows
+/// above its own, which costs this share of decoding them; a fourth would gain little for its processor time.
+constexpr int kMostParts = 3;
+constexpr double kSkipCost = 0.62;
+/// Below this, the threads would take longer to start than the decode takes.
+constexpr std::int64_t kSmallestSplit = std::int64_t{1} << 20;
+
+/// Reads the header and sets the decoder up for the output asked for; a result when the file cannot be decoded so.
+std::optional<ReadImageResult> Prepare(Decompressor& jpeg, const QByteArray& bytes, int width, int height,
+                                       bool greyAsColour)
 {
-    for (int top = rect.top; top < rect.bottom; top += kSinkBandRows) {
-        OVImageBuffer& band = sink.BandFor({rect.left, top, rect.right, std::min(top + kSinkBandRows, rect.bottom)});
-        for (int y = band.rect.top; y < band.rect.bottom; ++y) {
+    if (!jpeg.ReadHeader(bytes))
+        return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::HeaderUnreadable);
+    if (greyAsColour && jpeg.jpeg_color_space == JCS_GRAYSCALE)
+        jpeg.out_color_space = JCS_RGB;
+    else if (!jpeg.IsColour())
+        return ReadImageResult::Refused(jpeg.jpeg_color_space == JCS_GRAYSCALE ? RefusedKind::Greyscale
+                                                                               : RefusedKind::Cmyk,
+                                        ReadFailInfo::UnsupportedColorModel);
+    jpeg.ChooseScale(width, height);
+    return std::nullopt;
+}
+
+/// The first row of each part that `jpeg`'s rows are decoded in at once, and the end of the last. Each part ends when
+/// the one below it does, allowing for the rows that it passes over first. One part where the picture is small, where
+/// the pool is busy (the other cores are better used there), and where a part could not start without decoding all
+/// that is above it: a progressive file, or one whose components come in scans of their own.
+std::vector<int> PartBoundaries(Decompressor& jpeg, int partCount)
+{
+    const int height = static_cast<int>(jpeg.output_height);
+    const QThreadPool& pool = *QThreadPool::globalInstance();
+    const int count = std::clamp(pool.maxThreadCount() - pool.activeThreadCount(), 1, std::min(partCount, kMostParts));
+    const bool unscaled = jpeg.scale_num == jpeg.scale_denom;
+    if (count == 1 || !unscaled || std::int64_t{jpeg.output_width} * height < kSmallestSplit ||
+        jpeg_has_multiple_scans(&jpeg))
+        return {0, height};
+
+    // Part k, starting at a_k, ends at a_k + T - s a_k, where s is the cost of passing over a row: so the starts are
+    // a_k = T (1 - r^k) / s with r = 1 - s, and the last ends at the bottom.
+    const double rest = 1 - kSkipCost;
+    std::vector<int> boundaries{0};
+    for (int k = 1; k < count; ++k) {
+        const double share = (1 - std::pow(rest, k)) / (1 - std::pow(rest, count));
+        const int start = static_cast<int>(std::lround(share * height / kSinkBandRows)) * kSinkBandRows;
+        if (start > boundaries.back() && start < height)
+            boundaries.push_back(start);
+    }
+    boundaries.push_back(height);
+    return boundaries;
+}
+
+/// Where the rows go: the bands of a sink, or else one picture.
+struct RowTarget {
+    RowBandSink* sink = nullptr;
+    OVImageBuffer* picture = nullptr;
+};
+
+/// Decodes the output rows from `top` to `bottom` of `rect`, which `jpeg` has reached, band by band. Nothing when it
+/// stops because `stop` is set.
+std::optional<ReadImageResult> DecodeSpan(Decompressor& jpeg, const IntRect& rect, int top, int bottom,
+                                          RowTarget target, const AbortTester* abort, const std::atomic<bool>& stop)
+{
+    for (int first = top; first < bottom; first += kSinkBandRows) {
+        if (stop)
+            return std::nullopt;
+        const IntRect area(rect.left, first, rect.right, std::min(first + kSinkBandRows, bottom));
+        OVImageBuffer view;
+        OVImageBuffer& band = target.sink ? target.sink->BandFor(area) : (view = OVImageBuffer(*target.picture, area));
+        for (int y = area.top; y < area.bottom; ++y) {
             if (ShouldStopAtRow(abort, rect, y))
                 return ReadImageResult::Aborted();
             JSAMPROW row = band.At<JSAMPLE>(rect.left, y);
             jpeg_read_scanlines(&jpeg, &row, 1);
         }
-        sink.BandFilled();
+        if (target.sink)
+            target.sink->BandFilled(band);
     }
     return ReadImageResult::Decoded();
 }
 
-ReadImageResult DecodeRows(Decompressor& jpeg, std::shared_ptr<OVImageBuffer>& out, const AbortTester* abort,
+/// Decodes the rows from `top` to `bottom` on a decoder of its own, which passes over the rows above them first.
+std::optional<ReadImageResult> DecodePart(const QByteArray& bytes, int width, int height, bool greyAsColour,
+                                          const IntRect& rect, int top, int bottom, RowTarget target,
+                                          const AbortTester* abort, const std::atomic<bool>& stop)
+{
+    Decompressor jpeg;
+    if (std::optional<ReadImageResult> refused = Prepare(jpeg, bytes, width, height, greyAsColour))
+        return refused;
+    jpeg_start_decompress(&jpeg);
+    if (jpeg_skip_scanlines(&jpeg, static_cast<JDIMENSION>(top)) != static_cast<JDIMENSION>(top))
+        return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::PixelsUnreadable);
+    return DecodeSpan(jpeg, rect, top, bottom, target, abort, stop);
+}
+
+/// Runs `decode` and gives what it returned or threw; setting `stop` when that is no success.
+template <typename Decode>
+std::pair<std::optional<ReadImageResult>, std::exception_ptr> Outcome(Decode&& decode, std::atomic<bool>& stop)
+{
+    std::pair<std::optional<ReadImageResult>, std::exception_ptr> outcome;
+    try {
+        outcome.first = decode();
+    } catch (...) {
+        outcome.second = std::current_exception();
+    }
+    if (outcome.second || (outcome.first && !outcome.first->Succeeded()))
+        stop = true;
+    return outcome;
+}
+
+ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int width, int height, bool greyAsColour,
+                           std::shared_ptr<OVImageBuffer>& out, const AbortTester* abort, int partCount,
                            RowBandSink* sink)
 {
     jpeg_calc_output_dimensions(&jpeg);
@@ -253,16 +353,42 @@ ReadImageResult DecodeRows(Decompressor& jpeg, std::shared_ptr<OVImageBuffer>& o
     if (jpeg.jpeg_color_space != JCS_GRAYSCALE)
         AdoptProfile(organization, jpeg.Profile());
 
+    const std::vector<int> boundaries = PartBoundaries(jpeg, partCount);
     jpeg_start_decompress(&jpeg);
-    if (sink && sink->Begin(organization, rect, 1))
-        return DecodeBands(jpeg, *sink, rect, abort);
-    out = std::make_shared<OVImageBuffer>(organization, rect, 1);
-    const PagesBroughtIn pages(*out);
-    for (int y = 0; y < rect.bottom; ++y) {
-        if (ShouldStopAtRow(abort, rect, y))
-            return ReadImageResult::Aborted();
-        JSAMPROW row = out->At<JSAMPLE>(0, y);
-        jpeg_read_scanlines(&jpeg, &row, 1);
+    RowTarget target;
+    std::optional<PagesBroughtIn> pages;
+    if (sink && sink->Begin(organization, rect, 1)) {
+        target.sink = sink;
+    } else {
+        out = std::make_shared<OVImageBuffer>(organization, rect, 1);
+        target.picture = out.get();
+        pages.emplace(*out);
+    }
+
+    // The first part on this thread, the others on threads of their own; each stops soon after another fails.
+    const std::size_t parts = boundaries.size() - 1;
+    std::vector<std::pair<std::optional<ReadImageResult>, std::exception_ptr>> outcomes(parts);
+    std::atomic<bool> stop = false;
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t k = 1; k < parts; ++k) {
+            helpers.emplace_back([&, k] {
+                outcomes[k] = Outcome(
+                    [&] {
+                        return DecodePart(bytes, width, height, greyAsColour, rect, boundaries[k], boundaries[k + 1],
+                                          target, abort, stop);
+                    },
+                    stop);
+            });
+        }
+        outcomes[0] = Outcome([&] { return DecodeSpan(jpeg, rect, 0, boundaries[1], target, abort, stop); }, stop);
+    }
+    // What the rows from the top would have met first.
+    for (const auto& [result, thrown] : outcomes) {
+        if (thrown)
+            std::rethrow_exception(thrown);
+        if (result && !result->Succeeded())
+            return *result;
     }
     return ReadImageResult::Decoded();
 }
@@ -415,20 +541,14 @@ std::optional<JpegHeader> ReadJpegHeader(const QByteArray& bytes)
 }
 
 ReadImageResult DecodeJpegFromMemory(const QByteArray& bytes, std::shared_ptr<OVImageBuffer>& out, int width,
-                                     int height, const AbortTester* abort, bool greyAsColour, RowBandSink* sink)
+                                     int height, const AbortTester* abort, bool greyAsColour, RowBandSink* sink,
+                                     int partCount)
 {
     try {
         Decompressor jpeg;
-        if (!jpeg.ReadHeader(bytes))
-            return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::HeaderUnreadable);
-        if (greyAsColour && jpeg.jpeg_color_space == JCS_GRAYSCALE)
-            jpeg.out_color_space = JCS_RGB;
-        else if (!jpeg.IsColour())
-            return ReadImageResult::Refused(jpeg.jpeg_color_space == JCS_GRAYSCALE ? RefusedKind::Greyscale
-                                                                                   : RefusedKind::Cmyk,
-                                            ReadFailInfo::UnsupportedColorModel);
-        jpeg.ChooseScale(width, height);
-        return DecodeRows(jpeg, out, abort, sink);
+        if (std::optional<ReadImageResult> refused = Prepare(jpeg, bytes, width, height, greyAsColour))
+            return *refused;
+        return DecodeRows(jpeg, bytes, width, height, greyAsColour, out, abort, partCount, sink);
     } catch (const LibjpegException&) {
         return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::PixelsUnreadable);
     } catch (const std::bad_alloc&) {

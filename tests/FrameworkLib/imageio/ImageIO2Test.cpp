@@ -7,10 +7,16 @@
 #include "support/Printers.h"
 
 #include <QColorSpace>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -285,7 +291,8 @@ TEST(ImageIO2, ALargeJpegDecodesToTheReferenceDecodersPixels)
     EXPECT_TRUE(ours == reference);
 }
 
-/// Keeps the rows it is given in a picture of its own, and what it was told about them.
+/// Keeps the rows it is given in a picture of its own, and what it was told about them: the bands in the order in
+/// which they came, and the threads that filled them.
 class RecordingSink final : public RowBandSink {
 public:
     explicit RecordingSink(bool accepts) : m_accepts(accepts) {}
@@ -299,20 +306,27 @@ public:
     }
     OVImageBuffer& BandFor(const IntRect& band) override
     {
+        const std::lock_guard lock(m_mutex);
         bands.push_back(band);
-        m_band = OVImageBuffer(*picture, band);
-        return m_band;
+        threads.insert(std::this_thread::get_id());
+        return m_views.emplace_back(*picture, band);
     }
-    void BandFilled() override { ++filled; }
+    void BandFilled(OVImageBuffer& band) override
+    {
+        const std::lock_guard lock(m_mutex);
+        filled.push_back(band.rect);
+    }
 
     int begun = 0;
-    int filled = 0;
     std::vector<IntRect> bands;
+    std::vector<IntRect> filled;
+    std::set<std::thread::id> threads;
     Image picture;
 
 private:
     bool m_accepts;
-    OVImageBuffer m_band;
+    std::mutex m_mutex;
+    std::deque<OVImageBuffer> m_views; ///< Never moved while a reader fills them.
 };
 
 TEST(ImageIO2, AJpegHandsItsRowsToASinkThatTakesThemFromTheTop)
@@ -328,7 +342,7 @@ TEST(ImageIO2, AJpegHandsItsRowsToASinkThatTakesThemFromTheTop)
     ASSERT_TRUE(CreateImageIO2ForPath(HomePath("a.jpg"))->ReadImageInBands(out, sink, 1, nullptr).Succeeded());
     EXPECT_FALSE(out);
     ASSERT_TRUE(sink.picture);
-    EXPECT_EQ(sink.filled, int(sink.bands.size()));
+    EXPECT_EQ(sink.filled, sink.bands);
     for (std::size_t i = 0; i < sink.bands.size(); ++i) {
         EXPECT_EQ(sink.bands[i].top, i == 0 ? 0 : sink.bands[i - 1].bottom);
         EXPECT_EQ(sink.bands[i].Width(), 301);
@@ -352,6 +366,135 @@ TEST(ImageIO2, AJpegHandsItsRowsToASinkThatTakesThemFromTheTop)
     EXPECT_EQ(declining.begun, 1);
     ASSERT_TRUE(out);
     EXPECT_TRUE(ImageBufferToQImage(*out) == ImageBufferToQImage(*whole));
+}
+
+/// A photograph's worth of detail over smooth tones, in a size that is no multiple of any block or band.
+QImage Scene(int width, int height)
+{
+    QImage scene(width, height, QImage::Format_RGB888);
+    QRandomGenerator random(3);
+    for (int y = 0; y < height; ++y) {
+        uchar* row = scene.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const int grain = static_cast<int>(random.bounded(48));
+            row[3 * x] = static_cast<uchar>(x * 200 / width + grain);
+            row[3 * x + 1] = static_cast<uchar>(y * 200 / height + (x / 37 % 2) * 40);
+            row[3 * x + 2] = static_cast<uchar>((x + y) % 256 / 2 + grain);
+        }
+    }
+    return scene;
+}
+
+/// What a read gave: its result, and the rows as the caller got them.
+struct Decoded {
+    ReadImageResult result;
+    Image picture;
+    std::set<std::thread::id> threads;
+};
+
+Decoded ReadWithParts(const QString& name, int partCount, bool toSink)
+{
+    SetLibraryOrientationLookup([](const QString&) { return 1; });
+    const std::shared_ptr<ImageIO2> reader = CreateImageIO2ForPath(HomePath(name));
+    reader->SetGreyAsColour(true);
+    Decoded decoded;
+    if (toSink) {
+        RecordingSink sink(true);
+        decoded.result = reader->ReadImageInBands(decoded.picture, sink, partCount, nullptr);
+        std::ranges::sort(sink.filled, {}, &IntRect::top);
+        for (std::size_t i = 0; decoded.result.Succeeded() && i < sink.filled.size(); ++i)
+            EXPECT_EQ(sink.filled[i].top, i == 0 ? 0 : sink.filled[i - 1].bottom) << name.toStdString();
+        decoded.picture = sink.picture;
+        decoded.threads = sink.threads;
+    } else {
+        decoded.result = reader->ReadImageScaled(decoded.picture, -1, -1, partCount, nullptr, false);
+    }
+    SetLibraryOrientationLookup({});
+    return decoded;
+}
+
+bool SameRows(const OVImageBuffer& a, const OVImageBuffer& b)
+{
+    if (a.rect != b.rect || a.bytesPerPixel != b.bytesPerPixel)
+        return false;
+    for (int y = a.rect.top; y < a.rect.bottom; ++y) {
+        if (!std::ranges::equal(a.Row<unsigned char>(y), b.Row<unsigned char>(y)))
+            return false;
+    }
+    return true;
+}
+
+std::vector<unsigned char> ProfileOf(const OVImageBuffer& image)
+{
+    return image.organization.iccProfile ? *image.organization.iccProfile : std::vector<unsigned char>();
+}
+
+TEST(ImageIO2, AJpegDecodedInPartsAtOnceHasEveryRowOfOneDecoder)
+{
+    ASSERT_TRUE(Scene(1203, 1011).save(HomePath("scene.ppm")));
+    // The samplings whose upsampling reads the rows around each row, restart markers, grey, arithmetic coding, and
+    // files that have to be decoded from the top in one piece.
+    const std::pair<const char*, QStringList> cases[] = {
+        {"420.jpg", {"-sample", "2x2"}},
+        {"422.jpg", {"-sample", "2x1", "-quality", "97"}},
+        {"440.jpg", {"-sample", "1x2"}},
+        {"444.jpg", {"-sample", "1x1", "-optimize"}},
+        {"restarts.jpg", {"-sample", "2x2", "-restart", "1"}},
+        {"restarts-in-rows.jpg", {"-sample", "2x1", "-restart", "7B"}},
+        {"grey.jpg", {"-grayscale"}},
+        {"arithmetic.jpg", {"-arithmetic"}},
+        {"progressive.jpg", {"-progressive"}},
+    };
+    std::vector<QString> names;
+    for (const auto& [name, options] : cases) {
+        ASSERT_EQ(QProcess::execute("cjpeg", options + QStringList{"-outfile", HomePath(name), HomePath("scene.ppm")}),
+                  0);
+        names.push_back(name);
+    }
+    // Our own encoder's bands, with a profile and Exif data.
+    OVImageBuffer scene(PixelOrganization::RGB(false, ColorSpaceId::AdobeRGB), {0, 0, 1203, 1011}, 1);
+    const QImage pixels = Scene(1203, 1011);
+    for (int y = 0; y < scene.Height(); ++y)
+        std::copy_n(pixels.constScanLine(y), 3 * scene.Width(), scene.At<unsigned char>(0, y));
+    ASSERT_TRUE(Write(scene, "ours.jpg").Succeeded());
+    ExifTool("ours.jpg", {"-Artist=Ada", "-overwrite_original"});
+    names.push_back("ours.jpg");
+
+    for (const QString& name : names) {
+        const Decoded serial = ReadWithParts(name, 1, false);
+        ASSERT_TRUE(serial.result.Succeeded()) << name.toStdString();
+        for (const bool toSink : {false, true}) {
+            const Decoded parts = ReadWithParts(name, 8, toSink);
+            ASSERT_TRUE(parts.result.Succeeded()) << name.toStdString();
+            ASSERT_TRUE(parts.picture) << name.toStdString();
+            EXPECT_TRUE(SameRows(*parts.picture, *serial.picture)) << name.toStdString() << toSink;
+            EXPECT_EQ(ProfileOf(*parts.picture), ProfileOf(*serial.picture)) << name.toStdString();
+            if (toSink) {
+                EXPECT_EQ(parts.threads.size(), name == "progressive.jpg" ? 1u : 3u) << name.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(ProfileOf(*ReadWithParts("ours.jpg", 8, true).picture),
+              *ColorManager::GetProfileBytes(scene.organization));
+
+    // A file that ends early, or is damaged where a later part starts, fails as it does in one piece.
+    QFile whole(HomePath("420.jpg"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QByteArray damaged = bytes;
+    for (int i = damaged.size() * 4 / 5; i < damaged.size() * 4 / 5 + 64; ++i)
+        damaged[i] = static_cast<char>(0xFF);
+    for (const auto& [name, content] :
+         {std::pair{"short.jpg", bytes.left(bytes.size() * 2 / 3)}, {"damaged.jpg", damaged}}) {
+        QFile file(HomePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        const ReadImageResult serial = ReadWithParts(name, 1, false).result;
+        EXPECT_FALSE(serial.Succeeded()) << name;
+        EXPECT_EQ(ReadWithParts(name, 8, false).result, serial) << name;
+        EXPECT_EQ(ReadWithParts(name, 8, true).result, serial) << name;
+    }
 }
 
 TEST(ImageIO2, ATiffDeflatedInStripsKeepsEverySample)
