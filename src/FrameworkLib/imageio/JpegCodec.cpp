@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string_view>
 #include <thread>
 
 #include <jpeglib.h>
@@ -82,6 +83,17 @@ public:
             jpeg_mem_src(this, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
             jpeg_save_markers(this, kExifMarker, 0xFFFF);
             jpeg_save_markers(this, kIccMarker, 0xFFFF);
+            return jpeg_read_header(this, TRUE) == JPEG_HEADER_OK;
+        } catch (const LibjpegException&) {
+            return false;
+        }
+    }
+
+    /// Reads from `source`, which must outlive the object, and keeps none of the metadata.
+    bool ReadHeader(jpeg_source_mgr& source)
+    {
+        try {
+            src = &source;
             return jpeg_read_header(this, TRUE) == JPEG_HEADER_OK;
         } catch (const LibjpegException&) {
             return false;
@@ -228,18 +240,21 @@ private:
 /// work stay in the caches. Parts of a picture decoded at once start on a band's first row.
 constexpr int kSinkBandRows = 64;
 
-/// Decoders that share a large picture at most. Each one but the first must get through the coded data of the rows
-/// above its own, which costs this share of decoding them; a fourth would gain little for its processor time.
-constexpr int kMostParts = 3;
+/// Decoders that share a large picture at most when each one but the first must get through the coded data of the
+/// rows above its own, which costs this share of decoding them; a fourth would gain little for its processor time.
+constexpr int kMostSkippingParts = 3;
 constexpr double kSkipCost = 0.62;
+/// Decoders that share a picture at most when they can start at restart markers. Each needs a core for itself and
+/// about one for converting its rows.
+constexpr int kMostRestartingParts = 8;
 /// Below this, the threads would take longer to start than the decode takes.
 constexpr std::int64_t kSmallestSplit = std::int64_t{1} << 20;
 
-/// Reads the header and sets the decoder up for the output asked for; a result when the file cannot be decoded so.
-std::optional<ReadImageResult> Prepare(Decompressor& jpeg, const QByteArray& bytes, int width, int height,
-                                       bool greyAsColour)
+/// Reads the header from `bytes` and sets the decoder up for the output asked for; a result when the file cannot be
+/// decoded so.
+std::optional<ReadImageResult> Prepare(Decompressor& jpeg, bool headerRead, int width, int height, bool greyAsColour)
 {
-    if (!jpeg.ReadHeader(bytes))
+    if (!headerRead)
         return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::HeaderUnreadable);
     if (greyAsColour && jpeg.jpeg_color_space == JCS_GRAYSCALE)
         jpeg.out_color_space = JCS_RGB;
@@ -251,32 +266,172 @@ std::optional<ReadImageResult> Prepare(Decompressor& jpeg, const QByteArray& byt
     return std::nullopt;
 }
 
-/// The first row of each part that `jpeg`'s rows are decoded in at once, and the end of the last. Each part ends when
-/// the one below it does, allowing for the rows that it passes over first. One part where the picture is small, where
-/// the pool is busy (the other cores are better used there), and where a part could not start without decoding all
-/// that is above it: a progressive file, or one whose components come in scans of their own.
-std::vector<int> PartBoundaries(Decompressor& jpeg, int partCount)
+/// Gives a decoder a file's markers and then its coded data from a restart marker on, as if that were all the file.
+struct SplicedSource : jpeg_source_mgr {
+    SplicedSource(const QByteArray& markers, std::string_view coded) : jpeg_source_mgr{}, rest(coded)
+    {
+        next_input_byte = reinterpret_cast<const JOCTET*>(markers.constData());
+        bytes_in_buffer = static_cast<std::size_t>(markers.size());
+        init_source = [](j_decompress_ptr) {};
+        fill_input_buffer = [](j_decompress_ptr codec) -> boolean {
+            auto& source = *static_cast<SplicedSource*>(codec->src);
+            static constexpr std::array<JOCTET, 2> kEnd{0xFF, JPEG_EOI};
+            const std::string_view next = std::exchange(source.rest, {});
+            // As the decoder does at the end of a file in memory: it is told that the picture ends here.
+            if (next.empty())
+                WARNMS(codec, JWRN_JPEG_EOF);
+            source.next_input_byte = next.empty() ? kEnd.data() : reinterpret_cast<const JOCTET*>(next.data());
+            source.bytes_in_buffer = next.empty() ? kEnd.size() : next.size();
+            return TRUE;
+        };
+        skip_input_data = [](j_decompress_ptr codec, long count) {
+            while (count > static_cast<long>(codec->src->bytes_in_buffer)) {
+                count -= static_cast<long>(codec->src->bytes_in_buffer);
+                codec->src->fill_input_buffer(codec);
+            }
+            if (count > 0) {
+                codec->src->next_input_byte += count;
+                codec->src->bytes_in_buffer -= static_cast<std::size_t>(count);
+            }
+        };
+        resync_to_restart = jpeg_resync_to_restart;
+        term_source = [](j_decompress_ptr) {};
+    }
+
+    std::string_view rest;
+};
+
+/// What a file has to offer decoders that start part of the way down: where its coded data begins, and the first
+/// output row of each run of restart intervals whose marker number is 0, with the coded data from there on.
+struct RestartRows {
+    int codedStart = 0;
+    int heightAt = 0; ///< Where the frame header holds the height.
+    std::vector<std::pair<int, std::string_view>> starts;
+};
+
+/// Empty where the coded data does not have the restart markers that its header promises, one after the other and
+/// numbered in turn, and ending at a marker: a decoder of the whole file would not start afresh at every one.
+RestartRows FindRestartRows(const Decompressor& jpeg, const QByteArray& bytes)
+{
+    RestartRows found;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto codedStart = static_cast<std::size_t>(jpeg.src->next_input_byte - data);
+    const std::size_t interval = jpeg.restart_interval;
+    // A scan of one component has rows of single blocks, which are a row of blocks of the picture when the component
+    // is not subsampled.
+    const bool singleBlocks = jpeg.comps_in_scan == 1 && (jpeg.max_v_samp_factor > 1 || jpeg.max_h_samp_factor > 1);
+    if (interval == 0 || jpeg.comps_in_scan != jpeg.num_components || singleBlocks)
+        return {};
+    const auto blocks = [](unsigned size, int samples) { return (size + DCTSIZE * samples - 1) / (DCTSIZE * samples); };
+    const std::size_t mcuRow = blocks(jpeg.image_width, jpeg.max_h_samp_factor);
+    const std::size_t mcuRows = blocks(jpeg.image_height, jpeg.max_v_samp_factor);
+
+    // The height of the frame, which a decoder that starts lower down must be told is less.
+    int heightAt = 0;
+    for (std::size_t at = kMarkerBytes; at + 2 * kMarkerBytes <= codedStart && data[at] == 0xFF;) {
+        const unsigned char code = data[at + 1];
+        if (code == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (code == 0xC0 || code == 0xC1)
+            heightAt = static_cast<int>(at) + 5;
+        at += kMarkerBytes + qFromBigEndian<quint16>(data + at + kMarkerBytes);
+    }
+    if (heightAt == 0)
+        return {};
+
+    // The restart markers. In coded data a 0xFF byte is followed by 0, fill bytes, or a marker.
+    const unsigned char* const end = data + bytes.size();
+    std::vector<const unsigned char*> intervals{data + codedStart};
+    for (const unsigned char* at = data + codedStart;;) {
+        at = static_cast<const unsigned char*>(std::memchr(at, 0xFF, static_cast<std::size_t>(end - at)));
+        while (at && at + 1 < end && at[1] == 0xFF)
+            ++at;
+        if (!at || at + 1 >= end)
+            return {};
+        const unsigned char code = at[1];
+        at += kMarkerBytes;
+        if (code == 0)
+            continue;
+        if (code < JPEG_RST0 || code >= JPEG_RST0 + kRestartCycle)
+            break;
+        if (code != JPEG_RST0 + (intervals.size() - 1) % kRestartCycle)
+            return {};
+        intervals.push_back(at);
+    }
+    const std::size_t mcus = mcuRow * mcuRows;
+    if (intervals.size() != (mcus + interval - 1) / interval)
+        return {};
+
+    const int rowsPerMcuRow = jpeg.max_v_samp_factor * jpeg.min_DCT_scaled_size;
+    for (std::size_t row = 1; row < mcuRows; ++row) {
+        const std::size_t first = row * mcuRow;
+        if (first % interval == 0 && first / interval % kRestartCycle == 0) {
+            const unsigned char* coded = intervals[first / interval];
+            found.starts.emplace_back(
+                static_cast<int>(row) * rowsPerMcuRow,
+                std::string_view(reinterpret_cast<const char*>(coded), static_cast<std::size_t>(end - coded)));
+        }
+    }
+    found.codedStart = static_cast<int>(codedStart);
+    found.heightAt = heightAt;
+    return found;
+}
+
+/// A share of the rows, on a decoder of its own but for the first.
+struct Part {
+    int start = 0; ///< The first row that its decoder makes.
+    int keep = 0;  ///< The first row that it keeps; those above it are there for the upsampling of this one.
+    int end = 0;
+    std::string_view coded; ///< From its restart marker; empty when its decoder passes over the rows above instead.
+};
+
+/// How `jpeg`'s rows are shared among decoders that run at once. Where the file has restart markers at the starts of
+/// rows of blocks, each part starts at one, a row of blocks above its own rows; otherwise it passes over the rows
+/// above, and ends when the one below it does. One part where the picture is small, where the pool is busy (the
+/// other cores are better used there), and where a part could not start without decoding all that is above it: a
+/// progressive file, or one whose components come in scans of their own.
+std::vector<Part> PlanParts(Decompressor& jpeg, const RestartRows& restarts, int partCount)
 {
     const int height = static_cast<int>(jpeg.output_height);
     const QThreadPool& pool = *QThreadPool::globalInstance();
-    const int count = std::clamp(pool.maxThreadCount() - pool.activeThreadCount(), 1, std::min(partCount, kMostParts));
+    const int idle = pool.maxThreadCount() - pool.activeThreadCount();
     const bool unscaled = jpeg.scale_num == jpeg.scale_denom;
-    if (count == 1 || !unscaled || std::int64_t{jpeg.output_width} * height < kSmallestSplit ||
+    if (partCount < 2 || idle < 2 || !unscaled || std::int64_t{jpeg.output_width} * height < kSmallestSplit ||
         jpeg_has_multiple_scans(&jpeg))
-        return {0, height};
+        return {{0, 0, height, {}}};
 
-    // Part k, starting at a_k, ends at a_k + T - s a_k, where s is the cost of passing over a row: so the starts are
+    std::vector<Part> parts{{0, 0, height, {}}};
+    const int rowsPerMcuRow = jpeg.max_v_samp_factor * jpeg.min_DCT_scaled_size;
+    if (!restarts.starts.empty()) {
+        const int count = std::min({partCount, idle, kMostRestartingParts});
+        auto next = restarts.starts.begin();
+        for (int k = 1; k < count; ++k) {
+            const int wanted = static_cast<int>(std::int64_t{height} * k / count);
+            next = std::find_if(next, restarts.starts.end(), [&](const auto& start) { return start.first >= wanted; });
+            if (next == restarts.starts.end() || next->first + rowsPerMcuRow >= height)
+                break;
+            parts.back().end = next->first + rowsPerMcuRow;
+            parts.push_back({next->first, next->first + rowsPerMcuRow, height, next->second});
+            ++next;
+        }
+        return parts;
+    }
+
+    // Part k, keeping from a_k, ends at a_k + T - s a_k, where s is the cost of passing over a row: so the starts are
     // a_k = T (1 - r^k) / s with r = 1 - s, and the last ends at the bottom.
+    const int count = std::min({partCount, idle, kMostSkippingParts});
     const double rest = 1 - kSkipCost;
-    std::vector<int> boundaries{0};
     for (int k = 1; k < count; ++k) {
         const double share = (1 - std::pow(rest, k)) / (1 - std::pow(rest, count));
         const int start = static_cast<int>(std::lround(share * height / kSinkBandRows)) * kSinkBandRows;
-        if (start > boundaries.back() && start < height)
-            boundaries.push_back(start);
+        if (start > parts.back().keep && start < height) {
+            parts.back().end = start;
+            parts.push_back({start, start, height, {}});
+        }
     }
-    boundaries.push_back(height);
-    return boundaries;
+    return parts;
 }
 
 /// Where the rows go: the bands of a sink, or else one picture.
@@ -308,18 +463,48 @@ std::optional<ReadImageResult> DecodeSpan(Decompressor& jpeg, const IntRect& rec
     return ReadImageResult::Decoded();
 }
 
-/// Decodes the rows from `top` to `bottom` on a decoder of its own, which passes over the rows above them first.
-std::optional<ReadImageResult> DecodePart(const QByteArray& bytes, int width, int height, bool greyAsColour,
-                                          const IntRect& rect, int top, int bottom, RowTarget target,
-                                          const AbortTester* abort, const std::atomic<bool>& stop)
+/// What the decoders of all parts share.
+struct PartSetup {
+    const QByteArray& bytes;
+    const RestartRows& restarts;
+    int width = 0;
+    int height = 0;
+    bool greyAsColour = false;
+    IntRect rect;
+    RowTarget target;
+    const AbortTester* abort = nullptr;
+};
+
+/// Decodes the rows of `part`, which is not the first, on a decoder of its own.
+std::optional<ReadImageResult> DecodePart(const PartSetup& setup, const Part& part, const std::atomic<bool>& stop)
 {
     Decompressor jpeg;
-    if (std::optional<ReadImageResult> refused = Prepare(jpeg, bytes, width, height, greyAsColour))
+    QByteArray markers;
+    std::optional<SplicedSource> source;
+    bool headerRead = false;
+    if (part.coded.empty()) {
+        headerRead = jpeg.ReadHeader(setup.bytes);
+    } else {
+        markers = setup.bytes.left(setup.restarts.codedStart);
+        qToBigEndian(static_cast<quint16>(setup.rect.bottom - part.start), markers.data() + setup.restarts.heightAt);
+        source.emplace(markers, part.coded);
+        headerRead = jpeg.ReadHeader(*source);
+    }
+    if (std::optional<ReadImageResult> refused =
+            Prepare(jpeg, headerRead, setup.width, setup.height, setup.greyAsColour))
         return refused;
     jpeg_start_decompress(&jpeg);
-    if (jpeg_skip_scanlines(&jpeg, static_cast<JDIMENSION>(top)) != static_cast<JDIMENSION>(top))
-        return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::PixelsUnreadable);
-    return DecodeSpan(jpeg, rect, top, bottom, target, abort, stop);
+    if (part.coded.empty()) {
+        if (jpeg_skip_scanlines(&jpeg, static_cast<JDIMENSION>(part.keep)) != static_cast<JDIMENSION>(part.keep))
+            return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::PixelsUnreadable);
+    } else {
+        std::vector<JSAMPLE> scratch(static_cast<std::size_t>(setup.rect.Width()) * kRgbComponents);
+        for (int y = part.start; y < part.keep; ++y) {
+            JSAMPROW row = scratch.data();
+            jpeg_read_scanlines(&jpeg, &row, 1);
+        }
+    }
+    return DecodeSpan(jpeg, setup.rect, part.keep, part.end, setup.target, setup.abort, stop);
 }
 
 /// Runs `decode` and gives what it returned or threw; setting `stop` when that is no success.
@@ -353,35 +538,30 @@ ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int widt
     if (jpeg.jpeg_color_space != JCS_GRAYSCALE)
         AdoptProfile(organization, jpeg.Profile());
 
-    const std::vector<int> boundaries = PartBoundaries(jpeg, partCount);
+    const RestartRows restarts = partCount > 1 ? FindRestartRows(jpeg, bytes) : RestartRows();
+    const std::vector<Part> parts = PlanParts(jpeg, restarts, partCount);
     jpeg_start_decompress(&jpeg);
-    RowTarget target;
+    PartSetup setup{bytes, restarts, width, height, greyAsColour, rect, {}, abort};
     std::optional<PagesBroughtIn> pages;
     if (sink && sink->Begin(organization, rect, 1)) {
-        target.sink = sink;
+        setup.target.sink = sink;
     } else {
         out = std::make_shared<OVImageBuffer>(organization, rect, 1);
-        target.picture = out.get();
+        setup.target.picture = out.get();
         pages.emplace(*out);
     }
 
     // The first part on this thread, the others on threads of their own; each stops soon after another fails.
-    const std::size_t parts = boundaries.size() - 1;
-    std::vector<std::pair<std::optional<ReadImageResult>, std::exception_ptr>> outcomes(parts);
+    std::vector<std::pair<std::optional<ReadImageResult>, std::exception_ptr>> outcomes(parts.size());
     std::atomic<bool> stop = false;
     {
         std::vector<std::jthread> helpers;
-        for (std::size_t k = 1; k < parts; ++k) {
-            helpers.emplace_back([&, k] {
-                outcomes[k] = Outcome(
-                    [&] {
-                        return DecodePart(bytes, width, height, greyAsColour, rect, boundaries[k], boundaries[k + 1],
-                                          target, abort, stop);
-                    },
-                    stop);
-            });
+        for (std::size_t k = 1; k < parts.size(); ++k) {
+            helpers.emplace_back(
+                [&, k] { outcomes[k] = Outcome([&] { return DecodePart(setup, parts[k], stop); }, stop); });
         }
-        outcomes[0] = Outcome([&] { return DecodeSpan(jpeg, rect, 0, boundaries[1], target, abort, stop); }, stop);
+        outcomes[0] =
+            Outcome([&] { return DecodeSpan(jpeg, rect, 0, parts.front().end, setup.target, abort, stop); }, stop);
     }
     // What the rows from the top would have met first.
     for (const auto& [result, thrown] : outcomes) {
@@ -546,7 +726,7 @@ ReadImageResult DecodeJpegFromMemory(const QByteArray& bytes, std::shared_ptr<OV
 {
     try {
         Decompressor jpeg;
-        if (std::optional<ReadImageResult> refused = Prepare(jpeg, bytes, width, height, greyAsColour))
+        if (std::optional<ReadImageResult> refused = Prepare(jpeg, jpeg.ReadHeader(bytes), width, height, greyAsColour))
             return *refused;
         return DecodeRows(jpeg, bytes, width, height, greyAsColour, out, abort, partCount, sink);
     } catch (const LibjpegException&) {

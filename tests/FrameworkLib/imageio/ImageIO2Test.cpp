@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -431,36 +432,56 @@ std::vector<unsigned char> ProfileOf(const OVImageBuffer& image)
 
 TEST(ImageIO2, AJpegDecodedInPartsAtOnceHasEveryRowOfOneDecoder)
 {
-    ASSERT_TRUE(Scene(1203, 1011).save(HomePath("scene.ppm")));
-    // The samplings whose upsampling reads the rows around each row, restart markers, grey, arithmetic coding, and
-    // files that have to be decoded from the top in one piece.
-    const std::pair<const char*, QStringList> cases[] = {
-        {"420.jpg", {"-sample", "2x2"}},
-        {"422.jpg", {"-sample", "2x1", "-quality", "97"}},
-        {"440.jpg", {"-sample", "1x2"}},
-        {"444.jpg", {"-sample", "1x1", "-optimize"}},
-        {"restarts.jpg", {"-sample", "2x2", "-restart", "1"}},
-        {"restarts-in-rows.jpg", {"-sample", "2x1", "-restart", "7B"}},
-        {"grey.jpg", {"-grayscale"}},
-        {"arithmetic.jpg", {"-arithmetic"}},
-        {"progressive.jpg", {"-progressive"}},
+    ASSERT_TRUE(Scene(1203, 1010).save(HomePath("scene.ppm")));
+    // The samplings whose upsampling reads the rows around each row, grey, arithmetic coding, restart markers at the
+    // start of every row of blocks or only of some, and a file that has to be decoded from the top in one piece;
+    // with the number of decoders that share it.
+    const std::tuple<const char*, QStringList, std::size_t> cases[] = {
+        {"420.jpg", {"-sample", "2x2"}, 3},
+        {"422.jpg", {"-sample", "2x1", "-quality", "97"}, 3},
+        {"440.jpg", {"-sample", "1x2"}, 3},
+        {"444.jpg", {"-sample", "1x1", "-optimize"}, 3},
+        {"grey.jpg", {"-grayscale"}, 3},
+        {"arithmetic.jpg", {"-arithmetic"}, 3},
+        {"restarts.jpg", {"-sample", "2x2", "-restart", "1"}, 8},
+        {"grey-restarts.jpg", {"-grayscale", "-restart", "2"}, 8},
+        {"few-restarts.jpg", {"-sample", "2x1", "-restart", "7B"}, 8},
+        {"progressive.jpg", {"-progressive", "-restart", "1"}, 1},
     };
-    std::vector<QString> names;
-    for (const auto& [name, options] : cases) {
+    std::vector<std::pair<QString, std::size_t>> files;
+    for (const auto& [name, options, decoders] : cases) {
         ASSERT_EQ(QProcess::execute("cjpeg", options + QStringList{"-outfile", HomePath(name), HomePath("scene.ppm")}),
                   0);
-        names.push_back(name);
+        files.emplace_back(name, decoders);
     }
+    // Coded rows below the picture's height, which no decoder may take for context, and which differ from its last.
+    QImage taller = Scene(1203, 1024);
+    for (int y = 1010; y < taller.height(); ++y)
+        std::fill_n(taller.scanLine(y), 3 * taller.width(), 255);
+    ASSERT_TRUE(taller.save(HomePath("taller.ppm")));
+    ASSERT_EQ(QProcess::execute("cjpeg", {"-restart", "1", "-outfile", HomePath("padded.jpg"), HomePath("taller.ppm")}),
+              0);
+    QFile padded(HomePath("padded.jpg"));
+    ASSERT_TRUE(padded.open(QIODevice::ReadWrite));
+    QByteArray coded = padded.readAll();
+    const int frame = coded.indexOf("\xFF\xC0");
+    ASSERT_GT(frame, 0);
+    qToBigEndian(quint16{1010}, coded.data() + frame + 5);
+    padded.seek(0);
+    padded.write(coded);
+    padded.close();
+    files.emplace_back("padded.jpg", 8);
+
     // Our own encoder's bands, with a profile and Exif data.
-    OVImageBuffer scene(PixelOrganization::RGB(false, ColorSpaceId::AdobeRGB), {0, 0, 1203, 1011}, 1);
-    const QImage pixels = Scene(1203, 1011);
+    OVImageBuffer scene(PixelOrganization::RGB(false, ColorSpaceId::AdobeRGB), {0, 0, 1203, 1010}, 1);
+    const QImage pixels = Scene(1203, 1010);
     for (int y = 0; y < scene.Height(); ++y)
         std::copy_n(pixels.constScanLine(y), 3 * scene.Width(), scene.At<unsigned char>(0, y));
     ASSERT_TRUE(Write(scene, "ours.jpg").Succeeded());
     ExifTool("ours.jpg", {"-Artist=Ada", "-overwrite_original"});
-    names.push_back("ours.jpg");
+    files.emplace_back("ours.jpg", 8);
 
-    for (const QString& name : names) {
+    for (const auto& [name, decoders] : files) {
         const Decoded serial = ReadWithParts(name, 1, false);
         ASSERT_TRUE(serial.result.Succeeded()) << name.toStdString();
         for (const bool toSink : {false, true}) {
@@ -470,30 +491,39 @@ TEST(ImageIO2, AJpegDecodedInPartsAtOnceHasEveryRowOfOneDecoder)
             EXPECT_TRUE(SameRows(*parts.picture, *serial.picture)) << name.toStdString() << toSink;
             EXPECT_EQ(ProfileOf(*parts.picture), ProfileOf(*serial.picture)) << name.toStdString();
             if (toSink) {
-                EXPECT_EQ(parts.threads.size(), name == "progressive.jpg" ? 1u : 3u) << name.toStdString();
+                EXPECT_EQ(parts.threads.size(), decoders) << name.toStdString();
             }
         }
     }
     EXPECT_EQ(ProfileOf(*ReadWithParts("ours.jpg", 8, true).picture),
               *ColorManager::GetProfileBytes(scene.organization));
 
-    // A file that ends early, or is damaged where a later part starts, fails as it does in one piece.
-    QFile whole(HomePath("420.jpg"));
-    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-    const QByteArray bytes = whole.readAll();
-    QByteArray damaged = bytes;
-    for (int i = damaged.size() * 4 / 5; i < damaged.size() * 4 / 5 + 64; ++i)
-        damaged[i] = static_cast<char>(0xFF);
-    for (const auto& [name, content] :
-         {std::pair{"short.jpg", bytes.left(bytes.size() * 2 / 3)}, {"damaged.jpg", damaged}}) {
-        QFile file(HomePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
-        const ReadImageResult serial = ReadWithParts(name, 1, false).result;
-        EXPECT_FALSE(serial.Succeeded()) << name;
-        EXPECT_EQ(ReadWithParts(name, 8, false).result, serial) << name;
-        EXPECT_EQ(ReadWithParts(name, 8, true).result, serial) << name;
+    // A file that ends early, is damaged where a later part starts, or has lost a restart marker, gives what it gives
+    // in one piece. Without the marker, a decoder that started at the next would start a row too low.
+    for (const char* source : {"420.jpg", "restarts.jpg"}) {
+        QFile file(HomePath(source));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QByteArray damaged = bytes;
+        std::fill_n(damaged.begin() + damaged.size() * 4 / 5, 64, '\xFF');
+        std::vector<QByteArray> contents{bytes.left(bytes.size() * 2 / 3), damaged};
+        if (const int marker = bytes.indexOf("\xFF\xD3", bytes.size() / 2); marker > 0) {
+            contents.push_back(QByteArray(bytes).remove(marker, 2));
+        }
+        for (const QByteArray& content : contents) {
+            QFile broken(HomePath("broken.jpg"));
+            ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            broken.write(content);
+            broken.close();
+            const Decoded serial = ReadWithParts("broken.jpg", 1, false);
+            for (const bool toSink : {false, true}) {
+                const Decoded parts = ReadWithParts("broken.jpg", 8, toSink);
+                ASSERT_EQ(parts.result, serial.result) << source;
+                if (serial.result.Succeeded()) {
+                    EXPECT_TRUE(SameRows(*parts.picture, *serial.picture)) << source;
+                }
+            }
+        }
     }
 }
 
