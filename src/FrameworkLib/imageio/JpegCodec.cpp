@@ -391,8 +391,8 @@ struct Part {
 /// rows of blocks, each part starts at one, a row of blocks above its own rows; otherwise it passes over the rows
 /// above, and ends when the one below it does. One part where the picture is small, where the pool is busy (the
 /// other cores are better used there), and where a part could not start without decoding all that is above it: a
-/// progressive file, or one whose components come in scans of their own.
-std::vector<Part> PlanParts(Decompressor& jpeg, const RestartRows& restarts, int partCount)
+/// progressive file, or one whose components come in scans of their own. `restarts` gets what the parts start from.
+std::vector<Part> PlanParts(Decompressor& jpeg, const QByteArray& bytes, int partCount, RestartRows& restarts)
 {
     const int height = static_cast<int>(jpeg.output_height);
     const QThreadPool& pool = *QThreadPool::globalInstance();
@@ -402,6 +402,7 @@ std::vector<Part> PlanParts(Decompressor& jpeg, const RestartRows& restarts, int
         jpeg_has_multiple_scans(&jpeg))
         return {{0, 0, height, {}}};
 
+    restarts = FindRestartRows(jpeg, bytes);
     std::vector<Part> parts{{0, 0, height, {}}};
     const int rowsPerMcuRow = jpeg.max_v_samp_factor * jpeg.min_DCT_scaled_size;
     if (!restarts.starts.empty()) {
@@ -538,8 +539,8 @@ ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int widt
     if (jpeg.jpeg_color_space != JCS_GRAYSCALE)
         AdoptProfile(organization, jpeg.Profile());
 
-    const RestartRows restarts = partCount > 1 ? FindRestartRows(jpeg, bytes) : RestartRows();
-    const std::vector<Part> parts = PlanParts(jpeg, restarts, partCount);
+    RestartRows restarts;
+    const std::vector<Part> parts = PlanParts(jpeg, bytes, partCount, restarts);
     jpeg_start_decompress(&jpeg);
     PartSetup setup{bytes, restarts, width, height, greyAsColour, rect, {}, abort};
     std::optional<PagesBroughtIn> pages;
