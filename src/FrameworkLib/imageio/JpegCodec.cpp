@@ -19,6 +19,7 @@
 #include <cstring>
 #include <exception>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include <jpeglib.h>
@@ -552,17 +553,25 @@ ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int widt
         pages.emplace(*out);
     }
 
-    // The first part on this thread, the others on threads of their own; each stops soon after another fails.
+    // The first part on this thread, the others on threads of their own, or after it where the system has no thread
+    // to spare; each stops soon after another fails.
     std::vector<std::pair<std::optional<ReadImageResult>, std::exception_ptr>> outcomes(parts.size());
     std::atomic<bool> stop = false;
+    const auto decodePart = [&](std::size_t k) {
+        outcomes[k] = Outcome([&] { return DecodePart(setup, parts[k], stop); }, stop);
+    };
     {
         std::vector<std::jthread> helpers;
-        for (std::size_t k = 1; k < parts.size(); ++k) {
-            helpers.emplace_back(
-                [&, k] { outcomes[k] = Outcome([&] { return DecodePart(setup, parts[k], stop); }, stop); });
+        std::size_t started = 1;
+        try {
+            for (; started < parts.size(); ++started)
+                helpers.emplace_back(decodePart, started);
+        } catch (const std::system_error&) {
         }
         outcomes[0] =
             Outcome([&] { return DecodeSpan(jpeg, rect, 0, parts.front().end, setup.target, abort, stop); }, stop);
+        for (std::size_t k = started; k < parts.size(); ++k)
+            decodePart(k);
     }
     // What the rows from the top would have met first.
     for (const auto& [result, thrown] : outcomes) {
