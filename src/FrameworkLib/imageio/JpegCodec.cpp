@@ -3,9 +3,11 @@
 #include "FrameworkLib/imageio/CodecSupport.h"
 #include "FrameworkLib/imageio/Exiv2Setup.h"
 #include "ovlib/color/ColorManager.h"
+#include "ovlib/system/HandOver.h"
 
 #include <QFile>
 #include <QFuture>
+#include <QRunnable>
 #include <QThreadPool>
 #include <QtConcurrentMap>
 #include <QtEndian>
@@ -15,12 +17,15 @@
 
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <exception>
+#include <functional>
+#include <mutex>
+#include <ranges>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 #include <jpeglib.h>
 
@@ -524,6 +529,46 @@ std::pair<std::optional<ReadImageResult>, std::exception_ptr> Outcome(Decode&& d
     return outcome;
 }
 
+/// A part decoded on the pool's threads, whose decoders then use the memory that they keep for their own work. When
+/// the pool has not begun it by the time it is waited for, the waiting thread decodes it itself.
+class PooledPart final : public QRunnable {
+public:
+    explicit PooledPart(std::function<void()> decode) : m_decode(std::move(decode)) { setAutoDelete(false); }
+    PooledPart(const PooledPart&) = delete;
+    PooledPart& operator=(const PooledPart&) = delete;
+
+    void Start(QThreadPool& pool)
+    {
+        MarkHandOver(this);
+        pool.start(this);
+    }
+
+    void run() override
+    {
+        MarkTakeOver(this);
+        m_decode();
+        const std::lock_guard lock(m_mutex);
+        m_done = true;
+        m_finished.notify_all();
+    }
+
+    void Wait(QThreadPool& pool)
+    {
+        if (pool.tryTake(this)) {
+            m_decode();
+            return;
+        }
+        std::unique_lock lock(m_mutex);
+        m_finished.wait(lock, [this] { return m_done; });
+    }
+
+private:
+    std::function<void()> m_decode;
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_done = false;
+};
+
 ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int width, int height, bool greyAsColour,
                            std::shared_ptr<OVImageBuffer>& out, const AbortTester* abort, int partCount,
                            RowBandSink* sink)
@@ -553,26 +598,21 @@ ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int widt
         pages.emplace(*out);
     }
 
-    // The first part on this thread, the others on threads of their own, or after it where the system has no thread
-    // to spare; each stops soon after another fails.
+    // The first part on this thread, the others on the pool's from the bottom up: the lowest passes over the most rows
+    // before its own. Each stops soon after another fails.
     std::vector<std::pair<std::optional<ReadImageResult>, std::exception_ptr>> outcomes(parts.size());
     std::atomic<bool> stop = false;
-    const auto decodePart = [&](std::size_t k) {
-        outcomes[k] = Outcome([&] { return DecodePart(setup, parts[k], stop); }, stop);
-    };
-    {
-        std::vector<std::jthread> helpers;
-        std::size_t started = 1;
-        try {
-            for (; started < parts.size(); ++started)
-                helpers.emplace_back(decodePart, started);
-        } catch (const std::system_error&) {
-        }
-        outcomes[0] =
-            Outcome([&] { return DecodeSpan(jpeg, rect, 0, parts.front().end, setup.target, abort, stop); }, stop);
-        for (std::size_t k = started; k < parts.size(); ++k)
-            decodePart(k);
+    std::deque<PooledPart> pooled;
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+        pooled.emplace_back([&, k] { outcomes[k] = Outcome([&] { return DecodePart(setup, parts[k], stop); }, stop); });
     }
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    for (PooledPart& part : std::views::reverse(pooled))
+        part.Start(pool);
+    outcomes[0] =
+        Outcome([&] { return DecodeSpan(jpeg, rect, 0, parts.front().end, setup.target, abort, stop); }, stop);
+    for (PooledPart& part : std::views::reverse(pooled))
+        part.Wait(pool);
     // What the rows from the top would have met first.
     for (const auto& [result, thrown] : outcomes) {
         if (thrown)

@@ -11,6 +11,9 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -19,6 +22,16 @@ namespace {
 constexpr int kSlotCount = 8;
 
 enum class SlotState { Free, Filling, Waiting, Converting };
+
+/// Pages of their own for a slot's rows. Readers on several threads ask for slots, and memory from the allocator
+/// would stay with each of those threads' arenas after the read, a few megabytes for every thread.
+std::shared_ptr<void> MapPages(std::size_t size)
+{
+    void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        throw std::bad_alloc();
+    return {pages, [size](void* mapped) { munmap(mapped, size); }};
+}
 
 } // namespace
 
@@ -141,7 +154,7 @@ OVImageBuffer& InputBandConverter::BandFor(const IntRect& band)
     Shared::Slot& slot = shared.ring[index];
     // Bands are as tall as one another but for the last, which need not come last when parts are read at once.
     if (slot.memory.Height() < band.Height())
-        slot.memory = OVImageBuffer(shared.sourceLayout, band, shared.sourceSampleBytes);
+        slot.memory = OVImageBuffer(shared.sourceLayout, band, shared.sourceSampleBytes, MapPages);
     slot.state = SlotState::Filling;
     slot.band = slot.memory;
     slot.band.rect = band;

@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <mutex>
-#include <set>
 #include <thread>
 
 namespace {
@@ -293,7 +293,8 @@ TEST(ImageIO2, ALargeJpegDecodesToTheReferenceDecodersPixels)
 }
 
 /// Keeps the rows it is given in a picture of its own, and what it was told about them: the bands in the order in
-/// which they came, and the threads that filled them.
+/// which they came, and how many runs of rows they make: a reader that decodes parts of the picture at once, on one
+/// thread after another or on several, starts a run for each.
 class RecordingSink final : public RowBandSink {
 public:
     explicit RecordingSink(bool accepts) : m_accepts(accepts) {}
@@ -309,7 +310,10 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         bands.push_back(band);
-        threads.insert(std::this_thread::get_id());
+        const auto [last, first] = m_lastBandOf.try_emplace(std::this_thread::get_id(), band);
+        if (first || last->second.bottom != band.top)
+            ++runs;
+        last->second = band;
         return m_views.emplace_back(*picture, band);
     }
     void BandFilled(OVImageBuffer& band) override
@@ -321,13 +325,14 @@ public:
     int begun = 0;
     std::vector<IntRect> bands;
     std::vector<IntRect> filled;
-    std::set<std::thread::id> threads;
+    int runs = 0;
     Image picture;
 
 private:
     bool m_accepts;
     std::mutex m_mutex;
     std::deque<OVImageBuffer> m_views; ///< Never moved while a reader fills them.
+    std::map<std::thread::id, IntRect> m_lastBandOf;
 };
 
 TEST(ImageIO2, AJpegHandsItsRowsToASinkThatTakesThemFromTheTop)
@@ -390,7 +395,7 @@ QImage Scene(int width, int height)
 struct Decoded {
     ReadImageResult result;
     Image picture;
-    std::set<std::thread::id> threads;
+    int runs = 0;
 };
 
 Decoded ReadWithParts(const QString& name, int partCount, bool toSink)
@@ -406,7 +411,7 @@ Decoded ReadWithParts(const QString& name, int partCount, bool toSink)
         for (std::size_t i = 0; decoded.result.Succeeded() && i < sink.filled.size(); ++i)
             EXPECT_EQ(sink.filled[i].top, i == 0 ? 0 : sink.filled[i - 1].bottom) << name.toStdString();
         decoded.picture = sink.picture;
-        decoded.threads = sink.threads;
+        decoded.runs = sink.runs;
     } else {
         decoded.result = reader->ReadImageScaled(decoded.picture, -1, -1, partCount, nullptr, false);
     }
@@ -436,7 +441,7 @@ TEST(ImageIO2, AJpegDecodedInPartsAtOnceHasEveryRowOfOneDecoder)
     // The samplings whose upsampling reads the rows around each row, grey, arithmetic coding, restart markers at the
     // start of every row of blocks or only of some, and a file that has to be decoded from the top in one piece;
     // with the number of decoders that share it.
-    const std::tuple<const char*, QStringList, std::size_t> cases[] = {
+    const std::tuple<const char*, QStringList, int> cases[] = {
         {"420.jpg", {"-sample", "2x2"}, 3},
         {"422.jpg", {"-sample", "2x1", "-quality", "97"}, 3},
         {"440.jpg", {"-sample", "1x2"}, 3},
@@ -448,7 +453,7 @@ TEST(ImageIO2, AJpegDecodedInPartsAtOnceHasEveryRowOfOneDecoder)
         {"few-restarts.jpg", {"-sample", "2x1", "-restart", "7B"}, 8},
         {"progressive.jpg", {"-progressive", "-restart", "1"}, 1},
     };
-    std::vector<std::pair<QString, std::size_t>> files;
+    std::vector<std::pair<QString, int>> files;
     for (const auto& [name, options, decoders] : cases) {
         ASSERT_EQ(QProcess::execute("cjpeg", options + QStringList{"-outfile", HomePath(name), HomePath("scene.ppm")}),
                   0);
@@ -491,7 +496,7 @@ TEST(ImageIO2, AJpegDecodedInPartsAtOnceHasEveryRowOfOneDecoder)
             EXPECT_TRUE(SameRows(*parts.picture, *serial.picture)) << name.toStdString() << toSink;
             EXPECT_EQ(ProfileOf(*parts.picture), ProfileOf(*serial.picture)) << name.toStdString();
             if (toSink) {
-                EXPECT_EQ(parts.threads.size(), decoders) << name.toStdString();
+                EXPECT_EQ(parts.runs, decoders) << name.toStdString();
             }
         }
     }
