@@ -26,6 +26,7 @@
 #include <mutex>
 #include <ranges>
 #include <string_view>
+#include <utility>
 
 #include <jpeglib.h>
 
@@ -529,11 +530,17 @@ std::pair<std::optional<ReadImageResult>, std::exception_ptr> Outcome(Decode&& d
     return outcome;
 }
 
-/// A part decoded on the pool's threads, whose decoders then use the memory that they keep for their own work. When
-/// the pool has not begun it by the time it is waited for, the waiting thread decodes it itself.
+/// A part decoded on one of the pool's threads. When the pool has not begun it by the time that it is waited for, the
+/// waiting thread decodes it itself, so that a busy pool holds up no read. Waits for it when it goes, unless taken
+/// back.
 class PooledPart final : public QRunnable {
 public:
     explicit PooledPart(std::function<void()> decode) : m_decode(std::move(decode)) { setAutoDelete(false); }
+    ~PooledPart() override
+    {
+        if (m_pool && !m_pool->tryTake(this))
+            WaitForRun();
+    }
     PooledPart(const PooledPart&) = delete;
     PooledPart& operator=(const PooledPart&) = delete;
 
@@ -541,6 +548,7 @@ public:
     {
         MarkHandOver(this);
         pool.start(this);
+        m_pool = &pool;
     }
 
     void run() override
@@ -552,18 +560,23 @@ public:
         m_finished.notify_all();
     }
 
-    void Wait(QThreadPool& pool)
+    void Wait()
     {
-        if (pool.tryTake(this)) {
+        if (std::exchange(m_pool, nullptr)->tryTake(this))
             m_decode();
-            return;
-        }
+        else
+            WaitForRun();
+    }
+
+private:
+    void WaitForRun()
+    {
         std::unique_lock lock(m_mutex);
         m_finished.wait(lock, [this] { return m_done; });
     }
 
-private:
     std::function<void()> m_decode;
+    QThreadPool* m_pool = nullptr; ///< While it may be queued or running there.
     std::mutex m_mutex;
     std::condition_variable m_finished;
     bool m_done = false;
@@ -612,7 +625,7 @@ ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int widt
     outcomes[0] =
         Outcome([&] { return DecodeSpan(jpeg, rect, 0, parts.front().end, setup.target, abort, stop); }, stop);
     for (PooledPart& part : std::views::reverse(pooled))
-        part.Wait(pool);
+        part.Wait();
     // What the rows from the top would have met first.
     for (const auto& [result, thrown] : outcomes) {
         if (thrown)
