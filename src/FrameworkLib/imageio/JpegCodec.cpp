@@ -3,17 +3,30 @@
 #include "FrameworkLib/imageio/CodecSupport.h"
 #include "FrameworkLib/imageio/Exiv2Setup.h"
 #include "ovlib/color/ColorManager.h"
+#include "ovlib/system/HandOver.h"
 
 #include <QFile>
 #include <QFuture>
+#include <QRunnable>
+#include <QThreadPool>
 #include <QtConcurrentMap>
 #include <QtEndian>
 
 #include <exiv2/easyaccess.hpp>
 #include <exiv2/exif.hpp>
 
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <ranges>
+#include <string_view>
+#include <utility>
 
 #include <jpeglib.h>
 
@@ -77,6 +90,17 @@ public:
             jpeg_mem_src(this, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
             jpeg_save_markers(this, kExifMarker, 0xFFFF);
             jpeg_save_markers(this, kIccMarker, 0xFFFF);
+            return jpeg_read_header(this, TRUE) == JPEG_HEADER_OK;
+        } catch (const LibjpegException&) {
+            return false;
+        }
+    }
+
+    /// Reads from `source`, which must outlive the object, and keeps none of the metadata.
+    bool ReadHeader(jpeg_source_mgr& source)
+    {
+        try {
+            src = &source;
             return jpeg_read_header(this, TRUE) == JPEG_HEADER_OK;
         } catch (const LibjpegException&) {
             return false;
@@ -220,25 +244,346 @@ private:
 };
 
 /// Rows in a band handed to a sink: a multiple of every sampling's block height, and small enough that the bands in
-/// work stay in the caches.
+/// work stay in the caches. Parts of a picture decoded at once start on a band's first row.
 constexpr int kSinkBandRows = 64;
 
-ReadImageResult DecodeBands(Decompressor& jpeg, RowBandSink& sink, const IntRect& rect, const AbortTester* abort)
+/// Decoders that share a large picture at most when each one but the first must get through the coded data of the
+/// rows above its own, which costs this share of decoding them; a fourth would gain little for its processor time.
+constexpr int kMostSkippingParts = 3;
+constexpr double kSkipCost = 0.62;
+/// Decoders that share a picture at most when they can start at restart markers. Each needs a core for itself and
+/// about one for converting its rows.
+constexpr int kMostRestartingParts = 8;
+/// Below this, the threads would take longer to start than the decode takes.
+constexpr std::int64_t kSmallestSplit = std::int64_t{1} << 20;
+
+/// Reads the header from `bytes` and sets the decoder up for the output asked for; a result when the file cannot be
+/// decoded so.
+std::optional<ReadImageResult> Prepare(Decompressor& jpeg, bool headerRead, int width, int height, bool greyAsColour)
 {
-    for (int top = rect.top; top < rect.bottom; top += kSinkBandRows) {
-        OVImageBuffer& band = sink.BandFor({rect.left, top, rect.right, std::min(top + kSinkBandRows, rect.bottom)});
-        for (int y = band.rect.top; y < band.rect.bottom; ++y) {
+    if (!headerRead)
+        return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::HeaderUnreadable);
+    if (greyAsColour && jpeg.jpeg_color_space == JCS_GRAYSCALE)
+        jpeg.out_color_space = JCS_RGB;
+    else if (!jpeg.IsColour())
+        return ReadImageResult::Refused(jpeg.jpeg_color_space == JCS_GRAYSCALE ? RefusedKind::Greyscale
+                                                                               : RefusedKind::Cmyk,
+                                        ReadFailInfo::UnsupportedColorModel);
+    jpeg.ChooseScale(width, height);
+    return std::nullopt;
+}
+
+/// Gives a decoder a file's markers and then its coded data from a restart marker on, as if that were all the file.
+struct SplicedSource : jpeg_source_mgr {
+    SplicedSource(const QByteArray& markers, std::string_view coded) : jpeg_source_mgr{}, rest(coded)
+    {
+        next_input_byte = reinterpret_cast<const JOCTET*>(markers.constData());
+        bytes_in_buffer = static_cast<std::size_t>(markers.size());
+        init_source = [](j_decompress_ptr) {};
+        fill_input_buffer = [](j_decompress_ptr codec) -> boolean {
+            auto& source = *static_cast<SplicedSource*>(codec->src);
+            static constexpr std::array<JOCTET, 2> kEnd{0xFF, JPEG_EOI};
+            const std::string_view next = std::exchange(source.rest, {});
+            // As the decoder does at the end of a file in memory: it is told that the picture ends here.
+            if (next.empty())
+                WARNMS(codec, JWRN_JPEG_EOF);
+            source.next_input_byte = next.empty() ? kEnd.data() : reinterpret_cast<const JOCTET*>(next.data());
+            source.bytes_in_buffer = next.empty() ? kEnd.size() : next.size();
+            return TRUE;
+        };
+        skip_input_data = [](j_decompress_ptr codec, long count) {
+            while (count > static_cast<long>(codec->src->bytes_in_buffer)) {
+                count -= static_cast<long>(codec->src->bytes_in_buffer);
+                codec->src->fill_input_buffer(codec);
+            }
+            if (count > 0) {
+                codec->src->next_input_byte += count;
+                codec->src->bytes_in_buffer -= static_cast<std::size_t>(count);
+            }
+        };
+        resync_to_restart = jpeg_resync_to_restart;
+        term_source = [](j_decompress_ptr) {};
+    }
+
+    std::string_view rest;
+};
+
+/// What a file has to offer decoders that start part of the way down: where its coded data begins, and the first
+/// output row of each run of restart intervals whose marker number is 0, with the coded data from there on.
+struct RestartRows {
+    int codedStart = 0;
+    int heightAt = 0; ///< Where the frame header holds the height.
+    std::vector<std::pair<int, std::string_view>> starts;
+};
+
+/// Empty where the coded data does not have the restart markers that its header promises, one after the other and
+/// numbered in turn, and ending at a marker: a decoder of the whole file would not start afresh at every one.
+RestartRows FindRestartRows(const Decompressor& jpeg, const QByteArray& bytes)
+{
+    RestartRows found;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto codedStart = static_cast<std::size_t>(jpeg.src->next_input_byte - data);
+    const std::size_t interval = jpeg.restart_interval;
+    // A scan of one component has rows of single blocks, which are a row of blocks of the picture when the component
+    // is not subsampled.
+    const bool singleBlocks = jpeg.comps_in_scan == 1 && (jpeg.max_v_samp_factor > 1 || jpeg.max_h_samp_factor > 1);
+    if (interval == 0 || jpeg.comps_in_scan != jpeg.num_components || singleBlocks)
+        return {};
+    const auto blocks = [](unsigned size, int samples) { return (size + DCTSIZE * samples - 1) / (DCTSIZE * samples); };
+    const std::size_t mcuRow = blocks(jpeg.image_width, jpeg.max_h_samp_factor);
+    const std::size_t mcuRows = blocks(jpeg.image_height, jpeg.max_v_samp_factor);
+
+    // The height of the frame, which a decoder that starts lower down must be told is less.
+    int heightAt = 0;
+    for (std::size_t at = kMarkerBytes; at + 2 * kMarkerBytes <= codedStart && data[at] == 0xFF;) {
+        const unsigned char code = data[at + 1];
+        if (code == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (code == 0xC0 || code == 0xC1)
+            heightAt = static_cast<int>(at) + 5;
+        at += kMarkerBytes + qFromBigEndian<quint16>(data + at + kMarkerBytes);
+    }
+    if (heightAt == 0)
+        return {};
+
+    // The restart markers. In coded data a 0xFF byte is followed by 0, fill bytes, or a marker.
+    const unsigned char* const end = data + bytes.size();
+    std::vector<const unsigned char*> intervals{data + codedStart};
+    for (const unsigned char* at = data + codedStart;;) {
+        at = static_cast<const unsigned char*>(std::memchr(at, 0xFF, static_cast<std::size_t>(end - at)));
+        while (at && at + 1 < end && at[1] == 0xFF)
+            ++at;
+        if (!at || at + 1 >= end)
+            return {};
+        const unsigned char code = at[1];
+        at += kMarkerBytes;
+        if (code == 0)
+            continue;
+        if (code < JPEG_RST0 || code >= JPEG_RST0 + kRestartCycle)
+            break;
+        if (code != JPEG_RST0 + (intervals.size() - 1) % kRestartCycle)
+            return {};
+        intervals.push_back(at);
+    }
+    const std::size_t mcus = mcuRow * mcuRows;
+    if (intervals.size() != (mcus + interval - 1) / interval)
+        return {};
+
+    const int rowsPerMcuRow = jpeg.max_v_samp_factor * jpeg.min_DCT_scaled_size;
+    for (std::size_t row = 1; row < mcuRows; ++row) {
+        const std::size_t first = row * mcuRow;
+        if (first % interval == 0 && first / interval % kRestartCycle == 0) {
+            const unsigned char* coded = intervals[first / interval];
+            found.starts.emplace_back(
+                static_cast<int>(row) * rowsPerMcuRow,
+                std::string_view(reinterpret_cast<const char*>(coded), static_cast<std::size_t>(end - coded)));
+        }
+    }
+    found.codedStart = static_cast<int>(codedStart);
+    found.heightAt = heightAt;
+    return found;
+}
+
+/// A share of the rows, on a decoder of its own but for the first.
+struct Part {
+    int start = 0; ///< The first row that its decoder makes.
+    int keep = 0;  ///< The first row that it keeps; those above it are there for the upsampling of this one.
+    int end = 0;
+    std::string_view coded; ///< From its restart marker; empty when its decoder passes over the rows above instead.
+};
+
+/// How `jpeg`'s rows are shared among decoders that run at once. Where the file has restart markers at the starts of
+/// rows of blocks, each part starts at one, a row of blocks above its own rows; otherwise it passes over the rows
+/// above, and ends when the one below it does. One part where the picture is small, where the pool is busy (the
+/// other cores are better used there), and where a part could not start without decoding all that is above it: a
+/// progressive file, or one whose components come in scans of their own. `restarts` gets what the parts start from.
+std::vector<Part> PlanParts(Decompressor& jpeg, const QByteArray& bytes, int partCount, RestartRows& restarts)
+{
+    const int height = static_cast<int>(jpeg.output_height);
+    const QThreadPool& pool = *QThreadPool::globalInstance();
+    const int idle = pool.maxThreadCount() - pool.activeThreadCount();
+    const bool unscaled = jpeg.scale_num == jpeg.scale_denom;
+    if (partCount < 2 || idle < 2 || !unscaled || std::int64_t{jpeg.output_width} * height < kSmallestSplit ||
+        jpeg_has_multiple_scans(&jpeg))
+        return {{0, 0, height, {}}};
+
+    restarts = FindRestartRows(jpeg, bytes);
+    std::vector<Part> parts{{0, 0, height, {}}};
+    const int rowsPerMcuRow = jpeg.max_v_samp_factor * jpeg.min_DCT_scaled_size;
+    if (!restarts.starts.empty()) {
+        const int count = std::min({partCount, idle, kMostRestartingParts});
+        auto next = restarts.starts.begin();
+        for (int k = 1; k < count; ++k) {
+            const int wanted = static_cast<int>(std::int64_t{height} * k / count);
+            next = std::find_if(next, restarts.starts.end(), [&](const auto& start) { return start.first >= wanted; });
+            if (next == restarts.starts.end() || next->first + rowsPerMcuRow >= height)
+                break;
+            parts.back().end = next->first + rowsPerMcuRow;
+            parts.push_back({next->first, next->first + rowsPerMcuRow, height, next->second});
+            ++next;
+        }
+        return parts;
+    }
+
+    // Part k, keeping from a_k, ends at a_k + T - s a_k, where s is the cost of passing over a row: so the starts are
+    // a_k = T (1 - r^k) / s with r = 1 - s, and the last ends at the bottom.
+    const int count = std::min({partCount, idle, kMostSkippingParts});
+    const double rest = 1 - kSkipCost;
+    for (int k = 1; k < count; ++k) {
+        const double share = (1 - std::pow(rest, k)) / (1 - std::pow(rest, count));
+        const int start = static_cast<int>(std::lround(share * height / kSinkBandRows)) * kSinkBandRows;
+        if (start > parts.back().keep && start < height) {
+            parts.back().end = start;
+            parts.push_back({start, start, height, {}});
+        }
+    }
+    return parts;
+}
+
+/// Where the rows go: the bands of a sink, or else one picture.
+struct RowTarget {
+    RowBandSink* sink = nullptr;
+    OVImageBuffer* picture = nullptr;
+};
+
+/// Decodes the output rows from `top` to `bottom` of `rect`, which `jpeg` has reached, band by band. Nothing when it
+/// stops because `stop` is set.
+std::optional<ReadImageResult> DecodeSpan(Decompressor& jpeg, const IntRect& rect, int top, int bottom,
+                                          RowTarget target, const AbortTester* abort, const std::atomic<bool>& stop)
+{
+    for (int first = top; first < bottom; first += kSinkBandRows) {
+        if (stop)
+            return std::nullopt;
+        const IntRect area(rect.left, first, rect.right, std::min(first + kSinkBandRows, bottom));
+        OVImageBuffer view;
+        OVImageBuffer& band = target.sink ? target.sink->BandFor(area) : (view = OVImageBuffer(*target.picture, area));
+        for (int y = area.top; y < area.bottom; ++y) {
             if (ShouldStopAtRow(abort, rect, y))
                 return ReadImageResult::Aborted();
             JSAMPROW row = band.At<JSAMPLE>(rect.left, y);
             jpeg_read_scanlines(&jpeg, &row, 1);
         }
-        sink.BandFilled();
+        if (target.sink)
+            target.sink->BandFilled(band);
     }
     return ReadImageResult::Decoded();
 }
 
-ReadImageResult DecodeRows(Decompressor& jpeg, std::shared_ptr<OVImageBuffer>& out, const AbortTester* abort,
+/// What the decoders of all parts share.
+struct PartSetup {
+    const QByteArray& bytes;
+    const RestartRows& restarts;
+    int width = 0;
+    int height = 0;
+    bool greyAsColour = false;
+    IntRect rect;
+    RowTarget target;
+    const AbortTester* abort = nullptr;
+};
+
+/// Decodes the rows of `part`, which is not the first, on a decoder of its own.
+std::optional<ReadImageResult> DecodePart(const PartSetup& setup, const Part& part, const std::atomic<bool>& stop)
+{
+    Decompressor jpeg;
+    QByteArray markers;
+    std::optional<SplicedSource> source;
+    bool headerRead = false;
+    if (part.coded.empty()) {
+        headerRead = jpeg.ReadHeader(setup.bytes);
+    } else {
+        markers = setup.bytes.left(setup.restarts.codedStart);
+        qToBigEndian(static_cast<quint16>(setup.rect.bottom - part.start), markers.data() + setup.restarts.heightAt);
+        source.emplace(markers, part.coded);
+        headerRead = jpeg.ReadHeader(*source);
+    }
+    if (std::optional<ReadImageResult> refused =
+            Prepare(jpeg, headerRead, setup.width, setup.height, setup.greyAsColour))
+        return refused;
+    jpeg_start_decompress(&jpeg);
+    if (part.coded.empty()) {
+        if (jpeg_skip_scanlines(&jpeg, static_cast<JDIMENSION>(part.keep)) != static_cast<JDIMENSION>(part.keep))
+            return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::PixelsUnreadable);
+    } else {
+        std::vector<JSAMPLE> scratch(static_cast<std::size_t>(setup.rect.Width()) * kRgbComponents);
+        for (int y = part.start; y < part.keep; ++y) {
+            JSAMPROW row = scratch.data();
+            jpeg_read_scanlines(&jpeg, &row, 1);
+        }
+    }
+    return DecodeSpan(jpeg, setup.rect, part.keep, part.end, setup.target, setup.abort, stop);
+}
+
+/// Runs `decode` and gives what it returned or threw; setting `stop` when that is no success.
+template <typename Decode>
+std::pair<std::optional<ReadImageResult>, std::exception_ptr> Outcome(Decode&& decode, std::atomic<bool>& stop)
+{
+    std::pair<std::optional<ReadImageResult>, std::exception_ptr> outcome;
+    try {
+        outcome.first = decode();
+    } catch (...) {
+        outcome.second = std::current_exception();
+    }
+    if (outcome.second || (outcome.first && !outcome.first->Succeeded()))
+        stop = true;
+    return outcome;
+}
+
+/// A part decoded on one of the pool's threads. When the pool has not begun it by the time that it is waited for, the
+/// waiting thread decodes it itself, so that a busy pool holds up no read. Waits for it when it goes, unless taken
+/// back.
+class PooledPart final : public QRunnable {
+public:
+    explicit PooledPart(std::function<void()> decode) : m_decode(std::move(decode)) { setAutoDelete(false); }
+    ~PooledPart() override
+    {
+        if (m_pool && !m_pool->tryTake(this))
+            WaitForRun();
+    }
+    PooledPart(const PooledPart&) = delete;
+    PooledPart& operator=(const PooledPart&) = delete;
+
+    void Start(QThreadPool& pool)
+    {
+        MarkHandOver(this);
+        pool.start(this);
+        m_pool = &pool;
+    }
+
+    void run() override
+    {
+        MarkTakeOver(this);
+        m_decode();
+        const std::lock_guard lock(m_mutex);
+        m_done = true;
+        m_finished.notify_all();
+    }
+
+    void Wait()
+    {
+        if (std::exchange(m_pool, nullptr)->tryTake(this))
+            m_decode();
+        else
+            WaitForRun();
+    }
+
+private:
+    void WaitForRun()
+    {
+        std::unique_lock lock(m_mutex);
+        m_finished.wait(lock, [this] { return m_done; });
+    }
+
+    std::function<void()> m_decode;
+    QThreadPool* m_pool = nullptr; ///< While it may be queued or running there.
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_done = false;
+};
+
+ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int width, int height, bool greyAsColour,
+                           std::shared_ptr<OVImageBuffer>& out, const AbortTester* abort, int partCount,
                            RowBandSink* sink)
 {
     jpeg_calc_output_dimensions(&jpeg);
@@ -253,16 +598,40 @@ ReadImageResult DecodeRows(Decompressor& jpeg, std::shared_ptr<OVImageBuffer>& o
     if (jpeg.jpeg_color_space != JCS_GRAYSCALE)
         AdoptProfile(organization, jpeg.Profile());
 
+    RestartRows restarts;
+    const std::vector<Part> parts = PlanParts(jpeg, bytes, partCount, restarts);
     jpeg_start_decompress(&jpeg);
-    if (sink && sink->Begin(organization, rect, 1))
-        return DecodeBands(jpeg, *sink, rect, abort);
-    out = std::make_shared<OVImageBuffer>(organization, rect, 1);
-    const PagesBroughtIn pages(*out);
-    for (int y = 0; y < rect.bottom; ++y) {
-        if (ShouldStopAtRow(abort, rect, y))
-            return ReadImageResult::Aborted();
-        JSAMPROW row = out->At<JSAMPLE>(0, y);
-        jpeg_read_scanlines(&jpeg, &row, 1);
+    PartSetup setup{bytes, restarts, width, height, greyAsColour, rect, {}, abort};
+    std::optional<PagesBroughtIn> pages;
+    if (sink && sink->Begin(organization, rect, 1)) {
+        setup.target.sink = sink;
+    } else {
+        out = std::make_shared<OVImageBuffer>(organization, rect, 1);
+        setup.target.picture = out.get();
+        pages.emplace(*out);
+    }
+
+    // The first part on this thread, the others on the pool's from the bottom up: the lowest passes over the most rows
+    // before its own. Each stops soon after another fails.
+    std::vector<std::pair<std::optional<ReadImageResult>, std::exception_ptr>> outcomes(parts.size());
+    std::atomic<bool> stop = false;
+    std::deque<PooledPart> pooled;
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+        pooled.emplace_back([&, k] { outcomes[k] = Outcome([&] { return DecodePart(setup, parts[k], stop); }, stop); });
+    }
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    for (PooledPart& part : std::views::reverse(pooled))
+        part.Start(pool);
+    outcomes[0] =
+        Outcome([&] { return DecodeSpan(jpeg, rect, 0, parts.front().end, setup.target, abort, stop); }, stop);
+    for (PooledPart& part : std::views::reverse(pooled))
+        part.Wait();
+    // What the rows from the top would have met first.
+    for (const auto& [result, thrown] : outcomes) {
+        if (thrown)
+            std::rethrow_exception(thrown);
+        if (result && !result->Succeeded())
+            return *result;
     }
     return ReadImageResult::Decoded();
 }
@@ -415,20 +784,14 @@ std::optional<JpegHeader> ReadJpegHeader(const QByteArray& bytes)
 }
 
 ReadImageResult DecodeJpegFromMemory(const QByteArray& bytes, std::shared_ptr<OVImageBuffer>& out, int width,
-                                     int height, const AbortTester* abort, bool greyAsColour, RowBandSink* sink)
+                                     int height, const AbortTester* abort, bool greyAsColour, RowBandSink* sink,
+                                     int partCount)
 {
     try {
         Decompressor jpeg;
-        if (!jpeg.ReadHeader(bytes))
-            return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::HeaderUnreadable);
-        if (greyAsColour && jpeg.jpeg_color_space == JCS_GRAYSCALE)
-            jpeg.out_color_space = JCS_RGB;
-        else if (!jpeg.IsColour())
-            return ReadImageResult::Refused(jpeg.jpeg_color_space == JCS_GRAYSCALE ? RefusedKind::Greyscale
-                                                                                   : RefusedKind::Cmyk,
-                                            ReadFailInfo::UnsupportedColorModel);
-        jpeg.ChooseScale(width, height);
-        return DecodeRows(jpeg, out, abort, sink);
+        if (std::optional<ReadImageResult> refused = Prepare(jpeg, jpeg.ReadHeader(bytes), width, height, greyAsColour))
+            return *refused;
+        return DecodeRows(jpeg, bytes, width, height, greyAsColour, out, abort, partCount, sink);
     } catch (const LibjpegException&) {
         return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::PixelsUnreadable);
     } catch (const std::bad_alloc&) {

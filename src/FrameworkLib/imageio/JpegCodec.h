@@ -24,10 +24,11 @@ int JpegScanOffset(const QByteArray& encoded);
 /// Decodes to 8-bit RGB at the smallest scale, in eighths, that covers `width` x `height` (both ImageIO2::kFullSize
 /// for the full size). The pixels stay as stored; orientation and profile go into the organisation. Grey files are
 /// refused unless `greyAsColour`, CMYK files always. After a failure `out` may hold a part of the picture. A `sink`
-/// that accepts the picture takes its rows instead of `out`, which then stays null.
+/// that accepts the picture takes its rows instead of `out`, which then stays null. With a `partCount` above one, a
+/// large picture may be decoded in a few parts at once, on threads of their own; the rows are the same.
 ReadImageResult DecodeJpegFromMemory(const QByteArray& bytes, std::shared_ptr<OVImageBuffer>& out, int width,
                                      int height, const AbortTester* abort, bool greyAsColour = false,
-                                     RowBandSink* sink = nullptr);
+                                     RowBandSink* sink = nullptr, int partCount = 1);
 
 /// Encodes 8-bit RGB without alpha, with its profile. When `model` is a colour JPEG, its quantisation and sampling are
 /// used in place of `quality`. All cores take part; the bytes do not depend on their number.

@@ -28,7 +28,7 @@ public:
         return m_sink.Begin(oriented, bounds, sampleBytes);
     }
     OVImageBuffer& BandFor(const IntRect& band) override { return m_sink.BandFor(band); }
-    void BandFilled() override { m_sink.BandFilled(); }
+    void BandFilled(OVImageBuffer& band) override { m_sink.BandFilled(band); }
 
 private:
     RowBandSink& m_sink;
@@ -52,8 +52,8 @@ ReadImageResult ReadUpright(const QString& path, std::shared_ptr<OVImageBuffer>&
     std::optional<OrientedSink> oriented;
     if (sink)
         oriented.emplace(*sink, orientation);
-    const ReadImageResult result =
-        DecodeJpegFromMemory(*bytes, out, width, height, abort, greyAsColour, oriented ? &*oriented : nullptr);
+    const ReadImageResult result = DecodeJpegFromMemory(*bytes, out, width, height, abort, greyAsColour,
+                                                        oriented ? &*oriented : nullptr, partCount);
     if (result.Succeeded() && out && orientation != 0) {
         // The library's orientation, which may come from a sidecar, overrules the file's.
         out->organization.orientation = orientation;

@@ -5,11 +5,15 @@
 
 #include <QThreadPool>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -18,6 +22,16 @@ namespace {
 constexpr int kSlotCount = 8;
 
 enum class SlotState { Free, Filling, Waiting, Converting };
+
+/// Pages of their own for a slot's rows. Readers on several threads ask for slots, and memory from the allocator
+/// would stay with each of those threads' arenas after the read, a few megabytes for every thread.
+std::shared_ptr<void> MapPages(std::size_t size)
+{
+    void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        throw std::bad_alloc();
+    return {pages, [size](void* mapped) { munmap(mapped, size); }};
+}
 
 } // namespace
 
@@ -41,7 +55,6 @@ struct InputBandConverter::Shared {
     std::condition_variable slotFreed;
     std::vector<Slot> ring;
     std::deque<std::size_t> waiting; ///< Filled ring, oldest first.
-    std::size_t filling = 0;
     int converting = 0;
     std::exception_ptr failure;
 
@@ -128,32 +141,35 @@ OVImageBuffer& InputBandConverter::BandFor(const IntRect& band)
 
     std::size_t index = freeSlot();
     if (index == shared.ring.size() && shared.ring.size() < kSlotCount) {
-        // Every band is as tall as the first, but for the last.
-        Shared::Slot slot;
-        slot.memory = OVImageBuffer(shared.sourceLayout, band, shared.sourceSampleBytes);
-        shared.ring.push_back(std::move(slot));
+        shared.ring.emplace_back();
+        index = shared.ring.size() - 1;
     }
     // When the pool's threads are busy with other work, the reader converts the oldest band itself.
-    while ((index = freeSlot()) == shared.ring.size()) {
+    while (index == shared.ring.size()) {
         if (!shared.ConvertOne(lock))
             shared.slotFreed.wait(lock);
+        index = freeSlot();
     }
 
     Shared::Slot& slot = shared.ring[index];
+    // Bands are as tall as one another but for the last, which need not come last when parts are read at once.
+    if (slot.memory.Height() < band.Height())
+        slot.memory = OVImageBuffer(shared.sourceLayout, band, shared.sourceSampleBytes, MapPages);
     slot.state = SlotState::Filling;
     slot.band = slot.memory;
     slot.band.rect = band;
     shared.sourceMaxValue = slot.band.maxValue;
-    shared.filling = index;
     return slot.band;
 }
 
-void InputBandConverter::BandFilled()
+void InputBandConverter::BandFilled(OVImageBuffer& band)
 {
     {
         const std::lock_guard lock(m_shared->mutex);
-        m_shared->ring[m_shared->filling].state = SlotState::Waiting;
-        m_shared->waiting.push_back(m_shared->filling);
+        const auto slot =
+            std::ranges::find_if(m_shared->ring, [&](const Shared::Slot& each) { return &each.band == &band; });
+        slot->state = SlotState::Waiting;
+        m_shared->waiting.push_back(static_cast<std::size_t>(slot - m_shared->ring.begin()));
     }
     StartHandedOver<struct BandConversion>(*QThreadPool::globalInstance(), [shared = m_shared] {
         std::unique_lock lock(shared->mutex);

@@ -20,7 +20,7 @@ public:
 
     bool Begin(const PixelOrganization& layout, const IntRect& bounds, int sampleBytes) override;
     OVImageBuffer& BandFor(const IntRect& band) override;
-    void BandFilled() override;
+    void BandFilled(OVImageBuffer& band) override;
 
     /// Whether `Begin` accepted the source.
     bool Accepted() const;

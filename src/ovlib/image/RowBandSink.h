@@ -2,9 +2,10 @@
 
 #include "ovlib/image/OVImageBuffer.h"
 
-/// Takes the rows of a picture band by band while a reader decodes it from the top, so that work on the first rows
-/// starts before the last are read. All calls come from the reader's thread, in this order: `Begin`, then for each
-/// band `BandFor` and `BandFilled`.
+/// Takes the rows of a picture band by band while a reader decodes it, so that work on the first rows starts before
+/// the last are read. `Begin` comes first, alone. A reader may then decode several parts of the picture at once, each
+/// on a thread of its own and from its top: for each band, that thread calls `BandFor` and then `BandFilled`. So bands
+/// may arrive in any order and from several threads at once, but each band comes once.
 class RowBandSink {
 public:
     virtual ~RowBandSink() = default;
@@ -17,6 +18,6 @@ public:
     /// `BandFilled`; may wait until the sink has room.
     virtual OVImageBuffer& BandFor(const IntRect& band) = 0;
 
-    /// The rows of the last `BandFor` are decoded.
-    virtual void BandFilled() = 0;
+    /// The rows of `band`, which `BandFor` gave on this thread, are decoded.
+    virtual void BandFilled(OVImageBuffer& band) = 0;
 };

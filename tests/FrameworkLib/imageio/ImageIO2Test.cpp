@@ -7,10 +7,17 @@
 #include "support/Printers.h"
 
 #include <QColorSpace>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -285,7 +292,9 @@ TEST(ImageIO2, ALargeJpegDecodesToTheReferenceDecodersPixels)
     EXPECT_TRUE(ours == reference);
 }
 
-/// Keeps the rows it is given in a picture of its own, and what it was told about them.
+/// Keeps the rows it is given in a picture of its own, and what it was told about them: the bands in the order in
+/// which they came, and how many runs of rows they make: a reader that decodes parts of the picture at once, on one
+/// thread after another or on several, starts a run for each.
 class RecordingSink final : public RowBandSink {
 public:
     explicit RecordingSink(bool accepts) : m_accepts(accepts) {}
@@ -299,20 +308,31 @@ public:
     }
     OVImageBuffer& BandFor(const IntRect& band) override
     {
+        const std::lock_guard lock(m_mutex);
         bands.push_back(band);
-        m_band = OVImageBuffer(*picture, band);
-        return m_band;
+        const auto [last, first] = m_lastBandOf.try_emplace(std::this_thread::get_id(), band);
+        if (first || last->second.bottom != band.top)
+            ++runs;
+        last->second = band;
+        return m_views.emplace_back(*picture, band);
     }
-    void BandFilled() override { ++filled; }
+    void BandFilled(OVImageBuffer& band) override
+    {
+        const std::lock_guard lock(m_mutex);
+        filled.push_back(band.rect);
+    }
 
     int begun = 0;
-    int filled = 0;
     std::vector<IntRect> bands;
+    std::vector<IntRect> filled;
+    int runs = 0;
     Image picture;
 
 private:
     bool m_accepts;
-    OVImageBuffer m_band;
+    std::mutex m_mutex;
+    std::deque<OVImageBuffer> m_views; ///< Never moved while a reader fills them.
+    std::map<std::thread::id, IntRect> m_lastBandOf;
 };
 
 TEST(ImageIO2, AJpegHandsItsRowsToASinkThatTakesThemFromTheTop)
@@ -328,7 +348,7 @@ TEST(ImageIO2, AJpegHandsItsRowsToASinkThatTakesThemFromTheTop)
     ASSERT_TRUE(CreateImageIO2ForPath(HomePath("a.jpg"))->ReadImageInBands(out, sink, 1, nullptr).Succeeded());
     EXPECT_FALSE(out);
     ASSERT_TRUE(sink.picture);
-    EXPECT_EQ(sink.filled, int(sink.bands.size()));
+    EXPECT_EQ(sink.filled, sink.bands);
     for (std::size_t i = 0; i < sink.bands.size(); ++i) {
         EXPECT_EQ(sink.bands[i].top, i == 0 ? 0 : sink.bands[i - 1].bottom);
         EXPECT_EQ(sink.bands[i].Width(), 301);
@@ -352,6 +372,164 @@ TEST(ImageIO2, AJpegHandsItsRowsToASinkThatTakesThemFromTheTop)
     EXPECT_EQ(declining.begun, 1);
     ASSERT_TRUE(out);
     EXPECT_TRUE(ImageBufferToQImage(*out) == ImageBufferToQImage(*whole));
+}
+
+/// A photograph's worth of detail over smooth tones, in a size that is no multiple of any block or band.
+QImage Scene(int width, int height)
+{
+    QImage scene(width, height, QImage::Format_RGB888);
+    QRandomGenerator random(3);
+    for (int y = 0; y < height; ++y) {
+        uchar* row = scene.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const int grain = static_cast<int>(random.bounded(48));
+            row[3 * x] = static_cast<uchar>(x * 200 / width + grain);
+            row[3 * x + 1] = static_cast<uchar>(y * 200 / height + (x / 37 % 2) * 40);
+            row[3 * x + 2] = static_cast<uchar>((x + y) % 256 / 2 + grain);
+        }
+    }
+    return scene;
+}
+
+/// What a read gave: its result, and the rows as the caller got them.
+struct Decoded {
+    ReadImageResult result;
+    Image picture;
+    int runs = 0;
+};
+
+Decoded ReadWithParts(const QString& name, int partCount, bool toSink)
+{
+    SetLibraryOrientationLookup([](const QString&) { return 1; });
+    const std::shared_ptr<ImageIO2> reader = CreateImageIO2ForPath(HomePath(name));
+    reader->SetGreyAsColour(true);
+    Decoded decoded;
+    if (toSink) {
+        RecordingSink sink(true);
+        decoded.result = reader->ReadImageInBands(decoded.picture, sink, partCount, nullptr);
+        std::ranges::sort(sink.filled, {}, &IntRect::top);
+        for (std::size_t i = 0; decoded.result.Succeeded() && i < sink.filled.size(); ++i)
+            EXPECT_EQ(sink.filled[i].top, i == 0 ? 0 : sink.filled[i - 1].bottom) << name.toStdString();
+        decoded.picture = sink.picture;
+        decoded.runs = sink.runs;
+    } else {
+        decoded.result = reader->ReadImageScaled(decoded.picture, -1, -1, partCount, nullptr, false);
+    }
+    SetLibraryOrientationLookup({});
+    return decoded;
+}
+
+bool SameRows(const OVImageBuffer& a, const OVImageBuffer& b)
+{
+    if (a.rect != b.rect || a.bytesPerPixel != b.bytesPerPixel)
+        return false;
+    for (int y = a.rect.top; y < a.rect.bottom; ++y) {
+        if (!std::ranges::equal(a.Row<unsigned char>(y), b.Row<unsigned char>(y)))
+            return false;
+    }
+    return true;
+}
+
+std::vector<unsigned char> ProfileOf(const OVImageBuffer& image)
+{
+    return image.organization.iccProfile ? *image.organization.iccProfile : std::vector<unsigned char>();
+}
+
+TEST(ImageIO2, AJpegDecodedInPartsAtOnceHasEveryRowOfOneDecoder)
+{
+    ASSERT_TRUE(Scene(1203, 1010).save(HomePath("scene.ppm")));
+    // The samplings whose upsampling reads the rows around each row, grey, arithmetic coding, restart markers at the
+    // start of every row of blocks or only of some, and a file that has to be decoded from the top in one piece;
+    // with the number of decoders that share it.
+    const std::tuple<const char*, QStringList, int> cases[] = {
+        {"420.jpg", {"-sample", "2x2"}, 3},
+        {"422.jpg", {"-sample", "2x1", "-quality", "97"}, 3},
+        {"440.jpg", {"-sample", "1x2"}, 3},
+        {"444.jpg", {"-sample", "1x1", "-optimize"}, 3},
+        {"grey.jpg", {"-grayscale"}, 3},
+        {"arithmetic.jpg", {"-arithmetic"}, 3},
+        {"restarts.jpg", {"-sample", "2x2", "-restart", "1"}, 8},
+        {"grey-restarts.jpg", {"-grayscale", "-restart", "2"}, 8},
+        {"few-restarts.jpg", {"-sample", "2x1", "-restart", "7B"}, 8},
+        {"progressive.jpg", {"-progressive", "-restart", "1"}, 1},
+    };
+    std::vector<std::pair<QString, int>> files;
+    for (const auto& [name, options, decoders] : cases) {
+        ASSERT_EQ(QProcess::execute("cjpeg", options + QStringList{"-outfile", HomePath(name), HomePath("scene.ppm")}),
+                  0);
+        files.emplace_back(name, decoders);
+    }
+    // Coded rows below the picture's height, which no decoder may take for context, and which differ from its last.
+    QImage taller = Scene(1203, 1024);
+    for (int y = 1010; y < taller.height(); ++y)
+        std::fill_n(taller.scanLine(y), 3 * taller.width(), 255);
+    ASSERT_TRUE(taller.save(HomePath("taller.ppm")));
+    ASSERT_EQ(QProcess::execute("cjpeg", {"-restart", "1", "-outfile", HomePath("padded.jpg"), HomePath("taller.ppm")}),
+              0);
+    QFile padded(HomePath("padded.jpg"));
+    ASSERT_TRUE(padded.open(QIODevice::ReadWrite));
+    QByteArray coded = padded.readAll();
+    const int frame = coded.indexOf("\xFF\xC0");
+    ASSERT_GT(frame, 0);
+    qToBigEndian(quint16{1010}, coded.data() + frame + 5);
+    padded.seek(0);
+    padded.write(coded);
+    padded.close();
+    files.emplace_back("padded.jpg", 8);
+
+    // Our own encoder's bands, with a profile and Exif data.
+    OVImageBuffer scene(PixelOrganization::RGB(false, ColorSpaceId::AdobeRGB), {0, 0, 1203, 1010}, 1);
+    const QImage pixels = Scene(1203, 1010);
+    for (int y = 0; y < scene.Height(); ++y)
+        std::copy_n(pixels.constScanLine(y), 3 * scene.Width(), scene.At<unsigned char>(0, y));
+    ASSERT_TRUE(Write(scene, "ours.jpg").Succeeded());
+    ExifTool("ours.jpg", {"-Artist=Ada", "-overwrite_original"});
+    files.emplace_back("ours.jpg", 8);
+
+    for (const auto& [name, decoders] : files) {
+        const Decoded serial = ReadWithParts(name, 1, false);
+        ASSERT_TRUE(serial.result.Succeeded()) << name.toStdString();
+        for (const bool toSink : {false, true}) {
+            const Decoded parts = ReadWithParts(name, 8, toSink);
+            ASSERT_TRUE(parts.result.Succeeded()) << name.toStdString();
+            ASSERT_TRUE(parts.picture) << name.toStdString();
+            EXPECT_TRUE(SameRows(*parts.picture, *serial.picture)) << name.toStdString() << toSink;
+            EXPECT_EQ(ProfileOf(*parts.picture), ProfileOf(*serial.picture)) << name.toStdString();
+            if (toSink) {
+                EXPECT_EQ(parts.runs, decoders) << name.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(ProfileOf(*ReadWithParts("ours.jpg", 8, true).picture),
+              *ColorManager::GetProfileBytes(scene.organization));
+
+    // A file that ends early, is damaged where a later part starts, or has lost a restart marker, gives what it gives
+    // in one piece. Without the marker, a decoder that started at the next would start a row too low.
+    for (const char* source : {"420.jpg", "restarts.jpg"}) {
+        QFile file(HomePath(source));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QByteArray damaged = bytes;
+        std::fill_n(damaged.begin() + damaged.size() * 4 / 5, 64, '\xFF');
+        std::vector<QByteArray> contents{bytes.left(bytes.size() * 2 / 3), damaged};
+        if (const int marker = bytes.indexOf("\xFF\xD3", bytes.size() / 2); marker > 0) {
+            contents.push_back(QByteArray(bytes).remove(marker, 2));
+        }
+        for (const QByteArray& content : contents) {
+            QFile broken(HomePath("broken.jpg"));
+            ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            broken.write(content);
+            broken.close();
+            const Decoded serial = ReadWithParts("broken.jpg", 1, false);
+            for (const bool toSink : {false, true}) {
+                const Decoded parts = ReadWithParts("broken.jpg", 8, toSink);
+                ASSERT_EQ(parts.result, serial.result) << source;
+                if (serial.result.Succeeded()) {
+                    EXPECT_TRUE(SameRows(*parts.picture, *serial.picture)) << source;
+                }
+            }
+        }
+    }
 }
 
 TEST(ImageIO2, ATiffDeflatedInStripsKeepsEverySample)

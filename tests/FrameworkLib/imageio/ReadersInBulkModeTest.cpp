@@ -10,6 +10,7 @@
 #include <QColorSpace>
 #include <QDir>
 #include <QProcess>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -88,4 +89,36 @@ TEST_F(ReadersInBulkMode, TiledTiffsAndProfiledPngsComeOutAsTheyWentIn)
     for (const char* name :
          {"tiled-zip - Film__Plain.f1s.tif", "tiled-lzw - Film__Plain.f1s.tif", "adobe - Film__Plain.f1s.png"})
         EXPECT_LE(LargestDifference(InSrgb(HomePath(QString("out/") + name)), picture), 3) << name;
+}
+
+TEST_F(ReadersInBulkMode, AJpegComesOutTheSameWhetherItsRowsAreDecodedInPartsAtOnceOrFromTheTop)
+{
+    // The same coded blocks three times: with restart markers, where decoders start at the markers; without, where
+    // they pass over the rows above theirs; and progressive, which is decoded from the top in one piece.
+    QImage scene(1203, 1010, QImage::Format_RGB888);
+    QRandomGenerator random(5);
+    for (int y = 0; y < scene.height(); ++y) {
+        for (int x = 0; x < scene.width(); ++x) {
+            const int grain = static_cast<int>(random.bounded(40));
+            scene.setPixel(x, y,
+                           qRgb(x * 200 / scene.width() + grain, y * 200 / scene.height() + grain, (x + y) % 200));
+        }
+    }
+    ASSERT_TRUE(scene.save(HomePath("scene.ppm")));
+    QDir().mkpath(HomePath("in"));
+    ASSERT_EQ(
+        QProcess::execute("cjpeg", {"-restart", "1", "-outfile", HomePath("in/restarts.jpg"), HomePath("scene.ppm")}),
+        0);
+    for (const auto& [name, option] :
+         {std::pair{"in/plain.jpg", "-optimize"}, {"in/progressive.jpg", "-progressive"}}) {
+        ASSERT_EQ(QProcess::execute("jpegtran", {option, "-outfile", HomePath(name), HomePath("in/restarts.jpg")}), 0);
+    }
+    ASSERT_TRUE(SavePlainPreset(HomePath("presets/Plain.f1s")));
+
+    const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=in:presets:out"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage fromTheTop(HomePath("out/progressive - Film__Plain.f1s.jpg"));
+    ASSERT_EQ(fromTheTop.size(), scene.size());
+    for (const char* name : {"out/restarts - Film__Plain.f1s.jpg", "out/plain - Film__Plain.f1s.jpg"})
+        EXPECT_TRUE(QImage(HomePath(name)) == fromTheTop) << name;
 }

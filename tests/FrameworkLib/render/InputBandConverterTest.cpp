@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -39,7 +40,7 @@ bool Feed(InputBandConverter& converter, const OVImageBuffer& source, int rows =
     for (int top = 0; top < source.rect.bottom; top += rows) {
         OVImageBuffer& band = converter.BandFor({0, top, source.rect.right, std::min(top + rows, source.rect.bottom)});
         band.CopyFrom(band.rect, source);
-        converter.BandFilled();
+        converter.BandFilled(band);
     }
     return true;
 }
@@ -113,6 +114,37 @@ TEST(InputBandConverter, TheReaderConvertsTheBandsItselfWhileThePoolIsBusy)
     release.release(pool.maxThreadCount());
     pool.waitForDone();
 
+    const auto whole = RenderInputImage(source, source->rect, source->rect, source->rect, params, 1, nullptr);
+    ASSERT_TRUE(banded && whole);
+    EXPECT_TRUE(SamePixels(*banded, *whole));
+}
+
+TEST(InputBandConverter, TakesBandsFromSeveralReadersInAnyOrder)
+{
+    // Each reader takes every third band from the bottom up, so the short last band comes first, and more bands are in
+    // work than the converter holds at once.
+    const auto source = NoisePicture();
+    const MediaParams params = WithProcessVersion(kCurrentProcessVersion);
+    constexpr int kRows = 16;
+    constexpr int kReaders = 3;
+    InputBandConverter converter(source->rect, params);
+    ASSERT_TRUE(converter.Begin(source->organization, source->rect, source->bytesPerChannel));
+    const int bandCount = (source->rect.bottom + kRows - 1) / kRows;
+    {
+        std::vector<std::jthread> readers;
+        for (int reader = 0; reader < kReaders; ++reader) {
+            readers.emplace_back([&, reader] {
+                for (int index = bandCount - 1 - reader; index >= 0; index -= kReaders) {
+                    const IntRect rows(0, index * kRows, source->rect.right,
+                                       std::min((index + 1) * kRows, source->rect.bottom));
+                    OVImageBuffer& band = converter.BandFor(rows);
+                    band.CopyFrom(rows, *source);
+                    converter.BandFilled(band);
+                }
+            });
+        }
+    }
+    const auto banded = converter.Finish();
     const auto whole = RenderInputImage(source, source->rect, source->rect, source->rect, params, 1, nullptr);
     ASSERT_TRUE(banded && whole);
     EXPECT_TRUE(SamePixels(*banded, *whole));
