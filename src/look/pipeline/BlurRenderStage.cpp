@@ -5,6 +5,7 @@
 #include "look/lensblur/convolution/FFTPlan.h"
 #include "look/lensblur/convolution/WeightedConvolution.h"
 #include "look/operations/LookMargin.h"
+#include "look/pipeline/BlurFinishRenderStage.h"
 
 namespace {
 
@@ -42,7 +43,9 @@ private:
 
 RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockContext& context)
 {
-    AllocatePlanes(context);
+    m_area = BlurredArea(context);
+    m_handsOverTiles = HandsOverTiles(context, m_area);
+    AllocatePlanes(context, m_area);
     if (m_data.blurPreviewMode == BokehPreviewMode::DepthMap) {
         ShowFocusMap(context.inputView->organization.colorChannels);
         return {};
@@ -51,14 +54,20 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     if (context.blockIndex == 0)
         MakeKernels(context);
     m_source.emplace(*context.inputView, m_data.workingGamma);
-    m_reduced = std::make_unique<ReducedPictures>(m_record->planes.front().rect, *m_kernels);
+    m_reduced = std::make_unique<ReducedPictures>(m_area, *m_kernels);
 
-    const auto queue =
-        std::make_shared<TileQueue>(PlanBlurTiles(m_record->planes.front().rect, m_record->depthMap, *m_kernels));
+    const auto queue = std::make_shared<TileQueue>(PlanBlurTiles(m_area, m_record->depthMap, *m_kernels));
     RenderTaskList tasks(partCount);
     for (auto& task : tasks) {
         task = MakeRenderTask(context, [this, &context, queue](ProgressUpdateSink& progress) {
-            queue->Work([&](const IntRect& tile) { BlurTileOfBlock(context, tile); }, progress);
+            queue->Work(
+                [&](const IntRect& tile) {
+                    if (m_handsOverTiles)
+                        RenderTileOfBlock(context, tile);
+                    else
+                        BlurTileOfBlock(context, tile);
+                },
+                progress);
         });
     }
     return tasks;
@@ -75,15 +84,30 @@ double BlurRenderStage::ProgressWeight(const RenderBlockContext& context) const
     return 0.65 + 0.003 * EffectiveBokehAmount(*context.params);
 }
 
-void BlurRenderStage::AllocatePlanes(const RenderBlockContext& context)
+IntRect BlurRenderStage::BlurredArea(const RenderBlockContext& context) const
 {
-    const IntRect area = context.outputView->rect.Expanded(LookMargin(*context.params, context.imageRect))
-                             .Intersection(context.inputView->rect)
-                             .Intersection(m_record->depthMap.rect);
+    return context.outputView->rect.Expanded(LookMargin(*context.params, context.imageRect))
+        .Intersection(context.inputView->rect)
+        .Intersection(m_record->depthMap.rect);
+}
+
+bool BlurRenderStage::HandsOverTiles(const RenderBlockContext& context, const IntRect& area)
+{
+    // Softening the selection's edge reads beyond a tile, so it needs the whole block.
+    const bool softensEdge = context.selectionMask && m_record->settings.selectionSmoothing > 0;
+    return m_mainStage && m_data.blurPreviewMode == BokehPreviewMode::Picture && !softensEdge && !area.IsEmpty() &&
+           m_mainStage->TakesBlurredTiles(context, area);
+}
+
+void BlurRenderStage::AllocatePlanes(const RenderBlockContext& context, const IntRect& area)
+{
     const PixelOrganization& layout = context.inputView->organization;
 
     m_data.blurHasAlpha = layout.hasAlpha;
     m_data.blurChannelPlanes.clear();
+    m_record->planes.clear();
+    if (m_handsOverTiles)
+        return;
     m_record->planes = MakeFloatPlanes(layout.Channels(), area);
     for (const FloatPlane& plane : m_record->planes)
         m_data.blurChannelPlanes.push_back(std::make_shared<FloatPlane>(plane));
@@ -110,6 +134,27 @@ void BlurRenderStage::MakeKernels(const RenderBlockContext& context)
 
 void BlurRenderStage::BlurTileOfBlock(const RenderBlockContext& context, const IntRect& tile) const
 {
+    FloatPlanes outputs = ViewsOf(m_record->planes, tile);
+    BlurInto(context, outputs);
+}
+
+void BlurRenderStage::RenderTileOfBlock(const RenderBlockContext& context, const IntRect& tile) const
+{
+    // A tile in the margin alone holds nothing that pixel steps read.
+    if (!tile.Overlaps(context.outputView->rect))
+        return;
+    FloatPlanes planes = MakeFloatPlanes(context.inputView->organization.Channels(), tile);
+    BlurInto(context, planes);
+    BlurFinishRenderStage::FinishPlanes(context, m_data, *m_record, planes, m_record->depthMap);
+
+    BlurredPlanes finished;
+    for (const FloatPlane& plane : planes)
+        finished.push_back(std::make_shared<FloatPlane>(plane));
+    m_mainStage->RenderBlurredTile(context, finished);
+}
+
+void BlurRenderStage::BlurInto(const RenderBlockContext& context, FloatPlanes& outputs) const
+{
     const LensBlurSettings& settings = m_record->settings;
     const FloatPlane& focusMap = m_record->depthMap;
     const auto load = [&](const IntRect& rect) {
@@ -121,7 +166,7 @@ void BlurRenderStage::BlurTileOfBlock(const RenderBlockContext& context, const I
         return planes;
     };
 
-    FloatPlanes outputs = ViewsOf(m_record->planes, tile);
+    const IntRect tile = outputs.front().rect;
     if (context.selectionMask) {
         ConvolveWeighted(load, outputs, *m_kernels, focusMap, *context.abortTester, m_reduced.get());
         CompositeOverSource(m_source->ConvertToLinearPlanes(tile), outputs, focusMap);
