@@ -57,9 +57,11 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     m_reduced = std::make_unique<ReducedPictures>(m_area, *m_kernels);
 
     const auto queue = std::make_shared<TileQueue>(PlanBlurTiles(m_area, m_record->depthMap, *m_kernels));
+    const auto memory = std::make_shared<TileMemory>();
     RenderTaskList tasks(partCount);
     for (auto& task : tasks) {
-        task = MakeRenderTask(context, [this, &context, queue](ProgressUpdateSink& progress) {
+        task = MakeRenderTask(context, [this, &context, queue, memory](ProgressUpdateSink& progress) {
+            const TileMemory::Use use(*memory);
             queue->Work(
                 [&](const IntRect& tile) {
                     if (m_handsOverTiles)

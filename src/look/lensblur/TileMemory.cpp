@@ -1,0 +1,138 @@
+#include "look/lensblur/TileMemory.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include <sys/mman.h>
+
+namespace {
+
+/// Below this, the heap serves as well.
+constexpr std::size_t kLeastKeptBytes = std::size_t(128) << 10;
+
+/// Blocks are mapped in multiples of this.
+constexpr std::size_t kGranule = std::size_t(64) << 10;
+
+/// Free blocks kept for reuse, the most recently returned: about what one thread lets go of after a large tile, for
+/// the next to take over. More would mostly hold blocks of sizes that no tile asks for any longer.
+constexpr std::size_t kReserveBytes = std::size_t(16) << 20;
+
+constexpr std::size_t kCacheLine = 64;
+
+struct Block {
+    void* memory;
+    std::size_t size;
+};
+
+void Unmap(const Block& block)
+{
+    munmap(block.memory, block.size);
+}
+
+thread_local TileMemory* t_memory = nullptr;
+
+} // namespace
+
+class TileMemory::Blocks {
+public:
+    ~Blocks()
+    {
+        for (const Block& block : m_free)
+            Unmap(block);
+    }
+
+    /// The smallest free block that fits without holding much idle, or a fresh one.
+    Block Take(std::size_t size)
+    {
+        const std::size_t rounded = (size + kGranule - 1) / kGranule * kGranule;
+        const std::size_t largest = rounded + rounded / 4;
+        {
+            const std::scoped_lock lock(m_mutex);
+            auto best = m_free.end();
+            for (auto it = m_free.begin(); it != m_free.end(); ++it) {
+                if (it->size >= rounded && it->size <= largest && (best == m_free.end() || it->size < best->size))
+                    best = it;
+            }
+            if (best != m_free.end()) {
+                const Block block = *best;
+                m_free.erase(best);
+                m_freeBytes -= block.size;
+                return block;
+            }
+        }
+        void* memory = mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            throw std::bad_alloc();
+        return {memory, rounded};
+    }
+
+    /// Keeps the block, and gives back those unused the longest while more than the reserve is kept.
+    void Give(const Block& block)
+    {
+        std::vector<Block> surplus;
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_free.push_back(block);
+            m_freeBytes += block.size;
+            while (m_freeBytes > kReserveBytes) {
+                surplus.push_back(m_free.front());
+                m_freeBytes -= m_free.front().size;
+                m_free.pop_front();
+            }
+        }
+        for (const Block& freed : surplus)
+            Unmap(freed);
+    }
+
+    std::size_t FreeBytes() const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_freeBytes;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::deque<Block> m_free; ///< The longest unused first.
+    std::size_t m_freeBytes = 0;
+};
+
+TileMemory::TileMemory() : m_blocks(std::make_shared<Blocks>()) {}
+
+TileMemory::~TileMemory() = default;
+
+TileMemory::Use::Use(TileMemory& memory) : m_outer(t_memory)
+{
+    t_memory = &memory;
+}
+
+TileMemory::Use::~Use()
+{
+    t_memory = m_outer;
+}
+
+std::shared_ptr<void> TileMemory::Allocate(std::size_t size)
+{
+    if (t_memory && size >= kLeastKeptBytes) {
+        const Block block = t_memory->m_blocks->Take(size);
+        try {
+            return {block.memory, [blocks = t_memory->m_blocks, block](void*) { blocks->Give(block); }};
+        } catch (...) {
+            Unmap(block);
+            throw;
+        }
+    }
+
+    void* memory = nullptr;
+    if (posix_memalign(&memory, kCacheLine, std::max<std::size_t>(size, 1)) != 0)
+        throw std::bad_alloc();
+    return {memory, std::free};
+}
+
+std::size_t TileMemory::KeptBytes() const
+{
+    return m_blocks->FreeBytes();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+/// Memory for the large planes and spectra of the lens blur's tiles. A block that a tile lets go of is kept for the
+/// next tile that needs one of about its size, so that the system need not hand out and clear fresh pages for every
+/// tile; what is kept beyond a small reserve goes back to the system at once, so that the memory of the large tiles
+/// at the start of a block is not held while the small ones follow, nor sits in the allocator's arenas afterwards.
+/// Safe to use from several threads; blocks still in use when it goes outlive it.
+class TileMemory {
+public:
+    TileMemory();
+    ~TileMemory();
+    TileMemory(const TileMemory&) = delete;
+    TileMemory& operator=(const TileMemory&) = delete;
+
+    /// While it lives, what its thread allocates through `Allocate` comes from the memory given.
+    class Use {
+    public:
+        explicit Use(TileMemory& memory);
+        ~Use();
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+    private:
+        TileMemory* m_outer;
+    };
+
+    /// At least `size` bytes aligned to a cache line, not cleared: from the memory in use on this thread, or from the
+    /// heap when there is none or the block is small. Throws `std::bad_alloc`.
+    static std::shared_ptr<void> Allocate(std::size_t size);
+
+    /// The bytes kept for reuse now.
+    std::size_t KeptBytes() const;
+
+private:
+    class Blocks;
+    std::shared_ptr<Blocks> m_blocks;
+};

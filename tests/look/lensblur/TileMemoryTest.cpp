@@ -1,0 +1,58 @@
+#include "look/lensblur/TileMemory.h"
+#include "look/lensblur/FloatPlane.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+constexpr std::size_t kMebibyte = std::size_t(1) << 20;
+
+TEST(TileMemory, HandsABlockOnToTheNextRequestOfAboutItsSize)
+{
+    TileMemory memory;
+    const TileMemory::Use use(memory);
+    std::shared_ptr<void> first = TileMemory::Allocate(3 * kMebibyte);
+    void* const address = first.get();
+    first.reset();
+    EXPECT_EQ(memory.KeptBytes(), 3 * kMebibyte);
+
+    // Much smaller requests would leave most of it idle; a slightly smaller one takes it over.
+    const std::shared_ptr<void> small = TileMemory::Allocate(kMebibyte);
+    EXPECT_NE(small.get(), address);
+    const std::shared_ptr<void> similar = TileMemory::Allocate(3 * kMebibyte - 100000);
+    EXPECT_EQ(similar.get(), address);
+    EXPECT_EQ(memory.KeptBytes(), 0U);
+}
+
+TEST(TileMemory, KeepsLittleAndOutlivesNothingItLends)
+{
+    std::shared_ptr<void> survivor;
+    FloatPlane plane;
+    {
+        TileMemory memory;
+        {
+            const TileMemory::Use use(memory);
+            std::vector<std::shared_ptr<void>> blocks;
+            for (int i = 0; i < 20; ++i)
+                blocks.push_back(TileMemory::Allocate(4 * kMebibyte));
+            survivor = TileMemory::Allocate(2 * kMebibyte);
+            plane = MakeFloatPlane({0, 0, 1000, 1000});
+            blocks.clear();
+            EXPECT_LE(memory.KeptBytes(), 16 * kMebibyte);
+        }
+        // Another thread, and this one once the scope is gone, take from the heap: nothing comes back.
+        const std::size_t kept = memory.KeptBytes();
+        std::thread([] { TileMemory::Allocate(kMebibyte); }).join();
+        TileMemory::Allocate(kMebibyte);
+        EXPECT_EQ(memory.KeptBytes(), kept);
+    }
+    // Still writable after the memory has gone, and given back without harm.
+    std::fill_n(static_cast<char*>(survivor.get()), 2 * kMebibyte, 1);
+    plane.Fill(0.5F);
+    EXPECT_EQ(plane(999, 999), 0.5F);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(survivor.get()) % 64, 0U);
+}
+
+} // namespace
