@@ -1,6 +1,8 @@
 #include "look/lensblur/TileMemory.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -33,6 +35,38 @@ void Unmap(const Block& block)
     munmap(block.memory, block.size);
 }
 
+/// Blocks of at least this many huge pages are made of them: a first touch then costs a fault for 2 MiB instead of
+/// for each 4 KiB. Rounding wastes at most a quarter of such a block.
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+constexpr std::size_t kLeastHugeBytes = kHugePage * 3 / 4;
+
+std::size_t RoundedSize(std::size_t size)
+{
+    const std::size_t step = size >= kLeastHugeBytes ? kHugePage : kGranule;
+    return (size + step - 1) / step * step;
+}
+
+/// A fresh block of `size`, a multiple of the granule, aligned to a huge page if it is a multiple of one.
+Block Map(std::size_t size)
+{
+    const bool huge = size % kHugePage == 0;
+    const std::size_t mapped = huge ? size + kHugePage : size;
+    auto* memory =
+        static_cast<char*>(mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (memory == MAP_FAILED)
+        throw std::bad_alloc();
+    if (!huge)
+        return {memory, size};
+
+    const std::size_t head = (kHugePage - reinterpret_cast<std::uintptr_t>(memory) % kHugePage) % kHugePage;
+    if (head > 0)
+        munmap(memory, head);
+    if (kHugePage - head > 0)
+        munmap(memory + head + size, kHugePage - head);
+    madvise(memory + head, size, MADV_HUGEPAGE);
+    return {memory + head, size};
+}
+
 thread_local TileMemory* t_memory = nullptr;
 
 } // namespace
@@ -48,7 +82,7 @@ public:
     /// The smallest free block that fits without holding much idle, or a fresh one.
     Block Take(std::size_t size)
     {
-        const std::size_t rounded = (size + kGranule - 1) / kGranule * kGranule;
+        const std::size_t rounded = RoundedSize(size);
         const std::size_t largest = rounded + rounded / 4;
         {
             const std::scoped_lock lock(m_mutex);
@@ -61,13 +95,13 @@ public:
                 const Block block = *best;
                 m_free.erase(best);
                 m_freeBytes -= block.size;
+                m_lentBytes += block.size;
                 return block;
             }
         }
-        void* memory = mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED)
-            throw std::bad_alloc();
-        return {memory, rounded};
+        const Block block = Map(rounded);
+        m_lentBytes += block.size;
+        return block;
     }
 
     /// Keeps the block, and gives back those unused the longest while more than the reserve is kept.
@@ -78,6 +112,7 @@ public:
             const std::scoped_lock lock(m_mutex);
             m_free.push_back(block);
             m_freeBytes += block.size;
+            m_lentBytes -= block.size;
             while (m_freeBytes > kReserveBytes) {
                 surplus.push_back(m_free.front());
                 m_freeBytes -= m_free.front().size;
@@ -94,10 +129,13 @@ public:
         return m_freeBytes;
     }
 
+    std::size_t LentBytes() const { return m_lentBytes; }
+
 private:
     mutable std::mutex m_mutex;
     std::deque<Block> m_free; ///< The longest unused first.
     std::size_t m_freeBytes = 0;
+    std::atomic<std::size_t> m_lentBytes = 0;
 };
 
 TileMemory::TileMemory() : m_blocks(std::make_shared<Blocks>()) {}
@@ -130,6 +168,11 @@ std::shared_ptr<void> TileMemory::Allocate(std::size_t size)
     if (posix_memalign(&memory, kCacheLine, std::max<std::size_t>(size, 1)) != 0)
         throw std::bad_alloc();
     return {memory, std::free};
+}
+
+std::size_t TileMemory::LentBytes() const
+{
+    return m_blocks->LentBytes();
 }
 
 std::size_t TileMemory::KeptBytes() const

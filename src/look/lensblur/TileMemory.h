@@ -31,6 +31,9 @@ public:
     /// heap when there is none or the block is small. Throws `std::bad_alloc`.
     static std::shared_ptr<void> Allocate(std::size_t size);
 
+    /// The bytes of the blocks in use now.
+    std::size_t LentBytes() const;
+
     /// The bytes kept for reuse now.
     std::size_t KeptBytes() const;
 

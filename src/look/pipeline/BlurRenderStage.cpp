@@ -15,27 +15,48 @@ constexpr int kSpareMargin = 16;
 /// Up to this radius, in pixels, the picture passes through as it is, highlights included.
 constexpr float kInvisibleRadius = 0.1F;
 
-/// Deals out the tiles of a block to whichever task is free, since their costs differ widely.
+/// What the tiles in hand may hold at once before the tasks turn to the cheapest tiles left: as much as one plane of
+/// floats over the area, and no less than a few of the largest tiles need.
+std::size_t TileMemoryBudget(const IntRect& area)
+{
+    constexpr std::size_t kLeastBudget = std::size_t(64) << 20;
+    return std::max(kLeastBudget, std::size_t(area.Area()) * sizeof(float));
+}
+
+/// Deals out the tiles of a block to whichever task is free, since their costs differ widely: the most costly first,
+/// unless the tiles in hand already hold as much memory as they may; then the least costly, which hold little.
 class TileQueue {
 public:
-    explicit TileQueue(std::vector<BlurTile> tiles) : m_tiles(std::move(tiles))
+    TileQueue(std::vector<BlurTile> tiles, std::size_t budget)
+        : m_tiles(std::move(tiles)), m_back(m_tiles.size()), m_budget(budget)
     {
         for (const BlurTile& tile : m_tiles)
             m_totalCost += tile.cost;
     }
 
-    void Work(const std::function<void(const IntRect&)>& blur, ProgressUpdateSink& progress)
+    void Work(const std::function<void(const IntRect&)>& blur, const TileMemory& memory, ProgressUpdateSink& progress)
     {
-        for (std::size_t i = m_next++; i < m_tiles.size(); i = m_next++) {
-            blur(m_tiles[i].rect);
-            progress.SetProgress((m_costDone += m_tiles[i].cost) / m_totalCost);
+        while (const std::optional<std::size_t> next = Next(memory.LentBytes() >= m_budget)) {
+            blur(m_tiles[*next].rect);
+            progress.SetProgress((m_costDone += m_tiles[*next].cost) / m_totalCost);
         }
     }
 
 private:
+    std::optional<std::size_t> Next(bool modest)
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (m_front == m_back)
+            return std::nullopt;
+        return modest ? --m_back : m_front++;
+    }
+
     std::vector<BlurTile> m_tiles;
     double m_totalCost = 0;
-    std::atomic<std::size_t> m_next = 0;
+    std::mutex m_mutex;
+    std::size_t m_front = 0;
+    std::size_t m_back;
+    std::size_t m_budget; ///< In bytes.
     std::atomic<double> m_costDone = 0;
 };
 
@@ -56,7 +77,8 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     m_source.emplace(*context.inputView, m_data.workingGamma);
     m_reduced = std::make_unique<ReducedPictures>(m_area, *m_kernels);
 
-    const auto queue = std::make_shared<TileQueue>(PlanBlurTiles(m_area, m_record->depthMap, *m_kernels));
+    const auto queue =
+        std::make_shared<TileQueue>(PlanBlurTiles(m_area, m_record->depthMap, *m_kernels), TileMemoryBudget(m_area));
     const auto memory = std::make_shared<TileMemory>();
     RenderTaskList tasks(partCount);
     for (auto& task : tasks) {
@@ -69,7 +91,7 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
                     else
                         BlurTileOfBlock(context, tile);
                 },
-                progress);
+                *memory, progress);
         });
     }
     return tasks;

@@ -13,17 +13,26 @@ TEST(TileMemory, HandsABlockOnToTheNextRequestOfAboutItsSize)
 {
     TileMemory memory;
     const TileMemory::Use use(memory);
-    std::shared_ptr<void> first = TileMemory::Allocate(3 * kMebibyte);
+    std::shared_ptr<void> first = TileMemory::Allocate(kMebibyte);
     void* const address = first.get();
+    EXPECT_EQ(memory.LentBytes(), kMebibyte);
     first.reset();
-    EXPECT_EQ(memory.KeptBytes(), 3 * kMebibyte);
+    EXPECT_EQ(memory.KeptBytes(), kMebibyte);
+    EXPECT_EQ(memory.LentBytes(), 0U);
 
     // Much smaller requests would leave most of it idle; a slightly smaller one takes it over.
-    const std::shared_ptr<void> small = TileMemory::Allocate(kMebibyte);
+    std::shared_ptr<void> small = TileMemory::Allocate(kMebibyte / 4);
     EXPECT_NE(small.get(), address);
-    const std::shared_ptr<void> similar = TileMemory::Allocate(3 * kMebibyte - 100000);
+    std::shared_ptr<void> similar = TileMemory::Allocate(kMebibyte - 100000);
     EXPECT_EQ(similar.get(), address);
     EXPECT_EQ(memory.KeptBytes(), 0U);
+
+    // Large blocks are whole huge pages, so that requests a little apart share them.
+    std::shared_ptr<void> large = TileMemory::Allocate(3 * kMebibyte + 1);
+    void* const largeAddress = large.get();
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(largeAddress) % (2 * kMebibyte), 0U);
+    large.reset();
+    EXPECT_EQ(TileMemory::Allocate(4 * kMebibyte).get(), largeAddress);
 }
 
 TEST(TileMemory, KeepsLittleAndOutlivesNothingItLends)
