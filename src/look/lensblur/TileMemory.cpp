@@ -19,8 +19,8 @@ constexpr std::size_t kLeastKeptBytes = std::size_t(128) << 10;
 /// Blocks are mapped in multiples of this.
 constexpr std::size_t kGranule = std::size_t(64) << 10;
 
-/// Free blocks kept for reuse, the most recently returned: about what one thread lets go of after a large tile, for
-/// the next to take over. More would mostly hold blocks of sizes that no tile asks for any longer.
+/// Free blocks kept for reuse in any case, the most recently returned: about what one thread lets go of after a large
+/// tile, for the next to take over.
 constexpr std::size_t kReserveBytes = std::size_t(16) << 20;
 
 constexpr std::size_t kCacheLine = 64;
@@ -28,11 +28,13 @@ constexpr std::size_t kCacheLine = 64;
 struct Block {
     void* memory;
     std::size_t size;
+    void* mapping; ///< Around the block.
+    std::size_t mappedSize;
 };
 
 void Unmap(const Block& block)
 {
-    munmap(block.memory, block.size);
+    munmap(block.mapping, block.mappedSize);
 }
 
 /// Blocks of at least this many huge pages are made of them: a first touch then costs a fault for 2 MiB instead of
@@ -46,7 +48,9 @@ std::size_t RoundedSize(std::size_t size)
     return (size + step - 1) / step * step;
 }
 
-/// A fresh block of `size`, a multiple of the granule, aligned to a huge page if it is a multiple of one.
+/// A fresh block of `size`, a multiple of the granule, aligned to a huge page if it is a multiple of one. The mapping
+/// is then a huge page longer, since only what is touched takes memory, and unmapping its ends would cost as much
+/// as the mapping itself.
 Block Map(std::size_t size)
 {
     const bool huge = size % kHugePage == 0;
@@ -56,15 +60,11 @@ Block Map(std::size_t size)
     if (memory == MAP_FAILED)
         throw std::bad_alloc();
     if (!huge)
-        return {memory, size};
+        return {memory, size, memory, mapped};
 
-    const std::size_t head = (kHugePage - reinterpret_cast<std::uintptr_t>(memory) % kHugePage) % kHugePage;
-    if (head > 0)
-        munmap(memory, head);
-    if (kHugePage - head > 0)
-        munmap(memory + head + size, kHugePage - head);
-    madvise(memory + head, size, MADV_HUGEPAGE);
-    return {memory + head, size};
+    char* const aligned = memory + (kHugePage - reinterpret_cast<std::uintptr_t>(memory) % kHugePage) % kHugePage;
+    madvise(aligned, size, MADV_HUGEPAGE);
+    return {aligned, size, memory, mapped};
 }
 
 thread_local TileMemory* t_memory = nullptr;
@@ -73,17 +73,19 @@ thread_local TileMemory* t_memory = nullptr;
 
 class TileMemory::Blocks {
 public:
+    explicit Blocks(std::size_t footprint) : m_footprint(footprint) {}
+
     ~Blocks()
     {
         for (const Block& block : m_free)
             Unmap(block);
     }
 
-    /// The smallest free block that fits without holding much idle, or a fresh one.
+    /// The smallest free block that fits and is at most twice as large, or a fresh one.
     Block Take(std::size_t size)
     {
         const std::size_t rounded = RoundedSize(size);
-        const std::size_t largest = rounded + rounded / 4;
+        const std::size_t largest = 2 * rounded;
         {
             const std::scoped_lock lock(m_mutex);
             auto best = m_free.end();
@@ -113,7 +115,7 @@ public:
             m_free.push_back(block);
             m_freeBytes += block.size;
             m_lentBytes -= block.size;
-            while (m_freeBytes > kReserveBytes) {
+            while (m_freeBytes > kReserveBytes && m_freeBytes + m_lentBytes > m_footprint) {
                 surplus.push_back(m_free.front());
                 m_freeBytes -= m_free.front().size;
                 m_free.pop_front();
@@ -132,13 +134,14 @@ public:
     std::size_t LentBytes() const { return m_lentBytes; }
 
 private:
+    const std::size_t m_footprint;
     mutable std::mutex m_mutex;
     std::deque<Block> m_free; ///< The longest unused first.
     std::size_t m_freeBytes = 0;
     std::atomic<std::size_t> m_lentBytes = 0;
 };
 
-TileMemory::TileMemory() : m_blocks(std::make_shared<Blocks>()) {}
+TileMemory::TileMemory(std::size_t footprint) : m_blocks(std::make_shared<Blocks>(footprint)) {}
 
 TileMemory::~TileMemory() = default;
 

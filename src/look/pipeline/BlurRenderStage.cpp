@@ -16,7 +16,7 @@ constexpr int kSpareMargin = 16;
 constexpr float kInvisibleRadius = 0.1F;
 
 /// What the tiles in hand may hold at once before the tasks turn to the cheapest tiles left: as much as one plane of
-/// floats over the area, and no less than a few of the largest tiles need.
+/// floats over the area, and no less than a few of the largest tiles need. A quarter more is kept for reuse.
 std::size_t TileMemoryBudget(const IntRect& area)
 {
     constexpr std::size_t kLeastBudget = std::size_t(64) << 20;
@@ -77,9 +77,9 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     m_source.emplace(*context.inputView, m_data.workingGamma);
     m_reduced = std::make_unique<ReducedPictures>(m_area, *m_kernels);
 
-    const auto queue =
-        std::make_shared<TileQueue>(PlanBlurTiles(m_area, m_record->depthMap, *m_kernels), TileMemoryBudget(m_area));
-    const auto memory = std::make_shared<TileMemory>();
+    const std::size_t budget = TileMemoryBudget(m_area);
+    const auto queue = std::make_shared<TileQueue>(PlanBlurTiles(m_area, m_record->depthMap, *m_kernels), budget);
+    const auto memory = std::make_shared<TileMemory>(budget + budget / 4);
     RenderTaskList tasks(partCount);
     for (auto& task : tasks) {
         task = MakeRenderTask(context, [this, &context, queue, memory](ProgressUpdateSink& progress) {

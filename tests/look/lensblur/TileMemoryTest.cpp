@@ -64,4 +64,20 @@ TEST(TileMemory, KeepsLittleAndOutlivesNothingItLends)
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(survivor.get()) % 64, 0U);
 }
 
+TEST(TileMemory, KeepsFreeBlocksWithinItsFootprint)
+{
+    for (const std::size_t footprint : {std::size_t(0), 64 * kMebibyte}) {
+        TileMemory memory(footprint);
+        const TileMemory::Use use(memory);
+        std::vector<std::shared_ptr<void>> blocks;
+        for (int i = 0; i < 30; ++i)
+            blocks.push_back(TileMemory::Allocate(4 * kMebibyte));
+        blocks.resize(5);
+        EXPECT_EQ(memory.LentBytes(), 20 * kMebibyte);
+        // Always a reserve; with a footprint, as much as fits beside what is lent.
+        const std::size_t beside = footprint > 20 * kMebibyte ? footprint - 20 * kMebibyte : 0;
+        EXPECT_EQ(memory.KeptBytes(), std::max(16 * kMebibyte, beside)) << footprint;
+    }
+}
+
 } // namespace
