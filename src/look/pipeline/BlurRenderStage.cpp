@@ -15,8 +15,9 @@ constexpr int kSpareMargin = 16;
 /// Up to this radius, in pixels, the picture passes through as it is, highlights included.
 constexpr float kInvisibleRadius = 0.1F;
 
-/// What the tiles in hand may hold at once before the tasks turn to the cheapest tiles left: as much as one plane of
-/// floats over the area, and no less than a few of the largest tiles need. A quarter more is kept for reuse.
+/// What the tiles in hand may hold at once, by the plan's estimate, before the tasks turn to the cheapest tiles left:
+/// as much as one plane of floats over the area, and no less than a few of the largest tiles need. Free buffers are
+/// kept for reuse while all of them take no more than half of it.
 std::size_t TileMemoryBudget(const IntRect& area)
 {
     constexpr std::size_t kLeastBudget = std::size_t(64) << 20;
@@ -24,31 +25,41 @@ std::size_t TileMemoryBudget(const IntRect& area)
 }
 
 /// Deals out the tiles of a block to whichever task is free, since their costs differ widely: the most costly first,
-/// unless the tiles in hand already hold as much memory as they may; then the least costly, which hold little.
+/// unless that would take the memory of the tiles in hand beyond the budget; then the least costly, which hold little.
 class TileQueue {
 public:
-    TileQueue(std::vector<BlurTile> tiles, std::size_t budget)
+    TileQueue(std::vector<BlurTile> tiles, double budget)
         : m_tiles(std::move(tiles)), m_back(m_tiles.size()), m_budget(budget)
     {
         for (const BlurTile& tile : m_tiles)
             m_totalCost += tile.cost;
     }
 
-    void Work(const std::function<void(const IntRect&)>& blur, const TileMemory& memory, ProgressUpdateSink& progress)
+    void Work(const std::function<void(const IntRect&)>& blur, ProgressUpdateSink& progress)
     {
-        while (const std::optional<std::size_t> next = Next(memory.LentBytes() >= m_budget)) {
-            blur(m_tiles[*next].rect);
-            progress.SetProgress((m_costDone += m_tiles[*next].cost) / m_totalCost);
+        while (const BlurTile* tile = Next()) {
+            blur(tile->rect);
+            Done(*tile);
+            progress.SetProgress((m_costDone += tile->cost) / m_totalCost);
         }
     }
 
 private:
-    std::optional<std::size_t> Next(bool modest)
+    const BlurTile* Next()
     {
         const std::scoped_lock lock(m_mutex);
         if (m_front == m_back)
-            return std::nullopt;
-        return modest ? --m_back : m_front++;
+            return nullptr;
+        const bool fits = m_bytesInHand == 0 || m_bytesInHand + m_tiles[m_front].bytes <= m_budget;
+        const BlurTile* tile = fits ? &m_tiles[m_front++] : &m_tiles[--m_back];
+        m_bytesInHand += tile->bytes;
+        return tile;
+    }
+
+    void Done(const BlurTile& tile)
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_bytesInHand -= tile.bytes;
     }
 
     std::vector<BlurTile> m_tiles;
@@ -56,7 +67,8 @@ private:
     std::mutex m_mutex;
     std::size_t m_front = 0;
     std::size_t m_back;
-    std::size_t m_budget; ///< In bytes.
+    double m_bytesInHand = 0;
+    double m_budget; ///< In bytes.
     std::atomic<double> m_costDone = 0;
 };
 
@@ -78,8 +90,9 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     m_reduced = std::make_unique<ReducedPictures>(m_area, *m_kernels);
 
     const std::size_t budget = TileMemoryBudget(m_area);
-    const auto queue = std::make_shared<TileQueue>(PlanBlurTiles(m_area, m_record->depthMap, *m_kernels), budget);
-    const auto memory = std::make_shared<TileMemory>(budget + budget / 4);
+    const auto queue =
+        std::make_shared<TileQueue>(PlanBlurTiles(m_area, m_record->depthMap, *m_kernels), double(budget));
+    const auto memory = std::make_shared<TileMemory>(budget / 2);
     RenderTaskList tasks(partCount);
     for (auto& task : tasks) {
         task = MakeRenderTask(context, [this, &context, queue, memory](ProgressUpdateSink& progress) {
@@ -91,7 +104,7 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
                     else
                         BlurTileOfBlock(context, tile);
                 },
-                *memory, progress);
+                progress);
         });
     }
     return tasks;

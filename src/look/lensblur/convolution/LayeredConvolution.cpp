@@ -21,6 +21,18 @@ public:
         }
     }
 
+    /// Convolves each plane in turn into `result`, and hands it on by `use(index)` before the next.
+    template <typename Use>
+    void ConvolveEach(const FloatPlane& kernel, FloatPlane& result, const AbortTester& abortTester, const Use& use)
+    {
+        m_plan.Forward(kernel, m_kernel);
+        for (std::size_t k = 0; k < m_spectra.size(); ++k) {
+            abortTester.ThrowIfAborted();
+            m_plan.BackwardProduct(m_spectra[k], m_kernel, result);
+            use(k);
+        }
+    }
+
     void Convolve(const FloatPlane& kernel, FloatPlanes& results, const AbortTester& abortTester)
     {
         m_plan.Forward(kernel, m_kernel);
@@ -247,12 +259,10 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
         output.Fill(0);
 
     if (!kernels.empty()) {
-        // The layers at full size are convolved into planes over the tile, the enlarged ones into a band of rows.
-        const bool fullSize = std::ranges::any_of(layers.Layers(), [&](const BlurLayer& layer) {
-            return bank.Blurs(layer.level) && bank.Reduction(layer.level) == 1;
-        });
-        const FloatPlanes scratch = MakeFloatPlanes(
-            outputs.size(), {tile.left, tile.top, tile.right, tile.top + (fullSize ? tile.Height() : kEnlargedRows)});
+        // A layer at full size is convolved a channel at a time into one plane over the tile; an enlarged one into the
+        // channels of a band of rows.
+        FloatPlane fullScratch;
+        FloatPlanes bandScratch;
         for (std::size_t i = 0; i < kernels.size(); ++i) {
             const BlurLayer& layer = layers.Layers()[i];
             const int factor = bank.Reduction(layer.level);
@@ -273,12 +283,19 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
                 }
             }
             if (factor == 1) {
-                FloatPlanes results = ViewsOf(scratch, layer.box);
-                scale.transformed->Convolve(kernels[i], results, abortTester);
-                layers.Accumulate(layer, results, outputs);
+                if (fullScratch.rect.IsEmpty())
+                    fullScratch = MakeFloatPlane(tile);
+                FloatPlane result(fullScratch, layer.box);
+                scale.transformed->ConvolveEach(kernels[i], result, abortTester, [&](std::size_t k) {
+                    FloatPlanes output{outputs[k]};
+                    layers.Accumulate(layer, {result}, output);
+                });
                 done();
                 continue;
             }
+            if (bandScratch.empty())
+                bandScratch =
+                    MakeFloatPlanes(outputs.size(), {tile.left, tile.top, tile.right, tile.top + kEnlargedRows});
 
             // Enlarged a band of rows at a time, into the first rows of the scratch planes.
             FloatPlanes reduced = ViewsOf(scale.scratch, ReducedBox(layer.box, factor));
@@ -286,7 +303,7 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
             for (BlurLayer band = layer; band.box.top < layer.box.bottom; band.box.top = band.box.bottom) {
                 band.box.bottom = std::min(band.box.top + kEnlargedRows, layer.box.bottom);
                 FloatPlanes results =
-                    ViewsOf(scratch, {band.box.left, tile.top, band.box.right, tile.top + band.box.Height()});
+                    ViewsOf(bandScratch, {band.box.left, tile.top, band.box.right, tile.top + band.box.Height()});
                 for (FloatPlane& result : results)
                     result.rect.Offset(0, band.box.top - tile.top);
                 Enlarge(reduced, results, factor);
