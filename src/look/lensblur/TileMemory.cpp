@@ -69,6 +69,17 @@ Block Map(std::size_t size)
 
 thread_local TileMemory* t_memory = nullptr;
 
+/// The smallest of `blocks` that holds `size` bytes and is at most twice as large.
+std::deque<Block>::iterator BestFit(std::deque<Block>& blocks, std::size_t size)
+{
+    auto best = blocks.end();
+    for (auto it = blocks.begin(); it != blocks.end(); ++it) {
+        if (it->size >= size && it->size <= 2 * size && (best == blocks.end() || it->size < best->size))
+            best = it;
+    }
+    return best;
+}
+
 } // namespace
 
 class TileMemory::Blocks {
@@ -77,28 +88,28 @@ public:
 
     ~Blocks()
     {
-        for (const Block& block : m_free)
-            Unmap(block);
+        for (const std::deque<Block>* blocks : {&m_free, &m_emptied}) {
+            for (const Block& block : *blocks)
+                Unmap(block);
+        }
     }
 
-    /// The smallest free block that fits and is at most twice as large, or a fresh one.
+    /// The smallest free block that fits and is at most twice as large: one with its pages if there is one, else one
+    /// whose pages were given back, else a fresh one.
     Block Take(std::size_t size)
     {
         const std::size_t rounded = RoundedSize(size);
-        const std::size_t largest = 2 * rounded;
         {
             const std::scoped_lock lock(m_mutex);
-            auto best = m_free.end();
-            for (auto it = m_free.begin(); it != m_free.end(); ++it) {
-                if (it->size >= rounded && it->size <= largest && (best == m_free.end() || it->size < best->size))
-                    best = it;
-            }
-            if (best != m_free.end()) {
-                const Block block = *best;
-                m_free.erase(best);
-                m_freeBytes -= block.size;
-                m_lentBytes += block.size;
-                return block;
+            for (std::deque<Block>* blocks : {&m_free, &m_emptied}) {
+                if (const auto best = BestFit(*blocks, rounded); best != blocks->end()) {
+                    const Block block = *best;
+                    blocks->erase(best);
+                    if (blocks == &m_free)
+                        m_freeBytes -= block.size;
+                    m_lentBytes += block.size;
+                    return block;
+                }
             }
         }
         const Block block = Map(rounded);
@@ -106,7 +117,8 @@ public:
         return block;
     }
 
-    /// Keeps the block, and gives back those unused the longest while more than the reserve is kept.
+    /// Keeps the block, and gives back the pages of those unused the longest while more than the reserve is kept.
+    /// Their addresses stay, for changing the mappings would make every thread of the process wait.
     void Give(const Block& block)
     {
         std::vector<Block> surplus;
@@ -121,8 +133,12 @@ public:
                 m_free.pop_front();
             }
         }
-        for (const Block& freed : surplus)
-            Unmap(freed);
+        for (const Block& emptied : surplus)
+            madvise(emptied.memory, emptied.size, MADV_DONTNEED);
+        if (!surplus.empty()) {
+            const std::scoped_lock lock(m_mutex);
+            m_emptied.insert(m_emptied.end(), surplus.begin(), surplus.end());
+        }
     }
 
     std::size_t FreeBytes() const
@@ -136,7 +152,8 @@ public:
 private:
     const std::size_t m_footprint;
     mutable std::mutex m_mutex;
-    std::deque<Block> m_free; ///< The longest unused first.
+    std::deque<Block> m_free;    ///< The longest unused first.
+    std::deque<Block> m_emptied; ///< Without their pages.
     std::size_t m_freeBytes = 0;
     std::atomic<std::size_t> m_lentBytes = 0;
 };

@@ -6,8 +6,9 @@
 /// Memory for the large planes and spectra of the lens blur's tiles. A block that a tile lets go of is kept for the
 /// next tile that needs one of about its size, so that the system need not map, clear and unmap fresh pages for
 /// every tile, which all threads of the process wait for. Free blocks are kept while all blocks together take no
-/// more than a footprint, and beyond it only a small reserve, those used last: so the memory of the large tiles at
-/// the start of a block is not held while the small ones follow, nor sits in the allocator's arenas afterwards.
+/// more than a footprint, and beyond it only a small reserve, those used last; the others give their pages back but
+/// keep their addresses for later tiles. So the memory of the large tiles at the start of a block is not held while
+/// the small ones follow, nor sits in the allocator's arenas afterwards.
 /// Safe to use from several threads; blocks still in use when it goes outlive it.
 class TileMemory {
 public:
