@@ -1,5 +1,6 @@
 #pragma once
 
+#include "look/lensblur/TileMemory.h"
 #include "ovlib/image/Image.h"
 
 #include <vector>
@@ -10,12 +11,18 @@ using FloatPlane = SingleChannelImage<float>;
 /// The channels of one picture, over one rectangle.
 using FloatPlanes = std::vector<FloatPlane>;
 
-/// Allocates planes, without clearing them.
+/// Allocates a plane, without clearing it, in the memory of the blur's tiles.
+inline FloatPlane MakeFloatPlane(const IntRect& bounds)
+{
+    return FloatPlane(OVImageBuffer(PixelOrganization::Data(), bounds, sizeof(float), TileMemory::Allocate));
+}
+
+/// Allocates planes, without clearing them, in the memory of the blur's tiles.
 inline FloatPlanes MakeFloatPlanes(std::size_t count, const IntRect& bounds)
 {
     FloatPlanes planes;
     while (planes.size() < count)
-        planes.emplace_back(bounds);
+        planes.push_back(MakeFloatPlane(bounds));
     return planes;
 }
 

@@ -13,34 +13,35 @@ RenderTaskList BlurFinishRenderStage::CreateTasks(int partCount, const RenderBlo
         m_record->depthMap = FloatPlane();
 
     RenderTaskList tasks;
-    if (m_data.blurPreviewMode == BokehPreviewMode::DepthMap)
+    if (m_data.blurPreviewMode == BokehPreviewMode::DepthMap || m_record->planes.empty())
         return tasks;
 
     for (const IntRect& part : m_record->planes.front().rect.DivideIntoSquares(partCount)) {
         if (part.IsEmpty())
             continue;
         tasks.push_back(MakeRenderTask(context, [this, &context, part, focusMap](ProgressUpdateSink& progress) {
-            FinishPart(context, part, focusMap);
+            FloatPlanes planes = ViewsOf(m_record->planes, part);
+            FinishPlanes(context, m_data, *m_record, planes, focusMap);
             progress.SetProgress(1);
         }));
     }
     return tasks;
 }
 
-void BlurFinishRenderStage::FinishPart(const RenderBlockContext& context, const IntRect& part,
-                                       const FloatPlane& focusMap) const
+void BlurFinishRenderStage::FinishPlanes(const RenderBlockContext& context, const LookRenderData& data,
+                                         const LensBlurRecord& record, FloatPlanes& planes, const FloatPlane& focusMap)
 {
-    const LensBlurSettings& settings = m_record->settings;
-    FloatPlanes planes = ViewsOf(m_record->planes, part);
+    const LensBlurSettings& settings = record.settings;
+    const IntRect part = planes.front().rect;
 
     if (context.selectionMask && settings.selectionSmoothing > 0) {
         FloatPlane mask(part);
         SelectionMaskToFocus(0, mask, *context.selectionMask, settings.invertSelection);
-        SoftenSelectionEdge(planes, mask, settings.selectionSmoothing, m_data.workingGamma, *context.abortTester);
+        SoftenSelectionEdge(planes, mask, settings.selectionSmoothing, data.workingGamma, *context.abortTester);
     }
     if (settings.grainAmplitude > 0) {
-        const int seed = OffsetSeed(GetParamInt(*context.params, Key::RandomSeed), m_data.createdMillisecond);
+        const int seed = OffsetSeed(GetParamInt(*context.params, Key::RandomSeed), data.createdMillisecond);
         AddBlurGrain(std::span(planes).first(context.inputView->organization.colorChannels), focusMap, settings, seed,
-                     m_data.workingGamma, *context.abortTester);
+                     data.workingGamma, *context.abortTester);
     }
 }

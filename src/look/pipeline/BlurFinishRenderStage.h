@@ -5,7 +5,8 @@
 #include "look/pipeline/LookRenderData.h"
 
 /// What follows once the whole block is blurred: softens the edge of the selection and adds the blur's grain. After
-/// the last block the focus map is let go, so that it no longer takes memory while the look is applied.
+/// the last block the focus map is let go, so that it no longer takes memory while the look is applied. A block that
+/// was handed to the main stage in tiles was finished tile by tile.
 class BlurFinishRenderStage final : public RenderStage {
 public:
     BlurFinishRenderStage(const LookRenderData& data, std::shared_ptr<LensBlurRecord> record)
@@ -15,9 +16,12 @@ public:
     RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override;
     double ProgressWeight(const RenderBlockContext& /*context*/) const override { return 0.05; }
 
-private:
-    void FinishPart(const RenderBlockContext& context, const IntRect& part, const FloatPlane& focusMap) const;
+    /// Finishes `planes`, blurred planes of the block or a part of them. The selection's edge is softened within them
+    /// alone.
+    static void FinishPlanes(const RenderBlockContext& context, const LookRenderData& data,
+                             const LensBlurRecord& record, FloatPlanes& planes, const FloatPlane& focusMap);
 
+private:
     const LookRenderData& m_data;
     std::shared_ptr<LensBlurRecord> m_record;
 };

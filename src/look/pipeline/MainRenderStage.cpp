@@ -14,8 +14,9 @@ constexpr int kThreadsPerTile = 7;
 
 RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockContext& context)
 {
-    if (context.blockIndex == 0 && m_data.blurPreviewMode == BokehPreviewMode::Picture)
-        m_sequence = m_buildSequence(context, m_data);
+    PrepareSequence(context);
+    if (m_blockOfTiles == context.blockIndex)
+        return {};
     // Over its own input a step that reads neighbours would read what other tiles wrote. Nothing is written yet.
     if (context.inPlace && !m_sequence.IsPointwise())
         throw RenderException();
@@ -23,7 +24,7 @@ RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockCont
     if (m_sequence.IsPointwise()) {
         return MakeTileTasks(PointwiseTileCount(partCount), context,
                              [this, &context](OVImageBuffer& tile, ProgressUpdateSink& progress) {
-                                 RenderTile(context, tile, progress, Spread());
+                                 RenderTile(context, tile, progress, Spread(), m_data.blurChannelPlanes);
                              });
     }
 
@@ -48,7 +49,7 @@ RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockCont
             for (int i = (*next)++; i < int(tiles->size()); i = (*next)++) {
                 OVImageBuffer tile(*context.outputView, (*tiles)[i]);
                 ProgressRange tileProgress(&progress, double(i) * share, double(i + 1) * share);
-                RenderTile(context, tile, tileProgress, spread);
+                RenderTile(context, tile, tileProgress, spread, m_data.blurChannelPlanes);
             }
         }));
     }
@@ -60,10 +61,34 @@ IntRect MainRenderStage::InputRectFor(const IntRect& outputRect, const RenderBlo
     return outputRect.Expanded(LookMargin(*context.params, context.imageRect));
 }
 
-void MainRenderStage::RenderTile(const RenderBlockContext& context, OVImageBuffer& tile, ProgressUpdateSink& progress,
-                                 const Spread& spread) const
+bool MainRenderStage::TakesBlurredTiles(const RenderBlockContext& context, const IntRect& blurredArea)
 {
-    const BlurredPlanes& planes = m_data.blurChannelPlanes;
+    PrepareSequence(context);
+    const bool takes = m_data.blurPreviewMode == BokehPreviewMode::Picture && m_sequence.IsPointwise() &&
+                       context.outputView && context.outputView->rect.EnclosedBy(blurredArea);
+    if (takes)
+        m_blockOfTiles = context.blockIndex;
+    return takes;
+}
+
+void MainRenderStage::RenderBlurredTile(const RenderBlockContext& context, const BlurredPlanes& planes) const
+{
+    OVImageBuffer tile(*context.outputView, planes.front()->rect);
+    ProgressRange unreported;
+    RenderTile(context, tile, unreported, Spread(), planes);
+}
+
+void MainRenderStage::PrepareSequence(const RenderBlockContext& context)
+{
+    if (context.blockIndex == 0 && !m_sequenceBuilt && m_data.blurPreviewMode == BokehPreviewMode::Picture) {
+        m_sequence = m_buildSequence(context, m_data);
+        m_sequenceBuilt = true;
+    }
+}
+
+void MainRenderStage::RenderTile(const RenderBlockContext& context, OVImageBuffer& tile, ProgressUpdateSink& progress,
+                                 const Spread& spread, const BlurredPlanes& planes) const
+{
     const auto load = [&](OVImageBuffer& color) {
         if (planes.empty())
             LoadLookWorkingImage(*context.inputView, color);

@@ -30,21 +30,23 @@ VelumineRenderPipeline::VelumineRenderPipeline(int createdMillisecond, std::uint
 
 RenderPipeline::StageList VelumineRenderPipeline::BuildStages(const MediaParams& params)
 {
+    std::shared_ptr<MainRenderStage> main;
+    const FourCC mode = GetParamCode(params, Key::FilterMode);
+    if (mode == FilterMode::ColorFilm)
+        main = std::make_shared<ColorFilmMainRenderStage>(m_data);
+    else if (mode == FilterMode::BlackAndWhite)
+        main = std::make_shared<BlackAndWhiteMainRenderStage>(m_data);
+    else
+        throw RenderException();
+
     StageList stages{std::make_shared<SetupRenderStage>(m_data), std::make_shared<GlobalStatsRenderStage>(m_data)};
     if (IsLensBlurActive(params)) {
         const auto record = std::make_shared<LensBlurRecord>();
         stages.push_back(std::make_shared<GenerateDepthMapRenderStage>(record));
-        stages.push_back(std::make_shared<BlurRenderStage>(m_data, record));
+        stages.push_back(std::make_shared<BlurRenderStage>(m_data, record, main.get()));
         stages.push_back(std::make_shared<BlurFinishRenderStage>(m_data, record));
     }
-
-    const FourCC mode = GetParamCode(params, Key::FilterMode);
-    if (mode == FilterMode::ColorFilm)
-        stages.push_back(std::make_shared<ColorFilmMainRenderStage>(m_data));
-    else if (mode == FilterMode::BlackAndWhite)
-        stages.push_back(std::make_shared<BlackAndWhiteMainRenderStage>(m_data));
-    else
-        throw RenderException();
+    stages.push_back(main);
     return stages;
 }
 

@@ -53,8 +53,13 @@ public:
         if (cost > parts.cost)
             return parts;
 
+        // The spectra of three channels, of the kernel and of the halfway state; then the planes of the tile.
+        constexpr double kSpectrumBytesPerSample = 4;
+        constexpr double kTileBytesPerPixel = 32;
+        const double bytes = (m_bank.Blurs(firstLevel) ? 5 * kSpectrumBytesPerSample * padded : 0) +
+                             kTileBytesPerPixel * double(area.Area());
         tiles.resize(firstTile);
-        tiles.push_back({area, cost});
+        tiles.push_back({area, cost, bytes});
         return {parts.leastFocus, parts.mostFocus, cost};
     }
 

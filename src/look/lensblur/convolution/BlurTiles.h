@@ -5,7 +5,8 @@
 /// A piece of the picture that is convolved in one go.
 struct BlurTile {
     IntRect rect;
-    double cost = 0; ///< An estimate of the work, in arbitrary units.
+    double cost = 0;  ///< An estimate of the work, in arbitrary units.
+    double bytes = 0; ///< An estimate of the memory that convolving it holds at once.
 };
 
 /// Cuts `area`, which lies inside the focus map, into the tiles that are cheapest to convolve, the most costly first.

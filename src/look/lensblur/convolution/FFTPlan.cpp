@@ -1,5 +1,6 @@
 #include "look/lensblur/convolution/FFTPlan.h"
 
+#include "look/lensblur/TileMemory.h"
 #include "ovlib/system/OVResult.h"
 
 #include <bit>
@@ -106,12 +107,7 @@ const FFTPlan::LinePlans& FFTPlan::PlansFor(int length)
     return plans.emplace(length, std::move(made)).first->second;
 }
 
-FFTPlan::Spectrum::Spectrum(std::size_t count)
-    : m_data(static_cast<Complex*>(fftwf_malloc(count * sizeof(Complex))), fftwf_free)
-{
-    if (!m_data)
-        throw std::bad_alloc();
-}
+FFTPlan::Spectrum::Spectrum(std::size_t count) : m_data(TileMemory::Allocate(count * sizeof(Complex))) {}
 
 FFTPlan::FFTPlan(Vector2<int> size)
     : m_width(FastTransformLength(size.x)), m_height(FastTransformLength(size.y)), m_columns(m_width / 2 + 1),

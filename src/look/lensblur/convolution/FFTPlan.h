@@ -21,10 +21,10 @@ public:
     class Spectrum {
     public:
         explicit Spectrum(std::size_t count);
-        std::complex<float>* Data() const { return m_data.get(); }
+        std::complex<float>* Data() const { return static_cast<std::complex<float>*>(m_data.get()); }
 
     private:
-        std::unique_ptr<std::complex<float>, void (*)(void*)> m_data;
+        std::shared_ptr<void> m_data; ///< In the memory of the blur's tiles.
     };
 
     /// For planes of `size`, rounded up to fast lengths. Throws `RenderException` when no plan can be made.

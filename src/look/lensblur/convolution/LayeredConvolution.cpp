@@ -12,11 +12,25 @@ namespace {
 /// The spectra of a tile's planes, which all its kernels share.
 class TransformedPlanes {
 public:
-    explicit TransformedPlanes(const FloatPlanes& planes)
-        : m_plan(planes.front().rect.Size()), m_kernel(m_plan.MakeSpectrum())
+    /// Each plane goes once it is transformed, unless others hold it too.
+    explicit TransformedPlanes(FloatPlanes planes) : m_plan(planes.front().rect.Size()), m_kernel(m_plan.MakeSpectrum())
     {
-        for (const FloatPlane& plane : planes)
+        for (FloatPlane& plane : planes) {
             m_plan.Forward(plane, m_spectra.emplace_back(m_plan.MakeSpectrum()));
+            plane = FloatPlane();
+        }
+    }
+
+    /// Convolves each plane in turn into `result`, and hands it on by `use(index)` before the next.
+    template <typename Use>
+    void ConvolveEach(const FloatPlane& kernel, FloatPlane& result, const AbortTester& abortTester, const Use& use)
+    {
+        m_plan.Forward(kernel, m_kernel);
+        for (std::size_t k = 0; k < m_spectra.size(); ++k) {
+            abortTester.ThrowIfAborted();
+            m_plan.BackwardProduct(m_spectra[k], m_kernel, result);
+            use(k);
+        }
     }
 
     void Convolve(const FloatPlane& kernel, FloatPlanes& results, const AbortTester& abortTester)
@@ -235,18 +249,9 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
         needed = needed.IsEmpty() ? sources : needed.Union(sources);
     }
 
-    // Only the levels that are not reduced, the sharp one among them, take the picture at its full size.
-    const bool fullSize = std::ranges::any_of(layers.Layers(), [&](const BlurLayer& layer) {
-        return !bank.Blurs(layer.level) || bank.Reduction(layer.level) == 1;
-    });
-    // Each reduction's spectra go once its last layer is done, and the picture at its full size is loaded only when
-    // the first layer asks for it, so that a tile holds the memory of one reduction at a time.
-    FloatPlanes sources;
-    const auto fullSources = [&]() -> const FloatPlanes& {
-        if (sources.empty())
-            sources = load(scales[1].needed);
-        return sources;
-    };
+    // Each reduction's spectra go once its last layer is done, so that a tile holds the memory of one reduction at a
+    // time. The picture at its full size is loaded over the whole reach only to be transformed, and goes plane by plane
+    // as it is; the sharp layers take it again over the tile alone.
     std::map<int, std::size_t> lastLayers;
     for (std::size_t i = 0; i < kernels.size(); ++i)
         lastLayers[bank.Reduction(layers.Layers()[i].level)] = i;
@@ -254,8 +259,10 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
         output.Fill(0);
 
     if (!kernels.empty()) {
-        const FloatPlanes scratch = MakeFloatPlanes(
-            outputs.size(), {tile.left, tile.top, tile.right, tile.top + (fullSize ? tile.Height() : kEnlargedRows)});
+        // A layer at full size is convolved a channel at a time into one plane over the tile; an enlarged one into the
+        // channels of a band of rows.
+        FloatPlane fullScratch;
+        FloatPlanes bandScratch;
         for (std::size_t i = 0; i < kernels.size(); ++i) {
             const BlurLayer& layer = layers.Layers()[i];
             const int factor = bank.Reduction(layer.level);
@@ -268,7 +275,7 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
             };
             if (!scale.transformed) {
                 if (factor == 1) {
-                    scale.transformed.emplace(fullSources());
+                    scale.transformed.emplace(load(scale.needed));
                 } else {
                     scale.transformed.emplace(reduced ? reduced->Over(load, scale.needed, factor)
                                                       : LoadReduced(load, scale.needed, factor));
@@ -276,12 +283,19 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
                 }
             }
             if (factor == 1) {
-                FloatPlanes results = ViewsOf(scratch, layer.box);
-                scale.transformed->Convolve(kernels[i], results, abortTester);
-                layers.Accumulate(layer, results, outputs);
+                if (fullScratch.rect.IsEmpty())
+                    fullScratch = MakeFloatPlane(tile);
+                FloatPlane result(fullScratch, layer.box);
+                scale.transformed->ConvolveEach(kernels[i], result, abortTester, [&](std::size_t k) {
+                    FloatPlanes output{outputs[k]};
+                    layers.Accumulate(layer, {result}, output);
+                });
                 done();
                 continue;
             }
+            if (bandScratch.empty())
+                bandScratch =
+                    MakeFloatPlanes(outputs.size(), {tile.left, tile.top, tile.right, tile.top + kEnlargedRows});
 
             // Enlarged a band of rows at a time, into the first rows of the scratch planes.
             FloatPlanes reduced = ViewsOf(scale.scratch, ReducedBox(layer.box, factor));
@@ -289,7 +303,7 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
             for (BlurLayer band = layer; band.box.top < layer.box.bottom; band.box.top = band.box.bottom) {
                 band.box.bottom = std::min(band.box.top + kEnlargedRows, layer.box.bottom);
                 FloatPlanes results =
-                    ViewsOf(scratch, {band.box.left, tile.top, band.box.right, tile.top + band.box.Height()});
+                    ViewsOf(bandScratch, {band.box.left, tile.top, band.box.right, tile.top + band.box.Height()});
                 for (FloatPlane& result : results)
                     result.rect.Offset(0, band.box.top - tile.top);
                 Enlarge(reduced, results, factor);
@@ -298,6 +312,10 @@ void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const
             done();
         }
     }
-    for (const BlurLayer& sharpLayer : std::span(layers.Layers()).subspan(kernels.size()))
-        layers.Accumulate(sharpLayer, fullSources(), outputs);
+    const std::span<const BlurLayer> sharpLayers = std::span(layers.Layers()).subspan(kernels.size());
+    if (!sharpLayers.empty()) {
+        const FloatPlanes sources = load(tile);
+        for (const BlurLayer& sharpLayer : sharpLayers)
+            layers.Accumulate(sharpLayer, sources, outputs);
+    }
 }

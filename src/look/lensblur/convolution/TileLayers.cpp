@@ -49,7 +49,7 @@ void Include(IntRect& box, const IntRect& part)
 } // namespace
 
 TileLayers::TileLayers(const IntRect& tile, const FloatPlane& focusMap, const KernelBank& bank)
-    : m_bank(bank), m_levelPositions(tile)
+    : m_bank(bank), m_levelPositions(MakeFloatPlane(tile))
 {
     const std::vector<IntRect> levelBoxes = PlaceInLevels(focusMap);
     for (int level = 0; level < bank.LevelCount(); ++level) {
@@ -94,7 +94,7 @@ std::vector<IntRect> TileLayers::PlaceInLevels(const FloatPlane& focusMap)
 void TileLayers::MeasureDirections()
 {
     const IntRect tile = m_levelPositions.rect;
-    m_directions = FloatPlane(tile);
+    m_directions = MakeFloatPlane(tile);
     for (int y = tile.top; y < tile.bottom; ++y) {
         for (int x = tile.left; x < tile.right; ++x)
             m_directions(x, y) = m_bank.DirectionAt({float(x), float(y)});
