@@ -16,12 +16,18 @@ constexpr int kSpareMargin = 16;
 constexpr float kInvisibleRadius = 0.1F;
 
 /// What the tiles in hand may hold at once, by the plan's estimate, before the tasks turn to the cheapest tiles left:
-/// as much as one plane of floats over the area, and no less than a few of the largest tiles need. Free buffers are
-/// kept for reuse while all of them take no more than half of it.
-std::size_t TileMemoryBudget(const IntRect& area)
+/// as much as two planes of floats over the area, and no less than four of the largest tiles need, so that the most
+/// costly tiles of a far-reaching blur are not left to run one after another at the end. Free buffers are kept for
+/// reuse while all of them take no more than half of it.
+std::size_t TileMemoryBudget(const IntRect& area, const std::vector<BlurTile>& tiles)
 {
     constexpr std::size_t kLeastBudget = std::size_t(64) << 20;
-    return std::max(kLeastBudget, std::size_t(area.Area()) * sizeof(float));
+    constexpr std::size_t kPlanes = 2;
+    constexpr std::size_t kLargestTiles = 4;
+    std::size_t largest = 0;
+    for (const BlurTile& tile : tiles)
+        largest = std::max(largest, std::size_t(tile.bytes));
+    return std::max({kLeastBudget, std::size_t(area.Area()) * sizeof(float) * kPlanes, kLargestTiles * largest});
 }
 
 /// Deals out the tiles of a block to whichever task is free, since their costs differ widely: the most costly first,
@@ -89,9 +95,9 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     m_source.emplace(*context.inputView, m_data.workingGamma);
     m_reduced = std::make_unique<ReducedPictures>(m_area, *m_kernels);
 
-    const std::size_t budget = TileMemoryBudget(m_area);
-    const auto queue =
-        std::make_shared<TileQueue>(PlanBlurTiles(m_area, m_record->depthMap, *m_kernels), double(budget));
+    std::vector<BlurTile> tiles = PlanBlurTiles(m_area, m_record->depthMap, *m_kernels);
+    const std::size_t budget = TileMemoryBudget(m_area, tiles);
+    const auto queue = std::make_shared<TileQueue>(std::move(tiles), double(budget));
     const auto memory = std::make_shared<TileMemory>(budget / 2);
     RenderTaskList tasks(partCount);
     for (auto& task : tasks) {
