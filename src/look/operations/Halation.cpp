@@ -36,21 +36,35 @@ void ScreenGlow(float opacity, const OVImageBuffer& glow, OVImageBuffer& image, 
         UpdateColors(image, glow, run, [&](Floats v, Floats light) { return Screened(opacity, v, light); });
 }
 
-/// The same for `count` samples of colour alone, without alpha.
-void ScreenSamples(float opacity, const float* __restrict light, float* __restrict samples, int count)
+/// The same for a stripe of samples of colour alone, without alpha: `count` of each row of `image` from sample `first`
+/// on, from `light`, which holds as many for each row, row after row.
+void ScreenStripe(float opacity, const float* __restrict light, int first, int count, OVImageBuffer& image)
 {
-    int i = 0;
-    for (; i + kLanes <= count; i += kLanes) {
-        const Floats screened = Screened(opacity, hn::LoadU(kFloatTag, samples + i), hn::LoadU(kFloatTag, light + i));
-        hn::StoreU(screened, kFloatTag, samples + i);
-    }
-    if (i < count) {
-        HWY_ALIGN float lastLight[kLanes] = {};
-        HWY_ALIGN float last[kLanes] = {};
-        std::copy(light + i, light + count, lastLight);
-        std::copy(samples + i, samples + count, last);
-        hn::Store(Screened(opacity, hn::Load(kFloatTag, last), hn::Load(kFloatTag, lastLight)), kFloatTag, last);
-        std::copy_n(last, count - i, samples + i);
+    // The processor does not foresee a walk down the rows.
+    constexpr int kRowsAhead = 16;
+    const auto row = [&](int y) {
+        return image.At<float>(image.rect.left, image.rect.top + std::min(y, image.Height() - 1)) + first;
+    };
+    for (int y = 0; y < image.Height(); ++y, light += count) {
+        const float* ahead = row(y + kRowsAhead);
+        for (const int offset : {0, count / 2, count - 1})
+            __builtin_prefetch(ahead + offset, 1);
+
+        float* __restrict samples = row(y);
+        int i = 0;
+        for (; i + kLanes <= count; i += kLanes) {
+            const Floats screened =
+                Screened(opacity, hn::LoadU(kFloatTag, samples + i), hn::LoadU(kFloatTag, light + i));
+            hn::StoreU(screened, kFloatTag, samples + i);
+        }
+        if (i < count) {
+            HWY_ALIGN float lastLight[kLanes] = {};
+            HWY_ALIGN float last[kLanes] = {};
+            std::copy(light + i, light + count, lastLight);
+            std::copy(samples + i, samples + count, last);
+            hn::Store(Screened(opacity, hn::Load(kFloatTag, last), hn::Load(kFloatTag, lastLight)), kFloatTag, last);
+            std::copy_n(last, count - i, samples + i);
+        }
     }
 }
 
@@ -69,7 +83,7 @@ constexpr int kRowsAtOnce = 16;
 
 HWY_EXPORT(ExtractHighlights);
 HWY_EXPORT(ScreenGlow);
-HWY_EXPORT(ScreenSamples);
+HWY_EXPORT(ScreenStripe);
 
 std::optional<HalationSettings> HalationSettings::From(const RenderBlockContext& context)
 {
@@ -102,10 +116,7 @@ void ApplyHalation(const HalationSettings& settings, OVImageBuffer& image, OVIma
 
     // Without alpha every sample is screened alike, so the glow is screened on as the blur finishes each stripe.
     const auto screen = [&](int first, int count, const float* glow) {
-        for (int y = 0; y < image.Height(); ++y) {
-            float* samples = image.At<float>(image.rect.left, image.rect.top + y) + first;
-            HWY_DYNAMIC_DISPATCH(ScreenSamples)(settings.opacity, glow + std::ptrdiff_t{y} * count, samples, count);
-        }
+        HWY_DYNAMIC_DISPATCH(ScreenStripe)(settings.opacity, glow, first, count, image);
     };
     GaussianBlur(scratch, scratch, settings.sigma, abortTester, BlurEdges::Replicate, spread, extract, screen);
 }
