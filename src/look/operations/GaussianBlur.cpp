@@ -131,9 +131,11 @@ void LinesIntoRows(const double* lines, int count, int channels, int width, floa
     }
 }
 
-/// Blurs the rows of the groups `first` to `last` of `RowsAtOnce` rows each.
+using PrepareRows = std::function<void(const IntRect& rows)>;
+
+/// Blurs the rows of the groups `first` to `last` of `RowsAtOnce` rows each, each group prepared first.
 void BlurRows(LineFilter& filter, const OVImageBuffer& source, OVImageBuffer& destination, int first, int last,
-              const AbortTester& abortTester)
+              const PrepareRows& prepareRows, const AbortTester& abortTester)
 {
     const IntRect rect = source.rect;
     const int channels = source.pixelStep;
@@ -141,6 +143,8 @@ void BlurRows(LineFilter& filter, const OVImageBuffer& source, OVImageBuffer& de
     for (int top = rect.top + first * rowsAtOnce; top < std::min(rect.top + last * rowsAtOnce, rect.bottom);
          top += rowsAtOnce) {
         abortTester.ThrowIfAborted();
+        if (prepareRows)
+            prepareRows({rect.left, top, rect.right, std::min(top + rowsAtOnce, rect.bottom)});
 
         // A short group repeats its last row, so that every line holds samples of the picture.
         const float* in[kLines];
@@ -156,9 +160,11 @@ void BlurRows(LineFilter& filter, const OVImageBuffer& source, OVImageBuffer& de
     }
 }
 
-/// Blurs the columns of the groups `first` to `last` of `kLines` samples each, in place.
-void BlurColumns(LineFilter& filter, OVImageBuffer& image, int first, int last, const AbortTester& abortTester)
+/// Blurs the columns of the groups `first` to `last` of `kLines` samples each, in place or into `take`.
+void BlurColumns(LineFilter& filter, OVImageBuffer& image, int first, int last, const TakeBlurredColumns& take,
+                 const AbortTester& abortTester)
 {
+    std::vector<float> taken(take ? std::size_t(image.Height()) * kLines : 0);
     constexpr int kRowsAhead = 16;
     const int height = image.Height();
     const int rowLength = image.Width() * image.pixelStep;
@@ -176,25 +182,32 @@ void BlurColumns(LineFilter& filter, OVImageBuffer& image, int first, int last, 
             std::copy_n(row(y), count, filter.At(y));
         }
         filter.Run(height);
-        for (int y = 0; y < height; ++y)
-            std::copy_n(filter.At(y), count, row(y));
+        if (take) {
+            for (int y = 0; y < height; ++y)
+                std::copy_n(filter.At(y), count, &taken[std::size_t(y) * count]);
+            take(start, count, taken.data());
+        } else {
+            for (int y = 0; y < height; ++y)
+                std::copy_n(filter.At(y), count, row(y));
+        }
     }
 }
 
 /// Every line is filtered on its own, so the lines can be shared out in any way and give the same samples.
 void BlurRecursively(const OVImageBuffer& source, OVImageBuffer& destination, double sigma, BlurEdges edges,
-                     int extension, const AbortTester& abortTester, const Spread& spread)
+                     int extension, const PrepareRows& prepareRows, const TakeBlurredColumns& takeColumns,
+                     const AbortTester& abortTester, const Spread& spread)
 {
     const int longest = std::max(source.Width(), source.Height());
     const int rowGroups = (source.Height() + RowsAtOnce(source) - 1) / RowsAtOnce(source);
     spread(rowGroups, 4, [&](int first, int last) {
         LineFilter filter(sigma, edges, extension, longest);
-        BlurRows(filter, source, destination, first, last, abortTester);
+        BlurRows(filter, source, destination, first, last, prepareRows, abortTester);
     });
     const int columnGroups = (destination.Width() * destination.pixelStep + kLines - 1) / kLines;
     spread(columnGroups, 2, [&](int first, int last) {
         LineFilter filter(sigma, edges, extension, longest);
-        BlurColumns(filter, destination, first, last, abortTester);
+        BlurColumns(filter, destination, first, last, takeColumns, abortTester);
     });
 }
 
@@ -269,6 +282,9 @@ constexpr double kSmallestSigma = 0.01;
 constexpr double kSmallestRecursiveSigma = 0.5;
 constexpr int kSmallestRecursiveSide = 4;
 
+/// The fewest rows a thread prepares at once for the blurs that read the source as a whole.
+constexpr int kRowsPreparedAtOnce = 16;
+
 /// Several times what the widest blur of the largest picture needs.
 constexpr int kLongestExtension = 1 << 16;
 
@@ -285,10 +301,26 @@ private:
     unsigned m_previous = _MM_GET_FLUSH_ZERO_MODE();
 };
 
+/// Hands a finished image to `take` in stripes as the recursive filter does.
+void HandOverInStripes(const OVImageBuffer& image, const TakeBlurredColumns& take)
+{
+    constexpr int kStripe = 32;
+    const int rowLength = image.Width() * image.pixelStep;
+    std::vector<float> stripe(std::size_t(image.Height()) * kStripe);
+    for (int start = 0; start < rowLength; start += kStripe) {
+        const int count = std::min(kStripe, rowLength - start);
+        for (int y = 0; y < image.Height(); ++y)
+            std::copy_n(image.At<float>(image.rect.left, image.rect.top + y) + start, count,
+                        &stripe[std::size_t(y) * count]);
+        take(start, count, stripe.data());
+    }
+}
+
 } // namespace
 
 void GaussianBlur(const OVImageBuffer& source, OVImageBuffer& destination, double sigma, const AbortTester& abortTester,
-                  BlurEdges edges, const Spread& spread)
+                  BlurEdges edges, const Spread& spread, const std::function<void(const IntRect& rows)>& prepareRows,
+                  const TakeBlurredColumns& takeColumns)
 {
     const FlushDenormals flush;
     if (sigma >= kSmallestRecursiveSigma && std::min(source.Width(), source.Height()) >= kSmallestRecursiveSide) {
@@ -296,13 +328,22 @@ void GaussianBlur(const OVImageBuffer& source, OVImageBuffer& destination, doubl
             edges == BlurEdges::Replicate ? std::max(RoundToInt(6 * sigma), 10) : std::max(RoundToInt(3 * sigma), 3);
         if (extension > kLongestExtension)
             throw std::bad_alloc();
-        HWY_DYNAMIC_DISPATCH(BlurRecursively)(source, destination, sigma, edges, extension, abortTester, spread);
-    } else if (sigma >= kSmallestSigma && sigma < kSmallestRecursiveSigma && !source.rect.IsEmpty()) {
+        // The filter prepares each group of rows as it comes to it, and hands over each stripe as it finishes.
+        HWY_DYNAMIC_DISPATCH(BlurRecursively)
+        (source, destination, sigma, edges, extension, prepareRows, takeColumns, abortTester, spread);
+        return;
+    }
+
+    if (prepareRows)
+        spread.OverRows(source.rect, kRowsPreparedAtOnce, prepareRows);
+    if (sigma >= kSmallestSigma && sigma < kSmallestRecursiveSigma && !source.rect.IsEmpty()) {
         const OVImageBuffer untouched = source.data == destination.data ? source.Clone() : source;
         HWY_DYNAMIC_DISPATCH(GaussianBlurDirect)(untouched, destination, sigma, edges, abortTester);
     } else {
         destination.CopyFrom(source.rect, source);
     }
+    if (takeColumns)
+        HandOverInStripes(destination, takeColumns);
 }
 
 #endif

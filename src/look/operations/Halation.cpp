@@ -25,11 +25,47 @@ void ExtractHighlights(float threshold, const OVImageBuffer& image, OVImageBuffe
         MapColors(image, glow, run, highlight);
 }
 
+HWY_INLINE Floats Screened(float opacity, Floats v, Floats light)
+{
+    return Clamp01(light * opacity) * (1.F - v) + v;
+}
+
 void ScreenGlow(float opacity, const OVImageBuffer& glow, OVImageBuffer& image, const AbortTester& abortTester)
 {
     for (const Run run : Runs(image.rect, &abortTester))
-        UpdateColors(image, glow, run,
-                     [&](Floats v, Floats light) { return Clamp01(light * opacity) * (1.F - v) + v; });
+        UpdateColors(image, glow, run, [&](Floats v, Floats light) { return Screened(opacity, v, light); });
+}
+
+/// The same for a stripe of samples of colour alone, without alpha: `count` of each row of `image` from sample `first`
+/// on, from `light`, which holds as many for each row, row after row.
+void ScreenStripe(float opacity, const float* __restrict light, int first, int count, OVImageBuffer& image)
+{
+    // The processor does not foresee a walk down the rows.
+    constexpr int kRowsAhead = 16;
+    const auto row = [&](int y) {
+        return image.At<float>(image.rect.left, image.rect.top + std::min(y, image.Height() - 1)) + first;
+    };
+    for (int y = 0; y < image.Height(); ++y, light += count) {
+        const float* ahead = row(y + kRowsAhead);
+        for (const int offset : {0, count / 2, count - 1})
+            __builtin_prefetch(ahead + offset, 1);
+
+        float* __restrict samples = row(y);
+        int i = 0;
+        for (; i + kLanes <= count; i += kLanes) {
+            const Floats screened =
+                Screened(opacity, hn::LoadU(kFloatTag, samples + i), hn::LoadU(kFloatTag, light + i));
+            hn::StoreU(screened, kFloatTag, samples + i);
+        }
+        if (i < count) {
+            HWY_ALIGN float lastLight[kLanes] = {};
+            HWY_ALIGN float last[kLanes] = {};
+            std::copy(light + i, light + count, lastLight);
+            std::copy(samples + i, samples + count, last);
+            hn::Store(Screened(opacity, hn::Load(kFloatTag, last), hn::Load(kFloatTag, lastLight)), kFloatTag, last);
+            std::copy_n(last, count - i, samples + i);
+        }
+    }
 }
 
 } // namespace
@@ -47,6 +83,7 @@ constexpr int kRowsAtOnce = 16;
 
 HWY_EXPORT(ExtractHighlights);
 HWY_EXPORT(ScreenGlow);
+HWY_EXPORT(ScreenStripe);
 
 std::optional<HalationSettings> HalationSettings::From(const RenderBlockContext& context)
 {
@@ -62,16 +99,26 @@ std::optional<HalationSettings> HalationSettings::From(const RenderBlockContext&
 void ApplyHalation(const HalationSettings& settings, OVImageBuffer& image, OVImageBuffer& scratch,
                    const AbortTester& abortTester, const Spread& spread)
 {
-    spread.OverRows(image.rect, kRowsAtOnce, [&](const IntRect& band) {
+    // The highlights of each band are extracted just before the blur's row pass reads them.
+    const auto extract = [&](const IntRect& band) {
         OVImageBuffer glow(scratch, band);
         HWY_DYNAMIC_DISPATCH(ExtractHighlights)(settings.threshold, OVImageBuffer(image, band), glow, abortTester);
         CopyAlpha(OVImageBuffer(image, band), glow);
-    });
-    GaussianBlur(scratch, scratch, settings.sigma, abortTester, BlurEdges::Replicate, spread);
-    spread.OverRows(image.rect, kRowsAtOnce, [&](const IntRect& band) {
-        OVImageBuffer part(image, band);
-        HWY_DYNAMIC_DISPATCH(ScreenGlow)(settings.opacity, OVImageBuffer(scratch, band), part, abortTester);
-    });
+    };
+    if (image.organization.hasAlpha) {
+        GaussianBlur(scratch, scratch, settings.sigma, abortTester, BlurEdges::Replicate, spread, extract);
+        spread.OverRows(image.rect, kRowsAtOnce, [&](const IntRect& band) {
+            OVImageBuffer part(image, band);
+            HWY_DYNAMIC_DISPATCH(ScreenGlow)(settings.opacity, OVImageBuffer(scratch, band), part, abortTester);
+        });
+        return;
+    }
+
+    // Without alpha every sample is screened alike, so the glow is screened on as the blur finishes each stripe.
+    const auto screen = [&](int first, int count, const float* glow) {
+        HWY_DYNAMIC_DISPATCH(ScreenStripe)(settings.opacity, glow, first, count, image);
+    };
+    GaussianBlur(scratch, scratch, settings.sigma, abortTester, BlurEdges::Replicate, spread, extract, screen);
 }
 
 #endif

@@ -185,6 +185,82 @@ TEST_F(SharedWork, EachChannelIsBlurredAsItsOwnPlane)
     hwy::SetSupportedTargetsForTest(0);
 }
 
+/// A blur that prepares its source a band at a time, or hands its result over a stripe at a time, gives the bits that
+/// preparing first and reading the destination give: for the recursive filter, the small kernel and the mere copy.
+TEST_F(SharedWork, ABlurPreparedOrTakenInPiecesGivesTheSameBits)
+{
+    for (const Image<float>& source : Sources()) {
+        const IntRect narrow{source.rect.left, source.rect.top, source.rect.left + 3, source.rect.bottom};
+        for (const auto& [rect, sigma] :
+             {std::pair(source.rect, 6.5), {source.rect, 0.3}, {source.rect, 0.001}, {narrow, 6.5}}) {
+            const OVImageBuffer input(source, rect);
+            Image<float> expected(source.organization, rect);
+            GaussianBlur(input, expected, sigma, abortTester, BlurEdges::Replicate, Spread(3));
+
+            Image<float> blurred(source.organization, rect);
+            std::vector<float> taken(std::size_t(rect.Height()) * rect.Width() * source.pixelStep, -1);
+            std::atomic<int> prepared = 0;
+            const auto prepare = [&](const IntRect& band) {
+                EXPECT_TRUE(band.EnclosedBy(rect));
+                blurred.OVImageBuffer::CopyFrom(band, source);
+                prepared += band.Height();
+            };
+            const auto take = [&](int first, int count, const float* samples) {
+                for (int y = 0; y < rect.Height(); ++y) {
+                    for (int i = 0; i < count; ++i) {
+                        float& sample = taken[std::size_t(y) * rect.Width() * source.pixelStep + first + i];
+                        EXPECT_EQ(sample, -1) << "taken twice";
+                        sample = samples[std::size_t(y) * count + i];
+                    }
+                }
+            };
+            GaussianBlur(blurred, blurred, sigma, abortTester, BlurEdges::Replicate, Spread(3), prepare, take);
+
+            EXPECT_EQ(prepared, rect.Height()) << sigma;
+            for (int y = 0; y < rect.Height(); ++y) {
+                const std::span<const float> row = expected.Row(rect.top + y);
+                ASSERT_EQ(std::memcmp(row.data(), &taken[std::size_t(y) * row.size()], row.size_bytes()), 0)
+                    << source.pixelStep << " channels, sigma " << sigma << ", row " << y;
+            }
+        }
+    }
+}
+
+/// Halation screens the glow on as the blur finishes when there is no alpha, and in a pass of its own when there is;
+/// an opaque picture comes out of both the same.
+TEST_F(SharedWork, HalationWithAndWithoutAlphaGivesTheSameColours)
+{
+    Set({{Key::HalationOpacity, 80}, {Key::HalationSpread, 60.0}, {Key::EnableFocus, false}});
+    const FocusSettings focus = FocusSettings::From(context).value();
+    ASSERT_TRUE(focus.halation);
+
+    for (const auto target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        hwy::GetChosenTarget().Update(target);
+        const Image<float> opaque = Noise(PixelOrganization::RGB(), {-37, 11, 300, 211});
+        Image<float> withAlpha(PixelOrganization::RGB(true), opaque.rect);
+        for (int y = opaque.rect.top; y < opaque.rect.bottom; ++y) {
+            for (int x = opaque.rect.left; x < opaque.rect.right; ++x) {
+                std::copy_n(opaque.At(x, y), 3, withAlpha.At(x, y));
+                withAlpha.At(x, y)[3] = 1;
+            }
+        }
+        Image<float> plain(opaque.Clone());
+        ApplyFocus(focus, plain, abortTester, Spread(4, std::make_shared<PlaneStore>()));
+        ApplyFocus(focus, withAlpha, abortTester, Spread(4, std::make_shared<PlaneStore>()));
+        int brightened = 0;
+        for (int y = opaque.rect.top; y < opaque.rect.bottom; ++y) {
+            for (int x = opaque.rect.left; x < opaque.rect.right; ++x) {
+                ASSERT_EQ(std::memcmp(plain.At(x, y), withAlpha.At(x, y), 3 * sizeof(float)), 0)
+                    << hwy::TargetName(target) << ", pixel " << x << ", " << y;
+                brightened += plain.At(x, y)[0] > opaque.At(x, y)[0];
+            }
+        }
+        EXPECT_GT(brightened, opaque.rect.Area() / 2) << hwy::TargetName(target);
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
+
 TEST_F(SharedWork, ACancelledRenderStopsEveryThread)
 {
     Set({{Key::Clarity, 60}});
