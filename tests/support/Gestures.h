@@ -9,6 +9,7 @@
 #include <QtTest/qtest_widgets.h>
 
 #include <functional>
+#include <memory>
 
 /// Moves the pointer with the left button held.
 inline void DragTo(QWidget* widget, QPoint position)
@@ -51,8 +52,25 @@ inline bool ShowActive(QWidget& window)
     return exposed && QTest::qWaitForWindowActive(&window);
 }
 
-/// Lets `user` work in the modal dialog that the caller opens next.
+/// Lets `user` work in the modal dialog that the caller opens next, once it is there: a busy machine may run other
+/// events first, and a dialog that was open before may not have gone yet.
 inline void InNextDialog(std::function<void(QWidget&)> user)
 {
-    QTimer::singleShot(0, [user = std::move(user)] { user(*QApplication::activeModalWidget()); });
+    constexpr int kLookEveryMs = 10;
+    constexpr int kGiveUpAfterMs = 60000;
+    const QWidget* before = QApplication::activeModalWidget();
+    auto* look = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(look, &QTimer::timeout, [look, before, waited, user = std::move(user)] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if ((!dialog || dialog == before) && (*waited += kLookEveryMs) < kGiveUpAfterMs)
+            return;
+        look->stop();
+        look->deleteLater();
+        if (dialog && dialog != before)
+            user(*dialog);
+        else
+            qWarning("No dialog opened");
+    });
+    look->start(kLookEveryMs);
 }
