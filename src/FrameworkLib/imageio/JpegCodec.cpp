@@ -24,7 +24,6 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <ranges>
 #include <string_view>
 #include <utility>
 
@@ -620,12 +619,12 @@ ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int widt
         pooled.emplace_back([&, k] { outcomes[k] = Outcome([&] { return DecodePart(setup, parts[k], stop); }, stop); });
     }
     QThreadPool& pool = *QThreadPool::globalInstance();
-    for (PooledPart& part : std::views::reverse(pooled))
-        part.Start(pool);
+    for (auto part = pooled.rbegin(); part != pooled.rend(); ++part)
+        part->Start(pool);
     outcomes[0] =
         Outcome([&] { return DecodeSpan(jpeg, rect, 0, parts.front().end, setup.target, abort, stop); }, stop);
-    for (PooledPart& part : std::views::reverse(pooled))
-        part.Wait();
+    for (auto part = pooled.rbegin(); part != pooled.rend(); ++part)
+        part->Wait();
     // What the rows from the top would have met first.
     for (const auto& [result, thrown] : outcomes) {
         if (thrown)
