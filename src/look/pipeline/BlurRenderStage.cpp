@@ -30,6 +30,17 @@ std::size_t TileMemoryBudget(const IntRect& area, const std::vector<BlurTile>& t
     return std::max({kLeastBudget, std::size_t(area.Area()) * sizeof(float) * kPlanes, kLargestTiles * largest});
 }
 
+/// The memory for a block's tiles. Previews of one picture follow one another at the same size, so the blocks of
+/// small renders are kept between them rather than mapped and cleared afresh for each.
+std::shared_ptr<TileMemory> MemoryFor(std::size_t budget)
+{
+    constexpr std::size_t kKeptBetweenRenders = std::size_t(64) << 20;
+    if (budget > kKeptBetweenRenders)
+        return std::make_shared<TileMemory>(budget / 2);
+    static const auto kept = std::make_shared<TileMemory>(kKeptBetweenRenders / 2);
+    return kept;
+}
+
 /// Deals out the tiles of a block to whichever task is free, since their costs differ widely: the most costly first,
 /// unless that would take the memory of the tiles in hand beyond the budget; then the least costly, which hold little.
 class TileQueue {
@@ -98,7 +109,7 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     std::vector<BlurTile> tiles = PlanBlurTiles(m_area, m_record->depthMap, *m_kernels);
     const std::size_t budget = TileMemoryBudget(m_area, tiles);
     const auto queue = std::make_shared<TileQueue>(std::move(tiles), double(budget));
-    const auto memory = std::make_shared<TileMemory>(budget / 2);
+    const std::shared_ptr<TileMemory> memory = MemoryFor(budget);
     RenderTaskList tasks(partCount);
     for (auto& task : tasks) {
         task = MakeRenderTask(context, [this, &context, queue, memory](ProgressUpdateSink& progress) {
