@@ -223,7 +223,8 @@ TEST(KernelBank, KeepsEveryLevelThatIsConvolvedAtFullSize)
 }
 
 /// A small picture of noise, with focus that falls off from left to right, for kernels that reach far beyond it.
-struct NoiseUnderFarKernels {
+class NoiseUnderFarKernels : public ::testing::Test {
+protected:
     static constexpr IntRect kWide{0, 0, 240, 160};
 
     static Image<std::uint8_t> Noise()
@@ -250,13 +251,9 @@ struct NoiseUnderFarKernels {
     const FloatPlane map = FocusFallingOff();
 };
 
-TEST(LayeredConvolution, SharesTheReducedPictureAmongTheTilesWithoutChangingThem)
+TEST_F(NoiseUnderFarKernels, SharesTheReducedPictureAmongTheTilesWithoutChangingThem)
 {
     // Kernels that reach up to 1000 pixels, on a picture far smaller.
-    const NoiseUnderFarKernels scene;
-    constexpr IntRect kWide = NoiseUnderFarKernels::kWide;
-    const LinearSource& source = scene.source;
-    const FloatPlane& map = scene.map;
     const float radius = 500;
     const KernelBank bank(ApertureKernel({"Internal&Circle", 0, 0, 100, 0}, radius), BuildLevels(map, radius, 1),
                           kCentre, 0);
@@ -291,12 +288,8 @@ TEST(LayeredConvolution, SharesTheReducedPictureAmongTheTilesWithoutChangingThem
     }
 }
 
-TEST(LayeredConvolution, ThreadsShareTheReducedPictureAndKernelsAndPickUpWhatACallerGaveUp)
+TEST_F(NoiseUnderFarKernels, ThreadsShareTheReducedPictureAndKernelsAndPickUpWhatACallerGaveUp)
 {
-    const NoiseUnderFarKernels scene;
-    constexpr IntRect kWide = NoiseUnderFarKernels::kWide;
-    const LinearSource& source = scene.source;
-    const FloatPlane& map = scene.map;
     // Zoom, so that each tile asks for many kernels, and a reduction that the tiles share.
     const float radius = 500;
     const ApertureKernel aperture({"Internal&Circle", 0, 0, 100, 100}, radius);
