@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/imageio/CodecSupport.h"
 #include "FrameworkLib/imageio/Exiv2Setup.h"
+#include "FrameworkLib/imageio/JpegRestarts.h"
 #include "ovlib/color/ColorManager.h"
 #include "ovlib/system/HandOver.h"
 
@@ -42,11 +43,7 @@ namespace {
 constexpr int kExifMarker = JPEG_APP0 + 1;
 constexpr int kIccMarker = JPEG_APP0 + 2;
 constexpr int kRgbComponents = 3;
-constexpr int kMarkerBytes = 2;
 constexpr std::size_t kLargestProfile = 255 * 65519; // The pieces are numbered in one byte.
-
-/// Restart markers count from 0 to 7, and then again.
-constexpr int kRestartCycle = 8;
 
 class LibjpegException : public std::exception {};
 
@@ -270,119 +267,6 @@ std::optional<ReadImageResult> Prepare(Decompressor& jpeg, bool headerRead, int 
                                         ReadFailInfo::UnsupportedColorModel);
     jpeg.ChooseScale(width, height);
     return std::nullopt;
-}
-
-/// Gives a decoder a file's markers and then its coded data from a restart marker on, as if that were all the file.
-struct SplicedSource : jpeg_source_mgr {
-    SplicedSource(const QByteArray& markers, std::string_view coded) : jpeg_source_mgr{}, rest(coded)
-    {
-        next_input_byte = reinterpret_cast<const JOCTET*>(markers.constData());
-        bytes_in_buffer = static_cast<std::size_t>(markers.size());
-        init_source = [](j_decompress_ptr) {};
-        fill_input_buffer = [](j_decompress_ptr codec) -> boolean {
-            auto& source = *static_cast<SplicedSource*>(codec->src);
-            static constexpr std::array<JOCTET, 2> kEnd{0xFF, JPEG_EOI};
-            const std::string_view next = std::exchange(source.rest, {});
-            // As the decoder does at the end of a file in memory: it is told that the picture ends here.
-            if (next.empty())
-                WARNMS(codec, JWRN_JPEG_EOF);
-            source.next_input_byte = next.empty() ? kEnd.data() : reinterpret_cast<const JOCTET*>(next.data());
-            source.bytes_in_buffer = next.empty() ? kEnd.size() : next.size();
-            return TRUE;
-        };
-        skip_input_data = [](j_decompress_ptr codec, long count) {
-            while (count > static_cast<long>(codec->src->bytes_in_buffer)) {
-                count -= static_cast<long>(codec->src->bytes_in_buffer);
-                codec->src->fill_input_buffer(codec);
-            }
-            if (count > 0) {
-                codec->src->next_input_byte += count;
-                codec->src->bytes_in_buffer -= static_cast<std::size_t>(count);
-            }
-        };
-        resync_to_restart = jpeg_resync_to_restart;
-        term_source = [](j_decompress_ptr) {};
-    }
-
-    std::string_view rest;
-};
-
-/// What a file has to offer decoders that start part of the way down: where its coded data begins, and the first
-/// output row of each run of restart intervals whose marker number is 0, with the coded data from there on.
-struct RestartRows {
-    int codedStart = 0;
-    int heightAt = 0; ///< Where the frame header holds the height.
-    std::vector<std::pair<int, std::string_view>> starts;
-};
-
-/// Empty where the coded data does not have the restart markers that its header promises, one after the other and
-/// numbered in turn, and ending at a marker: a decoder of the whole file would not start afresh at every one.
-RestartRows FindRestartRows(const Decompressor& jpeg, const QByteArray& bytes)
-{
-    RestartRows found;
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const auto codedStart = static_cast<std::size_t>(jpeg.src->next_input_byte - data);
-    const std::size_t interval = jpeg.restart_interval;
-    // A scan of one component has rows of single blocks, which are a row of blocks of the picture when the component
-    // is not subsampled.
-    const bool singleBlocks = jpeg.comps_in_scan == 1 && (jpeg.max_v_samp_factor > 1 || jpeg.max_h_samp_factor > 1);
-    if (interval == 0 || jpeg.comps_in_scan != jpeg.num_components || singleBlocks)
-        return {};
-    const auto blocks = [](unsigned size, int samples) { return (size + DCTSIZE * samples - 1) / (DCTSIZE * samples); };
-    const std::size_t mcuRow = blocks(jpeg.image_width, jpeg.max_h_samp_factor);
-    const std::size_t mcuRows = blocks(jpeg.image_height, jpeg.max_v_samp_factor);
-
-    // The height of the frame, which a decoder that starts lower down must be told is less.
-    int heightAt = 0;
-    for (std::size_t at = kMarkerBytes; at + 2 * kMarkerBytes <= codedStart && data[at] == 0xFF;) {
-        const unsigned char code = data[at + 1];
-        if (code == 0xFF) {
-            ++at;
-            continue;
-        }
-        if (code == 0xC0 || code == 0xC1)
-            heightAt = static_cast<int>(at) + 5;
-        at += kMarkerBytes + qFromBigEndian<quint16>(data + at + kMarkerBytes);
-    }
-    if (heightAt == 0)
-        return {};
-
-    // The restart markers. In coded data a 0xFF byte is followed by 0, fill bytes, or a marker.
-    const unsigned char* const end = data + bytes.size();
-    std::vector<const unsigned char*> intervals{data + codedStart};
-    for (const unsigned char* at = data + codedStart;;) {
-        at = static_cast<const unsigned char*>(std::memchr(at, 0xFF, static_cast<std::size_t>(end - at)));
-        while (at && at + 1 < end && at[1] == 0xFF)
-            ++at;
-        if (!at || at + 1 >= end)
-            return {};
-        const unsigned char code = at[1];
-        at += kMarkerBytes;
-        if (code == 0)
-            continue;
-        if (code < JPEG_RST0 || code >= JPEG_RST0 + kRestartCycle)
-            break;
-        if (code != JPEG_RST0 + (intervals.size() - 1) % kRestartCycle)
-            return {};
-        intervals.push_back(at);
-    }
-    const std::size_t mcus = mcuRow * mcuRows;
-    if (intervals.size() != (mcus + interval - 1) / interval)
-        return {};
-
-    const int rowsPerMcuRow = jpeg.max_v_samp_factor * jpeg.min_DCT_scaled_size;
-    for (std::size_t row = 1; row < mcuRows; ++row) {
-        const std::size_t first = row * mcuRow;
-        if (first % interval == 0 && first / interval % kRestartCycle == 0) {
-            const unsigned char* coded = intervals[first / interval];
-            found.starts.emplace_back(
-                static_cast<int>(row) * rowsPerMcuRow,
-                std::string_view(reinterpret_cast<const char*>(coded), static_cast<std::size_t>(end - coded)));
-        }
-    }
-    found.codedStart = static_cast<int>(codedStart);
-    found.heightAt = heightAt;
-    return found;
 }
 
 /// A share of the rows, on a decoder of its own but for the first.
