@@ -109,6 +109,7 @@ OVImageBuffer RawDeveloper::Develop(RawFile& file, const RawDevelopRequest& requ
 
     UnpackOrThrow(file, request);
     SensorDevelop develop(file, ResolveGeometry(file), LibraryFacts().value_or(RawLibraryFacts()), request, 1);
+    m_keptSize = develop.KeptSize();
     const bool tiled = IsRawPipelineEnabled() && request.threadCount >= 2;
     return InRequestedDepth(tiled ? develop.Tiled() : develop.InPlace(), request);
 }
