@@ -95,6 +95,17 @@ TEST(RawDeveloper, RendersFlatColoursTrueToTheEdgeFromEveryKindOfSensor)
     }
 }
 
+TEST(RawDeveloper, AMosaicWithItsGreensSideBySideIsDevelopedByCells)
+{
+    // The Bayer methods take the greens for a checkerboard and would misread it by up to half the range.
+    TestDng dng{.pattern = CfaPattern({{1, 1}, {0, 2}})};
+    for (const TestRgb colour : {TestRgb{12000, 12000, 12000}, {24000, 9000, 5000}}) {
+        dng.scene = Flat(colour);
+        for (const Road road : kOwnRoads)
+            EXPECT_LE(CompareWithScene(Develop(dng, road), Flat(Rendered(colour)), 2).largest, 200) << int(road);
+    }
+}
+
 TEST(RawDeveloper, SaturatedPhotositesAreWhite)
 {
     for (const Road road : kOwnRoads) {
