@@ -98,6 +98,41 @@ TEST_F(LookControls, TheCanvasAddsDragsOutAndRefusesPoints)
     EXPECT_EQ(reports.values.size(), reported);
 }
 
+TEST_F(LookControls, TheCanvasDrawsItsGridFrameAndCurvesInTheirOwnColours)
+{
+    ToneCurveControl curve(false);
+    curve.setToDefault();
+    ToneCurveData red;
+    ToneCurveChannelFromText(red, 1, "RedCurve: 3 0.5 0 0 0 0 0 0.5 0.6 1 1");
+    curve.SetValueWithKey(Key::CurveRed, ToneCurveChannelToText(red, 1));
+    const QImage canvas = curve.findChild<CurveCanvas*>()->grab().toImage();
+    ASSERT_EQ(canvas.size(), QSize(184, 184));
+
+    const QRgb black = qRgb(0, 0, 0), grid = qRgb(72, 72, 72), ground = qRgb(57, 57, 57);
+    // Two black outlines, a grid frame inside them, and double grid lines after each quarter.
+    for (const auto& [x, y, colour] : {std::tuple{0, 90, black},
+                                       {1, 90, black},
+                                       {182, 90, black},
+                                       {181, 90, black},
+                                       {183, 90, ground},
+                                       {2, 90, grid},
+                                       {180, 90, grid},
+                                       {46, 20, grid},
+                                       {47, 120, grid},
+                                       {48, 120, ground},
+                                       {45, 20, ground},
+                                       {20, 46, grid}})
+        EXPECT_EQ(canvas.pixel(x, y), colour) << x << ", " << y;
+
+    // The modified red curve in pure red, a hairline behind the master curve.
+    int pureRed = 0;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x)
+            pureRed += canvas.pixel(x, y) == qRgb(255, 0, 0);
+    }
+    EXPECT_GT(pureRed, 100);
+}
+
 TEST_F(LookControls, TheSlidersBendTheirChannelAndPushedCurvesReportNothing)
 {
     ToneCurveControl curve(false);
