@@ -82,6 +82,20 @@ TEST_F(ControlTest, TheDialFollowsThePointer)
     EXPECT_EQ(Reports(), "41,undo");
 }
 
+TEST_F(ControlTest, TheDialIsDrawnLightAndGreyWhenItsControlIsDisabled)
+{
+    auto* control = Show(new RotationControl(kKey, "Angle", {}));
+    EXPECT_EQ(control->minimumSize(), QSize(100, 60));
+    control->SetValueWithKey(kKey, 90);
+    auto* dial = control->findChild<RotationCanvas*>();
+    // The circle's leftmost point, under the middle of the pen; the knob's middle.
+    const auto at = [&](QPoint point) { return dial->grab().toImage().pixelColor(point); };
+    EXPECT_EQ(at({10, 27}), QColor("#e0e0e0"));
+    EXPECT_EQ(at({27, 10}), QColor(Qt::black));
+    control->setEnabled(false);
+    EXPECT_EQ(at({10, 27}), QColor("#999999"));
+}
+
 TEST_F(ControlTest, TheQuarterDialRestsAtItsNearerEnd)
 {
     auto* control = Show(new RotationControl(kKey, "Angle", {}, DialShape::Quarter));
