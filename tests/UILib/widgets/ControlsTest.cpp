@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QToolButton>
 
 TEST_F(ControlTest, ACheckBoxClosesAStepOnAClickButNotOnAReset)
@@ -128,6 +129,14 @@ TEST_F(ControlTest, TheSearchFieldOffersToClearItsText)
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(field.text(), "");
     EXPECT_TRUE(button->icon().isNull());
+
+    // At the right end, as its size hint measures it, one pixel above the middle.
+    field.resize(200, 30);
+    field.show();
+    const int frame = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const QSize hint = button->sizeHint();
+    EXPECT_EQ(button->pos(), QPoint(200 - 1 - frame - hint.width(), (30 - hint.height()) / 2 - 1));
+    EXPECT_EQ(field.styleSheet(), QString("QLineEdit { padding-right: %1px; } ").arg(frame + hint.width() + 1));
 }
 
 TEST_F(ControlTest, OnlyALeftClickClosesTheAboutBox)
