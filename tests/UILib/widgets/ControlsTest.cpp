@@ -142,6 +142,8 @@ TEST_F(ControlTest, TheSearchFieldOffersToClearItsText)
 TEST_F(ControlTest, OnlyALeftClickClosesTheAboutBox)
 {
     AboutBox box(&window);
+    EXPECT_EQ(box.windowFlags(), Qt::Window | Qt::FramelessWindowHint);
+    EXPECT_EQ(box.styleSheet(), "QLabel { padding: 0 0 0 0; } QWidget { font-size:11pt; }");
     ASSERT_TRUE(ShowActive(box));
     QTest::mouseClick(box.windowHandle(), Qt::RightButton);
     EXPECT_TRUE(box.isVisible());
