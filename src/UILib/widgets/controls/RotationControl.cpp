@@ -26,7 +26,7 @@ RotationControl::RotationControl(FourCC key, const QString& label, const QString
     layout->addWidget(m_numberBox, 1, 1, Qt::AlignLeft | Qt::AlignTop);
     setMinimumSize(100, 60);
 
-    connect(m_numberBox, &SliderEditBox::valueChanged, this, [this](double degrees) { Commit(int(degrees)); });
+    connect(m_numberBox, qOverload<int>(&SliderEditBox::valueChanged), this, &RotationControl::Commit);
     connect(m_numberBox, &QLineEdit::editingFinished, this, &ParameterControl::AddUndoStep);
     connect(m_dial, &RotationCanvas::newRotation, this, &RotationControl::Commit);
     connect(m_dial, &RotationCanvas::sendUndoStep, this, &ParameterControl::AddUndoStep);
