@@ -85,3 +85,19 @@ TEST_F(PanelPresetsTest, RenamingRemovesTheOldFileOnlyOnceTheNewOneIsThere)
     EXPECT_FALSE(m_editor.Rename(*softer));
     EXPECT_EQ(QDir(User("Tone")).entryList(QDir::Files), QStringList{"Skin__Softer.f1s"});
 }
+
+TEST_F(PanelPresetsTest, RenamingProposesTheDescriptionOfTheUsersLanguageOnly)
+{
+    const PartialPresetRef soft(Kind::User, "Tone", "Soft");
+    for (const auto& [descriptions, proposed] :
+         {std::pair{QVariantMap{{"en-us", "Gentle"}, {"ja-jp", "穏やか"}}, "Gentle"},
+          {QVariantMap{{"ja-jp", "穏やか"}}, ""}}) {
+        MediaParams set;
+        SetSettingHeader(set, {"Soft", "", "Gentle"});
+        set.SetValue(Key::DescriptionsByLanguage, descriptions);
+        ASSERT_TRUE(SaveSettingFile(set, soft.FilePath(), "Tone"));
+        m_user.types = std::nullopt;
+        EXPECT_FALSE(m_editor.Rename(soft));
+        EXPECT_EQ(m_user.proposed.description, proposed);
+    }
+}
