@@ -501,7 +501,10 @@ void FilterWindow::OnCancel()
 {
     if (d->busy || !isVisible())
         return;
-    d->accepted = false;
+    // Standalone, every way of quitting keeps what an export earlier in the run made of it, as the title bar's button
+    // does: the look that was exported is filed among the recent ones.
+    if (!IsStandalone())
+        d->accepted = false;
     close();
 }
 
