@@ -227,13 +227,13 @@ void FilterWindow::ConnectNotices()
             Qt::QueuedConnection);
     if (!d->frame->folderTree)
         return;
-    connect(&d->frame->folderTree->MetaDataWriter(), &MetaDataResponderThread::writeFailed, this,
-            [this](const QString& path) {
-                ShowNotifyPanel(
-                    {NotifyType::Warning, tr("The changes to \"%1\" could not be saved, and will be lost when you "
-                                             "quit. Make sure its folder is writable and the disk is not full.")
-                                              .arg(path)});
-            });
+    connect(
+        &d->frame->folderTree->MetaDataWriter(), &MetaDataResponderThread::writeFailed, this,
+        [this](const QString& path, const QString& cause) {
+            ShowNotifyPanel(
+                {NotifyType::Warning,
+                 tr("The changes to \"%1\" could not be saved, and will be lost when you quit. %2").arg(path, cause)});
+        });
 }
 
 void FilterWindow::RestoreSettings()
