@@ -12,6 +12,14 @@ constexpr unsigned long kIdleMilliseconds = 1000;
 constexpr unsigned long kPausedMilliseconds = 100;
 constexpr unsigned long kStoppingMilliseconds = 125;
 
+/// The cause, when the write fails for one.
+QString WriteItemMetadata(MediaItem& item)
+{
+    QString cause;
+    MetaDataIO::WriteMetadata(item, &cause);
+    return cause;
+}
+
 } // namespace
 
 MetaDataResponderThread::MetaDataResponderThread() : MetaDataResponderThread(MetaDataAccessMutex::Instance()) {}
@@ -58,7 +66,7 @@ void MetaDataResponderThread::HandleNotice(const ItemChange& change)
     MediaItem& item = *change.item;
     if (item.Type() != ItemType::Image || !dynamic_cast<ImageMediaItem*>(&item))
         return;
-    if (QString cause; !MetaDataIO::WriteMetadata(item, &cause) && !cause.isEmpty())
+    if (const QString cause = WriteItemMetadata(item); !cause.isEmpty())
         emit writeFailed(item.Path(), cause);
 }
 
