@@ -46,6 +46,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QTextDocument>
 
 #include <functional>
 #include <vector>
@@ -227,13 +228,13 @@ void FilterWindow::ConnectNotices()
             Qt::QueuedConnection);
     if (!d->frame->folderTree)
         return;
-    connect(
-        &d->frame->folderTree->MetaDataWriter(), &MetaDataResponderThread::writeFailed, this,
-        [this](const QString& path, const QString& cause) {
-            ShowNotifyPanel(
-                {NotifyType::Warning,
-                 tr("The changes to \"%1\" could not be saved, and will be lost when you quit. %2").arg(path, cause)});
-        });
+    connect(&d->frame->folderTree->MetaDataWriter(), &MetaDataResponderThread::writeFailed, this,
+            [this](const QString& path, const QString& cause) {
+                ShowNotifyPanel({NotifyType::Warning,
+                                 Qt::convertFromPlainText(
+                                     tr("The changes to \"%1\" could not be saved, and will be lost when you quit. %2")
+                                         .arg(path, cause))});
+            });
 }
 
 void FilterWindow::RestoreSettings()
@@ -612,6 +613,12 @@ void FilterWindow::SetFieldOfSelection(FourCC field, const QVariant& value)
 void FilterWindow::ShowNotifyPanel(const Notification& notification)
 {
     d->frame->notifications->ShowNotification(notification);
+}
+
+void FilterWindow::updateAvailable(const OVUpdateDetails& details)
+{
+    ShowNotifyPanel({NotifyType::Update, tr("New Update Available!\r\nCurrentVersion: %1\r\nNew Version: %2")
+                                             .arg(details.currentVersion, details.newVersion)});
 }
 
 void FilterWindow::HideNotifyPanel()
