@@ -19,6 +19,8 @@ TEST_F(PreferencesDialogTest, StoresOnlyOnOkAndLeavesConsentUnanswered)
     for (const QString button : {"Cancel", "OK"}) {
         PreferencesDialog dialog(nullptr);
         ASSERT_TRUE(ShowActive(dialog));
+        // A title bar and its menu only: no minimise, maximise or close button.
+        EXPECT_EQ(dialog.windowFlags(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
         ClickButton(dialog, "Disable Grain");
         ClickButton(dialog, button);
         EXPECT_EQ(Pref::DisableGrain.Get(), button == "OK");

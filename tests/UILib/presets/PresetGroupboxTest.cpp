@@ -161,6 +161,9 @@ TEST(EditSettingsDlg, ProposesACategoryAndRefusesWhatCannotBeSaved)
     const QStringList categories{"beta", "Recently Used", "Alpha"};
     EXPECT_EQ(EditSettingsDlg(nullptr, {"n", "beta", " d "}, categories).Header(), (SettingHeader{"n", "beta", "d"}));
     EXPECT_EQ(EditSettingsDlg(nullptr, {"n", "Recently Used", ""}, categories).Header().category, "My Presets");
+    const Qt::WindowFlags flags = EditSettingsDlg(nullptr, {}, categories).windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_FALSE(flags & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
 
     const std::pair<SettingHeader, const char*> refusals[] = {
         {{"", "beta", ""}, "The Name cannot be empty"},
