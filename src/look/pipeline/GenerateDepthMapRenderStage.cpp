@@ -12,27 +12,39 @@ RenderTaskList GenerateDepthMapRenderStage::CreateTasks(int partCount, const Ren
     for (const IntRect& strip : context.targetRect.DivideIntoHorizontalStrips(partCount)) {
         FocusCentroidSums& sums = m_record->centroidSamples[tasks.size()];
         tasks.push_back(MakeRenderTask(context, [this, &context, strip, &sums](ProgressUpdateSink& progress) {
-            DrawStrip(context, strip, sums);
-            progress.SetProgress(1);
+            DrawStrip(context, strip, sums, progress);
         }));
     }
     return tasks;
 }
 
 void GenerateDepthMapRenderStage::DrawStrip(const RenderBlockContext& context, const IntRect& strip,
-                                            FocusCentroidSums& sums) const
+                                            FocusCentroidSums& sums, ProgressUpdateSink& progress) const
 {
     const LensBlurSettings& settings = m_record->settings;
+    const AbortTester& abortTester = *context.abortTester;
     FloatPlane focus(m_record->depthMap, strip);
 
-    context.abortTester->ThrowIfAborted();
+    // Drawing the map takes the first 0.8 of the task's share, the sums the rest.
+    progress.SetProgress(0);
+    ProgressRange drawing(&progress, 0, 0.8);
+    abortTester.ThrowIfAborted();
+    drawing.SetProgress(0);
+
     if (context.selectionMask)
         SelectionMaskToFocus(settings.selectionEdgeSharpness, focus, *context.selectionMask, settings.invertSelection);
     else
         focus.Fill(0);
+    abortTester.ThrowIfAborted();
+    drawing.SetProgress(0.5);
 
-    context.abortTester->ThrowIfAborted();
     RasteriseFocusRegions(settings.regions, focus, context.targetRect);
-    if (context.selectionMask && settings.aperture.zoomPercent > 0)
-        sums = FocusCentroidSums::Of(focus);
+    abortTester.ThrowIfAborted();
+    drawing.SetProgress(1);
+    abortTester.ThrowIfAborted();
+
+    sums =
+        context.selectionMask && settings.aperture.zoomPercent > 0 ? FocusCentroidSums::Of(focus) : FocusCentroidSums();
+    abortTester.ThrowIfAborted();
+    progress.SetProgress(1);
 }

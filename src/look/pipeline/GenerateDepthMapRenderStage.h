@@ -13,7 +13,8 @@ public:
     double ProgressWeight(const RenderBlockContext& /*context*/) const override { return 0.02; }
 
 private:
-    void DrawStrip(const RenderBlockContext& context, const IntRect& strip, FocusCentroidSums& sums) const;
+    void DrawStrip(const RenderBlockContext& context, const IntRect& strip, FocusCentroidSums& sums,
+                   ProgressUpdateSink& progress) const;
 
     std::shared_ptr<LensBlurRecord> m_record;
 };
