@@ -22,7 +22,7 @@ constexpr float kLeastViewScale = 0.001F;
 constexpr double kHandOverCutOff = 0.8;
 
 /// A new region lands at random in a square of this side, in diagonals, so that it does not hide the one before.
-constexpr double kScatter = 0.1;
+constexpr float kScatter = 0.1F;
 
 /// In screen pixels: how far a handle may stick out of the outline.
 constexpr double kHandleOverhang = 9;
@@ -103,6 +103,11 @@ void InPreviewRegionsControl::BuildPanel(QWidget* extra)
     addShapeButton(RegionType::Radial, "radial_tool-%1.png", tr("Add radial shape"));
     addShapeButton(RegionType::Planar, "planar_tool-%1.png", tr("Add planar shape"));
     addShapeButton(RegionType::HalfPlanar, "half_planar_tool-%1.png", tr("Add half planar shape"));
+    int widest = 0;
+    for (const QToolButton* button : std::as_const(m_addButtons))
+        widest = std::max(widest, button->sizeHint().width());
+    for (QToolButton* button : std::as_const(m_addButtons))
+        button->setMinimumWidth(widest);
 
     QToolButton* resetButton =
         MakeToolButton("filterreset_%1", kSmallIconSide, tr("Reset to a single region in the default position."));
@@ -140,28 +145,30 @@ void InPreviewRegionsControl::SetShowMaskEnabled(bool enabled)
 
 void InPreviewRegionsControl::AddRegion(RegionType type)
 {
-    const auto scatter = [this] { return m_random.NextDouble(kScatter) - kScatter / 2; };
-    ExecuteAction([&] { m_regions.AddRegion(type).geometry.centre = QPointF{scatter(), scatter()}; });
+    ExecuteAction([&](Vector2<float> scatter) {
+        m_regions.AddRegion(type).geometry.centre += QPointF(scatter.x - kScatter / 2, scatter.y - kScatter / 2);
+    });
 }
 
 void InPreviewRegionsControl::DeleteRegion()
 {
-    ExecuteAction([this] { m_regions.DeleteCurrent(); });
+    ExecuteAction([this](Vector2<float>) { m_regions.DeleteCurrent(); });
 }
 
 void InPreviewRegionsControl::ResetRegions()
 {
     const RegionType type = m_regions.Current() ? m_regions.Current()->TypeNumber() : RegionType::Radial;
-    ExecuteAction([&] {
+    ExecuteAction([&](Vector2<float>) {
         m_regions.Clear();
         m_regions.AddRegion(type);
     });
 }
 
-void InPreviewRegionsControl::ExecuteAction(const std::function<void()>& change)
+void InPreviewRegionsControl::ExecuteAction(const std::function<void(Vector2<float> scatter)>& change)
 {
     BeginHandOver();
-    change();
+    // Every action draws its point, so that the points that new regions take do not hang on the actions between.
+    change(m_random.NextPointInRect({kScatter, kScatter}));
     QWidget::setFocus();
     UpdateButtons();
     ReportValue();

@@ -60,7 +60,8 @@ private:
     void AddRegion(RegionType type);
     void DeleteRegion();
     void ResetRegions();
-    void ExecuteAction(const std::function<void()>& change);
+    /// `change` is handed a point at random in the square of the scatter.
+    void ExecuteAction(const std::function<void(Vector2<float> scatter)>& change);
     void ShowMask(bool shown);
     void ReportValue();
 

@@ -155,6 +155,56 @@ TEST_F(RegionEditor, StepsAsideWhileTheUnprocessedPictureIsShown)
     EXPECT_TRUE(m_reported.IsEmpty());
 }
 
+TEST_F(RegionEditor, TheAddButtonsShareTheWidthOfTheWidest)
+{
+    int widest = 0;
+    for (const char* toolTip : {"Add radial", "Add planar", "Add half planar"})
+        widest = std::max(widest, Button(toolTip)->sizeHint().width());
+    for (const char* toolTip : {"Add radial", "Add planar", "Add half planar"})
+        EXPECT_EQ(Button(toolTip)->minimumWidth(), widest) << toolTip;
+}
+
+using RegionActions = LookTest;
+
+TEST_F(RegionActions, EveryActionDrawsItsPointWhetherItUsesItOrNot)
+{
+    // Clicks the buttons in turn on an editor of its own, and gives the centre of the last region.
+    const auto lastCentre = [](std::initializer_list<const char*> toolTips) {
+        InPreviewRegionsControl control(Key::FocusRegions, Qt::white, nullptr, Key::BokehPreviewMode,
+                                        BokehPreviewMode::Picture, BokehPreviewMode::DepthMap);
+        QString reported;
+        QObject::connect(&control, &ParameterControl::ValueChanged,
+                         [&](FourCC, const QVariant& value) { reported = value.toString(); });
+        const auto buttons = control.findChildren<QToolButton*>();
+        for (const char* toolTip : toolTips)
+            (*std::ranges::find_if(buttons, [&](auto* button) {
+                return button->toolTip().startsWith(toolTip);
+            }))->click();
+        FocusRegionList regions;
+        regions.FromString(reported);
+        return regions.At(regions.Count() - 1)->geometry.centre;
+    };
+
+    // Editors made within the same second draw the same points: a delete or a reset in between takes one of them.
+    struct Case {
+        std::initializer_list<const char*> withAction;
+        std::initializer_list<const char*> withoutIt;
+    };
+    for (const auto& [withAction, withoutIt] :
+         {Case{{"Add radial", "Delete", "Add radial"}, {"Add radial", "Add radial", "Add radial"}},
+          Case{{"Reset", "Add planar"}, {"Add radial", "Add planar"}}}) {
+        QPointF drawn;
+        QPointF expected;
+        for (std::time_t second = 0; second != std::time(nullptr);) {
+            second = std::time(nullptr);
+            drawn = lastCentre(withAction);
+            expected = lastCentre(withoutIt);
+        }
+        EXPECT_EQ(drawn, expected) << *withAction.begin();
+        EXPECT_NE(drawn, QPointF());
+    }
+}
+
 using AperturePicker = LookTest;
 
 TEST_F(AperturePicker, DrawsAndNamesTheShapes)
