@@ -1,6 +1,6 @@
 #include "look/lensblur/LensBlurSettings.h"
 
-#include "look/lensblur/convolution/KernelBank.h"
+#include "look/lensblur/aperture/ApertureKernel.h"
 #include "look/operations/LookValues.h"
 
 #include <numbers>
@@ -90,9 +90,5 @@ int LensBlurSettings::Margin() const
 {
     const float creamy = float(std::max(aperture.creamyPercent, 0)) * 0.01F;
     const Vector2<int> reach = KernelBoundingSize(radius, BokehZoomFactor(aperture.zoomPercent), creamy, 1, 0);
-    const int widest = std::max(reach.x, reach.y);
-
-    // A reduced convolution rounds to whole pixels of its reduced picture.
-    const int reduction = ReductionForReach(widest);
-    return reduction > 1 ? widest + 4 * reduction : widest;
+    return std::max(reach.x, reach.y);
 }

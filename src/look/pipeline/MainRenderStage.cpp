@@ -15,8 +15,6 @@ constexpr int kThreadsPerTile = 7;
 RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockContext& context)
 {
     PrepareSequence(context);
-    if (m_blockOfTiles == context.blockIndex)
-        return {};
     // Over its own input a step that reads neighbours would read what other tiles wrote. Nothing is written yet.
     if (context.inPlace && !m_sequence.IsPointwise())
         throw RenderException();
@@ -59,23 +57,6 @@ RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockCont
 IntRect MainRenderStage::InputRectFor(const IntRect& outputRect, const RenderBlockContext& context) const
 {
     return outputRect.Expanded(LookMargin(*context.params, context.imageRect));
-}
-
-bool MainRenderStage::TakesBlurredTiles(const RenderBlockContext& context, const IntRect& blurredArea)
-{
-    PrepareSequence(context);
-    const bool takes = m_data.blurPreviewMode == BokehPreviewMode::Picture && m_sequence.IsPointwise() &&
-                       context.outputView && context.outputView->rect.EnclosedBy(blurredArea);
-    if (takes)
-        m_blockOfTiles = context.blockIndex;
-    return takes;
-}
-
-void MainRenderStage::RenderBlurredTile(const RenderBlockContext& context, const BlurredPlanes& planes) const
-{
-    OVImageBuffer tile(*context.outputView, planes.front()->rect);
-    ProgressRange unreported;
-    RenderTile(context, tile, unreported, Spread(), planes);
 }
 
 void MainRenderStage::PrepareSequence(const RenderBlockContext& context)

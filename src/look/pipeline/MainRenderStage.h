@@ -9,16 +9,6 @@ public:
     RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override;
     IntRect InputRectFor(const IntRect& outputRect, const RenderBlockContext& context) const override;
 
-    /// Whether the lens blur may hand over the block as finished tiles of `blurredArea`, each rendered at once by
-    /// `RenderBlurredTile`, instead of as planes of the whole block: so when the look has pixel steps alone and the
-    /// blurred area covers the block. The block then has no tasks of its own here. Called before this stage's tasks
-    /// of the block; builds the look on the first block.
-    bool TakesBlurredTiles(const RenderBlockContext& context, const IntRect& blurredArea);
-
-    /// Renders the output where the planes' rectangle meets the block, from the finished blur in them. May run on
-    /// several threads at once, on different tiles.
-    void RenderBlurredTile(const RenderBlockContext& context, const BlurredPlanes& planes) const;
-
 protected:
     using SequenceBuilder = LookSequence (*)(const RenderBlockContext&, const LookRenderData&);
 
@@ -35,7 +25,6 @@ private:
     SequenceBuilder m_buildSequence;
     LookSequence m_sequence;
     bool m_sequenceBuilt = false;
-    int m_blockOfTiles = -1; ///< The block that the lens blur hands over in tiles.
 };
 
 class ColorFilmMainRenderStage final : public MainRenderStage {

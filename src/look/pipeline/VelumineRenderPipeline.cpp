@@ -43,7 +43,7 @@ RenderPipeline::StageList VelumineRenderPipeline::BuildStages(const MediaParams&
     if (IsLensBlurActive(params)) {
         const auto record = std::make_shared<LensBlurRecord>();
         stages.push_back(std::make_shared<GenerateDepthMapRenderStage>(record));
-        stages.push_back(std::make_shared<BlurRenderStage>(m_data, record, main.get()));
+        stages.push_back(std::make_shared<BlurRenderStage>(m_data, record));
         stages.push_back(std::make_shared<BlurFinishRenderStage>(m_data, record));
     }
     stages.push_back(main);

@@ -1,15 +1,16 @@
 #include "look/lensblur/FocusMap.h"
 #include "look/lensblur/LinearSource.h"
 #include "look/lensblur/aperture/BlurLevels.h"
-#include "look/lensblur/convolution/BlurTiles.h"
 #include "look/lensblur/convolution/FFTPlan.h"
 #include "look/lensblur/convolution/LayeredConvolution.h"
+#include "look/lensblur/convolution/PlainLayeredConvolution.h"
+#include "look/lensblur/convolution/WeightedConvolution.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numbers>
 #include <random>
-#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -20,47 +21,142 @@ constexpr float kRadius = 7;
 constexpr float kTwist = 0.4F;
 constexpr double kPi = std::numbers::pi;
 
-/// The blur of one pixel as plain sums: tents over the levels and the sectors, then the kernel's taps.
-double BlurDirectly(const Image<std::uint8_t>& picture, int x, int y, double focus, const ApertureKernel& aperture,
-                    const std::vector<float>& levels)
+/// Keeps every value it is given.
+class RecordingSink final : public ProgressUpdateSink {
+public:
+    void SetProgress(double fraction) override { values.push_back(fraction); }
+    std::vector<double> values;
+};
+
+Image<std::uint8_t> Noise(const IntRect& rect, int modulus = 256)
+{
+    Image<std::uint8_t> noise(PixelOrganization::Gray(), rect);
+    std::minstd_rand random;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        std::ranges::generate(noise.Row(y), [&] { return std::uint8_t(random() % modulus); });
+    return noise;
+}
+
+double Linear(const Image<std::uint8_t>& picture, Vector2<int> at)
+{
+    const Vector2<int> from = picture.rect.ReflectInside<int>(at);
+    return std::pow(*picture.At(from.x, from.y) / 255.0, 2.2);
+}
+
+/// The picture, mirrored at its edges, convolved with a kernel at one pixel.
+double Convolved(const Image<std::uint8_t>& picture, const FloatPlane& kernel, int x, int y)
 {
     double sum = 0;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const float level = levels[i];
-        const double rise = i == 0 ? 1 : ClampToUnit((focus - levels[i - 1]) / (level - levels[i - 1]));
-        const double fall = i + 1 == levels.size() ? 0 : ClampToUnit((focus - level) / (levels[i + 1] - level));
-        const int sectors = std::max(1, RoundToInt(aperture.ZoomSteps() * (1 - level / 2.0)));
-
-        for (int sector = 0; sector < sectors; ++sector) {
-            const double angle = (sector + 0.5) * kPi / sectors;
-            const double apart = std::remainder(std::atan2(kCentre.y - y, x - kCentre.x) - angle, kPi);
-            const double weight = (rise - fall) * (sectors == 1 ? 1 : ClampToUnit(1 - std::abs(apart) * sectors / kPi));
-            if (weight <= 0)
-                continue;
-
-            const float drawn = aperture.Blurs(level) ? level : 1;
-            const FloatPlane kernel = aperture.Rasterize(drawn, 1 - level / 2, float(angle) + kTwist);
-            for (int dy = kernel.rect.top; dy < kernel.rect.bottom; ++dy) {
-                for (int dx = kernel.rect.left; dx < kernel.rect.right; ++dx) {
-                    const Vector2<int> from = picture.rect.ReflectInside<int>({x - dx, y - dy});
-                    sum += weight * kernel(dx, dy) * std::pow(*picture.At(from.x, from.y) / 255.0, 2.2);
-                }
-            }
-        }
+    for (int dy = kernel.rect.top; dy < kernel.rect.bottom; ++dy) {
+        for (int dx = kernel.rect.left; dx < kernel.rect.right; ++dx)
+            sum += kernel(dx, dy) * Linear(picture, {x - dx, y - dy});
     }
     return sum;
 }
 
+/// The blur of the pixels of one part of a picture, as plain sums: for each level and sector, a tent over the focus
+/// between the neighbouring levels times a tent over the direction from the centre between the neighbouring sectors.
+/// A level and sector reach only the box of the part's pixels that take at least 0.001 of them.
+class DirectBlur {
+public:
+    DirectBlur(const Image<std::uint8_t>& picture, const FloatPlane& focus, const IntRect& part,
+               const ApertureKernel& aperture, const std::vector<float>& levels)
+        : m_picture(picture), m_focus(focus), m_aperture(aperture), m_levels(levels)
+    {
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            for (int sector = 0; sector < Sectors(i); ++sector) {
+                IntRect box;
+                for (int y = part.top; y < part.bottom; ++y) {
+                    for (int x = part.left; x < part.right; ++x) {
+                        if (Weight(i, sector, x, y) >= 0.001F)
+                            box = box.IsEmpty() ? IntRect(x, y, x + 1, y + 1) : box.Union({x, y, x + 1, y + 1});
+                    }
+                }
+                m_boxes[{i, sector}] = box;
+            }
+        }
+    }
+
+    double At(int x, int y) const
+    {
+        double sum = 0;
+        for (std::size_t i = 0; i < m_levels.size(); ++i) {
+            for (int sector = 0; sector < Sectors(i); ++sector) {
+                if (!m_boxes.at({i, sector}).Contains(x, y))
+                    continue;
+                const double level = m_levels[i];
+                const float drawn = m_aperture.Blurs(float(level)) ? float(level) : 1;
+                const FloatPlane kernel = m_aperture.Rasterize(drawn, float(1 - level / 2), Angle(i, sector) + kTwist);
+                sum = ClampToUnit(sum + Weight(i, sector, x, y) * Convolved(m_picture, kernel, x, y));
+            }
+        }
+        return sum;
+    }
+
+private:
+    int Sectors(std::size_t i) const
+    {
+        return std::max(1, int(std::floor(m_aperture.ZoomSteps() * (1 - m_levels[i] / 2.0) + 0.5)));
+    }
+
+    float Angle(std::size_t i, int sector) const { return float((sector + 0.5) * kPi / Sectors(i)); }
+
+    float Weight(std::size_t i, int sector, int x, int y) const
+    {
+        const double f = m_focus(x, y);
+        const double level = m_levels[i];
+        const double rise = i == 0 ? 1 : ClampToUnit((f - m_levels[i - 1]) / (level - m_levels[i - 1]));
+        const double fall = i + 1 == m_levels.size() ? 0 : ClampToUnit((f - level) / (m_levels[i + 1] - level));
+        const int sectors = Sectors(i);
+        const double apart = std::remainder(std::atan2(kCentre.y - y, x - kCentre.x) - Angle(i, sector), kPi);
+        const double across = sectors == 1 ? 1 : ClampToUnit(1 - std::abs(apart) * sectors / kPi);
+        return float((rise - fall) * across);
+    }
+
+    const Image<std::uint8_t>& m_picture;
+    const FloatPlane& m_focus;
+    const ApertureKernel& m_aperture;
+    const std::vector<float>& m_levels;
+    std::map<std::pair<std::size_t, int>, IntRect> m_boxes;
+};
+
+/// Blurs `picture` part by part, as the render's tasks do: each part from its own source planes, padded by `margin`.
+FloatPlane BlurInParts(const Image<std::uint8_t>& picture, const FloatPlane& focus, const KernelBank& bank, int margin,
+                       int parts)
+{
+    const LinearSource source(picture, 2.2F);
+    FloatPlanes blurred = MakeFloatPlanes(1, picture.rect);
+    for (const IntRect& part : picture.rect.DivideIntoSquares(parts)) {
+        FloatPlanes outputs = ViewsOf(blurred, part);
+        ProgressRange unreported;
+        ConvolveLevelsBySector(source.ConvertToLinearPlanes(PaddedTransformRect(part, {margin, margin})), outputs, bank,
+                               focus, unreported, DummyAbortTester());
+    }
+    return blurred.front();
+}
+
+double LargestDifference(const FloatPlane& a, const FloatPlane& b)
+{
+    double largest = 0;
+    for (int y = a.rect.top; y < a.rect.bottom; ++y) {
+        for (int x = a.rect.left; x < a.rect.right; ++x)
+            largest = std::max(largest, double(std::abs(a(x, y) - b(x, y))));
+    }
+    return largest;
+}
+
+FloatPlane Filled(const IntRect& rect, float value)
+{
+    FloatPlane plane(rect);
+    plane.Fill(value);
+    return plane;
+}
+
 } // namespace
 
-TEST(LayeredConvolution, MatchesADirectConvolution)
+TEST(LayeredConvolution, MatchesADirectConvolutionInAnyParts)
 {
-    Image<std::uint8_t> picture(PixelOrganization::Gray(), kImage);
-    std::minstd_rand random;
-    for (int y = 0; y < kImage.bottom; ++y)
-        std::ranges::generate(picture.Row(y), random);
-    const LinearSource source(picture, 2.2F);
-
+    const Image<std::uint8_t> picture = Noise(kImage);
     FocusRegionList regions;
     regions.FromString("1 0 1 -0.1 0 0.3 0.15 0.5 0.7");
     FloatPlane map(kImage);
@@ -72,21 +168,79 @@ TEST(LayeredConvolution, MatchesADirectConvolution)
          {ApertureSettings{"Internal&Heart", 0, 30, 10, 0}, ApertureSettings{"Internal&3 Blades", 0, 0, 20, 40}}) {
         const ApertureKernel aperture(settings, kRadius);
         const KernelBank bank(aperture, levels, kCentre, kTwist);
-        FloatPlanes blurred = MakeFloatPlanes(1, kImage);
-        blurred[0].Fill(-1);
-        for (const BlurTile& tile : PlanBlurTiles(kImage, map, bank)) {
-            FloatPlanes outputs = ViewsOf(blurred, tile.rect);
-            ConvolveLevelsBySector([&](const IntRect& rect) { return source.ConvertToLinearPlanes(rect); }, outputs,
-                                   bank, map, DummyAbortTester());
-        }
-
-        for (int y = 0; y < kImage.bottom; y += 2) {
-            for (int x = y % 7; x < kImage.right; x += 7) {
-                ASSERT_NEAR(blurred[0](x, y), BlurDirectly(picture, x, y, map(x, y), aperture, levels), 2e-5)
-                    << x << ", " << y << " at zoom " << settings.zoomPercent;
+        const Vector2<int> reach = KernelBoundingSize(kRadius, aperture.ZoomFactor(), 0.2F, 1, 0);
+        for (const int parts : {1, 6}) {
+            const FloatPlane blurred = BlurInParts(picture, map, bank, std::max(reach.x, reach.y), parts);
+            for (const IntRect& part : kImage.DivideIntoSquares(parts)) {
+                const DirectBlur direct(picture, map, part, aperture, levels);
+                for (int y = part.top; y < part.bottom; y += 3) {
+                    for (int x = part.left + y % 5; x < part.right; x += 5)
+                        ASSERT_NEAR(blurred(x, y), direct.At(x, y), 2e-5)
+                            << x << ", " << y << " of " << settings.shapeName.toStdString() << " in " << parts;
+                }
             }
         }
     }
+}
+
+TEST(LayeredConvolution, ConvolvesAFarReachingKernelAtFullSize)
+{
+    // Noise with one bright square, blurred all over by discs that reach 340 pixels, the hard one hollow.
+    constexpr IntRect kWide(0, 0, 400, 300);
+    Image<std::uint8_t> picture = Noise(kWide, 64);
+    picture.Fill(255, {100, 100, 120, 120});
+    const FloatPlane map = Filled(kWide, 0);
+    const std::vector<float> levels = BuildLevels(map, 170, 1);
+
+    for (const int creamy : {100, -100}) {
+        const ApertureKernel aperture(ApertureSettings{"Internal&Circle", 0, 0, creamy, 0}, 170);
+        const FloatPlane blurred = BlurInParts(picture, map, KernelBank(aperture, levels, kCentre, 0), 340, 2);
+        const FloatPlane kernel = aperture.Rasterize(0, 1, 0);
+        for (const Vector2<int> at : {Vector2(0, 0), {110, 110}, {399, 299}, {200, 150}, {350, 40}, {110, 260}})
+            EXPECT_NEAR(blurred(at.x, at.y), Convolved(picture, kernel, at.x, at.y), 1e-5) << creamy;
+    }
+}
+
+TEST(LayeredConvolution, ThreadsShareTheKernelsOfOneBank)
+{
+    const Image<std::uint8_t> picture = Noise(kImage);
+    FloatPlane map(kImage);
+    for (int y = 0; y < kImage.bottom; ++y) {
+        for (int x = 0; x < kImage.right; ++x)
+            map(x, y) = 0.5F * float(x) / float(kImage.right);
+    }
+    const ApertureKernel aperture({"Internal&5 Blades", 0, 0, 30, 100}, 20);
+    const std::vector<float> levels = BuildLevels(map, 20, 1);
+    const FloatPlane alone = BlurInParts(picture, map, KernelBank(aperture, levels, kCentre, kTwist), 100, 3);
+
+    const KernelBank shared(aperture, levels, kCentre, kTwist);
+    std::vector<FloatPlane> results(4);
+    std::vector<std::thread> threads;
+    for (FloatPlane& result : results)
+        threads.emplace_back([&] { result = BlurInParts(picture, map, shared, 100, 3); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const FloatPlane& result : results)
+        EXPECT_LT(LargestDifference(result, alone), 1e-6);
+}
+
+TEST(LayeredConvolution, ReportsEachSectorWithinItsLevelsShare)
+{
+    // Zoom 100 with the focus all 0: twenty sectors in the one level that blurs, then the sharp level's one.
+    const FloatPlane map = Filled(kImage, 0);
+    const KernelBank bank(ApertureKernel({"Internal&Circle", 0, 0, 0, 100}, 5), BuildLevels(map, 5, 1), kCentre, 0);
+    ASSERT_EQ(bank.LevelCount(), 2);
+    ASSERT_EQ(bank.SectorCount(0), 20);
+
+    RecordingSink root;
+    ProgressRange range(&root, 0.2, 0.6);
+    FloatPlanes outputs = MakeFloatPlanes(1, kImage);
+    const LinearSource source(Noise(kImage), 2.2F);
+    ConvolveLevelsBySector(source.ConvertToLinearPlanes(PaddedTransformRect(kImage, {30, 30})), outputs, bank, map,
+                           range, DummyAbortTester());
+    ASSERT_EQ(root.values.size(), 20U);
+    for (int sector = 0; sector < 20; ++sector)
+        EXPECT_NEAR(root.values[sector], 0.2 + 0.2 * (sector + 1) / 20, 1e-12);
 }
 
 TEST(FFTPlan, PadsToLengthsThatTransformQuickly)
@@ -111,234 +265,161 @@ TEST(BoostHighlights, BrightensOnlyWhatIsBrightAndOutOfFocus)
     EXPECT_EQ(planes[0](3, 0), 0.99F);
 }
 
-TEST(LayeredConvolution, ConvolvesAFarReachingKernelOnAReducedPictureAlmostExactly)
+TEST(FocusBandWeight, RisesAndFallsWithSmoothSteps)
 {
-    // Noise with one bright square, blurred all over by a disc that reaches 340 pixels: twice reduced.
-    constexpr IntRect kWide(0, 0, 400, 300);
-    Image<std::uint8_t> picture(PixelOrganization::Gray(), kWide);
-    std::minstd_rand random;
-    for (int y = 0; y < kWide.bottom; ++y)
-        std::ranges::generate(picture.Row(y), [&] { return std::uint8_t(random() % 64); });
-    picture.Fill(255, {100, 100, 120, 120});
-    const LinearSource source(picture, 2.2F);
+    constexpr IntRect kRow(0, 0, 8, 1);
+    FloatPlane focus(kRow);
+    std::ranges::copy(std::array{0.F, 0.5F, 0.9F, 0.95F, 1.F, 0.45F, 0.4F, 0.2F}, focus.Row(0).begin());
+    FloatPlane out(IntRect(-1, 0, 8, 1));
+    out.Fill(7);
 
-    FloatPlane map(kWide);
-    map.Fill(0);
-    const std::vector<float> levels = BuildLevels(map, 170, 1);
-    const ApertureKernel aperture(ApertureSettings{"Internal&Circle", 0, 0, 100, 0}, 170);
-    const KernelBank bank(aperture, levels, kCentre, 0);
-    ASSERT_EQ(bank.Reduction(0), 2);
+    FocusBandWeight(focus, out, 0, 0.9F, 0.1F);
+    const std::array expected{0.F, 1.F, 1.F, 1.F, 0.5F, 0.F, 1.F, 1.F, 1.F};
+    for (int x = -1; x < 8; ++x)
+        EXPECT_NEAR(out(x, 0), expected[x + 1], 1e-6) << x;
 
-    FloatPlanes blurred = MakeFloatPlanes(1, kWide);
-    for (const BlurTile& tile : PlanBlurTiles(kWide, map, bank)) {
-        FloatPlanes outputs = ViewsOf(blurred, tile.rect);
-        ConvolveLevelsBySector([&](const IntRect& rect) { return source.ConvertToLinearPlanes(rect); }, outputs, bank,
-                               map, DummyAbortTester());
+    // Rising from 0.4 to 0.5 over a ramp of 0.1, and falling from 0.9 over the same.
+    FocusBandWeight(focus, out, 0.5F, 0.9F, 0.1F);
+    EXPECT_EQ(out(-1, 0), 0);
+    EXPECT_EQ(out(0, 0), 0);
+    EXPECT_NEAR(out(1, 0), 1, 1e-6);
+    EXPECT_NEAR(out(5, 0), 0.5, 1e-5);
+    EXPECT_EQ(out(6, 0), 0);
+}
+
+TEST(MirrorOutside, RepeatsTheEdgeAndLeavesWhatLiesBeyondTheMirror)
+{
+    // Inside: 3 x 2 pixels at (3, 2), of value 10 x + y. The margins are 3 and 4 wide, 2 and 3 high.
+    FloatPlane plane(IntRect(0, 0, 10, 7));
+    plane.Fill(-1);
+    const IntRect inside(3, 2, 6, 4);
+    for (int y = inside.top; y < inside.bottom; ++y) {
+        for (int x = inside.left; x < inside.right; ++x)
+            plane(x, y) = float(10 * x + y);
+    }
+    MirrorOutside(plane, inside);
+
+    const auto mirrored = [&](int x, int y) {
+        const auto fold = [](int v, int first, int end) {
+            return v < first ? 2 * first - 1 - v : v >= end ? 2 * end - 1 - v : v;
+        };
+        return float(10 * fold(x, 3, 6) + fold(y, 2, 4));
+    };
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            const bool beyond = x == 9 || y == 6;
+            EXPECT_EQ(plane(x, y), beyond ? -1 : mirrored(x, y)) << x << ", " << y;
+        }
     }
 
-    // The square alone adds about 1e-3 where its light falls.
-    const FloatPlane kernel = aperture.Rasterize(0, 1, 0);
-    double largestError = 0;
-    for (const Vector2<int> at : {Vector2(0, 0), {110, 110}, {399, 299}, {200, 150}, {350, 40}, {110, 260}}) {
-        double exact = 0;
+    FloatPlane untouched = Filled({0, 0, 3, 3}, 5);
+    MirrorOutside(untouched, {10, 10, 12, 12});
+    EXPECT_EQ(untouched(0, 0), 5);
+}
+
+TEST(DivideByWeight, GivesZeroWhereNothingWeighs)
+{
+    constexpr IntRect kRow(0, 0, 4, 1);
+    FloatPlane numerator(kRow);
+    FloatPlane weight(kRow);
+    std::ranges::copy(std::array{1.F, 3.F, 2.F, 5.F}, numerator.Row(0).begin());
+    std::ranges::copy(std::array{0.5F, 1e-7F, 4.F, 0.F}, weight.Row(0).begin());
+
+    FloatPlane out(IntRect(1, 0, 3, 1));
+    DivideByWeight(numerator, weight, out);
+    EXPECT_EQ(out(1, 0), 0);
+    EXPECT_EQ(out(2, 0), 0.5F);
+
+    DivideByWeight(numerator, weight, numerator);
+    const std::array expected{2.F, 0.F, 0.5F, 0.F};
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(numerator(x, 0), expected[x]) << x;
+}
+
+TEST(BlendLevel, TakesTheShareOfTheFocusBetweenTheLevels)
+{
+    constexpr IntRect kRow(0, 0, 6, 1);
+    FloatPlane focus(kRow);
+    std::ranges::copy(std::array{0.2F, 0.3F, 0.6F, 0.7F, 0.1F, 0.F}, focus.Row(0).begin());
+    const FloatPlane result = Filled(IntRect(-1, 0, 7, 1), 10);
+    FloatPlane out = Filled(IntRect(-1, 0, 7, 1), 2);
+
+    // Between the levels 0.2 and 0.6: t = 0, 0.25, 1, 1.25, then below 0.
+    BlendLevel(result, focus, out, 0.2F, 0.6F);
+    const std::array expected{2.F, 2.F, 4.F, 10.F, 10.F, 2.F, 2.F, 2.F};
+    for (int x = -1; x < 7; ++x)
+        EXPECT_NEAR(out(x, 0), expected[x + 1], 1e-6) << x;
+}
+
+TEST(ConvolveLevels, BlendsTheBracketingLevelsOfAWrappedConvolution)
+{
+    // The sources are blurred around their own rectangle, as if it repeated.
+    constexpr IntRect kRect(0, 0, 48, 32);
+    const Image<std::uint8_t> picture = Noise(kRect);
+    const LinearSource source(picture, 2.2F);
+    FloatPlane map(kRect);
+    for (int y = 0; y < kRect.bottom; ++y) {
+        for (int x = 0; x < kRect.right; ++x)
+            map(x, y) = float(x % 12) / 11.F;
+    }
+    const std::vector<float> levels{0, 0.5F, 1};
+    const ApertureKernel aperture({"Internal&Circle", 0, 0, 10, 0}, 4);
+    const KernelBank bank(aperture, levels, kCentre, 0);
+
+    RecordingSink progress;
+    FloatPlanes outputs = MakeFloatPlanes(1, {2, 3, 40, 30});
+    ConvolveLevels(source.ConvertToLinearPlanes(kRect), outputs, bank, map, progress, DummyAbortTester());
+    EXPECT_EQ(progress.values, (std::vector{0.25, 0.5, 0.75, 1.0}));
+
+    const auto level = [&](int index, int x, int y) {
+        if (index == 2)
+            return Linear(picture, {x, y});
+        const FloatPlane kernel = aperture.Rasterize(levels[index], 0, 0);
+        double sum = 0;
         for (int dy = kernel.rect.top; dy < kernel.rect.bottom; ++dy) {
             for (int dx = kernel.rect.left; dx < kernel.rect.right; ++dx) {
-                const Vector2<int> from = kWide.ReflectInside<int>({at.x - dx, at.y - dy});
-                exact += kernel(dx, dy) * std::pow(*picture.At(from.x, from.y) / 255.0, 2.2);
+                const Vector2<int> from(Positive_iMod(x - dx, kRect.right), Positive_iMod(y - dy, kRect.bottom));
+                sum += kernel(dx, dy) * Linear(picture, from);
             }
         }
-        largestError = std::max(largestError, std::abs(blurred[0](at.x, at.y) - exact));
-    }
-    EXPECT_LT(largestError, 1e-5);
-}
-
-TEST(LayeredConvolution, TakesFarReachingLevelsThatTheReducedPictureCannotTellApartAsOne)
-{
-    // A bright square on dim noise, and a focus that rises from left to right, so that every level's disc shows.
-    constexpr IntRect kWide(0, 0, 240, 160);
-    Image<std::uint8_t> picture(PixelOrganization::Gray(), kWide);
-    std::minstd_rand random;
-    for (int y = 0; y < kWide.bottom; ++y)
-        std::ranges::generate(picture.Row(y), [&] { return std::uint8_t(random() % 32); });
-    picture.Fill(255, {110, 70, 130, 90});
-    const LinearSource source(picture, 2.2F);
-
-    FloatPlane map(kWide);
-    for (int y = 0; y < kWide.bottom; ++y) {
-        for (int x = 0; x < kWide.right; ++x)
-            map(x, y) = float(x) / float(kWide.right);
-    }
-
-    // A soft disc, and a hollow one with a hard edge, both reaching up to 400 pixels; the reduced picture alone blurs
-    // the hard edge by a little.
-    struct Case {
-        ApertureSettings settings;
-        float radius;
-        double tolerance;
+        return sum;
     };
-    for (const auto& [settings, radius, tolerance] :
-         {Case{{"Internal&Circle", 0, 0, 100, 0}, 200, 1e-4}, Case{{"Internal&Circle", 0, 0, -100, 0}, 400, 1e-3}}) {
-        const std::vector<float> levels = BuildLevels(map, radius, 1);
-        const ApertureKernel aperture(settings, radius);
-        const KernelBank bank(aperture, levels, kCentre, 0);
-        ASSERT_GT(bank.Reduction(0), 1);
-        EXPECT_LT(bank.LevelCount(), std::ssize(levels));
-
-        FloatPlanes blurred = MakeFloatPlanes(1, kWide);
-        for (const BlurTile& tile : PlanBlurTiles(kWide, map, bank)) {
-            FloatPlanes outputs = ViewsOf(blurred, tile.rect);
-            ConvolveLevelsBySector([&](const IntRect& rect) { return source.ConvertToLinearPlanes(rect); }, outputs,
-                                   bank, map, DummyAbortTester());
-        }
-
-        // Against every level, at full size; the square alone adds some 2e-3 where its light falls.
-        for (const Vector2<int> at : {Vector2(5, 80), {40, 20}, {60, 150}, {90, 100}, {120, 40}, {150, 120}}) {
-            EXPECT_NEAR(blurred[0](at.x, at.y), BlurDirectly(picture, at.x, at.y, map(at.x, at.y), aperture, levels),
-                        tolerance)
-                << at.x << ", " << at.y << " with creamy " << settings.creamyPercent;
+    for (int y = 3; y < 30; y += 3) {
+        for (int x = 2; x < 40; ++x) {
+            const double f = map(x, y);
+            const int below = f < 0.5 ? 0 : 1;
+            const double t = (f - levels[below]) / (levels[below + 1] - levels[below]);
+            const double expected = (1 - t) * level(below, x, y) + t * level(below + 1, x, y);
+            ASSERT_NEAR(outputs[0](x, y), expected, 2e-5) << x << ", " << y;
         }
     }
 }
 
-TEST(KernelBank, KeepsEveryLevelThatIsConvolvedAtFullSize)
+TEST(ConvolveWeighted, TakesThePlainPathForKernelsThatAreNotStretched)
 {
-    FloatPlane map(kImage);
-    for (int y = 0; y < kImage.bottom; ++y) {
-        for (int x = 0; x < kImage.right; ++x)
-            map(x, y) = float(x) / float(kImage.right);
-    }
-    // Reaching up to 254 pixels, with and without zoom.
-    for (const ApertureSettings& settings :
-         {ApertureSettings{"Internal&Circle", 0, 0, 100, 0}, ApertureSettings{"Internal&5 Blades", 0, 0, 0, 0},
-          ApertureSettings{"Internal&Circle", 0, 0, 0, 100}}) {
-        const Vector2<int> reachOf100 =
-            KernelBoundingSize(100, BokehZoomFactor(settings.zoomPercent), float(settings.creamyPercent) * 0.01F, 1, 0);
-        const float radius = 25400.F / float(std::max(reachOf100.x, reachOf100.y));
-        const std::vector<float> levels = BuildLevels(map, radius, 4);
-        const KernelBank bank(ApertureKernel(settings, radius), levels, kCentre, 0);
-        EXPECT_EQ(bank.LevelCount(), std::ssize(levels)) << settings.shapeName.toStdString();
-        for (int level = 0; level < bank.LevelCount(); ++level)
-            EXPECT_EQ(bank.LevelPosition(levels[level]), float(level));
-    }
-}
+    // The plain path serves a zoom factor of 0.01 or less; the sectors' path an unstretched kernel at zoom 0. Both
+    // leave a sharp area out of the blur, and leave its weight in the plane, by which the source is put back.
+    const IntRect padded = PaddedTransformRect(kImage, {12, 12});
+    const LinearSource source(Noise(kImage), 2.2F);
+    FloatPlane map = Filled(kImage, 0);
+    map.Fill(1, {60, 30, 90, 60});
+    map.Fill(0.95F, {90, 30, 91, 60});
+    const std::vector<float> levels = BuildLevels(map, 10, 1);
 
-/// A small picture of noise, with focus that falls off from left to right, for kernels that reach far beyond it.
-class NoiseUnderFarKernels : public ::testing::Test {
-protected:
-    static constexpr IntRect kWide{0, 0, 240, 160};
-
-    static Image<std::uint8_t> Noise()
-    {
-        Image<std::uint8_t> noise(PixelOrganization::Gray(), kWide);
-        std::minstd_rand random;
-        for (int y = 0; y < kWide.bottom; ++y)
-            std::ranges::generate(noise.Row(y), random);
-        return noise;
-    }
-
-    static FloatPlane FocusFallingOff()
-    {
-        FloatPlane focus(kWide);
-        for (int y = 0; y < kWide.bottom; ++y) {
-            for (int x = 0; x < kWide.right; ++x)
-                focus(x, y) = 0.3F * float(x) / float(kWide.right);
-        }
-        return focus;
-    }
-
-    const Image<std::uint8_t> picture = Noise();
-    const LinearSource source{picture, 2.2F};
-    const FloatPlane map = FocusFallingOff();
-};
-
-TEST_F(NoiseUnderFarKernels, SharesTheReducedPictureAmongTheTilesWithoutChangingThem)
-{
-    // Kernels that reach up to 1000 pixels, on a picture far smaller.
-    const float radius = 500;
-    const KernelBank bank(ApertureKernel({"Internal&Circle", 0, 0, 100, 0}, radius), BuildLevels(map, radius, 1),
-                          kCentre, 0);
-    ASSERT_GE(bank.Reduction(0), 6);
-
-    std::int64_t loaded = 0;
-    const PlaneLoader load = [&](const IntRect& rect) {
-        loaded += rect.Area();
-        return source.ConvertToLinearPlanes(rect);
+    const auto blur = [&](int zoomPercent) {
+        const ApertureKernel aperture({"Internal&Circle", 0, 0, 10, zoomPercent}, 10);
+        const KernelBank bank(aperture, levels, kCentre, -std::numbers::pi_v<float> / 2);
+        FloatPlanes sources = source.ConvertToLinearPlanes(padded);
+        FloatPlanes outputs = MakeFloatPlanes(1, kImage);
+        FloatPlane weights(padded);
+        ProgressRange unreported;
+        ConvolveWeighted(sources, outputs, bank, map, weights, unreported, DummyAbortTester());
+        EXPECT_EQ(weights(70, 40), 0);
+        EXPECT_NEAR(weights(90, 40), 0.5, 1e-6);
+        EXPECT_EQ(weights(-5, 10), weights(4, 10)); // Mirrored beyond the map.
+        CompositeOverSource(source.ConvertToLinearPlanes(kImage), outputs, weights);
+        return outputs.front();
     };
-    const auto blur = [&](ReducedPictures* reduced) {
-        loaded = 0;
-        FloatPlanes blurred = MakeFloatPlanes(1, kWide);
-        for (const BlurTile& tile : PlanBlurTiles(kWide, map, bank)) {
-            FloatPlanes outputs = ViewsOf(blurred, tile.rect);
-            ConvolveLevelsBySector(load, outputs, bank, map, DummyAbortTester(), reduced);
-        }
-        return std::pair(blurred, loaded);
-    };
-
-    // Tiles that come later take what the first made: the second time round, far less is loaded.
-    const auto [alone, loadedAlone] = blur(nullptr);
-    ReducedPictures reduced(kWide, bank);
-    const auto [shared, loadedShared] = blur(&reduced);
-    const auto [again, loadedAgain] = blur(&reduced);
-    EXPECT_LT(loadedAgain, loadedShared / 2);
-    for (int y = 0; y < kWide.bottom; ++y) {
-        for (int x = 0; x < kWide.right; ++x) {
-            ASSERT_EQ(shared[0](x, y), alone[0](x, y)) << x << ", " << y;
-            ASSERT_EQ(again[0](x, y), alone[0](x, y)) << x << ", " << y;
-        }
-    }
-}
-
-TEST_F(NoiseUnderFarKernels, ThreadsShareTheReducedPictureAndKernelsAndPickUpWhatACallerGaveUp)
-{
-    // Zoom, so that each tile asks for many kernels, and a reduction that the tiles share.
-    const float radius = 500;
-    const ApertureKernel aperture({"Internal&Circle", 0, 0, 100, 100}, radius);
-    const std::vector<float> levels = BuildLevels(map, radius, 1);
-    const PlaneLoader load = [&](const IntRect& rect) { return source.ConvertToLinearPlanes(rect); };
-    // Smaller tiles than a plan would make, for the threads to meet on the same rows; the result does not depend on
-    // them.
-    std::vector<BlurTile> tiles;
-    for (int top = 0; top < kWide.bottom; top += 40) {
-        for (int left = 0; left < kWide.right; left += 60)
-            tiles.push_back({{left, top, left + 60, top + 40}, 1});
-    }
-
-    FloatPlanes alone = MakeFloatPlanes(1, kWide);
-    {
-        const KernelBank bank(aperture, levels, kCentre, 0);
-        ASSERT_GE(bank.Reduction(0), 6);
-        for (const BlurTile& tile : tiles) {
-            FloatPlanes outputs = ViewsOf(alone, tile.rect);
-            ConvolveLevelsBySector(load, outputs, bank, map, DummyAbortTester());
-        }
-    }
-
-    const KernelBank bank(aperture, levels, kCentre, 0);
-    ReducedPictures reduced(kWide, bank);
-    // A caller that stops while making its first rows of the shared picture leaves them to the others.
-    const PlaneLoader failing = [&](const IntRect& rect) {
-        if (rect.Height() > 1)
-            throw std::runtime_error("stopped");
-        return load(rect);
-    };
-    FloatPlanes unused = MakeFloatPlanes(1, tiles.front().rect);
-    EXPECT_THROW(ConvolveLevelsBySector(failing, unused, bank, map, DummyAbortTester(), &reduced), std::runtime_error);
-
-    FloatPlanes shared = MakeFloatPlanes(1, kWide);
-    std::atomic<std::size_t> next = 0;
-    std::vector<std::thread> threads;
-    for (int i = 0; i < 4; ++i) {
-        threads.emplace_back([&] {
-            for (std::size_t t = next++; t < tiles.size(); t = next++) {
-                FloatPlanes outputs = ViewsOf(shared, tiles[t].rect);
-                ConvolveLevelsBySector(load, outputs, bank, map, DummyAbortTester(), &reduced);
-            }
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
-    for (int y = 0; y < kWide.bottom; ++y) {
-        for (int x = 0; x < kWide.right; ++x)
-            ASSERT_EQ(shared[0](x, y), alone[0](x, y)) << x << ", " << y;
-    }
+    ASSERT_LE(BokehZoomFactor(-30), 0.01F);
+    EXPECT_LT(LargestDifference(blur(-30), blur(0)), 1e-5);
 }

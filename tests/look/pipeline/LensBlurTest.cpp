@@ -6,6 +6,10 @@ namespace {
 constexpr int kWhite = kMaxValue15;
 constexpr std::uint64_t kScarceMemory = 1 << 20;
 
+/// What a pixel may lack of its full blur: of a level or a sector, it takes nothing when it takes less than 0.001 and
+/// lies outside the box of those that take more. Each part of a block draws its own boxes.
+constexpr int kLeftOut = kWhite / 500;
+
 /// Grey: `left` in the left half, `right` in the right.
 Picture MakeHalves(int width, int height, int left, int right)
 {
@@ -44,7 +48,7 @@ TEST_F(LensBlur, AveragesInLinearLightAndLeavesFlatAreasFlat)
     EXPECT_LT(linear(129), 1e-6);
 
     const Picture flat = MakeHalves(300, 200, 20000, 20000);
-    EXPECT_LE(LargestDifference(Render(BlurJob(flat, {{Key::BokehZoom, 60}, {Key::BokehTwist, 30}})), flat), 1);
+    EXPECT_LE(LargestDifference(Render(BlurJob(flat, {{Key::BokehZoom, 60}, {Key::BokehTwist, 30}})), flat), kLeftOut);
 }
 
 TEST_F(LensBlur, KeepsTheFocusRegionSharpAndTransparentColorsOut)
@@ -67,28 +71,28 @@ TEST_F(LensBlur, DoesNotDependOnPartsBlocksOrTheRegionAskedFor)
 {
     RenderJob job = BlurJob(MakePicture(700, 90), {{Key::BokehZoom, 30}, {Key::BokehGrainStrength, 50}});
     const Picture whole = Render(job);
-    EXPECT_LE(LargestDifference(Render(job, 7, kScarceMemory), whole), 2);
+    EXPECT_LE(LargestDifference(Render(job, 7, kScarceMemory), whole), kLeftOut);
 
     job.regionRect = {500, 20, 640, 70};
-    EXPECT_LE(LargestDifference(Render(job, 3), whole), 2);
+    EXPECT_LE(LargestDifference(Render(job, 3), whole), kLeftOut);
 }
 
 TEST_F(LensBlur, TheStrongestSettingsBlurAlikeInAnyParts)
 {
-    // Kernels that reach some 330 pixels, which are convolved on a reduced picture.
-    const Picture picture = MakePicture(1400, 500);
+    // Kernels that reach some 160 pixels, far beyond the blocks of scarce memory.
+    const Picture picture = MakePicture(700, 250);
     for (const bool selection : {false, true}) {
         RenderJob job = BlurJob(picture, {{Key::BokehZoom, 100}, {Key::BokehCreamy, 100}});
         if (selection)
             job.selectionMask = SelectLeftHalf(picture.rect);
         const Picture whole = Render(job);
-        EXPECT_GT(LargestDifference(Picture(whole, {1300, 0, 1400, 100}), picture), 5000) << selection;
+        EXPECT_GT(LargestDifference(Picture(whole, {650, 0, 700, 50}), picture), 5000) << selection;
         if (!selection) {
-            EXPECT_LE(LargestDifference(Render(job, 7, kScarceMemory), whole), 2);
+            EXPECT_LE(LargestDifference(Render(job, 7, kScarceMemory), whole), kLeftOut);
         }
 
-        job.regionRect = {1000, 300, 1300, 450};
-        EXPECT_LE(LargestDifference(Render(job, 3), whole), 2) << selection;
+        job.regionRect = {500, 150, 650, 225};
+        EXPECT_LE(LargestDifference(Render(job, 3), whole), kLeftOut) << selection;
     }
 }
 

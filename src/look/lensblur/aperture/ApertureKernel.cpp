@@ -31,6 +31,9 @@ std::shared_ptr<const KernelShapeDescriptor> ChooseShape(const ApertureSettings&
 
 Vector2<float> Stretch(float zoomFactor, float amount)
 {
+    // Without any of the stretch the shape stays as it is, also for a zoom factor of 0, whose stretch has no end.
+    if (amount == 0)
+        return {1, 1};
     if (zoomFactor >= 1)
         return {(zoomFactor - 1) * amount + 1, 1};
     return {1, (1 / zoomFactor - 1) * amount + 1};
@@ -102,16 +105,16 @@ int ApertureKernel::ZoomSteps() const
     return m_zoomFactor > 1 ? std::max(5, SaturateToInt(std::ceil((m_zoomFactor - 1) * 5))) : 0;
 }
 
-Vector2<int> ApertureKernel::BoundingSize(float level, float squeezeAmount, float squeezeAngle, float scale) const
+Vector2<int> ApertureKernel::BoundingSize(float level, float squeezeAmount, float squeezeAngle) const
 {
-    return KernelBoundingSize(RadiusAt(level) * scale, m_zoomFactor, m_creamy, squeezeAmount, squeezeAngle);
+    return KernelBoundingSize(RadiusAt(level), m_zoomFactor, m_creamy, squeezeAmount, squeezeAngle);
 }
 
-FloatPlane ApertureKernel::Rasterize(float level, float squeezeAmount, float squeezeAngle, float scale) const
+FloatPlane ApertureKernel::Rasterize(float level, float squeezeAmount, float squeezeAngle) const
 {
-    FloatPlane weights(IntRect(0, 0, 1, 1).Expanded(BoundingSize(level, squeezeAmount, squeezeAngle, scale)));
-    m_descriptor->Draw(
-        {RadiusAt(level) * scale, Stretch(m_zoomFactor, squeezeAmount), squeezeAngle, m_creamy, m_hollow}, weights);
+    FloatPlane weights(IntRect(0, 0, 1, 1).Expanded(BoundingSize(level, squeezeAmount, squeezeAngle)));
+    m_descriptor->Draw({RadiusAt(level), Stretch(m_zoomFactor, squeezeAmount), squeezeAngle, m_creamy, m_hollow},
+                       weights);
     return Normalized(weights);
 }
 

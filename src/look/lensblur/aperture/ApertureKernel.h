@@ -43,11 +43,11 @@ public:
     /// Whether the disc is large enough at this level to change the picture.
     bool Blurs(float level) const { return RadiusAt(level) >= 0.5F; }
 
-    /// `scale` draws the disc for a picture of that many times the size.
-    Vector2<int> BoundingSize(float level, float squeezeAmount, float squeezeAngle, float scale = 1) const;
+    /// How far the disc of a level reaches, sideways and up and down.
+    Vector2<int> BoundingSize(float level, float squeezeAmount, float squeezeAngle) const;
 
     /// The weights, which add up to 1, about pixel (0, 0). The rectangle is no larger than they need.
-    FloatPlane Rasterize(float level, float squeezeAmount, float squeezeAngle, float scale = 1) const;
+    FloatPlane Rasterize(float level, float squeezeAmount, float squeezeAngle) const;
 
     /// Draws the full-size disc into the middle of `image`, white on black and with a smooth edge.
     void RasterizePreview(FloatPlane image) const;

@@ -4,27 +4,20 @@
 
 #include <atomic>
 #include <mutex>
-#include <span>
-
-/// By how many times the picture is reduced for a kernel that reaches this many pixels; 1 for none.
-int ReductionForReach(int reach);
 
 /// The kernels of one render: one for each blur level, and with zoom one for each sector of directions in a level.
 /// Each is drawn when it is first asked for and kept, within a memory budget. Threads may share the bank.
-///
-/// A level whose kernel reaches far is convolved on a picture reduced by a whole factor, with a kernel drawn to match:
-/// so wide a disc is smooth at that scale, and the work and memory no longer grow with its square. Of such levels,
-/// those that the reduced picture cannot tell apart are taken as one; every level that is convolved at full size is
-/// kept.
 class KernelBank {
 public:
-    /// The zoom's streaks point at `centre`, but for a turn of `twist` radians.
+    /// `levels` ascend. The zoom's streaks point at `centre`, but for a turn of `twist` radians.
     KernelBank(ApertureKernel kernel, std::vector<float> levels, Vector2<float> centre, float twist);
+
+    const ApertureKernel& Aperture() const { return m_kernel; }
 
     int LevelCount() const { return static_cast<int>(m_levels.size()); }
 
-    /// A focus value counted in levels: 2.25 is a blend of three parts of level 2 and one of level 3.
-    float LevelPosition(float focus) const;
+    /// The focus value of a level, 0..1: its kernel has the radius (1 - level) times the largest.
+    float Level(int level) const { return m_levels[level]; }
 
     /// Whether the level's kernel changes the picture at all.
     bool Blurs(int level) const { return m_kernel.Blurs(m_levels[level]); }
@@ -32,31 +25,19 @@ public:
     /// The sectors divide half a turn evenly; a stronger blur has more of them.
     int SectorCount(int level) const;
 
+    /// The direction of the middle of a sector, in radians from 0 to pi.
+    float SectorDirection(int level, int sector) const;
+
+    /// The direction along which the sector's kernel is stretched: its own, turned by the twist.
+    float KernelAngle(int level, int sector) const { return SectorDirection(level, sector) + m_twist; }
+
     Vector2<float> Centre() const { return m_centre; }
 
-    /// The direction of the line from the centre through a point, in half turns: 0..1.
-    float DirectionAt(Vector2<float> point) const;
+    /// How far any kernel of the bank reaches when it is turned by `angle` radians, sideways and up and down.
+    Vector2<int> ReachAt(float angle) const { return m_kernel.BoundingSize(0, 1, angle); }
 
-    /// By how many times the picture is reduced for the level's convolution; 1 for none.
-    int Reduction(int level) const;
-
-    /// About how far the level's kernel for this direction reaches, in pixels of its reduced picture.
-    Vector2<int> EstimatedReach(int level, float direction) const;
-
-    /// How far the level's kernel reaches at most, in any direction, in pixels of its reduced picture.
-    int LongestReach(int level) const;
-
-    /// In pixels of the level's reduced picture.
+    /// The kernel of one sector of a level, about pixel (0, 0).
     FloatPlane Kernel(int level, int sector) const;
-
-    struct KernelName {
-        int level;
-        int sector;
-    };
-
-    /// The kernels of `names`, in their order. Those that another thread is drawing are waited for last, so that
-    /// threads that ask for the same kernels at once draw different ones meanwhile.
-    FloatPlanes Kernels(std::span<const KernelName> names) const;
 
 private:
     struct Slot {
@@ -65,12 +46,6 @@ private:
     };
 
     Slot& SlotOf(int level, int sector) const { return m_slots[std::size_t(sector) * m_levels.size() + level]; }
-
-    /// With the slot's mutex held.
-    FloatPlane KernelIn(Slot& slot, int level, int sector) const;
-
-    float SqueezeAmount(int level) const;
-    float SqueezeAngle(float direction) const;
 
     ApertureKernel m_kernel;
     std::vector<float> m_levels;

@@ -1,321 +1,283 @@
 #include "look/lensblur/convolution/LayeredConvolution.h"
 
 #include "look/lensblur/convolution/FFTPlan.h"
-#include "look/lensblur/convolution/TileLayers.h"
 
-#include <map>
-#include <numeric>
 #include <optional>
 
 namespace {
 
-/// The spectra of a tile's planes, which all its kernels share.
-class TransformedPlanes {
+constexpr float kHalfTurn = 3.1415927F;
+
+/// A sector's transform covers the box of the pixels that take at least this much of it. Those outside the box take
+/// nothing of it, so that a sector whose weights fade out far away does not cost a transform of all of it.
+constexpr float kLeastWeight = 0.001F;
+
+/// A ramp from `low` to `high`: 0 below, 1 from `high` on.
+float Ramp(float value, float low, float high)
+{
+    if (value < low)
+        return 0;
+    return value >= high ? 1 : (value - low) / (high - low);
+}
+
+/// The direction of the line through the centre and each pixel, without its sense: radians from 0 to pi.
+FloatPlane Directions(const IntRect& rect, Vector2<float> centre)
+{
+    FloatPlane directions = MakeFloatPlane(rect);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        float* row = directions.At(rect.left, y);
+        for (int x = rect.left; x < rect.right; ++x) {
+            const float angle = std::atan2(centre.y - float(y), float(x) - centre.x);
+            *row++ = angle < 0 ? angle + kHalfTurn : angle;
+        }
+    }
+    return directions;
+}
+
+/// The share of one level in each pixel: a tent that rises from the level below and falls to the level above. The
+/// first level takes every focus below it in full, the last every focus above it.
+class LevelTent {
 public:
-    /// Each plane goes once it is transformed, unless others hold it too.
-    explicit TransformedPlanes(FloatPlanes planes) : m_plan(planes.front().rect.Size()), m_kernel(m_plan.MakeSpectrum())
-    {
-        for (FloatPlane& plane : planes) {
-            m_plan.Forward(plane, m_spectra.emplace_back(m_plan.MakeSpectrum()));
-            plane = FloatPlane();
-        }
-    }
+    LevelTent(const KernelBank& bank, int level)
+        : m_rise(level == 0 ? Vector2<float>(-1, 0) : Vector2<float>(bank.Level(level - 1), bank.Level(level))),
+          m_fall(level + 1 < bank.LevelCount() ? Vector2<float>(bank.Level(level), bank.Level(level + 1))
+                                               : Vector2<float>(100, 101))
+    {}
 
-    /// Convolves each plane in turn into `result`, and hands it on by `use(index)` before the next.
-    template <typename Use>
-    void ConvolveEach(const FloatPlane& kernel, FloatPlane& result, const AbortTester& abortTester, const Use& use)
-    {
-        m_plan.Forward(kernel, m_kernel);
-        for (std::size_t k = 0; k < m_spectra.size(); ++k) {
-            abortTester.ThrowIfAborted();
-            m_plan.BackwardProduct(m_spectra[k], m_kernel, result);
-            use(k);
-        }
-    }
+    float operator()(float focus) const { return Ramp(focus, m_rise.x, m_rise.y) - Ramp(focus, m_fall.x, m_fall.y); }
 
-    void Convolve(const FloatPlane& kernel, FloatPlanes& results, const AbortTester& abortTester)
+private:
+    Vector2<float> m_rise;
+    Vector2<float> m_fall;
+};
+
+/// The share of one sector in each direction: a tent over the sector and the halves of its neighbours, or everything
+/// when the level has a single sector. Directions are taken modulo a half turn.
+class SectorTent {
+public:
+    SectorTent(const KernelBank& bank, int level, int sector)
+        : m_single(bank.SectorCount(level) == 1), m_width(static_cast<float>(3.141592654 / bank.SectorCount(level))),
+          m_start(bank.SectorDirection(level, sector) - m_width)
+    {}
+
+    bool IsSingle() const { return m_single; }
+
+    float operator()(float direction) const
     {
-        m_plan.Forward(kernel, m_kernel);
-        for (std::size_t k = 0; k < results.size(); ++k) {
-            abortTester.ThrowIfAborted();
-            m_plan.BackwardProduct(m_spectra[k], m_kernel, results[k]);
-        }
+        float apart = direction - m_start;
+        if (apart < 0)
+            apart += kHalfTurn;
+        else if (apart >= kHalfTurn)
+            apart -= kHalfTurn;
+        const float up = apart < -1e-7F ? 0 : apart >= m_width ? 1 : (apart + 1e-7F) / (m_width + 1e-7F);
+        const float downStart = m_width;
+        const float downEnd = 2 * m_width + 1e-7F;
+        const float down = apart < downStart ? 0 : apart >= downEnd ? 1 : (apart - downStart) / (downEnd - downStart);
+        return up - down;
     }
 
 private:
-    FFTPlan m_plan;
-    FFTPlan::Spectrum m_kernel;
-    std::vector<FFTPlan::Spectrum> m_spectra;
+    bool m_single;
+    float m_width;
+    float m_start;
 };
 
-/// The pixels whose light the kernel carries into `box`.
-IntRect SourcesOf(const IntRect& box, const FloatPlane& kernel)
+/// Grows `box` to take in pixel (x, y).
+void Include(IntRect& box, int x, int y)
 {
-    const IntRect& spread = kernel.rect;
-    return {box.left - (spread.right - 1), box.top - (spread.bottom - 1), box.right - spread.left,
-            box.bottom - spread.top};
+    if (box.IsEmpty()) {
+        box = {x, y, x + 1, y + 1};
+        return;
+    }
+    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
 }
 
-// Pixel i of a picture reduced `factor` times is the mean of pixels i * factor to (i + 1) * factor - 1; the whole
-// picture shares that grid, so the result does not depend on the tiles either.
-
-/// Where the centre of pixel `position` falls in the reduced picture, in pixels from the centre of pixel 0.
-float ReducedPosition(int position, int factor)
+/// The box of the pixels of `area` that take any of each level. A pixel takes from the levels about its focus: from
+/// the last below it to the first above it, both included.
+std::vector<IntRect> LevelBoxes(const KernelBank& bank, const FloatPlane& focusMap, const IntRect& area)
 {
-    return (float(position) + 0.5F) / float(factor) - 0.5F;
-}
-
-/// The reduced pixels that the enlargement of `box` reads.
-IntRect ReducedBox(const IntRect& box, int factor)
-{
-    const auto first = [factor](int position) {
-        return static_cast<int>(std::floor(ReducedPosition(position, factor)));
-    };
-    return {first(box.left), first(box.top), first(box.right - 1) + 2, first(box.bottom - 1) + 2};
-}
-
-/// Fills `reduced` with the picture in reduced pixels over its rectangle. The picture is loaded a band of rows at a
-/// time, so that it is never held at its full size in one piece, and bands small enough that the memory of one serves
-/// the next.
-void ReduceInto(const PlaneLoader& load, FloatPlanes& reduced, int factor)
-{
-    constexpr int kBandFullRows = 16;
-    const int bandRows = std::max(kBandFullRows / factor, 1);
-    const IntRect rect = reduced.front().rect;
-    const float scale = 1 / float(factor * factor);
-    for (int top = rect.top; top < rect.bottom; top += bandRows) {
-        const int bottom = std::min(top + bandRows, rect.bottom);
-        const FloatPlanes band = load({rect.left * factor, top * factor, rect.right * factor, bottom * factor});
-        for (std::size_t k = 0; k < band.size(); ++k) {
-            for (int y = top; y < bottom; ++y) {
-                const std::span<float> row = reduced[k].Row(y);
-                std::ranges::fill(row, 0.F);
-                for (int dy = 0; dy < factor; ++dy) {
-                    const float* from = band[k].At(rect.left * factor, y * factor + dy);
-                    for (std::size_t x = 0; x < row.size(); ++x, from += factor)
-                        row[x] += std::accumulate(from, from + factor, 0.F);
-                }
-                for (float& value : row)
-                    value *= scale;
+    std::vector<float> levels(bank.LevelCount());
+    std::vector<LevelTent> tents;
+    for (int level = 0; level < bank.LevelCount(); ++level) {
+        levels[level] = bank.Level(level);
+        tents.emplace_back(bank, level);
+    }
+    std::vector<IntRect> boxes(levels.size());
+    const int last = int(levels.size()) - 1;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const float* focus = focusMap.At(area.left, y);
+        for (int x = area.left; x < area.right; ++x) {
+            const float f = *focus++;
+            const int below = std::max(0, int(std::ranges::lower_bound(levels, f) - levels.begin()) - 1);
+            const int above = std::min(last, int(std::ranges::upper_bound(levels, f) - levels.begin()));
+            for (int level = below; level <= above; ++level) {
+                if (tents[level](f) != 0)
+                    Include(boxes[level], x, y);
             }
         }
     }
+    return boxes;
 }
 
-/// How many planes the loader gives.
-std::size_t ChannelsOf(const PlaneLoader& load)
+/// Writes the level's share into `levelWeights` over `box`.
+void WeighLevel(const LevelTent& tent, const FloatPlane& focusMap, const IntRect& box, FloatPlane& levelWeights)
 {
-    return load({0, 0, 1, 1}).size();
-}
-
-/// The picture over `rect` in reduced pixels, for one caller.
-FloatPlanes LoadReduced(const PlaneLoader& load, const IntRect& rect, int factor)
-{
-    FloatPlanes reduced = MakeFloatPlanes(ChannelsOf(load), rect);
-    ReduceInto(load, reduced, factor);
-    return reduced;
-}
-
-/// Fills `outputs` from the reduced planes by bilinear interpolation: each row is mixed from two reduced rows, then
-/// widened.
-void Enlarge(const FloatPlanes& reduced, FloatPlanes& outputs, int factor)
-{
-    const IntRect rect = outputs.front().rect;
-    const int first = static_cast<int>(std::floor(ReducedPosition(rect.left, factor)));
-    std::vector<int> columns(rect.Width());
-    std::vector<float> across(rect.Width());
-    for (int x = rect.left; x < rect.right; ++x) {
-        const float position = ReducedPosition(x, factor);
-        columns[x - rect.left] = static_cast<int>(std::floor(position)) - first;
-        across[x - rect.left] = position - std::floor(position);
+    for (int y = box.top; y < box.bottom; ++y) {
+        const float* focus = focusMap.At(box.left, y);
+        float* weights = levelWeights.At(box.left, y);
+        for (int x = box.left; x < box.right; ++x)
+            *weights++ = tent(*focus++);
     }
-    std::vector<float> mixed(columns.back() + 2);
-    for (std::size_t k = 0; k < outputs.size(); ++k) {
-        for (int y = rect.top; y < rect.bottom; ++y) {
-            const float position = ReducedPosition(y, factor);
-            const int row = static_cast<int>(std::floor(position));
-            const float down = position - std::floor(position);
-            const float* upper = reduced[k].At(first, row);
-            const float* lower = reduced[k].At(first, row + 1);
-            for (std::size_t i = 0; i < mixed.size(); ++i)
-                mixed[i] = upper[i] + down * (lower[i] - upper[i]);
+}
 
-            float* output = outputs[k].At(rect.left, y);
-            for (int i = 0; i < rect.Width(); ++i) {
-                const float* pair = &mixed[columns[i]];
-                output[i] = pair[0] + across[i] * (pair[1] - pair[0]);
-            }
+/// Writes the sector's share of the level into `weights` over `area`; returns the box of the pixels that take some.
+IntRect WeighSector(const SectorTent& tent, const FloatPlane& levelWeights, const FloatPlane& directions,
+                    const IntRect& area, FloatPlane& weights)
+{
+    IntRect box;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const float* level = levelWeights.At(area.left, y);
+        const float* direction = directions.At(area.left, y);
+        float* out = weights.At(area.left, y);
+        for (int x = area.left; x < area.right; ++x, ++level, ++direction) {
+            const float weight = tent.IsSingle() ? *level : tent(*direction) * *level;
+            *out++ = weight;
+            if (weight >= kLeastWeight)
+                Include(box, x, y);
         }
     }
+    return box;
 }
 
-constexpr int kEnlargedRows = 32;
+/// Adds `weight` times `result` to `output` over the result's rectangle, holding each sum to 0..1.
+void Accumulate(const FloatPlane& result, const FloatPlane& weights, FloatPlane& output)
+{
+    const IntRect& box = result.rect;
+    for (int y = box.top; y < box.bottom; ++y) {
+        const float* value = result.At(box.left, y);
+        const float* weight = weights.At(box.left, y);
+        float* sum = output.At(box.left, y);
+        for (int x = box.left; x < box.right; ++x, ++sum)
+            *sum = std::clamp(*sum + *weight++ * *value++, 0.F, 1.F);
+    }
+}
 
-/// A shared reduced picture is made this many rows at a time.
-constexpr int kBandRows = 8;
+/// The spectra of the sources over their whole rectangle, made when a sector first asks for them. A sector whose own
+/// transform would cover most of that rectangle is cheaper to convolve from them: its kernel is transformed once more,
+/// but no source is.
+class SharedSpectra {
+public:
+    explicit SharedSpectra(const FloatPlanes& sources) : m_sources(sources) {}
 
-/// The convolutions of a tile at one reduction of the picture.
-struct Scale {
-    IntRect needed;
-    std::optional<TransformedPlanes> transformed;
-    FloatPlanes scratch;
+    /// Whether convolving from these spectra costs less than transforming the sources over `own` too.
+    bool ServeBetter(const IntRect& own) const
+    {
+        const auto area = [](Vector2<int> size) {
+            return double(FastTransformLength(size.x)) * double(FastTransformLength(size.y));
+        };
+        const auto channels = double(m_sources.size());
+        return (1 + channels) * area(m_sources.front().rect.Size()) < (1 + 2 * channels) * area(own.Size());
+    }
+
+    FFTPlan& Plan()
+    {
+        Make();
+        return *m_plan;
+    }
+
+    const FFTPlan::Spectrum& Of(std::size_t channel)
+    {
+        Make();
+        return m_spectra[channel];
+    }
+
+private:
+    void Make()
+    {
+        if (m_plan)
+            return;
+        m_plan.emplace(m_sources.front().rect.Size());
+        for (const FloatPlane& source : m_sources)
+            m_plan->Forward(source, m_spectra.emplace_back(m_plan->MakeSpectrum()));
+    }
+
+    const FloatPlanes& m_sources;
+    std::optional<FFTPlan> m_plan;
+    std::vector<FFTPlan::Spectrum> m_spectra;
 };
 
 } // namespace
 
-ReducedPictures::ReducedPictures(const IntRect& area, const KernelBank& bank)
+void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, const KernelBank& bank,
+                            const FloatPlane& focusMap, ProgressUpdateSink& progress, const AbortTester& abortTester)
 {
-    // Below this, tiles reduce little more than their own share of the picture, and keeping it all would cost more.
-    constexpr int kLeastSharedFactor = 6;
-    // Covers what rounding adds to a kernel's reach.
-    constexpr int kSpareReach = 4;
-
-    std::map<int, int> reaches;
-    for (int level = 0; level < bank.LevelCount(); ++level) {
-        if (const int factor = bank.Blurs(level) ? bank.Reduction(level) : 1; factor >= kLeastSharedFactor)
-            reaches[factor] = std::max(reaches[factor], bank.LongestReach(level));
-    }
-    for (const auto& [factor, reach] : reaches) {
-        Picture& picture = m_pictures[factor];
-        picture.rect = ReducedBox(area, factor).Expanded(reach + kSpareReach);
-        picture.bands = std::make_unique<std::atomic<int>[]>((picture.rect.Height() - 1) / kBandRows + 1);
-    }
-}
-
-FloatPlanes ReducedPictures::Over(const PlaneLoader& load, const IntRect& rect, int factor)
-{
-    const auto found = m_pictures.find(factor);
-    if (found == m_pictures.end() || !rect.EnclosedBy(found->second.rect))
-        return LoadReduced(load, rect, factor);
-
-    Picture& picture = found->second;
-    std::call_once(picture.allocated, [&] { picture.planes = MakeFloatPlanes(ChannelsOf(load), picture.rect); });
-    const int first = (rect.top - picture.rect.top) / kBandRows;
-    const int last = (rect.bottom - 1 - picture.rect.top) / kBandRows;
-    const auto make = [&](int band) {
-        std::atomic<int>& state = picture.bands[band];
-        int expected = kBandFree;
-        if (!state.compare_exchange_strong(expected, kBandMaking))
-            return;
-        try {
-            const int top = picture.rect.top + band * kBandRows;
-            FloatPlanes rows = ViewsOf(picture.planes, {picture.rect.left, top, picture.rect.right,
-                                                        std::min(top + kBandRows, picture.rect.bottom)});
-            ReduceInto(load, rows, factor);
-        } catch (...) {
-            // Left for another caller to make.
-            state = kBandFree;
-            state.notify_all();
-            throw;
-        }
-        state = kBandMade;
-        state.notify_all();
-    };
-    // Every free band first, then those that others were making; a band given up by its maker is made here.
-    for (int band = first; band <= last; ++band)
-        make(band);
-    for (int band = first; band <= last; ++band) {
-        for (int state = picture.bands[band]; state != kBandMade; state = picture.bands[band]) {
-            if (state == kBandMaking)
-                picture.bands[band].wait(kBandMaking);
-            else
-                make(band);
-        }
-    }
-    return ViewsOf(picture.planes, rect);
-}
-
-void ConvolveLevelsBySector(const PlaneLoader& load, FloatPlanes& outputs, const KernelBank& bank,
-                            const FloatPlane& focusMap, const AbortTester& abortTester, ReducedPictures* reduced)
-{
-    const IntRect tile = outputs.front().rect;
-    const TileLayers layers(tile, focusMap, bank);
-
-    // The layers that blur come first, so a kernel's index is its layer's.
-    std::vector<KernelBank::KernelName> names;
-    for (const BlurLayer& layer : layers.Layers()) {
-        if (bank.Blurs(layer.level))
-            names.push_back({layer.level, layer.sector});
-    }
-    abortTester.ThrowIfAborted();
-    const FloatPlanes kernels = bank.Kernels(names);
-    std::map<int, Scale> scales;
-    scales[1].needed = tile;
-    for (std::size_t i = 0; i < kernels.size(); ++i) {
-        const BlurLayer& layer = layers.Layers()[i];
-        const int factor = bank.Reduction(layer.level);
-        const IntRect sources = SourcesOf(factor == 1 ? layer.box : ReducedBox(layer.box, factor), kernels[i]);
-        IntRect& needed = scales[factor].needed;
-        needed = needed.IsEmpty() ? sources : needed.Union(sources);
-    }
-
-    // Each reduction's spectra go once its last layer is done, so that a tile holds the memory of one reduction at a
-    // time. The picture at its full size is loaded over the whole reach only to be transformed, and goes plane by plane
-    // as it is; the sharp layers take it again over the tile alone.
-    std::map<int, std::size_t> lastLayers;
-    for (std::size_t i = 0; i < kernels.size(); ++i)
-        lastLayers[bank.Reduction(layers.Layers()[i].level)] = i;
     for (FloatPlane& output : outputs)
         output.Fill(0);
+    abortTester.ThrowIfAborted();
 
-    if (!kernels.empty()) {
-        // A layer at full size is convolved a channel at a time into one plane over the tile; an enlarged one into the
-        // channels of a band of rows.
-        FloatPlane fullScratch;
-        FloatPlanes bandScratch;
-        for (std::size_t i = 0; i < kernels.size(); ++i) {
-            const BlurLayer& layer = layers.Layers()[i];
-            const int factor = bank.Reduction(layer.level);
-            Scale& scale = scales[factor];
-            const auto done = [&] {
-                if (lastLayers[factor] == i) {
-                    scale.transformed.reset();
-                    scale.scratch.clear();
-                }
-            };
-            if (!scale.transformed) {
-                if (factor == 1) {
-                    scale.transformed.emplace(load(scale.needed));
-                } else {
-                    scale.transformed.emplace(reduced ? reduced->Over(load, scale.needed, factor)
-                                                      : LoadReduced(load, scale.needed, factor));
-                    scale.scratch = MakeFloatPlanes(outputs.size(), ReducedBox(tile, factor));
-                }
-            }
-            if (factor == 1) {
-                if (fullScratch.rect.IsEmpty())
-                    fullScratch = MakeFloatPlane(tile);
-                FloatPlane result(fullScratch, layer.box);
-                scale.transformed->ConvolveEach(kernels[i], result, abortTester, [&](std::size_t k) {
-                    FloatPlanes output{outputs[k]};
-                    layers.Accumulate(layer, {result}, output);
-                });
-                done();
+    const IntRect outputRect = outputs.front().rect;
+    const FloatPlane directions = Directions(outputRect, bank.Centre());
+    const std::vector<IntRect> levelBoxes = LevelBoxes(bank, focusMap, outputRect.Intersection(focusMap.rect));
+    FloatPlane levelWeights = MakeFloatPlane(outputRect);
+    FloatPlane weights = MakeFloatPlane(outputRect);
+    SharedSpectra shared(sources);
+    ProgressUpdateSink* root = progress.RootSink();
+
+    const int levels = bank.LevelCount();
+    for (int level = 0; level < levels; ++level) {
+        const int sectors = bank.SectorCount(level);
+        abortTester.ThrowIfAborted();
+        const double first = progress.MapProgress(double(level) / levels);
+        const double last = progress.MapProgress(double(level + 1) / levels);
+
+        const IntRect& levelBox = levelBoxes[level];
+        if (!levelBox.IsEmpty())
+            WeighLevel(LevelTent(bank, level), focusMap, levelBox, levelWeights);
+        for (int sector = 0; sector < sectors && !levelBox.IsEmpty(); ++sector) {
+            const IntRect box =
+                WeighSector(SectorTent(bank, level, sector), levelWeights, directions, levelBox, weights);
+            abortTester.ThrowIfAborted();
+            if (box.IsEmpty())
                 continue;
-            }
-            if (bandScratch.empty())
-                bandScratch =
-                    MakeFloatPlanes(outputs.size(), {tile.left, tile.top, tile.right, tile.top + kEnlargedRows});
 
-            // Enlarged a band of rows at a time, into the first rows of the scratch planes.
-            FloatPlanes reduced = ViewsOf(scale.scratch, ReducedBox(layer.box, factor));
-            scale.transformed->Convolve(kernels[i], reduced, abortTester);
-            for (BlurLayer band = layer; band.box.top < layer.box.bottom; band.box.top = band.box.bottom) {
-                band.box.bottom = std::min(band.box.top + kEnlargedRows, layer.box.bottom);
-                FloatPlanes results =
-                    ViewsOf(bandScratch, {band.box.left, tile.top, band.box.right, tile.top + band.box.Height()});
-                for (FloatPlane& result : results)
-                    result.rect.Offset(0, band.box.top - tile.top);
-                Enlarge(reduced, results, factor);
-                layers.Accumulate(band, results, outputs);
+            // The transform covers the box and the reach of the turned kernel, so that nothing wraps into the box.
+            const IntRect transformed = PaddedTransformRect(box, bank.ReachAt(bank.KernelAngle(level, sector)));
+            const bool blurs = bank.Blurs(level);
+            const bool fromShared = blurs && shared.ServeBetter(transformed);
+            std::optional<FFTPlan> ownPlan;
+            if (blurs && !fromShared)
+                ownPlan.emplace(transformed.Size());
+            FFTPlan* plan = fromShared ? &shared.Plan() : ownPlan ? &*ownPlan : nullptr;
+
+            std::optional<FFTPlan::Spectrum> kernel;
+            abortTester.ThrowIfAborted();
+            if (plan)
+                plan->Forward(bank.Kernel(level, sector), kernel.emplace(plan->MakeSpectrum()));
+            abortTester.ThrowIfAborted();
+
+            std::optional<FFTPlan::Spectrum> spectrum;
+            FloatPlane result = MakeFloatPlane(box);
+            for (std::size_t k = 0; k < outputs.size(); ++k) {
+                abortTester.ThrowIfAborted();
+                // Outside the sources the transformed plane holds 0.
+                const FloatPlane source(sources[k], transformed.Intersection(sources[k].rect));
+                if (fromShared) {
+                    plan->BackwardProduct(shared.Of(k), *kernel, result);
+                } else if (plan) {
+                    if (!spectrum)
+                        spectrum.emplace(plan->MakeSpectrum());
+                    plan->Forward(source, *spectrum);
+                    plan->BackwardProduct(*spectrum, *kernel, result);
+                } else {
+                    result.Fill(0);
+                    result.CopyFrom(source, source.rect.Intersection(box));
+                }
+                Accumulate(result, weights, outputs[k]);
             }
-            done();
+
+            abortTester.ThrowIfAborted();
+            if (root)
+                root->SetProgress(first + double(sector + 1) / sectors * (last - first));
         }
-    }
-    const std::span<const BlurLayer> sharpLayers = std::span(layers.Layers()).subspan(kernels.size());
-    if (!sharpLayers.empty()) {
-        const FloatPlanes sources = load(tile);
-        for (const BlurLayer& sharpLayer : sharpLayers)
-            layers.Accumulate(sharpLayer, sources, outputs);
     }
 }
