@@ -29,6 +29,11 @@ float KernelBank::SectorDirection(int level, int sector) const
     return float(sector) * width + width / 2;
 }
 
+Vector2<int> KernelBank::ReachAt(int level, float angle) const
+{
+    return m_kernel.BoundingSize(m_levels[level], SqueezeAmountAt(m_levels[level]), angle);
+}
+
 FloatPlane KernelBank::Kernel(int level, int sector) const
 {
     Slot& slot = SlotOf(level, sector);

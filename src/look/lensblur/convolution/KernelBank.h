@@ -33,8 +33,8 @@ public:
 
     Vector2<float> Centre() const { return m_centre; }
 
-    /// How far any kernel of the bank reaches when it is turned by `angle` radians, sideways and up and down.
-    Vector2<int> ReachAt(float angle) const { return m_kernel.BoundingSize(0, 1, angle); }
+    /// How far the kernels of a level reach when they are turned by `angle` radians, sideways and up and down.
+    Vector2<int> ReachAt(int level, float angle) const;
 
     /// The kernel of one sector of a level, about pixel (0, 0).
     FloatPlane Kernel(int level, int sector) const;

@@ -1,5 +1,35 @@
 #include "look/lensblur/convolution/LayeredConvolution.h"
 
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "look/lensblur/convolution/LayeredConvolution.cpp"
+#include <hwy/foreach_target.h>
+
+#include "look/operations/simd/Simd-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace HWY_NAMESPACE {
+namespace {
+
+/// Adds `weight` times `result` to `output` over the result's rectangle, holding each sum to 0..1. Where the weight is
+/// 0 the sum stays as it is, so those pixels are not touched.
+void Accumulate(const FloatPlane& result, const FloatPlane& weights, FloatPlane& output)
+{
+    for (const Run run : Runs(result.rect)) {
+        const Floats weight = LoadChannel(weights, run);
+        if (AllTrue(kFloatTag, weight == Zero(kFloatTag)))
+            continue;
+        StoreChannel(Clamp01(LoadChannel(output, run) + weight * LoadChannel(result, run)), output, run);
+    }
+}
+
+} // namespace
+} // namespace HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+HWY_EXPORT(Accumulate);
+
 #include "look/lensblur/convolution/FFTPlan.h"
 
 #include <optional>
@@ -51,16 +81,14 @@ private:
     Vector2<float> m_fall;
 };
 
-/// The share of one sector in each direction: a tent over the sector and the halves of its neighbours, or everything
-/// when the level has a single sector. Directions are taken modulo a half turn.
+/// The share of one sector of several in each direction: a tent over the sector and the halves of its neighbours.
+/// Directions are taken modulo a half turn.
 class SectorTent {
 public:
     SectorTent(const KernelBank& bank, int level, int sector)
-        : m_single(bank.SectorCount(level) == 1), m_width(static_cast<float>(3.141592654 / bank.SectorCount(level))),
+        : m_width(static_cast<float>(3.141592654 / bank.SectorCount(level))),
           m_start(bank.SectorDirection(level, sector) - m_width)
     {}
-
-    bool IsSingle() const { return m_single; }
 
     float operator()(float direction) const
     {
@@ -77,23 +105,20 @@ public:
     }
 
 private:
-    bool m_single;
     float m_width;
     float m_start;
 };
 
-/// Grows `box` to take in pixel (x, y).
-void Include(IntRect& box, int x, int y)
+/// `IntRect::Union` in a form that is cheap enough for every pixel.
+void Include(IntRect& box, const IntRect& part)
 {
-    if (box.IsEmpty()) {
-        box = {x, y, x + 1, y + 1};
-        return;
-    }
-    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+    box = box.IsEmpty() ? part
+                        : IntRect(std::min(box.left, part.left), std::min(box.top, part.top),
+                                  std::max(box.right, part.right), std::max(box.bottom, part.bottom));
 }
 
 /// The box of the pixels of `area` that take any of each level. A pixel takes from the levels about its focus: from
-/// the last below it to the first above it, both included.
+/// the last below it to the first above it, both included. Runs of equal focus are taken together.
 std::vector<IntRect> LevelBoxes(const KernelBank& bank, const FloatPlane& focusMap, const IntRect& area)
 {
     std::vector<float> levels(bank.LevelCount());
@@ -106,60 +131,54 @@ std::vector<IntRect> LevelBoxes(const KernelBank& bank, const FloatPlane& focusM
     const int last = int(levels.size()) - 1;
     for (int y = area.top; y < area.bottom; ++y) {
         const float* focus = focusMap.At(area.left, y);
-        for (int x = area.left; x < area.right; ++x) {
-            const float f = *focus++;
+        for (int x = 0, end = 0; x < area.Width(); x = end) {
+            for (end = x + 1; end < area.Width() && focus[end] == focus[x];)
+                ++end;
+            const float f = focus[x];
             const int below = std::max(0, int(std::ranges::lower_bound(levels, f) - levels.begin()) - 1);
             const int above = std::min(last, int(std::ranges::upper_bound(levels, f) - levels.begin()));
             for (int level = below; level <= above; ++level) {
                 if (tents[level](f) != 0)
-                    Include(boxes[level], x, y);
+                    Include(boxes[level], {area.left + x, y, area.left + end, y + 1});
             }
         }
     }
     return boxes;
 }
 
-/// Writes the level's share into `levelWeights` over `box`.
-void WeighLevel(const LevelTent& tent, const FloatPlane& focusMap, const IntRect& box, FloatPlane& levelWeights)
+/// Writes the level's share into `levelWeights` over `box`; returns the box of the pixels that take at least the
+/// least weight.
+IntRect WeighLevel(const LevelTent& tent, const FloatPlane& focusMap, const IntRect& box, FloatPlane& levelWeights)
 {
+    IntRect weighty;
     for (int y = box.top; y < box.bottom; ++y) {
         const float* focus = focusMap.At(box.left, y);
         float* weights = levelWeights.At(box.left, y);
-        for (int x = box.left; x < box.right; ++x)
-            *weights++ = tent(*focus++);
+        for (int i = 0; i < box.Width(); ++i) {
+            weights[i] = tent(focus[i]);
+            if (weights[i] >= kLeastWeight)
+                Include(weighty, {box.left + i, y, box.left + i + 1, y + 1});
+        }
     }
+    return weighty;
 }
 
-/// Writes the sector's share of the level into `weights` over `area`; returns the box of the pixels that take some.
+/// Writes the sector's share of the level into `weights` over `area`; returns the box of the pixels that take at least
+/// the least weight.
 IntRect WeighSector(const SectorTent& tent, const FloatPlane& levelWeights, const FloatPlane& directions,
                     const IntRect& area, FloatPlane& weights)
 {
     IntRect box;
     for (int y = area.top; y < area.bottom; ++y) {
         const float* level = levelWeights.At(area.left, y);
-        const float* direction = directions.At(area.left, y);
         float* out = weights.At(area.left, y);
-        for (int x = area.left; x < area.right; ++x, ++level, ++direction) {
-            const float weight = tent.IsSingle() ? *level : tent(*direction) * *level;
-            *out++ = weight;
-            if (weight >= kLeastWeight)
-                Include(box, x, y);
+        for (int i = 0; i < area.Width(); ++i) {
+            out[i] = tent(*directions.At(area.left + i, y)) * level[i];
+            if (out[i] >= kLeastWeight)
+                Include(box, {area.left + i, y, area.left + i + 1, y + 1});
         }
     }
     return box;
-}
-
-/// Adds `weight` times `result` to `output` over the result's rectangle, holding each sum to 0..1.
-void Accumulate(const FloatPlane& result, const FloatPlane& weights, FloatPlane& output)
-{
-    const IntRect& box = result.rect;
-    for (int y = box.top; y < box.bottom; ++y) {
-        const float* value = result.At(box.left, y);
-        const float* weight = weights.At(box.left, y);
-        float* sum = output.At(box.left, y);
-        for (int x = box.left; x < box.right; ++x, ++sum)
-            *sum = std::clamp(*sum + *weight++ * *value++, 0.F, 1.F);
-    }
 }
 
 /// The spectra of the sources over their whole rectangle, made when a sector first asks for them. A sector whose own
@@ -216,7 +235,8 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, co
     abortTester.ThrowIfAborted();
 
     const IntRect outputRect = outputs.front().rect;
-    const FloatPlane directions = Directions(outputRect, bank.Centre());
+    // Directions matter only to levels of several sectors, which the first level has if any has.
+    const FloatPlane directions = bank.SectorCount(0) > 1 ? Directions(outputRect, bank.Centre()) : FloatPlane();
     const std::vector<IntRect> levelBoxes = LevelBoxes(bank, focusMap, outputRect.Intersection(focusMap.rect));
     FloatPlane levelWeights = MakeFloatPlane(outputRect);
     FloatPlane weights = MakeFloatPlane(outputRect);
@@ -231,17 +251,20 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, co
         const double last = progress.MapProgress(double(level + 1) / levels);
 
         const IntRect& levelBox = levelBoxes[level];
-        if (!levelBox.IsEmpty())
-            WeighLevel(LevelTent(bank, level), focusMap, levelBox, levelWeights);
+        const IntRect weightyBox =
+            levelBox.IsEmpty() ? IntRect() : WeighLevel(LevelTent(bank, level), focusMap, levelBox, levelWeights);
         for (int sector = 0; sector < sectors && !levelBox.IsEmpty(); ++sector) {
-            const IntRect box =
-                WeighSector(SectorTent(bank, level, sector), levelWeights, directions, levelBox, weights);
+            // A single sector takes the level's weights as they are.
+            const IntRect box = sectors == 1 ? weightyBox
+                                             : WeighSector(SectorTent(bank, level, sector), levelWeights, directions,
+                                                           levelBox, weights);
+            const FloatPlane& boxWeights = sectors == 1 ? levelWeights : weights;
             abortTester.ThrowIfAborted();
             if (box.IsEmpty())
                 continue;
 
             // The transform covers the box and the reach of the turned kernel, so that nothing wraps into the box.
-            const IntRect transformed = PaddedTransformRect(box, bank.ReachAt(bank.KernelAngle(level, sector)));
+            const IntRect transformed = PaddedTransformRect(box, bank.ReachAt(level, bank.KernelAngle(level, sector)));
             const bool blurs = bank.Blurs(level);
             const bool fromShared = blurs && shared.ServeBetter(transformed);
             std::optional<FFTPlan> ownPlan;
@@ -272,7 +295,7 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, co
                     result.Fill(0);
                     result.CopyFrom(source, source.rect.Intersection(box));
                 }
-                Accumulate(result, weights, outputs[k]);
+                HWY_DYNAMIC_DISPATCH(Accumulate)(result, boxWeights, outputs[k]);
             }
 
             abortTester.ThrowIfAborted();
@@ -281,3 +304,5 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, co
         }
     }
 }
+
+#endif
