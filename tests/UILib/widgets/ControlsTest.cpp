@@ -157,12 +157,22 @@ struct GreySelector : BaseImageSelector {
     GreySelector() : BaseImageSelector(kKey, {}, {}, {60, 60}, nullptr) {}
     QStringList GetImageNames() const override { return {"-1", "0.5", "2"}; }
     QString DisplayName(const QString& name) const override { return name; }
+    QString ShortName(const QString& name) const override { return name; }
+    bool GetBoolOption() const override { return false; }
+    std::shared_ptr<OVImageBuffer> GetSharedResource() const override { return nullptr; }
+    QString FolderName() const override { return {}; }
     std::shared_ptr<OVImageBuffer> ImageForName(const QString& name) const override
     {
         auto image = std::make_shared<OVImageBuffer>(PixelOrganization::Data(), IntRect(3, 3, 4, 4), 4);
         *image->At<float>(3, 3) = name.toFloat();
         return image;
     }
+};
+
+/// One that lists its names in the other way a subclass may.
+struct ListingSelector : GreySelector {
+    QStringList GetImageNames() const override { return {}; }
+    QStringList GetImageList() const override { return {"1", "0"}; }
 };
 
 } // namespace
@@ -185,6 +195,25 @@ TEST_F(ControlTest, TheImageSelectorStepsWithoutWrapping)
     EXPECT_EQ(selector->GetCurrentImage(), "2");
 }
 
+TEST_F(ControlTest, TheImageSelectorShowsAPlaceholderAndTakesNamesFromItsListOrItsSignal)
+{
+    auto* selector = Show(new ListingSelector);
+    const QIcon placeholder = selector->findChild<QPushButton*>()->icon();
+    ASSERT_FALSE(placeholder.isNull());
+    EXPECT_EQ(placeholder.availableSizes(), QList<QSize>{QSize(60, 60)});
+    EXPECT_EQ(placeholder.pixmap(60).toImage().pixelColor(30, 30).alpha(), 0);
+
+    selector->MoveToNext();
+    EXPECT_EQ(selector->GetCurrentImage(), "1");
+    emit selector->ImageSelected("0");
+    emit selector->ImageSelected("0.5");
+    EXPECT_EQ(selector->GetCurrentImage(), "0");
+    EXPECT_EQ(Reports(), "0,undo");
+
+    selector->SelectionChangedOnList(nullptr);
+    EXPECT_EQ(Reports(), "");
+}
+
 TEST_F(ControlTest, PickingAnotherImageInTheGridClosesIt)
 {
     auto* selector = Show(new GreySelector);
@@ -193,6 +222,7 @@ TEST_F(ControlTest, PickingAnotherImageInTheGridClosesIt)
     InNextDialog([](QWidget& dialog) {
         auto* list = dialog.findChild<QListWidget*>();
         EXPECT_EQ(list->minimumSize(), QSize(267, 368));
+        EXPECT_EQ(list->movement(), QListView::Snap);
         for (const int row : {1, 2}) {
             EXPECT_TRUE(dialog.isVisible());
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());

@@ -30,7 +30,11 @@ BaseImageSelector::BaseImageSelector(FourCC key, const QString& label, const QSt
     m_imageButton->setFixedSize(iconSize + kButtonPadding);
     m_imageButton->setIconSize(iconSize);
     m_imageButton->setFocusPolicy(Qt::NoFocus);
+    QPixmap placeholder(iconSize);
+    placeholder.fill(Qt::transparent);
+    m_imageButton->setIcon(placeholder);
     connect(m_imageButton, &QPushButton::clicked, this, &BaseImageSelector::ShowAll);
+    connect(this, &BaseImageSelector::ImageSelected, this, [this](const QString& name) { SelectImage(name); });
 
     m_refreshTimer.setInterval(kRefreshDelayMs);
     connect(&m_refreshTimer, &QTimer::timeout, this, &BaseImageSelector::RefreshImage);
@@ -56,6 +60,8 @@ BaseImageSelector::BaseImageSelector(FourCC key, const QString& label, const QSt
         row->addStretch();
 }
 
+BaseImageSelector::~BaseImageSelector() = default;
+
 QToolButton* BaseImageSelector::MakeStepButton(const QString& text, int step)
 {
     auto* button = new QToolButton;
@@ -69,7 +75,7 @@ QToolButton* BaseImageSelector::MakeStepButton(const QString& text, int step)
 void BaseImageSelector::SelectImage(const QString& name, bool emitUndo)
 {
     const bool isNew = name != m_current;
-    const QStringList names = GetImageNames();
+    const QStringList names = GetImageList();
     const QString chosen = name.isEmpty() ? names.value(0) : name;
     if (!names.contains(chosen))
         return;
@@ -95,7 +101,7 @@ void BaseImageSelector::SelectImage(const QString& name, bool emitUndo)
 
 void BaseImageSelector::MoveBy(int step)
 {
-    const QStringList names = GetImageNames();
+    const QStringList names = GetImageList();
     const int index = names.indexOf(m_current);
     if (m_current.isEmpty())
         SelectImage({});
@@ -128,21 +134,17 @@ void BaseImageSelector::RefreshImage()
 
 void BaseImageSelector::ShowAll()
 {
-    QDialog dialog(this, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dialog.setWindowTitle(tr("Select Aperture Shape"));
-
     const QSize cell = m_iconSize + kGridPadding;
     auto* list = new QListWidget;
     list->setObjectName("BaseImageSelector");
     list->setViewMode(QListView::IconMode);
     list->setResizeMode(QListView::Adjust);
-    list->setMovement(QListView::Static);
+    list->setMovement(QListView::Snap);
     list->setGridSize(cell);
     list->setIconSize(m_iconSize);
     list->setMinimumSize(int(cell.width() * kGridColumns), int(cell.height() * kGridRows));
-    (new QHBoxLayout(&dialog))->addWidget(list);
 
-    for (const QString& name : GetImageNames()) {
+    for (const QString& name : GetImageList()) {
         auto* item = new QListWidgetItem(IconForName(name), {}, list);
         item->setData(Qt::UserRole, name);
         item->setToolTip(DisplayName(name));
@@ -151,12 +153,23 @@ void BaseImageSelector::ShowAll()
     }
     list->scrollToItem(list->currentItem());
 
-    // The selection, not the current item: a list without one makes its first item current when it gets the focus.
-    connect(list, &QListWidget::itemSelectionChanged, &dialog, [&] {
-        if (const QListWidgetItem* item = list->selectedItems().value(0)) {
-            SelectImage(item->data(Qt::UserRole).toString());
-            dialog.accept();
-        }
-    });
-    dialog.exec();
+    m_grid = std::make_unique<QDialog>(this, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                 Qt::WindowCloseButtonHint);
+    m_grid->setWindowTitle(tr("Select Aperture Shape"));
+    (new QHBoxLayout(m_grid.get()))->addWidget(list);
+
+    // The selection, not the current item: a list without a current item makes its first one current when it gets the
+    // focus, which would choose it unasked.
+    connect(list, &QListWidget::itemSelectionChanged, this,
+            [this, list] { SelectionChangedOnList(list->selectedItems().value(0)); });
+    m_grid->exec();
+}
+
+void BaseImageSelector::SelectionChangedOnList(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    SelectImage(item->data(Qt::UserRole).toString());
+    if (m_grid)
+        m_grid->accept();
 }

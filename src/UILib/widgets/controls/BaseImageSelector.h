@@ -7,7 +7,9 @@
 #include <memory>
 
 class OVImageBuffer;
+class QDialog;
 class QLabel;
+class QListWidgetItem;
 class QPushButton;
 class QToolButton;
 
@@ -19,12 +21,23 @@ class BaseImageSelector : public SingleKeyControl {
 public:
     /// `label` may be empty. `extra`, if any, is placed to the right of the picture.
     BaseImageSelector(FourCC key, const QString& label, const QString& toolTip, QSize iconSize, QWidget* extra);
+    ~BaseImageSelector() override;
 
-    /// The names to choose from, in the order in which they are shown.
-    virtual QStringList GetImageNames() const = 0;
     /// One channel of floats, 0..1, drawn in white within the icon size.
     virtual std::shared_ptr<OVImageBuffer> ImageForName(const QString& name) const = 0;
+    /// A short form of the name, for a subclass's own use.
+    virtual QString ShortName(const QString& name) const = 0;
+    /// A switch of the subclass's own.
+    virtual bool GetBoolOption() const = 0;
+    /// A picture that the subclass shares among its names, if it has one.
+    virtual std::shared_ptr<OVImageBuffer> GetSharedResource() const = 0;
+    /// The name of the collection that the names come from.
+    virtual QString FolderName() const = 0;
     virtual QString DisplayName(const QString& name) const = 0;
+
+    /// The names to choose from, in the order in which they are shown: those of `GetImageNames`.
+    virtual QStringList GetImageList() const { return GetImageNames(); }
+    virtual QStringList GetImageNames() const { return {}; }
 
     QString GetCurrentImage() const { return m_current; }
     QSize IconSize() const { return m_iconSize; }
@@ -38,6 +51,13 @@ public:
     /// Runs the grid dialog.
     void ShowAll();
     void RefreshImage();
+
+    /// Chooses the name of an item of the grid, and closes it.
+    void SelectionChangedOnList(QListWidgetItem* item);
+
+signals:
+    /// Selects the name, as `SelectImage` does.
+    void ImageSelected(const QString& name);
 
 protected:
     void ShowValue(const QVariant& value) override { SelectImage(value.toString(), false); }
@@ -54,4 +74,5 @@ private:
     QToolButton* m_previousButton;
     QToolButton* m_nextButton;
     QTimer m_refreshTimer;
+    std::unique_ptr<QDialog> m_grid; ///< The last grid shown; each shows a new one.
 };

@@ -20,7 +20,13 @@ constexpr const char* kDisplayNames[] = {
 
 QStringList KernelControl::GetImageNames() const
 {
-    return BuiltInApertureNames();
+    return BuiltInApertureNames() + BaseImageSelector::GetImageNames();
+}
+
+QString KernelControl::ShortName(const QString& name) const
+{
+    const QStringList parts = name.split('&');
+    return parts.size() == 2 ? parts[1] : QString();
 }
 
 std::shared_ptr<OVImageBuffer> KernelControl::ImageForName(const QString& name) const

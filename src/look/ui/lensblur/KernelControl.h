@@ -9,10 +9,17 @@ class KernelControl final : public BaseImageSelector {
 public:
     using BaseImageSelector::BaseImageSelector;
 
-    QStringList GetImageNames() const override;
-
     /// The bare shape, whatever the other aperture controls say; null for a name that is not built in.
     std::shared_ptr<OVImageBuffer> ImageForName(const QString& name) const override;
 
+    /// The part after "&", for a name of two parts; otherwise empty.
+    QString ShortName(const QString& name) const override;
+
+    bool GetBoolOption() const override { return true; }
+    std::shared_ptr<OVImageBuffer> GetSharedResource() const override { return nullptr; }
+    QString FolderName() const override { return "Kernel Shapes"; }
     QString DisplayName(const QString& name) const override;
+
+    /// The built-in shapes, in the order of `BuiltInApertureNames`.
+    QStringList GetImageNames() const override;
 };

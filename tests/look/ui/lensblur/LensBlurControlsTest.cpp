@@ -1,4 +1,5 @@
 #include "look/filter/LookKeys.h"
+#include "look/lensblur/aperture/ApertureKernel.h"
 #include "look/ui/lensblur/InPreviewRegionsControl.h"
 #include "look/ui/lensblur/KernelControl.h"
 #include "ovlib/image/Image.h"
@@ -220,6 +221,21 @@ TEST_F(AperturePicker, DrawsAndNamesTheShapes)
     EXPECT_GT(image(55, 30), 0.5);
     EXPECT_EQ(image(5, 30), 0);
     EXPECT_EQ(picker.ImageForName("Internal&12 Blades"), nullptr);
+}
+
+TEST_F(AperturePicker, AnswersForItsShapes)
+{
+    const KernelControl picker(Key::ApertureShape, {}, {}, {60, 60}, nullptr);
+    EXPECT_EQ(picker.GetImageNames(), BuiltInApertureNames());
+    EXPECT_EQ(picker.GetImageList(), BuiltInApertureNames());
+    for (const auto& [name, shortName] :
+         {std::pair("Internal&Heart", "Heart"), {"Heart", ""}, {"a&b&c", ""}, {"&", ""}, {"Internal&", ""}})
+        EXPECT_EQ(picker.ShortName(name), shortName) << name;
+    EXPECT_TRUE(picker.GetBoolOption());
+    EXPECT_EQ(picker.GetSharedResource(), nullptr);
+    EXPECT_EQ(picker.FolderName(), "Kernel Shapes");
+    EXPECT_EQ(picker.DisplayName("Internal&Heart"), "Heart");
+    EXPECT_EQ(picker.DisplayName("Oval"), "Oval");
 }
 
 } // namespace
