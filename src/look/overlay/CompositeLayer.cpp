@@ -113,15 +113,16 @@ RowPlacer PlacerFor(const OVImageBuffer& texture, const OVImageBuffer& tile)
 
 } // namespace
 
-void TextureLayer::Composite(const SingleLayer& layer, const IntRect& imageRect, OVImageBuffer& tile, float opacity,
-                             const TextureProtection& protection)
+void TextureLayer::Composite(const SingleLayer& layer, const IntRect& imageRect, OVImageBuffer& tile,
+                             ProgressUpdateSink& progress, float opacity, float protect, float centreX, float centreY)
 {
     const auto mode = static_cast<std::size_t>(EffectiveBlendMode(layer));
+    progress.SetProgress(0);
     const RowPlacer placeRow = PlacerFor(*layer.texture, tile);
     if (mode >= kRowBlenders.size() || !placeRow)
         return;
 
-    const TexturePlacement placement(layer, imageRect, protection);
+    const TexturePlacement placement(layer, imageRect, {protect, {centreX, centreY}});
     std::vector<std::ptrdiff_t> columnOffsets(tile.Width());
     for (int x = 0; x < tile.Width(); ++x)
         columnOffsets[x] = placement.ColumnOffset(tile.rect.left + x);
@@ -134,4 +135,6 @@ void TextureLayer::Composite(const SingleLayer& layer, const IntRect& imageRect,
         if (placeRow(*layer.texture, placement.RowOffset(y), columnOffsets, factors, opacity * layer.opacity, row))
             kRowBlenders[mode](row, tile.Row<float>(y));
     }
+    for (const double done : {0.3, 0.6, 1.0})
+        progress.SetProgress(done);
 }

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "look/overlay/TexturePlacement.h"
+#include "ovlib/system/Progress.h"
 
 namespace TextureLayer {
 
 /// Blends the layer's loaded texture into `tile`, a float part of the picture `imageRect`, at `opacity` times the
-/// layer's own. Nothing is clamped, and the tile keeps its alpha. An unknown blend mode, or a texture that is not grey
-/// or RGB of 8 or 16 bits, changes nothing. Several threads may composite one layer at once.
-void Composite(const SingleLayer& layer, const IntRect& imageRect, OVImageBuffer& tile, float opacity,
-               const TextureProtection& protection);
+/// layer's own, and kept off the point (`centreX`, `centreY`), in shares of the picture's sides, by `protect`, 0..1.
+/// Nothing is clamped, and the tile keeps its alpha. An unknown blend mode, or a texture that is not grey or RGB of 8
+/// or 16 bits, changes nothing. Several threads may composite one layer at once.
+///
+/// Reports 0 once it knows the blend mode, then 0.3 for the protection, 0.6 for the texture's colours and 1 for the
+/// blend, which are done together, row by row.
+void Composite(const SingleLayer& layer, const IntRect& imageRect, OVImageBuffer& tile, ProgressUpdateSink& progress,
+               float opacity, float protect, float centreX, float centreY);
 
 } // namespace TextureLayer

@@ -1,7 +1,5 @@
 #include "look/overlay/SingleLayer.h"
 
-#include <QStringList>
-
 #include <array>
 
 namespace {
@@ -26,10 +24,24 @@ enum Field {
 
 } // namespace
 
-void TextureLayer::FromString(SingleLayer& layer, const QString& text)
+void TextureLayer::Reset(SingleLayer& layer)
 {
-    const QStringList fields = text.split(kSeparator);
-    if (fields.size() <= ReservedValue2)
+    layer = SingleLayer();
+}
+
+void TextureLayer::AppendFields(const SingleLayer& layer, QStringList& fields)
+{
+    const auto whole = [](auto value) { return QString::number(static_cast<int>(value)); };
+    const auto real = [](float value) { return QString::number(value); };
+    fields << layer.fileName << whole(layer.blendMode) << whole(layer.autoRotateMode) << real(layer.opacity)
+           << whole(layer.enabled) << whole(layer.skipScaling) << whole(layer.reservedFlag)
+           << real(layer.reservedValue1) << real(layer.reservedValue2) << whole(layer.invert)
+           << whole(layer.flipHorizontal) << whole(layer.flipVertical) << real(layer.zoom);
+}
+
+void TextureLayer::ParseFields(SingleLayer& layer, QStringList& fields, int count)
+{
+    if (fields.size() < count || count <= ReservedValue2)
         return;
     const auto isSet = [&](Field field) { return fields[field].toInt() != 0; };
 
@@ -43,11 +55,18 @@ void TextureLayer::FromString(SingleLayer& layer, const QString& text)
     layer.reservedValue1 = fields[ReservedValue1].toFloat();
     layer.reservedValue2 = fields[ReservedValue2].toFloat();
 
-    const bool complete = fields.size() >= FieldCount;
+    const bool complete = count >= FieldCount;
     layer.invert = complete && isSet(Invert);
     layer.flipHorizontal = complete && isSet(FlipHorizontal);
     layer.flipVertical = complete && isSet(FlipVertical);
     layer.zoom = complete ? fields[Zoom].toFloat() : 1;
+    fields.erase(fields.begin(), fields.begin() + count);
+}
+
+void TextureLayer::FromString(SingleLayer& layer, const QString& text)
+{
+    QStringList fields = text.split(kSeparator);
+    ParseFields(layer, fields, int(fields.size()));
 }
 
 SingleLayer TextureLayer::Parse(const QString& text)
@@ -59,29 +78,17 @@ SingleLayer TextureLayer::Parse(const QString& text)
 
 QString TextureLayer::ToString(const SingleLayer& layer)
 {
-    const auto whole = [](auto value) { return QString::number(static_cast<int>(value)); };
-    const auto real = [](float value) { return QString::number(value); };
-    const QStringList fields{layer.fileName,
-                             whole(layer.blendMode),
-                             whole(layer.autoRotateMode),
-                             real(layer.opacity),
-                             whole(layer.enabled),
-                             whole(layer.skipScaling),
-                             whole(layer.reservedFlag),
-                             real(layer.reservedValue1),
-                             real(layer.reservedValue2),
-                             whole(layer.invert),
-                             whole(layer.flipHorizontal),
-                             whole(layer.flipVertical),
-                             real(layer.zoom)};
+    QStringList fields;
+    AppendFields(layer, fields);
     return fields.join(kSeparator);
 }
 
 void TextureLayer::SetFileName(SingleLayer& layer, const QString& name)
 {
-    if (name != layer.fileName)
-        layer.texture.reset();
-    layer.fileName = name;
+    if (name != layer.fileName) {
+        layer.fileName = name;
+        layer.textureLoaded = false;
+    }
 }
 
 BlendMode TextureLayer::EffectiveBlendMode(const SingleLayer& layer)

@@ -2,7 +2,7 @@
 
 #include "ovlib/image/OVImageBuffer.h"
 
-#include <QString>
+#include <QStringList>
 
 /// How a texture is combined with the picture. The numbers are stored; a stored text may hold any other.
 enum class BlendMode : int {
@@ -39,7 +39,9 @@ struct SingleLayer {
     float reservedValue1 = 0;
     float reservedValue2 = 0;
 
-    /// The pixels of `fileName`, once a render has loaded them; not part of the text.
+    // Not part of the text.
+    bool textureLoaded = false; ///< `texture` holds the pixels of the present `fileName`.
+    /// The pixels of `fileName`, once a render has loaded them. Naming another file leaves them until the next load.
     std::shared_ptr<const OVImageBuffer> texture;
 };
 
@@ -48,7 +50,18 @@ namespace TextureLayer {
 /// Stands between the fields of the text. Nothing escapes it, so no file name may contain it.
 inline constexpr char kSeparator[] = "*^*";
 
-/// Reads `text` over the layer. A text of fewer than nine fields changes nothing; a malformed number reads as 0.
+/// Sets every field to its default: no file, and no texture.
+void Reset(SingleLayer& layer);
+
+/// Appends the thirteen fields of the text, in order.
+void AppendFields(const SingleLayer& layer, QStringList& fields);
+
+/// Reads the layer from the first `count` of `fields` and removes them, so that several layers can be read from one
+/// list in turn. Fewer than nine fields, or fewer in the list than `count`, change nothing; a malformed number reads
+/// as 0.
+void ParseFields(SingleLayer& layer, QStringList& fields, int count);
+
+/// Reads `text` over the layer, by all its fields.
 void FromString(SingleLayer& layer, const QString& text);
 
 /// A new layer, read from `text`.
@@ -57,7 +70,7 @@ SingleLayer Parse(const QString& text);
 /// All thirteen fields.
 QString ToString(const SingleLayer& layer);
 
-/// Naming another file drops the loaded texture.
+/// Naming another file marks the texture as not loaded.
 void SetFileName(SingleLayer& layer, const QString& name);
 
 /// The layer's blend mode, or its counterpart when the layer is inverted.

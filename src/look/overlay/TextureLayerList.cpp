@@ -12,69 +12,90 @@ namespace {
 /// Twice what the panel offers. Beyond it the placement enlarges, so that a stored zoom cannot claim all memory.
 constexpr float kLargestLoadedZoom = 4;
 
-bool CanZoom(const IntRect& imageRect, double zoom)
+/// Whether a layer can be placed at all: a zoom that gives no picture, or one too large to count in pixels, cannot,
+/// nor can an opacity that is not a number.
+bool CanPlace(const SingleLayer& layer, const IntRect& imageRect)
 {
-    const double longestSide = std::max(imageRect.Width(), imageRect.Height()) * zoom;
-    return longestSide < std::numeric_limits<int>::max() && !imageRect.ScaledWithRounding(zoom).IsEmpty();
+    const double longestSide = std::max(imageRect.Width(), imageRect.Height()) * double(layer.zoom);
+    return std::isfinite(layer.opacity) && std::isfinite(layer.zoom) && layer.zoom > 0 &&
+           longestSide < std::numeric_limits<int>::max() && !imageRect.ScaledWithRounding(layer.zoom).IsEmpty();
+}
+
+void Load(SingleLayer& layer, const IntRect& imageRect, const MediaParams& params, int threads)
+{
+    const IntRect zoomed = imageRect.ScaledWithRounding(std::min(layer.zoom, kLargestLoadedZoom));
+    const std::shared_ptr<OVImageBuffer> texture =
+        LoadTexture(layer.fileName, {zoomed.Width(), zoomed.Height()}, params, threads);
+    layer.textureLoaded = layer.enabled = texture != nullptr;
+    if (texture)
+        layer.texture = texture;
 }
 
 } // namespace
 
-TextureLayerList TextureLayerList::Effects(const MediaParams& params)
+void TextureLayerList::Clear()
 {
-    TextureLayerList list;
-    list.AddIfEnabled(params, Key::LightLeakLayer);
-    list.AddIfEnabled(params, Key::TexturesLayer);
-    list.m_opacity = float(GetParamInt(params, Key::TextureOpacity)) / 100;
-    list.m_protection = {float(GetParamInt(params, Key::ProtectCenter)) / 100,
-                         ParsePointText(GetParamText(params, Key::TextureCenter))};
-    return list;
+    m_currentIndex = -1;
+    while (!m_layers.empty())
+        m_layers.pop_back();
 }
 
-TextureLayerList TextureLayerList::Border(const MediaParams& params)
+void TextureLayerList::AddDefaultLayer()
 {
-    TextureLayerList list;
-    list.AddIfEnabled(params, Key::BorderLayer);
-    return list;
+    auto layer = std::make_shared<SingleLayer>();
+    TextureLayer::Reset(*layer);
+    m_layers.push_back(std::move(layer));
+    m_currentIndex = Count() - 1;
 }
 
-void TextureLayerList::AddIfEnabled(const MediaParams& params, FourCC key)
+void TextureLayerList::LoadTextures(const IntRect& imageRect, const MediaParams& params, int threads)
 {
-    SingleLayer layer;
-    TextureLayer::FromString(layer, GetParamText(params, key));
-    if (!std::isfinite(layer.zoom) || layer.zoom <= 0)
-        layer.zoom = 1;
-    if (GetParamBool(params, Key::EnableTexture) && layer.enabled && !layer.fileName.isEmpty() &&
-        std::isfinite(layer.opacity))
-        m_layers.push_back(std::move(layer));
+    LoadTextures({this}, imageRect, params, threads);
 }
 
 void TextureLayerList::LoadTextures(std::initializer_list<TextureLayerList*> lists, const IntRect& imageRect,
                                     const MediaParams& params, int threads)
 {
-    const auto load = [&](SingleLayer& layer) {
-        const IntRect zoomed = imageRect.ScaledWithRounding(std::min(layer.zoom, kLargestLoadedZoom));
-        layer.texture = LoadTexture(layer.fileName, {zoomed.Width(), zoomed.Height()}, params, threads);
-    };
-
     // Side by side, because decoding a file keeps only one core busy.
     std::vector<std::future<void>> loads;
     for (TextureLayerList* list : lists) {
-        for (SingleLayer& layer : list->m_layers) {
-            if (CanZoom(imageRect, layer.zoom))
-                loads.push_back(
-                    std::async(threads > 1 ? std::launch::async : std::launch::deferred, load, std::ref(layer)));
+        for (const LayerPtr& layer : std::vector(list->m_layers)) {
+            if (!layer->enabled || layer->textureLoaded)
+                continue;
+            if (!CanPlace(*layer, imageRect)) {
+                layer->enabled = false;
+                continue;
+            }
+            loads.push_back(std::async(threads > 1 ? std::launch::async : std::launch::deferred, Load, std::ref(*layer),
+                                       std::cref(imageRect), std::cref(params), threads));
         }
     }
     for (std::future<void>& pending : loads)
         pending.get();
-
-    for (TextureLayerList* list : lists)
-        std::erase_if(list->m_layers, [](const SingleLayer& layer) { return !layer.texture; });
 }
 
-void TextureLayerList::ApplyAll(const IntRect& imageRect, OVImageBuffer& tile) const
+void TextureLayerList::ApplyAll(const IntRect& imageRect, ProgressUpdateSink& progress, OVImageBuffer& tile,
+                                float opacity, float protect, float centreX, float centreY) const
 {
-    for (const SingleLayer& layer : m_layers)
-        TextureLayer::Composite(layer, imageRect, tile, m_opacity, m_protection);
+    const std::vector<LayerPtr> layers = m_layers;
+    const auto count = double(layers.size());
+    for (std::size_t k = 0; k < layers.size(); ++k) {
+        if (!layers[k]->enabled)
+            continue;
+        ProgressRange share(&progress, double(k) / count, double(k + 1) / count);
+        TextureLayer::Composite(*layers[k], imageRect, tile, share, opacity, protect, centreX, centreY);
+    }
+}
+
+void SetUpOverlayLayers(TextureLayerList& textures, TextureLayerList& border, const MediaParams& params)
+{
+    if (textures.Count() == 0) {
+        textures.AddDefaultLayer();
+        textures.AddDefaultLayer();
+    }
+    if (border.Count() == 0)
+        border.AddDefaultLayer();
+    TextureLayer::FromString(*textures.At(0), GetParamText(params, Key::LightLeakLayer));
+    TextureLayer::FromString(*textures.At(1), GetParamText(params, Key::TexturesLayer));
+    TextureLayer::FromString(*border.At(0), GetParamText(params, Key::BorderLayer));
 }

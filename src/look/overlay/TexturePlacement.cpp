@@ -73,6 +73,7 @@ void TexturePlacement::ProtectionFactors(int left, int y, std::span<float> facto
     for (int i = 0, count = int(factors.size()); i < count; ++i) {
         const float dx = float(first + i) * scale;
         const float u = std::min(1.F, std::max(0.F, (std::sqrt(dx * dx + dy * dy) - (1 - fade)) / (2 * fade)));
-        factors[i] = std::max(0.F, 1 - (1 - u * u * (3 - 2 * u)) * depth);
+        // The product is formed in double, and only the factor rounded to a float.
+        factors[i] = static_cast<float>(std::max(0.0, 1 - double(1 - u * u * (3 - 2 * u)) * double(depth)));
     }
 }

@@ -1,5 +1,6 @@
 #include "look/pipeline/LookRecipes.h"
 
+#include "look/filter/PointText.h"
 #include "look/operations/BlackAndWhite.h"
 #include "look/operations/Clarity.h"
 #include "look/operations/ColorFilter.h"
@@ -47,10 +48,10 @@ public:
         AddInfraredFilm(infrared);
         AddFocus(kColor);
         AddClamp(kColor);
-        AddOverlays(m_data.textureLayers, kColor);
+        AddOverlays(m_data.textureLayers, kColor, false);
         AddGrain(ApplyColorFilmGrain, kColor);
         BlendBackTo(&LookImages::untouchedColor, kColor);
-        AddOverlays(m_data.borderLayers, kColor);
+        AddOverlays(m_data.borderLayers, kColor, true);
         return std::move(m_look);
     }
 
@@ -69,10 +70,10 @@ public:
         AddFocus(kGray);
         if (Organization().hasAlpha)
             AddClamp(kGray);
-        AddOverlays(m_data.textureLayers, kGray);
+        AddOverlays(m_data.textureLayers, kGray, false);
         AddGrain(ApplyBlackAndWhiteGrain, kGray);
         BlendBackTo(&LookImages::untouchedGray, kGray);
-        AddOverlays(m_data.borderLayers, kGray);
+        AddOverlays(m_data.borderLayers, kGray, true);
 
         const auto toning = SplitToningSettings::ForBlackAndWhite(m_params, m_data.transforms, m_intensity);
         m_look.AddPixelStep(
@@ -146,13 +147,25 @@ private:
         m_look.AddPixelStep([image](LookImages& images) { ClampColors(images.*image); });
     }
 
-    void AddOverlays(const TextureLayerList& layers, LookImage image)
+    /// The border is composited whole, wherever the point of protection lies.
+    void AddOverlays(const TextureLayerList& layers, LookImage image, bool border)
     {
-        if (!layers.IsEmpty()) {
-            m_look.AddPixelStep([layers, image, picture = m_context.targetRect](LookImages& images) {
-                layers.ApplyAll(picture, images.*image);
-            });
+        if (!GetParamBool(m_params, Key::EnableTexture) || layers.Count() == 0)
+            return;
+        float opacity = 1;
+        float protect = 0;
+        RelativePoint centre;
+        if (!border) {
+            opacity = float(GetParamInt(m_params, Key::TextureOpacity)) * 0.01F;
+            protect = float(GetParamInt(m_params, Key::ProtectCenter)) * 0.01F;
+            if (m_params.Contains(Key::TextureCenter))
+                centre = ParsePointText(GetParamText(m_params, Key::TextureCenter));
         }
+        m_look.AddPixelStep(
+            [layers, image, picture = m_context.targetRect, opacity, protect, centre](LookImages& images) {
+                ProgressRange unreported;
+                layers.ApplyAll(picture, unreported, images.*image, opacity, protect, centre.x, centre.y);
+            });
     }
 
     void AddGrain(void (*applyGrain)(const GrainSettings&, OVImageBuffer&), LookImage image)

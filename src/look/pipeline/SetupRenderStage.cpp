@@ -41,8 +41,7 @@ void SetupRenderStage::SetUpRender(const RenderBlockContext& context)
     m_data.blurPreviewMode = context.requestKind == kFinalRenderKind ? BokehPreviewMode::Picture
                                                                      : GetParamCode(params, Key::BokehPreviewMode);
 
-    m_data.textureLayers = TextureLayerList::Effects(params);
-    m_data.borderLayers = TextureLayerList::Border(params);
+    SetUpOverlayLayers(m_data.textureLayers, m_data.borderLayers, params);
     TextureLayerList::LoadTextures({&m_data.textureLayers, &m_data.borderLayers}, context.orientedTargetRect, params,
                                    context.partCount);
 }

@@ -43,7 +43,8 @@ std::vector<int> Shown(const SingleLayer& layer, int width, int height)
     for (int i = 0; i < width * height; ++i) {
         const int x = i % width, y = i / width;
         OVImageBuffer tile = Filled(PixelOrganization::Gray(), {x, y, x + 1, y + 1}, {0.F});
-        TextureLayer::Composite(layer, {0, 0, width, height}, tile, 1, {});
+        ProgressRange unreported;
+        TextureLayer::Composite(layer, {0, 0, width, height}, tile, unreported, 1, 0, 0.5F, 0.5F);
         numbers.push_back(int(*tile.At<float>(x, y) * 32768));
     }
     return numbers;
@@ -58,7 +59,8 @@ TEST(CompositeLayer, BlendModesAndTheirInversions)
         layer.blendMode = BlendMode(code);
         layer.invert = invert;
         OVImageBuffer tile = Filled(PixelOrganization::RGB(true), kPixel, {picture, picture, picture, 0.4F});
-        TextureLayer::Composite(layer, kPixel, tile, 1, {});
+        ProgressRange unreported;
+        TextureLayer::Composite(layer, kPixel, tile, unreported, 1, 0, 0.5F, 0.5F);
         const float red = *tile.At<float>(0, 0);
         EXPECT_THAT(tile.Row<float>(0), ElementsAre(red, red, red, 0.4F));
         return red;
@@ -82,12 +84,13 @@ TEST(CompositeLayer, AlphaAndBothOpacitiesWeighAColourTextureOnGrey)
     layer.opacity = 0.5;
     layer.skipScaling = true;
     OVImageBuffer tile = Filled(PixelOrganization::Gray(), kPixel, {0.F});
-    TextureLayer::Composite(layer, kPixel, tile, 0.5, {});
+    ProgressRange unreported;
+    TextureLayer::Composite(layer, kPixel, tile, unreported, 0.5, 0, 0.5F, 0.5F);
     EXPECT_THAT(*tile.At<float>(0, 0), FloatNear(126 / 255.F * 0.2F * 0.25F, 1e-7F));
 
     const float before = *tile.At<float>(0, 0);
     layer = LayerOf(Filled<std::uint8_t>(PixelOrganization(ColorModel::CMYK, 4), kPixel, {9, 9, 9, 9}));
-    TextureLayer::Composite(layer, kPixel, tile, 1, {});
+    TextureLayer::Composite(layer, kPixel, tile, unreported, 1, 0, 0.5F, 0.5F);
     EXPECT_EQ(*tile.At<float>(0, 0), before);
 }
 
@@ -127,7 +130,8 @@ TEST(CompositeLayer, ProtectionStaysAtItsPlaceOnThePicture)
         layer.zoom = altered ? 2 : 1;
         const auto left = [&](float amount, int x) {
             OVImageBuffer tile = Filled(PixelOrganization::Gray(), picture, {0.F});
-            TextureLayer::Composite(layer, picture, tile, 1, {amount, {0.25F, 0.3F}});
+            ProgressRange unreported;
+            TextureLayer::Composite(layer, picture, tile, unreported, 1, amount, 0.25F, 0.3F);
             return *tile.At<float>(x, 60);
         };
         EXPECT_EQ(left(0.25, 100), 0.5F);
@@ -136,6 +140,47 @@ TEST(CompositeLayer, ProtectionStaysAtItsPlaceOnThePicture)
         EXPECT_EQ(left(0.5, 100), 0.F);
         EXPECT_EQ(left(0, 100), 1.F);
     }
+}
+
+TEST(CompositeLayer, ReportsTheBlendModeTheProtectionTheColoursAndTheBlend)
+{
+    struct Recorder final : ProgressUpdateSink {
+        void SetProgress(double fraction) override { values.push_back(fraction); }
+        std::vector<double> values;
+    } recorder;
+    ProgressRange share(&recorder, 0.5, 0.75);
+    SingleLayer layer = LayerOf(Filled<std::uint16_t>(PixelOrganization::Gray(), kPixel, {24576}));
+    OVImageBuffer tile = Filled(PixelOrganization::Gray(), kPixel, {0.F});
+    TextureLayer::Composite(layer, kPixel, tile, share, 1, 0.25F, 0.5F, 0.5F);
+    EXPECT_THAT(recorder.values, ElementsAre(0.5, 0.575, 0.65, 0.75));
+}
+
+TEST(CompositeLayer, TheProtectionsDepthIsAppliedInDoublePrecision)
+{
+    // What the protection leaves of the texture along each row: the depth's product is formed in double and only the
+    // factor rounded to a float, which a product in single precision misses by a step now and then.
+    constexpr IntRect kPicture(0, 0, 64, 48);
+    const SingleLayer layer = LayerOf(Filled<std::uint16_t>(PixelOrganization::Gray(), kPicture, {32768}));
+    int differingInSingle = 0;
+    for (const float protect : {0.1F, 0.3F, 0.37F, 0.45F}) {
+        const TexturePlacement placement(layer, kPicture, {protect, {0.5F, 0.5F}});
+        const float fade = 1.25F * protect + 0.25F;
+        const float scale = (1.5F - 0.5F * protect) / (0.5F * 48);
+        std::vector<float> factors(kPicture.right);
+        for (int y = 0; y < kPicture.bottom; ++y) {
+            placement.ProtectionFactors(0, y, factors);
+            for (int x = 0; x < kPicture.right; ++x) {
+                const float dx = float(x - 32) * scale;
+                const float dy = float(y - 24) * scale;
+                const float u = std::clamp((std::sqrt(dx * dx + dy * dy) - (1 - fade)) / (2 * fade), 0.F, 1.F);
+                const float s = u * u * (3 - 2 * u);
+                const auto expected = float(std::max(0.0, 1 - double(1 - s) * 2 * double(protect)));
+                ASSERT_EQ(factors[x], expected) << x << ", " << y << " at " << protect;
+                differingInSingle += std::max(0.F, 1 - (1 - s) * (2 * protect)) != expected;
+            }
+        }
+    }
+    EXPECT_GT(differingInSingle, 0);
 }
 
 } // namespace

@@ -75,13 +75,17 @@ TEST_F(Overlays, ALayerThatCannotBeUsedIsLeftOut)
         return Render(
             Job(m_picture, FilterMode::ColorFilm, {{Key::BorderLayer, layer}, {Key::EnableTexture, enabled}}));
     };
+    // Switched off, the overlays are not composited, though their textures are loaded.
     const Picture plain = render(Layer("/busy"), false);
-    EXPECT_TRUE(m_requests.empty());
+    EXPECT_EQ(m_requests.size(), 1U);
     for (const QString& layer : {Layer("/missing"), Layer("/busy", "nan"), Layer("/busy", "1", "1e30"),
                                  Layer("/busy", "1", "1e-9"), QString("/busy*^*0")})
         EXPECT_EQ(LargestDifference(plain, render(layer)), 0) << qPrintable(layer);
-    for (const char* zoom : {"x", "-1", "inf", "nan"})
-        EXPECT_EQ(LargestDifference(render(Layer("/busy")), render(Layer("/busy", "1", zoom))), 0) << zoom;
+
+    // A zoom that is no positive number gives no picture to lay the texture over.
+    for (const char* zoom : {"x", "-1", "0", "inf", "nan"})
+        EXPECT_EQ(LargestDifference(plain, render(Layer("/busy", "1", zoom))), 0) << zoom;
+    EXPECT_GT(LargestDifference(plain, render(Layer("/busy"))), 1000);
 }
 
 } // namespace
