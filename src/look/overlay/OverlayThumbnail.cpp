@@ -54,6 +54,9 @@ QImage Shrink(const OVImageBuffer& image)
 QImage MakeOverlayThumbnail(const QString& imagePath)
 {
     const auto reader = CreateImageIO2ForPath(imagePath);
+    // As a render reads a texture, so that whatever a layer can show can be imported: grey pictures too.
+    if (reader)
+        reader->SetGreyAsColour(true);
     std::shared_ptr<OVImageBuffer> image;
     QImage thumbnail;
     if (reader && reader->ReadImageScaled(image, kSide, kSide, 1, nullptr, true).Succeeded() && image)

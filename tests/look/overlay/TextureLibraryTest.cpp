@@ -7,6 +7,7 @@
 #include "support/OverlayTest.h"
 #include "support/Printers.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -80,6 +81,27 @@ TEST_F(OverlayLibrary, ThumbnailsKeepColourAndAlpha)
     EXPECT_EQ(thumbnail.pixel(50, 50), qRgba(200, 100, 0, 128));
     EXPECT_FALSE(MakeOverlayThumbnail(WritePicture(HomePath("b.png"))).hasAlphaChannel());
     EXPECT_TRUE(MakeOverlayThumbnail(WriteFile(HomePath("c.png"), "no picture")).isNull());
+}
+
+TEST_F(OverlayLibrary, GreyPicturesMakeThumbnailsAsTheyMakeTextures)
+{
+    // A grey JPEG from the codec's own tool, and a grey PNG, of one level.
+    QByteArray pgm = "P5 64 48 255\n";
+    pgm.append(64 * 48, char(90));
+    WriteFile(HomePath("grey.pgm"), pgm);
+    ASSERT_EQ(QProcess::execute("cjpeg", {"-grayscale", "-outfile", HomePath("grey.jpg"), HomePath("grey.pgm")}), 0);
+    QImage grey(64, 48, QImage::Format_Grayscale8);
+    grey.fill(qRgb(90, 90, 90));
+    ASSERT_TRUE(grey.save(HomePath("grey.png")));
+
+    for (const char* name : {"grey.jpg", "grey.png"}) {
+        const QImage thumbnail = MakeOverlayThumbnail(HomePath(name));
+        ASSERT_FALSE(thumbnail.isNull()) << name;
+        const QColor middle = thumbnail.pixelColor(50, 50);
+        EXPECT_NEAR(middle.red(), 90, 1) << name;
+        EXPECT_EQ(middle.red(), middle.blue()) << name;
+        EXPECT_FALSE(thumbnail.hasAlphaChannel()) << name;
+    }
 }
 
 TEST_F(OverlayLibrary, AnEditKeepsOtherLanguagesAndTheRestOfTheLayer)

@@ -67,8 +67,16 @@ QLayout* OverlayLayerBox::CreateButtons()
     addButton(":/icons/randomize_%1.png", m_options.randomToolTip, &OverlayLayerBox::ChooseAtRandom);
     addButton(":/icons/flipH_%1", tr("Flip horizontally"), [this] { Toggle(m_layer.flipHorizontal, "HFlip"); });
     addButton(":/icons/flipV_%1", tr("Flip vertically"), [this] { Toggle(m_layer.flipVertical, "VFlip"); });
-    if (m_options.hasInvert)
+    if (m_options.hasInvert) {
         addButton(":/icons/Invert_%1", tr("Invert brightness"), [this] { Toggle(m_layer.invert, "Invert"); });
+    } else {
+        // Keeps the column as tall as those of the other groups.
+        auto* placeholder = new QPushButton;
+        placeholder->setObjectName("dummyBtn");
+        placeholder->setStyleSheet("QPushButton { background: transparent; border: none; }");
+        placeholder->setIconSize(kIconSize);
+        column->addWidget(placeholder);
+    }
     column->addStretch();
     return column;
 }
@@ -78,12 +86,15 @@ SliderControl* OverlayLayerBox::CreateZoomSlider(int labelWidth)
     auto* slider = new DoubleSliderControl(
         {}, tr("Zoom"), tr("Resize the texture to move it away from image content that you want visible"), labelWidth,
         1, m_options.largestZoom, 0.8, m_options.midZoom, 0.1);
-    slider->SetDefaultValue(m_layer.zoom);
-    slider->SetValueAndNotify(m_layer.zoom);
+    // A slider reports doubles; a value of another type is none of its.
     connect(slider, &SliderControl::ValueChanged, this, [this](FourCC, const QVariant& zoom) {
+        if (zoom.userType() != QMetaType::Double)
+            return;
         m_layer.zoom = zoom.toFloat();
         EmitLayer(false);
     });
+    slider->SetValueAndNotify(m_layer.zoom);
+    slider->SetDefaultValue(m_layer.zoom);
     return slider;
 }
 
@@ -91,12 +102,15 @@ SliderControl* OverlayLayerBox::CreateOpacitySlider(int labelWidth)
 {
     auto* slider =
         new IntSliderControl({}, tr("Opacity"), tr("Make the texture more or less visible"), 5, 100, labelWidth);
+    // The registered opacity is where a reset returns to; the panel starts at full opacity.
     slider->SetDefaultValue(100 * m_layer.opacity);
-    slider->SetValueAndNotify(100 * m_layer.opacity);
     connect(slider, &SliderControl::ValueChanged, this, [this](FourCC, const QVariant& percent) {
-        m_layer.opacity = percent.toFloat() / 100;
+        if (percent.userType() != QMetaType::Int)
+            return;
+        m_layer.opacity = float(percent.toInt()) / 100;
         EmitLayer(false);
     });
+    slider->SetValueAndNotify(100);
     return slider;
 }
 

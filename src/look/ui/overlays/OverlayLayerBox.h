@@ -30,6 +30,7 @@ public:
     OverlayLayerBox(const OverlayBoxOptions& options, int labelWidth);
 
     FourCC Kind() const { return m_options.kind; }
+    TextureSwitchControl* Picker() const { return m_picker; }
 
     /// Takes over a layer and reports what became of it: it is switched off unless the library has its file, and its
     /// opacity is rounded to whole percent.

@@ -7,6 +7,7 @@
 #include "UILib/widgets/theme/UIFont.h"
 #include "look/filter/LookKeys.h"
 #include "look/ui/overlays/OverlayLayerBox.h"
+#include "look/ui/overlays/TextureSwitchControl.h"
 
 #include <QBoxLayout>
 #include <QScopedValueRollback>
@@ -21,8 +22,9 @@ TextureBrowser::TextureBrowser(VignetteCenterControl::PointMapper mapToImage)
         GetMaxTextWidth({OverlayLayerBox::tr("Opacity"), OverlayLayerBox::tr("Zoom"), tr("Protect")});
     AddLayerBoxes(labelWidth);
 
+    // The slider's reports become the panel's, under the key of the protection.
     m_protect = new IntSliderControl(
-        Key::ProtectCenter, tr("Protect"),
+        {}, tr("Protect"),
         tr("Increase the protection amount to reduce the influence of light effects and textures on the image"), 0, 100,
         labelWidth);
     m_protect->SetValueAndNotify(ParameterRegistry::DefaultOf(Key::ProtectCenter).toInt());
@@ -32,9 +34,11 @@ TextureBrowser::TextureBrowser(VignetteCenterControl::PointMapper mapToImage)
     for (ParameterControl* control : std::initializer_list<ParameterControl*>{m_protect, m_protectLocation}) {
         control->setContentsMargins(5, 0, 5, 0); // In line with the sliders inside the groups.
         column->addWidget(control);
-        connect(control, &ParameterControl::ValueChanged, this, &TextureBrowser::Report);
         connect(control, &ParameterControl::AddUndoStep, this, &ParameterControl::AddUndoStep);
     }
+    connect(m_protect, &ParameterControl::ValueChanged, this,
+            [this](FourCC, const QVariant& value) { Report(Key::ProtectCenter, value); });
+    connect(m_protectLocation, &ParameterControl::ValueChanged, this, &TextureBrowser::Report);
     UpdateProtectControls();
 }
 
@@ -56,6 +60,7 @@ void TextureBrowser::AddLayerBoxes(int labelWidth)
                 [this, box](const QString& text) { Report(box->Kind(), text); });
         connect(box, &OverlayLayerBox::AddUndoStep, this, &ParameterControl::AddUndoStep);
         connect(box, &QGroupBox::toggled, this, &TextureBrowser::UpdateProtectControls);
+        connect(box->Picker(), &TextureSwitchControl::categoriesUpdated, this, &TextureBrowser::OnCategoriesUpdated);
     }
 }
 
@@ -89,6 +94,13 @@ void TextureBrowser::Report(FourCC key, const QVariant& value)
 {
     const QScopedValueRollback reporting(m_reporting, true);
     emit ValueChanged(key, value);
+}
+
+void TextureBrowser::OnCategoriesUpdated(FourCC kind, const QStringList& categories)
+{
+    m_categories[kind] = categories;
+    for (OverlayLayerBox* box : m_boxes)
+        box->Picker()->SetCategoryMap(m_categories);
 }
 
 void TextureBrowser::UpdateProtectControls()

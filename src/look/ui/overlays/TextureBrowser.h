@@ -2,6 +2,8 @@
 
 #include "look/ui/controls/VignetteCenterControl.h"
 
+#include <QMap>
+
 class MediaParams;
 class OverlayLayerBox;
 class SliderControl;
@@ -27,7 +29,11 @@ private:
     void Report(FourCC key, const QVariant& value);
     void UpdateProtectControls();
 
+    /// Lets every picker know the categories of all kinds.
+    void OnCategoriesUpdated(FourCC kind, const QStringList& categories);
+
     std::vector<OverlayLayerBox*> m_boxes;
+    QMap<FourCC, QStringList> m_categories;
     SliderControl* m_protect;
     VignetteCenterControl* m_protectLocation;
     bool m_reporting = false; ///< A window may echo a reported value, which must not be reported again.

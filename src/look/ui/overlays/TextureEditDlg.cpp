@@ -57,23 +57,25 @@ TextureEditDlg::TextureEditDlg(QWidget* parent, FourCC kind, const QStringList& 
                            "the image. This is recommended for borders and textures.")));
     BuildLayout();
 
+    // Connected before anything is shown, so that filling the blend list previews the overlay.
+    connect(m_name, &QLineEdit::textChanged, this, &TextureEditDlg::UpdateOkButton);
+    connect(m_category, &QComboBox::currentTextChanged, this, &TextureEditDlg::UpdateOkButton);
+    connect(m_blend, qOverload<int>(&QComboBox::currentIndexChanged), this, &TextureEditDlg::EmitPreview);
+    connect(m_autoRotate, &QCheckBox::toggled, this, &TextureEditDlg::EmitPreview);
+
     if (m_editing)
         ShowEntry();
     else
         SelectDefaultCategory();
     UpdateOkButton();
-
-    connect(m_name, &QLineEdit::textChanged, this, &TextureEditDlg::UpdateOkButton);
-    connect(m_category, &QComboBox::currentTextChanged, this, &TextureEditDlg::UpdateOkButton);
-    connect(m_blend, qOverload<int>(&QComboBox::currentIndexChanged), this, &TextureEditDlg::EmitPreview);
-    connect(m_autoRotate, &QCheckBox::toggled, this, &TextureEditDlg::EmitPreview);
 }
 
 void TextureEditDlg::BuildLayout()
 {
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);
-    const int labelWidth = GetMaxTextWidth({tr("File:"), tr("Name:"), tr("Category:"), tr("Blend Mode:")}) + 20;
+    const int labelWidth =
+        GetMaxTextWidth({tr("File:"), tr("Name:"), tr("Category:"), tr("Type:"), tr("Blend Mode:")}) + 20;
     int row = 0;
     const auto addRow = [&](const QString& text, QLayout* fields) {
         auto* label = new QLabel(text);
@@ -175,8 +177,14 @@ void TextureEditDlg::SelectDefaultCategory()
 void TextureEditDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!m_editing && !event->spontaneous())
+    if (event->spontaneous())
+        return;
+    if (!m_editing) {
         QTimer::singleShot(kChooserDelayMs, this, &TextureEditDlg::Browse);
+    } else if (!std::exchange(m_previewedOnShow, true)) {
+        // Whoever listens connects after the dialog is built, which previewed the overlay already.
+        EmitPreview();
+    }
 }
 
 void TextureEditDlg::Browse()
@@ -224,7 +232,6 @@ QString TextureEditDlg::PreviewPathOf(const QString& path)
 
 void TextureEditDlg::FillBlendList(bool hasAlpha)
 {
-    const QSignalBlocker blendBlocker(m_blend), rotateBlocker(m_autoRotate);
     const bool isBorder = m_kind == Key::BorderLayer;
     m_autoRotate->setChecked(m_kind != Key::LightLeakLayer);
     m_warning->setVisible(isBorder && !hasAlpha);

@@ -55,6 +55,7 @@ private:
     QString m_previewPath;                          ///< The same file, by a name that a layer text can hold.
     std::unique_ptr<QTemporaryDir> m_previewFolder; ///< For a link to a file whose name a layer text cannot hold.
     int m_previewCount = 0;
+    bool m_previewedOnShow = false;
     QImage m_thumbnail;
 
     QLabel* m_preview;

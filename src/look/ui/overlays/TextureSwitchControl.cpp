@@ -12,12 +12,13 @@
 namespace {
 
 constexpr int kNameWidth = 80;
+constexpr int kNameLabelWidth = 100;
 constexpr QSize kHandleSize(17, 9);
 
 } // namespace
 
 TextureSwitchControl::TextureSwitchControl(FourCC kind, const QString& toolTip)
-    : m_button(new QWidget), m_thumbnail(new QLabel), m_name(new QLabel), m_handle(new QLabel),
+    : m_kind(kind), m_button(new QWidget), m_thumbnail(new QLabel), m_name(new QLabel), m_handle(new QLabel),
       m_popup(new TextureSwitchPopup(kind, this))
 {
     setObjectName("textureSwitchControl");
@@ -28,6 +29,7 @@ TextureSwitchControl::TextureSwitchControl(FourCC kind, const QString& toolTip)
     connect(m_popup, &TextureSwitchPopup::popupClosed, this, &TextureSwitchControl::OnPopupClosed);
     connect(m_popup, &TextureSwitchPopup::restoreConfig, this, &TextureSwitchControl::restoreConfig);
     connect(m_popup, &TextureSwitchPopup::texturePreview, this, &TextureSwitchControl::texturePreview);
+    connect(m_popup, &TextureSwitchPopup::categoriesUpdated, this, &TextureSwitchControl::OnCategoriesUpdated);
     m_popup->LoadLibrary();
 }
 
@@ -37,11 +39,15 @@ void TextureSwitchControl::BuildButton(const QString& toolTip)
     m_button->setMinimumHeight(120);
     m_button->setToolTip(toolTip);
     m_thumbnail->setObjectName("textureSwitchIcon");
+    m_thumbnail->setText(tr("Icon"));
+    QPixmap blank(kOverlayThumbnailSize, kOverlayThumbnailSize);
+    blank.fill(Qt::transparent);
+    m_thumbnail->setPixmap(blank);
     m_thumbnail->setFixedSize(kOverlayThumbnailSize, kOverlayThumbnailSize);
     m_name->setObjectName("textureSwitchName");
     m_name->setTextFormat(Qt::PlainText);
     m_name->setStyleSheet(MakeFontStyleSheet("QLabel", FontRole::Normal));
-    m_name->setFixedWidth(kOverlayThumbnailSize - kHandleSize.width());
+    m_name->setFixedWidth(kNameLabelWidth);
     m_handle->setObjectName("textureSwitchHandle");
     m_handle->setFixedSize(kHandleSize);
     ShowHandle(false);

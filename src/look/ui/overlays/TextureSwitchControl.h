@@ -1,19 +1,29 @@
 #pragma once
 
-#include "ovlib/system/FourCC.h"
+#include "UILib/widgets/controls/ParameterControl.h"
 
-#include <QWidget>
+#include <QMap>
 
 class QLabel;
 class TextureDef;
 class TextureSwitchPopup;
 
-/// The overlay picker: shows the current overlay of one kind, and opens the library when pressed.
-class TextureSwitchControl : public QWidget {
+/// The overlay picker: shows the current overlay of one kind, and opens the library when pressed. Its key is the
+/// kind's, but the overlays panel shows and reports its layers.
+class TextureSwitchControl : public ParameterControl {
     Q_OBJECT
 
 public:
     TextureSwitchControl(FourCC kind, const QString& toolTip);
+
+    QVector<FourCC> GetKeys() const override { return {m_kind}; }
+
+    /// Shows nothing: the panel shows a pushed layer through `SelectTextureByFile`.
+    void SetValueWithKey(FourCC /*key*/, const QVariant& /*value*/) override {}
+
+    /// The categories of every kind, by kind, as the panel last heard of them.
+    const QMap<FourCC, QStringList>& CategoryMap() const { return m_categoryMap; }
+    void SetCategoryMap(const QMap<FourCC, QStringList>& categories) { m_categoryMap = categories; }
 
     /// Shows the overlay with this image file, if the library has it. Reports nothing.
     bool SelectTextureByFile(const QString& fileName);
@@ -37,6 +47,9 @@ signals:
     /// A layer to show on the picture, which need not be in the library.
     void texturePreview(const QString& layerText);
 
+    /// The categories of the kind's library, once they are listed anew.
+    void categoriesUpdated(FourCC kind, const QStringList& categories);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void enterEvent(QEvent* event) override;
@@ -49,7 +62,10 @@ private:
     void OnTextureSelected(const TextureDef& entry, bool addUndo);
     void OnPopupOpen();
     void OnPopupClosed(bool chosen);
+    void OnCategoriesUpdated(const QStringList& categories) { emit categoriesUpdated(m_kind, categories); }
 
+    FourCC m_kind;
+    QMap<FourCC, QStringList> m_categoryMap;
     QWidget* m_button;
     QLabel* m_thumbnail;
     QLabel* m_name;

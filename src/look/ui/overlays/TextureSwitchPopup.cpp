@@ -22,7 +22,10 @@ namespace {
 
 constexpr int kFadeMs = 150;
 constexpr int kReopenDelayMs = 300;
-constexpr int kCellSize = kOverlayThumbnailSize + 20;
+// An icon's cell: the picture and its margins above the name, and the width of a cell whose name is short.
+constexpr int kCellPadding = 20;
+constexpr int kCellPictureHeight = kOverlayThumbnailSize + 20;
+constexpr int kNarrowCellWidth = kOverlayThumbnailSize + 20;
 constexpr int kCategoryPadding = 50;
 constexpr int kAllRow = 0;
 
@@ -53,8 +56,8 @@ void TextureSwitchPopup::BuildWidgets()
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     m_icons->setViewMode(QListView::IconMode);
-    m_icons->setMovement(QListView::Static);
-    m_icons->setResizeMode(QListView::Adjust);
+    m_icons->setMovement(QListView::Snap);
+    m_icons->setResizeMode(QListView::Fixed);
     m_icons->setIconSize({kOverlayThumbnailSize, kOverlayThumbnailSize});
     m_icons->setFocusPolicy(Qt::NoFocus);
     m_icons->setMouseTracking(true);
@@ -94,22 +97,29 @@ void TextureSwitchPopup::DoSetup()
     if (!std::exchange(m_listsFilled, true)) {
         FillIcons();
         FillCategories();
+        ShowSelection();
     }
-    ShowSelection();
 }
 
 void TextureSwitchPopup::FillIcons()
 {
+    // Cells as wide as the widest name, and with room under the picture for the tallest.
     const QFontMetrics metrics(UIFont(FontRole::Normal));
-    const QSize cell(kCellSize, kCellSize + metrics.height());
+    const auto nameOf = [&](const TextureDef& entry) {
+        return metrics.elidedText(entry.Name(), Qt::ElideRight, kOverlayThumbnailSize);
+    };
+    QSize widest;
+    for (const TextureDef& entry : m_library.Entries())
+        widest = widest.expandedTo(metrics.boundingRect(nameOf(entry)).size());
+    const QSize cell(widest.width() >= kOverlayThumbnailSize ? widest.width() + kCellPadding : kNarrowCellWidth,
+                     widest.height() + kCellPictureHeight);
     m_icons->setGridSize(cell);
     m_icons->setMinimumSize(int(cell.width() * 2.25), int(cell.height() * 4.2));
 
     for (const TextureDef& entry : m_library.Entries()) {
         QIcon picture(entry.ThumbnailPixmap());
         picture.addPixmap(entry.ThumbnailPixmap(), QIcon::Selected); // Or the selection would tint it.
-        auto* icon =
-            new QListWidgetItem(picture, metrics.elidedText(entry.Name(), Qt::ElideRight, kOverlayThumbnailSize));
+        auto* icon = new QListWidgetItem(picture, nameOf(entry));
         icon->setToolTip(LiteralTooltip(entry.Name()));
         m_icons->addItem(icon);
     }
@@ -127,6 +137,7 @@ void TextureSwitchPopup::FillCategories()
     }
     m_categories->setFixedWidth(width + kCategoryPadding);
     m_categories->setCurrentRow(kAllRow);
+    emit categoriesUpdated(m_library.Categories());
 }
 
 void TextureSwitchPopup::FilterByCategory(int row)
@@ -165,8 +176,11 @@ const TextureDef& TextureSwitchPopup::EntryOf(const QListWidgetItem* icon) const
 
 const TextureDef* TextureSwitchPopup::PickSimilarTexture()
 {
-    const TextureDef* selected = m_library.FindByImagePath(m_selectedPath);
-    return selected ? m_library.PickSimilar(*selected, m_random) : nullptr;
+    DoSetup();
+    const QList<QListWidgetItem*> selected = m_icons->selectedItems();
+    if (selected.size() != 1 || m_icons->row(selected.front()) >= int(m_library.Entries().size()))
+        return nullptr;
+    return m_library.PickSimilar(EntryOf(selected.front()), m_random);
 }
 
 bool TextureSwitchPopup::CanOpen() const
@@ -177,6 +191,7 @@ bool TextureSwitchPopup::CanOpen() const
 void TextureSwitchPopup::ShowAt(const QRect& button)
 {
     DoSetup();
+    ShowSelection();
     m_open = true;
     m_chosen = false;
     emit popupOpen();
@@ -187,6 +202,8 @@ void TextureSwitchPopup::ShowAt(const QRect& button)
     move(PlacePopup(size(), button, owner->screen()->availableGeometry()));
     Fade(0, 1);
     show();
+    // The icons keep their places once laid out, so they are laid out in the list as it is shown.
+    m_icons->doItemsLayout();
 }
 
 void TextureSwitchPopup::Preview(const TextureDef& entry)
@@ -279,20 +296,17 @@ std::optional<TextureDef> TextureSwitchPopup::RunEditDialog(std::optional<Textur
     return entry;
 }
 
-// A chosen overlay is the one undo step, so that undo goes back to the overlay from before and redo brings it back.
-bool TextureSwitchPopup::ReloadAndPreview(const QString& imagePath, bool choose)
+bool TextureSwitchPopup::ReloadAndPreview(const QString& imagePath)
 {
-    LoadLibrary(!choose);
+    LoadLibrary();
     const TextureDef* entry = m_library.FindByFileName(imagePath);
     if (!entry) {
         emit restoreConfig();
         return false;
     }
+    const QScopedValueRollback previewing(m_previewing, true);
     SelectTexture(*entry);
-    if (choose)
-        emit TextureSelected(*entry, true);
-    else
-        Preview(*entry);
+    emit TextureSelected(*entry, false);
     return true;
 }
 
@@ -303,7 +317,9 @@ void TextureSwitchPopup::ImportTexture()
         emit restoreConfig();
         return;
     }
-    m_chosen = ReloadAndPreview(imported->imagePath, true);
+    // The reload announces the library's first overlay; the new one follows it quietly, and counts as chosen, so
+    // that closing the popup does not take it back.
+    m_chosen = ReloadAndPreview(imported->imagePath);
     CountOverlayUsage(m_library.Kind(), "TextureImported");
 }
 

@@ -31,7 +31,8 @@ public:
     /// Marks the entry's icon and turns to its category. Announces nothing.
     void SelectTexture(const TextureDef& entry);
 
-    /// Another overlay of the selected one's category; null when there is none.
+    /// Another overlay of the category of the one selected icon; null when there is none, or not exactly one icon is
+    /// selected.
     const TextureDef* PickSimilarTexture();
 
 signals:
@@ -47,6 +48,9 @@ signals:
 
     /// That dialog ended without an overlay to show.
     void restoreConfig();
+
+    /// The categories of the library's entries, each once and sorted, once they are listed anew.
+    void categoriesUpdated(const QStringList& categories);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,7 +73,8 @@ private:
     void ShowContextMenu(QPoint globalPosition);
     void RunAside(const std::function<void()>& dialog);
     std::optional<TextureDef> RunEditDialog(std::optional<TextureDef> entry);
-    bool ReloadAndPreview(const QString& imagePath, bool choose = false);
+    /// Reads the library again, and announces the overlay of the image quietly; false when it is not found.
+    bool ReloadAndPreview(const QString& imagePath);
     void ImportTexture();
     void EditTexture(const TextureDef& entry);
     void DeleteTexture(const TextureDef& entry);

@@ -1,4 +1,6 @@
 #include "FrameworkLib/product/UsageCounters.h"
+#include "UILib/widgets/controls/SliderControl.h"
+#include "UILib/widgets/theme/UIFont.h"
 #include "look/ui/overlays/OverlayLayerBox.h"
 #include "look/ui/overlays/PopupPlacement.h"
 #include "look/ui/overlays/TextureBrowser.h"
@@ -13,10 +15,12 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 
 #include <deque>
@@ -234,10 +238,33 @@ TEST_F(OverlaysPanel, AnImportIsPreviewedAndThenChosen)
     const TextureDef* entry = Popup()->Library().FindByFileName(Layer().fileName);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->Category() + '/' + entry->Name(), "My Borders/a.b");
+    // The reload announces the library's first overlay as a choice; the new one follows it without a step of its own.
     undoSteps.removeDuplicates();
-    EXPECT_EQ(undoSteps, QStringList{Text()});
+    EXPECT_EQ(undoSteps, QStringList{m_first});
     EXPECT_EQ(m_session.restores, 0);
     EXPECT_EQ(UsageCounters().value("TextureImported-Border"), 1);
+}
+
+TEST_F(OverlaysPanel, AGreyPictureIsImportedAsARenderShowsIt)
+{
+    QByteArray pgm = "P5 60 40 255\n";
+    pgm.append(60 * 40, char(140));
+    WriteFile(HomePath("grey.pgm"), pgm);
+    const QString source = HomePath("grey.jpg");
+    ASSERT_EQ(QProcess::execute("cjpeg", {"-grayscale", "-outfile", source, HomePath("grey.pgm")}), 0);
+
+    Open();
+    ThenChooseFile(source);
+    Then<TextureEditDlg>([&](TextureEditDlg& dialog) {
+        EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), "grey.jpg");
+        EXPECT_EQ(Layer().fileName, source);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    Import();
+    QTest::keyClick(Popup(), Qt::Key_Escape);
+    const TextureDef* entry = Popup()->Library().FindByFileName(Layer().fileName);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->Name(), "grey");
 }
 
 TEST_F(OverlaysPanel, ASourceWhoseNameHoldsTheFieldSeparatorIsPreviewedAllTheSame)
@@ -300,6 +327,108 @@ TEST_F(OverlaysPanel, OnlyTheUsersOverlaysAreEditedAndDeleted)
     EXPECT_EQ(Icons()->count(), 4);
     EXPECT_EQ(Text(), m_first);
     EXPECT_EQ(UsageCounters().value("TextureDeleted-Border"), 1);
+}
+
+TEST_F(OverlaysPanel, AnEditPreviewsTheOverlayAsTheDialogOpens)
+{
+    const TextureDef* mine = Popup()->Library().FindByFileName("Mine.png");
+    ASSERT_TRUE(mine);
+    TextureEditDlg dialog(m_panel.get(), Key::BorderLayer, {"Rough"}, *mine);
+    QStringList previews;
+    QObject::connect(&dialog, &TextureEditDlg::texturePreview, [&](const QString& text) { previews << text; });
+    dialog.show();
+    ASSERT_EQ(previews.size(), 1);
+    // Its picture has no alpha, so the first blend mode of the list stands in for its own.
+    const SingleLayer previewed = TextureLayer::Parse(previews.front());
+    EXPECT_EQ(previewed.fileName, "Mine.png");
+    EXPECT_EQ(previewed.blendMode, BlendMode::Multiply);
+    dialog.close();
+}
+
+TEST_F(OverlaysPanel, ThePickerIsAControlOfItsKindAndSharesTheCategoriesOfAll)
+{
+    // The light effect's library is empty here: its picker keeps the blank picture it starts with.
+    TextureSwitchControl* light = Box(1)->Picker();
+    const QLabel* thumbnail = light->findChild<QLabel*>("textureSwitchIcon");
+    const QPixmap blank = thumbnail->pixmap(Qt::ReturnByValue);
+    EXPECT_EQ(blank.size(), QSize(100, 100));
+    EXPECT_EQ(blank.toImage().pixelColor(50, 50).alpha(), 0);
+    EXPECT_EQ(light->findChild<QLabel*>("textureSwitchName")->width(), 100);
+    EXPECT_EQ(static_cast<ParameterControl*>(Box(0)->Picker())->GetKeys(), QVector<FourCC>{Key::BorderLayer});
+
+    Open();
+    EXPECT_EQ(Icons()->resizeMode(), QListView::Fixed);
+    EXPECT_EQ(Icons()->movement(), QListView::Snap);
+    // Names shorter than a picture: cells of 120, and room for the tallest name under the picture.
+    const QFontMetrics metrics(UIFont(FontRole::Normal));
+    int tallest = 0;
+    for (const char* name : {"A", "B", "C", "D", "Mine"})
+        tallest = std::max(tallest, metrics.boundingRect(name).height());
+    EXPECT_EQ(Icons()->gridSize(), QSize(120, tallest + 120));
+    QTest::keyClick(Popup(), Qt::Key_Escape);
+
+    const QMap<FourCC, QStringList> categories{{Key::BorderLayer, {"Rough", "Smooth"}}};
+    for (int box = 0; box < 3; ++box)
+        EXPECT_EQ(Box(box)->Picker()->CategoryMap(), categories) << box;
+
+    // Similar overlays are of the category of the one selected icon.
+    Icons()->clearSelection();
+    EXPECT_EQ(Box(0)->Picker()->PickSimilarTexture(), nullptr);
+    Icons()->item(2)->setSelected(true);
+    const TextureDef* similar = Box(0)->Picker()->PickSimilarTexture();
+    ASSERT_TRUE(similar);
+    EXPECT_EQ(similar->Category(), "Rough");
+    EXPECT_NE(similar->Name(), "C");
+}
+
+TEST_F(OverlaysPanel, TheOpacitySlidersStartFullAndResetToTheRegisteredOpacity)
+{
+    const auto sliders = Box(2)->findChildren<SliderControl*>();
+    ASSERT_EQ(sliders.size(), 2);
+    SliderControl* zoom = sliders.at(0);
+    SliderControl* opacity = sliders.at(1);
+    EXPECT_EQ(opacity->Value(), 100);
+    emit Box(2)->clicked(true); // As the user switches the group on.
+    EXPECT_EQ(Layer(Key::TexturesLayer).opacity, 1.F);
+    opacity->setToDefault();
+    EXPECT_FLOAT_EQ(Layer(Key::TexturesLayer).opacity, 0.2F);
+
+    // Each slot takes the type of its slider's values only.
+    emit opacity->ValueChanged({}, 50.0);
+    emit zoom->ValueChanged({}, 2);
+    emit zoom->ValueChanged({}, QString("1.7"));
+    EXPECT_FLOAT_EQ(Layer(Key::TexturesLayer).opacity, 0.2F);
+    EXPECT_EQ(Layer(Key::TexturesLayer).zoom, 1.F);
+    emit opacity->ValueChanged({}, 50);
+    emit zoom->ValueChanged({}, 1.7);
+    EXPECT_FLOAT_EQ(Layer(Key::TexturesLayer).opacity, 0.5F);
+    EXPECT_FLOAT_EQ(Layer(Key::TexturesLayer).zoom, 1.7F);
+}
+
+TEST_F(OverlaysPanel, TheLightEffectHoldsAPlaceWhereTheOthersInvert)
+{
+    for (int box = 0; box < 3; ++box) {
+        auto* placeholder = Box(box)->findChild<QPushButton*>("dummyBtn");
+        EXPECT_EQ(placeholder != nullptr, box == 1) << box;
+        if (placeholder) {
+            EXPECT_TRUE(placeholder->styleSheet().contains("transparent"));
+            const auto before = m_session.parameters.Values();
+            placeholder->click();
+            EXPECT_EQ(m_session.parameters.Values(), before);
+            EXPECT_EQ(m_session.undoSteps, 0);
+        }
+    }
+}
+
+TEST_F(OverlaysPanel, TheProtectSliderReportsUnderTheKeyOfTheProtection)
+{
+    const auto sliders = m_panel->findChildren<SliderControl*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(sliders.size(), 1);
+    EXPECT_EQ(sliders.front()->GetKeys(), QVector<FourCC>{FourCC()});
+    m_panel->SetValueWithKey(Key::ProtectCenter, 40);
+    EXPECT_EQ(sliders.front()->Value(), 40);
+    EXPECT_EQ(GetParamInt(m_session.parameters, Key::ProtectCenter), 40);
+    EXPECT_TRUE(m_session.parameters.Contains(Key::ProtectCenter));
 }
 
 TEST(PopupPlacement, UnderOverBesideOrInTheCorner)
