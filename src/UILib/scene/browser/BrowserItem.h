@@ -24,6 +24,8 @@ public:
     /// Images that are in the new list too stay selected. The scene lays out afterwards.
     void SetList(const MediaList& items);
     const MediaList& List() const { return m_list; }
+    /// The listed images, without the folders.
+    int ImageCount() const { return m_imageCount; }
     /// -1 for an item that is not listed.
     int IndexOf(const MediaItemPtr& item) const;
 
