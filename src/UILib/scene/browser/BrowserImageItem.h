@@ -26,7 +26,7 @@ public:
     /// Shows, in place of a thumbnail, that the file cannot be read.
     void ShowStatus();
     const QPixmap& Thumbnail() const { return m_thumbnail; }
-    bool IsPreliminary() const { return m_preliminary; }
+    bool IsPreliminary() const;
 
     /// Whether the thumbnail is missing or out of date.
     bool IsDirty() const { return m_dirty; }
@@ -49,6 +49,5 @@ private:
     Mark m_mark = Mark::None;
     QPixmap m_thumbnail;
     QSizeF m_largestSize; ///< The thumbnail is not blown up beyond this.
-    bool m_preliminary = false;
     bool m_dirty = true;
 };
