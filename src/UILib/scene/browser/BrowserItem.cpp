@@ -396,7 +396,8 @@ void BrowserItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 
 void BrowserItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
 {
-    const MediaItemPtr item = ItemAt(event->scenePos());
-    if (event->button() == Qt::LeftButton && item && m_scene.State() == SceneState::Grid)
-        m_scene.ShowPreviewOrGrid(item);
+    // Only a cell opens its image; a header is no image.
+    const int row = IndexAt(event->scenePos());
+    if (event->button() == Qt::LeftButton && row >= 0 && !m_isFolder[row] && m_scene.State() == SceneState::Grid)
+        m_scene.ShowPreviewOrGrid(m_list[row]);
 }
