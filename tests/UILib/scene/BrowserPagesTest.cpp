@@ -80,6 +80,27 @@ TEST_F(SceneTest, PagesAreFilledNearTheViewAndTheirCellsStayAndComeBack)
     EXPECT_TRUE(first->isVisible());
 }
 
+TEST_F(SceneTest, CellsOfAListNoLongerShownGiveBackTheirPicturesUntilItComesBack)
+{
+    photos = ImportPhotos(2);
+    Start();
+    BrowserImageItem* cell = scene->Browser().CellOf(photos[0]);
+    ASSERT_SOON(!cell->IsDirty());
+    const MediaList shown = scene->Browser().List();
+
+    const MediaList other = ManyImages(3);
+    scene->Browser().SetList(other);
+    scene->UpdateLayout();
+    EXPECT_TRUE(cell->Thumbnail().isNull());
+    EXPECT_TRUE(scene->items().contains(cell));
+
+    scene->Browser().SetList(shown);
+    scene->UpdateLayout();
+    EXPECT_EQ(scene->Browser().CellOf(photos[0]), cell);
+    ASSERT_SOON(!cell->IsDirty());
+    EXPECT_FALSE(cell->Thumbnail().isNull());
+}
+
 TEST_F(SceneTest, AFoldersHeaderHoldsItsPathInLightGreyAndItsCellsPointToIt)
 {
     photos = ImportPhotos(3);

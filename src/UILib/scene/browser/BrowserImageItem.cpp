@@ -89,6 +89,14 @@ void BrowserImageItem::ShowStatus()
          path.isEmpty() ? m_item->DisplayName() : m_item->GetStatusMessage());
 }
 
+void BrowserImageItem::ReleaseThumbnail()
+{
+    setData(BrowserItemData::kPreliminary, false);
+    m_thumbnail = {};
+    m_dirty = true;
+    update();
+}
+
 void BrowserImageItem::Show(const QPixmap& pixmap, QSizeF largestSize, const QString& toolTip)
 {
     m_thumbnail = pixmap;

@@ -25,6 +25,8 @@ public:
     void SetThumbnail(const QPixmap& pixmap, bool preliminary);
     /// Shows, in place of a thumbnail, that the file cannot be read.
     void ShowStatus();
+    /// Back to the placeholder, until a thumbnail is asked for again.
+    void ReleaseThumbnail();
     const QPixmap& Thumbnail() const { return m_thumbnail; }
     bool IsPreliminary() const;
 

@@ -65,6 +65,12 @@ void BrowserItem::SetList(const MediaList& items)
         m_isFolder.push_back(item->IsCollection());
     }
     m_imageCount = static_cast<int>(std::ranges::count(m_isFolder, false));
+    // Cells stay for when their images are listed again, but without their pictures, which would otherwise pile up
+    // with every folder that is browsed.
+    for (BrowserImageItem* cell : std::as_const(m_imageCells)) {
+        if (IndexOf(cell->Item()) < 0)
+            ReleasePicture(*cell);
+    }
     m_layout = {};
     ParkAll();
     m_selection.Remap(items.size(), [&](int oldRow) { return IndexOf(before[oldRow]); });
@@ -256,6 +262,8 @@ BrowserImageItem* BrowserItem::CellUnder(const MediaItemPtr& image, FolderItem* 
     // A cell laid out under another header stays behind, hidden.
     BrowserImageItem*& cell = m_imageCells[image->RowId()];
     if (!cell || cell->Item() != image || cell->data(BrowserItemData::kFolder).value<void*>() != header) {
+        if (cell)
+            ReleasePicture(*cell);
         cell = new BrowserImageItem(image, m_content);
         cell->setData(BrowserItemData::kFolder, QVariant::fromValue(static_cast<void*>(header)));
     }
@@ -319,6 +327,12 @@ void BrowserItem::OnScrolled()
     m_content->setPos(m_filmStripMode ? QPoint(offset, 0) : QPoint(0, offset));
     FillInVisiblePages();
     m_loader.Restart();
+}
+
+void BrowserItem::ReleasePicture(BrowserImageItem& cell)
+{
+    m_loader.Cancel(cell);
+    cell.ReleaseThumbnail();
 }
 
 void BrowserItem::UpdateMarks()

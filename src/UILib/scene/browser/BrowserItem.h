@@ -103,6 +103,7 @@ private:
     void ParkAll();
     FolderItem* HeaderOf(const MediaItemPtr& folder);
     BrowserImageItem* CellUnder(const MediaItemPtr& image, FolderItem* header);
+    void ReleasePicture(BrowserImageItem& cell);
     void UpdateMarks();
 
     MainScene& m_scene;
