@@ -150,6 +150,19 @@ TEST_F(SceneTest, RemovingImagesShowsTheNextAndKeepsTheFiles)
     EXPECT_TRUE(QFile::exists(photos[0]->Path()));
 }
 
+TEST_F(SceneTest, RemovingAFoldersLastImageShowsTheFirstOfTheNextFolder)
+{
+    photos = Importer().ImportFiles({WritePhoto("a/1.jpg"), WritePhoto("b/2.jpg")}).added;
+    Start();
+    ASSERT_EQ(scene->Browser().List().size(), 4);
+    scene->ZoomToFit();
+    ASSERT_SOON(scene->State() == SceneState::SinglePreview);
+    InNextDialog([](QWidget& question) { static_cast<QMessageBox&>(question).button(QMessageBox::Yes)->click(); });
+    scene->removeSelected();
+    ASSERT_NE(scene->Preview(), nullptr);
+    EXPECT_EQ(scene->Preview()->Item(), photos[1]);
+}
+
 TEST_F(SceneTest, TheContextMenuExportsTheSelectionAndKeepsTheBackground)
 {
     photos = ImportPhotos(3);
