@@ -78,6 +78,19 @@ void DesktopSession::Key(const QString& keys) const
     Xdo({"key", "--clearmodifiers", keys});
 }
 
+bool DesktopSession::TypeInto(const QString& title, const QString& text) const
+{
+    QString window;
+    if (!WaitFor([&] {
+            return !(window = Xdo({"search", "--onlyvisible", "--name", title}).section('\n', 0, 0)).isEmpty();
+        }))
+        return false;
+    Xdo({"windowactivate", "--sync", window});
+    Xdo({"type", "--delay", "20", text});
+    Xdo({"key", "--clearmodifiers", "Return"});
+    return true;
+}
+
 bool DesktopSession::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience)
 {
     QElapsedTimer clock;

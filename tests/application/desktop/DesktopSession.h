@@ -33,6 +33,9 @@ public:
     void Click(QPoint point) const;
     /// In xdotool's names, such as "ctrl+q" or "Home".
     void Key(const QString& keys) const;
+    /// Waits for a window of that title, such as a dialog, types the text into it and presses Return. False when no
+    /// such window came.
+    bool TypeInto(const QString& title, const QString& text) const;
 
     /// Asks again every 200 ms until it holds or `patience` has passed.
     static bool WaitFor(const std::function<bool()>& condition,

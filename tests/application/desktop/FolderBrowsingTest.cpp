@@ -56,6 +56,23 @@ QRgb ShownPhotographs(const QImage& window)
     return red > least && blue == 0 ? kRed : blue > least && red == 0 ? kBlue : 0;
 }
 
+/// Where the window shows a small light cross on the dark of the left panel, lowest first: the add buttons of the
+/// folder tree and of the presets. A null point for none.
+QPoint LowestPlusInLeftPanel(const QImage& window)
+{
+    const auto light = [&](int x, int y) { return window.pixelColor(x, y).value() > 150; };
+    const auto dark = [&](int x, int y) { return window.pixelColor(x, y).value() < 80; };
+    constexpr int arm = 4;
+    for (int y = window.height() - 1 - arm; y >= arm; --y) {
+        for (int x = arm; x < window.width() / 5; ++x) {
+            if (light(x, y) && light(x - arm, y) && light(x + arm, y) && light(x, y - arm) && light(x, y + arm) &&
+                dark(x - arm, y - arm) && dark(x + arm, y - arm) && dark(x - arm, y + arm) && dark(x + arm, y + arm))
+                return {x, y};
+        }
+    }
+    return {};
+}
+
 class FolderBrowsingTest : public testing::Test {
 protected:
     /// Waits until the browser shows photographs of that colour.
@@ -78,6 +95,23 @@ protected:
 };
 
 } // namespace
+
+TEST_F(FolderBrowsingTest, AFolderOpenedAtLaunchIsStillInTheTreeAfterAnotherIsAdded)
+{
+    ASSERT_TRUE(desktop.Launch({m_alps}));
+    ASSERT_TRUE(Shows(kRed));
+
+    // "+" asks for the folder, and the browser goes to it.
+    const QPoint plus = LowestPlusInLeftPanel(desktop.Window());
+    ASSERT_FALSE(plus.isNull());
+    desktop.Click(plus);
+    ASSERT_TRUE(desktop.TypeInto("Choose Folder to Browse", m_beach));
+    ASSERT_TRUE(Shows(kBlue));
+
+    // The folder opened at launch sorts before it, and is still there to go back to.
+    KeyInFolderTree("Up");
+    EXPECT_TRUE(Shows(kRed));
+}
 
 TEST_F(FolderBrowsingTest, AFolderOpenedAtLaunchStaysInTheTreeBesideTheOthers)
 {
