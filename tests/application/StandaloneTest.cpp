@@ -2,6 +2,7 @@
 #include "FrameworkLib/export/Exporter.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
+#include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/scan/Importer.h"
 #include "LookControls.h"
 #include "UILib/export/ExportDialogs.h"
@@ -12,6 +13,7 @@
 #include "UILib/presets/browser/SettingsView.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/MainView.h"
+#include "UILib/scene/folders/FolderView.h"
 #include "UILib/scene/preview/PreviewItem.h"
 #include "UILib/widgets/IWindowSession.h"
 #include "UILib/widgets/MainWindowBase.h"
@@ -179,6 +181,23 @@ TEST_F(StandaloneTest, APhotographTakesAPresetAnEditAndAnUndoIntoItsExport)
     EXPECT_NEAR(unedited.green(), 60, 3);
     EXPECT_NEAR(unedited.blue(), 40, 3);
     EXPECT_EQ(ReadFile(m_photo), original);
+}
+
+TEST_F(StandaloneTest, ADroppedFolderJoinsTheFolderTree)
+{
+    Open();
+    const QString folder = QFileInfo(WritePhotograph("dropped/b.jpg")).absolutePath();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(folder)});
+    QDragEnterEvent enter({}, Qt::CopyAction, &files, Qt::LeftButton, {});
+    QDropEvent drop({}, Qt::CopyAction, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(window.get(), &enter);
+    QApplication::sendEvent(window.get(), &drop);
+
+    const auto* tree = window->findChild<FolderView*>();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tree->findItems(folder, Qt::MatchExactly).isEmpty(); }, kPatience));
+    EXPECT_EQ(Pref::LibraryFolders.Get().count(folder), 1);
 }
 
 TEST_F(StandaloneTest, ThePaneScrollsToAPanelThatIsExpanded)
