@@ -33,6 +33,7 @@ void AdoptProfile(PixelOrganization& organization, std::vector<unsigned char> by
 /// Turns the image by an Exif orientation of 3, 6 or 8, keeping depth, range and colour space. Others leave it alone.
 void TurnUpright(OVImageBuffer& image, int orientation, int partCount);
 
-/// Replaces the target by `pieces`, one after the other, unless the work was cancelled.
+/// Replaces the target by `pieces`, one after the other, unless the work was cancelled; only where nothing has its
+/// name yet, unless `options` let it replace what is there.
 WriteImageResult CommitImageFile(const QString& targetPath, std::initializer_list<std::string_view> pieces,
-                                 const AbortTester* abort);
+                                 const ImageWriteOptions& options, const AbortTester* abort);

@@ -84,5 +84,6 @@ WriteImageResult QImageIO2::WriteImage(const OVImageBuffer& image, const QString
     QBuffer encoded;
     if (!converted.save(&encoded, QFileInfo(targetPath).suffix().toLatin1().constData()))
         return WriteImageResult::Failure();
-    return CommitImageFile(targetPath, {std::string_view(encoded.data().constData(), encoded.size())}, abort);
+    return CommitImageFile(targetPath, {std::string_view(encoded.data().constData(), encoded.size())}, WriteOptions(),
+                           abort);
 }
