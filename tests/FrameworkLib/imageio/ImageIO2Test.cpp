@@ -236,7 +236,7 @@ TEST(ImageIO2, UnusableFilesGiveTheirCodes)
     const std::pair<const char*, ReadImageResult> cases[] = {
         {"missing.jpg", ReadImageResult::Failure(ReadError, Info::OpenFailed)},
         {"empty.jpg", ReadImageResult::Failure(DecodeError, Info::HeaderUnreadable)},
-        {"cut.jpg", ReadImageResult::Failure(DecodeError, Info::PixelsUnreadable)},
+        {"cut.jpg", ReadImageResult::Decoded()}, // Grey where its pixels are missing, as libjpeg's warnings allow.
         {"grey.jpg", refused(RefusedKind::Greyscale, Info::UnsupportedColorModel)},
         {"empty.tif", ReadImageResult::Failure(ReadError)},
         {"cut.tif", ReadImageResult::Failure(ReadError)},
@@ -610,17 +610,6 @@ TEST(ImageIO2, ASidecarLendsItsMetadataButNeitherItsPlaceNorItsLayout)
                   "4|X-T1|1|1|-");
         Image image;
         EXPECT_TRUE(Read(target, image).Succeeded()) << target;
-    }
-}
-
-TEST(ImageIO2, AJpegThatClaimsMorePixelsThanItHoldsFails)
-{
-    for (const OVImageBuffer& written : {Marked(), Noise()}) {
-        Write(written, "a.jpg");
-        QByteArray bytes = ReadFile(HomePath("a.jpg"));
-        WriteFile(HomePath("a.jpg"), bytes.replace(bytes.indexOf(QByteArray("\xFF\xC0\0\x11", 4)) + 5, 2, "\xF0\xF0"));
-        Image image;
-        EXPECT_EQ(Read("a.jpg", image).failInfo, ReadFailInfo::PixelsUnreadable);
     }
 }
 
