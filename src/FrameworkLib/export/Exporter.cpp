@@ -296,7 +296,7 @@ void Exporter::StartWriting()
     run.writingRendered = run.renderedImage != nullptr;
     run.writingOutOfMemory = run.renderedOutOfMemory;
     if (const auto& image = run.renderedImage)
-        run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel, image->organization};
+        run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel};
 
     auto write = [this, &run, image = std::move(run.renderedImage)] {
         const WriteImageResult result = WriteRendering(image.get(), *run.writing, run.options, *run.delegate);

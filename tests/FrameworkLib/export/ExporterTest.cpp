@@ -104,6 +104,22 @@ TEST_F(ExporterTest, FollowsTheOptionsAndRecordsTheRender)
     EXPECT_EQ(ReportedValues("FinalRender", "InputCamera"), (QStringList{"tiff", "tiff"}));
 }
 
+TEST_F(ExporterTest, AJpegWriterNamesTheColourSpaceHoweverTheWriteEnds)
+{
+    // One written and one in the way of a folder of its name; TIFF files name none.
+    const MediaList items = Import({WritePhotograph("a.jpg"), WritePhotograph("b.jpg")});
+    QDir().mkpath(HomePath("out/b-x.jpg"));
+    m_ui->answer->fileType = FileType::Jpeg;
+    EXPECT_EQ(Export(items), OVResult::Failure);
+    EXPECT_EQ(ReportedValues("FinalRender", "Input Color Space"), (QStringList{"sRGB", "sRGB"}));
+    EXPECT_EQ(ReportedValues("FinalRender", "Setting").size(), 1) << "only for the files written";
+
+    m_ui->answer->fileType = FileType::Tiff;
+    EXPECT_EQ(Export(items), OVResult::Success);
+    EXPECT_EQ(ReportedValues("FinalRender", "Input Color Space").size(), 2);
+    EXPECT_EQ(ReportedValues("FinalRender", "Setting").size(), 3);
+}
+
 TEST_F(ExporterTest, ARawFileThatKeepsItsTypeTravelsWithItsTiff)
 {
     const MediaList items = Import({TestDng().Write(HomePath("r.dng")), WritePhotograph("after.jpg")});
