@@ -7,11 +7,11 @@
 #include <functional>
 #include <string_view>
 
-/// Asks the tester, if there is one, every hundred rows of an image large enough to be worth cancelling.
-inline bool ShouldStopAtRow(const AbortTester* abort, const IntRect& rect, int row)
+/// Asks the tester, if there is one, at every `interval`th row of an image large enough to be worth cancelling.
+inline bool ShouldStopAtRow(const AbortTester* abort, const IntRect& rect, int row, int interval = 100)
 {
     constexpr std::int64_t kLargestUncancellable = 2'000'000;
-    return abort && row % 100 == 0 && rect.Area() > kLargestUncancellable && abort->IsAborted();
+    return abort && row % interval == 0 && rect.Area() > kLargestUncancellable && abort->IsAborted();
 }
 
 /// Cuts the image into bands of `bandHeight` rows and encodes them on all cores; the results are in order, top first.

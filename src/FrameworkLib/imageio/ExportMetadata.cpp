@@ -82,10 +82,10 @@ void ExportMetadata::Describe(const ExportedImage& image)
         const std::string creator = ExportCreatorText().toStdString();
         xmp["Xmp.xmp.CreatorTool"] = creator;
         xmp["Xmp.crs.AlreadyApplied"] = "True";
-        for (const auto& [key, tag] : {std::pair{"Exif.Image.ProcessingSoftware", 11}, {"Exif.Image.Software", 305}}) {
-            if (!image.keepsTag || image.keepsTag("Image", tag))
-                exif[key] = creator;
-        }
+        // A TIFF names its software in its own main directory, where this tag is one of DNG's.
+        if (image.jpeg)
+            exif["Exif.Image.ProcessingSoftware"] = creator;
+        exif["Exif.Image.Software"] = creator;
     }
 
     exif["Exif.Image.Orientation"] = std::uint16_t{1};

@@ -173,3 +173,30 @@ TEST_F(ReadersInBulkMode, JpegsWithOddTablesOrCutShortComeOutAndOnlyAHugeDamaged
             EXPECT_LE(std::abs(qGray(cut.pixel(x, y)) - 128), 2) << x << ' ' << y;
     }
 }
+
+TEST_F(ReadersInBulkMode, ATiffKeepsTheMetadataThatAJpegExportOfTheSameSourceKeeps)
+{
+    QDir().mkpath(HomePath("in"));
+    ASSERT_TRUE(Quarters({120, 80}).save(HomePath("quarters.png")));
+    const QString source = HomePath("in/tagged.tif");
+    ASSERT_EQ(QProcess::execute("vips", {"copy", HomePath("quarters.png"), HomePath("striped.tif")}), 0);
+    ASSERT_EQ(QProcess::execute("tiffcp", {"-t", "-w", "32", "-l", "32", HomePath("striped.tif"), source}), 0);
+    RunExifTool(source, {"-IFD0:Rating=4", "-IFD0:XPKeywords=sea;boat", "-InteropIndex=R98", "-IFD0:Orientation=1"});
+    ASSERT_EQ(RunExifTool(source, {"-IFD0:Rating", "-InteropIndex"}), "4|R98");
+    ASSERT_TRUE(SavePlainPreset(HomePath("presets/Plain.f1s")));
+
+    // The same source exported as a JPEG.
+    std::shared_ptr<OVImageBuffer> pixels;
+    ASSERT_TRUE(CreateImageIO2ForPath(source)->ReadImage(pixels).Succeeded());
+    const QString jpeg = HomePath("as.jpg");
+    ASSERT_TRUE(CreateImageIO2ForType(FileType::Jpeg)->WriteImage(*pixels, jpeg, source, nullptr).Succeeded());
+
+    const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=in:presets:out"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString tiff = HomePath("out/tagged - Film__Plain.f1s.tif");
+    const QStringList kept{"-IFD0:Rating", "-IFD0:XPKeywords", "-InteropIndex", "-IFD0:Orientation"};
+    EXPECT_EQ(RunExifTool(jpeg, kept), "4|sea;boat|R98|1");
+    EXPECT_EQ(RunExifTool(tiff, kept), RunExifTool(jpeg, kept));
+    // What describes the source's own layout is the export's: striped, and 120 pixels wide.
+    EXPECT_EQ(RunExifTool(tiff, {"-IFD0:ImageWidth", "-IFD0:TileWidth"}), "120|-");
+}
