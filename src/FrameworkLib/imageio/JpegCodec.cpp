@@ -122,11 +122,12 @@ constexpr std::int64_t kSmallestSplit = std::int64_t{1} << 20;
 
 /// Reads the header from `bytes` and sets the decoder up for the output asked for; a result when the file cannot be
 /// decoded so.
-std::optional<ReadImageResult> Prepare(Decompressor& jpeg, bool headerRead, int width, int height, bool greyAsColour)
+std::optional<ReadImageResult> Prepare(Decompressor& jpeg, bool headerRead, int width, int height, bool greyAsColour,
+                                       JpegDamage damage)
 {
     if (!headerRead)
         return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::HeaderUnreadable);
-    jpeg.StopAtDamageIfLarge();
+    jpeg.StopAtDamage(damage == JpegDamage::Fails || jpeg.IsLargerThanDamagedMayBe());
     if (greyAsColour && jpeg.jpeg_color_space == JCS_GRAYSCALE)
         jpeg.out_color_space = JCS_RGB;
     else if (!jpeg.IsColour())
@@ -229,6 +230,7 @@ struct PartSetup {
     int width = 0;
     int height = 0;
     bool greyAsColour = false;
+    JpegDamage damage = JpegDamage::Fails;
     IntRect rect;
     RowTarget target;
     const AbortTester* abort = nullptr;
@@ -250,7 +252,7 @@ std::optional<ReadImageResult> DecodePart(const PartSetup& setup, const Part& pa
         headerRead = jpeg.ReadHeader(*source);
     }
     if (std::optional<ReadImageResult> refused =
-            Prepare(jpeg, headerRead, setup.width, setup.height, setup.greyAsColour))
+            Prepare(jpeg, headerRead, setup.width, setup.height, setup.greyAsColour, setup.damage))
         return refused;
     jpeg_start_decompress(&jpeg);
     if (part.coded.empty()) {
@@ -344,8 +346,8 @@ bool EndsEarly(const QByteArray& bytes, const Decompressor& jpeg)
 }
 
 ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int width, int height, bool greyAsColour,
-                           std::shared_ptr<OVImageBuffer>& out, const AbortTester* abort, int partCount,
-                           RowBandSink* sink)
+                           JpegDamage damage, std::shared_ptr<OVImageBuffer>& out, const AbortTester* abort,
+                           int partCount, RowBandSink* sink)
 {
     jpeg_calc_output_dimensions(&jpeg);
     const IntRect rect(0, 0, static_cast<int>(jpeg.output_width), static_cast<int>(jpeg.output_height));
@@ -362,7 +364,7 @@ ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int widt
     RestartRows restarts;
     const std::vector<Part> parts = PlanParts(jpeg, bytes, partCount, restarts);
     jpeg_start_decompress(&jpeg);
-    PartSetup setup{bytes, restarts, width, height, greyAsColour, rect, {}, abort};
+    PartSetup setup{bytes, restarts, width, height, greyAsColour, damage, rect, {}, abort};
     std::optional<PagesBroughtIn> pages;
     if (sink && sink->Begin(organization, rect, 1)) {
         setup.target.sink = sink;
@@ -413,21 +415,27 @@ std::optional<JpegHeader> ReadJpegHeader(const QByteArray& bytes)
 
 ReadImageResult DecodeJpegFromMemory(const QByteArray& bytes, std::shared_ptr<OVImageBuffer>& out, int width,
                                      int height, const AbortTester* abort, bool greyAsColour, RowBandSink* sink,
-                                     int partCount)
+                                     int partCount, JpegDamage damage)
 {
-    constexpr auto kDamagedLarge = ReadImageResult::Refused(RefusedKind::DamagedLarge, ReadFailInfo::PixelsUnreadable);
+    constexpr auto kPixelsUnreadable =
+        ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::PixelsUnreadable);
+    const ReadImageResult damaged =
+        damage == JpegDamage::Fails
+            ? kPixelsUnreadable
+            : ReadImageResult::Refused(RefusedKind::DamagedLarge, ReadFailInfo::PixelsUnreadable);
     try {
         Decompressor jpeg;
-        if (std::optional<ReadImageResult> refused = Prepare(jpeg, jpeg.ReadHeader(bytes), width, height, greyAsColour))
+        if (std::optional<ReadImageResult> refused =
+                Prepare(jpeg, jpeg.ReadHeader(bytes), width, height, greyAsColour, damage))
             return *refused;
         // Known at once, before a single row is made, where the file ends before its end marker.
-        if (jpeg.IsLargerThanDamagedMayBe() && EndsEarly(bytes, jpeg))
-            return kDamagedLarge;
-        return DecodeRows(jpeg, bytes, width, height, greyAsColour, out, abort, partCount, sink);
-    } catch (const DamagedLargePicture&) {
-        return kDamagedLarge;
+        if (damage == JpegDamage::FilledWithGrey && jpeg.IsLargerThanDamagedMayBe() && EndsEarly(bytes, jpeg))
+            return damaged;
+        return DecodeRows(jpeg, bytes, width, height, greyAsColour, damage, out, abort, partCount, sink);
+    } catch (const DamagedPixels&) {
+        return damaged;
     } catch (const LibjpegException&) {
-        return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::PixelsUnreadable);
+        return kPixelsUnreadable;
     } catch (const std::bad_alloc&) {
         return ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::OutOfMemory);
     }

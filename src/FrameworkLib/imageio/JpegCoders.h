@@ -27,16 +27,16 @@ inline constexpr int kRgbComponents = 3;
 /// Whatever error libjpeg raises.
 class LibjpegException : public std::exception {};
 
-/// The coded pixels end, or go wrong, before the picture does, in a picture too large to be filled up with grey.
-class DamagedLargePicture : public LibjpegException {};
+/// The coded pixels end, or go wrong, before the picture does, in a decoder that stops there.
+class DamagedPixels : public LibjpegException {};
 
 /// The most pixels that the header of a damaged file may ask for. libjpeg fills what is missing with grey, which for a
 /// header beyond this would take gigabytes for a file of a few bytes; no camera makes such a picture.
 inline constexpr std::int64_t kLargestDamagedPicture = std::int64_t{kLargestDamagedMegapixels} * 1'000'000;
 
 /// Turns libjpeg's errors into exceptions. Its warnings, that the coded pixels are damaged or end early, let decoding
-/// go on as libjpeg sees fit, with grey where pixels are missing; but not in a picture of more pixels than a damaged
-/// one may have, where they stop at the first sign that the pixels end before the picture does.
+/// go on as libjpeg sees fit, with grey where pixels are missing; unless it is to stop at the first sign that the
+/// pixels end before the picture does.
 struct ErrorManager : jpeg_error_mgr {
     ErrorManager()
     {
@@ -47,11 +47,11 @@ struct ErrorManager : jpeg_error_mgr {
                 return;
             const int marker = reinterpret_cast<j_decompress_ptr>(codec)->unread_marker;
             if (marker < JPEG_RST0 || marker >= JPEG_RST0 + kRestartCycle)
-                throw DamagedLargePicture();
+                throw DamagedPixels();
         };
     }
 
-    bool strict = false; ///< Whether the picture has more pixels than a damaged one may have.
+    bool strict = false; ///< Whether damage to the pixels stops decoding.
 };
 
 /// Reads a JPEG from memory, or from a source of its own.
@@ -92,8 +92,8 @@ public:
     /// Whether the header, which has been read, asks for more pixels than a damaged file may have.
     bool IsLargerThanDamagedMayBe() const { return std::int64_t{image_width} * image_height > kLargestDamagedPicture; }
 
-    /// Once the header has been read: damage to the pixels stops decoding where the picture is too large to fill up.
-    void StopAtDamageIfLarge() { m_errors.strict = IsLargerThanDamagedMayBe(); }
+    /// Whether damage to the pixels stops decoding, with `DamagedPixels`.
+    void StopAtDamage(bool stop) { m_errors.strict = stop; }
 
     bool IsColour() const
     {

@@ -54,7 +54,8 @@ ReadImageResult ReadUpright(const QString& path, std::shared_ptr<OVImageBuffer>&
     if (sink)
         oriented.emplace(*sink, orientation);
     const ReadImageResult result = DecodeJpegFromMemory(*bytes, out, width, height, abort, greyAsColour,
-                                                        oriented ? &*oriented : nullptr, partCount);
+                                                        oriented ? &*oriented : nullptr, partCount,
+                                                        JpegDamage::FilledWithGrey);
     if (result.Succeeded() && out && orientation != 0) {
         // The library's orientation, which may come from a sidecar, overrules the file's.
         out->organization.orientation = orientation;
