@@ -15,14 +15,14 @@ export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$wo
     XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" && mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
-"$build/testbin/bulk_inputs" "$work"
-
 # Qt's offscreen platform never frees its screen, and Lensfun loses a path that it built with GLib.
 printf 'leak:libqoffscreen\nleak:QScreen::QScreen\nleak:g_realloc\n' >"$work/known-leaks"
 export LSAN_OPTIONS="print_suppressions=0:fast_unwind_on_malloc=0:suppressions=$work/known-leaks"
 # A report ends the program with a status of its own; the program's own failures end it with 1.
 export ASAN_OPTIONS="detect_leaks=1:exitcode=86"
 export UBSAN_OPTIONS="print_stacktrace=1:exitcode=86"
+
+"$build/testbin/bulk_inputs" "$work"
 
 status=0
 (cd "$work" && timeout 600 "$build/bin/velumine" "-bulk=in:presets:out") >"$work/written" 2>"$work/errors" ||

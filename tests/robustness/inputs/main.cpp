@@ -92,6 +92,10 @@ void WriteTiffs(Writer& files)
     files.Run("vips", {"copy", png, files.Path("work/striped.tif")}, "a striped TIFF");
     files.Run("tiff2bw", {files.Path("work/striped.tif"), files.Path("in/grey.tif")}, "a grey TIFF");
     files.Run("vips", {"colourspace", png, files.Path("in/sixteen-bit.tif"), "rgb16"}, "a 16-bit TIFF");
+    // Its export is large enough to be written past the page cache.
+    files.Run("vips", {"resize", png, files.Path("work/large.png"), "5"}, "a larger picture");
+    files.Run("vips", {"colourspace", files.Path("work/large.png"), files.Path("in/large-sixteen-bit.tif"), "rgb16"},
+              "a large 16-bit TIFF");
     files.Run("tiffcp",
               {"-t", "-w", "32", "-l", "32", "-c", "zip", files.Path("work/striped.tif"), files.Path("in/tiled.tif")},
               "a tiled TIFF");
