@@ -228,11 +228,15 @@ TEST_F(BulkModeTest, NoPhotographAndNoFileItDidNotWriteIsWrittenOver)
     const QString named = WritePhotograph("same/a - Burned Edges.f1s.jpg", {48, 64});
     const QString b = WritePhotograph("tree/b.png");
     const QString earlier = WritePhotograph("tree/out/b - Burned Edges.f1s.png", {48, 64});
+    // A raw file travels with its TIFF, and its sidecar too, but not over the sidecar of another.
+    const QString raw = TestDng().Write(HomePath("tree/r.dng"));
+    const QString sidecar = WriteFile(HomePath("tree/r.dng.xmp"), "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>");
+    const QString another = WriteFile(HomePath("tree/out/r.dng.xmp"), "another raw file's sidecar");
     MediaParams look = Look(FilterMode::BlackAndWhite, 80);
     look.SetValue(Key::NamesByLanguage, QVariantMap{{"en-us", "Burned Edges"}});
     ASSERT_TRUE(SaveSettingFile(look, HomePath("presets/Burned Edges.f1s"), "Velumine"));
     std::map<QString, QByteArray> inputs;
-    for (const QString& path : {a, named, b, earlier})
+    for (const QString& path : {a, named, b, earlier, raw, sidecar, another})
         inputs[path] = ReadFile(path);
 
     const ProgramRun same = Bulk("same:presets:same");
@@ -240,8 +244,9 @@ TEST_F(BulkModeTest, NoPhotographAndNoFileItDidNotWriteIsWrittenOver)
     EXPECT_EQ(same.output, "same/a - Burned Edges - Burned Edges.f1s.jpg\nsame/a - Burned Edges.f1s (2).jpg\n");
     const ProgramRun inside = Bulk("tree:presets:tree/out");
     EXPECT_EQ(inside.exitCode, 0) << inside.errors.toStdString();
-    EXPECT_EQ(inside.output,
-              "tree/out/b - Burned Edges.f1s (2).png\ntree/out/b - Burned Edges - Burned Edges.f1s.png\n");
+    EXPECT_EQ(inside.output, "tree/out/b - Burned Edges.f1s (2).png\ntree/out/r - Burned Edges.f1s.tiff\n"
+                             "tree/out/b - Burned Edges - Burned Edges.f1s.png\n");
+    EXPECT_TRUE(QFileInfo(HomePath("tree/out/r.dng")).isFile());
     // A second run into the same folder writes beside the first.
     EXPECT_EQ(Bulk("same/a.jpg:presets:same").output, "same/a - Burned Edges.f1s (3).jpg\n");
 

@@ -46,7 +46,7 @@ WriteImageResult WriteRendering(const OVImageBuffer* image, const ExportJob& job
     OVResult::Catching([&] {
         result = writer->WriteImage(*image, job.target, job.metadataSource, &abort);
         if (result.Succeeded() && KeepsRawSource(job.item->Path(), options))
-            CopyRawSourceBeside(job.item->Path(), job.target);
+            CopyRawSourceBeside(job.item->Path(), job.target, options);
     });
     return result;
 }
