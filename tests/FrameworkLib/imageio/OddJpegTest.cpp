@@ -100,6 +100,12 @@ int NextRestartMarker(const QByteArray& bytes, int from)
     return -1;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kShadowsAllocations = true;
+#else
+constexpr bool kShadowsAllocations = false;
+#endif
+
 /// The peak of this process's memory, in KiB, since the last `ResetMemoryPeak`.
 long MemoryPeak()
 {
@@ -217,8 +223,11 @@ TEST(OddJpeg, AHeaderThatAsksForMoreThanAnyPhotographWithoutThePixelsIsRefusedAt
             const ReadImageResult result = reader->ReadImageScaled(out, side, side, 4, nullptr, false);
             ASSERT_EQ(result.refusedKind, RefusedKind::DamagedLarge) << side;
             EXPECT_EQ(result.failReason, ReadFailReason::UnsupportedFormat);
-            // Far less than the grey of even a preview's read, 8125 x 8125 pixels.
-            ASSERT_LT(MemoryPeak() - before, 64 * 1024) << side;
+            // Far less than the grey of even a preview's read, 8125 x 8125 pixels. The address sanitiser keeps a
+            // shadow of every allocation, of a picture that was decoded in part as well.
+            if (!kShadowsAllocations || !ended) {
+                ASSERT_LT(MemoryPeak() - before, 64 * 1024) << side;
+            }
         }
     }
 }
