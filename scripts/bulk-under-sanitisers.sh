@@ -18,8 +18,9 @@ mkdir -p "$HOME" && mkdir -m 0700 "$XDG_RUNTIME_DIR"
 # Qt's offscreen platform never frees its screen, and Lensfun loses a path that it built with GLib.
 printf 'leak:libqoffscreen\nleak:QScreen::QScreen\nleak:g_realloc\n' >"$work/known-leaks"
 export LSAN_OPTIONS="print_suppressions=0:fast_unwind_on_malloc=0:suppressions=$work/known-leaks"
-# A report ends the program with a status of its own; the program's own failures end it with 1.
-export ASAN_OPTIONS="detect_leaks=1:exitcode=86"
+# A report ends the program with a status of its own; the program's own failures end it with 1. An allocation that
+# cannot be had gives the program its exception, as in the tests.
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:exitcode=86"
 export UBSAN_OPTIONS="print_stacktrace=1:exitcode=86"
 
 "$build/testbin/bulk_inputs" "$work"
