@@ -53,9 +53,9 @@ ReadImageResult ReadUpright(const QString& path, std::shared_ptr<OVImageBuffer>&
     std::optional<OrientedSink> oriented;
     if (sink)
         oriented.emplace(*sink, orientation);
-    const ReadImageResult result = DecodeJpegFromMemory(*bytes, out, width, height, abort, greyAsColour,
-                                                        oriented ? &*oriented : nullptr, partCount,
-                                                        JpegDamage::FilledWithGrey);
+    const ReadImageResult result =
+        DecodeJpegFromMemory(*bytes, out, width, height, abort, greyAsColour, oriented ? &*oriented : nullptr,
+                             partCount, JpegDamage::FilledWithGrey);
     if (result.Succeeded() && out && orientation != 0) {
         // The library's orientation, which may come from a sidecar, overrules the file's.
         out->organization.orientation = orientation;
