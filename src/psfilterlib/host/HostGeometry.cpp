@@ -38,6 +38,12 @@ void Store(Rect& target, const IntRect& rect)
 
 } // namespace
 
+void Enable32BitCoordinates()
+{
+    if (BigDocumentRecord* geometry = CurrentRecord().bigDocument)
+        geometry->plugInUses32BitCoordinates = true;
+}
+
 IntRect RectToIntRect(const Rect& rect)
 {
     return Edges(rect);

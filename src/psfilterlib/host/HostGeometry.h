@@ -7,6 +7,9 @@
 
 namespace OVPhotoshopUtil {
 
+/// From here on the record's 32-bit geometry counts, where the host offers it.
+void Enable32BitCoordinates();
+
 IntRect RectToIntRect(const Rect& rect);
 IntRect VRectToIntRect(const VRect& rect);
 VRect IntRectToVRect(const IntRect& rect);
