@@ -1,9 +1,12 @@
+#include "psfilterlib/host/HostServices.h"
 #include "hostapi/StandInHost.h"
 #include "psfilterlib/ColorService.h"
 #include "psfilterlib/PhotoshopSelectorHandler.h"
 #include "psfilterlib/PixelService.h"
 #include "psfilterlib/host/HostCall.h"
 #include "psfilterlib/host/HostColor.h"
+#include "psfilterlib/host/HostDocument.h"
+#include "psfilterlib/host/HostGeometry.h"
 #include "psfilterlib/host/HostPixels.h"
 
 #include <gmock/gmock.h>
@@ -181,4 +184,72 @@ TEST_F(InsideTheHost, StepsThatNeedNoApplication)
     record->testAbort = {};
     FilterHandleSelector(FilterSelector::Start, record.get(), &result);
     EXPECT_EQ(result, 1);
+}
+
+TEST_F(InsideTheHost, ReadsTheFloatingSelectionFromTheSixteenBitGeometry)
+{
+    // The 32-bit geometry says otherwise, so that reading it would show.
+    record->isFloating = false;
+    record->filterRect = {1, 2, 5, 7};
+    record->bigDocument->filterRect = {0, 0, 6, 8};
+    EXPECT_EQ(Actual_Image_Size(), IntRect(0, 0, 8, 6));
+    EXPECT_EQ(Actual_Filter_Rect(), IntRect(2, 1, 7, 5));
+
+    record->isFloating = true;
+    record->imageSize = {3, 4};
+    record->wholeSize = {20, 30};
+    record->floatCoord = {-2, 5};
+    record->bigDocument->floatCoord = {9, 9};
+    EXPECT_EQ(Actual_Image_Size(), IntRect(0, 0, 30, 20));
+    EXPECT_EQ(Actual_Filter_Rect(), IntRect(5, -2, 9, 1));
+}
+
+TEST_F(InsideTheHost, MakesATextHandleEvenWhenItCannotBeFilled)
+{
+    const HostHandle handle = HostCString2Handle("abc");
+    EXPECT_THAT(BytesOfHandle(handle), ElementsAre('a', 'b', 'c', 0));
+    HostDisposeHandle(handle);
+
+    // A host whose handles cannot be locked, and one without handles.
+    struct Unlockable : StandInMemory {
+        std::uint8_t* Lock(HostHandle) override { return nullptr; }
+    } unlockable;
+    record->handleProcs = &unlockable;
+    const HostHandle empty = HostCString2Handle("abc");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(HostGetHandleSize(empty), 4);
+    EXPECT_TRUE(BytesOfHandle(empty).empty());
+    HostDisposeHandle(empty);
+
+    record->handleProcs = nullptr;
+    EXPECT_FALSE(HostHandleProcsAvailable(record->handleProcs));
+    EXPECT_EQ(HostCString2Handle("abc"), nullptr);
+}
+
+TEST_F(InsideTheHost, DescribesTheLayerAsTheHostDeliversIt)
+{
+    EXPECT_EQ(ICCProfileSize(), 0);
+    PixelOrganization layout = InputOrganization();
+    EXPECT_EQ(layout.colorSpace, ColorSpaceId::Unspecified);
+    EXPECT_EQ(layout.Channels(), 4);
+
+    host.document.profile = {1, 2, 3};
+    Enter();
+    EXPECT_EQ(ICCProfileSize(), 3);
+    layout = InputOrganization();
+    EXPECT_EQ(layout.colorSpace, ColorSpaceId::Embedded);
+    EXPECT_THAT(*layout.iccProfile, ElementsAre(1, 2, 3));
+    EXPECT_EQ(InputOrganizationWithLayerMask().colorSpace, ColorSpaceId::Unspecified);
+
+    // A host that reports no planes: the colours are guessed from the mode, and there is no transparency.
+    record->inPlanes = record->outPlanes = {};
+    record->planes = 0;
+    record->imageMode = HostImageMode::CMYK;
+    EXPECT_EQ(ColorChannels(), 4);
+    EXPECT_FALSE(InOpacity() || HasOpacity());
+
+    record->foreground = {0x12ff, 0x3400, 0xfe01};
+    std::uint8_t red = 0, green = 0, blue = 0;
+    GetForegroundColor(red, green, blue);
+    EXPECT_THAT((std::array{red, green, blue}), ElementsAre(0x12, 0x34, 0xfe));
 }

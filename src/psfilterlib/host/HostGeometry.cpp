@@ -64,6 +64,21 @@ Rect IntRectToRect(const IntRect& rect)
     return {std::int16_t(rect.top), std::int16_t(rect.left), std::int16_t(rect.bottom), std::int16_t(rect.right)};
 }
 
+void PS_Set_Rect(Rect* rect, std::int16_t top, std::int16_t left, std::int16_t bottom, std::int16_t right)
+{
+    *rect = {top, left, bottom, right};
+}
+
+VPoint IntVector2ToVPoint(const Vector2<int>& point)
+{
+    return {point.y, point.x};
+}
+
+Vector2<int> VPointToIntVector2(const VPoint& point)
+{
+    return Coordinates(point);
+}
+
 Vector2<int> GetImageSize()
 {
     return WithGeometry([](auto& geometry) { return Coordinates(geometry.imageSize); });
@@ -96,12 +111,17 @@ IntRect GetFilterRect()
 
 IntRect Actual_Image_Size()
 {
-    return CurrentRecord().isFloating ? DocumentArea() : LayerArea();
+    const FilterRecord& record = CurrentRecord();
+    return {{0, 0}, Coordinates(record.isFloating ? record.wholeSize : record.imageSize)};
 }
 
 IntRect Actual_Filter_Rect()
 {
-    return CurrentRecord().isFloating ? LayerArea().OffsetEx(GetFloatCoord()) : GetFilterRect();
+    const FilterRecord& record = CurrentRecord();
+    if (!record.isFloating)
+        return RectToIntRect(record.filterRect);
+    const Vector2<int> origin = Coordinates(record.floatCoord);
+    return {origin, origin + Coordinates(record.imageSize)};
 }
 
 IntRect GetInRect()
@@ -134,14 +154,20 @@ void SetMaskRect(const IntRect& rect)
     WithGeometry([&](auto& geometry) { Store(geometry.maskRect, rect); });
 }
 
+void SetMaskRectEmpty()
+{
+    const Vector2<int> corner = RectToIntRect(CurrentRecord().filterRect).UpperLeft();
+    SetMaskRect({corner, corner});
+}
+
 void ClearImageRequests()
 {
     FilterRecord& record = CurrentRecord();
-    const Vector2<int> corner = RectToIntRect(record.filterRect).UpperLeft();
-    SetInRect({});
-    SetOutRect({});
-    SetMaskRect({corner, corner});
-    record.inputRate = record.maskRate = kHostFixedOne;
+    SetInRect(IntRect::Empty());
+    record.inputRate = kHostFixedOne;
+    SetOutRect(IntRect::Empty());
+    SetMaskRectEmpty();
+    record.maskRate = kHostFixedOne;
 }
 
 void StillWorking()
