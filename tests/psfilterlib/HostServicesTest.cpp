@@ -138,15 +138,107 @@ TEST_F(InsideTheHost, WritesOnlyBlocksThatSuitTheLayer)
 
 TEST_F(InsideTheHost, ConvertsColoursByFormulaWhenTheHostCannot)
 {
+    // Each formula writes the components of its result space and leaves the others as they were.
     using enum HostColorSpace;
-    EXPECT_EQ(Convert_Color(RGB, {30, 60, 90}, Gray)[0], 60);
-    EXPECT_EQ(Convert_Color(CMYK, {255, 128, 0, 128}, RGB), (HostColor{128, 64, 0}));
-    EXPECT_EQ(Convert_Color(Gray, {200}, CMYK), (HostColor{0, 0, 0, 200}));
+    const struct {
+        HostColorSpace from;
+        HostColor in;
+        HostColorSpace to;
+        HostColor out;
+    } cases[] = {
+        {RGB, {30, 60, 90}, Gray, {60, 7, 7, 7}},       {CMYK, {255, 128, 0, 128}, RGB, {128, 64, 0, 7}},
+        {CMYK, {1, 2, 3, 4}, Gray, {4, 7, 7, 7}},       {Gray, {200}, CMYK, {0, 0, 0, 200}},
+        {Gray, {200}, RGB, {200, 200, 200, 7}},         {RGB, {10, 20, 30, 40}, RGB, {10, 20, 30, 40}},
+        {Lab, {10, 20, 30, 40}, RGB, {10, 20, 30, 40}},
+    };
+    for (const auto& c : cases) {
+        HostColor out{7, 7, 7, 7};
+        Convert_Color(c.from, c.in, c.to, out);
+        EXPECT_EQ(out, c.out) << &c - cases;
+    }
 
     std::array<std::uint16_t, 4> pixel{};
     GrayFramebuffer<std::uint16_t>(pixel.data(), PixelOrganization(ColorModel::CMYK, 4), 0);
     EXPECT_THAT(pixel, ElementsAre(13107, 16384, 16384, 0));
+    GrayFramebuffer<std::uint16_t>(pixel.data(), PixelOrganization(ColorModel::CMYK, 4), 32768);
+    EXPECT_THAT(pixel, ElementsAre(32768, 32768, 32768, 32768));
+
+    // Floating samples beyond full scale are kept as computed.
+    std::array<float, 4> deep{};
+    GrayFramebuffer<float>(deep.data(), PixelOrganization(ColorModel::CMYK, 4), 2.0f);
+    EXPECT_THAT(deep, ElementsAre(1.6f, 1.5f, 1.5f, 2.0f));
     EXPECT_TRUE(ProcessPickColor({}).failed);
+}
+
+TEST_F(InsideTheHost, AsksTheHostOnceWhetherItMakesGrayInk)
+{
+    // A host that converts gray to CMYK as its own presses would: ink 255 - gray / 2 for each colour.
+    int calls = 0;
+    record->colorServices = [&](ColorServicesInfo& info) {
+        ++calls;
+        if (info.sourceSpace != HostColorSpace::Gray || info.resultSpace != HostColorSpace::CMYK)
+            return HostError::BadParameter;
+        const auto ink = static_cast<std::int16_t>(255 - info.components[0] / 2);
+        info.components = {ink, ink, ink, static_cast<std::int16_t>(0x100 | info.components[0])};
+        return HostError::None;
+    };
+
+    const PixelOrganization cmyk(ColorModel::CMYK, 4);
+    std::array<std::uint8_t, 4> pixel{};
+    GrayFramebuffer<std::uint8_t>(pixel.data(), cmyk, 100);
+    EXPECT_EQ(calls, 2);
+    EXPECT_THAT(pixel, ElementsAre(205, 205, 205, 100));
+
+    std::array<std::uint8_t, 3> rgb{};
+    GrayFramebuffer<std::uint8_t>(rgb.data(), PixelOrganization::RGB(), 9);
+    EXPECT_EQ(calls, 2);
+    EXPECT_THAT(rgb, ElementsAre(9, 9, 9));
+
+    GrayFramebuffer<std::uint8_t>(pixel.data(), cmyk, 255);
+    EXPECT_EQ(calls, 3);
+    EXPECT_THAT(pixel, ElementsAre(128, 128, 128, 255));
+}
+
+TEST_F(InsideTheHost, GivesAPickedColourAsRgbWhereTheApplicationCannotTakeItsSpace)
+{
+    using enum HostColorSpace;
+    const struct {
+        int chosen;
+        bool converted;
+    } cases[] = {{0, false}, {1, true}, {2, false}, {3, true}, {4, false}, {5, true}, {6, true}, {7, false}};
+    for (const auto& [chosen, converted] : cases) {
+        std::vector<ColorServicesInfo> calls;
+        record->colorServices = [&](ColorServicesInfo& info) {
+            calls.push_back(info);
+            info.resultSpace = calls.size() == 1 ? static_cast<HostColorSpace>(chosen) : info.resultSpace;
+            info.components = {1, 2, 3, 4};
+            return HostError::None;
+        };
+        const msgPickColor reply = ProcessPickColor({});
+        EXPECT_FALSE(reply.failed);
+        ASSERT_EQ(calls.size(), converted ? 2u : 1u) << chosen;
+        EXPECT_EQ(calls[0].selector, ColorServicesInfo::Selector::Choose);
+        const int space = converted ? 0 : chosen;
+        EXPECT_EQ(reply.colorMode, int(ColorServicesSpaceToPixelOrgSpace(static_cast<HostColorSpace>(space))));
+        if (converted) {
+            EXPECT_EQ(calls[1].sourceSpace, static_cast<HostColorSpace>(chosen));
+            EXPECT_EQ(calls[1].resultSpace, RGB);
+        }
+    }
+}
+
+TEST_F(InsideTheHost, KnowsWhileTheHostsPickerIsUp)
+{
+    Host_Can_Convert_Colors(HostColorSpace::RGB, HostColorSpace::RGB);
+    std::vector<bool> seen;
+    record->colorServices = [&](ColorServicesInfo& info) {
+        seen.push_back(IsHostColorPickerUp());
+        info.resultSpace = HostColorSpace::RGB;
+        return HostError::None;
+    };
+    EXPECT_FALSE(ProcessPickColor({}).failed);
+    EXPECT_THAT(seen, ElementsAre(true));
+    EXPECT_FALSE(IsHostColorPickerUp());
 }
 
 TEST_F(InsideTheHost, ConvertsAndCorrectsBlocks)
