@@ -101,16 +101,55 @@ TEST_F(InsideTheHost, ReadsSampledAndNarrowed)
     ASSERT_EQ(service.ReadInputPixels(request), 0);
     EXPECT_THAT(std::vector(buffer.GetAddress(), buffer.GetAddress() + 4), ElementsAre(0, 0, 128, 255));
 
-    OVImageBuffer half;
+    std::shared_ptr<Image<std::uint16_t>> half;
     ASSERT_TRUE(ReadEntireCurrentLayer(half, 2).Succeeded());
-    EXPECT_EQ(half.rect, IntRect(0, 0, 4, 3));
-    EXPECT_EQ(*half.At<std::uint16_t>(3, 2), 6);
+    EXPECT_EQ(half->rect, IntRect(0, 0, 4, 3));
+    EXPECT_EQ(*half->At(3, 2), 6);
 
     for (const auto& [refusal, result] : {std::pair(-128, 1), {-12100, -108}, {5, -1}}) {
         host.onPixelRequest = [code = HostResult(refusal)](auto&) { return code; };
         EXPECT_EQ(service.ReadInputPixels(request), refusal);
         EXPECT_EQ(ReadEntireCurrentLayer(half, 1).code, result);
     }
+    EXPECT_EQ(half->rect, IntRect(0, 0, 4, 3));
+}
+
+TEST_F(InsideTheHost, LeavesTheLayerRequestInTheRecord)
+{
+    // The shared copy puts back the rate that the record had; the others keep the rate of their factor.
+    record->inputRate = 3 * kHostFixedOne;
+    std::shared_ptr<Image<std::uint16_t>> shared;
+    ASSERT_TRUE(ReadCurrentLayer<std::uint16_t>({1, 1, 3, 2}, shared, 2).Succeeded());
+    EXPECT_EQ(record->inputRate, 3 * kHostFixedOne);
+    EXPECT_THAT(shared->Row(1), ElementsAre(2, 2, 16384, 32768, 4, 2, 16384, 32768));
+    EXPECT_EQ(VRectToIntRect(record->bigDocument->inRect), IntRect(1, 1, 3, 2));
+
+    host.onPixelRequest = [](auto&) { return HostError::UserCancelled; };
+    EXPECT_EQ(ReadCurrentLayer<std::uint16_t>({1, 1, 3, 2}, shared, 0.5).code, 1);
+    EXPECT_EQ(record->inputRate, 3 * kHostFixedOne);
+    EXPECT_EQ(ReadCurrentLayer<std::uint16_t>({0, 0, 1, 1}, 1), nullptr);
+    host.onPixelRequest = {};
+
+    const auto copy = ReadCurrentLayer<std::uint16_t>({2, 1, 4, 3}, 0.5);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(record->inputRate, kHostFixedOne);
+    EXPECT_THAT(copy->Row(2), ElementsAre(2, 2, 16384, 32768, 3, 2, 16384, 32768));
+    EXPECT_EQ(copy->organization.colorSpace, ColorSpaceId::Unspecified);
+    EXPECT_EQ(ReadCurrentLayer<std::uint8_t>({2, 1, 4, 3}, 1), nullptr) << "the document has 16 bits";
+
+    const auto whole = ReadCurrentLayer<std::uint16_t>();
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->rect, kLayer);
+
+    // Only the input is asked for: an empty mask request at the origin, not at the filtered area's corner.
+    record->filterRect = {2, 3, 6, 8};
+    const OVImageBuffer planes = Read_Layer({0, 0, 2, 2}, 2);
+    EXPECT_EQ(record->inputRate, 2 * kHostFixedOne);
+    EXPECT_EQ(planes.pixelStep, 4);
+    const BigDocumentRecord& geometry = *record->bigDocument;
+    EXPECT_EQ(
+        std::tie(geometry.maskRect.top, geometry.maskRect.left, geometry.maskRect.bottom, geometry.maskRect.right),
+        std::make_tuple(0, 0, 0, 0));
 }
 
 TEST_F(InsideTheHost, WritesOnlyBlocksThatSuitTheLayer)
