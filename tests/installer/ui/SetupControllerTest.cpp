@@ -106,6 +106,13 @@ TEST_F(Wizard, InstallsAProgramThatRendersTheInstalledLooks)
     EXPECT_FALSE(wizard->isVisible());
     EXPECT_TRUE(QFile::exists(HomePath("plug-ins/Orvella/Velumine 7/hostfilter.so")));
     EXPECT_TRUE(QFile::exists(HomePath("plug-ins/Orvella/layerrunner.so")));
+
+    // Qt's texts for the application's own dialogs, and the helper that opens the user's presets.
+    const QFileInfo german(HomePath("prefix/share/Orvella/Velumine 7/qtbase_de.qm"));
+    EXPECT_GT(german.size(), 0);
+    const QFileInfo helper(HomePath("prefix/share/Orvella/Velumine 7 Preset Helper/velumine-presets"));
+    EXPECT_TRUE(helper.isExecutable());
+    EXPECT_TRUE(QFile::exists(HomePath("prefix/share/applications/com.orvella.velumine7.presethelper.desktop")));
     for (const QString& folder : {HomePath("prefix"), HomePath("plug-ins")}) {
         QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                              QDirIterator::Subdirectories);
