@@ -71,7 +71,7 @@ struct ActionListSuite {
     virtual HostResult GetCount(const ActionList& list, std::uint32_t& count) = 0;
 };
 
-/// Makes and reads the host's own texts, in UTF-16. Each string that a call makes is the caller's to release.
+/// Makes the host's own texts from UTF-16. Each string that a call makes is the caller's to release.
 struct StringSuite {
     static constexpr char kName[] = "AS ZString Suite";
     static constexpr int kVersion = 1;
@@ -80,14 +80,6 @@ struct StringSuite {
 
     /// `byteCount` is the size of the units in bytes, without a terminating zero.
     virtual std::int32_t MakeFromUnicode(const char16_t* units, std::size_t byteCount, HostString& string) = 0;
-
-    /// The units that the text needs with its terminating zero.
-    virtual std::int32_t LengthAsUnicodeCString(HostString string, std::uint32_t& length) = 0;
-
-    /// Copies at most `size` units; with `forceTerminator` the last of them is a zero even when the text is longer.
-    virtual std::int32_t AsUnicodeCString(HostString string, char16_t* buffer, std::uint32_t size,
-                                          bool forceTerminator) = 0;
-
     virtual std::int32_t Release(HostString string) = 0;
 };
 

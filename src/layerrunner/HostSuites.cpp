@@ -106,17 +106,6 @@ HostString ConvertToASZString(const QString& text)
     return string;
 }
 
-QString ConvertToString(HostString string)
-{
-    std::uint32_t length = 0;
-    if (!string || ZStringSuite().LengthAsUnicodeCString(string, length) != 0 || length == 0)
-        return {};
-    std::u16string units(length, u'\0');
-    if (ZStringSuite().AsUnicodeCString(string, units.data(), length, true) != 0)
-        return {};
-    return QString::fromUtf16(units.c_str());
-}
-
 HostStringHolder::~HostStringHolder()
 {
     // The string came from the suite, so the suite is held; a host that has taken it back keeps its own strings.

@@ -22,9 +22,6 @@ void PIUSuitesRelease();
 /// A text as the host's own string, or null when the host will not make it. The caller releases it.
 HostString ConvertToASZString(const QString& text);
 
-/// The host's string as text; empty when the host will not say.
-QString ConvertToString(HostString string);
-
 /// Releases a host string when it goes.
 class HostStringHolder {
 public:

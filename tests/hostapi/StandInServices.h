@@ -139,21 +139,6 @@ public:
         string = m_strings.emplace(data.get(), std::move(data)).first->first;
         return 0;
     }
-    std::int32_t LengthAsUnicodeCString(HostString string, std::uint32_t& length) override
-    {
-        length = static_cast<std::uint32_t>(Data(string).units.size() + 1);
-        return 0;
-    }
-    std::int32_t AsUnicodeCString(HostString string, char16_t* buffer, std::uint32_t size,
-                                  bool forceTerminator) override
-    {
-        const std::u16string& units = Data(string).units;
-        const std::size_t copied = std::min<std::size_t>(units.size() + 1, size);
-        std::copy_n(units.c_str(), copied, buffer);
-        if (forceTerminator && copied > 0)
-            buffer[copied - 1] = 0;
-        return 0;
-    }
     std::int32_t Release(HostString string) override
     {
         if (--Data(string).holders == 0)
