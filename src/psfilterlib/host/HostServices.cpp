@@ -56,12 +56,12 @@ bool OutputOnNewLayerAvailable()
     if (playedBackInAction() || inSmartLayer())
         return false;
 
-    // Automation plug-ins load with the host, so one look is enough.
-    static const bool automationLoaded = RegistryHas(LayerRunnerEntry::Loaded);
-    static const bool hostIsLimited = RegistryHas(LayerRunnerEntry::LimitedHost);
+    // Automation plug-ins load with the host, so one look is enough, even one that failed.
+    static const bool automation_plug_in_loaded = RegistryHas(LayerRunnerEntry::Loaded);
+    static const bool isHostElements = automation_plug_in_loaded && RegistryHas(LayerRunnerEntry::LimitedHost);
 
     // The limited edition has no layers at 16 bits.
-    return automationLoaded && !(hostIsLimited && CurrentRecord().depth == 16);
+    return automation_plug_in_loaded && !(isHostElements && CurrentRecord().depth == 16);
 }
 
 void Watch_Cursor_Active(bool active)
