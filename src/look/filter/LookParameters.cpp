@@ -262,6 +262,13 @@ constexpr std::pair<FourCC, ValueRange> kRanges[] = {
     {Key::BokehGrainSize, {0, 100}},
 };
 
+/// The texts that are made of numbers.
+constexpr FourCC kNumberTexts[] = {
+    Key::FilterColor, Key::WarmingColor, Key::CoolingColor,   Key::DyeColor1,     Key::DyeColor2,      Key::DyeColor3,
+    Key::Ink1Color,   Key::Ink2Color,    Key::VignetteCenter, Key::TextureCenter, Key::ColorConverter, Key::CurveRgb,
+    Key::CurveRed,    Key::CurveGreen,   Key::CurveBlue,      Key::FocusRegions,
+};
+
 } // namespace
 
 void RegisterLookParameters()
@@ -272,4 +279,6 @@ void RegisterLookParameters()
     }
     for (const auto& [key, range] : kRanges)
         ParameterRegistry::SetRange(key, range);
+    for (const FourCC key : kNumberTexts)
+        ParameterRegistry::SetHoldsNumbers(key);
 }
