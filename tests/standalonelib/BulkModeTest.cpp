@@ -162,7 +162,7 @@ TEST_F(BulkModeTest, GreyOverlaysShowAndRelativeNamesStayInTheTextureFolders)
         EXPECT_EQ(pixel("climbing" + QString::number(i)), plain) << climbing[i].toStdString();
 }
 
-TEST_F(BulkModeTest, ValuesThatNoControlCanSetRenderAsTheNearestThatOneCan)
+TEST_F(BulkModeTest, CostlyValuesRenderAsTheirBounds)
 {
     WritePhotograph("bounded/a.png", {150, 100});
     const auto look = [](const std::vector<std::pair<FourCC, QVariant>>& values) {
@@ -171,23 +171,14 @@ TEST_F(BulkModeTest, ValuesThatNoControlCanSetRenderAsTheNearestThatOneCan)
             set.SetValue(key, value);
         return set;
     };
-    // Grain is left out: it is new in every run.
+    // The lens blur within what its controls offer; grain is left out: it is new in every run.
     SavePreset("extremes", "Lens", look({{Key::BokehAmount, 1000}, {Key::BokehZoom, -24}, {Key::BokehCreamy, 400}}));
     SavePreset("bounds", "Lens", look({{Key::BokehAmount, 100}, {Key::BokehZoom, 0}, {Key::BokehCreamy, 100}}));
+    // Blurs no wider than the picture's mean side (125 pixels): both radii reach beyond it.
     SavePreset("extremes", "Glow",
-               look({{Key::HalationOpacity, 100},
-                     {Key::HalationSpread, 1e6},
-                     {Key::BlurOpacity, 100},
-                     {Key::BlurRadius, 1e5},
-                     {Key::SharpenAmount, 100},
-                     {Key::SharpenRadius, -50.0}}));
+               look({{Key::BlurOpacity, 1000000}, {Key::SharpenAmount, 100.0}, {Key::SharpenRadius, 1e6}}));
     SavePreset("bounds", "Glow",
-               look({{Key::HalationOpacity, 100},
-                     {Key::HalationSpread, 100.0},
-                     {Key::BlurOpacity, 100},
-                     {Key::BlurRadius, 100.0},
-                     {Key::SharpenAmount, 100},
-                     {Key::SharpenRadius, 1.0}}));
+               look({{Key::BlurOpacity, 5000}, {Key::SharpenAmount, 100.0}, {Key::SharpenRadius, 1e5}}));
 
     for (const char* fields : {"bounded:extremes:beyond", "bounded:bounds:within"})
         ASSERT_EQ(Bulk(fields).exitCode, 0) << fields;
