@@ -90,6 +90,19 @@ TEST_F(BulkModeTest, EachFailureNamesItsCause)
     };
     SavePreset("plain", "Warm", Look(FilterMode::ColorFilm));
     SavePreset("unknown", "Odd", Look(FourCC("none")));
+    for (const char* mode : {"abc", "1e308", "nan"}) {
+        const QString param = QString("<param keyid=\"%1\">%2</param>").arg(Key::FilterMode.Value()).arg(mode);
+        WriteFile(HomePath("unknown/") + mode + ".f1s",
+                  ("<setting set=\"Velumine 7\" filter=\"Velumine\" ovxml_version=\"1\"><languages><lang "
+                   "locale=\"en_us\" name=\"" +
+                   QString(mode) + "\" category=\"Film\" desc=\"\"/></languages><parameters>" + param +
+                   "</parameters></setting>")
+                      .toUtf8());
+    }
+    MediaParams longName = Look(FilterMode::ColorFilm);
+    longName.SetValue(Key::NamesByLanguage, QVariantMap{{"en-us", QString(20'000, 'x')}});
+    longName.SetValue(Key::CategoriesByLanguage, QVariantMap{{"en-us", "Film"}});
+    ASSERT_TRUE(SaveSettingFile(longName, HomePath("long/Long.f1s"), "Velumine"));
     QDir().mkpath(HomePath("taken/good - Film__Warm.f1s.png")); // A folder where the file is to go.
 
     QStringList unusable;
@@ -97,7 +110,11 @@ TEST_F(BulkModeTest, EachFailureNamesItsCause)
         unusable << message.arg(path);
     const std::pair<QString, QStringList> runs[] = {
         {"causes:plain:written", unusable},
-        {"causes/good.png:unknown:unrendered", {"The rendering of causes/good.png failed."}},
+        {"causes/good.png:unknown:unrendered",
+         QVector<QString>(4, "Cannot render causes/good.png: its look has an unknown filter mode.").toList()},
+        {"causes/good.png:long:unnamed",
+         {"Cannot write unnamed/good - Film__" + QString(39, 'x') + "..." + QString(52, 'x') +
+          ".f1s.png: the file name is too long (20021 characters). Please choose a shorter name."}},
         {"causes/good.png:plain:taken",
          {"Cannot write taken/good - Film__Warm.f1s.png. Please make sure you have access to the location where the "
           "file will be written and that the file is valid."}},
