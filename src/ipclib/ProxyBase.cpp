@@ -34,7 +34,9 @@ ProxyBase::ProxyBase(std::string serverName, int remoteProcessId)
 
 ProxyBase::~ProxyBase()
 {
-    if (m_outgoing && !isRemoteProcessRunning())
+    // A broken link is over for both sides: a peer that outlives it may die without tidying up. Removing the names
+    // takes nothing from a peer that still has them open.
+    if (m_outgoing && (m_broken || !isRemoteProcessRunning()))
         removeAllLinkFiles();
 }
 

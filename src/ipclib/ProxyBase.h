@@ -30,7 +30,7 @@ public:
     /// Refuses all further sending, and makes calls that are waiting for a reply throw.
     void markBroken() { m_broken = true; }
 
-    /// Removes both sides' files and semaphores. The destructor does so when the peer has died without tidying up.
+    /// Removes both sides' files and semaphores. The destructor does so when the link is broken or the peer has died.
     void removeAllLinkFiles() const;
 
     /// Has `handler` serve the requests that arrive with `selector`.
