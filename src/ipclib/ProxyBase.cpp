@@ -80,7 +80,8 @@ std::unique_ptr<ProxyChannel> ProxyBase::MakeChannel(int process, bool create) c
 bool ProxyBase::CheckAndServeOneRequest(std::chrono::milliseconds timeout)
 {
     Slot slot;
-    if (!m_incoming->requests.timed_receive(slot, timeout))
+    if (!m_incoming->requests.try_receive(slot) &&
+        !(timeout > 0ms && m_incoming->requests.timed_receive(slot, timeout)))
         return false;
 
     const auto handler = m_handlers.find(RecordIn<msgBase>(slot).selector);
@@ -110,11 +111,11 @@ void ProxyBase::SendMessage(Bytes message)
 void ProxyBase::PostMessage(Bytes message)
 {
     RequireUnbroken("Coms are broken");
-    if (const std::unique_lock lock(m_sendMutex, std::try_to_lock); lock) {
-        auto breakLink = qScopeGuard([this] { markBroken(); });
-        m_outgoing->requests.try_send(message);
-        breakLink.dismiss();
-    }
+    const std::lock_guard lock(m_sendMutex);
+    auto breakLink = qScopeGuard([this] { markBroken(); });
+    // A full queue drops the message after one short wait.
+    m_outgoing->requests.timed_send(message, 0ms);
+    breakLink.dismiss();
 }
 
 ProxyBase::Slot ProxyBase::Call(Bytes request, msgBase::enSelector expected)

@@ -58,7 +58,8 @@ public:
         SendMessage(BytesOf(message));
     }
 
-    /// Sends a one-way message if that needs no waiting; otherwise drops it.
+    /// Sends a one-way message if there is room within about a quarter of a millisecond; otherwise drops it. It waits
+    /// for the send mutex like every other send.
     template <typename Record>
     void postMessage(const Record& message)
     {
