@@ -34,22 +34,33 @@ ProxyBase::ProxyBase(std::string serverName, int remoteProcessId)
 
 ProxyBase::~ProxyBase()
 {
-    // A broken link is over for both sides: a peer that outlives it may die without tidying up. Removing the names
-    // takes nothing from a peer that still has them open.
-    if (m_outgoing && (m_broken || !isRemoteProcessRunning()))
+    if (!m_outgoing)
+        return;
+    if (!isRemoteProcessRunning()) {
         removeAllLinkFiles();
+    } else if (m_broken) {
+        // A broken link is over for both sides, and a peer that outlives it may die without tidying up: its queues,
+        // whose names are this link's alone, go now. Removing a name takes nothing from a peer that has it open. The
+        // buffers are named after the peer's process and may already serve its next link.
+        RemoveQueues();
+    }
 }
 
 void ProxyBase::removeAllLinkFiles() const
+{
+    RemoveQueues();
+    for (const char* buffer : {LinkBuffer::Output, LinkBuffer::Input, LinkBuffer::Mask})
+        RemoveNumberedLinkFiles(buffer + m_serverName);
+    for (const char* buffer : {LinkBuffer::Profile, LinkBuffer::SetParameters, LinkBuffer::GetParameters})
+        RemoveLinkFile(buffer + std::to_string(m_remoteProcessId) + '0');
+}
+
+void ProxyBase::RemoveQueues() const
 {
     for (const int process : {processId(), m_remoteProcessId}) {
         MessageQueue::Remove(requestQueueName(process));
         MessageQueue::Remove(responseQueueName(process));
     }
-    for (const char* buffer : {LinkBuffer::Output, LinkBuffer::Input, LinkBuffer::Mask})
-        RemoveNumberedLinkFiles(buffer + m_serverName);
-    for (const char* buffer : {LinkBuffer::Profile, LinkBuffer::SetParameters, LinkBuffer::GetParameters})
-        RemoveLinkFile(buffer + std::to_string(m_remoteProcessId) + '0');
 }
 
 int ProxyBase::processId()

@@ -30,7 +30,8 @@ public:
     /// Refuses all further sending, and makes calls that are waiting for a reply throw.
     void markBroken() { m_broken = true; }
 
-    /// Removes both sides' files and semaphores. The destructor does so when the link is broken or the peer has died.
+    /// Removes both sides' files and semaphores. The destructor does so when the peer has died; when the link is
+    /// broken but the peer lives, it removes both sides' queues.
     void removeAllLinkFiles() const;
 
     /// Has `handler` serve the requests that arrive with `selector`.
@@ -107,6 +108,7 @@ private:
     void PostMessage(Bytes message);
     Slot Call(Bytes request, msgBase::enSelector expected);
     bool SendInTime(MessageQueue& queue, Bytes message) const;
+    void RemoveQueues() const;
     void RequireUnbroken(const char* error) const;
 
     std::map<msgBase::enSelector, std::function<void(const Slot&)>> m_handlers;
