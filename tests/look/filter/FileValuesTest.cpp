@@ -40,7 +40,9 @@ protected:
     {
         QProcessEnvironment environment = ProgramEnvironment();
         environment.insert("LD_PRELOAD", BuildPath("benchbin/libheld_clock.so"));
-        environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
+        // In the sanitisers' build the preloaded library comes before their runtime, which they allow when asked.
+        const QString asan = environment.value("ASAN_OPTIONS");
+        environment.insert("ASAN_OPTIONS", (asan.isEmpty() ? "" : asan + ':') + "verify_asan_link_order=0");
         const ProgramRun run =
             RunProgram(BuildPath("bin/velumine"), {"-bulk=in:" + presets + ":out/" + presets}, environment);
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
