@@ -126,6 +126,23 @@ bool WriteJpeg(const OVImageBuffer& picture, const QString& path)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+bool WriteCjpegJpeg(const OVImageBuffer& picture, const QString& path)
+{
+    const QString portable = path + ".ppm";
+    QFile file(portable);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    bool written = file.write(QString("P6\n%1 %2\n255\n").arg(picture.Width()).arg(picture.Height()).toLatin1()) > 0;
+    for (int y = picture.rect.top; written && y < picture.rect.bottom; ++y) {
+        const std::span<const std::uint8_t> row = picture.Row<std::uint8_t>(y);
+        written = file.write(reinterpret_cast<const char*>(row.data()), qint64(row.size())) == qint64(row.size());
+    }
+    file.close();
+    written = written && QProcess::execute("cjpeg", {"-quality", "92", "-outfile", path, portable}) == 0;
+    QFile::remove(portable);
+    return written;
+}
+
 bool MakePhotographs(const QString& folder, int count, int width, int height)
 {
     QStringList sources;
@@ -185,9 +202,17 @@ bool MakePhotographs(const QString& folder, int count, int width, int height)
     return !failed;
 }
 
-bool WriteDng(int width, int height, const QString& path)
+bool WriteDng(int width, int height, const QString& path, DngKind kind)
 {
-    return !TestDng{.width = width, .height = height, .scene = RawScene}.Write(path).isEmpty();
+    TestDng dng{.width = width, .height = height, .scene = RawScene};
+    if (kind == DngKind::Simple) {
+        dng.neutral = {1, 1, 1};
+        dng.blackLevel = 0;
+        dng.whiteLevel = 65535;
+        dng.writesBlackLevel = false;
+        dng.rowsPerStrip = 16;
+    }
+    return !dng.Write(path).isEmpty();
 }
 
 MediaParams ToParams(const LookValues& values)

@@ -25,11 +25,21 @@ std::vector<LookValues> Ten(); ///< Ten different presets around the full look.
 /// An 8-bit sRGB picture with the broad shapes, edges and fine texture of a photograph; the same for every run.
 std::shared_ptr<OVImageBuffer> MakePicture(int width, int height);
 
-/// `picture` as a JPEG of quality 92.
+/// `picture` as a JPEG of quality 92 from this program's own encoder, which restarts its coder at every row of blocks.
 [[nodiscard]] bool WriteJpeg(const OVImageBuffer& picture, const QString& path);
 
-/// A 24-megapixel Bayer DNG of the same kind of scene.
-[[nodiscard]] bool WriteDng(int width, int height, const QString& path);
+/// `picture` as a JPEG of quality 92 from libjpeg-turbo's `cjpeg`, without restart markers, as most cameras and
+/// programs write them.
+[[nodiscard]] bool WriteCjpegJpeg(const OVImageBuffer& picture, const QString& path);
+
+/// The kinds of DNG that the table develops.
+enum class DngKind {
+    Simple, ///< 16-bit samples in strips of 16 rows, no black level, white at 65535, an as-shot neutral of 1 1 1.
+    Camera, ///< One strip of 14-bit values in 16-bit samples above a black level of 512, and a neutral unlike 1.
+};
+
+/// A Bayer DNG of the same kind of scene.
+[[nodiscard]] bool WriteDng(int width, int height, const QString& path, DngKind kind = DngKind::Camera);
 
 /// `count` different photographs of `width` x `height` in `folder`, named photo000.jpg and on: the system's
 /// backgrounds scaled, shifted and mirrored, at quality 92; false when there are none or the tools fail.
