@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <future>
 #include <set>
 
 #include <thread>
@@ -42,12 +43,25 @@ WriteImageResult WriteRendering(const OVImageBuffer* image, const ExportJob& job
     if (const QString folder = QFileInfo(job.target).absolutePath();
         FileTypeOfPath(job.target) != FileType::HostImage && !MakePathSafely(folder))
         return WriteImageResult::Failure(WriteFailReason::WriteError, WriteFailInfo::OpenFailed);
+    // The copy of a raw file is made while the rendering is written, for both mostly wait for the disk; it is taken
+    // back when the export fails.
+    const QString source = job.item->Path();
+    std::future<bool> copied;
+    if (KeepsRawSource(source, options))
+        copied = std::async(std::launch::async, [source, target = job.target] {
+            try {
+                return CopyRawFileBeside(source, target);
+            } catch (...) {
+                return false;
+            }
+        });
     WriteImageResult result;
-    OVResult::Catching([&] {
-        result = writer->WriteImage(*image, job.target, job.metadataSource, &abort);
-        if (result.Succeeded() && KeepsRawSource(job.item->Path(), options))
-            CopyRawSourceBeside(job.item->Path(), job.target);
-    });
+    OVResult::Catching([&] { result = writer->WriteImage(*image, job.target, job.metadataSource, &abort); });
+    const bool madeCopy = copied.valid() && copied.get();
+    if (madeCopy && !result.Succeeded())
+        RemoveRawFileCopy(source, job.target);
+    if (result.Succeeded() && KeepsRawSource(source, options))
+        OVResult::Catching([&] { CopySidecarBeside(source, job.target); });
     return result;
 }
 
