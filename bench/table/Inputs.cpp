@@ -202,6 +202,46 @@ bool MakePhotographs(const QString& folder, int count, int width, int height)
     return !failed;
 }
 
+bool MixPhotographs(const QString& folder, const std::array<QString, 2>& dngs, int dngCount)
+{
+    const QStringList photographs = QDir(folder).entryList({"photo*.jpg"}, QDir::Files, QDir::Name);
+    QStringList thumbnailed;
+    QStringList bare;
+    const QString thumbnails = folder + "/thumbnails";
+    if (photographs.isEmpty() || !QDir().mkpath(thumbnails))
+        return false;
+    for (int i = 0; i < photographs.size(); ++i) {
+        const QString path = folder + '/' + photographs[i];
+        if (i % 2) {
+            const QString restarted = folder + "/restarted.jpg";
+            if (QProcess::execute("jpegtran", {"-restart", "1", "-copy", "all", "-outfile", restarted, path}) != 0 ||
+                !QFile::remove(path) || !QFile::rename(restarted, path))
+                return false;
+        }
+        if (i % 4 < 2) {
+            const QString thumbnail = thumbnails + '/' + QFileInfo(path).completeBaseName() + ".jpg";
+            if (QProcess::execute("vips", {"thumbnail", path, thumbnail + "[Q=90,strip]", "160"}) != 0)
+                return false;
+            thumbnailed << path;
+        } else {
+            bare << path;
+        }
+    }
+    // One run of exiftool for all of them: each takes the thumbnail of its own name. The others lose what the system's
+    // backgrounds brought with them.
+    if (QProcess::execute("exiftool",
+                          QStringList{"-q", "-overwrite_original", "-ThumbnailImage<=" + thumbnails + "/%f.jpg"} +
+                              thumbnailed) != 0 ||
+        QProcess::execute("exiftool", QStringList{"-q", "-overwrite_original", "-IFD1:all="} + bare) != 0)
+        return false;
+    QDir(thumbnails).removeRecursively();
+    for (int i = 0; i < dngCount; ++i) {
+        if (!QFile::copy(dngs[i % 2], QString("%1/raw%2.dng").arg(folder).arg(i, 3, 10, QChar('0'))))
+            return false;
+    }
+    return true;
+}
+
 bool WriteDng(int width, int height, const QString& path, DngKind kind)
 {
     TestDng dng{.width = width, .height = height, .scene = RawScene};

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -44,6 +45,12 @@ enum class DngKind {
 /// `count` different photographs of `width` x `height` in `folder`, named photo000.jpg and on: the system's
 /// backgrounds scaled, shifted and mirrored, at quality 92; false when there are none or the tools fail.
 [[nodiscard]] bool MakePhotographs(const QString& folder, int count, int width, int height);
+
+/// Turns the photographs of `folder` that MakePhotographs made into a mixed folder, as a camera's card or a download
+/// folder may be: every second one restarts its coder at every row of blocks (`jpegtran -restart 1`), two of every four
+/// carry an Exif thumbnail of 160 pixels and the others none; then adds `dngCount` DNGs, copies of the two kinds of
+/// `dngs` in turn.
+[[nodiscard]] bool MixPhotographs(const QString& folder, const std::array<QString, 2>& dngs, int dngCount);
 
 /// A preset file of the look, named `name`, in `folder`.
 [[nodiscard]] bool WritePreset(const LookValues& values, const QString& folder, const QString& name);

@@ -15,6 +15,7 @@
 
 #include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/params/SettingFile.h"
+#include "bench/table/FolderInBrowser.h"
 #include "bench/table/InProcessRenders.h"
 #include "bench/table/Inputs.h"
 #include "bench/table/TimedProcess.h"
@@ -121,6 +122,25 @@ public:
             }
         }
         return {start, idle};
+    }
+
+    /// The best of the repeats of the window filling its grid from `folder`, each in a fresh home.
+    FolderFill Browse(const QString& folder, int count)
+    {
+        FolderFill best;
+        for (int pass = 0; pass < m_options.repeats; ++pass) {
+            const QString home = Path(QString("browser%1").arg(pass));
+            const FolderFill fill =
+                FillFolderInBrowser(m_velumine, folder, count, home,
+                                    QCoreApplication::applicationDirPath() + "/libevent_loop_watch.so", 120);
+            if (qEnvironmentVariableIsEmpty("KEEPHOME"))
+                QDir(home).removeRecursively();
+            if (fill.seconds < 0)
+                return fill;
+            if (best.seconds < 0 || fill.seconds < best.seconds)
+                best = fill;
+        }
+        return best;
     }
 
     QString PresetFolder(const QString& name, const std::vector<LookValues>& looks)
@@ -394,42 +414,44 @@ int main(int argc, char** argv)
                         raw.seconds, raw.peakMebibytes);
         }
     }
-    if (!options.only.isEmpty())
-        return 0;
+    double idle = -1;
+    if (options.only.isEmpty()) {
+        table.Row("slider moved to new 2 MP preview, full look, source cached", "0.03 F",
+                  InProcess::Preview(Looks::Full(), options.repeats * 3, 1732, 1155));
+        table.Row("the same at a full-screen 3840 x 2160 preview", "0.1 F",
+                  InProcess::Preview(Looks::Full(), options.repeats * 3, 3840, 2160));
+        table.Row("30 preset thumbnails", "1 F", InProcess::Thumbnails(FactoryPresets(30), options.repeats));
 
-    table.Row("slider moved to new 2 MP preview, full look, source cached", "0.03 F",
-              InProcess::Preview(Looks::Full(), options.repeats * 3, 1732, 1155));
-    table.Row("the same at a full-screen 3840 x 2160 preview", "0.1 F",
-              InProcess::Preview(Looks::Full(), options.repeats * 3, 3840, 2160));
-    table.Row("30 preset thumbnails", "1 F", InProcess::Thumbnails(FactoryPresets(30), options.repeats));
+        const auto [start, idleShare] = bench.StartAndIdle();
+        idle = idleShare;
+        table.Row("start to a usable window, with the factory presets", "1 F", start);
 
-    const auto [start, idle] = bench.StartAndIdle();
-    table.Row("start to a usable window, with the factory presets", "1 F", start);
+        table.Row("lens blur, default region, amount 30: 2 MP preview", "2 F",
+                  InProcess::Preview(Looks::LensBlur(), options.repeats, 1732, 1155));
+        const ProcessCost blur = bench.Bulk(plain, bench.PresetFolder("blur", {Looks::LensBlur()}));
+        table.Row("lens blur, default region, amount 30: 24 MP render", "1.5 F, 600 MiB", blur);
 
-    table.Row("lens blur, default region, amount 30: 2 MP preview", "2 F",
-              InProcess::Preview(Looks::LensBlur(), options.repeats, 1732, 1155));
-    const ProcessCost blur = bench.Bulk(plain, bench.PresetFolder("blur", {Looks::LensBlur()}));
-    table.Row("lens blur, default region, amount 30: 24 MP render", "1.5 F, 600 MiB", blur);
-
-    if (!options.quick) {
-        const QString large = bench.Path("large/photo.jpg");
-        QDir(workPath).mkpath("large");
-        if (WriteCjpegJpeg(*MakePicture(12000, 8000), large)) {
-            const ProcessCost big = bench.Bulk(bench.Path("large"), bench.PresetFolder("large", {Looks::Full()}));
-            table.Print("96 MP against 24 MP", "4.4 times the time",
-                        big.seconds > 0 && full.seconds > 0
-                            ? QString("%1 times").arg(big.seconds / full.seconds, 0, 'f', 2)
-                            : QString("failed"),
-                        big.seconds, big.peakMebibytes);
+        if (!options.quick) {
+            const QString large = bench.Path("large/photo.jpg");
+            QDir(workPath).mkpath("large");
+            if (WriteCjpegJpeg(*MakePicture(12000, 8000), large)) {
+                const ProcessCost big = bench.Bulk(bench.Path("large"), bench.PresetFolder("large", {Looks::Full()}));
+                table.Print("96 MP against 24 MP", "4.4 times the time",
+                            big.seconds > 0 && full.seconds > 0
+                                ? QString("%1 times").arg(big.seconds / full.seconds, 0, 'f', 2)
+                                : QString("failed"),
+                            big.seconds, big.peakMebibytes);
+            }
+            QDir(bench.Path("large")).removeRecursively();
         }
-        QDir(bench.Path("large")).removeRecursively();
     }
 
     // Different photographs, each its own crop of a scaled system background, which the cache cannot share.
     const int fileCount = options.quick ? 10 : 100;
     const QString many = bench.Path("many");
     const QString first = bench.Path("first");
-    if (MakePhotographs(many, fileCount, 6000, 4000) && QDir().mkpath(first) &&
+    const bool made = options.Runs("folder") && MakePhotographs(many, fileCount, 6000, 4000);
+    if (options.only.isEmpty() && made && QDir().mkpath(first) &&
         QFile::copy(many + "/photo000.jpg", first + "/photo000.jpg")) {
         const QString one = bench.PresetFolder("one", {Looks::Full()});
         const ProcessCost single = bench.Bulk(first, one);
@@ -438,10 +460,35 @@ int main(int argc, char** argv)
             qPrintable(QString("bulk over %1 different 24 MP photographs, one preset, one process").arg(fileCount)),
             "80 F in all, memory flat", all,
             QString("; %1 MiB for the first alone").arg(single.peakMebibytes, 0, 'f', 0));
-    } else {
+    } else if (options.only.isEmpty()) {
         table.Print("bulk over different photographs", "80 F in all, memory flat", "no photographs", -1, 0);
     }
-    QDir(many).removeRecursively();
+    // The same photographs in the browser, mixed as they come from cameras and programs, with raw files among them.
+    const int rawCount = fileCount / 5;
+    const QString work =
+        QString("the window on a folder of %1 24 MP JPEGs (half with restart markers, half with Exif thumbnails) and "
+                "%2 DNGs, from the start until every grid thumbnail is shown")
+            .arg(fileCount)
+            .arg(rawCount);
+    if (!options.Runs("folder")) {
+    } else if (made && MixPhotographs(many, {simpleDng, dng}, rawCount)) {
+        const FolderFill fill = bench.Browse(many, fileCount + rawCount);
+        const double perPhotograph = fill.seconds / (fileCount * floor.seconds);
+        table.Print(qPrintable(work), "0.2 F a photograph, no hold-up over 100 ms",
+                    fill.seconds < 0 ? QString("failed: %1 of %2 shown").arg(fill.shown).arg(fileCount + rawCount)
+                                     : QString("%1 F a photograph; longest hold-up %2 ms; all final after %3 F a "
+                                               "photograph")
+                                           .arg(perPhotograph, 0, 'f', 3)
+                                           .arg(fill.longestHold * 1000, 0, 'f', 0)
+                                           .arg(fill.finalSeconds / (fileCount * floor.seconds), 0, 'f', 3),
+                    fill.seconds, 0);
+    } else {
+        table.Print(qPrintable(work), "0.2 F a photograph, no hold-up over 100 ms", "no photographs", -1, 0);
+    }
+    if (qEnvironmentVariableIsEmpty("KEEPHOME"))
+        QDir(many).removeRecursively();
+    if (!options.only.isEmpty())
+        return 0;
 
     table.Print("an idle window", "under 1 % of a core",
                 idle < 0 ? QString("failed") : QString("%1 % of a core").arg(idle * 100, 0, 'f', 2), -1, 0);
