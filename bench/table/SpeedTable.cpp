@@ -133,8 +133,7 @@ public:
             const FolderFill fill =
                 FillFolderInBrowser(m_velumine, folder, count, home,
                                     QCoreApplication::applicationDirPath() + "/libevent_loop_watch.so", 120);
-            if (qEnvironmentVariableIsEmpty("KEEPHOME"))
-                QDir(home).removeRecursively();
+            QDir(home).removeRecursively();
             if (fill.seconds < 0)
                 return fill;
             if (best.seconds < 0 || fill.seconds < best.seconds)
@@ -485,8 +484,7 @@ int main(int argc, char** argv)
     } else {
         table.Print(qPrintable(work), "0.2 F a photograph, no hold-up over 100 ms", "no photographs", -1, 0);
     }
-    if (qEnvironmentVariableIsEmpty("KEEPHOME"))
-        QDir(many).removeRecursively();
+    QDir(many).removeRecursively();
     if (!options.only.isEmpty())
         return 0;
 
