@@ -230,9 +230,9 @@ bool MixPhotographs(const QString& folder, const std::array<QString, 2>& dngs, i
     // One run of exiftool for all of them: each takes the thumbnail of its own name. The others lose what the system's
     // backgrounds brought with them.
     if (QProcess::execute("exiftool",
-                          QStringList{"-q", "-overwrite_original", "-ThumbnailImage<=" + thumbnails + "/%f.jpg"} +
+                          QStringList{"-q", "-q", "-overwrite_original", "-ThumbnailImage<=" + thumbnails + "/%f.jpg"} +
                               thumbnailed) != 0 ||
-        QProcess::execute("exiftool", QStringList{"-q", "-overwrite_original", "-IFD1:all="} + bare) != 0)
+        QProcess::execute("exiftool", QStringList{"-q", "-q", "-overwrite_original", "-IFD1:all="} + bare) != 0)
         return false;
     QDir(thumbnails).removeRecursively();
     for (int i = 0; i < dngCount; ++i) {
