@@ -46,6 +46,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QTextDocument>
 
 #include <functional>
 #include <vector>
@@ -230,9 +231,10 @@ void FilterWindow::ConnectNotices()
     connect(&d->frame->folderTree->MetaDataWriter(), &MetaDataResponderThread::writeFailed, this,
             [this](const QString& path) {
                 ShowNotifyPanel(
-                    {NotifyType::Warning, tr("The changes to \"%1\" could not be saved, and will be lost when you "
-                                             "quit. Make sure its folder is writable and the disk is not full.")
-                                              .arg(path)});
+                    {NotifyType::Warning,
+                     Qt::convertFromPlainText(tr("The changes to \"%1\" could not be saved, and will be lost when you "
+                                                 "quit. Make sure its folder is writable and the disk is not full.")
+                                                  .arg(path))});
             });
 }
 
@@ -612,6 +614,12 @@ void FilterWindow::SetFieldOfSelection(FourCC field, const QVariant& value)
 void FilterWindow::ShowNotifyPanel(const Notification& notification)
 {
     d->frame->notifications->ShowNotification(notification);
+}
+
+void FilterWindow::updateAvailable(const OVUpdateDetails& details)
+{
+    ShowNotifyPanel({NotifyType::Update, tr("New Update Available!\r\nCurrentVersion: %1\r\nNew Version: %2")
+                                             .arg(details.currentVersion, details.newVersion)});
 }
 
 void FilterWindow::HideNotifyPanel()

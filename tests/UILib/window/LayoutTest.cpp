@@ -69,7 +69,9 @@ TEST_F(LayoutTest, ANotificationStandsOverThePictureAloneAndMovesNoPane)
     EXPECT_NEAR(bar.geometry().center().x(), area.width() / 2, 1);
     EXPECT_EQ(presets.geometry(), presetsBefore);
     EXPECT_EQ(rightPane.geometry(), rightBefore);
-    EXPECT_EQ(Scene().BrowserRect().top(), area.geometry().bottom() + 1) << "the browser makes room below the bar";
+    // The bar's new content settles its height in a later turn of the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Scene().BrowserRect().top() == area.geometry().bottom() + 1; }))
+        << "the browser makes room below the bar";
 
     window->HideNotifyPanel();
     EXPECT_FALSE(area.isVisible());

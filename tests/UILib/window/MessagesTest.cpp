@@ -2,11 +2,14 @@
 #include "FrameworkLib/usage/Analytics.h"
 #include "UILib/window/consent/MachineReport.h"
 #include "UILib/window/consent/UsageConsent.h"
+#include "UILib/window/panes/NotificationPanel.h"
 #include "WindowTest.h"
 #include "support/UsageReports.h"
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTextDocument>
 
 namespace {
 
@@ -21,7 +24,9 @@ TEST_F(MessagesTest, EditsThatCannotBeSavedRaiseANoticeWhichCanBeSwitchedOff)
 
     const auto* bar = window->findChild<QWidget*>("notificationsWidget");
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 20000));
+    // The file's name is escaped into the rich text of the message.
     EXPECT_TRUE(bar->findChildren<QLabel*>().last()->text().contains("a.jpg"));
+    EXPECT_TRUE(Qt::mightBeRichText(bar->findChildren<QLabel*>().last()->text()));
 
     QApplication::processEvents();
     ClickButton(*bar, "Don't show again");
@@ -33,6 +38,28 @@ TEST_F(MessagesTest, EditsThatCannotBeSavedRaiseANoticeWhichCanBeSwitchedOff)
     EXPECT_FALSE(ButtonCalled(*bar, "Learn More")->isVisible());
     window->ShowNotifyPanel({NotifyType::Critical, "Worse", 1});
     EXPECT_TRUE(ButtonCalled(*bar, "Learn More")->isVisible());
+}
+
+TEST_F(MessagesTest, EachMessageGetsNewContentSizedToItsText)
+{
+    Start();
+    const auto* bar = window->findChild<QWidget*>("notificationsWidget");
+    const auto message = [&] { return bar->findChildren<QLabel*>().last(); };
+
+    window->updateAvailable({"7.0.1", "7.1"});
+    ASSERT_TRUE(bar->isVisible());
+    const QLabel* update = message();
+    EXPECT_EQ(update->text(), "New Update Available!\r\nCurrentVersion: 7.0.1\r\nNew Version: 7.1");
+    EXPECT_EQ(update->maximumWidth(), QFontMetrics(update->font()).horizontalAdvance(update->text()));
+    EXPECT_EQ(update->minimumHeight(), 4 * QFontMetrics(bar->findChild<NotificationPanel*>()->font()).height());
+
+    // A link opens in the browser; the widgets of the message before are gone.
+    const QPointer<const QLabel> before = update;
+    window->ShowNotifyPanel({NotifyType::Tip, R"(See <a href="https://example.org/">the notes</a>.)"});
+    QApplication::processEvents();
+    EXPECT_TRUE(before.isNull());
+    EXPECT_TRUE(message()->openExternalLinks());
+    EXPECT_EQ(bar->findChildren<QLabel*>().size(), 2) << "an icon and a message";
 }
 
 TEST_F(MessagesTest, RunningOutOfMemoryIsToldOnce)
