@@ -31,10 +31,6 @@
 
 #include <jerror.h>
 
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
-
 namespace {
 
 constexpr int kExifMarker = JPEG_APP0 + 1;

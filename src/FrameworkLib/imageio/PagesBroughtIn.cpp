@@ -7,6 +7,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+// Older system headers do not name it; a kernel that does not know it refuses it, and nothing is brought in.
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
 PagesBroughtIn::PagesBroughtIn(void* data, std::size_t size)
 {
     // Below this, the cores would take longer to start than the clearing does.

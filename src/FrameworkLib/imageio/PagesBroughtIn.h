@@ -12,7 +12,8 @@
 /// writer may meet on a page. Waits for the helpers when it goes.
 class PagesBroughtIn {
 public:
-    /// Whether the system could populate the first pages; the block is left alone when not.
+    /// Starts on the `size` bytes from `data`. A block under 16 MiB is left alone, as is any where the system cannot
+    /// populate pages.
     PagesBroughtIn(void* data, std::size_t size);
     ~PagesBroughtIn() { m_done.waitForFinished(); }
     PagesBroughtIn(const PagesBroughtIn&) = delete;
