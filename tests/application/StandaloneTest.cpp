@@ -56,14 +56,14 @@ protected:
     }
 
     /// Opens a window and drops the photograph on it.
-    void Open()
+    void Open(const QString& photo = {})
     {
         window = m_wiring.createMainWindow(m_importer, m_exporter);
         window->Initialize();
         ASSERT_TRUE(ShowActive(*window));
 
         QMimeData files;
-        files.setUrls({QUrl::fromLocalFile(m_photo)});
+        files.setUrls({QUrl::fromLocalFile(photo.isEmpty() ? m_photo : photo)});
         QDragEnterEvent enter({}, Qt::CopyAction, &files, Qt::LeftButton, {});
         QDropEvent drop({}, Qt::CopyAction, &files, Qt::LeftButton, {});
         QApplication::sendEvent(window.get(), &enter);
@@ -95,6 +95,33 @@ protected:
 
         const SettingThumbnail* preset = presets.Thumbnail(">/Film__Gray.f1s");
         ClickAt(*view->viewport(), view->mapFromScene(preset->mapToScene(preset->Face().center())));
+    }
+
+    void OpenCropPanel() const
+    {
+        window->findChild<QScrollArea*>("rightScrollWidget")
+            ->ensureWidgetVisible(ButtonCalled(*window, "Crop And Rotate"));
+        ClickButton(*window, "Crop And Rotate");
+    }
+
+    MainScene& Scene() const { return static_cast<MainScene&>(*window->findChild<MainView*>()->scene()); }
+
+    /// The points are measured from the centre of the crop.
+    void DragInPreview(QPoint from, QPoint to) const
+    {
+        const QPoint centre = Scene().PreviewRect().center();
+        Drag(Scene().view()->viewport(), centre + from, centre + to);
+    }
+
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    }
+
+    CropAndRotationParameters ShownCrop() const
+    {
+        return CropAndRotationParameters::fromString(Scene().CurrentImage()->GetValueString(Key::CropAndRotation),
+                                                     true);
     }
 
     /// Exports as the dialog proposes, and takes the file away again.
@@ -187,31 +214,42 @@ TEST_F(StandaloneTest, EditsAndTheWindowsPlaceSurviveARestart)
     EXPECT_EQ(SliderOf(*window, Key::Exposure).value(), exposure);
 }
 
+/// An old sidecar whose XML is broken, and a photograph whose Exif segment is damaged, keep the edits all the same.
+TEST_F(StandaloneTest, EditsSurviveARestartBesideMetadataThatCannotBeRead)
+{
+    const QByteArray malformed = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/";
+    WriteFile(m_photo + ".xmp", malformed);
+    const QString damaged = HomePath("photos/damaged.jpg");
+    QByteArray bytes = ReadFile(m_photo);
+    bytes.insert(2, QByteArray::fromHex("ffe10010") + QByteArray("Exif\0\0MM\0\x2a\xff\xff\xff\xff", 14));
+    WriteFile(damaged, bytes);
+
+    for (const QString& photo : {m_photo, damaged}) {
+        Open(photo);
+        ClickPreset();
+        Slide(*window, Key::Exposure, 0.8);
+        const int exposure = SliderOf(*window, Key::Exposure).value();
+        OpenCropPanel();
+        DragInPreview({320, 240}, {160, 120});
+        Press(Qt::Key_Return);
+        const CropAndRotationParameters crop = ShownCrop();
+        ASSERT_TRUE(crop.isModified()) << photo.toStdString();
+        Quit();
+        EXPECT_EQ(RunExifTool(photo + ".xmp", {"-AlreadyApplied"}), "False") << photo.toStdString();
+
+        Open(photo);
+        EXPECT_EQ(window->windowTitle(), "Orvella Velumine 7 | Film | Gray (modified)") << photo.toStdString();
+        EXPECT_EQ(SliderOf(*window, Key::Exposure).value(), exposure) << photo.toStdString();
+        EXPECT_NEAR(ShownCrop().left, crop.left, 1e-5) << photo.toStdString();
+        Quit();
+    }
+    EXPECT_EQ(ReadFile(m_photo + ".xmp.unreadable"), malformed);
+}
+
 /// The photograph is small enough to be shown pixel for pixel. The parameter is its Exif orientation.
 class CroppingTest : public StandaloneTest, public testing::WithParamInterface<int> {
 protected:
     CroppingTest() { RunExifTool(m_photo, {QString("-Orientation=%1").arg(GetParam())}); }
-
-    void OpenCropPanel() const
-    {
-        window->findChild<QScrollArea*>("rightScrollWidget")
-            ->ensureWidgetVisible(ButtonCalled(*window, "Crop And Rotate"));
-        ClickButton(*window, "Crop And Rotate");
-    }
-
-    MainScene& Scene() const { return static_cast<MainScene&>(*window->findChild<MainView*>()->scene()); }
-
-    /// The points are measured from the centre of the crop.
-    void DragInPreview(QPoint from, QPoint to) const
-    {
-        const QPoint centre = Scene().PreviewRect().center();
-        Drag(Scene().view()->viewport(), centre + from, centre + to);
-    }
-
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
-    {
-        QTest::keyClick(window->windowHandle(), key, modifiers);
-    }
 
     const QSize m_whole = GetParam() == 1 ? QSize(640, 480) : QSize(480, 640);
     const QPoint m_corner{m_whole.width() / 2, m_whole.height() / 2};
@@ -241,19 +279,15 @@ TEST_P(CroppingTest, ADraggedCropIsExportedUndoneInOneStepAndKeptOverARestart)
     // Neither exporting nor quitting with the panel open loses the crop.
     OpenCropPanel();
     EXPECT_EQ(Export().size(), cropped.size());
-    const auto shownCrop = [this] {
-        return CropAndRotationParameters::fromString(Scene().CurrentImage()->GetValueString(Key::CropAndRotation),
-                                                     true);
-    };
-    const CropAndRotationParameters before = shownCrop();
+    const CropAndRotationParameters before = ShownCrop();
     OpenCropPanel();
     Quit();
 
     Open();
     EXPECT_EQ(Export().size(), cropped.size());
-    EXPECT_NEAR(shownCrop().angle, 6.843, 0.001);
-    EXPECT_NEAR(shownCrop().left, before.left, 1e-5);
-    EXPECT_NEAR(shownCrop().top, before.top, 1e-5);
+    EXPECT_NEAR(ShownCrop().angle, 6.843, 0.001);
+    EXPECT_NEAR(ShownCrop().left, before.left, 1e-5);
+    EXPECT_NEAR(ShownCrop().top, before.top, 1e-5);
 }
 
 TEST_P(CroppingTest, ACropOutlastsALookThatWasOnlyTried)

@@ -165,8 +165,9 @@ void Exporter::ExportItems(const MediaList& items, bool accept)
         return;
 
     if (accept && CurrentHostKind() != HostKind::Standalone) {
-        // Never the options of an earlier export: a small JPEG made on the side must not shrink the originals.
-        StartExport(JobsInPlace(items), {.colorSpace = kSourceColorSpace}, true);
+        // Never the options of an earlier export: a small JPEG made on the side must not shrink the originals. The
+        // user's own photograph keeps all its metadata, its location too.
+        StartExport(JobsInPlace(items), {.colorSpace = kSourceColorSpace, .stripGps = false}, true);
     } else if (const auto options = m_ui->AskForOptions(items); options && !items.isEmpty()) {
         StartExport(JobsForOptions(items, *options), *options, false);
     }

@@ -229,12 +229,11 @@ void FilterWindow::ConnectNotices()
     if (!d->frame->folderTree)
         return;
     connect(&d->frame->folderTree->MetaDataWriter(), &MetaDataResponderThread::writeFailed, this,
-            [this](const QString& path) {
-                ShowNotifyPanel(
-                    {NotifyType::Warning,
-                     Qt::convertFromPlainText(tr("The changes to \"%1\" could not be saved, and will be lost when you "
-                                                 "quit. Make sure its folder is writable and the disk is not full.")
-                                                  .arg(path))});
+            [this](const QString& path, const QString& cause) {
+                ShowNotifyPanel({NotifyType::Warning,
+                                 Qt::convertFromPlainText(
+                                     tr("The changes to \"%1\" could not be saved, and will be lost when you quit. %2")
+                                         .arg(path, cause))});
             });
 }
 
@@ -501,7 +500,10 @@ void FilterWindow::OnCancel()
 {
     if (d->busy || !isVisible())
         return;
-    d->accepted = false;
+    // Standalone, every way of quitting keeps what an export earlier in the run made of it, as the title bar's button
+    // does: the look that was exported is filed among the recent ones.
+    if (!IsStandalone())
+        d->accepted = false;
     close();
 }
 

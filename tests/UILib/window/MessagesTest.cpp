@@ -18,15 +18,21 @@ using MessagesTest = WindowTest;
 TEST_F(MessagesTest, EditsThatCannotBeSavedRaiseANoticeWhichCanBeSwitchedOff)
 {
     Start();
-    QDir().mkpath(HomePath("photos/a.jpg.xmp"));
+    const QString notes = WriteFile(HomePath("notes.txt"), "Not a sidecar\n");
+    QFile::link(notes, HomePath("photos/a.jpg.xmp"));
     QDir().mkpath(HomePath("photos/a.xmp"));
     SlideTo(0.8);
 
     const auto* bar = window->findChild<QWidget*>("notificationsWidget");
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 20000));
-    // The file's name is escaped into the rich text of the message.
-    EXPECT_TRUE(bar->findChildren<QLabel*>().last()->text().contains("a.jpg"));
-    EXPECT_TRUE(Qt::mightBeRichText(bar->findChildren<QLabel*>().last()->text()));
+    // The names are escaped into the rich text of the message, which says why the edits cannot be saved.
+    const QString message = bar->findChildren<QLabel*>().last()->text();
+    EXPECT_TRUE(Qt::mightBeRichText(message));
+    EXPECT_EQ(message, Qt::convertFromPlainText(
+                           QString("The changes to \"%1\" could not be saved, and will be lost when you quit. Its "
+                                   "sidecar \"%1.xmp\" is a link to \"%2\", which is not an XMP file.")
+                               .arg(HomePath("photos/a.jpg"), notes)));
+    EXPECT_EQ(ReadFile(notes), "Not a sidecar\n");
 
     QApplication::processEvents();
     ClickButton(*bar, "Don't show again");

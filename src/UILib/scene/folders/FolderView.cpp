@@ -1,5 +1,6 @@
 #include "UILib/scene/folders/FolderView.h"
 
+#include "FrameworkLib/imageio/XMPLibInitContainer.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemResponder.h"
 #include "FrameworkLib/metadata/MetaDataResponderThread.h"
@@ -54,8 +55,8 @@ QStringList LoadSearchPaths()
 
 FolderView::FolderView(QWidget* parent)
     : QTreeWidget(parent), m_searchPaths(LoadSearchPaths()), m_wantedSelection(kSelection.Get()),
-      m_notices(new ItemResponder({ChangeKind::Created})), m_metaDataWriter(new MetaDataResponderThread),
-      m_selectionScanner(new ScanThread("Scanner for folder selection")),
+      m_notices(new ItemResponder({ChangeKind::Created})), m_metaDataLibrary(std::make_shared<XMPLibInitContainer>()),
+      m_metaDataWriter(new MetaDataResponderThread), m_selectionScanner(new ScanThread("Scanner for folder selection")),
       m_treeScanner(new ScanThread("Scanner ad hoc"))
 {
     setHeaderHidden(true);

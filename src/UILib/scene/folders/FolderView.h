@@ -9,6 +9,7 @@
 
 class ItemResponder;
 class MetaDataResponderThread;
+class XMPLibInitContainer;
 class ScanThread;
 
 /// The tree of the folders that the user browses (the search paths) and of their sub-folders, as background scans find
@@ -63,6 +64,7 @@ private:
     QString m_scannedForWanted;
 
     std::unique_ptr<ItemResponder> m_notices;
+    std::shared_ptr<XMPLibInitContainer> m_metaDataLibrary; ///< Before the writer, which needs it.
     std::unique_ptr<MetaDataResponderThread> m_metaDataWriter;
     std::unique_ptr<ScanThread> m_selectionScanner;
     std::unique_ptr<ScanThread> m_treeScanner;
