@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTimer>
 
 #include <future>
@@ -31,6 +32,14 @@ bool IsUnusable(const MediaItem& item)
     return item.GetLoadState() != LoadState::NotLoaded && item.GetLoadState() != LoadState::Loaded;
 }
 
+/// Whether the target's disk has room for the rendering, uncompressed, and the raw file, with some to spare.
+bool HasRoomForBoth(const OVImageBuffer& image, const QString& source, const QString& target)
+{
+    constexpr qint64 kSpare = qint64{256} << 20;
+    const qint64 needed = static_cast<qint64>(image.ByteCount()) + QFileInfo(source).size() + kSpare;
+    return QStorageInfo(QFileInfo(target).absolutePath()).bytesAvailable() >= needed;
+}
+
 WriteImageResult WriteRendering(const OVImageBuffer* image, const ExportJob& job, const ImageWriteOptions& options,
                                 const AbortTester& abort)
 {
@@ -43,11 +52,13 @@ WriteImageResult WriteRendering(const OVImageBuffer* image, const ExportJob& job
     if (const QString folder = QFileInfo(job.target).absolutePath();
         FileTypeOfPath(job.target) != FileType::HostImage && !MakePathSafely(folder))
         return WriteImageResult::Failure(WriteFailReason::WriteError, WriteFailInfo::OpenFailed);
-    // The copy of a raw file is made while the rendering is written, for both mostly wait for the disk; it is taken
-    // back when the export fails.
+    // The copy of a raw file is made while the rendering is written, for both mostly wait for the disk, and is taken
+    // back when the export fails; on a disk that could run out of room for both, it follows the rendering as a
+    // courtesy, which must not crowd out the export itself.
     const QString source = job.item->Path();
+    const bool keepsRaw = KeepsRawSource(source, options);
     std::future<bool> copied;
-    if (KeepsRawSource(source, options))
+    if (keepsRaw && HasRoomForBoth(*image, source, job.target))
         copied = std::async(std::launch::async, [source, target = job.target] {
             try {
                 return CopyRawFileBeside(source, target);
@@ -57,10 +68,13 @@ WriteImageResult WriteRendering(const OVImageBuffer* image, const ExportJob& job
         });
     WriteImageResult result;
     OVResult::Catching([&] { result = writer->WriteImage(*image, job.target, job.metadataSource, &abort); });
-    const bool madeCopy = copied.valid() && copied.get();
-    if (madeCopy && !result.Succeeded())
-        RemoveRawFileCopy(source, job.target);
-    if (result.Succeeded() && KeepsRawSource(source, options))
+    if (copied.valid()) {
+        if (copied.get() && !result.Succeeded())
+            RemoveRawFileCopy(source, job.target);
+    } else if (keepsRaw && result.Succeeded()) {
+        OVResult::Catching([&] { CopyRawFileBeside(source, job.target); });
+    }
+    if (keepsRaw && result.Succeeded())
         OVResult::Catching([&] { CopySidecarBeside(source, job.target); });
     return result;
 }
