@@ -25,8 +25,9 @@ bool CopyRawFileBeside(const QString& source, const QString& target);
 /// Takes back a copy that `CopyRawFileBeside` made, for an export that failed.
 void RemoveRawFileCopy(const QString& source, const QString& target);
 
-/// Copies the sidecar of a raw file into the folder of `target`, replacing an older one there.
-void CopySidecarBeside(const QString& source, const QString& target);
+/// Copies the sidecar of a raw file into the folder of `target`. An older sidecar there is replaced where the options
+/// let an export replace files.
+void CopySidecarBeside(const QString& source, const QString& target, const ImageWriteOptions& options);
 
 /// The files that exporting `items` would replace: those that exist, and those that two of the items lay claim to.
 QStringList FindOverwrittenFiles(const MediaList& items, const ImageWriteOptions& options);
