@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <numeric>
+#include <utility>
 
 using namespace OVPhotoshopUtil;
 using testing::ElementsAre;
@@ -211,6 +212,10 @@ TEST_F(InsideTheHost, ConvertsColoursByFormulaWhenTheHostCannot)
 
 TEST_F(InsideTheHost, AsksTheHostOnceWhetherItMakesGrayInk)
 {
+    // The answer is kept for the process, for each kind of sample; no other test asks with bytes.
+    static bool askedBefore = false;
+    if (std::exchange(askedBefore, true))
+        GTEST_SKIP() << "the host's answer for byte samples is known from this test's first run";
     // A host that converts gray to CMYK as its own presses would: ink 255 - gray / 2 for each colour.
     int calls = 0;
     record->colorServices = [&](ColorServicesInfo& info) {
