@@ -4,6 +4,7 @@
 #include "FrameworkLib/imageio/ExportMetadata.h"
 #include "FrameworkLib/imageio/PagesBroughtIn.h"
 #include "FrameworkLib/imageio/TiffFile.h"
+#include "FrameworkLib/imageio/TiffStrips.h"
 #include "ovlib/color/ColorManager.h"
 
 #include <optional>
@@ -327,7 +328,21 @@ try {
 
     // Every tag that a JPEG export keeps, though TIFF readers warn of those they do not know, such as a rating.
     const QString profileName = profile ? ColorManager::ColorSpaceName(ColorSpaceId::Embedded, profile) : QString();
-    return metadata.Commit(memory.bytes, {image.rect.Size(), profileName, false}, targetPath, abort);
+    const ExportedImage exported{image.rect.Size(), profileName, false};
+    if (const std::optional<TiffStrips> strips = TiffStrips::Find(memory.bytes)) {
+        // The metadata writer would copy the whole picture into a file of its own.
+        strips->Shrink(memory.bytes);
+        std::optional<std::string> head = metadata.Embed(memory.bytes, exported);
+        strips->Restore(memory.bytes);
+        if (head) {
+            if (const std::optional<std::size_t> length = strips->Fit(*head)) {
+                return CommitImageFile(targetPath,
+                                       {std::string_view(*head).substr(0, *length), strips->Samples(memory.bytes)},
+                                       metadata.Options(), abort);
+            }
+        }
+    }
+    return metadata.Commit(memory.bytes, exported, targetPath, abort);
 } catch (const std::exception&) {
     return WriteImageResult::Failure(WriteFailReason::EncodeError);
 }
