@@ -51,7 +51,10 @@ protected:
         }
     }
 
-    std::unique_ptr<GeneralFilter> facade = CreateGeneralFilter(CreateFilter);
+    OwnedGeneralFilter facade = [] {
+        SetFilterFactory(CreateFilter);
+        return MakeGeneralFilter();
+    }();
     ColorControl* control = Show(new ColorControl(kKey, "Dye", {}, true));
 };
 
