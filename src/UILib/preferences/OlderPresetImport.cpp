@@ -14,6 +14,8 @@
 
 #include <QDir>
 
+#include <optional>
+
 namespace {
 
 /// Empty, and so no setting, when the file cannot be read.
@@ -36,17 +38,10 @@ SettingHeader BestHeader(const MediaParams& set)
     return {{}, textIn(Key::CategoriesByLanguage, CurrentLocaleName()), {}};
 }
 
-QString HtmlLines(const QStringList& lines)
+/// The paragraph in which the report sets its headings.
+QString Heading(const QString& html)
 {
-    QString html;
-    for (const QString& line : lines)
-        html += ' ' + line.toHtmlEscaped() + "<br>";
-    return html;
-}
-
-QString Heading(const QString& text)
-{
-    return "<p style=\"font-size : large;\">" + text.toHtmlEscaped() + "</p>";
+    return "<p style=\"font-size : large;\">" + html + "</p>";
 }
 
 } // namespace
@@ -102,13 +97,13 @@ OlderPresetImport::FolderResult OlderPresetImport::ImportPreviousFilterSettings(
             if (imported)
                 renames[file.fileName()] = QFileInfo(target).fileName();
         }
-        (imported ? result.succeeded : result.failed) << file.baseName();
+        (imported ? result.succeeded : result.failed).AddFile(file);
         CountUsageEvent("ImportedSettings");
     }
 
     for (const QString& folder : m_filter.LegacyPresetFolders(legacyName)) {
         for (const QString& key : ImportFavorites(folder, renames))
-            result.succeeded << tr("Added favorite %1").arg(key.mid(2));
+            result.succeeded.AddLine(tr("Added favorite %1").arg(key.mid(2)));
     }
     return result;
 }
@@ -120,16 +115,23 @@ QStringList OlderPresetImport::ImportFavorites(const QString& legacyFolder, cons
     if (QFileInfo(target).size() != 0)
         return {};
 
+    const std::optional<QByteArray> older = ReadWholeFile(legacyFolder + "/Fav.dat");
+    if (!older)
+        return {};
+
     QStringList keys;
-    for (const QString& line : TextOf(legacyFolder + "/Fav.dat").remove('\r').split('\n')) {
+    for (const QString& line : QString::fromUtf8(*older).remove('\r').split('\n')) {
         const QString path = line.mid(2);
         if (line.startsWith('<') && renames.contains(path))
             keys << MakeEntryKey('/' + renames[path], PresetOrigin::User);
         else if (line.startsWith('>') && !roots.factory.isEmpty() && QFileInfo(roots.factory + '/' + path).isFile())
             keys << MakeEntryKey('/' + path, PresetOrigin::Factory);
     }
-    const bool written =
-        !keys.isEmpty() && MakePathSafely(roots.user) && ReplaceFile(target, (keys.join('\n') + '\n').toUtf8());
+    // Written even when no favourite is carried, so that an empty list stays empty and the next folder's is tried.
+    QByteArray text;
+    for (const QString& key : keys)
+        text += (key + '\n').toUtf8();
+    const bool written = MakePathSafely(roots.user) && ReplaceFile(target, text);
     return written ? keys : QStringList();
 }
 
@@ -154,17 +156,17 @@ OlderPresetImport::FolderResult OlderPresetImport::ImportPreviousPanelPresets(co
         m_filter.UpgradeNaming(set);
 
         if (!read || !QFileInfo::exists(target))
-            (read && SaveSettingFile(set, target, filterName) ? result.succeeded : result.failed) << file.baseName();
+            (read && SaveSettingFile(set, target, filterName) ? result.succeeded : result.failed).AddFile(file);
     }
     return result;
 }
 
 void OlderPresetImport::AppendImportReport(const QString& folderName, const FolderResult& result)
 {
-    const QString header = Heading(tr("Results for folder \"%1\":").arg(folderName));
-    const auto appendList = [&](const QString& title, const QStringList& lines) {
-        if (!lines.isEmpty())
-            m_report += header + Heading(title) + HtmlLines(lines);
+    const QString header = Heading(tr("Results for folder \"%1\":").arg(folderName.toHtmlEscaped()));
+    const auto appendList = [&](const QString& title, const FileList& list) {
+        if (!list.html.isEmpty())
+            m_report += header + Heading(title) + "<br>" + list.html + "<br>";
     };
     appendList(m_askedFor ? tr("The following settings could not be upgraded:")
                           : tr("The automated settings upgrader failed on the following settings:"),
@@ -172,7 +174,17 @@ void OlderPresetImport::AppendImportReport(const QString& folderName, const Fold
     appendList(m_askedFor ? tr("The following settings were upgraded successfully:")
                           : tr("The following settings were automatically upgraded:"),
                result.succeeded);
-    if (result.succeeded.isEmpty() && m_askedFor)
+    if (result.succeeded.html.isEmpty() && m_askedFor)
         m_report += header + Heading(tr("No new settings were found."));
-    m_added = m_added || !result.succeeded.isEmpty();
+    m_added = m_added || !result.succeeded.html.isEmpty();
+}
+
+void OlderPresetImport::FileList::AddFile(const QFileInfo& file)
+{
+    html += ' ' + file.baseName().toHtmlEscaped() + "<br>";
+}
+
+void OlderPresetImport::FileList::AddLine(const QString& text)
+{
+    html += text.toHtmlEscaped() + "<br>";
 }

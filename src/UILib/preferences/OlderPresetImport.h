@@ -21,9 +21,16 @@ public:
     const QString& Report() const { return m_report; }
 
 private:
+    /// The lines of one block of the report, as rich text with the names escaped.
+    struct FileList {
+        QString html;
+        /// A file by its name up to the first dot, after a blank.
+        void AddFile(const QFileInfo& file);
+        void AddLine(const QString& text);
+    };
     struct FolderResult {
-        QStringList succeeded;
-        QStringList failed;
+        FileList succeeded;
+        FileList failed;
     };
     /// From a preset's old file name to its new one.
     using Renames = QMap<QString, QString>;

@@ -15,6 +15,8 @@
 #include "look/ui/tonecurve/ToneCurveControl.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QLabel>
 
 namespace {
 
@@ -59,6 +61,12 @@ void VelumineWindow::BuildControlPanels()
     AddPanel(m_panels.BuildIRPanel());
     m_bokehPanel = AddPanel(m_panels.BuildBokehPanel());
     ApplyGrainEnabled();
+
+    // A picture of the product's own below the panels, where there is one; either way it takes up the height left.
+    auto* decoration = new QLabel;
+    decoration->setPixmap(QPixmap(":/decoration"));
+    decoration->setContentsMargins(0, 3, 0, 7);
+    ControlPane().GetLayout()->addWidget(decoration, 10, Qt::AlignCenter);
 
     // Both work on the preview, where there is room for one.
     if (cropPanel) {

@@ -1,5 +1,6 @@
 #include "UILib/crop/geometry/CropDrag.h"
 
+#include <QStringList>
 #include <QtMath>
 #include <gtest/gtest.h>
 
@@ -72,6 +73,27 @@ TEST(CropGeometry, RotatingShrinksTheFrameIntoTheImage)
     ExpectFrame(RotatedInside({{300, 200}, {90, 60}}, 30, image), {300, 200}, {90, 60});
     // No size would bring this one inside.
     ExpectFrame(RotatedInside({{0, 200}, {90, 60}}, 30, image), {0, 200}, {90, 60});
+}
+
+TEST(CropGeometry, ShrinkingIntoTheImageTracesItsFactor)
+{
+    static QStringList traced;
+    traced.clear();
+    const QtMessageHandler usual =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtDebugMsg)
+                traced << text;
+        });
+    const QSize image(600, 400);
+    (void)RotatedInside({{300, 200}, {90, 60}}, 30, image);
+    const QStringList whileInside = traced;
+    (void)RotatedInside(CropFrame::Of({}, image), 10, image);
+    qInstallMessageHandler(usual);
+
+    EXPECT_TRUE(whileInside.isEmpty());
+    ASSERT_EQ(traced.size(), 1);
+    EXPECT_NEAR(traced[0].toDouble(),
+                400 / (600 * std::sin(qDegreesToRadians(10.0)) + 400 * std::cos(qDegreesToRadians(10.0))), 1e-4);
 }
 
 TEST(CropGeometry, AStraightenLineBecomesLevelOrUpright)

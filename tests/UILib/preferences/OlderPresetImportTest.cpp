@@ -47,7 +47,13 @@ TEST_F(OlderPresetImportTest, UpgradesPresetsAndFavouritesOnce)
     EXPECT_EQ(GetParamInt(set, Key::VignetteAmount), 16);
     EXPECT_EQ(GetParamInt(set, Key::VignetteSize), 10);
     EXPECT_EQ(ReadFile(User("Velumine/Fav.dat")), "</Portrait - Upgraded__Soft.f1s\n>/Film__A.f1s\n");
-    EXPECT_TRUE(report.contains("automatically upgraded") && report.contains(" &lt;b&gt;broken<br>"));
+    // Each block: its heading, a break, one line per file and a closing break.
+    EXPECT_TRUE(report.contains("Results for folder \"Velumine\":</p><p style=\"font-size : large;\">The automated "
+                                "settings upgrader failed on the following settings:</p><br> &lt;b&gt;broken<br><br>"))
+        << report.toStdString();
+    EXPECT_TRUE(
+        report.contains("automatically upgraded:</p><br> x<br>Added favorite Portrait - Upgraded__Soft.f1s<br>"))
+        << report.toStdString();
     EXPECT_EQ(UsageCounters()["ImportedSettings"], 2);
 
     EXPECT_FALSE(Import());
@@ -80,6 +86,15 @@ TEST_F(OlderPresetImportTest, PanelPresetsKeepTheirFewKeysAndPicturesReplaceNoth
     EXPECT_FALSE(set.Contains(Key::Contrast));
     EXPECT_EQ(ReadFile(User("Textures/a.jpg")), "old a");
     EXPECT_EQ(ReadFile(User("Textures/b.jpg")), "new b");
+}
+
+TEST_F(OlderPresetImportTest, FavouritesThatAllPointNowhereLeaveAnEmptyList)
+{
+    WriteFile(Older("Velumine/Fav.dat"), "</gone.f1s\n>/gone.f1s\n");
+
+    EXPECT_FALSE(Import());
+    EXPECT_TRUE(QFileInfo::exists(User("Velumine/Fav.dat")));
+    EXPECT_EQ(ReadFile(User("Velumine/Fav.dat")), "");
 }
 
 TEST_F(OlderPresetImportTest, AFirstRunThatFindsNothingIsSilent)

@@ -1,5 +1,6 @@
 #include "UILib/crop/geometry/CropFrame.h"
 
+#include <QDebug>
 #include <QtMath>
 
 #include <algorithm>
@@ -93,7 +94,12 @@ CropFrame RotatedInside(CropFrame frame, double angle, QSize image)
 {
     constexpr double kLargest = CropAndRotationParameters::kLargestAngle;
     frame.angle = std::clamp(angle, -kLargest, kLargest);
-    return frame.ScaledAbout(frame.centre, std::min(LargestScaleInside(frame, frame.centre, image), 1.0));
+    const double scale = LargestScaleInside(frame, frame.centre, image);
+    if (scale > 1)
+        return frame;
+    // A corner lies outside, or on the right or bottom border: the share of the crop that stays is worth a trace.
+    qDebug() << scale;
+    return frame.ScaledAbout(frame.centre, scale);
 }
 
 CropFrame MovedInside(CropFrame frame, QPointF centre, QSize image)

@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <initializer_list>
+#include <utility>
+
 #include <unistd.h>
 
 namespace {
@@ -64,21 +67,27 @@ void SendMachineSpecs(Analytics& recorder)
     kLastSent.Set(QDateTime::currentDateTime());
     kSentVersion.Set(kReportVersion);
 
-    const std::pair<const char*, QString> facts[] = {
+    using Facts = std::initializer_list<std::pair<const char*, QString>>;
+    const auto record = [&](Facts facts) {
+        for (const auto& [key, value] : facts) {
+            if (!value.isEmpty())
+                recorder.recordEntry(kSection, key, value);
+        }
+    };
+    // The machine first, then its screens, then the counts and the report's own facts.
+    record({
         {"CPU", KernelFact("/proc/cpuinfo", "model name")},
         {"OS", "Linux"},
         {"OSX Version", QSysInfo::kernelVersion()}, // The name under which the receiver files any system's version.
         {"RAM", WholeGibibytesOfMemory()},
         {"GPU", GraphicsAdapter()},
+    });
+    RecordScreenSpecs(recorder, kSection);
+    record({
         {"NumberOfCores", QString::number(QThread::idealThreadCount())},
         {"NumberOfScreens", QString::number(QGuiApplication::screens().size())},
         {"Locale", CurrentLocaleName()},
         {"SpecVersion", QString::number(kReportVersion)},
-    };
-    for (const auto& [key, value] : facts) {
-        if (!value.isEmpty())
-            recorder.recordEntry(kSection, key, value);
-    }
-    RecordScreenSpecs(recorder, kSection);
+    });
     recorder.writeReport();
 }

@@ -36,8 +36,10 @@ void ColorBar::Change(const QColor& color, bool accepted)
 void ColorBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    const QPoint last(width() - 2, height() - 2);
     painter.setPen(isEnabled() ? QColor(Qt::black) : QColor(0x99, 0x99, 0x99));
-    painter.setBrush(isEnabled() ? QBrush(m_color) : QBrush());
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -1.5, -0.5), 2.5, 2.5);
+    painter.drawPolygon(QPolygon({{0, 0}, {last.x(), 0}, last, {0, last.y()}}));
+    // Inside the outline: one pixel clear of its top and left sides, against its right and bottom ones.
+    if (isEnabled())
+        painter.fillRect(QRect(QPoint(2, 2), QPoint(width() - 3, height() - 3)), m_color);
 }

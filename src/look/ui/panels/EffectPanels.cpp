@@ -59,31 +59,26 @@ OVRollUpControl* LookPanels::BuildOverlaysPanel()
 OVRollUpControl* LookPanels::BuildFocusPanel()
 {
     PanelBuilder panel(m_window, {tr("Focus"), "Focus", Key::EnableFocus, tr("Enable Focus processing")});
-    const int labelWidth = GetMaxTextWidth({tr("Threshold"), tr("Lens Warp")});
     panel.BeginPresetBox(Key::FocusPreset, "Focus", {}, tr("Select the preset for the focus tab"));
 
     panel.BeginGroup(tr("Sharpen"));
-    panel.AddSliders(
-        {
-            {Key::SharpenAmount, tr("Amount"), 0, 100, tr("Amount to apply unsharp masking")},
-            {Key::SharpenRadius, tr("Radius"), 1, 100,
-             tr("Radius for unsharp masking (relative to image size, rather than in pixels)")},
-            {Key::SharpenThreshold, tr("Threshold"), 0, 100, tr("Threshold for unsharp masking")},
-        },
-        labelWidth);
+    panel.AddSliders({
+        {Key::SharpenAmount, tr("Amount"), 0, 100, tr("Amount to apply unsharp masking")},
+        {Key::SharpenRadius, tr("Radius"), 1, 100,
+         tr("Radius for unsharp masking (relative to image size, rather than in pixels)")},
+        {Key::SharpenThreshold, tr("Threshold"), 0, 100, tr("Threshold for unsharp masking")},
+    });
     panel.AddCheckbox(Key::SharpenBrightnessOnly, tr("Sharpen Brightness Only"),
                       tr("Preserve color by sharpening only the brightness channel"));
 
     panel.BeginGroup(tr("Blur"));
-    panel.AddSliders(
-        {
-            {Key::BlurOpacity, tr("Opacity"), 0, 100, tr("Visibility of the blurring effect")},
-            {Key::BlurRadius, tr("Radius"), 1, 100,
-             tr("Distance that features are smeared (relative to image size, rather than in pixels)")},
-            {Key::BlurLens, tr("Lens Warp"), 0, 100,
-             tr("Amount the lens blurs the edges of the image relative to the center")},
-        },
-        labelWidth);
+    panel.AddSliders({
+        {Key::BlurOpacity, tr("Opacity"), 0, 100, tr("Visibility of the blurring effect")},
+        {Key::BlurRadius, tr("Radius"), 1, 100,
+         tr("Distance that features are smeared (relative to image size, rather than in pixels)")},
+        {Key::BlurLens, tr("Lens Warp"), 0, 100,
+         tr("Amount the lens blurs the edges of the image relative to the center")},
+    });
     return panel.Panel();
 }
 
@@ -154,7 +149,8 @@ OVRollUpControl* LookPanels::BuildIRPanel()
 OVRollUpControl* LookPanels::BuildBokehPanel()
 {
     PanelBuilder panel(m_window, {tr("Bokeh"), "Bokeh", Key::EnableBokeh, tr("Enable Bokeh processing")});
-    const int labelWidth = GetMaxTextWidth({tr("Amount"), tr("Curvature"), tr("Threshold")});
+    panel.Panel()->AddSpacing(20);
+    const int lensColumn = GetMaxTextWidth({tr("Amount"), tr("Zoom"), tr("Twist"), tr("Creamy"), tr("Curvature")});
 
     auto* invert = new CheckboxControl(Key::InvertSelection, tr("Invert Selection"),
                                        tr("Invert the selection mask. This does not affect the built-in shapes."));
@@ -165,7 +161,7 @@ OVRollUpControl* LookPanels::BuildBokehPanel()
     m_window.AddInPreviewControlToWidget(m_controls.focusRegions, panel.BeginGroup(tr("Focus Region")));
 
     panel.BeginPresetBox(Key::LensPreset, "BokehLens", tr("Lens"), tr("Select a lens preset"));
-    panel.AddSlider({Key::BokehAmount, tr("Amount"), 0, 100, tr("Amount of blur")}, labelWidth)->SetMidPoint(0.7, 50);
+    panel.AddSlider({Key::BokehAmount, tr("Amount"), 0, 100, tr("Amount of blur")}, lensColumn)->SetMidPoint(0.7, 50);
     panel.AddSliders(
         {
             {Key::BokehZoom, tr("Zoom"), 0, 100,
@@ -178,7 +174,7 @@ OVRollUpControl* LookPanels::BuildBokehPanel()
             {Key::ApertureCurvature, tr("Curvature"), -100, 100,
              tr("Positive values make the shape more round. Negative values make the shape more star-like.")},
         },
-        labelWidth);
+        lensColumn);
     auto* rotation = new RotationControl(Key::ApertureRotation, tr("Rotation"), tr("Rotation of the aperture opening"));
     m_window.RegisterControl(rotation);
     panel.TieToPresets(rotation);
@@ -188,13 +184,11 @@ OVRollUpControl* LookPanels::BuildBokehPanel()
                                 {60, 60}, rotation));
 
     panel.BeginGroup(tr("Highlights"));
-    panel.AddSliders(
-        {
-            {Key::HighlightSelectionThreshold, tr("Threshold"), 0, 100,
-             tr("Higher thresholds cause more pixels to be brightened.")},
-            {Key::HighlightBoostAmount, tr("Boost"), 0, 100, tr("Brighten highlights by this amount.")},
-        },
-        labelWidth);
+    panel.AddSliders({
+        {Key::HighlightSelectionThreshold, tr("Threshold"), 0, 100,
+         tr("Higher thresholds cause more pixels to be brightened.")},
+        {Key::HighlightBoostAmount, tr("Boost"), 0, 100, tr("Brighten highlights by this amount.")},
+    });
     panel.EndPresets();
 
     panel.BeginGroup(tr("Grain Matching"));
@@ -205,7 +199,7 @@ OVRollUpControl* LookPanels::BuildBokehPanel()
             {Key::BokehGrainSize, tr("Size"), 0, 100,
              tr("Adjust grain size in the blurred areas until it matches the grain in the original image.")},
         },
-        labelWidth);
+        GetMaxTextWidth({tr("Strength"), tr("Size")}) + 5);
 
     // Stored too, or the first click on the title of a panel that was left open would only close it again.
     panel.Panel()->ApplyExpanded(false);

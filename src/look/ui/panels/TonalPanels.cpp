@@ -3,7 +3,6 @@
 #include "UILib/crop/CropAndRotateControl.h"
 #include "UILib/presets/panelbox/PresetGroupbox.h"
 #include "UILib/scene/MainScene.h"
-#include "UILib/widgets/HorizontalLine.h"
 #include "UILib/widgets/controls/SliderControl.h"
 #include "UILib/window/FilterWindow.h"
 #include "look/filter/LookKeys.h"
@@ -26,12 +25,14 @@ QWidget* LookPanels::BuildIntensityRow()
     auto* slider = new IntSliderControl(Key::OutputIntensity, label, tr("Amount the filter will affect the image."), 20,
                                         100, GetMaxTextWidth({label}));
     slider->setMaximumWidth(m_window.GetRollUpContentWidth());
+    slider->setContentsMargins(10, 0, 0, 0);
     m_window.RegisterControl(slider);
 
     auto* column = new QVBoxLayout;
     column->addWidget(slider);
     QFrame* frame = OVRollUpControl::MakeContentFrame("RollUpFrame", column);
-    frame->setFixedWidth(m_window.GetControlPaneWidth());
+    constexpr int kWiderThanThePanels = 12;
+    frame->setFixedWidth(m_window.GetControlPaneWidth() + kWiderThanThePanels);
     return frame;
 }
 
@@ -60,7 +61,7 @@ OVRollUpControl* LookPanels::BuildBasicPanel()
 OVRollUpControl* LookPanels::BuildCropRotatePanel()
 {
     const PanelBuilder panel(
-        m_window, {tr("Crop And Rotate"), "Crop And Rotate", Key::EnableCropAndRotate, tr("Enable Cropping")});
+        m_window, {tr("Crop And Rotate"), "Crop Ad Rotate", Key::EnableCropAndRotate, tr("Enable Cropping")});
     panel.Panel()->HideChildren();
     m_controls.crop = new CropAndRotateControl(*m_window.GetScene());
     m_window.AddInPreviewControlToRollUp(m_controls.crop, panel.Panel());
@@ -70,19 +71,22 @@ OVRollUpControl* LookPanels::BuildCropRotatePanel()
 OVRollUpControl* LookPanels::BuildColorPanel()
 {
     PanelBuilder panel(m_window, {tr("Color"), "Color", Key::EnableColorFilter, tr("Enable Color processing"), true});
-    const int labelWidth = GetMaxTextWidth({tr("Density"), tr("Color"), tr("Cool/Warm"), tr("Highlights")});
+    const int filterColumn = GetMaxTextWidth({tr("Density"), tr("Cool/Warm"), tr("Color")});
+    // Wide enough for the names of the master and highlight saturations too, which have no slider here.
+    const int hueColumn = GetMaxTextWidth({tr("Master"), tr("Reds"), tr("Greens"), tr("Blues"), tr("Yellows"),
+                                           tr("Cyans"), tr("Magentas"), tr("Highlights")});
 
     panel.BeginPresetBox(Key::ColorFilterPreset, "ColorFilter", tr("Color Filter"),
                          tr("Select the preset for the color filter"));
     panel.AddSlider(
         {Key::FilterDensity, tr("Density"), 0, 100, tr("Higher values make the filter color the light more intensely")},
-        labelWidth);
+        filterColumn);
     panel.Add(new DynamicColorControl(Key::FilterColor, tr("Color"),
-                                      tr("Color of a simulated filter in front of the lens"), labelWidth));
+                                      tr("Color of a simulated filter in front of the lens"), filterColumn));
     panel.AddSlider({Key::CoolingWarming, tr("Cool/Warm"), -100, 100,
                      tr("Positive values warm the image, negative values cool it (independent of color filtering "
                         "above)")},
-                    labelWidth);
+                    filterColumn);
     panel.AddCheckbox(Key::PreserveBrightness, tr("Preserve Luminosity"),
                       tr("Prevents luminosity changes due to color filtering or cooling/warming"));
 
@@ -93,17 +97,19 @@ OVRollUpControl* LookPanels::BuildColorPanel()
     PresetGroupbox* saturation =
         panel.BeginPresetBox(Key::ColorSaturationPreset, "ColorSaturation", tr("Color Saturation"),
                              tr("Select the preset for color saturation"));
-    panel.AddSliders(
-        {
-            {Key::ShadowSaturation, tr("Shadows"), -100, 100,
-             tr("Amount to increase/decrease overall saturation in shadows (dark areas)")},
-            {Key::MidtoneSaturation, tr("Midtones"), -100, 100,
-             tr("Amount to increase/decrease overall saturation in midtones")},
-            {Key::HighlightSaturation, tr("Highlights"), -100, 100,
-             tr("Amount to increase/decrease overall saturation in highlights (bright areas)")},
-        },
-        labelWidth);
-    saturation->AddWidget(CreateHorizontalLine());
+    panel.AddSliders({
+        {Key::ShadowSaturation, tr("Shadows"), -100, 100,
+         tr("Amount to increase/decrease overall saturation in shadows (dark areas)")},
+        {Key::MidtoneSaturation, tr("Midtones"), -100, 100,
+         tr("Amount to increase/decrease overall saturation in midtones")},
+        {Key::HighlightSaturation, tr("Highlights"), -100, 100,
+         tr("Amount to increase/decrease overall saturation in highlights (bright areas)")},
+    });
+    auto* separator = new QFrame;
+    separator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    separator->setFixedHeight(12);
+    separator->setMinimumWidth(m_window.GetControlWidth());
+    saturation->AddWidget(separator);
     panel.AddSliders(
         {
             {Key::RedSaturation, tr("Reds"), -100, 100, tr("Amount to saturate red areas")},
@@ -113,7 +119,7 @@ OVRollUpControl* LookPanels::BuildColorPanel()
             {Key::BlueSaturation, tr("Blues"), -100, 100, tr("Amount to saturate blue areas")},
             {Key::MagentaSaturation, tr("Magentas"), -100, 100, tr("Amount to saturate magenta areas")},
         },
-        labelWidth);
+        hueColumn);
     return panel.Panel();
 }
 

@@ -154,6 +154,16 @@ void ToneCurveControl::Load()
     CommitAllChannels();
 }
 
+void ToneCurveControl::Reset()
+{
+    m_model.ResetChannel(kAllCurves);
+    for (int channel = 0; channel < kToneCurveChannels; ++channel)
+        ReportChannel(channel);
+    m_canvas->update();
+    UpdateSlidersFromValues();
+    emit AddUndoStep();
+}
+
 QLayout* ToneCurveControl::BuildChannelRow(bool mono)
 {
     auto* combo = new ComboNoWheel;

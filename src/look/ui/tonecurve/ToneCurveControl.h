@@ -30,6 +30,10 @@ public:
     void Save();
     void Load();
 
+public slots:
+    /// Every channel back to its straight line, reported as one undo step.
+    void Reset();
+
 signals:
     /// True while an eyedropper waits for its click.
     void ChangeShowOriginal(bool show);

@@ -2,6 +2,7 @@
 #include "look/curves/ToneCurveText.h"
 #include "look/filter/LookKeys.h"
 #include "look/ui/CurveInputs.h"
+#include "look/ui/controls/ColorBar.h"
 #include "look/ui/controls/ColorConverterControl.h"
 #include "look/ui/controls/DynamicColorControl.h"
 #include "look/ui/controls/HueSlider.h"
@@ -98,6 +99,41 @@ TEST_F(LookControls, TheCanvasAddsDragsOutAndRefusesPoints)
     EXPECT_EQ(reports.values.size(), reported);
 }
 
+TEST_F(LookControls, TheCanvasDrawsItsGridFrameAndCurvesInTheirOwnColours)
+{
+    ToneCurveControl curve(false);
+    curve.setToDefault();
+    ToneCurveData red;
+    ToneCurveChannelFromText(red, 1, "RedCurve: 3 0.5 0 0 0 0 0 0.5 0.6 1 1");
+    curve.SetValueWithKey(Key::CurveRed, ToneCurveChannelToText(red, 1));
+    const QImage canvas = curve.findChild<CurveCanvas*>()->grab().toImage();
+    ASSERT_EQ(canvas.size(), QSize(184, 184));
+
+    const QRgb black = qRgb(0, 0, 0), grid = qRgb(72, 72, 72), ground = qRgb(57, 57, 57);
+    // Two black outlines, a grid frame inside them, and double grid lines after each quarter.
+    for (const auto& [x, y, colour] : {std::tuple{0, 90, black},
+                                       {1, 90, black},
+                                       {182, 90, black},
+                                       {181, 90, black},
+                                       {183, 90, ground},
+                                       {2, 90, grid},
+                                       {180, 90, grid},
+                                       {46, 20, grid},
+                                       {47, 120, grid},
+                                       {48, 120, ground},
+                                       {45, 20, ground},
+                                       {20, 46, grid}})
+        EXPECT_EQ(canvas.pixel(x, y), colour) << x << ", " << y;
+
+    // The modified red curve in pure red, a hairline behind the master curve.
+    int pureRed = 0;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x)
+            pureRed += canvas.pixel(x, y) == qRgb(255, 0, 0);
+    }
+    EXPECT_GT(pureRed, 100);
+}
+
 TEST_F(LookControls, TheSlidersBendTheirChannelAndPushedCurvesReportNothing)
 {
     ToneCurveControl curve(false);
@@ -122,6 +158,20 @@ TEST_F(LookControls, TheSlidersBendTheirChannelAndPushedCurvesReportNothing)
     channel->setCurrentIndex(1);
     EXPECT_EQ(sliders[2]->Value(), 50);
     EXPECT_EQ(sliders[1]->Value(), 0);
+
+    // A reset reports every channel in order as a straight line, and closes one step.
+    reports.values.clear();
+    const int steps = reports.undoSteps;
+    curve.Reset();
+    ASSERT_EQ(reports.values.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(reports.values[i].first,
+                  (std::array{Key::CurveRgb, Key::CurveRed, Key::CurveGreen, Key::CurveBlue}[i]));
+        EXPECT_EQ(CurveInputs(reports.values[i].second), (std::vector<float>{0, 1}));
+    }
+    channel->setCurrentIndex(2);
+    EXPECT_EQ(sliders[1]->Value(), 0);
+    EXPECT_EQ(reports.undoSteps, steps + 1);
 
     ToneCurveControl mono(true);
     EXPECT_EQ(mono.findChild<QComboBox*>()->count(), 1);
@@ -186,6 +236,32 @@ TEST_F(LookControls, TheHueStripTurnsTheHueAloneAndEndsItsDragWithOneStep)
     EXPECT_EQ(reports.values.back().second.toString(), "RGB: 90 90 90 ");
     color.SetValueWithKey(Key::FilterColor, "no colour");
     EXPECT_EQ(ColorFromText("no colour"), QColor(192, 192, 192));
+}
+
+TEST_F(LookControls, TheSwatchIsAnOutlineAroundItsColourAndGreyWhenDisabled)
+{
+    DynamicColorControl color(Key::FilterColor, "Color", {}, 40);
+    color.SetValueWithKey(Key::FilterColor, "RGB: 255 132 0 ");
+    auto* swatch = color.findChild<ColorBar*>();
+    const QRgb orange = qRgb(255, 132, 0);
+    const auto pixels = [&](std::initializer_list<QPoint> points) {
+        const QImage image = swatch->grab().toImage();
+        std::vector<QRgb> found;
+        for (const QPoint point : points)
+            found.push_back(image.pixel(point));
+        return found;
+    };
+    const int w = swatch->width(), h = swatch->height();
+    const QRgb black = qRgb(0, 0, 0);
+    EXPECT_EQ(pixels({{0, 0}, {w - 2, h - 2}, {w / 2, h - 2}, {2, 2}, {w - 3, h - 3}}),
+              (std::vector{black, black, black, orange, orange}));
+    EXPECT_NE(pixels({{1, 1}})[0], orange);
+    EXPECT_NE(pixels({{w - 1, h / 2}})[0], black);
+
+    color.setEnabled(false);
+    const QRgb grey = qRgb(0x99, 0x99, 0x99);
+    EXPECT_EQ(pixels({{0, 0}, {w - 2, 3}}), (std::vector{grey, grey}));
+    EXPECT_NE(pixels({{w / 2, h / 2}})[0], orange);
 }
 
 TEST_F(LookControls, SplitToningHandlesStopAtTheEndsAndPushedValuesStayQuiet)

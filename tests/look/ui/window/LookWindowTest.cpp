@@ -1,9 +1,12 @@
 #include "FrameworkLib/params/ParameterRegistry.h"
+#include "FrameworkLib/product/UsageCounters.h"
 #include "UILib/presets/SettingsWidget.h"
 #include "UILib/presets/panelbox/PresetGroupbox.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/MainView.h"
 #include "UILib/widgets/controls/SliderControl.h"
+#include "UILib/widgets/theme/UIFont.h"
+#include "UILib/window/ControlLayoutWidget.h"
 #include "look/curves/ToneCurveText.h"
 #include "look/ui/CurveInputs.h"
 #include "look/ui/VelumineWindow.h"
@@ -16,8 +19,10 @@
 #include "support/Printers.h"
 #include "support/WindowParts.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
@@ -363,8 +368,20 @@ TEST_F(LookWindow, PanelsStandInOrderAndTheCropAndBokehPanelsTakeTurns)
     EXPECT_FALSE(Panel("Bokeh").IsExpanded());
     EXPECT_EQ(Slider(Key::OutputIntensity).Minimum(), 20);
 
+    // Below the navigator, a little wider than the panels; below the panels, a picture that takes the height left.
+    const QWidget* intensity = window->ControlOf(Key::OutputIntensity)->parentWidget()->parentWidget();
+    ASSERT_EQ(intensity->objectName(), "RollUpFrame");
+    EXPECT_EQ(intensity->width(), window->GetControlPaneWidth() + 12);
+    const QVBoxLayout* column = window->findChild<ControlLayoutWidget*>()->GetLayout();
+    QLayoutItem* last = column->itemAt(column->count() - 1);
+    ASSERT_TRUE(last->widget() && last->widget()->inherits("QLabel"));
+    EXPECT_EQ(last->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(last->widget()->contentsMargins(), QMargins(0, 3, 0, 7));
+    EXPECT_EQ(column->stretch(column->count() - 1), 10);
+
     Panel("Bokeh").ShowHideChildren();
     Panel("Crop And Rotate").ShowHideChildren();
+    EXPECT_EQ(UsageCounters()["Crop Ad Rotate RollUp shown"], 1);
     EXPECT_TRUE(Panel("Crop And Rotate").IsExpanded());
     EXPECT_FALSE(Panel("Bokeh").IsExpanded());
     Panel("Bokeh").ShowHideChildren();
@@ -441,6 +458,32 @@ TEST_F(LookWindow, PickersTakeTheirPointFromThePreview)
     window->Undo();
     for (const FourCC key : kToneCurveKeys)
         EXPECT_EQ(Current(key), ParameterRegistry::DefaultOf(key)) << qPrintable(key.ToString());
+}
+
+TEST_F(LookWindow, SlidersShareALabelColumnWithTheirOwnGroupOnly)
+{
+    Start();
+    using namespace Key;
+    const QStringList filter{"Density", "Cool/Warm", "Color"};
+    const QStringList hues{"Master", "Reds", "Greens", "Blues", "Yellows", "Cyans", "Magentas", "Highlights"};
+    const QStringList lens{"Amount", "Zoom", "Twist", "Creamy", "Curvature"};
+    const std::vector<std::tuple<FourCC, QStringList, int>> columns{
+        {FilterDensity, filter, 0},
+        {CoolingWarming, filter, 0},
+        {ShadowSaturation, {"Shadows", "Midtones", "Highlights"}, 0},
+        {RedSaturation, hues, 0},
+        {MagentaSaturation, hues, 0},
+        {SharpenThreshold, {"Amount", "Radius", "Threshold"}, 0},
+        {BlurLens, {"Opacity", "Radius", "Lens Warp"}, 0},
+        {BokehAmount, lens, 0},
+        {ApertureCurvature, lens, 0},
+        {HighlightBoostAmount, {"Threshold", "Boost"}, 0},
+        {BokehGrainSize, {"Strength", "Size"}, 5},
+    };
+    for (const auto& [key, labels, extra] : columns) {
+        const auto* label = Slider(key).findChild<QLabel*>("SliderLabel");
+        EXPECT_EQ(label->width(), GetMaxTextWidth(labels) + extra) << qPrintable(key.ToString());
+    }
 }
 
 TEST_F(LookWindow, EachPresetBoxSetsTheKeysOfItsPanelAndNoOthers)
@@ -523,7 +566,8 @@ TEST_P(SmallLookWindow, LeavesThePictureTheLargerPart)
     const QWidget& presets = *window->findChild<SettingsWidget*>();
     const QWidget& rightPane = *window->findChild<QWidget*>("rightPaneWidget");
     const QRect preview = scene.PreviewRect();
-    EXPECT_GE(preview.width(), view.width() / 3) << preview.width();
+    // With the presets at their least and the pane at its own width, about a third is what is left.
+    EXPECT_GE(preview.width(), view.width() * 3 / 10) << preview.width();
     EXPECT_GE(preview.height(), view.height() / 2) << preview.height();
     EXPECT_GE(presets.width(), presets.minimumWidth());
     EXPECT_GE(rightPane.width(), rightPane.minimumWidth());
