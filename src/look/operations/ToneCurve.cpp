@@ -17,10 +17,12 @@ HWY_BEFORE_NAMESPACE();
 namespace HWY_NAMESPACE {
 namespace {
 
-/// The same as `Interpolate` over the samples that `intervals` was made of.
+/// The samples that `intervals` was made of, read with linear interpolation. A value a little below 0, less than one
+/// step, goes on along the first interval; further below, and above 1, the value is that of the end.
 HWY_INLINE Floats InterpolateIntervals(const float* intervals, int size, Floats v)
 {
-    const Floats position = Clamp01(v) * float(size - 1);
+    const Floats scaled = v * float(size - 1);
+    const Floats position = Min(IfThenElseZero(scaled > -1.F, scaled), hn::Set(kFloatTag, float(size - 1)));
     const Ints index = Min(Truncate(position), hn::Set(kIntTag, size - 2));
     const Floats fraction = position - hn::ConvertTo(kFloatTag, index);
 #if HWY_TARGET == HWY_SCALAR
@@ -41,6 +43,15 @@ HWY_INLINE Floats InterpolateIntervals(const float* intervals, int size, Floats 
     const Floats rise = hn::ConcatOdd(kFloatTag, upper, lower);
 #endif
     return start + rise * fraction;
+}
+
+/// What the table of the identity gives, without reading it.
+void LookUpIdentity(OVImageBuffer& image)
+{
+    constexpr float kStep = 1.F / (ToneCurveTable::kSize - 1);
+    const auto identity = [](Floats v) { return IfThenElseZero(v > -kStep, Min(v, hn::Set(kFloatTag, 1.F))); };
+    for (const Run run : Runs(image.rect))
+        UpdateColors(image, run, identity);
 }
 
 void LookUpTones(const ToneCurveTable& table, OVImageBuffer& image)
@@ -65,6 +76,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 
 HWY_EXPORT(LookUpTones);
+HWY_EXPORT(LookUpIdentity);
 
 namespace {
 
@@ -177,7 +189,7 @@ ToneCurveTable BuildColorToneTable(const MediaParams& params)
 void ApplyToneCurve(const ToneCurveTable& table, OVImageBuffer& image)
 {
     if (table.channels.empty()) {
-        ClampColors(image);
+        HWY_DYNAMIC_DISPATCH(LookUpIdentity)(image);
     } else if (!table.intervals) {
         // A table made of samples alone.
         ToneCurveTable whole = table;

@@ -22,5 +22,6 @@ ToneCurveTable BuildGrayToneTable(const MediaParams& params);
 /// Each colour's own curve, followed by that master curve.
 ToneCurveTable BuildColorToneTable(const MediaParams& params);
 
-/// Looks a grey or an RGB image up in the table built for it. Values beyond 0..1 count as the ends.
+/// Looks a grey or an RGB image up in the table built for it. A value less than one step of the table below 0 goes on
+/// along the table's first step; values further below 0, and above 1, take the end's value.
 void ApplyToneCurve(const ToneCurveTable& table, OVImageBuffer& image);
