@@ -9,7 +9,10 @@ namespace {
 TEST(ExternalEditor, QuitLeavesThePhotographAndSaveReplacesIt)
 {
     Pref::AnalyticsEnabled.Set(false);
-    const QString photo = WritePhotograph("a.jpg");
+    const QString photo = WritePhotograph(
+        "a.jpg", {64, 48}, {"-GPSLatitude=48.8583", "-GPSLatitudeRef=N", "-GPSLongitude=2.2945", "-GPSLongitudeRef=E"});
+    const QString location = RunExifTool(photo, {"-GPSLatitude", "-GPSLongitude"});
+    ASSERT_EQ(location.split('|').size(), 2);
     const QByteArray original = ReadFile(photo);
     const QColor before = QImage(photo).pixelColor(10, 20);
     const auto editAndClick = [&](const QString& button) {
@@ -28,6 +31,7 @@ TEST(ExternalEditor, QuitLeavesThePhotographAndSaveReplacesIt)
     const QColor after = QImage(photo).pixelColor(10, 20);
     EXPECT_GT(after.lightness(), before.lightness() + 30);
     EXPECT_GT(after.red(), after.blue() + 30);
+    EXPECT_EQ(RunExifTool(photo, {"-GPSLatitude", "-GPSLongitude"}), location) << "the photograph's location was lost";
     EXPECT_EQ(QDir(HomePath("")).entryList({"a*"}), QStringList{"a.jpg"});
 }
 

@@ -1,7 +1,9 @@
 #include "FrameworkLib/cache/MediaCache.h"
 #include "FrameworkLib/export/Exporter.h"
+#include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
+#include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/scan/Importer.h"
 #include "LookControls.h"
 #include "UILib/export/ExportDialogs.h"
@@ -12,6 +14,7 @@
 #include "UILib/presets/browser/SettingsView.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/MainView.h"
+#include "UILib/scene/folders/FolderView.h"
 #include "UILib/scene/preview/PreviewItem.h"
 #include "UILib/widgets/IWindowSession.h"
 #include "UILib/widgets/MainWindowBase.h"
@@ -56,14 +59,14 @@ protected:
     }
 
     /// Opens a window and drops the photograph on it.
-    void Open()
+    void Open(const QString& photo = {})
     {
         window = m_wiring.createMainWindow(m_importer, m_exporter);
         window->Initialize();
         ASSERT_TRUE(ShowActive(*window));
 
         QMimeData files;
-        files.setUrls({QUrl::fromLocalFile(m_photo)});
+        files.setUrls({QUrl::fromLocalFile(photo.isEmpty() ? m_photo : photo)});
         QDragEnterEvent enter({}, Qt::CopyAction, &files, Qt::LeftButton, {});
         QDropEvent drop({}, Qt::CopyAction, &files, Qt::LeftButton, {});
         QApplication::sendEvent(window.get(), &enter);
@@ -97,8 +100,44 @@ protected:
         ClickAt(*view->viewport(), view->mapFromScene(preset->mapToScene(preset->Face().center())));
     }
 
+    void OpenCropPanel() const
+    {
+        window->findChild<QScrollArea*>("rightScrollWidget")
+            ->ensureWidgetVisible(ButtonCalled(*window, "Crop And Rotate"));
+        ClickButton(*window, "Crop And Rotate");
+    }
+
+    MainScene& Scene() const { return static_cast<MainScene&>(*window->findChild<MainView*>()->scene()); }
+
+    /// The points are measured from the centre of the crop.
+    void DragInPreview(QPoint from, QPoint to) const
+    {
+        const QPoint centre = Scene().PreviewRect().center();
+        Drag(Scene().view()->viewport(), centre + from, centre + to);
+    }
+
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    }
+
+    CropAndRotationParameters ShownCrop() const
+    {
+        return CropAndRotationParameters::fromString(Scene().CurrentImage()->GetValueString(Key::CropAndRotation),
+                                                     true);
+    }
+
     /// Exports as the dialog proposes, and takes the file away again.
     QImage Export()
+    {
+        const QString file = ExportFile("a");
+        const QImage image(file);
+        QFile::remove(file);
+        return image;
+    }
+
+    /// Exports as the dialog proposes, beside the photograph; the path of the file that `stem` begins.
+    QString ExportFile(const QString& stem)
     {
         const QSignalSpy finished(&m_exporter, &Exporter::FinishedRendering);
         InNextDialog([](QWidget& dialog) {
@@ -110,10 +149,7 @@ protected:
         EXPECT_TRUE(ShowActive(*window));
 
         const QDir folder = QFileInfo(m_photo).dir();
-        const QString file = folder.filePath(folder.entryList({"a?*.jpg", "a?*.tif"}).value(0));
-        const QImage image(file);
-        QFile::remove(file);
-        return image;
+        return folder.filePath(folder.entryList({stem + "?*.jpg", stem + "?*.tif"}).value(0));
     }
 
     /// Makes the facade afresh, as a run does.
@@ -166,6 +202,42 @@ TEST_F(StandaloneTest, APhotographTakesAPresetAnEditAndAnUndoIntoItsExport)
     EXPECT_EQ(ReadFile(m_photo), original);
 }
 
+TEST_F(StandaloneTest, ADroppedFolderJoinsTheFolderTree)
+{
+    Open();
+    const QString folder = QFileInfo(WritePhotograph("dropped/b.jpg")).absolutePath();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(folder)});
+    QDragEnterEvent enter({}, Qt::CopyAction, &files, Qt::LeftButton, {});
+    QDropEvent drop({}, Qt::CopyAction, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(window.get(), &enter);
+    QApplication::sendEvent(window.get(), &drop);
+
+    const auto* tree = window->findChild<FolderView*>();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tree->findItems(folder, Qt::MatchExactly).isEmpty(); }, kPatience));
+    EXPECT_EQ(Pref::LibraryFolders.Get().count(folder), 1);
+}
+
+TEST_F(StandaloneTest, ATiffExportKeepsTheMetadataThatAJpegExportOfTheSameSourceKeeps)
+{
+    const QString tiff = HomePath("photos/t.tif");
+    ASSERT_EQ(QProcess::execute("vips", {"copy", m_photo, tiff}), 0);
+    RunExifTool(tiff, {"-IFD0:Rating=4", "-IFD0:XPKeywords=sea;boat", "-InteropIndex=R98"});
+    std::shared_ptr<OVImageBuffer> pixels;
+    ASSERT_TRUE(CreateImageIO2ForPath(tiff)->ReadImage(pixels).Succeeded());
+    const QString jpeg = HomePath("as.jpg");
+    ASSERT_TRUE(CreateImageIO2ForType(FileType::Jpeg)->WriteImage(*pixels, jpeg, tiff, nullptr).Succeeded());
+    Open(tiff);
+
+    const QString exported = ExportFile("t");
+    ASSERT_TRUE(exported.endsWith(".tif")) << exported.toStdString();
+    const QStringList kept{"-IFD0:Rating", "-IFD0:XPKeywords", "-InteropIndex", "-IFD0:Orientation"};
+    EXPECT_EQ(RunExifTool(jpeg, kept), "4|sea;boat|R98|1");
+    EXPECT_EQ(RunExifTool(exported, kept), RunExifTool(jpeg, kept));
+    EXPECT_EQ(RunExifTool(exported, {"-IFD0:ImageWidth", "-IFD0:ImageHeight"}), "640|480");
+}
+
 TEST_F(StandaloneTest, ThePaneScrollsToAPanelThatIsExpanded)
 {
     Open();
@@ -199,31 +271,42 @@ TEST_F(StandaloneTest, EditsAndTheWindowsPlaceSurviveARestart)
     EXPECT_EQ(SliderOf(*window, Key::Exposure).value(), exposure);
 }
 
+/// An old sidecar whose XML is broken, and a photograph whose Exif segment is damaged, keep the edits all the same.
+TEST_F(StandaloneTest, EditsSurviveARestartBesideMetadataThatCannotBeRead)
+{
+    const QByteArray malformed = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/";
+    WriteFile(m_photo + ".xmp", malformed);
+    const QString damaged = HomePath("photos/damaged.jpg");
+    QByteArray bytes = ReadFile(m_photo);
+    bytes.insert(2, QByteArray::fromHex("ffe10010") + QByteArray("Exif\0\0MM\0\x2a\xff\xff\xff\xff", 14));
+    WriteFile(damaged, bytes);
+
+    for (const QString& photo : {m_photo, damaged}) {
+        Open(photo);
+        ClickPreset();
+        Slide(*window, Key::Exposure, 0.8);
+        const int exposure = SliderOf(*window, Key::Exposure).value();
+        OpenCropPanel();
+        DragInPreview({320, 240}, {160, 120});
+        Press(Qt::Key_Return);
+        const CropAndRotationParameters crop = ShownCrop();
+        ASSERT_TRUE(crop.isModified()) << photo.toStdString();
+        Quit();
+        EXPECT_EQ(RunExifTool(photo + ".xmp", {"-AlreadyApplied"}), "False") << photo.toStdString();
+
+        Open(photo);
+        EXPECT_EQ(window->windowTitle(), "Orvella Velumine 7 | Film | Gray (modified)") << photo.toStdString();
+        EXPECT_EQ(SliderOf(*window, Key::Exposure).value(), exposure) << photo.toStdString();
+        EXPECT_NEAR(ShownCrop().left, crop.left, 1e-5) << photo.toStdString();
+        Quit();
+    }
+    EXPECT_EQ(ReadFile(m_photo + ".xmp.unreadable"), malformed);
+}
+
 /// The photograph is small enough to be shown pixel for pixel. The parameter is its Exif orientation.
 class CroppingTest : public StandaloneTest, public testing::WithParamInterface<int> {
 protected:
     CroppingTest() { RunExifTool(m_photo, {QString("-Orientation=%1").arg(GetParam())}); }
-
-    void OpenCropPanel() const
-    {
-        window->findChild<QScrollArea*>("rightScrollWidget")
-            ->ensureWidgetVisible(ButtonCalled(*window, "Crop And Rotate"));
-        ClickButton(*window, "Crop And Rotate");
-    }
-
-    MainScene& Scene() const { return static_cast<MainScene&>(*window->findChild<MainView*>()->scene()); }
-
-    /// The points are measured from the centre of the crop.
-    void DragInPreview(QPoint from, QPoint to) const
-    {
-        const QPoint centre = Scene().PreviewRect().center();
-        Drag(Scene().view()->viewport(), centre + from, centre + to);
-    }
-
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
-    {
-        QTest::keyClick(window->windowHandle(), key, modifiers);
-    }
 
     const QSize m_whole = GetParam() == 1 ? QSize(640, 480) : QSize(480, 640);
     const QPoint m_corner{m_whole.width() / 2, m_whole.height() / 2};
@@ -253,19 +336,15 @@ TEST_P(CroppingTest, ADraggedCropIsExportedUndoneInOneStepAndKeptOverARestart)
     // Neither exporting nor quitting with the panel open loses the crop.
     OpenCropPanel();
     EXPECT_EQ(Export().size(), cropped.size());
-    const auto shownCrop = [this] {
-        return CropAndRotationParameters::fromString(Scene().CurrentImage()->GetValueString(Key::CropAndRotation),
-                                                     true);
-    };
-    const CropAndRotationParameters before = shownCrop();
+    const CropAndRotationParameters before = ShownCrop();
     OpenCropPanel();
     Quit();
 
     Open();
     EXPECT_EQ(Export().size(), cropped.size());
-    EXPECT_NEAR(shownCrop().angle, 6.843, 0.001);
-    EXPECT_NEAR(shownCrop().left, before.left, 1e-5);
-    EXPECT_NEAR(shownCrop().top, before.top, 1e-5);
+    EXPECT_NEAR(ShownCrop().angle, 6.843, 0.001);
+    EXPECT_NEAR(ShownCrop().left, before.left, 1e-5);
+    EXPECT_NEAR(ShownCrop().top, before.top, 1e-5);
 }
 
 TEST_P(CroppingTest, ACropOutlastsALookThatWasOnlyTried)

@@ -154,6 +154,54 @@ TEST_F(FactoryPresetsTest, EveryLookRendersInBulkAndNoTwoAreAlike)
     }
 }
 
+/// What the colour window shows of a black-and-white look is all that reaches its colour picture.
+TEST_F(FactoryPresetsTest, ABlackAndWhiteLookSwitchedToColorRendersAsTheColorSettingsItShows)
+{
+    // Grain is seeded anew for every render; without it, equal settings give equal pixels.
+    const auto withoutGrain = [](MediaParams look) {
+        look.SetValue(Key::EnableGrain, false);
+        look.SetValue(Key::BokehGrainStrength, 0);
+        return look;
+    };
+    const PresetRoots roots = PresetRoots::Current();
+    int looks = 0;
+    for (const SettingEntry& file : roots.ListFactoryFiles()) {
+        MediaParams look;
+        ASSERT_TRUE(LoadSettingFile(roots.FilePath(file), look));
+        if (GetParamCode(look, Key::FilterMode) != FilterMode::BlackAndWhite)
+            continue;
+        look.SetValue(Key::FilterMode, CodeToInt(FilterMode::ColorFilm));
+
+        MediaParams shown;
+        for (const FourCC key : look.Values().keys()) {
+            if (MediaParams::IsIdentityKey(key) ||
+                ParameterRegistry::IsPersistentForFilterMode(key, FilterMode::ColorFilm))
+                shown.SetValue(key, look.GetValue(key));
+        }
+        const QString name = QFileInfo(file.path).fileName();
+        ASSERT_TRUE(SaveSettingFile(withoutGrain(look), HomePath("switched/" + name), "Velumine"));
+        ASSERT_TRUE(SaveSettingFile(withoutGrain(shown), HomePath("shown/" + name), "Velumine"));
+        ++looks;
+    }
+    ASSERT_GT(looks, 0);
+
+    QDir().mkpath(HomePath("in"));
+    ASSERT_TRUE(ColorChart().save(HomePath("in/chart.png")));
+    QStringList rendered;
+    for (const QString folder : {"switched", "shown"}) {
+        const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=in:" + folder + ":out-" + folder});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        rendered = run.output.split('\n', Qt::SkipEmptyParts);
+    }
+    ASSERT_EQ(rendered.size(), looks);
+    for (const QString& file : rendered) {
+        const QString name = QFileInfo(file).fileName();
+        const QImage switched(HomePath("out-switched/" + name));
+        ASSERT_FALSE(switched.isNull()) << name.toStdString();
+        EXPECT_TRUE(switched == QImage(HomePath("out-shown/" + name))) << name.toStdString();
+    }
+}
+
 TEST_F(FactoryPresetsTest, AMistakeStopsTheBuildAtItsLine)
 {
     MediaParams dust;

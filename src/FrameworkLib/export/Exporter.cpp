@@ -46,7 +46,7 @@ WriteImageResult WriteRendering(const OVImageBuffer* image, const ExportJob& job
     OVResult::Catching([&] {
         result = writer->WriteImage(*image, job.target, job.metadataSource, &abort);
         if (result.Succeeded() && KeepsRawSource(job.item->Path(), options))
-            CopyRawSourceBeside(job.item->Path(), job.target);
+            CopyRawSourceBeside(job.item->Path(), job.target, options);
     });
     return result;
 }
@@ -151,8 +151,9 @@ void Exporter::ExportItems(const MediaList& items, bool accept)
         return;
 
     if (accept && CurrentHostKind() != HostKind::Standalone) {
-        // Never the options of an earlier export: a small JPEG made on the side must not shrink the originals.
-        StartExport(JobsInPlace(items), {.colorSpace = kSourceColorSpace}, true);
+        // Never the options of an earlier export: a small JPEG made on the side must not shrink the originals. The
+        // user's own photograph keeps all its metadata, its location too.
+        StartExport(JobsInPlace(items), {.colorSpace = kSourceColorSpace, .stripGps = false}, true);
     } else if (const auto options = m_ui->AskForOptions(items); options && !items.isEmpty()) {
         StartExport(JobsForOptions(items, *options), *options, false);
     }
@@ -296,7 +297,7 @@ void Exporter::StartWriting()
     run.writingRendered = run.renderedImage != nullptr;
     run.writingOutOfMemory = run.renderedOutOfMemory;
     if (const auto& image = run.renderedImage)
-        run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel, image->organization};
+        run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel};
 
     auto write = [this, &run, image = std::move(run.renderedImage)] {
         const WriteImageResult result = WriteRendering(image.get(), *run.writing, run.options, *run.delegate);

@@ -1,13 +1,8 @@
 #pragma once
 
-#include <mutex>
-
-/// Silences Exiv2, makes its XMP parser safe for threads and registers our namespace, "orvelumine". Whoever uses Exiv2
-/// calls it first; it is cheap.
+/// Makes Exiv2 ready for use from any thread, with our XMP namespace, for the rest of the run. Whoever uses Exiv2 calls
+/// it first; it is cheap.
 void InitializeExiv2();
-
-/// The mutex that the XMP parser locks.
-std::recursive_mutex& Exiv2Mutex();
 
 /// The Exif orientations that are applied, 1, 3, 6 and 8, stay; the mirrored ones and all else give 0.
 constexpr int MapExifOrientation(long value)

@@ -23,20 +23,29 @@ bool IsMalformedSidecar(const Exiv2::Image& image, const QString& path)
 
 } // namespace
 
-std::unique_ptr<Exiv2::Image> ReadExivFile(const QString& path)
+ExivFileRead OpenExivFile(const QString& path)
 {
     // Absolute, or the library might take it for a web address or for standard input.
     const QFileInfo file(path);
     if (!file.isFile())
-        return nullptr;
+        return {};
 
     InitializeExiv2();
     try {
         std::unique_ptr<Exiv2::Image> image(
             Exiv2::ImageFactory::open(QFile::encodeName(file.absoluteFilePath()).toStdString(), false).release());
         image->readMetadata();
-        return image->good() && !IsMalformedSidecar(*image, path) ? std::move(image) : nullptr;
+        if (!image->good())
+            return {nullptr, ExivReadOutcome::NotGood};
+        if (IsMalformedSidecar(*image, path))
+            return {nullptr, ExivReadOutcome::Malformed};
+        return {std::move(image), ExivReadOutcome::Read};
     } catch (const std::exception&) {
-        return nullptr;
+        return {};
     }
+}
+
+std::unique_ptr<Exiv2::Image> ReadExivFile(const QString& path)
+{
+    return OpenExivFile(path).image;
 }

@@ -1,3 +1,5 @@
+#include "FrameworkLib/metadata/ExivParser.h"
+
 #include "FrameworkLib/imageio/Exiv2Setup.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/metadata/ExivFile.h"
@@ -84,10 +86,17 @@ int OwnOrientation(const Exiv2::Image& image, const QString& path)
     return FileTypeOfPath(path) == FileType::Png ? 0 : OrientationIn(image.exifData());
 }
 
+/// A key that is absent or empty leaves the field as it is.
+void SetExifTextField(const Exiv2::ExifData& exif, MediaItem& item, FourCC field, const char* key)
+{
+    if (const QString text = Text(exif, key); !text.isEmpty())
+        item.SetValue(field, text);
+}
+
 void ReadCamera(const Exiv2::ExifData& exif, MediaItem& item)
 {
-    item.SetValue(Field::CameraMake, Text(exif, "Exif.Image.Make"));
-    item.SetValue(Field::CameraModel, Text(exif, "Exif.Image.Model"));
+    SetExifTextField(exif, item, Field::CameraMake, "Exif.Image.Make");
+    SetExifTextField(exif, item, Field::CameraModel, "Exif.Image.Model");
     if (const auto* length = Filled(exif, Exiv2::focalLength(exif)))
         item.SetValue(Field::FocalLength, double{length->toFloat()});
     if (const auto* length = Find(exif, "Exif.Photo.FocalLengthIn35mmFilm"))
@@ -130,35 +139,66 @@ void ReadEdits(const Exiv2::XmpData& xmp, MediaItem& item)
     ReadCrop(xmp, item);
 }
 
-void Parse(ImageMediaItem& item)
+/// The size that the file's reader gives, for a file whose metadata the library cannot read; empty when it cannot tell.
+QSize SizeByReader(const QString& path, int orientation)
+{
+    const std::shared_ptr<ImageIO2> reader = CreateImageIO2ForPath(path);
+    Vector2<int> size;
+    if (!reader || !reader->ReadImageSize(size, orientation == 0).Succeeded() || size.x <= 0 || size.y <= 0)
+        return {};
+    return Upright(QSize(size.x, size.y), orientation);
+}
+
+void ParseItem(ImageMediaItem& item)
 {
     const QString& path = item.Path();
-    const QString sidecarPath = FindSidecar(path);
+    bool longFound = false;
+    bool shortFound = false;
+    const QString sidecarPath = FindSidecar(path, &longFound, &shortFound);
+    const auto sidecar = longFound || shortFound ? ReadExivFile(sidecarPath) : nullptr;
+    // Damaged metadata only loses what it held: a photograph that its reader can show is not lost from view.
     const auto image = ReadExivFile(path);
-    const auto sidecar = sidecarPath != path ? ReadExivFile(sidecarPath) : nullptr;
-    if (!image)
-        throw RenderException();
 
     // The size is always the file's own, for a sidecar may be older than the file or shared with another. So is the
     // orientation, but for the types whose readers let the library overrule it.
     const FileType type = FileTypeOfPath(path);
     const bool sidecarTurns = sidecar && Find(sidecar->exifData(), "Exif.Image.Orientation") &&
                               (type == FileType::Jpeg || IsRawFileType(type));
-    const int orientation = sidecarTurns ? OrientationIn(sidecar->exifData()) : OwnOrientation(*image, path);
+    const int orientation = sidecarTurns ? OrientationIn(sidecar->exifData())
+                            : image      ? OwnOrientation(*image, path)
+                                         : 0;
+    QSize size = image ? UprightSize(*image, path, orientation) : QSize();
+    if (size.isEmpty())
+        size = SizeByReader(path, orientation);
+    if (size.isEmpty())
+        throw RenderException();
     item.SetValue(Field::Orientation, orientation);
-    item.SetFilePixelSize(UprightSize(*image, path, orientation));
+    item.SetFilePixelSize(size);
 
-    const bool sidecarNamesCamera = sidecar && Find(sidecar->exifData(), "Exif.Image.Model");
-    ReadCamera((sidecarNamesCamera && !Find(image->exifData(), "Exif.Image.Model") ? sidecar : image)->exifData(),
-               item);
-    ReadEdits((sidecar ? sidecar : image)->xmpData(), item);
+    // The camera of the file that is developed, whose rules and support depend on it.
+    const bool fileNamesCamera = image && Find(image->exifData(), "Exif.Image.Model");
+    if (const auto& camera = fileNamesCamera || !sidecar ? image : sidecar)
+        ReadCamera(camera->exifData(), item);
+    if (const auto& edits = sidecar ? sidecar : image)
+        ReadEdits(edits->xmpData(), item);
 }
 
 } // namespace
 
+bool ExivParser::Parse(std::shared_ptr<MediaItem> item)
+{
+    auto* image = dynamic_cast<ImageMediaItem*>(item.get());
+    return image && Parse(*image);
+}
+
+bool ExivParser::Parse(ImageMediaItem& item)
+{
+    return OVResult::Catching([&] { ParseItem(item); }).Succeeded();
+}
+
 bool MetaDataIO::ParseInto(ImageMediaItem& item)
 {
-    return OVResult::Catching([&] { Parse(item); }).Succeeded();
+    return ExivParser().Parse(item);
 }
 
 QSize MetaDataIO::GetPixelSize(const QString& path)

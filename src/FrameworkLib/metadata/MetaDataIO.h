@@ -6,15 +6,18 @@
 namespace MetaDataIO {
 
 /// Gives the item its size, orientation, camera, lens, rating, look and crop; a sidecar's say goes first. False when
-/// the file cannot be read; an unreadable sidecar is passed over, and never replaced. Done before the item joins the
-/// library, it causes no change notices.
+/// the size of the file cannot be read; a sidecar or a photograph whose metadata cannot be read only loses what it
+/// held. Done before the item joins the library, it causes no change notices.
 bool ParseInto(ImageMediaItem& item);
 
 /// The upright size by the file's own metadata; empty when that gives none.
 QSize GetPixelSize(const QString& path);
 
 /// Replaces the item's long sidecar by one with its rating, look and crop, and all else that the old sidecar or the
-/// photograph held. False, with the old sidecar intact, when that cannot be done or the item cannot be shown.
-bool WriteMetadata(MediaItem& item);
+/// photograph held; a link in the sidecar's place is replaced, never followed. An old sidecar whose XMP cannot be read
+/// is kept beside the new one under a name of its own ("IMG_1.CR2.xmp.unreadable"). False, with the old sidecar
+/// intact and the cause as a sentence in `cause` where given, when the write cannot be done, when what has the
+/// sidecar's name is no XMP file, or when the item cannot be shown (no cause then).
+bool WriteMetadata(MediaItem& item, QString* cause = nullptr);
 
 } // namespace MetaDataIO

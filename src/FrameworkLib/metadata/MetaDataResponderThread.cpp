@@ -1,32 +1,37 @@
 #include "FrameworkLib/metadata/MetaDataResponderThread.h"
 
+#include "FrameworkLib/imageio/MetaDataAccessMutex.h"
+#include "FrameworkLib/library/ImageMediaItem.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/metadata/MetaDataIO.h"
 #include "FrameworkLib/tasks/OVThreadPool.h"
 
-#include <QFileInfo>
-
-#include <set>
-
 namespace {
 
-/// Lets the edits of one gesture gather.
-constexpr int kDelayMilliseconds = 300;
+constexpr unsigned long kIdleMilliseconds = 1000;
+constexpr unsigned long kPausedMilliseconds = 100;
+constexpr unsigned long kStoppingMilliseconds = 125;
+
+/// The cause, when the write fails for one.
+QString WriteItemMetadata(MediaItem& item)
+{
+    QString cause;
+    MetaDataIO::WriteMetadata(item, &cause);
+    return cause;
+}
 
 } // namespace
 
-MetaDataResponderThread::MetaDataResponderThread()
+MetaDataResponderThread::MetaDataResponderThread() : MetaDataResponderThread(MetaDataAccessMutex::Instance()) {}
+
+MetaDataResponderThread::MetaDataResponderThread(std::shared_ptr<MetaDataAccessMutex> mutex) : m_mutex(std::move(mutex))
 {
     OVThreadPool::Instance().RegisterTask("MetaData ItemResponder write thread", this, {}, true);
-    connect(
-        &m_responder, &ItemResponder::NewItems, &m_responder,
-        [this] { OVThreadPool::Instance().StartTaskObject(this); }, Qt::DirectConnection);
 }
 
 MetaDataResponderThread::~MetaDataResponderThread()
 {
-    // The flush also waits for a delivery that is under way.
-    m_responder.disconnect();
+    // The flush also waits for a delivery that is under way; what arrives while the task ends is written here.
     ItemDispatcher::Instance()->Flush();
     StopAndWait();
     WritePending();
@@ -34,21 +39,39 @@ MetaDataResponderThread::~MetaDataResponderThread()
 
 void MetaDataResponderThread::process()
 {
-    while (m_responder.HasNewItems() && !IsStopRequested()) {
-        Sleep(kDelayMilliseconds);
-        if (!IsPaused())
-            WritePending();
+    // After a stop request one more full pass writes what is pending; the one after it ends the task.
+    for (int passes = 2;;) {
+        if (IsStopRequested())
+            --passes;
+        if (IsPaused()) {
+            Sleep(kPausedMilliseconds);
+        } else {
+            while (m_responder.HasNewItems()) {
+                for (const ItemChange& change : m_responder.TakeItems())
+                    HandleNotice(change);
+                if (IsStopRequested())
+                    Sleep(kStoppingMilliseconds);
+            }
+            if (passes != 0 && !IsStopRequested())
+                Sleep(kIdleMilliseconds);
+        }
+        if (passes <= 0)
+            return;
     }
+}
+
+void MetaDataResponderThread::HandleNotice(const ItemChange& change)
+{
+    // Every notice is written, an item's second one in a batch as well: each write is whole, and the last one wins.
+    MediaItem& item = *change.item;
+    if (item.Type() != ItemType::Image || !dynamic_cast<ImageMediaItem*>(&item))
+        return;
+    if (const QString cause = WriteItemMetadata(item); !cause.isEmpty())
+        emit writeFailed(item.Path(), cause);
 }
 
 void MetaDataResponderThread::WritePending()
 {
-    std::set<MediaItemPtr> written;
-    for (const ItemChange& change : m_responder.TakeItems()) {
-        MediaItem& item = *change.item;
-        const bool canHaveSidecar =
-            !item.IsCollection() && item.GetLoadState() <= LoadState::Loaded && QFileInfo::exists(item.Path());
-        if (canHaveSidecar && written.insert(change.item).second && !MetaDataIO::WriteMetadata(item))
-            emit writeFailed(item.Path());
-    }
+    for (const ItemChange& change : m_responder.TakeItems())
+        HandleNotice(change);
 }

@@ -3,23 +3,31 @@
 #include "FrameworkLib/library/ItemResponder.h"
 #include "FrameworkLib/tasks/OVThread.h"
 
-/// For as long as it lives, rewrites in the background the sidecar of every image whose look or metadata changes.
-/// Its destruction writes what is still pending.
+struct MetaDataAccessMutex;
+
+/// For as long as it lives, rewrites in the background the sidecar of every image whose look or metadata changes: it
+/// looks for changes once a second, every 100 ms while it is paused, and writes each notice as it comes. Its
+/// destruction writes what is still pending.
 class MetaDataResponderThread : public OVThread {
     Q_OBJECT
 
 public:
+    /// With the process's metadata mutex.
     MetaDataResponderThread();
+    explicit MetaDataResponderThread(std::shared_ptr<MetaDataAccessMutex> mutex);
     ~MetaDataResponderThread() override;
 
     void process() override;
 
 signals:
-    /// The edits of this photograph could not be saved. Emitted on the task's thread.
-    void writeFailed(const QString& imagePath);
+    /// The edits of this photograph could not be saved, for the reason given as a sentence. Emitted on the task's
+    /// thread.
+    void writeFailed(const QString& imagePath, const QString& cause);
 
 private:
+    void HandleNotice(const ItemChange& change);
     void WritePending();
 
     ItemResponder m_responder{ChangeKind::RenderParams, ChangeKind::MetaData};
+    const std::shared_ptr<MetaDataAccessMutex> m_mutex; ///< Held, never taken here.
 };

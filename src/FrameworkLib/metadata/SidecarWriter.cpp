@@ -1,19 +1,28 @@
 #include "FrameworkLib/imageio/Exiv2Setup.h"
 #include "FrameworkLib/metadata/ExivFile.h"
 #include "FrameworkLib/metadata/MetaDataIO.h"
+#include "FrameworkLib/metadata/SidecarTemporary.h"
 #include "FrameworkLib/metadata/Sidecars.h"
 #include "FrameworkLib/metadata/XmpKeys.h"
 #include "FrameworkLib/params/SettingText.h"
 #include "FrameworkLib/product/FileTypes.h"
-#include "FrameworkLib/product/SafeFile.h"
 #include "ovlib/geometry/CropAndRotationParameters.h"
 #include "ovlib/system/OVResult.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 #include <exiv2/convert.hpp>
+#include <exiv2/xmpsidecar.hpp>
 
 namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("MetaDataIO", text);
+}
 
 void Erase(Exiv2::XmpData& xmp, const char* key)
 {
@@ -27,20 +36,47 @@ void Set(Exiv2::XmpData& xmp, const char* key, const QString& text)
     xmp[key] = text.toStdString();
 }
 
-/// All that the old sidecar holds; or the photograph, with its Exif and IPTC put into XMP.
-Exiv2::XmpData InheritedProperties(const QString& imagePath)
+/// Why what has the name of the sidecar, and is to be replaced, must stay as it is.
+QString NotASidecar(const QString& path)
 {
-    const QString sourcePath = FindSidecar(imagePath);
-    const auto source = ReadExivFile(sourcePath);
-    if (!source)
-        throw RenderException();
+    const QString shown = QDir::toNativeSeparators(path);
+    if (QFile file(path); !file.open(QIODevice::ReadOnly))
+        return Tr("Its sidecar \"%1\" cannot be read (%2).").arg(shown, file.errorString());
+    if (const QFileInfo link(path); link.isSymLink())
+        return Tr("Its sidecar \"%1\" is a link to \"%2\", which is not an XMP file.")
+            .arg(shown, QDir::toNativeSeparators(link.symLinkTarget()));
+    return Tr("Its sidecar \"%1\" is not an XMP file.").arg(shown);
+}
 
-    Exiv2::XmpData xmp = source->xmpData();
+/// What a new sidecar starts from.
+struct Inheritance {
+    Exiv2::XmpData xmp{};
+    bool keepOldSidecar = false; ///< It is replaced although its XMP could not be read.
+    QString refusal;             ///< Not empty when the old sidecar must stay as it is.
+};
+
+/// All that the old sidecar holds; or the photograph, with its Exif and IPTC put into XMP. A source that the library
+/// cannot make sense of gives nothing, so that the edits are saved all the same.
+Inheritance Inherit(const QString& imagePath)
+{
+    bool longFound = false;
+    const QString sourcePath = FindSidecar(imagePath, &longFound);
+    const ExivFileRead source = OpenExivFile(sourcePath);
+    const bool isXmp = source.outcome != ExivReadOutcome::Read || source.image->imageType() == Exiv2::ImageType::xmp;
+    if (longFound && (source.outcome == ExivReadOutcome::CannotOpen || !isXmp))
+        return {.refusal = NotASidecar(sourcePath)};
+
+    Inheritance inherited;
+    inherited.keepOldSidecar =
+        longFound && (source.outcome == ExivReadOutcome::NotGood || source.outcome == ExivReadOutcome::Malformed);
+    if (!source.image)
+        return inherited;
+    inherited.xmp = source.image->xmpData();
     if (sourcePath == imagePath) {
-        Exiv2::copyExifToXmp(source->exifData(), xmp);
-        Exiv2::copyIptcToXmp(source->iptcData(), xmp);
+        Exiv2::copyExifToXmp(source.image->exifData(), inherited.xmp);
+        Exiv2::copyIptcToXmp(source.image->iptcData(), inherited.xmp);
     }
-    return xmp;
+    return inherited;
 }
 
 void SetCrop(Exiv2::XmpData& xmp, const MediaParams& params, int orientation, QSize size)
@@ -81,9 +117,8 @@ bool IsMirroredQuarterTurnedRaw(const MediaItem& item, const Exiv2::XmpData& xmp
     return value == 5 || value == 7;
 }
 
-QByteArray SidecarText(MediaItem& item)
+QByteArray SidecarText(MediaItem& item, Exiv2::XmpData xmp)
 {
-    Exiv2::XmpData xmp = InheritedProperties(item.Path());
     const MediaParams params = item.GetRenderParams();
     const int stars = item.GetIntValue(Field::StarRating);
     const int orientation = StoredOrientation(item, xmp);
@@ -99,7 +134,8 @@ QByteArray SidecarText(MediaItem& item)
     Set(xmp, "Xmp.tiff.ImageWidth", QString::number(stored.width()));
     Set(xmp, "Xmp.tiff.ImageLength", QString::number(stored.height()));
 
-    // We ignore the mirrored orientations, but other programs that read the sidecar do not.
+    // We ignore the mirrored orientations, but other programs that read the sidecar do not: the value of the file
+    // stays, and no sidecar says 0, which is no orientation at all.
     if (orientation != 0)
         Set(xmp, "Xmp.tiff.Orientation", QString::number(orientation));
 
@@ -110,17 +146,47 @@ QByteArray SidecarText(MediaItem& item)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + QByteArray::fromStdString(packet);
 }
 
+bool Fail(QString* cause, const QString& text)
+{
+    if (cause)
+        *cause = text;
+    return false;
+}
+
 } // namespace
 
-bool MetaDataIO::WriteMetadata(MediaItem& item)
+bool MetaDataIO::WriteMetadata(MediaItem& item, QString* cause)
 {
-    const QString target = LongSidecarPath(item.Path());
+    const QString target = LongSidecarPath(item);
     if (target.isEmpty() || item.GetLoadState() > LoadState::Loaded)
-        return false;
+        return Fail(cause, {});
 
-    // From reading the old sidecar to replacing it, so that an older state cannot overtake a newer one.
+    // The temporary file keeps writers of other processes away; this keeps the threads of this one from waiting
+    // for each other's file.
     static std::mutex writing;
     const std::lock_guard lock(writing);
+    const QString shownTarget = QDir::toNativeSeparators(target);
+    QString error;
+    const auto temporary = SidecarTemporary::Take(target, &error);
+    if (!temporary)
+        return Fail(cause, Tr("Its sidecar \"%1\" cannot be written (%2).").arg(shownTarget, error));
+
+    // Read once the file is ours, so that a write of another process that came first is carried on.
+    Inheritance inherited = Inherit(item.Path());
+    if (!inherited.refusal.isEmpty())
+        return Fail(cause, inherited.refusal);
     QByteArray text;
-    return OVResult::Catching([&] { text = SidecarText(item); }).Succeeded() && ReplaceFile(target, text);
+    if (!OVResult::Catching([&] { text = SidecarText(item, std::move(inherited.xmp)); }).Succeeded())
+        return Fail(cause, Tr("Its metadata cannot be put into a sidecar."));
+
+    const QString kept = inherited.keepOldSidecar ? temporary->SetOldSidecarAside() : QString();
+    if (inherited.keepOldSidecar && kept.isEmpty())
+        return Fail(cause,
+                    Tr("Its sidecar \"%1\" cannot be read, and cannot be kept under another name.").arg(shownTarget));
+    if (!temporary->Replace(text, &error)) {
+        if (!kept.isEmpty())
+            temporary->PutBack(kept);
+        return Fail(cause, Tr("Its sidecar \"%1\" cannot be written (%2).").arg(shownTarget, error));
+    }
+    return true;
 }

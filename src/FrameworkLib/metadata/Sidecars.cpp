@@ -10,6 +10,18 @@ QString Beside(const QFileInfo& image, const QString& stem)
     return image.isFile() ? QDir(image.dir().canonicalPath()).filePath(stem + ".xmp") : QString();
 }
 
+bool IsSidecar(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.isFile() && file.size() > 0;
+}
+
+void Tell(bool* flag, bool value)
+{
+    if (flag)
+        *flag = value;
+}
+
 } // namespace
 
 QString LongSidecarPath(const QString& imagePath)
@@ -24,11 +36,28 @@ QString ShortSidecarPath(const QString& imagePath)
     return Beside(image, image.completeBaseName());
 }
 
-QString FindSidecar(const QString& imagePath)
+QString LongSidecarPath(const MediaItem& item)
 {
-    for (const QString& sidecar : {LongSidecarPath(imagePath), ShortSidecarPath(imagePath)}) {
-        if (const QFileInfo file(sidecar); file.isFile() && file.size() > 0)
-            return sidecar;
-    }
-    return imagePath;
+    return LongSidecarPath(item.Path());
+}
+
+QString ShortSidecarPath(const MediaItem& item)
+{
+    return ShortSidecarPath(item.Path());
+}
+
+QString FindSidecar(const QString& imagePath, bool* longFound, bool* shortFound)
+{
+    const QString longForm = LongSidecarPath(imagePath);
+    const bool hasLong = IsSidecar(longForm);
+    const QString shortForm = hasLong ? QString() : ShortSidecarPath(imagePath);
+    const bool hasShort = !hasLong && IsSidecar(shortForm);
+    Tell(longFound, hasLong);
+    Tell(shortFound, hasShort);
+    return hasLong ? longForm : hasShort ? shortForm : imagePath;
+}
+
+QString FindSidecar(const MediaItem& item, bool* longFound, bool* shortFound)
+{
+    return FindSidecar(item.Path(), longFound, shortFound);
 }

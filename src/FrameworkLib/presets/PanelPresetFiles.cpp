@@ -5,6 +5,7 @@
 #include "FrameworkLib/presets/IPresetDialogs.h"
 #include "FrameworkLib/presets/PresetRoots.h"
 #include "FrameworkLib/product/Folders.h"
+#include "FrameworkLib/product/Locale.h"
 #include "FrameworkLib/product/SafeFile.h"
 #include "FrameworkLib/product/SettingFileNames.h"
 
@@ -105,7 +106,9 @@ std::optional<PartialPresetRef> PanelPresetEditor::Rename(const PartialPresetRef
     if (preset.GetKind() != Kind::User || !LoadSettingFile(preset.FilePath(), values))
         return std::nullopt;
 
-    const QString description = GetParamText(values, Key::SettingDescription);
+    // Only the user's own language: a description in another one is not proposed as if it were theirs.
+    const QString description =
+        values.Values().value(Key::DescriptionsByLanguage).toMap().value(CurrentLocaleName()).toString();
     const auto renamed = AskAndWrite({preset.DisplayName(), preset.Category(), description}, values);
     if (renamed && !IsSameFile(renamed->FilePath(), preset.FilePath()))
         m_dialogs.RemoveFile(preset.FilePath());

@@ -6,6 +6,7 @@
 #include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/SafeFile.h"
 
+#include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
@@ -40,6 +41,7 @@ PresetLibrary::PresetLibrary()
 
     // Favourites that the manifest does not know are dropped only after the check, which may yet find their files.
     Add(*listed);
+    Remember(*listed);
     ReadFavorites();
     m_manifestCheck = std::jthread([this, roots, entries = *listed] {
         const ManifestState state = CheckManifest(roots, entries);
@@ -70,9 +72,22 @@ void PresetLibrary::SetBrowser(IPresetBrowser* browser)
     if (!browser)
         return;
 
-    // A user's copy stands after the factory preset of the same name.
-    std::vector<SettingEntry> entries = Entries();
-    std::ranges::stable_sort(entries, {}, &SettingEntry::origin);
+    // Presets of one name, and categories whose names differ only in case, keep the order in which the manifest lists
+    // them or the scan found them: a user's copy stands after the factory preset of the same name. Entries that came
+    // in otherwise follow, in key order.
+    std::vector<SettingEntry> entries;
+    QSet<QString> taken;
+    for (const QString& key : m_order) {
+        const auto entry = taken.contains(key) ? std::nullopt : Find(key);
+        if (entry) {
+            taken.insert(key);
+            entries.push_back(*entry);
+        }
+    }
+    for (const SettingEntry& entry : Entries()) {
+        if (!taken.contains(entry.Key()))
+            entries.push_back(entry);
+    }
     browser->Clear();
     browser->AddSettings(entries);
     browser->RefreshFilter(true);
@@ -155,6 +170,7 @@ void PresetLibrary::Rebuild()
         const std::scoped_lock lock(m_mutex);
         m_entries.clear();
     }
+    m_order.clear();
     AddNewFiles(PresetRoots::Current().ListFactoryFiles());
     ScanUserFolder();
 }
@@ -168,6 +184,13 @@ void PresetLibrary::AddNewFiles(const std::vector<SettingEntry>& files)
             added.push_back(*entry);
     }
     Add(added);
+    Remember(added);
+}
+
+void PresetLibrary::Remember(const std::vector<SettingEntry>& entries)
+{
+    for (const SettingEntry& entry : entries)
+        m_order.push_back(entry.Key());
 }
 
 void PresetLibrary::OnManifestChecked(ManifestState state)

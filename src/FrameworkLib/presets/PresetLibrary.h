@@ -52,6 +52,8 @@ signals:
 private:
     void Rebuild();
     void AddNewFiles(const std::vector<SettingEntry>& files);
+    /// Notes the order in which the manifest listed the entries or a scan found them.
+    void Remember(const std::vector<SettingEntry>& entries);
     void OnManifestChecked(ManifestState state);
     void Mark(const QString& key, bool favorite);
     /// True when every line of the file named an entry.
@@ -60,6 +62,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::map<QString, SettingEntry> m_entries;
+    std::vector<QString> m_order; ///< Keys in manifest or scan order; the browser is filled in it.
     IPresetBrowser* m_browser = nullptr;
     bool m_storePending = false;
     std::jthread m_manifestCheck;

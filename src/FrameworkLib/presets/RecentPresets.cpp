@@ -8,18 +8,18 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr int kFilesKept = 11;
+constexpr char kStampFormat[] = "yyyy_MM_dd_hh_mm_ss";
 
-/// Date and time are read apart, so that an hour which the clocks skipped here is still a time stamp.
-bool IsTimeStamp(const QString& fileName)
+/// The local time that the name stands for once every ".f1s" is taken out; invalid for any other name, and for a time
+/// that the clocks skipped here.
+QDateTime TimeStampOf(const QString& fileName)
 {
-    const QLocale locale = QLocale::c();
-    const QString stem = fileName.section('.', 0, 0);
-    return fileName == stem + kSettingFileSuffix && locale.toDate(stem.section('_', 0, 2), "yyyy_MM_dd").isValid() &&
-           locale.toTime(stem.section('_', 3), "hh_mm_ss").isValid();
+    return QLocale::c().toDateTime(QString(fileName).remove(kSettingFileSuffix), kStampFormat);
 }
 
 } // namespace
@@ -31,7 +31,7 @@ QString RecentlyUsedCategory()
 
 QString RecentPresetFileName(const QDateTime& time)
 {
-    return QLocale::c().toString(time, "yyyy_MM_dd_hh_mm_ss") + kSettingFileSuffix;
+    return QLocale::c().toString(time, kStampFormat) + kSettingFileSuffix;
 }
 
 SettingHeader RecentPresetHeader(const MediaParams& current, const QDateTime& time)
@@ -49,11 +49,22 @@ SettingHeader RecentPresetHeader(const MediaParams& current, const QDateTime& ti
 
 QStringList RecentFilesToPrune(const QStringList& fileNames)
 {
-    QStringList stamped;
-    QStringList others;
-    for (const QString& name : fileNames)
-        (IsTimeStamp(name) ? stamped : others) << name;
+    QStringList names = fileNames;
+    std::sort(names.begin(), names.end(), std::greater());
 
-    std::sort(stamped.begin(), stamped.end(), std::greater());
-    return others + stamped.mid(kFilesKept);
+    // Of two names for one time, the second is neither pruned nor counted.
+    QStringList outdated;
+    std::vector<std::pair<QDateTime, QString>> stamped;
+    for (const QString& name : std::as_const(names)) {
+        const QDateTime time = TimeStampOf(name);
+        if (!time.isValid())
+            outdated << name;
+        else if (std::ranges::none_of(stamped, [&](const auto& other) { return other.first == time; }))
+            stamped.emplace_back(time, name);
+    }
+
+    std::ranges::stable_sort(stamped, {}, &std::pair<QDateTime, QString>::first);
+    for (std::size_t i = 0; i + kFilesKept < stamped.size(); ++i)
+        outdated << stamped[i].second;
+    return outdated;
 }

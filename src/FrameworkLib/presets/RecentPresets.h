@@ -17,5 +17,6 @@ QString RecentPresetFileName(const QDateTime& time);
 /// Named after the time, and described by the preset that `current` started from.
 SettingHeader RecentPresetHeader(const MediaParams& current, const QDateTime& time);
 
-/// Those of the folder's files that go before one is added: all but the eleven newest time stamps.
+/// Those of the folder's files that go before one is added: every name that is no local time stamp once its ".f1s" are
+/// taken out, and all but the eleven newest time stamps.
 QStringList RecentFilesToPrune(const QStringList& fileNames);

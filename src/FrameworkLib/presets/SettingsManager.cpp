@@ -150,6 +150,9 @@ bool SettingsManager::ApplySetting(const QString& key)
     if (!LoadSettingParameters(key, set))
         return false;
     set.SetValue(Key::IsUserSetting, m_library.Find(key)->IsUser());
+    // A preset as it is stored is unmodified. Said outright, so that the images it is merged into forget an edit that
+    // came before it, and do not come back as modified when they are chosen again.
+    set.SetValue(Key::SettingModified, false);
     EmitNewParameters(set);
     return true;
 }

@@ -23,6 +23,7 @@ AspectRatioDialog::AspectRatioDialog(QWidget* parent)
         sides->addWidget(new QLabel(label));
         sides->addWidget(edit);
     }
+    sides->addStretch();
 
     auto* buttons = new QHBoxLayout;
     for (const auto& [text, slot] : {std::pair(tr("OK"), &QDialog::accept), {tr("Cancel"), &QDialog::reject}}) {
@@ -36,7 +37,6 @@ AspectRatioDialog::AspectRatioDialog(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setSizeConstraint(QLayout::SetFixedSize);
     column->addLayout(sides);
-    column->addStretch();
     column->addLayout(buttons);
 }
 

@@ -33,7 +33,7 @@ CropAndRotateControl::CropAndRotateControl(MainScene& scene)
 void CropAndRotateControl::BuildPanel()
 {
     auto* ratioRow = new QHBoxLayout;
-    ratioRow->setSpacing(7);
+    ratioRow->setContentsMargins({});
     ratioRow->addWidget(new QLabel(tr("Aspect Ratio")));
     ratioRow->addWidget(m_ratioBox, 1);
     ratioRow->addSpacing(2);
@@ -47,13 +47,22 @@ void CropAndRotateControl::BuildPanel()
     m_straightenButton->setIconSize(NaturalIconSize(m_straightenButton->icon()));
     // The slider has no label of its own to take a line.
     m_angleSlider->findChild<QLabel*>()->hide();
+    // Button and label sit a little lower than the slider, which has room below it.
+    const auto stacked = [](int above, QWidget* widget, int below) {
+        auto* box = new QVBoxLayout;
+        box->setContentsMargins({});
+        box->addSpacing(above);
+        box->addWidget(widget);
+        box->addSpacing(below);
+        return box;
+    };
     auto* angleRow = new QHBoxLayout;
-    angleRow->setContentsMargins(0, 8, 0, 5);
-    angleRow->addWidget(m_straightenButton);
+    angleRow->setContentsMargins({});
+    angleRow->addLayout(stacked(10, m_straightenButton, 0));
     angleRow->addSpacing(7);
-    angleRow->addWidget(m_angleLabel);
+    angleRow->addLayout(stacked(10, m_angleLabel, 0));
     angleRow->addSpacing(3);
-    angleRow->addWidget(m_angleSlider);
+    angleRow->addLayout(stacked(0, m_angleSlider, 5));
 
     auto* close = new QToolButton;
     close->setText(tr("Close"));
@@ -61,12 +70,22 @@ void CropAndRotateControl::BuildPanel()
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, &CropAndRotateControl::collapseParentPanel);
 
+    auto* closeRow = new QHBoxLayout;
+    closeRow->setContentsMargins({});
+    closeRow->addStretch();
+    closeRow->addWidget(close);
+
     auto* column = new QVBoxLayout(this);
     column->setSpacing(0);
     column->addLayout(ratioRow);
     column->addLayout(angleRow);
     column->addWidget(CreateHorizontalLine());
-    column->addWidget(close, 0, Qt::AlignRight);
+    column->addLayout(closeRow);
+}
+
+QSize CropAndRotateControl::sizeHint() const
+{
+    return {200, 60};
 }
 
 void CropAndRotateControl::ConnectParts()

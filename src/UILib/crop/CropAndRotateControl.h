@@ -25,6 +25,7 @@ class CropAndRotateControl : public InPreviewParameterControl, public IActiveToo
 public:
     explicit CropAndRotateControl(MainScene& scene);
 
+    QSize sizeHint() const override;
     QVector<FourCC> GetKeys() const override;
     /// Ignored while the tool is open.
     void SetValueWithKey(FourCC key, const QVariant& value) override;

@@ -40,7 +40,7 @@ ExportProgressDialog::ExportProgressDialog(ExportToDiskProgressAbort& progress, 
 {
     setModal(true);
     setWindowTitle(saving ? tr("Saving...") : tr("Exporting..."));
-    setMinimumWidth(250);
+    setMinimumSize(250, 50);
 
     auto* cancel = new QPushButton(tr("Cancel"));
     auto* layout = new QVBoxLayout(this);

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kLabelColumnWidth = 100;
 constexpr int kRowSpacing = 10;
+constexpr QSize kSizeRowSpacer{15, 5};
 
 /// A combo box whose entries stand for values of `field`. A value that none stands for stays until the user chooses.
 template <typename T>
@@ -49,12 +50,11 @@ QCheckBox* MakeCheckBox(const QString& text, bool& field)
     return box;
 }
 
-QLineEdit* MakeSideField(const char* name, int& field, const QString& toolTip)
+QLineEdit* MakeSideField(const char* name, int& field)
 {
     auto* edit = new QLineEdit(QString::number(field));
     edit->setObjectName(name);
     edit->setMaximumWidth(75);
-    edit->setToolTip(toolTip);
     edit->setValidator(new QIntValidator(edit));
     QObject::connect(edit, &QLineEdit::textEdited, edit, [&field](const QString& text) {
         if (text.toInt() >= kMinResizeSide)
@@ -63,10 +63,10 @@ QLineEdit* MakeSideField(const char* name, int& field, const QString& toolTip)
     return edit;
 }
 
-QLabel* MakeLabel(const QString& text, const QString& toolTip = {})
+QLabel* MakeLabel(const QString& text, const QString& toolTip = {}, Qt::Alignment alignment = Qt::AlignVCenter)
 {
     auto* label = new QLabel(text);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setAlignment(Qt::AlignRight | alignment);
     label->setToolTip(toolTip);
     return label;
 }
@@ -99,6 +99,8 @@ QWidgetList AddLabelled(QGridLayout* grid, int row, int column, const QString& t
 
 QString DisplayFolderPath(const QString& folder)
 {
+    // Only a leading home folder goes: one further inside, as in a copy of it on a backup disk, would leave a path
+    // that leads nowhere.
     const QString path = QDir::cleanPath(folder);
     const QString home = QDir::homePath() + '/';
     return path.startsWith(home) ? path.mid(home.size()) : path;
@@ -127,6 +129,7 @@ SaveDialog::SaveDialog(QWidget* parent, MediaList items)
 QGridLayout* SaveDialog::BuildFolderGroup()
 {
     auto* sameFolder = new QRadioButton(tr("Same folder as original image"), this);
+    sameFolder->setStyleSheet("margin-left: 2px;");
     m_otherFolder = new QRadioButton(this);
     (m_options.saveToOriginalFolder ? sameFolder : m_otherFolder)->setChecked(true);
     connect(sameFolder, &QRadioButton::toggled, this, [this](bool checked) {
@@ -147,7 +150,7 @@ QGridLayout* SaveDialog::BuildFolderGroup()
     grid->setVerticalSpacing(kRowSpacing);
     grid->setColumnMinimumWidth(0, kLabelColumnWidth);
     grid->setColumnStretch(3, 1);
-    grid->addWidget(MakeLabel(tr("Folder:")), 0, 0);
+    grid->addWidget(MakeLabel(tr("Folder:"), {}, Qt::AlignTop), 0, 0, 2, 1);
     grid->addWidget(sameFolder, 0, 1, 1, 3);
     grid->addWidget(m_otherFolder, 1, 1);
     grid->addWidget(browse, 1, 2);
@@ -180,12 +183,12 @@ QGridLayout* SaveDialog::BuildNamingGroup()
 
 QGridLayout* SaveDialog::BuildFileSettingsGroup()
 {
-    auto* type = MakeCombo("fileType", 150, m_options.fileType,
+    auto* type = MakeCombo("fileType", 100, m_options.fileType,
                            {{"JPEG", FileType::Jpeg}, {"TIFF", FileType::Tiff}, {tr("Original"), FileType::Unknown}});
     connect(type, qOverload<int>(&QComboBox::currentIndexChanged), this, &SaveDialog::OnTargetsChanged);
-    auto* compression = MakeCombo<QString>("compression", 150, m_options.tiffCompression,
+    auto* compression = MakeCombo<QString>("compression", 100, m_options.tiffCompression,
                                            {{"ZIP", "ZIP"}, {tr("None"), "NONE"}, {tr("Original"), "ORIGINAL"}});
-    auto* colorSpace = MakeCombo("colorSpace", 150, m_options.colorSpace,
+    auto* colorSpace = MakeCombo("colorSpace", 140, m_options.colorSpace,
                                  {{tr("sRGB"), ColorSpaceId::SRGB},
                                   {tr("AdobeRGB (1998)"), ColorSpaceId::AdobeRGB},
                                   {tr("ProPhoto RGB"), ColorSpaceId::ProPhotoRGB},
@@ -200,7 +203,7 @@ QGridLayout* SaveDialog::BuildFileSettingsGroup()
     AddLabelled(grid, 2, 0, tr("Color Space:"), colorSpace, tr("Color space representation for the exported file"));
     m_tiffWidgets = AddLabelled(grid, 1, 2, tr("Compress:"), compression,
                                 tr("The type of compression to use when saving the file in TIFF format"));
-    m_tiffWidgets += AddLabelled(grid, 2, 2, tr("Bit Depth:"), depth,
+    m_tiffWidgets += AddLabelled(grid, 2, 2, tr("Bit Depth"), depth,
                                  tr("For a TIFF file, the number of bits per component in the exported image. There is "
                                     "no choice for JPEG files because they are limited to 8 bits/component"));
     grid->addWidget(BuildQualityRow(), 1, 2, 1, 2);
@@ -218,20 +221,22 @@ QWidget* SaveDialog::BuildQualityRow()
     connect(slider, &QSlider::valueChanged, this, [this](int quality) { m_options.jpegQuality = quality; });
 
     m_qualityRow = new QWidget;
-    m_qualityRow->setToolTip(
-        tr("JPEG Quality: left for smaller size and lower quality, right for larger size and high quality "));
     auto* row = new QHBoxLayout(m_qualityRow);
     row->setContentsMargins(20, 0, 0, 0);
     row->setSpacing(5);
-    row->addWidget(new QLabel(tr("JPEG Quality: Low")));
-    row->addWidget(slider, 1);
-    row->addWidget(new QLabel(tr("High")));
+    const QString toolTip =
+        tr("JPEG Quality: left for smaller size and lower quality, right for larger size and high quality ");
+    for (QWidget* widget : {static_cast<QWidget*>(new QLabel(tr("JPEG Quality: Low"))), static_cast<QWidget*>(slider),
+                            static_cast<QWidget*>(new QLabel(tr("High")))}) {
+        widget->setToolTip(toolTip);
+        row->addWidget(widget, widget == slider ? 1 : 0);
+    }
     return m_qualityRow;
 }
 
 QGridLayout* SaveDialog::BuildMetadataGroup()
 {
-    auto* include = MakeCombo("metadata", 150, m_options.metadataMode,
+    auto* include = MakeCombo("metadata", 110, m_options.metadataMode,
                               {{tr("All Metadata"), MetadataMode::All}, {tr("None"), MetadataMode::None}});
 
     auto* grid = MakeGroup(tr("Metadata"));
@@ -250,18 +255,21 @@ QGridLayout* SaveDialog::BuildSizeGroup()
 
     auto* grid = MakeGroup(tr("Image Size"));
     grid->addWidget(m_resize, 1, 1);
-    const QWidgetList sideWidgets = {
-        MakeLabel(tr("Width:")), MakeSideField("width", m_options.resizeWidth, tr("Enter image width value in pixels")),
-        MakeLabel(tr("Height:")),
-        MakeSideField("height", m_options.resizeHeight, tr("Enter image height value in pixels"))};
+    // Each side's label and field, with a gap before each label and after the last field.
     int column = 2;
-    for (QWidget* widget : sideWidgets) {
-        grid->addWidget(widget, 1, column++);
-        widget->setEnabled(m_options.enableResize);
-        connect(m_resize, &QCheckBox::toggled, widget, &QWidget::setEnabled);
+    for (const auto& [name, text, field, toolTip] :
+         {std::tuple("width", tr("Width:"), &m_options.resizeWidth, tr("Enter image width value in pixels")),
+          std::tuple("height", tr("Height:"), &m_options.resizeHeight, tr("Enter image height value in pixels"))}) {
+        grid->addItem(new QSpacerItem(kSizeRowSpacer.width(), kSizeRowSpacer.height()), 1, column++);
+        for (QWidget* widget : AddLabelled(grid, 1, column, text, MakeSideField(name, *field), toolTip)) {
+            widget->setEnabled(m_options.enableResize);
+            connect(m_resize, &QCheckBox::toggled, widget, &QWidget::setEnabled);
+        }
+        column += 2;
     }
+    grid->addItem(new QSpacerItem(kSizeRowSpacer.width(), kSizeRowSpacer.height()), 1, column++);
     grid->addWidget(noEnlarge, 1, column);
-    grid->setColumnStretch(column, 1);
+    grid->setColumnStretch(column, 2);
     return grid;
 }
 

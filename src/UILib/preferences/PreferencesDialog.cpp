@@ -8,6 +8,7 @@
 #include "UILib/preferences/UserFolderRelocation.h"
 #include "UILib/widgets/HorizontalLine.h"
 #include "UILib/widgets/dialogs/Messages.h"
+#include "UILib/widgets/inputs/TickedSlider.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSlider>
 
 namespace {
 
@@ -52,7 +52,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent, Qt::Wind
 
 QWidget* PreferencesDialog::BuildPerformanceGroup()
 {
-    m_speed = new QSlider(Qt::Horizontal);
+    m_speed = new TickedSlider;
     m_speed->setToolTip(
         tr("Move the slider to the right to allow the program to use more memory to process large images faster"));
     m_speed->setRange(0, 100);

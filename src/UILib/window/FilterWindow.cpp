@@ -46,6 +46,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QTextDocument>
 
 #include <functional>
 #include <vector>
@@ -227,12 +228,13 @@ void FilterWindow::ConnectNotices()
             Qt::QueuedConnection);
     if (!d->frame->folderTree)
         return;
+    KeepImportedFoldersInTree(*d->frame->folderTree, d->importer);
     connect(&d->frame->folderTree->MetaDataWriter(), &MetaDataResponderThread::writeFailed, this,
-            [this](const QString& path) {
-                ShowNotifyPanel(
-                    {NotifyType::Warning, tr("The changes to \"%1\" could not be saved, and will be lost when you "
-                                             "quit. Make sure its folder is writable and the disk is not full.")
-                                              .arg(path)});
+            [this](const QString& path, const QString& cause) {
+                ShowNotifyPanel({NotifyType::Warning,
+                                 Qt::convertFromPlainText(
+                                     tr("The changes to \"%1\" could not be saved, and will be lost when you quit. %2")
+                                         .arg(path, cause))});
             });
 }
 
@@ -499,7 +501,10 @@ void FilterWindow::OnCancel()
 {
     if (d->busy || !isVisible())
         return;
-    d->accepted = false;
+    // Standalone, every way of quitting keeps what an export earlier in the run made of it, as the title bar's button
+    // does: the look that was exported is filed among the recent ones.
+    if (!IsStandalone())
+        d->accepted = false;
     close();
 }
 
@@ -612,6 +617,12 @@ void FilterWindow::SetFieldOfSelection(FourCC field, const QVariant& value)
 void FilterWindow::ShowNotifyPanel(const Notification& notification)
 {
     d->frame->notifications->ShowNotification(notification);
+}
+
+void FilterWindow::updateAvailable(const OVUpdateDetails& details)
+{
+    ShowNotifyPanel({NotifyType::Update, tr("New Update Available!\r\nCurrentVersion: %1\r\nNew Version: %2")
+                                             .arg(details.currentVersion, details.newVersion)});
 }
 
 void FilterWindow::HideNotifyPanel()

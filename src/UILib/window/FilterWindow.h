@@ -6,6 +6,7 @@
 #include "UILib/widgets/controls/OVRollUpControl.h"
 #include "UILib/window/ControlLayoutWidget.h"
 #include "UILib/window/Notification.h"
+#include "UILib/window/OVUpdateDetails.h"
 
 #include <memory>
 
@@ -78,6 +79,8 @@ public:
 
     void ShowNotifyPanel(const Notification& notification);
     void HideNotifyPanel();
+    /// Tells of a newer version on the notification bar. Whatever looks for one calls it.
+    Q_SLOT void updateAvailable(const OVUpdateDetails& details);
 
     MediaParams CurrentParameters() const override;
     void SetCurrentValue(FourCC key, const QVariant& value) override;

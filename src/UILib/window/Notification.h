@@ -8,7 +8,7 @@ enum class NotifyType { Tip = 0, Warning = 1, Critical = 2, Update = 3 };
 /// A message for the bar above the preview.
 struct Notification {
     NotifyType type = NotifyType::Tip;
-    QString message;      ///< Plain text.
+    QString message;      ///< Plain text, or rich text in which links open in the browser.
     int infoType = 0;     ///< 0: no "Learn More"; any other value offers it.
     QString infoUrl = {}; ///< Where "Learn More" leads; it does nothing without an address.
 };

@@ -4,6 +4,7 @@
 #include "FrameworkLib/metadata/MetaDataIO.h"
 #include "FrameworkLib/metadata/MetaDataResponderThread.h"
 #include "FrameworkLib/metadata/RafHeader.h"
+#include "FrameworkLib/metadata/Sidecars.h"
 #include "ovlib/geometry/CropAndRotationParameters.h"
 #include "support/FullDisk.h"
 #include "support/LookTest.h"
@@ -11,6 +12,11 @@
 #include "support/Printers.h"
 
 #include <QTest>
+#include <QThread>
+
+#include <thread>
+
+#include <sys/file.h>
 
 namespace {
 
@@ -109,17 +115,158 @@ TEST_F(MetaData, ReadsOtherProgramsSidecars)
     }
 }
 
-TEST_F(MetaData, AFailedWriteLeavesTheSidecarAndNothingElse)
+TEST_F(MetaData, AFailedWriteSaysWhyAndLeavesTheSidecarAndNothingElse)
 {
     const auto item = Parsed();
-    for (const QByteArray& content : {Packet("xmp:Rating='2'"), Packet("xmp:Rating='2'").left(150)}) {
-        WriteFile(sidecar, content);
-        const FullDisk disk(content.size() > 150 ? 16 : 1 << 20); // The second cannot be read, so is not replaced.
-        EXPECT_FALSE(MetaDataIO::WriteMetadata(*item));
-        EXPECT_EQ(ReadFile(sidecar), content);
-        EXPECT_EQ(QDir::home().entryList(QDir::Files | QDir::Hidden).size(), 2);
+    const QByteArray content = Packet("xmp:Rating='2'");
+    WriteFile(sidecar, content);
+    {
+        const FullDisk disk;
+        QString cause;
+        EXPECT_FALSE(MetaDataIO::WriteMetadata(*item, &cause));
+        EXPECT_TRUE(cause.contains(sidecar) && cause.contains("File too large")) << cause.toStdString();
     }
-    EXPECT_TRUE(Parsed());
+    EXPECT_EQ(ReadFile(sidecar), content);
+    EXPECT_EQ(QDir::home().entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_EQ(Parsed()->GetIntValue(Field::StarRating), 2);
+}
+
+/// Whatever a link in the sidecar's place leads to keeps its bytes. A link to a sidecar elsewhere gives its content
+/// and is replaced by a sidecar of the photograph's own; one to a file that is no sidecar stays, and the write says so.
+TEST_F(MetaData, ALinkInPlaceOfTheSidecarIsNeverFollowed)
+{
+    const QString xmp = WriteFile(HomePath("elsewhere/shared.xmp"), Packet("xmp:Rating='1' xmp:Label='Shared'"));
+    const QString text = WriteFile(HomePath("elsewhere/notes.txt"), "Nothing to see here.\n");
+    const QString photograph = WritePhotograph("elsewhere/other.jpg");
+    const struct {
+        QString target;
+        bool written;
+    } cases[] = {{xmp, true}, {text, false}, {photograph, false}, {HomePath("elsewhere/missing.xmp"), true}};
+
+    for (const auto& [target, written] : cases) {
+        QFile::remove(sidecar);
+        ASSERT_TRUE(QFile::link(target, sidecar));
+        const QByteArray before = QFileInfo::exists(target) ? ReadFile(target) : QByteArray();
+        const auto item = Parsed();
+        item->SetValue(Field::StarRating, 4);
+
+        QString cause;
+        EXPECT_EQ(MetaDataIO::WriteMetadata(*item, &cause), written) << target.toStdString();
+        EXPECT_EQ(QFileInfo::exists(target) ? ReadFile(target) : QByteArray(), before) << target.toStdString();
+        EXPECT_EQ(QFileInfo(sidecar).isSymLink(), !written) << target.toStdString();
+        if (written) {
+            EXPECT_EQ(RunExifTool(sidecar, {"-Rating", "-Label"}), target == xmp ? "4|Shared" : "4|-");
+        } else {
+            EXPECT_EQ(
+                cause,
+                QString("Its sidecar \"%1\" is a link to \"%2\", which is not an XMP file.").arg(sidecar, target));
+        }
+    }
+    EXPECT_EQ(QDir(HomePath("elsewhere")).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+/// The edits of a photograph are saved even where the old sidecar or the photograph holds metadata that cannot be
+/// read; the old sidecar is kept beside the new one.
+TEST_F(MetaData, EditsAreSavedBesideMetadataThatCannotBeRead)
+{
+    const QByteArray malformed = Packet("xmp:Rating='2'").left(150);
+    WriteFile(sidecar, malformed);
+    // A photograph whose Exif segment is damaged, which every viewer shows all the same.
+    const QString damaged = HomePath("damaged.jpg");
+    QByteArray bytes = ReadFile(WritePhotograph("damaged.jpg"));
+    bytes.insert(2, QByteArray::fromHex("ffe10010") + QByteArray("Exif\0\0MM\0\x2a\xff\xff\xff\xff", 14));
+    WriteFile(damaged, bytes);
+
+    for (const QString& photo : {path, damaged}) {
+        auto item = std::make_shared<ImageMediaItem>(photo);
+        ASSERT_TRUE(MetaDataIO::ParseInto(*item)) << photo.toStdString();
+        EXPECT_EQ(item->GetPixelSize(), QSize(64, 48));
+        item->SetValue(Field::StarRating, 5);
+        item->SetValue(Key::RandomSeed, 77);
+        item->SetValue(Key::CropAndRotation, "{0,0.25,0,1,1}");
+        ASSERT_TRUE(MetaDataIO::WriteMetadata(*item)) << photo.toStdString();
+        ASSERT_TRUE(MetaDataIO::WriteMetadata(*item)) << photo.toStdString();
+
+        item = std::make_shared<ImageMediaItem>(photo);
+        ASSERT_TRUE(MetaDataIO::ParseInto(*item)) << photo.toStdString();
+        EXPECT_EQ(item->GetIntValue(Field::StarRating), 5);
+        EXPECT_EQ(item->GetIntValue(Key::RandomSeed), 77);
+        EXPECT_EQ(item->GetPixelSize(), QSize(48, 48));
+    }
+    EXPECT_EQ(ReadFile(sidecar + ".unreadable"), malformed);
+    EXPECT_EQ(QDir::home().entryList(QDir::Files | QDir::Hidden).size(), 5);
+}
+
+/// The writer that finds another one's temporary file waits for it, then carries on what it wrote; one that a killed
+/// write left is taken over.
+TEST_F(MetaData, TwoWritersOfOneSidecarTakeTurns)
+{
+    const auto item = Parsed();
+    item->SetValue(Field::StarRating, 3);
+    const QString temporary = sidecar + ".tmp";
+    {
+        // Another program, which holds its temporary file while it writes.
+        QFile other(temporary);
+        ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+        ASSERT_EQ(flock(other.handle(), LOCK_EX), 0);
+        std::atomic<bool> written = false;
+        std::thread writer([&] { written = MetaDataIO::WriteMetadata(*item); });
+        QThread::msleep(300);
+        other.write(Packet("xmp:Label='Other'"));
+        other.flush();
+        ASSERT_TRUE(QFile::rename(temporary, sidecar));
+        other.close();
+        writer.join();
+        EXPECT_TRUE(written);
+    }
+    EXPECT_EQ(RunExifTool(sidecar, {"-Rating", "-Label"}), "3|Other");
+
+    WriteFile(temporary, "left by a write that was killed");
+    item->SetValue(Field::StarRating, 1);
+    ASSERT_TRUE(MetaDataIO::WriteMetadata(*item));
+    EXPECT_EQ(RunExifTool(sidecar, {"-Rating", "-Label"}), "1|Other");
+    EXPECT_FALSE(QFile::exists(temporary));
+}
+
+TEST_F(MetaData, TheLongSidecarIsFoundFirstAndAnEmptyOneNotAtAll)
+{
+    const QString shortForm = HomePath("IMG.xmp");
+    const struct {
+        QByteArray longContent, shortContent;
+        QString found;
+        bool longFound, shortFound;
+    } cases[] = {
+        {{}, {}, path, false, false},
+        {{}, "s", shortForm, false, true},
+        {"l", "s", sidecar, true, false},
+        {"l", {}, sidecar, true, false},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [file, content] : {std::pair(sidecar, c.longContent), {shortForm, c.shortContent}})
+            WriteFile(file, content);
+        bool longFound = !c.longFound;
+        bool shortFound = !c.shortFound;
+        EXPECT_EQ(FindSidecar(ImageMediaItem(path), &longFound, &shortFound), c.found);
+        EXPECT_EQ(longFound, c.longFound) << c.found.toStdString();
+        EXPECT_EQ(shortFound, c.shortFound) << c.found.toStdString();
+    }
+    EXPECT_EQ(FindSidecar(HomePath("nothing.jpg")), HomePath("nothing.jpg"));
+}
+
+TEST_F(MetaData, AFileOfNoSizeIsRefusedAndAbsentCameraNamesLeaveTheFields)
+{
+    RunExifTool(path, {"-Make=", "-Model=", "-Artist=Somebody"});
+    ImageMediaItem named(path);
+    named.SetValue(Field::CameraModel, "Kept");
+    ASSERT_TRUE(MetaDataIO::ParseInto(named));
+    EXPECT_EQ(named.GetCameraModel(), "Kept");
+
+    // Its Exif is there, but its picture is not: no reader can tell its size.
+    const QByteArray whole = ReadFile(path);
+    const int pictureStart = whole.indexOf("\xff\xdb");
+    WriteFile(path, whole.left(pictureStart) + "\xff\xd9");
+    ImageMediaItem empty(path);
+    EXPECT_FALSE(MetaDataIO::ParseInto(empty));
 }
 
 TEST(RafHeader, GivesTheSizeOfTheRawImage)

@@ -7,11 +7,17 @@
 
 /// A browser that is only a list.
 struct ListBrowser final : IPresetBrowser {
-    void Clear() override { items.clear(); }
+    void Clear() override
+    {
+        items.clear();
+        added.clear();
+    }
     void AddSettings(const std::vector<SettingEntry>& entries) override
     {
-        for (const SettingEntry& entry : entries)
+        for (const SettingEntry& entry : entries) {
             items[entry.Key()] = entry;
+            added << entry.Key();
+        }
     }
     void RemoveSetting(const QString& key) override { items.remove(key); }
     void SetFavorite(const QString& key, bool favorite) override { items[key].favorite = favorite; }
@@ -23,6 +29,7 @@ struct ListBrowser final : IPresetBrowser {
     QString SelectedKey() const override { return selected; }
 
     QMap<QString, SettingEntry> items;
+    QStringList added; ///< Keys in the order in which they came.
     QString selected;
     QString applied;
 };

@@ -85,3 +85,20 @@ TEST_F(PanelPresetsTest, RenamingRemovesTheOldFileOnlyOnceTheNewOneIsThere)
     EXPECT_FALSE(m_editor.Rename(*softer));
     EXPECT_EQ(QDir(User("Tone")).entryList(QDir::Files), QStringList{"Skin__Softer.f1s"});
 }
+
+TEST_F(PanelPresetsTest, RenamingProposesTheDescriptionOfTheUsersLanguageOnly)
+{
+    // The reader takes another language's texts for a language that the file lacks; the proposal does not.
+    const PartialPresetRef soft(Kind::User, "Tone", "Soft");
+    for (const auto& [languages, proposed] :
+         {std::pair{QStringList{"ja-jp", "en-us"}, QString("Gentle en-us")}, {QStringList{"ja-jp"}, QString()}}) {
+        MediaParams set;
+        for (const QString& language : languages)
+            SetLanguageHeader(set, language, {"Soft", "", "Gentle " + language});
+        LocalizeSettingHeader(set);
+        ASSERT_TRUE(SaveSettingFile(set, soft.FilePath(), "Tone"));
+        m_user.types = std::nullopt;
+        EXPECT_FALSE(m_editor.Rename(soft));
+        EXPECT_EQ(m_user.proposed.description, proposed) << languages.join(' ').toStdString();
+    }
+}

@@ -53,6 +53,23 @@ TEST_F(PresetLibraryTest, TheManifestSparesTheNextStartEveryPresetFile)
     EXPECT_EQ(m_browser.items[kWarm].filterMode, FilterMode::BlackAndWhite);
 }
 
+TEST_F(PresetLibraryTest, TheBrowserIsFilledInTheOrderOfTheScanAndThenOfTheManifest)
+{
+    // Folders are walked files first, each by name; a user's root after the factory's.
+    WritePreset(Factory("Velumine"), "Film", "Same");
+    WritePreset(User("Velumine"), "film", "Same");
+    WritePreset(User("Velumine/A"), "Film", "Same");
+    QFile::remove(m_manifest);
+    Start();
+    const QStringList scanned{">/Film__Same.f1s", kVivid, kWarm, "</film__Same.f1s", "</A/Film__Same.f1s"};
+    EXPECT_EQ(m_browser.added, scanned);
+
+    // This browser tells its keys in key order, so that is how the manifest lists them.
+    Start();
+    EXPECT_EQ(m_browser.added,
+              (QStringList{"</A/Film__Same.f1s", kWarm, "</film__Same.f1s", ">/Film__Same.f1s", kVivid}));
+}
+
 TEST_F(PresetLibraryTest, FavouritesSurviveEveryKindOfRescan)
 {
     ASSERT_TRUE(m_library->SetFavorite(kVivid, true) && m_library->SetFavorite(kWarm, true));

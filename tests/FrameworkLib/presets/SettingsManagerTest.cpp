@@ -185,6 +185,41 @@ TEST_F(SettingsManagerTest, RecentlyUsedKeepsTheElevenNewestAndTheNewOne)
     EXPECT_EQ(ContrastIn(HomePath("presets/Gifts__Keeper.f1s")), 77);
 }
 
+TEST_F(SettingsManagerTest, PruningReadsEachNameAsALocalTimeOnceEveryF1sIsTakenOut)
+{
+    // Where the clocks skip from 02:00 to 03:00 on the last Sunday of March.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
+
+    const QString folder = User("Velumine/Recently Used");
+    QStringList names;
+    for (int day = 10; day <= 20; ++day)
+        names << QString("2021_01_%1_08_00_00.f1s").arg(day);
+    names << "2021_02_03_14_05_09.f1s.f1s" // the newest time stamp
+          << "2021_02_03_14_05_09.f1s"     // the same time once more: neither pruned nor counted
+          << "2021_03_28_02_30_00.f1s"     // an hour that the clocks skipped
+          << "2021_02_03_14_05_10.F1S";    // a suffix that is not ".f1s"
+    for (const QString& name : names)
+        QFile::rename(WritePreset(folder, "R", "x"), folder + '/' + name);
+    m_manager->scanForImportedSettings();
+    m_manager->SaveRecentlyUsed();
+
+    QStringList kept = SettingFilesIn(folder);
+    ASSERT_EQ(kept.size(), 13);
+    kept.removeLast(); // The new one, named by this moment.
+    const QStringList pruned{"2021_01_10_08_00_00.f1s", "2021_03_28_02_30_00.f1s", "2021_02_03_14_05_10.F1S"};
+    for (const QString& name : pruned)
+        names.removeOne(name);
+    names.sort();
+    EXPECT_EQ(kept, names);
+    for (const QString& name : pruned)
+        EXPECT_FALSE(m_browser.items.contains("</Recently Used/" + name)) << name.toStdString();
+
+    zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+    tzset();
+}
+
 TEST_F(SettingsManagerTest, AnImagesParametersOnlyHighlightTheirPreset)
 {
     const auto params = std::make_shared<MediaParams>();

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QSlider>
 #include <QToolButton>
@@ -280,4 +281,15 @@ TEST_F(CropTool, TheFrameOutlastsAResizeAndAnOutsideCrop)
     Drag(viewport, At(-800, 0), At(-500, 0));
     Press(Qt::Key_Return);
     ExpectSize(0, {1000, 1200});
+}
+
+TEST_F(CropTool, ThePanelAsksForLittleRoomAndEndsWithCloseAtTheRight)
+{
+    Open();
+    EXPECT_EQ(tool->sizeHint(), QSize(200, 60));
+    QToolButton* close = nullptr;
+    for (QToolButton* button : tool->findChildren<QToolButton*>())
+        close = button->text() == "Close" ? button : close;
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->geometry().right(), tool->width() - 1 - tool->layout()->contentsMargins().right());
 }

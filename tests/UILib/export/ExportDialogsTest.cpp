@@ -11,11 +11,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -112,6 +114,62 @@ TEST_F(SaveDialogTest, OverwritingTakesASecondClick)
     EXPECT_EQ(LoadExportOptions().jpegQuality, 55);
 }
 
+TEST_F(SaveDialogTest, IsLaidOutAsDesigned)
+{
+    Open({"a.jpg"});
+    for (const auto& [name, width] :
+         {std::pair("fileType", 100), {"compression", 100}, {"colorSpace", 140}, {"bitDepth", 150}, {"metadata", 110}})
+        EXPECT_EQ(Child<QComboBox>(name)->minimumWidth(), width) << name;
+
+    const auto label = [this](const QString& text) -> QLabel* {
+        for (QLabel* candidate : m_dialog->findChildren<QLabel*>()) {
+            if (candidate->text() == text)
+                return candidate;
+        }
+        ADD_FAILURE() << text.toStdString();
+        static QLabel none;
+        return &none;
+    };
+    EXPECT_EQ(label("Folder:")->alignment(), Qt::AlignRight | Qt::AlignTop);
+    label("Bit Depth");
+    EXPECT_EQ(m_dialog->findChild<QRadioButton*>()->styleSheet(), "margin-left: 2px;");
+    const QString quality =
+        "JPEG Quality: left for smaller size and lower quality, right for larger size and high quality ";
+    for (const auto& [widget, toolTip] :
+         {std::pair<QWidget*, QString>(label("Width:"), "Enter image width value in pixels"),
+          {Child<QLineEdit>("width"), "Enter image width value in pixels"},
+          {label("Height:"), "Enter image height value in pixels"},
+          {Child<QLineEdit>("height"), "Enter image height value in pixels"},
+          {label("JPEG Quality: Low"), quality},
+          {label("High"), quality},
+          {Child<QSlider>(), quality}})
+        EXPECT_EQ(widget->toolTip(), toolTip) << widget->metaObject()->className();
+
+    // The size row: a gap before each side's label and one before "Don't Enlarge".
+    QList<QSize> gaps;
+    for (const QGridLayout* group : m_dialog->layout()->findChildren<QGridLayout*>()) {
+        for (int i = 0; group->indexOf(Child<QCheckBox>("resize")) >= 0 && i < group->count(); ++i) {
+            if (QSpacerItem* gap = group->itemAt(i)->spacerItem())
+                gaps << gap->sizeHint();
+        }
+    }
+    EXPECT_EQ(gaps, (QList<QSize>{{15, 5}, {15, 5}, {15, 5}}));
+
+    const Qt::WindowFlags flags = m_dialog->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint));
+}
+
+TEST(DisplayFolderPath, ShowsAFolderInTheHomeFolderRelativeToIt)
+{
+    const QString home = QDir::homePath();
+    for (const auto& [folder, shown] : {std::pair(home + "/Desktop/", QString("Desktop")),
+                                        {home + "/a/./b/../c", "a/c"},
+                                        {"/mnt/backup" + home + "/Pictures/", "/mnt/backup" + home + "/Pictures"},
+                                        {"/elsewhere/", "/elsewhere"}})
+        EXPECT_EQ(DisplayFolderPath(folder), shown) << folder.toStdString();
+}
+
 TEST(ExportProgressDialog, CountsImagesAndCancelsOnce)
 {
     InitializeTheme();
@@ -134,6 +192,9 @@ TEST(ExportProgressDialog, CountsImagesAndCancelsOnce)
     EXPECT_EQ(cancels.size(), 1);
     EXPECT_TRUE(progress.IsAborted());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(dialog.minimumSize(), QSize(250, 50));
+    EXPECT_FALSE(dialog.windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint));
 }
 
 TEST(ExportProgressDialog, OneImagesBarNeverGoesBack)

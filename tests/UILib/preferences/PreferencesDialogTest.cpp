@@ -1,11 +1,13 @@
 #include "UILib/preferences/PreferencesDialog.h"
 
+#include "UILib/widgets/theme/Theme.h"
 #include "support/Gestures.h"
 #include "support/PresetTest.h"
 #include "support/Printers.h"
 #include "support/WindowParts.h"
 
 #include <QSignalSpy>
+#include <QSlider>
 
 namespace {
 
@@ -17,6 +19,8 @@ TEST_F(PreferencesDialogTest, StoresOnlyOnOkAndLeavesConsentUnanswered)
     for (const QString button : {"Cancel", "OK"}) {
         PreferencesDialog dialog(nullptr);
         ASSERT_TRUE(ShowActive(dialog));
+        // A title bar and its menu only: no minimise, maximise or close button.
+        EXPECT_EQ(dialog.windowFlags(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
         ClickButton(dialog, "Disable Grain");
         ClickButton(dialog, button);
         EXPECT_EQ(Pref::DisableGrain.Get(), button == "OK");
@@ -55,6 +59,32 @@ TEST_F(PreferencesDialogTest, MovesTheUserFolderUnlessCancelledOrUnable)
     EXPECT_EQ(GetUserFolder(), UserAppSupportFolder());
     EXPECT_EQ(moved.size(), 1);
     EXPECT_EQ(ReadFile(newProductFolder + "/Velumine/a.f1s"), "a");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PreferencesDialogTest, TheSpeedSliderShowsItsTicksUnderTheApplicationsStyle)
+{
+    InitializeTheme();
+    PreferencesDialog dialog(nullptr);
+    ASSERT_TRUE(ShowActive(dialog));
+    const QImage slider = dialog.findChild<QSlider*>()->grab().toImage();
+    qApp->setStyleSheet({});
+
+    // Below the groove and the handle: runs of marked columns, one for each quarter of the range.
+    const QRgb ground = slider.pixel(0, slider.height() - 1);
+    int runs = 0;
+    bool inRun = false;
+    for (int x = 0; x < slider.width(); ++x) {
+        bool marked = false;
+        for (int y = slider.height() * 3 / 4; y < slider.height(); ++y)
+            marked |= slider.pixel(x, y) != ground;
+        runs += marked && !inRun;
+        inRun = marked;
+    }
+    EXPECT_EQ(runs, 5);
 }
 
 } // namespace

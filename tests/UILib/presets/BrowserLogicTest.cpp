@@ -42,9 +42,11 @@ TEST(PresetNavigation, WrapsAndSkipsHiddenPresets)
     EXPECT_EQ(StepByRow(five, 3, +1, 1), 1);
     EXPECT_EQ(StepByRow(five, 4, -1, 0), 2);
 
-    // A category too short for the column is not jumped over, even when its last preset is hidden.
+    // A category too short for the column is taken at its last key; a hidden key counts, so that the next category's
+    // column is reached when the short one ends in a hidden preset.
     const NavigationCells three{{0, 0}, {0, 1}, {1, 0}, {1, -1}, {2, 0}, {2, 1}};
-    EXPECT_EQ(StepByRow(three, 1, +1, 1), 2);
+    EXPECT_EQ(StepByRow(three, 1, +1, 1), 5);
+    EXPECT_EQ(StepByRow({{0, 0}, {0, 1}, {1, 0}, {2, 0}, {2, 1}}, 1, +1, 1), 2);
     EXPECT_EQ(StepInOrder(three, 2, +1), 4);
     EXPECT_EQ(StepInOrder(three, 5, +1), 0);
     EXPECT_EQ(StepInOrder(three, -1, -1), 5);

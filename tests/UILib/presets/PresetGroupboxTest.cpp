@@ -3,6 +3,8 @@
 #include "TwoImageWindow.h"
 #include "UILib/presets/EditSettingsDlg.h"
 #include "UILib/presets/panelbox/PresetComboBox.h"
+#include "UILib/widgets/theme/HiDpi.h"
+#include "UILib/widgets/theme/Theme.h"
 #include "support/Gestures.h"
 #include "support/PresetTest.h"
 
@@ -125,11 +127,43 @@ TEST_F(PresetGroupboxTest, SavesEditsAndDeletesAUserPreset)
     EXPECT_EQ(FlatMenuEntries(*OpenMenu()).size(), 3);
 }
 
+TEST_F(PresetGroupboxTest, TheManageButtonIsItsPictureAloneAtTheTopLeft)
+{
+    // Under the application's style sheet too, which has rules for every tool button.
+    for (const bool themed : {false, true}) {
+        qApp->setStyleSheet(themed ? LoadStyleSheet() : QString());
+        QApplication::processEvents();
+        const QImage button = m_box->findChild<QToolButton*>("managePresetButton")->grab().toImage();
+        const QImage picture = LoadHiDpiPixmap(":/icons/manage_preset_mac.png").toImage();
+        const QSize drawn = picture.size() / picture.devicePixelRatio();
+        ASSERT_TRUE(button.width() >= drawn.width() && button.height() >= drawn.height());
+
+        // The ground is the colour of the corner that the picture leaves free; the picture's rings show on it.
+        const QRgb ground = button.pixel(button.width() - 1, button.height() - 1);
+        int elsewhere = 0, inPicture = 0;
+        for (int y = 0; y < button.height(); ++y) {
+            for (int x = 0; x < button.width(); ++x) {
+                const bool differs = button.pixel(x, y) != ground;
+                if (QRect({}, drawn).contains(x, y))
+                    inPicture += differs;
+                else
+                    elsewhere += differs;
+            }
+        }
+        EXPECT_EQ(elsewhere, 0) << "themed " << themed;
+        EXPECT_GT(inPicture, 20) << "themed " << themed;
+    }
+    qApp->setStyleSheet({});
+}
+
 TEST(EditSettingsDlg, ProposesACategoryAndRefusesWhatCannotBeSaved)
 {
     const QStringList categories{"beta", "Recently Used", "Alpha"};
     EXPECT_EQ(EditSettingsDlg(nullptr, {"n", "beta", " d "}, categories).Header(), (SettingHeader{"n", "beta", "d"}));
     EXPECT_EQ(EditSettingsDlg(nullptr, {"n", "Recently Used", ""}, categories).Header().category, "My Presets");
+    const Qt::WindowFlags flags = EditSettingsDlg(nullptr, {}, categories).windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_FALSE(flags & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
 
     const std::pair<SettingHeader, const char*> refusals[] = {
         {{"", "beta", ""}, "The Name cannot be empty"},

@@ -4,6 +4,8 @@
 #include "UILib/presets/browser/SettingsScene.h"
 #include "UILib/presets/browser/SettingsView.h"
 #include "UILib/widgets/controls/OVRollUpControl.h"
+#include "UILib/widgets/theme/HiDpi.h"
+#include "UILib/widgets/theme/UIFont.h"
 #include "support/Gestures.h"
 #include "support/PresetTest.h"
 
@@ -13,6 +15,8 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace {
 
@@ -25,6 +29,7 @@ struct NotingSource final : IThumbnailSource {
     QSize PixelSize() const override { return {3000, 2000}; }
     QImage ClosestAtHand(QSize size) override
     {
+        closestAskedFor = size;
         QImage plain(size, QImage::Format_RGB32);
         plain.fill(Qt::blue);
         return plain;
@@ -33,7 +38,22 @@ struct NotingSource final : IThumbnailSource {
     void Cancel(const QString& key) override { owed.remove(key); }
 
     QMap<QString, QSize> owed;
+    QSize closestAskedFor; ///< The size of the plain image, last asked for.
 };
+
+/// The box around the pixels of the area that are clearly brighter than the view's background; null when there are
+/// none.
+QRect BrightPixels(const QImage& image, QRect area)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) > 110)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
 
 class SettingsWidgetTest : public PresetTest {
 protected:
@@ -317,4 +337,94 @@ TEST_F(SettingsWidgetTest, OneClickOnAFilterLightsThatFilterAlone)
                     << from.toStdString() << " then " << to.toStdString();
         }
     }
+}
+
+TEST_F(SettingsWidgetTest, UnderTheFavoriteFilterANewStarWaitsForARefreshAndAWordlessSearchNarrowsNothing)
+{
+    ToggleCategory(0);
+    m_manager->ToggleFavorite(kSoft);
+    Button("Show presets that have been marked")->click();
+    EXPECT_EQ(Shown(), QStringList{kSoft});
+
+    m_manager->ToggleFavorite(kVivid);
+    EXPECT_EQ(Shown(), QStringList{kSoft});
+    Scene().RefreshFilter(false);
+    EXPECT_EQ(Shown(), (QStringList{kSoft, kVivid}));
+    m_manager->ToggleFavorite(kSoft);
+    EXPECT_EQ(Shown(), QStringList{kVivid});
+
+    Button("Show all")->click();
+    m_panel->findChild<QToolButton*>("presetSearchButton")->click();
+    auto* search = m_panel->findChild<QLineEdit*>();
+    QTest::keyClicks(search, "wa");
+    EXPECT_EQ(Shown(), QStringList{kWarm});
+    search->setText("\"\" . ");
+    EXPECT_EQ(Shown(), QStringList{kWarm}) << "a text without words changes no thumbnail";
+    Button("Show all")->click();
+    EXPECT_EQ(Shown().size(), 3);
+}
+
+TEST_F(SettingsWidgetTest, CategoriesAndThumbnailsSitWhereTheirMeasuresPutThem)
+{
+    ToggleCategory(0);
+    const QSize picture = Scene().Layout().pictureSize;
+    const CategoryObject& film = *Scene().Categories()[0];
+    EXPECT_EQ(film.y(), 3);
+    EXPECT_EQ(film.Grid().pos(), QPointF(-1, 20));
+    EXPECT_EQ(Scene().Thumbnail(kSoft)->pos(), QPointF(20, 10));
+    EXPECT_EQ(Scene().Thumbnail(kVivid)->pos(), QPointF(20 + picture.width() + 10, 10));
+
+    // Arrow and title, then one row of pictures with their names below, and a gap.
+    const int title = QFontMetrics(UIFont(FontRole::Normal)).height();
+    const double grid = 10 + picture.height() + 10 + 20;
+    EXPECT_EQ(Scene().Categories()[1]->y(), std::round(3 + 9 + title + grid + 5));
+    EXPECT_EQ(Scene().sceneRect().width(), Scene().Layout().viewWidth);
+
+    // The arrow of the collapsed "Mine" points right from the middle of its place at (5, 5); the title starts at
+    // (20, 0).
+    const QImage screen = View().viewport()->grab().toImage();
+    const QPoint mine = View().mapFromScene(0, Scene().Categories()[1]->y());
+    const QRect arrow = BrightPixels(screen, QRect(mine, QSize(18, 20)));
+    ASSERT_FALSE(arrow.isNull());
+    EXPECT_NEAR(arrow.center().x() - mine.x(), 5 + 6, 1.5);
+    EXPECT_NEAR(arrow.center().y() - mine.y(), 5 + 4.5, 1.5);
+    const QRect name = BrightPixels(screen, QRect(mine + QPoint(18, 0), QSize(60, title)));
+    ASSERT_FALSE(name.isNull());
+    EXPECT_NEAR(name.left() - mine.x(), 20, 2);
+    EXPECT_LE(name.top() - mine.y(), title / 4);
+
+    Button("Show recently")->click();
+    EXPECT_EQ(Scene().sceneRect().width(), 1) << "no category is shown";
+}
+
+TEST_F(SettingsWidgetTest, TheSelectedNameOfTheListIsWhiteToo)
+{
+    Button("Show only settings name")->click();
+    ToggleCategory(0);
+    Click(Centre(kSoft));
+    ASSERT_EQ(Scene().SelectedKey(), kSoft);
+    const SettingThumbnail& soft = *Scene().Thumbnail(kSoft);
+    const QRect row = View().mapFromScene(soft.mapToScene(soft.Face())).boundingRect();
+    const QImage screen = View().viewport()->grab().toImage();
+    int white = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = row.left() + 40; x <= row.right(); ++x)
+            white += qGray(screen.pixel(x, y)) > 230;
+    }
+    EXPECT_GT(white, 10);
+}
+
+TEST_F(SettingsWidgetTest, ThePlainImageComesAtAWholeMultipleOfTheDisplaySize)
+{
+    ToggleCategory(0);
+    for (const auto& [ratio, factor] : {std::pair{1.5F, 1}, {2.0F, 2}}) {
+        SetDevicePixelRatio(ratio);
+        ChangeImage();
+        const QSize picture = Scene().Layout().pictureSize;
+        EXPECT_EQ(m_source->closestAskedFor, picture * factor) << ratio;
+        EXPECT_EQ(m_source->owed.value(kSoft),
+                  QSize(int(float(picture.width()) * ratio), int(float(picture.height()) * ratio)))
+            << ratio;
+    }
+    SetDevicePixelRatio(1);
 }

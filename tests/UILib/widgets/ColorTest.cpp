@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 class ColorTest : public ControlTest {
 protected:
@@ -41,14 +43,23 @@ protected:
         QTest::keyClicks(box, text);
     }
 
+    /// Opens the menu by a press on its button, as the user does, and clicks the entry.
     void Choose(const QString& entry)
     {
-        auto* menu = control->findChild<QMenu*>();
-        menu->popup({});
-        for (QAction* action : menu->actions()) {
-            if (action->text() == entry)
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        }
+        auto* look = new QTimer;
+        QObject::connect(look, &QTimer::timeout, [look, entry] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            look->stop();
+            look->deleteLater();
+            for (QAction* action : menu->actions()) {
+                if (action->text() == entry)
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            }
+        });
+        look->start(10);
+        QTest::mousePress(control->findChild<QToolButton*>("colorControlButton"), Qt::LeftButton);
     }
 
     OwnedGeneralFilter facade = [] {
@@ -60,6 +71,9 @@ protected:
 
 TEST_F(ColorTest, OnlyPickedColoursEnterTheHistory)
 {
+    EXPECT_EQ(
+        control->findChild<QToolButton*>("colorControlButton")->styleSheet(),
+        "QToolButton#colorControlButton {padding-left:9px;padding-right:11px;padding-top:3px;padding-bottom:3px;}");
     Choose("History 5");
     EXPECT_EQ(Reports(), "RGB: 192 192 192 ,undo");
     EXPECT_EQ(Pick([](QWidget& dialog) { Type(dialog, Red, "200"); }), "RGB: 200 20 30 ,undo");

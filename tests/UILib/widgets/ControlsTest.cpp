@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QToolButton>
 
 TEST_F(ControlTest, ACheckBoxClosesAStepOnAClickButNotOnAReset)
@@ -82,6 +83,20 @@ TEST_F(ControlTest, TheDialFollowsThePointer)
     EXPECT_EQ(Reports(), "41,undo");
 }
 
+TEST_F(ControlTest, TheDialIsDrawnLightAndGreyWhenItsControlIsDisabled)
+{
+    auto* control = Show(new RotationControl(kKey, "Angle", {}));
+    EXPECT_EQ(control->minimumSize(), QSize(100, 60));
+    control->SetValueWithKey(kKey, 90);
+    auto* dial = control->findChild<RotationCanvas*>();
+    // The circle's leftmost point, under the middle of the pen; the knob's middle.
+    const auto at = [&](QPoint point) { return dial->grab().toImage().pixelColor(point); };
+    EXPECT_EQ(at({10, 27}), QColor("#e0e0e0"));
+    EXPECT_EQ(at({27, 10}), QColor(Qt::black));
+    control->setEnabled(false);
+    EXPECT_EQ(at({10, 27}), QColor("#999999"));
+}
+
 TEST_F(ControlTest, TheQuarterDialRestsAtItsNearerEnd)
 {
     auto* control = Show(new RotationControl(kKey, "Angle", {}, DialShape::Quarter));
@@ -114,11 +129,21 @@ TEST_F(ControlTest, TheSearchFieldOffersToClearItsText)
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(field.text(), "");
     EXPECT_TRUE(button->icon().isNull());
+
+    // At the right end, as its size hint measures it, one pixel above the middle.
+    field.resize(200, 30);
+    field.show();
+    const int frame = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const QSize hint = button->sizeHint();
+    EXPECT_EQ(button->pos(), QPoint(200 - 1 - frame - hint.width(), (30 - hint.height()) / 2 - 1));
+    EXPECT_EQ(field.styleSheet(), QString("QLineEdit { padding-right: %1px; } ").arg(frame + hint.width() + 1));
 }
 
 TEST_F(ControlTest, OnlyALeftClickClosesTheAboutBox)
 {
     AboutBox box(&window);
+    EXPECT_EQ(box.windowFlags(), Qt::Window | Qt::FramelessWindowHint);
+    EXPECT_EQ(box.styleSheet(), "QLabel { padding: 0 0 0 0; } QWidget { font-size:11pt; }");
     ASSERT_TRUE(ShowActive(box));
     QTest::mouseClick(box.windowHandle(), Qt::RightButton);
     EXPECT_TRUE(box.isVisible());

@@ -39,12 +39,18 @@ TEST_F(OVRollUpControlTest, TheContentFollowsTheSwitchFromTheFirstPush)
         return sheets;
     };
     const QString normal = titleSheets();
+    const QString size = QString::number(UIFont(FontRole::Heading).pointSizeF());
+    EXPECT_TRUE(normal.contains("* { font-size:" + size + "pt; border:none; background:transparent;}"))
+        << qPrintable(normal);
 
     panel->SetValueWithKey(kKey, false);
     panel->SetValueWithKey(kKey, false);
     EXPECT_FALSE(panel->GetContentWidget()->isEnabled());
     EXPECT_FALSE(Button("filterResetButton")->isEnabled());
-    EXPECT_NE(titleSheets(), normal);
+    EXPECT_TRUE(titleSheets().contains("QToolButton { font-size:" + size +
+                                       "pt;  color: gray; border:none; background: transparent }"
+                                       "QToolButton QWidget { color: black;}"))
+        << qPrintable(titleSheets());
     EXPECT_EQ(Reports(), "");
 
     QTest::mouseClick(Button("ToolButtonCheckbox"), Qt::LeftButton);

@@ -140,6 +140,21 @@ TEST_F(SliderControlTest, TypedTextIsCommittedOnLeaving)
     }
 }
 
+TEST_F(SliderControlTest, ARealValueWithinAHundredthOfTheLastIsTakenButNotReported)
+{
+    UseReal();
+    control->SetValueWithKey(kKey, 0.504);
+    EXPECT_EQ(box->text(), "0.50");
+    Type("0.51");
+    box->clearFocus();
+    EXPECT_EQ(Reports(), "");
+    EXPECT_EQ(box->text(), "0.51");
+    EXPECT_DOUBLE_EQ(box->DoubleValue(), 0.51);
+    Type("0.52");
+    box->clearFocus();
+    EXPECT_EQ(Reports(), "0.52");
+}
+
 TEST_F(SliderControlTest, TypingTheOldValueAfterAStepIsReported)
 {
     UseInt();

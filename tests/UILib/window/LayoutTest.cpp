@@ -38,10 +38,11 @@ public:
 private:
     bool eventFilter(QObject*, QEvent* event) override
     {
+        if (event->type() != QEvent::KeyPress)
+            return false;
         const auto* press = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::KeyPress && press->key() != Qt::Key_Control) {
+        if (press->key() != Qt::Key_Control)
             keys << QKeySequence(press->modifiers() | press->key());
-        }
         return false;
     }
 };
@@ -69,7 +70,9 @@ TEST_F(LayoutTest, ANotificationStandsOverThePictureAloneAndMovesNoPane)
     EXPECT_NEAR(bar.geometry().center().x(), area.width() / 2, 1);
     EXPECT_EQ(presets.geometry(), presetsBefore);
     EXPECT_EQ(rightPane.geometry(), rightBefore);
-    EXPECT_EQ(Scene().BrowserRect().top(), area.geometry().bottom() + 1) << "the browser makes room below the bar";
+    // The bar's new content settles its height in a later turn of the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Scene().BrowserRect().top() == area.geometry().bottom() + 1; }))
+        << "the browser makes room below the bar";
 
     window->HideNotifyPanel();
     EXPECT_FALSE(area.isVisible());

@@ -2,11 +2,14 @@
 #include "FrameworkLib/usage/Analytics.h"
 #include "UILib/window/consent/MachineReport.h"
 #include "UILib/window/consent/UsageConsent.h"
+#include "UILib/window/panes/NotificationPanel.h"
 #include "WindowTest.h"
 #include "support/UsageReports.h"
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTextDocument>
 
 namespace {
 
@@ -15,13 +18,21 @@ using MessagesTest = WindowTest;
 TEST_F(MessagesTest, EditsThatCannotBeSavedRaiseANoticeWhichCanBeSwitchedOff)
 {
     Start();
-    QDir().mkpath(HomePath("photos/a.jpg.xmp"));
+    const QString notes = WriteFile(HomePath("notes.txt"), "Not a sidecar\n");
+    QFile::link(notes, HomePath("photos/a.jpg.xmp"));
     QDir().mkpath(HomePath("photos/a.xmp"));
     SlideTo(0.8);
 
     const auto* bar = window->findChild<QWidget*>("notificationsWidget");
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 20000));
-    EXPECT_TRUE(bar->findChildren<QLabel*>().last()->text().contains("a.jpg"));
+    // The names are escaped into the rich text of the message, which says why the edits cannot be saved.
+    const QString message = bar->findChildren<QLabel*>().last()->text();
+    EXPECT_TRUE(Qt::mightBeRichText(message));
+    EXPECT_EQ(message, Qt::convertFromPlainText(
+                           QString("The changes to \"%1\" could not be saved, and will be lost when you quit. Its "
+                                   "sidecar \"%1.xmp\" is a link to \"%2\", which is not an XMP file.")
+                               .arg(HomePath("photos/a.jpg"), notes)));
+    EXPECT_EQ(ReadFile(notes), "Not a sidecar\n");
 
     QApplication::processEvents();
     ClickButton(*bar, "Don't show again");
@@ -33,6 +44,28 @@ TEST_F(MessagesTest, EditsThatCannotBeSavedRaiseANoticeWhichCanBeSwitchedOff)
     EXPECT_FALSE(ButtonCalled(*bar, "Learn More")->isVisible());
     window->ShowNotifyPanel({NotifyType::Critical, "Worse", 1});
     EXPECT_TRUE(ButtonCalled(*bar, "Learn More")->isVisible());
+}
+
+TEST_F(MessagesTest, EachMessageGetsNewContentSizedToItsText)
+{
+    Start();
+    const auto* bar = window->findChild<QWidget*>("notificationsWidget");
+    const auto message = [&] { return bar->findChildren<QLabel*>().last(); };
+
+    window->updateAvailable({"7.0.1", "7.1"});
+    ASSERT_TRUE(bar->isVisible());
+    const QLabel* update = message();
+    EXPECT_EQ(update->text(), "New Update Available!\r\nCurrentVersion: 7.0.1\r\nNew Version: 7.1");
+    EXPECT_EQ(update->maximumWidth(), QFontMetrics(update->font()).horizontalAdvance(update->text()));
+    EXPECT_EQ(update->minimumHeight(), 4 * QFontMetrics(bar->findChild<NotificationPanel*>()->font()).height());
+
+    // A link opens in the browser; the widgets of the message before are gone.
+    const QPointer<const QLabel> before = update;
+    window->ShowNotifyPanel({NotifyType::Tip, R"(See <a href="https://example.org/">the notes</a>.)"});
+    QApplication::processEvents();
+    EXPECT_TRUE(before.isNull());
+    EXPECT_TRUE(message()->openExternalLinks());
+    EXPECT_EQ(bar->findChildren<QLabel*>().size(), 2) << "an icon and a message";
 }
 
 TEST_F(MessagesTest, RunningOutOfMemoryIsToldOnce)

@@ -12,11 +12,11 @@
 namespace {
 
 constexpr int kAnimationMs = 200;
-constexpr int kTitleIndent = 20;
-constexpr int kTitlePadding = 8;
-constexpr int kGapBelowTitle = 2;
+constexpr QPointF kArrowPosition(5, 5);
+constexpr QSizeF kArrowSize(12, 9); ///< The picture's own size, turned about its centre.
+constexpr int kTitleLeft = 20;
+constexpr int kGridTop = 20;
 constexpr int kGapBelowGrid = 5;
-constexpr double kArrowSize = 12;
 constexpr QColor kHighlight(100, 100, 100);
 
 /// A scale of 0 could not be inverted to map positions.
@@ -54,16 +54,24 @@ void CategoryObject::SetExpanded(bool expanded)
 void CategoryObject::Relayout()
 {
     prepareGeometryChange();
-    const int height = QFontMetrics(UIFont(FontRole::Normal)).height() + kTitlePadding;
-    m_titleRow = QRectF(0, 0, std::max(0, m_scene.Layout().viewWidth - 2), height);
-    m_grid->setPos(-1, height);
+    m_width = std::max(0, m_scene.Layout().viewWidth);
+    m_titleHeight = QFontMetrics(UIFont(FontRole::Normal)).height();
+    m_titleRow = QRectF(0, -2, m_width - 2, m_titleHeight + 4);
+    m_grid->setPos(-1, kGridTop);
     m_grid->Relayout();
     setVisible(m_grid->ShowsAny());
 }
 
+double CategoryObject::Width() const
+{
+    return std::max<double>(m_width, kArrowSize.width());
+}
+
 double CategoryObject::StackedHeight() const
 {
-    return m_titleRow.height() + kGapBelowTitle + m_openness * (m_grid->boundingRect().height() + kGapBelowGrid);
+    // The arrow's height and the title's, then the grid at its present scale; an open category keeps a gap below.
+    const double grid = m_grid->boundingRect().height() * m_grid->scale();
+    return kArrowSize.height() + m_titleHeight + grid + (m_openness > 0 ? kGapBelowGrid : 0);
 }
 
 void CategoryObject::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -71,23 +79,25 @@ void CategoryObject::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
     if (m_hovered && isUnderMouse())
         painter->fillRect(m_titleRow, kHighlight);
 
-    const QRectF title = m_titleRow.adjusted(kTitleIndent, 0, 0, 0);
+    const QRectF title(kTitleLeft, 0, std::max(0.0, Width() - kTitleLeft), m_titleHeight);
     painter->setFont(UIFont(FontRole::Normal));
     painter->setPen(Qt::white);
-    painter->drawText(title, Qt::AlignVCenter,
+    painter->drawText(title, Qt::AlignLeft | Qt::AlignTop,
                       painter->fontMetrics().elidedText(m_name, Qt::ElideMiddle, static_cast<int>(title.width())));
 
+    // Pointing right when collapsed, down when open.
     const QPixmap arrow = LoadHiDpiPixmap(":/icons/D-Arrow-Side-Passive");
+    const QRectF place(kArrowPosition, kArrowSize);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->translate(kTitleIndent / 2, qRound(m_titleRow.center().y()));
+    painter->translate(place.center());
     painter->rotate((m_openness - 1) * 90);
-    painter->drawPixmap(QRectF(-kArrowSize / 2, -kArrowSize / 2, kArrowSize, kArrowSize), arrow, arrow.rect());
+    painter->drawPixmap(place.translated(-place.center()), arrow, arrow.rect());
 }
 
 void CategoryObject::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 {
     // Also sent when the pointer enters a thumbnail, whose ancestor this is.
-    m_hovered = m_titleRow.contains(event->pos());
+    m_hovered = IsInTitleRow(event->pos());
     update();
 }
 
@@ -109,8 +119,13 @@ void CategoryObject::mousePressEvent(QGraphicsSceneMouseEvent* event)
 
 void CategoryObject::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (m_titleRow.contains(event->pos()))
+    if (IsInTitleRow(event->pos()))
         SetExpanded(!m_expanded);
+}
+
+bool CategoryObject::IsInTitleRow(QPointF position) const
+{
+    return m_titleRow.contains(position) && position.y() < kGridTop - 2;
 }
 
 void CategoryObject::SetOpenness(double openness)

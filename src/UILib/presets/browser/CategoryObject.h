@@ -26,7 +26,10 @@ public:
 
     /// The room that it takes at present, up to the next category.
     double StackedHeight() const;
+    /// As wide as the view, and never narrower than its arrow.
+    double Width() const;
 
+    /// The title row, which highlights under the pointer and folds the grid on a click. The grid is a child.
     QRectF boundingRect() const override { return m_titleRow; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -42,6 +45,7 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    bool IsInTitleRow(QPointF position) const;
     void SetOpenness(double openness);
 
     QString m_name;
@@ -49,6 +53,8 @@ private:
     ThumbGrid* m_grid;
     QVariantAnimation m_animation;
     QRectF m_titleRow;
+    int m_width = 0;
+    int m_titleHeight = 0;
     double m_openness = 0; ///< 0 collapsed, 1 open.
     bool m_expanded = false;
     bool m_hovered = false;

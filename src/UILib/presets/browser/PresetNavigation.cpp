@@ -2,19 +2,24 @@
 
 namespace {
 
+/// A shown cell of the column is the target. A shown cell of another category is the one to take if none comes: the
+/// scan stops at it when the next cell, shown or not, lies in another category than its own, or when there is none.
 std::optional<int> ScanForRow(const NavigationCells& cells, int start, int step, int column, int ownCategory)
 {
+    const int count = static_cast<int>(cells.size());
     std::optional<int> candidate;
-    for (int i = start; i >= 0 && i < std::ssize(cells); i += step) {
+    for (int i = start; i >= 0 && i < count; i += step) {
         const NavigationCell& cell = cells[i];
-        if (candidate && cell.category != cells[*candidate].category)
-            break;
         if (cell.column < 0)
             continue;
         if (cell.column == column)
             return i;
-        if (cell.category != ownCategory)
+        if (cell.category != ownCategory) {
             candidate = i;
+            const int next = i + step;
+            if (next < 0 || next >= count || cells[next].category != cell.category)
+                break;
+        }
     }
     return candidate;
 }

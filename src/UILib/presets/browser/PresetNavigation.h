@@ -17,5 +17,5 @@ using NavigationCells = std::vector<NavigationCell>;
 std::optional<int> StepInOrder(const NavigationCells& cells, int from, int step);
 
 /// The cell of `column` in the next row down (+1) or up (-1), round the ends. Of another category that has no such
-/// column, the furthest cell is taken.
+/// column, the last shown cell before the category ends is taken; a hidden cell at its end lets the scan go on.
 std::optional<int> StepByRow(const NavigationCells& cells, int from, int step, int column);

@@ -209,10 +209,8 @@ void SettingThumbnail::PaintName(QPainter& painter) const
     const bool inList = m_scene.Layout().NamesOnly();
     const QRectF area = inList ? Face().adjusted(kListNameIndent, 0, -kIconInset, 0)
                                : QRectF(0, Face().bottom() + kNameOffset, Face().width(), ThumbnailLayout::kNameHeight);
-    const bool onGray = inList && m_scene.SelectedKey() == m_entry.Key();
-
     painter.setFont(UIFont(inList ? FontRole::Normal : FontRole::Small));
-    painter.setPen(onGray ? Qt::black : Qt::white);
+    painter.setPen(Qt::white);
     painter.drawText(area, Qt::AlignVCenter | (inList ? Qt::AlignLeft : Qt::AlignHCenter),
                      painter.fontMetrics().elidedText(m_entry.name, Qt::ElideMiddle, static_cast<int>(area.width())));
 }

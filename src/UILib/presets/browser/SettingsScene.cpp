@@ -72,8 +72,9 @@ void SettingsScene::SetFavorite(const QString& key, bool favorite)
     if (!thumbnail)
         return;
     thumbnail->SetFavorite(favorite);
-    if (m_filter.tab == PresetFilter::Tab::Favorite) {
-        thumbnail->SetShown(m_filter.Passes(thumbnail->Entry()));
+    // One taken out of the favourites goes at once; a new one waits for the next refresh.
+    if (m_filter.tab == PresetFilter::Tab::Favorite && !favorite) {
+        thumbnail->SetShown(false);
         CategoryOf(*thumbnail).Relayout();
         StackCategories();
         m_updater.RequestAfterPause();
@@ -225,11 +226,12 @@ void SettingsScene::ShowTab(PresetFilter::Tab tab, FourCC filterMode)
 
 void SettingsScene::filterTextChanged(const QString& text)
 {
+    // A text of only quotes or periods leaves every thumbnail as it is, but no longer narrows the later filters.
     const QStringList words = SplitSearchWords(text);
+    m_filter.searchWords = words;
     if (words.isEmpty() && !text.trimmed().isEmpty())
         return;
 
-    m_filter.searchWords = words;
     if (!words.isEmpty() && m_expandedBeforeSearch.isEmpty()) {
         for (CategoryObject* category : m_categories)
             m_expandedBeforeSearch[category] = category->IsExpanded();
@@ -319,13 +321,15 @@ void SettingsScene::Relayout()
 void SettingsScene::StackCategories()
 {
     double y = kTopMargin;
+    double widest = 0;
     for (CategoryObject* category : m_categories) {
         if (category->isVisible()) {
             category->setY(y);
             y += std::round(category->StackedHeight());
+            widest = std::max(widest, category->Width());
         }
     }
-    setSceneRect(0, 0, std::max(1, m_layout.viewWidth), y);
+    setSceneRect(0, 0, widest > 0 ? widest : 1, y);
 
     if (const QGraphicsView* view = views().value(0); view && view->height() > 0) {
         QScrollBar& bar = *view->verticalScrollBar();

@@ -46,7 +46,8 @@ void ThumbGrid::Relayout()
     const ThumbnailLayout& layout = m_scene.Layout();
     if (!layout.pictureSize.isValid())
         return;
-    const QPoint origin = layout.NamesOnly() ? QPoint(0, kListMargin) : QPoint(kGap + kGap / 2, kGap);
+    // The pictures begin 20 from the left, where the category's title begins, and 10 from the top.
+    const QPoint origin = layout.NamesOnly() ? QPoint(0, kListMargin) : QPoint(2 * kGap, kGap);
     const QSize cell =
         layout.NamesOnly() ? QSize(0, kNameHeight + 1) : layout.pictureSize + QSize(kGap, kGap + kNameHeight);
 

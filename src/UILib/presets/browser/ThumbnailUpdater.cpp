@@ -44,12 +44,12 @@ void ThumbnailUpdater::RequestVisibleThumbnails()
     const QSize size = showsPictures ? RenderSize() : QSize();
 
     if (showsPictures && !m_sourceAskedFor.isValid()) {
-        m_sourceAskedFor = size;
-        const QImage atHand = m_source->ClosestAtHand(size);
+        m_sourceAskedFor = SourceSize();
+        const QImage atHand = m_source->ClosestAtHand(m_sourceAskedFor);
         if (!atHand.isNull())
             ShowSource(atHand);
-        if (atHand.size() != size)
-            m_source->Request({}, size);
+        if (atHand.size() != m_sourceAskedFor)
+            m_source->Request({}, m_sourceAskedFor);
     }
 
     QSet<QString> wanted;
@@ -85,6 +85,13 @@ QSize ThumbnailUpdater::RenderSize() const
     const auto pixels = [](int logical) { return static_cast<int>(static_cast<float>(logical) * DevicePixelRatio()); };
     const QSize size(pixels(m_layout.pictureSize.width()), pixels(m_layout.pictureSize.height()));
     return ImageSize().isEmpty() ? size : size.boundedTo(ImageSize());
+}
+
+QSize ThumbnailUpdater::SourceSize() const
+{
+    // By a whole ratio, so that at 1.5 the plain image is fetched at the display size; it is only a stand-in.
+    const int ratio = static_cast<int>(DevicePixelRatio());
+    return m_layout.pictureSize * std::max(1, ratio);
 }
 
 void ThumbnailUpdater::ShowSource(const QImage& image)

@@ -39,7 +39,10 @@ signals:
     void imageUnreadable();
 
 private:
+    /// The pixels of a render: the display size times the screen's ratio, never more than the image has.
     QSize RenderSize() const;
+    /// The pixels of the image without a preset that stands in until a render arrives.
+    QSize SourceSize() const;
     void ShowSource(const QImage& image);
     void OnDone(const QString& key, const QImage& picture);
 

@@ -14,7 +14,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScopedValueRollback>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 
 namespace {
@@ -25,6 +28,24 @@ QString MenuText(QString literal)
 {
     return literal.replace('&', "&&");
 }
+
+/// Draws the manage button as its picture alone, at the corner of its menu area: no frame, icon or arrow.
+class toolButtonStyle final : public QProxyStyle {
+public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+        if (!button || button->version <= 0 || button->type != QStyleOption::SO_ToolButton) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const QRect menu = subControlRect(CC_ToolButton, button, SC_ToolButtonMenu, widget);
+        painter->save();
+        painter->drawPixmap(menu.topLeft(), LoadHiDpiPixmap(":/icons/manage_preset_mac.png"));
+        painter->restore();
+    }
+};
 
 MediaParams WindowParameters()
 {
@@ -161,6 +182,9 @@ QLayout* PresetGroupbox::BuildHeaderRow(const QString& toolTip)
     manageButton->setAutoRaise(true);
     manageButton->setPopupMode(QToolButton::InstantPopup);
     manageButton->setMenu(manageMenu);
+    auto* style = new toolButtonStyle;
+    style->setParent(manageButton);
+    manageButton->setStyle(style);
 
     auto* row = new QHBoxLayout;
     row->addWidget(label);

@@ -1,5 +1,6 @@
 #include "UILib/scene/folders/FolderView.h"
 
+#include "FrameworkLib/imageio/XMPLibInitContainer.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemResponder.h"
 #include "FrameworkLib/metadata/MetaDataResponderThread.h"
@@ -54,8 +55,8 @@ QStringList LoadSearchPaths()
 
 FolderView::FolderView(QWidget* parent)
     : QTreeWidget(parent), m_searchPaths(LoadSearchPaths()), m_wantedSelection(kSelection.Get()),
-      m_notices(new ItemResponder({ChangeKind::Created})), m_metaDataWriter(new MetaDataResponderThread),
-      m_selectionScanner(new ScanThread("Scanner for folder selection")),
+      m_notices(new ItemResponder({ChangeKind::Created})), m_metaDataLibrary(std::make_shared<XMPLibInitContainer>()),
+      m_metaDataWriter(new MetaDataResponderThread), m_selectionScanner(new ScanThread("Scanner for folder selection")),
       m_treeScanner(new ScanThread("Scanner ad hoc"))
 {
     setHeaderHidden(true);
@@ -242,10 +243,25 @@ void FolderView::AddSearchPath(const QString& path)
     const QString folder = ExistingFolders({path}).value(0);
     if (folder.isEmpty() || m_searchPaths.contains(folder))
         return;
-    m_searchPaths << folder;
-    Pref::LibraryFolders.Set(m_searchPaths);
+    ListAsSearchPath(folder);
     m_wantedSelection = folder;
     Scan({folder});
+}
+
+void FolderView::AddOpenedFolder(const QString& path)
+{
+    if (const QString folder = ListAsSearchPath(path); !folder.isEmpty())
+        Scan({folder});
+}
+
+QString FolderView::ListAsSearchPath(const QString& path)
+{
+    const QString folder = ExistingFolders({path}).value(0);
+    if (!folder.isEmpty() && !m_searchPaths.contains(folder)) {
+        m_searchPaths << folder;
+        Pref::LibraryFolders.Set(m_searchPaths);
+    }
+    return folder;
 }
 
 void FolderView::RemoveSelectedSearchPath()

@@ -9,6 +9,7 @@
 
 class ItemResponder;
 class MetaDataResponderThread;
+class XMPLibInitContainer;
 class ScanThread;
 
 /// The tree of the folders that the user browses (the search paths) and of their sub-folders, as background scans find
@@ -26,6 +27,9 @@ public:
     void AddNewSearchPath();
     /// Adds and selects a top-level folder, unless it is one already.
     void AddSearchPath(const QString& path);
+    /// A folder that was opened by other means becomes a top-level folder too, so that it stays at hand when the
+    /// browser shows something else. The selection does not change.
+    void AddOpenedFolder(const QString& path);
     /// Only the tree forgets the folder; no file is touched.
     void RemoveSelectedSearchPath();
 
@@ -42,6 +46,8 @@ signals:
 
 private:
     void doMTScan();
+    /// The folder, clean and absolute, once it is a search path; empty when it does not exist.
+    QString ListAsSearchPath(const QString& path);
     void Scan(const QStringList& folders);
     void NewItemsInDB();
     void OnNothingToScan();
@@ -63,6 +69,7 @@ private:
     QString m_scannedForWanted;
 
     std::unique_ptr<ItemResponder> m_notices;
+    std::shared_ptr<XMPLibInitContainer> m_metaDataLibrary; ///< Before the writer, which needs it.
     std::unique_ptr<MetaDataResponderThread> m_metaDataWriter;
     std::unique_ptr<ScanThread> m_selectionScanner;
     std::unique_ptr<ScanThread> m_treeScanner;

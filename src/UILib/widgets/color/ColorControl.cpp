@@ -6,6 +6,7 @@
 #include "UILib/widgets/color/Eyedropper.h"
 #include "UILib/widgets/theme/HiDpi.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -34,10 +35,13 @@ QIcon ColorIcon(const OVColor& color)
 ColorControl::ColorControl(FourCC key, const QString& label, const QString& toolTip, bool offersEyedropper)
     : SingleKeyControl(key), m_swatch(new ColorControlSwatch), m_menu(new QMenu(this))
 {
+    // The host's colours are those of the moment the control is made.
+    if (const IHostAdapter* host = CurrentHostAdapter()) {
+        m_foreground = host->GetForegroundColor();
+        m_background = host->GetBackgroundColor();
+    }
     setToolTip(toolTip);
     connect(m_swatch, &ColorControlSwatch::ColorPicked, this, &ColorControl::CommitAndRemember);
-    // Built on every opening, since other controls add to the history too.
-    connect(m_menu, &QMenu::aboutToShow, this, &ColorControl::BuildMenu);
 
     if (offersEyedropper) {
         m_eyedropper = new Eyedropper(this);
@@ -49,7 +53,12 @@ ColorControl::ColorControl(FourCC key, const QString& label, const QString& tool
     menuButton->setObjectName("colorControlButton");
     menuButton->setIcon(LoadStateIcon(":/icons/color_picker_menu_16_normal.png"));
     menuButton->setPopupMode(QToolButton::InstantPopup);
+    menuButton->setStyleSheet("QToolButton#colorControlButton "
+                              "{padding-left:9px;padding-right:11px;padding-top:3px;padding-bottom:3px;}");
+    BuildMenu();
     menuButton->setMenu(m_menu);
+    // Built again on every press that opens it, since other controls add to the history too.
+    menuButton->installEventFilter(this);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins({});
@@ -64,8 +73,6 @@ void ColorControl::BuildMenu()
     const auto addColor = [this](const QString& text, const OVColor& color) {
         m_menu->addAction(ColorIcon(color), text, this, [this, color] { Commit(color); });
     };
-    const IHostAdapter* host = CurrentHostAdapter();
-
     m_menu->clear();
     if (m_eyedropper) {
         m_menu->addAction(LoadStateIcon(kEyedropperPicture), tr("Eyedropper"), this, [this] {
@@ -73,14 +80,21 @@ void ColorControl::BuildMenu()
         });
     }
     m_menu->addSeparator();
-    addColor(tr("Foreground Color"), host ? host->GetForegroundColor() : OVColor());
-    addColor(tr("Background Color"), host ? host->GetBackgroundColor() : OVColor());
+    addColor(tr("Foreground Color"), m_foreground);
+    addColor(tr("Background Color"), m_background);
     m_menu->addSeparator();
     addColor(tr("Black"), {0, 0, 0});
     addColor(tr("White"), {255, 255, 255});
     m_menu->addSeparator();
     for (int slot = 0; slot < ColorHistory::kSlotCount; ++slot)
         addColor(tr("History %1").arg(slot), ColorHistory::GetColor(slot));
+}
+
+bool ColorControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->objectName() == "colorControlButton")
+        BuildMenu();
+    return SingleKeyControl::eventFilter(watched, event);
 }
 
 OVColor ColorControl::GetColor() const

@@ -23,6 +23,7 @@ signals:
 
 protected:
     void ShowValue(const QVariant& value) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenu();
@@ -32,4 +33,6 @@ private:
     ColorControlSwatch* m_swatch;
     QMenu* m_menu;
     Eyedropper* m_eyedropper = nullptr;
+    OVColor m_foreground;
+    OVColor m_background;
 };

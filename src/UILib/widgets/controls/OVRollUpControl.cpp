@@ -67,6 +67,9 @@ QLayout* OVRollUpControl::BuildTitleRow(const QString& title)
     row->setContentsMargins(2, 0, 2, 0);
 
     if (m_options.collapsible) {
+        m_expandedIcon = LoadStateIcon(":/icons/D-Arrow-Side-Passive", ":/icons/D-Arrow-Side-Hover");
+        const QString collapsed = m_options.mirrored ? ":/icons/L-Arrow-Side-" : ":/icons/R-Arrow-Side-";
+        m_collapsedIcon = LoadStateIcon(collapsed + "Passive", collapsed + "Hover");
         m_arrowButton = MakeTitleRowButton();
         m_arrowButton->setIconSize({kArrowSize, kArrowSize});
         row->addWidget(m_arrowButton);
@@ -74,7 +77,9 @@ QLayout* OVRollUpControl::BuildTitleRow(const QString& title)
 
     m_titleButton = MakeTitleRowButton();
     m_titleButton->setText(QString(title).replace('&', "&&"));
-    SetTitleDisabledLook(false);
+    m_titleButton->setContentsMargins({});
+    m_titleStyleSheet = MakeFontStyleSheet("*", m_options.titleFontSize, "border:none; background:transparent;");
+    m_titleButton->setStyleSheet(m_titleStyleSheet);
     row->addWidget(m_titleButton);
 
     m_pixmapLabel = new QLabel;
@@ -169,10 +174,17 @@ void OVRollUpControl::SetTitleDisabledLook(bool off)
 {
     if (m_resetButton)
         m_resetButton->setEnabled(!off);
-    const QString sheet = MakeFontStyleSheet("QToolButton", m_options.titleFontSize, off ? "color: gray; " : "");
+    const QString sheet = off ? MakeFontStyleSheet("QToolButton", m_options.titleFontSize,
+                                                   " color: gray; border:none; background: transparent ") +
+                                    "QToolButton QWidget { color: black;}"
+                              : m_titleStyleSheet;
     // Setting a sheet is slow, and the switch's value is pushed with every change of image.
-    if (sheet != m_titleButton->styleSheet())
-        m_titleButton->setStyleSheet(sheet);
+    if (sheet == m_titleButton->styleSheet())
+        return;
+    const QFont font = m_titleButton->font();
+    m_titleButton->setStyleSheet(sheet);
+    if (off)
+        m_titleButton->setFont(font);
 }
 
 void OVRollUpControl::AddWidget(QWidget* widget)
@@ -245,7 +257,7 @@ void OVRollUpControl::ApplyExpanded(bool expanded)
         return;
     m_contentFrame->setVisible(expanded);
     m_separator->setVisible(!expanded);
-    m_arrowButton->setIcon(ArrowIcon(expanded ? Qt::DownArrow : m_options.mirrored ? Qt::LeftArrow : Qt::RightArrow));
+    m_arrowButton->setIcon(expanded ? m_expandedIcon : m_collapsedIcon);
 }
 
 bool OVRollUpControl::LoadExpandedState() const

@@ -3,6 +3,7 @@
 #include "UILib/widgets/controls/ParameterControl.h"
 #include "UILib/widgets/theme/UIFont.h"
 
+#include <QIcon>
 #include <QPixmap>
 #include <QSet>
 
@@ -100,7 +101,10 @@ private:
     QFrame* m_contentFrame;
     QFrame* m_separator = nullptr;
     QToolButton* m_arrowButton = nullptr;
+    QIcon m_expandedIcon;
+    QIcon m_collapsedIcon;
     QToolButton* m_titleButton = nullptr;
+    QString m_titleStyleSheet; ///< Put back when the panel is switched on again.
     QLabel* m_pixmapLabel = nullptr;
     QPixmap m_titlePixmap;
     QToolBar* m_toolBar = nullptr;

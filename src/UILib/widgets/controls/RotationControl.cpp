@@ -24,9 +24,9 @@ RotationControl::RotationControl(FourCC key, const QString& label, const QString
     layout->addWidget(m_dial, 0, 0, 2, 1);
     layout->addWidget(new QLabel(label), 0, 1, Qt::AlignLeft | Qt::AlignBottom);
     layout->addWidget(m_numberBox, 1, 1, Qt::AlignLeft | Qt::AlignTop);
-    setMinimumHeight(60);
+    setMinimumSize(100, 60);
 
-    connect(m_numberBox, &SliderEditBox::valueChanged, this, [this](double degrees) { Commit(int(degrees)); });
+    connect(m_numberBox, qOverload<int>(&SliderEditBox::valueChanged), this, &RotationControl::Commit);
     connect(m_numberBox, &QLineEdit::editingFinished, this, &ParameterControl::AddUndoStep);
     connect(m_dial, &RotationCanvas::newRotation, this, &RotationControl::Commit);
     connect(m_dial, &RotationCanvas::sendUndoStep, this, &ParameterControl::AddUndoStep);

@@ -41,7 +41,9 @@ SliderControl::SliderControl(FourCC key, const SliderOptions& options)
     connect(m_slider, &CustomSlider::mouseWentDown, this, [this] { m_pressPosition = m_slider->value(); });
     connect(m_slider, &CustomSlider::mouseWasReleased, this, &SliderControl::SliderMouseUp);
     connect(m_numberBox, &QLineEdit::textChanged, this, [this](const QString& text) { MoveHandle(text.toDouble()); });
-    connect(m_numberBox, &SliderEditBox::valueChanged, this, &SliderControl::SetValueAndNotify);
+    connect(m_numberBox, qOverload<double>(&SliderEditBox::valueChanged), this, &SliderControl::SetValueAndNotify);
+    connect(m_numberBox, qOverload<int>(&SliderEditBox::valueChanged), this,
+            [this](int value) { SetValueAndNotify(value); });
 }
 
 void SliderControl::BuildLayout(int labelWidth)

@@ -7,13 +7,14 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
 {
     constexpr int kGap = 20;
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setStyleSheet("QLabel { padding: 0 0 0 0; } QWidget { font-size:11pt; }");
     setObjectName("AboutBox");
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kGap, kGap, kGap, kGap);
     layout->setSpacing(2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     const auto addLabel = [layout](const QString& text) {
@@ -23,7 +24,9 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
         return label;
     };
 
-    addLabel({})->setPixmap(LoadHiDpiPixmap(":/About.png"));
+    QLabel* picture = addLabel({});
+    picture->setPixmap(LoadHiDpiPixmap(":/About.png"));
+    layout->setAlignment(picture, Qt::AlignHCenter);
     layout->addSpacing(kGap);
     addLabel(tr("Product Version: <b>") + GetBundleVersionString() + tr(" x64") + tr(" Release") + "</b>");
     addLabel(tr("Qt Version: <b>%1</b>").arg(qVersion()));

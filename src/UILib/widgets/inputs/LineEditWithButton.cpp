@@ -13,8 +13,8 @@ LineEditWithButton::LineEditWithButton(QWidget* parent) : QLineEdit(parent), m_c
     m_clearButton->setStyleSheet(
         "QToolButton#ClearSearchButton { border: none; padding: 0px; background: transparent; }");
     m_clearButton->setIconSize(QPixmap(":/icons/search.png").size());
-    m_clearButton->setFixedSize(m_clearButton->iconSize());
-    setStyleSheet(QString("QLineEdit { padding-right: %1px; } ").arg(FrameWidth() + m_clearButton->width() + 1));
+    setStyleSheet(
+        QString("QLineEdit { padding-right: %1px; } ").arg(FrameWidth() + m_clearButton->sizeHint().width() + 1));
 
     connect(m_clearButton, &QToolButton::clicked, this, &QLineEdit::clear);
     connect(this, &QLineEdit::textChanged, this, &LineEditWithButton::updateCloseButton);
@@ -33,5 +33,6 @@ void LineEditWithButton::updateCloseButton(const QString& text)
 void LineEditWithButton::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);
-    m_clearButton->move(width() - 2 - FrameWidth() - m_clearButton->width(), (height() - m_clearButton->height()) / 2);
+    const QSize button = m_clearButton->sizeHint();
+    m_clearButton->move(width() - 1 - FrameWidth() - button.width(), (height() - button.height()) / 2 - 1);
 }

@@ -9,7 +9,8 @@ namespace {
 constexpr int kSize = 55;
 constexpr int kRoundMargin = 10;
 constexpr int kQuarterMargin = 12;
-constexpr double kKnobRadius = 3.5;
+constexpr double kLargeKnob = 8;
+constexpr double kSmallKnob = 7;
 /// A little more than pi, which keeps every direction below 360 degrees.
 constexpr double kHalfTurn = 3.141592654;
 
@@ -63,20 +64,25 @@ void RotationCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
+    const bool enabled = !parentWidget() || parentWidget()->isEnabled();
+    painter.setPen(QPen(QColor(enabled ? "#e0e0e0" : "#999999"), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
 
     const bool round = m_shape == DialShape::Round;
-    const QPointF pivot = round ? QRectF(rect()).center() : QPointF(kQuarterMargin, height() - kQuarterMargin);
-    const double radius = round ? width() / 2 - kRoundMargin : width() - 2 * kQuarterMargin;
-    const QRectF circle(pivot - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+    const QPointF pivot =
+        round ? QPointF(width() / 2.0, height() / 2.0) : QPointF(kQuarterMargin, height() - kQuarterMargin);
+    const QSizeF radii = round ? QSizeF(width() / 2 - kRoundMargin, width() / 2 - kRoundMargin)
+                               : QSizeF(width() - 2 * kQuarterMargin, height() - 2 * kQuarterMargin);
+    const QRectF bounds(pivot - QPointF(radii.width(), radii.height()), radii * 2);
     if (round)
-        painter.drawEllipse(circle);
+        painter.drawEllipse(bounds);
     else
-        painter.drawPie(circle, 0, 90 * 16);
+        painter.drawPie(bounds, 0, 90 * 16);
 
     const double direction = -qDegreesToRadians(double(m_angle));
-    const QPointF tip = pivot + QPointF(std::cos(direction), std::sin(direction)) * radius;
+    const QPointF tip = pivot + QPointF(std::cos(direction), std::sin(direction)) * radii.width();
     painter.drawLine(pivot, tip);
+    // A knob at the end: the larger circle, then the smaller one over it, with the same pen.
     painter.setBrush(Qt::black);
-    painter.drawEllipse(tip, kKnobRadius, kKnobRadius);
+    for (const double knob : {kLargeKnob, kSmallKnob})
+        painter.drawEllipse(QRectF(tip - QPointF(knob / 2, knob / 2), QSizeF(knob, knob)));
 }

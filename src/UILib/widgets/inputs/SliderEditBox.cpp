@@ -6,11 +6,14 @@
 #include <QKeyEvent>
 #include <QValidator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int kDecimals = 2;
+constexpr double kLeastReportedChange = 0.01;
+constexpr double kBinarySlack = 1e-9;
 constexpr int kLargeStep = 10;
 constexpr int kFrameAllowance = 4;
 
@@ -90,15 +93,27 @@ bool SliderEditBox::Show(double value)
 void SliderEditBox::CommitText()
 {
     bool isNumber = false;
-    const double typed = text().toDouble(&isNumber);
-    const bool usable = isNumber && Verdict(validator(), text()) != QValidator::Invalid;
+    const double typed = m_isInteger ? text().toInt(&isNumber, 10) : text().toDouble(&isNumber);
+    const bool usable = !text().isEmpty() && isNumber && Verdict(validator(), text()) != QValidator::Invalid;
 
-    const QString before = Format(m_value);
-    if (!usable || !Show(typed)) {
+    if (!usable) {
         Show(m_value);
-        emit valueChanged(m_value);
-    } else if (text() != before) {
-        emit valueChanged(m_value);
+        Report(m_value);
+    } else if (m_isInteger) {
+        // Below the least, as long as it can still become a number in the range, it stands for the least.
+        const int value = std::clamp(int(typed), int(m_minimum), int(m_maximum));
+        if (value != IntValue())
+            emit valueChanged(value);
+        m_value = value;
+        Show(value);
+    } else {
+        // Differences too small to show are no change, though the value is taken. A hundredth typed over another,
+        // such as 0.29 over 0.28, differs by a hair less in binary and still counts.
+        const double value = std::clamp(typed, m_minimum, m_maximum);
+        if (std::abs(m_value - value) >= kLeastReportedChange - kBinarySlack)
+            emit valueChanged(value);
+        m_value = value;
+        Show(value);
     }
     deselect();
 }
@@ -106,7 +121,15 @@ void SliderEditBox::CommitText()
 void SliderEditBox::StepBy(int count)
 {
     if (Show(text().toDouble() + count * m_step))
-        emit valueChanged(m_value);
+        Report(m_value);
+}
+
+void SliderEditBox::Report(double value)
+{
+    if (m_isInteger)
+        emit valueChanged(static_cast<int>(value));
+    else
+        emit valueChanged(value);
 }
 
 int SliderEditBox::ArrowSteps(const QKeyEvent& event)

@@ -30,8 +30,8 @@ public:
     int IntValue() const { return static_cast<int>(m_value); }
     double DoubleValue() const { return m_value; }
 
-    /// Takes the typed text as the value, and reports it if it differs. Unusable text brings back the last value,
-    /// which is reported again.
+    /// Takes the typed text as the value, and reports it if it differs: a whole number that is another, a real one
+    /// by 0.01 or more. Unusable text brings back the last value, which is reported again.
     void CommitText();
 
     /// Adds `count` steps to the shown number and reports the result.
@@ -44,7 +44,9 @@ public:
     static bool EndsStepping(const QKeyEvent& release);
 
 signals:
-    /// A committed or stepped value; whole in a box for whole numbers.
+    /// A committed or stepped value, in a box for whole numbers.
+    void valueChanged(int value);
+    /// A committed or stepped value, in a box for real numbers.
     void valueChanged(double value);
 
 protected:
@@ -57,6 +59,8 @@ private:
     void SetRange(QValidator* rangeValidator, double minimum, double maximum);
     QString Format(double value) const;
     bool Show(double value);
+    /// By the signal of the box's kind of number.
+    void Report(double value);
 
     bool m_isInteger = true;
     double m_minimum = 0;

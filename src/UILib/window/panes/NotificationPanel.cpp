@@ -42,44 +42,61 @@ QString DismissalKey(NotifyType type)
 
 } // namespace
 
-NotificationPanel::NotificationPanel(QWidget* area)
-    : QWidget(area), m_area(area), m_icon(new QLabel), m_message(new QLabel),
-      m_learnMore(MakeButton(tr("Learn More"), tr("View more information"))),
-      m_dismiss(MakeButton(tr("Dismiss"), tr("Dismiss this message"))),
-      m_neverAgain(new QCheckBox(tr("Don't show again")))
+NotificationPanel::NotificationPanel(QWidget* area) : QWidget(area), m_area(area)
 {
     setMaximumWidth(kMaximumWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins({});
+    HideNotification();
+}
 
+void NotificationPanel::BuildContent()
+{
+    delete m_content;
+    m_content = new QWidget(this);
+    static_cast<QHBoxLayout*>(layout())->addWidget(m_content, 1);
+
+    m_icon = new QLabel;
+    m_message = new QLabel;
     m_message->setStyleSheet(MakeFontStyleSheet("QLabel", FontRole::Normal, "font-weight:bold;"));
-    m_message->setTextFormat(Qt::PlainText);
+    // Messages that name a user's file come as rich text with the name escaped; the rest are plain.
+    m_message->setTextFormat(Qt::AutoText);
+    m_message->setOpenExternalLinks(true);
     m_message->setWordWrap(true);
+    m_message->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Expanding);
+    m_message->setMinimumHeight(4 * QFontMetrics(font()).height());
+
+    m_learnMore = MakeButton(tr("Learn More"), tr("View more information"));
+    m_dismiss = MakeButton(tr("Dismiss"), tr("Dismiss this message"));
+    m_neverAgain = new QCheckBox(tr("Don't show again"));
     m_neverAgain->setObjectName("notifyDismissCheck");
     m_neverAgain->setStyleSheet(MakeFontStyleSheet("*", FontRole::Small));
 
     auto* buttons = new QVBoxLayout;
-    buttons->setSpacing(4);
-    buttons->addWidget(m_learnMore);
-    buttons->addWidget(m_dismiss);
-    buttons->addWidget(m_neverAgain);
+    buttons->addWidget(m_learnMore, 0, Qt::AlignCenter);
+    buttons->addWidget(m_dismiss, 0, Qt::AlignHCenter | Qt::AlignTop);
+    buttons->addWidget(m_neverAgain, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
-    auto* row = new QHBoxLayout(this);
-    row->setSpacing(10);
-    row->addWidget(m_icon);
-    row->addWidget(m_message, 1);
-    row->addLayout(buttons);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(m_icon, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    row->addSpacing(10);
+    row->addWidget(m_message, 1, Qt::AlignVCenter);
+    row->addSpacing(10);
+    row->addLayout(buttons, 0);
+    auto* outer = new QHBoxLayout(m_content);
+    outer->addLayout(row, 1);
 
     connect(m_dismiss, &QPushButton::clicked, this, &NotificationPanel::OnDismissClicked);
-    connect(m_learnMore, &QPushButton::clicked, this, [this] {
-        if (!m_notification.infoUrl.isEmpty())
-            QDesktopServices::openUrl(QUrl(m_notification.infoUrl, QUrl::TolerantMode));
-    });
-    HideNotification();
+    connect(m_learnMore, &QPushButton::clicked, this, &NotificationPanel::LoadNotificationInfo);
+    // A child made after its parent was shown stays hidden until told otherwise.
+    m_content->show();
 }
 
 QPushButton* NotificationPanel::MakeButton(const QString& text, const QString& toolTip)
 {
-    auto* button = new QPushButton(text, this);
+    auto* button = new QPushButton(text);
     button->setObjectName("notifyButton");
     button->setToolTip(toolTip);
     return button;
@@ -87,9 +104,13 @@ QPushButton* NotificationPanel::MakeButton(const QString& text, const QString& t
 
 void NotificationPanel::ShowNotification(const Notification& notification)
 {
+    BuildContent();
     m_notification = notification;
     m_icon->setPixmap(LoadHiDpiPixmap(KindOf(notification.type).icon));
     m_message->setText(notification.message);
+    // Measured in the label's own bold face, in which a lighter measure would cut off a short message's end.
+    m_message->ensurePolished();
+    m_message->setMaximumWidth(QFontMetrics(m_message->font()).horizontalAdvance(notification.message));
     m_learnMore->setVisible(notification.infoType != 0);
     m_dismiss->setVisible(notification.type != NotifyType::Critical);
     m_neverAgain->setVisible(notification.type != NotifyType::Critical);
@@ -112,4 +133,10 @@ void NotificationPanel::OnDismissClicked()
 {
     OpenPreferences().setValue(DismissalKey(m_notification.type), m_neverAgain->isChecked());
     HideNotification();
+}
+
+void NotificationPanel::LoadNotificationInfo() const
+{
+    if (!m_notification.infoUrl.isEmpty())
+        QDesktopServices::openUrl(QUrl(m_notification.infoUrl, QUrl::TolerantMode));
 }

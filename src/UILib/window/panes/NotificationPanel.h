@@ -14,24 +14,28 @@ class NotificationPanel : public QWidget {
     Q_OBJECT
 
 public:
-    /// Becomes a child of `area`, which it hides at once.
+    /// Becomes a child of `area`, which it hides at once. It has no content until the first message.
     explicit NotificationPanel(QWidget* area);
 
     /// Hides the bar and its area; the message stays for the next time.
     void HideNotification();
 
-    /// Replaces the last message; hides the bar if the user has switched this kind off.
+    /// Replaces the last message, widgets and all; hides the bar if the user has switched this kind off.
     void ShowNotification(const Notification& notification);
 
 private:
+    /// The icon, the message and the buttons for one message; those of the message before go.
+    void BuildContent();
     QPushButton* MakeButton(const QString& text, const QString& toolTip);
     void OnDismissClicked();
+    void LoadNotificationInfo() const;
 
     QWidget* m_area;
     Notification m_notification;
-    QLabel* m_icon;
-    QLabel* m_message;
-    QPushButton* m_learnMore;
-    QPushButton* m_dismiss;
-    QCheckBox* m_neverAgain;
+    QWidget* m_content = nullptr;
+    QLabel* m_icon = nullptr;
+    QLabel* m_message = nullptr;
+    QPushButton* m_learnMore = nullptr;
+    QPushButton* m_dismiss = nullptr;
+    QCheckBox* m_neverAgain = nullptr;
 };
