@@ -6,6 +6,7 @@
 #include "FrameworkLib/export/FinalRenderRecord.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/params/FilterModeCheck.h"
 #include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/IHostAdapter.h"
 #include "FrameworkLib/usage/Analytics.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <climits>
 #include <set>
 
 #include <thread>
@@ -90,13 +92,35 @@ QString SourceFailureMessage(const MediaItem& item)
 }
 
 /// For a render that gave nothing to write.
-QString RenderFailureMessage(const MediaItem& item, bool memoryRanOut)
+QString RenderFailureMessage(const ExportJob& job, bool memoryRanOut)
 {
+    const MediaItem& item = *job.item;
     if (const QString source = SourceFailureMessage(item); !source.isEmpty())
         return source;
     const QString path = QDir::toNativeSeparators(item.Path());
+    if (!HasKnownFilterMode(job.look.value_or(item.GetRenderParams())))
+        return Exporter::tr("Cannot render %1: its look has an unknown filter mode.").arg(path);
     return memoryRanOut ? Exporter::tr("There is not enough memory to render %1.").arg(path)
                         : Exporter::tr("The rendering of %1 failed.").arg(path);
+}
+
+/// Whether the file system can take no file of that name: a name has at most 255 bytes, a path 4095.
+bool IsNameTooLong(const QString& target)
+{
+    return QFile::encodeName(QFileInfo(target).fileName()).size() > NAME_MAX ||
+           QFile::encodeName(target).size() >= PATH_MAX;
+}
+
+QString NameTooLongMessage(const QString& target)
+{
+    // The name itself may be thousands of characters long: its start and end say which it is.
+    constexpr int kShownCharacters = 120;
+    const QString shown = target.size() > kShownCharacters
+                              ? target.left(kShownCharacters / 2) + "..." + target.right(kShownCharacters / 2)
+                              : target;
+    return Exporter::tr("Cannot write %1: the file name is too long (%2 characters). Please choose a shorter name.")
+        .arg(shown)
+        .arg(QFileInfo(target).fileName().size());
 }
 
 } // namespace
@@ -336,7 +360,9 @@ void Exporter::OnWriteDone(WriteImageResult result)
         run.lackedSpace = run.lackedSpace || result.failInfo == WriteFailInfo::DiskFull;
         // Only a render that gave an image can fail for the target's sake.
         if (!run.writingRendered)
-            m_ui->ReportFailure(RenderFailureMessage(*job.item, run.writingOutOfMemory));
+            m_ui->ReportFailure(RenderFailureMessage(job, run.writingOutOfMemory));
+        else if (IsNameTooLong(job.target))
+            m_ui->ReportFailure(NameTooLongMessage(job.target));
         else if (result.failInfo == WriteFailInfo::DiskFull)
             m_ui->ReportFailure(DiskFullMessage(job.target));
         else

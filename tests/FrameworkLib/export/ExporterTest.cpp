@@ -176,7 +176,7 @@ TEST_F(ExporterTest, GoesOnPastBadFilesAndNamesTheCauseOfEach)
         {WriteTiffOfKind("cmyk.tif", "cmyk"), "Cannot open %1: CMYK images are not supported."},
         {WriteTiffOfKind("lab.tif", "lab"), "Cannot open %1: Lab images are not supported."},
         {WriteTiffClaimingSize("huge.tif", 100'000), "There is not enough memory to render %1."},
-        {WritePhotograph("unknown mode.jpg"), "The rendering of %1 failed."},
+        {WritePhotograph("unknown mode.jpg"), "Cannot render %1: its look has an unknown filter mode."},
     };
     QStringList paths{WritePhotograph("a.jpg")};
     for (const auto& entry : cases)

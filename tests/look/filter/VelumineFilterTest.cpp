@@ -10,6 +10,8 @@
 #include "support/LookTest.h"
 #include "support/Printers.h"
 
+#include <cmath>
+
 using VelumineFilterTest = LookTest;
 
 TEST_F(VelumineFilterTest, KeepsItsKindAndNamesItsOwnSetWhateverTheMode)
@@ -134,12 +136,13 @@ TEST_F(VelumineFilterTest, FindsAndMarksThePreviousVersionsPresets)
     EXPECT_EQ(LocalizedCategory(set), "Portrait - Upgraded");
 }
 
-TEST_F(VelumineFilterTest, ValuesFromFilesAreBoundedLikeTheControlsBoundThem)
+TEST_F(VelumineFilterTest, OnlyTheLensBlursCostlyValuesAreBoundedAndTextsOfNumbersMustBeFinite)
 {
     const struct {
         FourCC key;
         QString text;
         QVariant read;
+        QVariant fromDatabase = {}; ///< when the library's JSON reads otherwise: a number it cannot read is 0 there
     } cases[] = {
         {Key::BokehZoom, "-24", 0},
         {Key::BokehZoom, "250", 100},
@@ -147,20 +150,27 @@ TEST_F(VelumineFilterTest, ValuesFromFilesAreBoundedLikeTheControlsBoundThem)
         {Key::BokehCreamy, "-400", -100},
         {Key::BokehGrainStrength, "5000", 100},
         {Key::BokehGrainSize, "-3", 0},
-        {Key::HalationSpread, "1e9", 100.0},
-        {Key::HalationSpread, "0", 1.0},
-        {Key::BlurRadius, "100000", 100.0},
-        {Key::SharpenRadius, "-5", 1.0},
-        {Key::GrainStrength, "1e30", 200.0},
-        {Key::RelativeGrainSize, "0", 0.2},
-        {Key::Exposure, "-9", -3.0},
-        {Key::OutputIntensity, "0", 20},
         {Key::BokehZoom, "37", 37},
+        // The rest as they stand: each operation holds its values to what its formula allows.
+        {Key::HalationSpread, "1e9", 1e9},
+        {Key::HalationSpread, "0", 0.0},
         {Key::HalationSpread, "12.5", 12.5},
+        {Key::SharpenRadius, "-5", -5.0},
+        {Key::GrainStrength, "1e30", 1e30},
+        {Key::AbsoluteGrainSize, "0.5", 0.5},
+        {Key::Exposure, "-9", -9.0},
+        {Key::OutputIntensity, "0", 0},
+        {Key::PushProcessing, "-6", -6.0},
         {Key::FilterMode, "ColorFilm", 0},
         {Key::RandomSeed, "123456789", 123456789},
+        // What cannot be read leaves the default.
+        {Key::Exposure, "nan", 0.0},
+        {Key::OutputIntensity, "-inf", 100, 0},
+        {Key::DyeColor1, "RGB: nan 0 0 ", "RGB: 255 0 0 "},
+        {Key::VignetteCenter, "inf 0.5", "0.5 0.5"},
+        {Key::DyeColor1, "RGB: 1 2 3 ", "RGB: 1 2 3 "},
     };
-    for (const auto& [key, text, read] : cases) {
+    for (const auto& [key, text, read, fromDatabase] : cases) {
         const QString param = QString("<param keyid=\"%1\">%2</param>").arg(key.Value()).arg(text);
         const QString path =
             WriteFile(HomePath("odd.f1s"), ("<setting set=\"Velumine 7\" filter=\"Velumine\"><parameters>" + param +
@@ -172,10 +182,11 @@ TEST_F(VelumineFilterTest, ValuesFromFilesAreBoundedLikeTheControlsBoundThem)
 
         MediaParams fromJson;
         bool isNumber = false;
-        text.toDouble(&isNumber);
-        const QString json = QString("{\"%1\": %2}").arg(key.ToString(), isNumber ? text : '"' + text + '"');
+        const bool finite = std::isfinite(text.toDouble(&isNumber));
+        const QString json = QString("{\"%1\": %2}").arg(key.ToString(), isNumber && finite ? text : '"' + text + '"');
         ASSERT_TRUE(MediaParamsFromText(json, SettingFormat::Json, fromJson));
-        EXPECT_EQ(fromJson.GetValue(key), read) << key.ToString().toStdString() << " " << json.toStdString();
+        EXPECT_EQ(fromJson.GetValue(key), fromDatabase.isValid() ? fromDatabase : read)
+            << key.ToString().toStdString() << " " << json.toStdString();
 
         MediaParams older;
         m_facade->filter->FillWithDefaults(older);

@@ -65,7 +65,7 @@ TEST(ParkMillerRandom, AStateWordDrawsTheSameSequence)
 
 // The log is chosen once for the process, at its first message, so each of these runs in a process of its own.
 
-TEST(Logger, StartsTheUsersLogAfreshAndAddsNothing)
+TEST(Logger, StartsTheUsersLogAfreshAndWritesEachMessageAsALine)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -73,7 +73,8 @@ TEST(Logger, StartsTheUsersLogAfreshAndAddsNothing)
             const QString log = WriteFile(HomePath("velumine.log"), "an earlier run");
             LogMessage("100%s");
             LogMessage("more");
-            std::exit(ReadFile(log) == "100%smore" ? 0 : 1);
+            LogMessage("ended\n");
+            std::exit(ReadFile(log) == "100%s\nmore\nended\n" ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
