@@ -91,7 +91,7 @@ QByteArray PreviewDigest(const LookValues& look, int width, int height)
         return MakeGeneralFilter();
     }();
     // The grain's clock held still, so that the pattern is the same in every run.
-    SetRenderPipelineFactory([] { return std::make_shared<VelumineRenderPipeline>(0); });
+    SetRenderPipelineFactory([](int) { return std::make_shared<VelumineRenderPipeline>(0); });
     const auto source = WorkingImage(width, height);
     const auto screen = RenderForScreen(source, look, QThread::idealThreadCount());
     SetRenderPipelineFactory(CreateLookPipeline);

@@ -25,7 +25,8 @@ RenderTaskList SetupRenderStage::CreateTasks(int /*partCount*/, const RenderBloc
     })};
 }
 
-IntRect SetupRenderStage::InputRectFor(const IntRect& outputRect, const RenderBlockContext& context) const
+IntRect SetupRenderStage::InputRectFor(const IntRect& outputRect, const IntRect& /*scaledRegionRect*/,
+                                       const RenderBlockContext& context, Vector2<int>& /*clipSize*/) const
 {
     return outputRect.Expanded(LookMargin(*context.params, context.imageRect));
 }
