@@ -167,6 +167,23 @@ private:
     std::deque<Entry> m_entries;
 };
 
+/// Writes the samples of `samples` over the ramp, whose channels they match.
+void FillRamp(const ToneCurveTable& samples, const RenderBlockContext& context, ProgressUpdateSink& progress,
+              OVImageBuffer& ramp)
+{
+    const int width = std::min(ramp.rect.Width(), int(ToneCurveTable::kSize));
+    const int channels = std::min(ramp.organization.colorChannels, int(samples.channels.size()));
+    for (int y = ramp.rect.top; y < ramp.rect.bottom; ++y) {
+        context.abortTester->ThrowIfAborted();
+        for (int i = 0; i < width; ++i) {
+            float* pixel = ramp.At<float>(ramp.rect.left + i, y);
+            for (int c = 0; c < channels; ++c)
+                pixel[c] = samples.channels[c][i];
+        }
+        progress.SetProgress(double(y + 1 - ramp.rect.top) / ramp.rect.Height());
+    }
+}
+
 ToneCurveTable BuildToneTable(const MediaParams& params, std::initializer_list<int> channels)
 {
     static ToneTableCache cache;
@@ -184,6 +201,48 @@ ToneCurveTable BuildGrayToneTable(const MediaParams& params)
 ToneCurveTable BuildColorToneTable(const MediaParams& params)
 {
     return BuildToneTable(params, {1, 2, 3});
+}
+
+void BuildGrayToneTable(const RenderBlockContext& context, ProgressUpdateSink& progress, OVImageBuffer& table)
+{
+    if (const ToneCurveTable samples = BuildGrayToneTable(*context.params); !samples.channels.empty())
+        FillRamp(samples, context, progress, table);
+}
+
+void BuildColorToneTable(const RenderBlockContext& context, ProgressUpdateSink& progress, OVImageBuffer& table)
+{
+    if (const ToneCurveTable samples = BuildColorToneTable(*context.params); !samples.channels.empty())
+        FillRamp(samples, context, progress, table);
+}
+
+std::shared_ptr<OVImageBuffer> MakeToneRamp(const PixelOrganization& organization, int count)
+{
+    PixelOrganization channels = organization;
+    channels.hasAlpha = false;
+    auto ramp = std::make_shared<OVImageBuffer>(channels, IntRect(0, 0, count, 1), int(sizeof(float)));
+    for (int i = 0; i < count; ++i)
+        std::fill_n(ramp->At<float>(i, 0), channels.colorChannels, float(i) / float(count - 1));
+    return ramp;
+}
+
+ToneCurveTable ToneCurveTable::FromRamp(const OVImageBuffer& ramp)
+{
+    const int width = ramp.rect.Width();
+    ToneCurveTable table;
+    bool identity = true;
+    for (int c = 0; c < ramp.organization.colorChannels; ++c) {
+        std::vector<float>& samples = table.channels.emplace_back(width);
+        for (int i = 0; i < width; ++i) {
+            samples[i] = ramp.At<float>(ramp.rect.left + i, ramp.rect.top)[c];
+            identity = identity && samples[i] == float(i) / float(width - 1);
+        }
+    }
+    if (width != kSize)
+        throw RenderException();
+    if (identity)
+        return {};
+    table.intervals = IntervalsOf(table.channels);
+    return table;
 }
 
 void ApplyToneCurve(const ToneCurveTable& table, OVImageBuffer& image)

@@ -43,7 +43,7 @@ public:
         m_look.ReportIn(0.2, 0.3);
         m_look.AddPixelOperation(ApplyFilmStrips, FilmStripsSettings::From(m_params, m_data.transforms), kColor);
         m_look.ReportIn(0.3, 0.4);
-        AddToneCurve(BuildColorToneTable, kColor);
+        AddToneCurve(m_data.colorToneTable, kColor);
         m_look.ReportIn(0.4, 0.5);
         m_look.AddPixelOperation(ApplyColorFilter, ColorFilterSettings::From(m_params, m_data.transforms), kColor);
         m_look.AddPixelOperation(ApplyHueSaturation, HueSaturationSettings::From(m_params, m_data.transforms), kColor);
@@ -80,7 +80,7 @@ public:
         m_look.ReportIn(0.1, 0.15);
         m_look.AddPixelOperation(ApplyVignette, VignetteSettings::From(m_context), kGray);
         m_look.ReportIn(0.2, 0.3);
-        AddToneCurve(BuildGrayToneTable, kGray);
+        AddToneCurve(m_data.grayToneTable, kGray);
         m_look.ReportIn(0.35, 0.5);
         AddFocus(kGray);
         if (Organization().hasAlpha)
@@ -150,10 +150,11 @@ private:
         m_look.AddPixelOperation(ApplyBasicSaturation, AmountIfSet(Key::BasicSaturation), kColor);
     }
 
-    void AddToneCurve(ToneCurveTable (*buildTable)(const MediaParams&), LookImage image)
+    /// Looks the image up in the table that the set-up stage made.
+    void AddToneCurve(const std::shared_ptr<OVImageBuffer>& table, LookImage image)
     {
-        if (GetParamBool(m_params, Key::EnableToneCurve))
-            m_look.AddPixelOperation(ApplyToneCurve, std::optional(buildTable(m_params)), image);
+        if (GetParamBool(m_params, Key::EnableToneCurve) && table)
+            m_look.AddPixelOperation(ApplyToneCurve, std::optional(ToneCurveTable::FromRamp(*table)), image);
     }
 
     void AddInfraredLuminance(const std::optional<InfraredSettings>& infrared)

@@ -1,4 +1,5 @@
 #include "OperationTest.h"
+#include "ovlib/TestImages.h"
 
 #include "look/operations/BlackAndWhite.h"
 #include "look/operations/ColorFilter.h"
@@ -159,6 +160,31 @@ TEST_F(ColorOperations, EachColourCurveComesBeforeTheMasterCurve)
     expectEnds(BuildGrayToneTable(lifted), PixelOrganization::Gray(), {0.19996, 0.2, 1});
     expectEnds(BuildColorToneTable(Set({})), PixelOrganization::RGB(), {-0.00005, 0, 1});
     EXPECT_LT(BuildGrayToneTable(Set({{Key::PushProcessing, 3.0}})).channels.at(0)[2500], 0.24);
+}
+
+TEST_F(ColorOperations, ARampRunsThroughTheCurvesOfTheRender)
+{
+    const auto ramp = MakeToneRamp(PixelOrganization::RGB(true, ColorSpaceId::ProPhotoRGB), ToneCurveTable::kSize);
+    EXPECT_EQ(ramp->organization.Channels(), 3);
+    EXPECT_EQ(ramp->At<float>(0, 0)[2], 0);
+    EXPECT_EQ(ramp->At<float>(1, 0)[0], 1.F / 9999);
+    EXPECT_EQ(ramp->At<float>(9999, 0)[1], 1);
+    ProgressRecorder progress;
+    Set({});
+    BuildColorToneTable(context, progress, *ramp);
+    EXPECT_TRUE(ToneCurveTable::FromRamp(*ramp).channels.empty());
+
+    Set({{Key::CurveRgb, "RGBCurve: 2 0 0 0 0 0 0 1 0.5"}, {Key::CurveRed, "RedCurve: 2 0 0 0 0 0 0.2 1 1"}});
+    BuildColorToneTable(context, progress, *ramp);
+    EXPECT_EQ(progress.reports, std::vector{1.0});
+    EXPECT_NEAR(ramp->At<float>(5000, 0)[0], (0.2 + 0.8 * 5000 / 9999.0) / 2, 1e-6);
+    EXPECT_NEAR(ramp->At<float>(5000, 0)[1], 5000 / 9999.0 / 2, 1e-6);
+    EXPECT_EQ(ToneCurveTable::FromRamp(*ramp).channels, BuildColorToneTable(params).channels);
+
+    const auto gray = MakeToneRamp(PixelOrganization::Gray(), ToneCurveTable::kSize);
+    BuildGrayToneTable(context, progress, *gray);
+    EXPECT_EQ(ToneCurveTable::FromRamp(*gray).channels, BuildGrayToneTable(params).channels);
+    EXPECT_THROW(ToneCurveTable::FromRamp(*MakeToneRamp(PixelOrganization::Gray(), 100)), RenderException);
 }
 
 TEST_F(ColorOperations, ACurveTableFollowsEveryChangeToTheCurve)
