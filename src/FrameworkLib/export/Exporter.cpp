@@ -15,9 +15,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTimer>
 
 #include <climits>
+#include <future>
 #include <set>
 
 #include <thread>
@@ -32,6 +34,14 @@ bool IsUnusable(const MediaItem& item)
     return item.GetLoadState() != LoadState::NotLoaded && item.GetLoadState() != LoadState::Loaded;
 }
 
+/// Whether the target's disk has room for the rendering, uncompressed, and the raw file, with some to spare.
+bool HasRoomForBoth(const OVImageBuffer& image, const QString& source, const QString& target)
+{
+    constexpr qint64 kSpare = qint64{256} << 20;
+    const qint64 needed = static_cast<qint64>(image.ByteCount()) + QFileInfo(source).size() + kSpare;
+    return QStorageInfo(QFileInfo(target).absolutePath()).bytesAvailable() >= needed;
+}
+
 WriteImageResult WriteRendering(const OVImageBuffer* image, const ExportJob& job, const ImageWriteOptions& options,
                                 const AbortTester& abort)
 {
@@ -44,12 +54,30 @@ WriteImageResult WriteRendering(const OVImageBuffer* image, const ExportJob& job
     if (const QString folder = QFileInfo(job.target).absolutePath();
         FileTypeOfPath(job.target) != FileType::HostImage && !MakePathSafely(folder))
         return WriteImageResult::Failure(WriteFailReason::WriteError, WriteFailInfo::OpenFailed);
+    // The copy of a raw file is made while the rendering is written, for both mostly wait for the disk, and is taken
+    // back when the export fails; on a disk that could run out of room for both, it follows the rendering as a
+    // courtesy, which must not crowd out the export itself.
+    const QString source = job.item->Path();
+    const bool keepsRaw = KeepsRawSource(source, options);
+    std::future<bool> copied;
+    if (keepsRaw && HasRoomForBoth(*image, source, job.target))
+        copied = std::async(std::launch::async, [source, target = job.target] {
+            try {
+                return CopyRawFileBeside(source, target);
+            } catch (...) {
+                return false;
+            }
+        });
     WriteImageResult result;
-    OVResult::Catching([&] {
-        result = writer->WriteImage(*image, job.target, job.metadataSource, &abort);
-        if (result.Succeeded() && KeepsRawSource(job.item->Path(), options))
-            CopyRawSourceBeside(job.item->Path(), job.target, options);
-    });
+    OVResult::Catching([&] { result = writer->WriteImage(*image, job.target, job.metadataSource, &abort); });
+    if (copied.valid()) {
+        if (copied.get() && !result.Succeeded())
+            RemoveRawFileCopy(source, job.target);
+    } else if (keepsRaw && result.Succeeded()) {
+        OVResult::Catching([&] { CopyRawFileBeside(source, job.target); });
+    }
+    if (keepsRaw && result.Succeeded())
+        OVResult::Catching([&] { CopySidecarBeside(source, job.target, options); });
     return result;
 }
 

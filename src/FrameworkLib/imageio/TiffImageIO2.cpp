@@ -2,8 +2,11 @@
 
 #include "FrameworkLib/imageio/CodecSupport.h"
 #include "FrameworkLib/imageio/ExportMetadata.h"
+#include "FrameworkLib/imageio/PagesBroughtIn.h"
 #include "FrameworkLib/imageio/TiffFile.h"
 #include "ovlib/color/ColorManager.h"
+
+#include <optional>
 
 namespace {
 
@@ -296,6 +299,7 @@ try {
     constexpr std::size_t kRoomForTags = 1 << 20;
     memory.bytes.reserve(image.ByteCount() + kRoomForTags);
     AdviseHugePages(memory.bytes.data(), memory.bytes.capacity());
+    std::optional<PagesBroughtIn> pages(std::in_place, memory.bytes.data(), memory.bytes.capacity());
     TiffFile tiff = OpenTiffForWriting(memory);
     if (!tiff || image.organization.colorModel != ColorModel::RGB || image.bytesPerChannel > 2 || image.rect.IsEmpty())
         return WriteImageResult::Failure();
@@ -319,6 +323,7 @@ try {
     if (!result.Succeeded())
         return result;
     tiff.reset();
+    pages.reset();
 
     // Every tag that a JPEG export keeps, though TIFF readers warn of those they do not know, such as a rating.
     const QString profileName = profile ? ColorManager::ColorSpaceName(ColorSpaceId::Embedded, profile) : QString();

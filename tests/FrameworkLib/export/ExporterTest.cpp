@@ -140,6 +140,13 @@ TEST_F(ExporterTest, ARawFileThatKeepsItsTypeTravelsWithItsTiff)
     EXPECT_EQ(FindOverwrittenFiles(items, *m_ui->answer), QStringList());
     EXPECT_EQ(Export(items), OVResult::Success);
     EXPECT_EQ(ReadFile(HomePath("r.dng.xmp")), sidecar);
+
+    // The raw file is copied while its TIFF is written; a TIFF that cannot be written takes the copy back.
+    QDir().mkpath(HomePath("failed/r-x.tiff"));
+    m_ui->answer->folder = HomePath("failed/");
+    EXPECT_NE(Export(items, true), OVResult::Success);
+    EXPECT_EQ(QDir(HomePath("failed")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"after-x.jpg", "r-x.tiff"}));
 }
 
 TEST_F(ExporterTest, AFolderThatIsNotThereYetIsMade)
