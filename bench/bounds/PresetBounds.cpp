@@ -153,7 +153,10 @@ int main(int argc, char** argv)
     QTemporaryDir temporary;
     const QString work = keep > 0 ? arguments.value(keep + 1) : temporary.path();
     QDir().mkpath(work);
-    const auto facade = CreateGeneralFilter(CreateFilter);
+    const OwnedGeneralFilter facade = [] {
+        SetFilterFactory(CreateFilter);
+        return MakeGeneralFilter();
+    }();
 
     Run run(work, repeats > 0 ? std::max(arguments.value(repeats + 1).toInt(), 1) : 3);
     if (!WriteJpeg(*MakePicture(6000, 4000), run.Path("in/photo.jpg")))

@@ -349,7 +349,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Needs a temporary folder and the application beside this program's folder.\n");
         return 1;
     }
-    static const auto facade = CreateGeneralFilter(CreateFilter);
+    static const OwnedGeneralFilter facade = [] {
+        SetFilterFactory(CreateFilter);
+        return MakeGeneralFilter();
+    }();
 
     std::printf("Machine: %s\n\n", qPrintable(MachineDescription()));
     // The own encoder's JPEG restarts its coder at every row of blocks; cjpeg's, as most cameras' and programs', never.

@@ -153,6 +153,9 @@ protected:
         return folder.filePath(folder.entryList({stem + "?*.jpg", stem + "?*.tif"}).value(0));
     }
 
+    /// Makes the facade afresh, as a run does.
+    void ConnectLayers() { m_facade = m_wiring.connectLayers(); }
+
     std::unique_ptr<MainWindowBase> window;
     const QString m_photo = WritePhotograph("photos/a.jpg", {640, 480});
 
@@ -161,6 +164,15 @@ private:
     Importer m_importer;
     Exporter m_exporter{std::make_unique<ExportDialogs>()};
 };
+
+TEST_F(StandaloneTest, TheFacadeHoldsTheBuiltInResources)
+{
+    EXPECT_TRUE(QFile::exists(":/styles/gray.txt"));
+    m_facade.reset();
+    EXPECT_FALSE(QFile::exists(":/styles/gray.txt"));
+    ConnectLayers();
+    EXPECT_TRUE(QFile::exists(":/styles/gray.txt"));
+}
 
 TEST_F(StandaloneTest, APhotographTakesAPresetAnEditAndAnUndoIntoItsExport)
 {

@@ -3,6 +3,7 @@
 #include "FrameworkLib/params/SettingText.h"
 #include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/Preferences.h"
+#include "look/curves/ToneCurveKeys.h"
 #include "look/filter/LookKeys.h"
 #include "look/filter/PointText.h"
 #include "support/Files.h"
@@ -12,6 +13,77 @@
 #include <cmath>
 
 using VelumineFilterTest = LookTest;
+
+TEST_F(VelumineFilterTest, KeepsItsKindAndNamesItsOwnSetWhateverTheMode)
+{
+    EXPECT_EQ(CreateFilter(100)->kind, 100);
+    EXPECT_EQ(m_facade->filter->kind, 0);
+
+    Filter& filter = *m_facade->filter;
+    const MediaParams& own = *filter.CurrentParams(kFilterOwnSet);
+    EXPECT_EQ(filter.CurrentParams(FilterMode::BlackAndWhite), &own);
+    EXPECT_EQ(GetParamText(own, Key::SettingName), "Factory Default");
+    EXPECT_EQ(GetParamText(own, Key::SettingCategory), "Default");
+    EXPECT_TRUE(own.Contains(Key::SettingModified) && own.Contains(Key::IsUserSetting));
+    EXPECT_FALSE(filter.IsSettingModified(own, {}) || filter.IsUserSetting(own, {}));
+
+    filter.SetName("Soft Glow", FilterMode::ColorFilm);
+    filter.SetCategory("Portrait", FilterMode::BlackAndWhite);
+    filter.SetModified(true);
+    filter.SetUserSetting(true, FilterMode::ColorFilm);
+    EXPECT_TRUE(filter.IsUserSetting(own, FilterMode::ColorFilm));
+    EXPECT_EQ(filter.DashedSettingDisplayName(own), "Velumine 7 - Soft Glow (modified)");
+    EXPECT_EQ(GetParamText(own, Key::SettingCategory), "Portrait");
+    filter.OnUpgradeListEntry("Tone/Warm.f1s");
+}
+
+TEST_F(VelumineFilterTest, HoldsFloatTransformsIntoProPhotoRgb)
+{
+    // sRGB red and Adobe RGB green, through each space's primaries and white, Bradford to D50, ProPhoto RGB's
+    // primaries and its gamma of 1.8.
+    const auto& filter = dynamic_cast<const VelumineFilter&>(*m_facade->filter);
+    const struct {
+        const ColorManager::Transform& transform;
+        std::array<float, 3> color;
+        std::array<float, 3> proPhoto;
+    } cases[] = {
+        {filter.SrgbToProPhoto(), {1, 0, 0}, {0.70225F, 0.27572F, 0.10355F}},
+        {filter.AdobeRgbToProPhoto(), {0, 1, 0}, {0.29821F, 0.90351F, 0.23501F}},
+    };
+    for (auto [transform, color, proPhoto] : cases) {
+        ASSERT_TRUE(transform);
+        transform->TransformRow(color.data(), color.data(), 1);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(color[c], proPhoto[c], 3e-3) << c;
+    }
+}
+
+TEST_F(VelumineFilterTest, ItsBaseReadingConvertsTheOlderCurvesToo)
+{
+    const QString text = QString("<setting name='Old' category='Mine'><parameters><param keyid=\"%1\">"
+                                 "RGBCurve: 3 0 0 0 0 0 0 0.5 0.3 1 1</param></parameters></setting>")
+                             .arg(Key::CurveRgb.Value());
+    const auto& filter = dynamic_cast<const VelumineFilter&>(*m_facade->filter);
+    const auto read = [&](auto reading) {
+        MediaParams set;
+        filter.FillWithDefaults(set);
+        QString filterName, errors;
+        EXPECT_TRUE(reading(set, filterName, errors)) << errors.toStdString();
+        return GetParamText(set, Key::CurveRgb);
+    };
+    const QString converted = read([&](MediaParams& set, QString& name, QString& errors) {
+        return filter.ReadSettingXml(text, name, set, errors);
+    });
+    const QString plain = read([&](MediaParams& set, QString& name, QString& errors) {
+        return filter.Filter::ReadSettingXml(text, name, set, errors);
+    });
+    EXPECT_EQ(plain, "RGBCurve: 3 0 0 0 0 0 0 0.5 0.3 1 1");
+    EXPECT_NE(converted, plain);
+    EXPECT_EQ(read([&](MediaParams& set, QString& name, QString& errors) {
+                  return filter.ReadBaseSettingXml(text, name, set, errors);
+              }),
+              converted);
+}
 
 TEST_F(VelumineFilterTest, FillsASetWithExactlyItsDefaults)
 {
