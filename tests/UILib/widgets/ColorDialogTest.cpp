@@ -40,7 +40,10 @@ protected:
                          [this](const QColor& color) { selected.push_back(color); });
     }
 
-    std::unique_ptr<GeneralFilter> facade = CreateGeneralFilter(CreateFilter);
+    OwnedGeneralFilter facade = [] {
+        SetFilterFactory(CreateFilter);
+        return MakeGeneralFilter();
+    }();
     OVColorDialog dialog{OVColor(10, 20, 30), nullptr};
     std::vector<QColor> selected;
 };
