@@ -159,11 +159,21 @@ protected:
             case Quit::CtrlQ:
                 Keys({"ctrl+q"});
                 break;
-            case Quit::FileMenu:
+            case Quit::FileMenu: {
+                // The menu is a window of the program's own; on a busy machine it may take a while to come.
+                const auto shown = [this] {
+                    return Xdo({"search", "--onlyvisible", "--pid", QString::number(m_program.processId())})
+                        .split('\n', Qt::SkipEmptyParts)
+                        .size();
+                };
+                const int before = shown();
                 Keys({"alt+f"});
-                std::this_thread::sleep_for(500ms);
-                Keys({"Down", "Return"}); // From "Export" past the line to "Quit".
+                if (QTest::qWaitFor([&] { return shown() > before; }, kStepMs))
+                    Keys({"Down", "Return"}); // From "Export" past the line to "Quit".
+                else
+                    Keys({"Escape"});
                 break;
+            }
             case Quit::TitleBarButton:
                 Click(m_window, Width(m_window) - 10, -10);
                 break;
