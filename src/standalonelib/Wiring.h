@@ -1,12 +1,13 @@
 #pragma once
 
+#include "FrameworkLib/params/GeneralFilter.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 class Exporter;
-class GeneralFilter;
 class IHostAdapter;
 class Importer;
 class MainWindowBase;
@@ -14,7 +15,7 @@ class MainWindowBase;
 /// What the application object runs, and how the layers find each other. Called on the GUI thread.
 struct Wiring {
     /// Connects the layers and makes the filter facade, before anything else is used. Null when that fails.
-    std::function<std::unique_ptr<GeneralFilter>()> connectLayers;
+    std::function<OwnedGeneralFilter()> connectLayers;
 
     std::function<std::unique_ptr<MainWindowBase>(Importer&, Exporter&)> createMainWindow;
 

@@ -1,7 +1,9 @@
 #include "FrameworkLib/cache/MediaCache.h"
 #include "FrameworkLib/export/Exporter.h"
+#include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
+#include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/scan/Importer.h"
 #include "LookControls.h"
 #include "UILib/export/ExportDialogs.h"
@@ -12,6 +14,7 @@
 #include "UILib/presets/browser/SettingsView.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/MainView.h"
+#include "UILib/scene/folders/FolderView.h"
 #include "UILib/scene/preview/PreviewItem.h"
 #include "UILib/widgets/IWindowSession.h"
 #include "UILib/widgets/MainWindowBase.h"
@@ -25,6 +28,7 @@
 #include "support/Printers.h"
 
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -127,6 +131,15 @@ protected:
     /// Exports as the dialog proposes, and takes the file away again.
     QImage Export()
     {
+        const QString file = ExportFile("a");
+        const QImage image(file);
+        QFile::remove(file);
+        return image;
+    }
+
+    /// Exports as the dialog proposes, beside the photograph; the path of the file that `stem` begins.
+    QString ExportFile(const QString& stem)
+    {
         const QSignalSpy finished(&m_exporter, &Exporter::FinishedRendering);
         InNextDialog([](QWidget& dialog) {
             ClickButton(dialog, "Same folder as original image");
@@ -137,11 +150,11 @@ protected:
         EXPECT_TRUE(ShowActive(*window));
 
         const QDir folder = QFileInfo(m_photo).dir();
-        const QString file = folder.filePath(folder.entryList({"a?*.jpg", "a?*.tif"}).value(0));
-        const QImage image(file);
-        QFile::remove(file);
-        return image;
+        return folder.filePath(folder.entryList({stem + "?*.jpg", stem + "?*.tif"}).value(0));
     }
+
+    /// Makes the facade afresh, as a run does.
+    void ConnectLayers() { m_facade = m_wiring.connectLayers(); }
 
     std::unique_ptr<MainWindowBase> window;
     const QString m_photo = WritePhotograph("photos/a.jpg", {640, 480});
@@ -151,6 +164,15 @@ private:
     Importer m_importer;
     Exporter m_exporter{std::make_unique<ExportDialogs>()};
 };
+
+TEST_F(StandaloneTest, TheFacadeHoldsTheBuiltInResources)
+{
+    EXPECT_TRUE(QFile::exists(":/styles/gray.txt"));
+    m_facade.reset();
+    EXPECT_FALSE(QFile::exists(":/styles/gray.txt"));
+    ConnectLayers();
+    EXPECT_TRUE(QFile::exists(":/styles/gray.txt"));
+}
 
 TEST_F(StandaloneTest, APhotographTakesAPresetAnEditAndAnUndoIntoItsExport)
 {
@@ -179,6 +201,42 @@ TEST_F(StandaloneTest, APhotographTakesAPresetAnEditAndAnUndoIntoItsExport)
     EXPECT_NEAR(unedited.green(), 60, 3);
     EXPECT_NEAR(unedited.blue(), 40, 3);
     EXPECT_EQ(ReadFile(m_photo), original);
+}
+
+TEST_F(StandaloneTest, ADroppedFolderJoinsTheFolderTree)
+{
+    Open();
+    const QString folder = QFileInfo(WritePhotograph("dropped/b.jpg")).absolutePath();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(folder)});
+    QDragEnterEvent enter({}, Qt::CopyAction, &files, Qt::LeftButton, {});
+    QDropEvent drop({}, Qt::CopyAction, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(window.get(), &enter);
+    QApplication::sendEvent(window.get(), &drop);
+
+    const auto* tree = window->findChild<FolderView*>();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tree->findItems(folder, Qt::MatchExactly).isEmpty(); }, kPatience));
+    EXPECT_EQ(Pref::LibraryFolders.Get().count(folder), 1);
+}
+
+TEST_F(StandaloneTest, ATiffExportKeepsTheMetadataThatAJpegExportOfTheSameSourceKeeps)
+{
+    const QString tiff = HomePath("photos/t.tif");
+    ASSERT_EQ(QProcess::execute("vips", {"copy", m_photo, tiff}), 0);
+    RunExifTool(tiff, {"-IFD0:Rating=4", "-IFD0:XPKeywords=sea;boat", "-InteropIndex=R98"});
+    std::shared_ptr<OVImageBuffer> pixels;
+    ASSERT_TRUE(CreateImageIO2ForPath(tiff)->ReadImage(pixels).Succeeded());
+    const QString jpeg = HomePath("as.jpg");
+    ASSERT_TRUE(CreateImageIO2ForType(FileType::Jpeg)->WriteImage(*pixels, jpeg, tiff, nullptr).Succeeded());
+    Open(tiff);
+
+    const QString exported = ExportFile("t");
+    ASSERT_TRUE(exported.endsWith(".tif")) << exported.toStdString();
+    const QStringList kept{"-IFD0:Rating", "-IFD0:XPKeywords", "-InteropIndex", "-IFD0:Orientation"};
+    EXPECT_EQ(RunExifTool(jpeg, kept), "4|sea;boat|R98|1");
+    EXPECT_EQ(RunExifTool(exported, kept), RunExifTool(jpeg, kept));
+    EXPECT_EQ(RunExifTool(exported, {"-IFD0:ImageWidth", "-IFD0:ImageHeight"}), "640|480");
 }
 
 TEST_F(StandaloneTest, ThePaneScrollsToAPanelThatIsExpanded)
@@ -212,6 +270,37 @@ TEST_F(StandaloneTest, EditsAndTheWindowsPlaceSurviveARestart)
     EXPECT_EQ(window->geometry(), place);
     EXPECT_EQ(window->windowTitle(), "Orvella Velumine 7 | Film | Gray (modified)");
     EXPECT_EQ(SliderOf(*window, Key::Exposure).value(), exposure);
+}
+
+TEST_F(StandaloneTest, ALookOfAnUnknownFilterModeSaysSoUntilAModeIsChosen)
+{
+    // As another program could leave it: a mode that nothing renders, beside a value that the sliders show.
+    const QString setting =
+        QString(
+            "<setting set=\"Velumine 7\" filter=\"\" ovxml_version=\"1\"><parameters><param keyid=\"%1\">abc</param>"
+            "<param keyid=\"%2\">1.5</param></parameters></setting>")
+            .arg(Key::FilterMode.Value())
+            .arg(Key::Exposure.Value());
+    WriteFile(
+        m_photo + ".xmp",
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" xmlns:orvelumine=\"http://ns.orvella.example/velumine/1.0/\" "
+        "orvelumine:renderparams=\"" +
+            setting.toHtmlEscaped().toUtf8() + "\"/></rdf:RDF></x:xmpmeta>");
+    Open();
+
+    const auto* bar = window->findChild<QWidget*>("notificationsWidget");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, kPatience));
+    EXPECT_TRUE(bar->findChildren<QLabel*>().last()->text().contains("unknown filter mode"));
+    const QSlider& exposure = SliderOf(*window, Key::Exposure); // 1.5 of -3 to 3
+    EXPECT_EQ(exposure.value(), exposure.minimum() + (exposure.maximum() - exposure.minimum()) * 3 / 4);
+
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->text() == "Color" && button->isCheckable())
+            ClickAt(*button, {8, button->height() / 2});
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }, kPatience));
+    EXPECT_EQ(Export().size(), QSize(640, 480));
 }
 
 /// An old sidecar whose XML is broken, and a photograph whose Exif segment is damaged, keep the edits all the same.

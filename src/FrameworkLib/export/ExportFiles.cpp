@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QSet>
 
+#include <array>
+#include <string_view>
+
 namespace {
 
 QString CopyPathBeside(const QString& file, const QString& target)
@@ -48,17 +51,28 @@ bool KeepsRawSource(const QString& source, const ImageWriteOptions& options)
     return options.fileType == FileType::Unknown && IsRawFileType(FileTypeOfPath(source));
 }
 
-void CopyRawSourceBeside(const QString& source, const QString& target)
+bool CopyRawFileBeside(const QString& source, const QString& target)
 {
-    QFile::copy(source, CopyPathBeside(source, target));
+    return QFile::copy(source, CopyPathBeside(source, target));
+}
 
+void RemoveRawFileCopy(const QString& source, const QString& target)
+{
+    QFile::remove(CopyPathBeside(source, target));
+}
+
+void CopySidecarBeside(const QString& source, const QString& target, const ImageWriteOptions& options)
+{
     const QString sidecar = FindSidecar(source);
     const QString copy = CopyPathBeside(sidecar, target);
     if (sidecar == source || IsSameFile(sidecar, copy))
         return;
     // The copies are a courtesy: the export has succeeded without them.
-    if (const auto bytes = ReadWholeFile(sidecar))
-        std::ignore = ReplaceFile(copy, *bytes);
+    if (const auto bytes = ReadWholeFile(sidecar)) {
+        const std::array pieces{std::string_view(bytes->constData(), bytes->size())};
+        std::ignore =
+            options.replaceExisting ? ReplaceFileWithPieces(copy, pieces) : CreateFileWithPieces(copy, pieces, nullptr);
+    }
 }
 
 QStringList FindOverwrittenFiles(const MediaList& items, const ImageWriteOptions& options)

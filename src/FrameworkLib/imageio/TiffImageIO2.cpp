@@ -2,8 +2,12 @@
 
 #include "FrameworkLib/imageio/CodecSupport.h"
 #include "FrameworkLib/imageio/ExportMetadata.h"
+#include "FrameworkLib/imageio/PagesBroughtIn.h"
 #include "FrameworkLib/imageio/TiffFile.h"
+#include "FrameworkLib/imageio/TiffStrips.h"
 #include "ovlib/color/ColorManager.h"
+
+#include <optional>
 
 namespace {
 
@@ -76,15 +80,18 @@ ReadImageResult ReadAsRgba(const TiffFile& tiff, OVImageBuffer& image)
     return read ? ReadImageResult::Decoded() : kPixelsUnreadable;
 }
 
+/// A read is cancelled after every second row.
+constexpr int kReadRowsPerAbortTest = 2;
+
 ReadImageResult ReadScanlines(const TiffFile& tiff, OVImageBuffer& image, const AbortTester* abort)
 {
     if (TIFFScanlineSize(tiff.get()) > image.rowBytes)
         return kPixelsUnreadable;
     for (int y = 0; y < image.Height(); ++y) {
-        if (ShouldStopAtRow(abort, image.rect, y))
-            return ReadImageResult::Aborted();
         if (TIFFReadScanline(tiff.get(), image.At<unsigned char>(0, y), y) < 0)
             return kPixelsUnreadable;
+        if (ShouldStopAtRow(abort, image.rect, y, kReadRowsPerAbortTest))
+            return ReadImageResult::Aborted();
     }
     return ReadImageResult::Decoded();
 }
@@ -234,31 +241,6 @@ WriteImageResult WriteDeflatedStrips(TIFF* tiff, const OVImageBuffer& image, con
     return TIFFFlush(tiff) ? WriteImageResult::Success() : WriteImageResult::Failure(WriteFailReason::EncodeError);
 }
 
-/// The tags that TIFF readers know, by directory; they warn of any other, such as an Exif rating in the main one, and
-/// do not read the interoperability directory at all.
-class KnownTiffTags {
-public:
-    KnownTiffTags()
-    {
-        if (m_exif)
-            TIFFCreateEXIFDirectory(m_exif.get());
-        if (m_gps)
-            TIFFCreateGPSDirectory(m_gps.get());
-    }
-
-    bool Knows(const std::string& directory, int tag) const
-    {
-        const TiffFile& fields = directory == "Image" ? m_main : directory == "Photo" ? m_exif : m_gps;
-        return directory != "Iop" && fields && TIFFFindField(fields.get(), ttag_t(tag), TIFF_ANY);
-    }
-
-private:
-    TiffMemory m_memory[3];
-    TiffFile m_main = OpenTiffForWriting(m_memory[0]);
-    TiffFile m_exif = OpenTiffForWriting(m_memory[1]);
-    TiffFile m_gps = OpenTiffForWriting(m_memory[2]);
-};
-
 } // namespace
 
 ReadImageResult TiffImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int, int, int partCount,
@@ -318,6 +300,7 @@ try {
     constexpr std::size_t kRoomForTags = 1 << 20;
     memory.bytes.reserve(image.ByteCount() + kRoomForTags);
     AdviseHugePages(memory.bytes.data(), memory.bytes.capacity());
+    std::optional<PagesBroughtIn> pages(std::in_place, memory.bytes.data(), memory.bytes.capacity());
     TiffFile tiff = OpenTiffForWriting(memory);
     if (!tiff || image.organization.colorModel != ColorModel::RGB || image.bytesPerChannel > 2 || image.rect.IsEmpty())
         return WriteImageResult::Failure();
@@ -341,11 +324,25 @@ try {
     if (!result.Succeeded())
         return result;
     tiff.reset();
+    pages.reset();
 
-    const auto known = std::make_shared<KnownTiffTags>();
-    const auto keepsTag = [known](const std::string& directory, int tag) { return known->Knows(directory, tag); };
+    // Every tag that a JPEG export keeps, though TIFF readers warn of those they do not know, such as a rating.
     const QString profileName = profile ? ColorManager::ColorSpaceName(ColorSpaceId::Embedded, profile) : QString();
-    return metadata.Commit(memory.bytes, {image.rect.Size(), profileName, false, keepsTag}, targetPath, abort);
+    const ExportedImage exported{image.rect.Size(), profileName, false};
+    if (const std::optional<TiffStrips> strips = TiffStrips::Find(memory.bytes)) {
+        // The metadata writer would copy the whole picture into a file of its own.
+        strips->Shrink(memory.bytes);
+        std::optional<std::string> head = metadata.Embed(memory.bytes, exported);
+        strips->Restore(memory.bytes);
+        if (head) {
+            if (const std::optional<std::size_t> length = strips->Fit(*head)) {
+                return CommitImageFile(targetPath,
+                                       {std::string_view(*head).substr(0, *length), strips->Samples(memory.bytes)},
+                                       metadata.Options(), abort);
+            }
+        }
+    }
+    return metadata.Commit(memory.bytes, exported, targetPath, abort);
 } catch (const std::exception&) {
     return WriteImageResult::Failure(WriteFailReason::EncodeError);
 }

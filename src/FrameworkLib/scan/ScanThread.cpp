@@ -51,7 +51,9 @@ void StoreBatch(const FolderMediaItemPtr& folder, const MediaList& images)
 
 ScanThread::ScanThread(const QString& taskName)
 {
-    OVThreadPool::Instance().RegisterTask(taskName, this);
+    // Started at once, so that it has its thread before the first folder is asked for; that first run has nothing
+    // to do and tells nobody.
+    OVThreadPool::Instance().RegisterTask(taskName, this, {}, true);
 }
 
 ScanThread::~ScanThread()
@@ -95,6 +97,8 @@ void ScanThread::process()
 
     const std::lock_guard step(m_stepMutex);
     std::unique_lock lock(*StateLock());
+    if (!std::exchange(m_hasRun, true) && m_folder.isEmpty() && m_folderList.isEmpty())
+        return;
     m_restart = false;
     const QStringList trees = std::exchange(m_folderList, {});
     const QString single = m_folder;

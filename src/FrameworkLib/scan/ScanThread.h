@@ -49,5 +49,6 @@ private:
     std::atomic<bool> m_recursive = false;
     std::atomic<bool> m_skipSubfolders = false;
     std::atomic<bool> m_restart = false;
+    bool m_hasRun = false; ///< The first run comes at registration, before anything is asked. Under the state lock.
     std::mutex m_stepMutex;
 };

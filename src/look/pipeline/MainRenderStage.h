@@ -7,7 +7,8 @@
 class MainRenderStage : public RenderStage {
 public:
     RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override;
-    IntRect InputRectFor(const IntRect& outputRect, const RenderBlockContext& context) const override;
+    IntRect InputRectFor(const IntRect& outputRect, const IntRect& scaledRegionRect, const RenderBlockContext& context,
+                         Vector2<int>& clipSize) const override;
 
 protected:
     using SequenceBuilder = LookSequence (*)(const RenderBlockContext&, const LookRenderData&);

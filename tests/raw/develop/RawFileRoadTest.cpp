@@ -19,6 +19,7 @@
 #include "support/ProgramRun.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cstring>
@@ -149,8 +150,11 @@ QString Complaints(const QString& path)
         QProcess tool;
         tool.start(program, arguments + QStringList{path});
         EXPECT_TRUE(tool.waitForFinished());
+        // Tags that a JPEG export keeps are kept in a TIFF too, such as the rating in the main directory: the tools
+        // say that they do not know them, which is no fault of the file.
+        const QRegularExpression keptTag("Unknown field with tag|Non-standard IFD0 tag|InteropIndex is not allowed");
         for (const QString& line : QString(tool.readAllStandardOutput() + tool.readAllStandardError()).split('\n'))
-            if (line.contains("arning") && !line.startsWith("Validate"))
+            if (line.contains("arning") && !line.startsWith("Validate") && !line.contains(keptTag))
                 said << line;
     }
     return said.join('\n');
