@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     set.SetValue(Key::EnableTexture, true);
     for (const FourCC key : {Key::BorderLayer, Key::TexturesLayer, Key::LightLeakLayer})
         set.SetValue(key, text);
-    TextureLayerList effects = TextureLayerList::Effects(set);
-    TextureLayerList border = TextureLayerList::Border(set);
+    TextureLayerList effects;
+    TextureLayerList border;
+    SetUpOverlayLayers(effects, border, set);
     TextureLayerList::LoadTextures({&effects, &border}, {0, 0, 24, 16}, set, 1);
     return 0;
 }
