@@ -11,6 +11,7 @@
 #include "look/overlay/TextureSource.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
 #include "look/ui/VelumineWindow.h"
+#include "UILib/widgets/theme/HiDpi.h"
 #include "raw/develop/RawReader.h"
 #include "standalonelib/HostDetection.h"
 #include "standalonelib/remote/PhotoshopImageIO2.h"
@@ -37,6 +38,7 @@ std::unique_ptr<GeneralFilter> ConnectLayers()
     });
 
     ConnectLibraryToFiles();
+    MediaItem::SetStatusPixmapLoader(LoadHiDpiPixmap);
     SetRawPipelineEnabled(true);
     RegisterRawReader(RawFactsFromLibrary);
     RegisterImageIO2(FileType::HostImage, [](const QString&) { return std::make_shared<PhotoshopImageIO2>(); });

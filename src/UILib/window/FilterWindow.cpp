@@ -132,6 +132,7 @@ struct FilterWindow::Private {
     bool accepted = false;
     bool busy = false; ///< While set, the window neither exports nor closes.
     bool toldOfMemory = false;
+    MediaList imported; ///< What an import has added so far, for the scene to show once it is over.
 };
 
 FilterWindow::FilterWindow(Importer& importer, Exporter& exporter, QWidget* parent)
@@ -198,7 +199,12 @@ void FilterWindow::ConnectEditing()
         ApplyOpenTool();
         d->exporter.ExportItems(items, false);
     });
-    connect(&d->importer, &Importer::FilesAdded, d->frame->scene, &MainScene::InitializeScene);
+    // An import tells of each item as it enters the library; the scene shows them together once the import is over.
+    connect(&d->importer, &Importer::FilesAdded, this, [this](const MediaItemPtr& item) {
+        if (d->imported.isEmpty())
+            QTimer::singleShot(0, this, [this] { d->frame->scene->InitializeScene(std::exchange(d->imported, {})); });
+        d->imported << item;
+    });
     connect(DBManager::Instance(), &DBManager::cropChanged, this, &FilterWindow::invalidateThisItem);
 }
 
