@@ -1,5 +1,5 @@
 #include "FrameworkLib/library/DBManager.h"
-#include "FrameworkLib/library/ItemResponder.h"
+#include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/scan/Importer.h"
 #include "FrameworkLib/scan/ScanThread.h"
 #include "FrameworkLib/scan/ScannerBase.h"
@@ -61,18 +61,19 @@ TEST_F(Scanning, KeepsAFolderInStepWithTheDisk)
     const QString upper = WritePhotograph("in/A.jpg");
     WritePhotograph("in/a.jpg");
     WriteFile(HomePath("in/broken.jpg"), "junk");
-    ItemResponder created{ChangeKind::Created};
+    const auto created = std::make_shared<ItemResponder>(ChangeMask({ChangeKind::Created}));
+    ItemDispatcher::Instance()->AddResponder(created);
     const auto scan = [&] { RunUntilIdle([&] { scanner.SetFolder(HomePath("in")); }); };
 
     scan();
     const FolderMediaItemPtr folder = DBManager::Instance()->GetFolderItem(HomePath("in"));
     EXPECT_EQ(folder->GetChildren().size(), 40);
-    EXPECT_EQ(created.TakeItems().size(), 41);
+    EXPECT_EQ(created->TakeItems().size(), 41);
     EXPECT_EQ(folder->GetChildren().first()->GetPixelSize(), QSize(64, 48));
 
     QFile::remove(upper);
     scan();
-    EXPECT_FALSE(created.HasNewItems());
+    EXPECT_FALSE(created->HasNewItems());
     EXPECT_EQ(folder->GetChildren().size(), 39);
     EXPECT_TRUE(DBManager::Instance()->GetItemsByPath(upper).isEmpty());
 }
