@@ -663,5 +663,5 @@ void FilterWindow::OnGeometryChanged(const QString& usageEvent)
     if (d->age.hasExpired(kSettlingMilliseconds))
         CountUsageEvent(usageEvent);
     SetDevicePixelRatio(static_cast<float>(devicePixelRatioF()));
-    MediaCache::Instance()->SetScreenIndex(QGuiApplication::screens().indexOf(screen()));
+    SetMainWindowId(effectiveWinId());
 }

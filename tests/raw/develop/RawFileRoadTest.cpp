@@ -165,6 +165,7 @@ protected:
     static Pixels Fetch(const MediaItemPtr& item, const MediaCacheJob& job)
     {
         Client client;
+        client.ConnectToServer(MediaCache::Instance());
         MediaCache::Instance()->AddRequest(item, job, &client, 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return client.result.has_value(); }, 60'000));
         return client.result.value_or(nullptr);
