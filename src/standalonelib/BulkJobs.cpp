@@ -4,6 +4,7 @@
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/params/SettingFile.h"
 #include "FrameworkLib/product/Folders.h"
+#include "FrameworkLib/product/SafeFile.h"
 #include "FrameworkLib/product/SettingFileNames.h"
 #include "FrameworkLib/scan/Importer.h"
 
@@ -43,8 +44,9 @@ std::vector<MediaParams> LoadPresets(const QString& folder)
     return presets;
 }
 
-/// "beach - Film__Warm.f1s.jpg"; numbered when an earlier pair has taken the name.
-QString ClaimOutputName(const QString& image, const MediaParams& preset, QSet<QString>& taken)
+/// "beach - Film__Warm.f1s.jpg"; numbered when an earlier pair has taken the name, or anything in the folder has it:
+/// a photograph, an output of an earlier run, or a link.
+QString ClaimOutputName(const QString& image, const MediaParams& preset, const QDir& folder, QSet<QString>& taken)
 {
     const QString stem =
         QFileInfo(image).baseName() + " - " +
@@ -52,7 +54,7 @@ QString ClaimOutputName(const QString& image, const MediaParams& preset, QSet<QS
     const QString extension = '.' + ExportExtension(image, FileType::Unknown);
 
     QString name = stem + extension;
-    for (int number = 2; taken.contains(name); ++number)
+    for (int number = 2; taken.contains(name) || IsNameTaken(folder.filePath(name)); ++number)
         name = stem + " (" + QString::number(number) + ')' + extension;
     taken.insert(name);
     return name;
@@ -79,7 +81,7 @@ ExportJobs PrepareBulkJobs(const QString& specification, Importer& importer)
             MediaParams look = image->GetRenderParams();
             look.MergeFrom(preset);
             jobs.push_back(
-                {image, image->Path(), output.filePath(ClaimOutputName(image->Path(), preset, names)), look});
+                {image, image->Path(), output.filePath(ClaimOutputName(image->Path(), preset, output, names)), look});
         }
     }
     return jobs;

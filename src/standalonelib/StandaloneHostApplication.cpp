@@ -183,7 +183,8 @@ void StandaloneHostApplication::RunBulk()
 {
     QuitAfterExport();
     try {
-        m_exporter->ExportItemsTo(PrepareBulkJobs(*m_options.bulk, m_importer));
+        // Every output takes a name that nothing had: no photograph, earlier output or planted link is written over.
+        m_exporter->ExportItemsTo(PrepareBulkJobs(*m_options.bulk, m_importer), {.replaceExisting = false});
     } catch (const BulkError& error) {
         DisplayAlert(ProductName(), error.what());
         onQuitApp(EXIT_FAILURE);

@@ -1,7 +1,9 @@
 #include "FrameworkLib/cache/MediaCache.h"
 #include "FrameworkLib/export/Exporter.h"
+#include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
+#include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/scan/Importer.h"
 #include "LookControls.h"
 #include "UILib/export/ExportDialogs.h"
@@ -12,6 +14,7 @@
 #include "UILib/presets/browser/SettingsView.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/MainView.h"
+#include "UILib/scene/folders/FolderView.h"
 #include "UILib/scene/preview/PreviewItem.h"
 #include "UILib/widgets/IWindowSession.h"
 #include "UILib/widgets/MainWindowBase.h"
@@ -127,6 +130,15 @@ protected:
     /// Exports as the dialog proposes, and takes the file away again.
     QImage Export()
     {
+        const QString file = ExportFile("a");
+        const QImage image(file);
+        QFile::remove(file);
+        return image;
+    }
+
+    /// Exports as the dialog proposes, beside the photograph; the path of the file that `stem` begins.
+    QString ExportFile(const QString& stem)
+    {
         const QSignalSpy finished(&m_exporter, &Exporter::FinishedRendering);
         InNextDialog([](QWidget& dialog) {
             ClickButton(dialog, "Same folder as original image");
@@ -137,10 +149,7 @@ protected:
         EXPECT_TRUE(ShowActive(*window));
 
         const QDir folder = QFileInfo(m_photo).dir();
-        const QString file = folder.filePath(folder.entryList({"a?*.jpg", "a?*.tif"}).value(0));
-        const QImage image(file);
-        QFile::remove(file);
-        return image;
+        return folder.filePath(folder.entryList({stem + "?*.jpg", stem + "?*.tif"}).value(0));
     }
 
     std::unique_ptr<MainWindowBase> window;
@@ -179,6 +188,42 @@ TEST_F(StandaloneTest, APhotographTakesAPresetAnEditAndAnUndoIntoItsExport)
     EXPECT_NEAR(unedited.green(), 60, 3);
     EXPECT_NEAR(unedited.blue(), 40, 3);
     EXPECT_EQ(ReadFile(m_photo), original);
+}
+
+TEST_F(StandaloneTest, ADroppedFolderJoinsTheFolderTree)
+{
+    Open();
+    const QString folder = QFileInfo(WritePhotograph("dropped/b.jpg")).absolutePath();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(folder)});
+    QDragEnterEvent enter({}, Qt::CopyAction, &files, Qt::LeftButton, {});
+    QDropEvent drop({}, Qt::CopyAction, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(window.get(), &enter);
+    QApplication::sendEvent(window.get(), &drop);
+
+    const auto* tree = window->findChild<FolderView*>();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tree->findItems(folder, Qt::MatchExactly).isEmpty(); }, kPatience));
+    EXPECT_EQ(Pref::LibraryFolders.Get().count(folder), 1);
+}
+
+TEST_F(StandaloneTest, ATiffExportKeepsTheMetadataThatAJpegExportOfTheSameSourceKeeps)
+{
+    const QString tiff = HomePath("photos/t.tif");
+    ASSERT_EQ(QProcess::execute("vips", {"copy", m_photo, tiff}), 0);
+    RunExifTool(tiff, {"-IFD0:Rating=4", "-IFD0:XPKeywords=sea;boat", "-InteropIndex=R98"});
+    std::shared_ptr<OVImageBuffer> pixels;
+    ASSERT_TRUE(CreateImageIO2ForPath(tiff)->ReadImage(pixels).Succeeded());
+    const QString jpeg = HomePath("as.jpg");
+    ASSERT_TRUE(CreateImageIO2ForType(FileType::Jpeg)->WriteImage(*pixels, jpeg, tiff, nullptr).Succeeded());
+    Open(tiff);
+
+    const QString exported = ExportFile("t");
+    ASSERT_TRUE(exported.endsWith(".tif")) << exported.toStdString();
+    const QStringList kept{"-IFD0:Rating", "-IFD0:XPKeywords", "-InteropIndex", "-IFD0:Orientation"};
+    EXPECT_EQ(RunExifTool(jpeg, kept), "4|sea;boat|R98|1");
+    EXPECT_EQ(RunExifTool(exported, kept), RunExifTool(jpeg, kept));
+    EXPECT_EQ(RunExifTool(exported, {"-IFD0:ImageWidth", "-IFD0:ImageHeight"}), "640|480");
 }
 
 TEST_F(StandaloneTest, ThePaneScrollsToAPanelThatIsExpanded)

@@ -267,6 +267,7 @@ protected:
     {
         const QString in = HomePath("bulk/in/layer.tif"), out = HomePath("bulk/out");
         QDir().mkpath(QFileInfo(in).path());
+        QDir(out).removeRecursively(); // A bulk run never writes over an earlier one's output.
         QDir().mkpath(out);
         EXPECT_TRUE(CreateImageIO2ForType(FileType::Tiff)->WriteImage(pixels, in, {}, nullptr).Succeeded());
         const QString looks = HomePath("bulk/look");

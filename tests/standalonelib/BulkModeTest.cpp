@@ -2,6 +2,7 @@
 #include "look/filter/LookKeys.h"
 #include "look/overlay/TextureFolders.h"
 #include "raw/fixtures/TestDng.h"
+#include "support/FullDisk.h"
 #include "support/LookTest.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
@@ -52,20 +53,19 @@ TEST_F(BulkModeTest, RendersEveryImageWithEveryPresetAndGoesOnPastBadFiles)
     WritePhotograph("in/my%20%3.png");
     WriteFile(HomePath("in/corrupt.jpg"), "junk");
     const QByteArray whole = ReadFile(WritePhotograph("whole.jpg", {640, 480}));
-    WriteFile(HomePath("in/cut.jpg"), whole.left(whole.size() * 3 / 4)); // Found out only by decoding it.
+    WriteFile(HomePath("in/cut.jpg"), whole.left(whole.size() * 3 / 4)); // Grey where its pixels are missing.
     SavePreset("presets", "Dark", Look(FilterMode::BlackAndWhite, 80));
     SavePreset("presets", "Warm", Look(FilterMode::ColorFilm));
 
     const ProgramRun run = Bulk("in:presets:out");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "out/beach - Film__Dark.f1s.jpg\nout/beach - Film__Warm.f1s.jpg\n"
+                          "out/cut - Film__Dark.f1s.jpg\nout/cut - Film__Warm.f1s.jpg\n"
                           "out/my%20%3 - Film__Dark.f1s.png\nout/my%20%3 - Film__Warm.f1s.png\n"
                           "out/beach - Film__Dark.f1s (2).jpg\nout/beach - Film__Warm.f1s (2).jpg\n");
-    for (const char* file : {"corrupt.jpg", "cut.jpg"}) {
-        const QString message = QString("Cannot read %1: the file is damaged.\n").arg(HomePath("in/") + file);
-        EXPECT_EQ(run.errors.count(message), 2) << run.errors.toStdString();
-    }
-    EXPECT_EQ(Files("out").size(), 6);
+    const QString message = QString("Cannot read %1: the file is damaged.\n").arg(HomePath("in/corrupt.jpg"));
+    EXPECT_EQ(run.errors, message + message);
+    EXPECT_EQ(Files("out").size(), 8);
     EXPECT_EQ(Files("in").size(), 4) << "no sidecars";
 
     const QColor grey = QImage(HomePath("out/beach - Film__Dark.f1s.jpg")).pixelColor(20, 30);
@@ -90,7 +90,6 @@ TEST_F(BulkModeTest, EachFailureNamesItsCause)
     };
     SavePreset("plain", "Warm", Look(FilterMode::ColorFilm));
     SavePreset("unknown", "Odd", Look(FourCC("none")));
-    QDir().mkpath(HomePath("taken/good - Film__Warm.f1s.png")); // A folder where the file is to go.
 
     QStringList unusable;
     for (const auto& [path, message] : inputs)
@@ -98,12 +97,18 @@ TEST_F(BulkModeTest, EachFailureNamesItsCause)
     const std::pair<QString, QStringList> runs[] = {
         {"causes:plain:written", unusable},
         {"causes/good.png:unknown:unrendered", {"The rendering of causes/good.png failed."}},
-        {"causes/good.png:plain:taken",
-         {"Cannot write taken/good - Film__Warm.f1s.png. Please make sure you have access to the location where the "
+        {"causes/good.png:plain:full",
+         {"Cannot write full/good - Film__Warm.f1s.png. Please make sure you have access to the location where the "
           "file will be written and that the file is valid."}},
     };
     for (const auto& [fields, messages] : runs) {
-        const ProgramRun run = Bulk(fields);
+        // No file of the last run can grow: its output cannot be written. A limit that the program inherits.
+        const QProcessEnvironment environment = ProgramEnvironment();
+        std::optional<FullDisk> full;
+        if (fields.endsWith(":full"))
+            full.emplace(0);
+        const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=" + fields}, environment);
+        full.reset();
         EXPECT_EQ(run.exitCode, 1) << fields.toStdString();
         QStringList reported = run.errors.split('\n', Qt::SkipEmptyParts);
         QStringList expected = messages;
@@ -213,6 +218,60 @@ TEST_F(BulkModeTest, DefaultValuesChangeNothingAndRawFilesBecomeTiff)
     EXPECT_EQ(RunExifTool(HomePath("out/r - Film__Plain.f1s.tiff"), {"-ImageSize"}), "96 64");
     ASSERT_EQ(QProcess::execute("vips", {"copy", HomePath("out/a - Film__Plain.f1s.tif"), HomePath("back.png")}), 0);
     EXPECT_LE(LargestDifference(QImage(HomePath("back.png")), TestPicture()), 2);
+}
+
+TEST_F(BulkModeTest, NoPhotographAndNoFileItDidNotWriteIsWrittenOver)
+{
+    // An input named as another's output, in a folder that is its own output folder; an output folder inside the
+    // input, which the run reads too, holding an earlier run's output.
+    const QString a = WritePhotograph("same/a.jpg");
+    const QString named = WritePhotograph("same/a - Burned Edges.f1s.jpg", {48, 64});
+    const QString b = WritePhotograph("tree/b.png");
+    const QString earlier = WritePhotograph("tree/out/b - Burned Edges.f1s.png", {48, 64});
+    // A raw file travels with its TIFF, and its sidecar too, but not over the sidecar of another.
+    const QString raw = TestDng().Write(HomePath("tree/r.dng"));
+    const QString sidecar = WriteFile(HomePath("tree/r.dng.xmp"), "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>");
+    const QString another = WriteFile(HomePath("tree/out/r.dng.xmp"), "another raw file's sidecar");
+    MediaParams look = Look(FilterMode::BlackAndWhite, 80);
+    look.SetValue(Key::NamesByLanguage, QVariantMap{{"en-us", "Burned Edges"}});
+    ASSERT_TRUE(SaveSettingFile(look, HomePath("presets/Burned Edges.f1s"), "Velumine"));
+    std::map<QString, QByteArray> inputs;
+    for (const QString& path : {a, named, b, earlier, raw, sidecar, another})
+        inputs[path] = ReadFile(path);
+
+    const ProgramRun same = Bulk("same:presets:same");
+    EXPECT_EQ(same.exitCode, 0) << same.errors.toStdString();
+    EXPECT_EQ(same.output, "same/a - Burned Edges - Burned Edges.f1s.jpg\nsame/a - Burned Edges.f1s (2).jpg\n");
+    const ProgramRun inside = Bulk("tree:presets:tree/out");
+    EXPECT_EQ(inside.exitCode, 0) << inside.errors.toStdString();
+    EXPECT_EQ(inside.output, "tree/out/b - Burned Edges.f1s (2).png\ntree/out/r - Burned Edges.f1s.tiff\n"
+                             "tree/out/b - Burned Edges - Burned Edges.f1s.png\n");
+    EXPECT_TRUE(QFileInfo(HomePath("tree/out/r.dng")).isFile());
+    // A second run into the same folder writes beside the first.
+    EXPECT_EQ(Bulk("same/a.jpg:presets:same").output, "same/a - Burned Edges.f1s (3).jpg\n");
+
+    for (const auto& [path, bytes] : inputs)
+        EXPECT_TRUE(ReadFile(path) == bytes) << path.toStdString();
+    const QColor grey = QImage(HomePath("same/a - Burned Edges.f1s (2).jpg")).pixelColor(10, 10);
+    EXPECT_LE(grey.saturation(), 4);
+    EXPECT_EQ(QImage(HomePath("same/a - Burned Edges.f1s (3).jpg")).size(), QSize(64, 48));
+}
+
+TEST_F(BulkModeTest, ALinkPlantedWhereAnOutputGoesLeadsNowhere)
+{
+    WritePhotograph("in/a.jpg");
+    SavePreset("presets", "Warm", Look(FilterMode::ColorFilm));
+    const QString notes = WriteFile(HomePath("elsewhere/notes.txt"), "someone's notes");
+    QDir().mkpath(HomePath("out"));
+    ASSERT_TRUE(QFile::link(notes, HomePath("out/a - Film__Warm.f1s.jpg")));
+    ASSERT_TRUE(QFile::link(HomePath("elsewhere/planted.jpg"), HomePath("out/a - Film__Warm.f1s (2).jpg")));
+
+    const ProgramRun run = Bulk("in:presets:out");
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.output, "out/a - Film__Warm.f1s (3).jpg\n");
+    EXPECT_EQ(ReadFile(notes), "someone's notes");
+    EXPECT_EQ(QDir(HomePath("elsewhere")).entryList(QDir::Files), QStringList{"notes.txt"});
+    EXPECT_EQ(QImage(HomePath("out/a - Film__Warm.f1s (3).jpg")).size(), QSize(64, 48));
 }
 
 TEST_F(BulkModeTest, ARunThatCannotStartSaysWhy)

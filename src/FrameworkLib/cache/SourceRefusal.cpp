@@ -20,6 +20,8 @@ QString RefusedKindText(RefusedKind kind)
         return tr("floating-point images");
     case RefusedKind::OtherDepth:
         return tr("images of other than 8 or 16 bits per channel");
+    case RefusedKind::DamagedLarge:
+        return tr("damaged files of more than %1 megapixels").arg(kLargestDamagedMegapixels);
     case RefusedKind::OtherColorModel:
     case RefusedKind::None:
         break;

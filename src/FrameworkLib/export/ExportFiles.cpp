@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QSet>
 
+#include <array>
+#include <string_view>
+
 namespace {
 
 QString CopyPathBeside(const QString& file, const QString& target)
@@ -48,7 +51,7 @@ bool KeepsRawSource(const QString& source, const ImageWriteOptions& options)
     return options.fileType == FileType::Unknown && IsRawFileType(FileTypeOfPath(source));
 }
 
-void CopyRawSourceBeside(const QString& source, const QString& target)
+void CopyRawSourceBeside(const QString& source, const QString& target, const ImageWriteOptions& options)
 {
     QFile::copy(source, CopyPathBeside(source, target));
 
@@ -57,8 +60,11 @@ void CopyRawSourceBeside(const QString& source, const QString& target)
     if (sidecar == source || IsSameFile(sidecar, copy))
         return;
     // The copies are a courtesy: the export has succeeded without them.
-    if (const auto bytes = ReadWholeFile(sidecar))
-        std::ignore = ReplaceFile(copy, *bytes);
+    if (const auto bytes = ReadWholeFile(sidecar)) {
+        const std::array pieces{std::string_view(bytes->constData(), bytes->size())};
+        std::ignore =
+            options.replaceExisting ? ReplaceFileWithPieces(copy, pieces) : CreateFileWithPieces(copy, pieces, nullptr);
+    }
 }
 
 QStringList FindOverwrittenFiles(const MediaList& items, const ImageWriteOptions& options)

@@ -19,8 +19,9 @@ QString ExportTargetPath(const QString& source, const ImageWriteOptions& options
 /// loses nothing, with a copy of the raw file beside it.
 bool KeepsRawSource(const QString& source, const ImageWriteOptions& options);
 
-/// Copies a raw file and its sidecar into the folder of `target`. An older sidecar there is replaced; a raw file never.
-void CopyRawSourceBeside(const QString& source, const QString& target);
+/// Copies a raw file and its sidecar into the folder of `target`. An older sidecar there is replaced where the options
+/// let an export replace files; a raw file never.
+void CopyRawSourceBeside(const QString& source, const QString& target, const ImageWriteOptions& options);
 
 /// The files that exporting `items` would replace: those that exist, and those that two of the items lay claim to.
 QStringList FindOverwrittenFiles(const MediaList& items, const ImageWriteOptions& options);

@@ -43,7 +43,7 @@ WriteImageResult WriteRendering(const OVImageBuffer* image, const ExportJob& job
     OVResult::Catching([&] {
         result = writer->WriteImage(*image, job.target, job.metadataSource, &abort);
         if (result.Succeeded() && KeepsRawSource(job.item->Path(), options))
-            CopyRawSourceBeside(job.item->Path(), job.target);
+            CopyRawSourceBeside(job.item->Path(), job.target, options);
     });
     return result;
 }
@@ -265,7 +265,7 @@ void Exporter::StartWriting()
     run.writingRendered = run.renderedImage != nullptr;
     run.writingOutOfMemory = run.renderedOutOfMemory;
     if (const auto& image = run.renderedImage)
-        run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel, image->organization};
+        run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel};
 
     auto write = [this, &run, image = std::move(run.renderedImage)] {
         const WriteImageResult result = WriteRendering(image.get(), *run.writing, run.options, *run.delegate);

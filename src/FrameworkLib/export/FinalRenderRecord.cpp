@@ -6,7 +6,6 @@
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/product/SettingFileNames.h"
 #include "FrameworkLib/usage/Analytics.h"
-#include "ovlib/color/ColorManager.h"
 
 #include <QFileInfo>
 
@@ -75,12 +74,6 @@ void RecordFinalRender(Analytics& recorder, const ExportJob& job, const FinalRen
     record("MPixels", QString::number(std::lround(width * height / kPixelsPerMegapixel)));
     record("ARatio", QString::number(width / height, 'f', 1));
     record("ColorDepth", QString::number(facts.bytesPerChannel * 8));
-
-    if (const FileType type = FileTypeOfPath(job.target); type == FileType::Jpeg || type == FileType::HostImage) {
-        const IccProfileBytes profile = ColorManager::GetProfileBytes(facts.organization);
-        record("Input Color Space",
-               ColorManager::ColorSpaceName(profile ? ColorSpaceId::Embedded : ColorSpaceId::SRGB, profile));
-    }
 
     if (CurrentHostKind() == HostKind::PlugIn)
         record("OutputInNewLayer", QString::number(Pref::OutputOnNewLayer.Get()));

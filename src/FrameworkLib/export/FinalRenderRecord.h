@@ -10,7 +10,6 @@ class Analytics;
 struct FinalRenderFacts {
     QSize size;
     int bytesPerChannel = 0;
-    PixelOrganization organization{};
     std::chrono::milliseconds timeTaken{};
 };
 

@@ -77,12 +77,13 @@ void TurnUpright(OVImageBuffer& image, int orientation, int partCount)
 }
 
 WriteImageResult CommitImageFile(const QString& targetPath, std::initializer_list<std::string_view> pieces,
-                                 const AbortTester* abort)
+                                 const ImageWriteOptions& options, const AbortTester* abort)
 {
     if (abort && abort->IsAborted())
         return WriteImageResult::Aborted();
     FileWriteError error;
-    if (ReplaceFileWithPieces(targetPath, pieces, &error))
+    if (options.replaceExisting ? ReplaceFileWithPieces(targetPath, pieces, &error)
+                                : CreateFileWithPieces(targetPath, pieces, &error))
         return WriteImageResult::Success();
 
     const QFileInfo target(targetPath);

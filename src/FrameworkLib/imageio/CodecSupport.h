@@ -7,11 +7,11 @@
 #include <functional>
 #include <string_view>
 
-/// Asks the tester, if there is one, every hundred rows of an image large enough to be worth cancelling.
-inline bool ShouldStopAtRow(const AbortTester* abort, const IntRect& rect, int row)
+/// Asks the tester, if there is one, at every `interval`th row of an image large enough to be worth cancelling.
+inline bool ShouldStopAtRow(const AbortTester* abort, const IntRect& rect, int row, int interval = 100)
 {
     constexpr std::int64_t kLargestUncancellable = 2'000'000;
-    return abort && row % 100 == 0 && rect.Area() > kLargestUncancellable && abort->IsAborted();
+    return abort && row % interval == 0 && rect.Area() > kLargestUncancellable && abort->IsAborted();
 }
 
 /// Cuts the image into bands of `bandHeight` rows and encodes them on all cores; the results are in order, top first.
@@ -33,6 +33,7 @@ void AdoptProfile(PixelOrganization& organization, std::vector<unsigned char> by
 /// Turns the image by an Exif orientation of 3, 6 or 8, keeping depth, range and colour space. Others leave it alone.
 void TurnUpright(OVImageBuffer& image, int orientation, int partCount);
 
-/// Replaces the target by `pieces`, one after the other, unless the work was cancelled.
+/// Replaces the target by `pieces`, one after the other, unless the work was cancelled; only where nothing has its
+/// name yet, unless `options` let it replace what is there.
 WriteImageResult CommitImageFile(const QString& targetPath, std::initializer_list<std::string_view> pieces,
-                                 const AbortTester* abort);
+                                 const ImageWriteOptions& options, const AbortTester* abort);

@@ -41,7 +41,7 @@ QByteArray ExportCreatorText()
 }
 
 ExportMetadata::ExportMetadata(const QString& sourcePath, const ImageWriteOptions& options)
-    : m_namesCreator(options.metadataMode != MetadataMode::None)
+    : m_namesCreator(options.metadataMode != MetadataMode::None), m_options(options)
 {
     const QFileInfo source(sourcePath);
     if (!source.isFile())
@@ -82,10 +82,10 @@ void ExportMetadata::Describe(const ExportedImage& image)
         const std::string creator = ExportCreatorText().toStdString();
         xmp["Xmp.xmp.CreatorTool"] = creator;
         xmp["Xmp.crs.AlreadyApplied"] = "True";
-        for (const auto& [key, tag] : {std::pair{"Exif.Image.ProcessingSoftware", 11}, {"Exif.Image.Software", 305}}) {
-            if (!image.keepsTag || image.keepsTag("Image", tag))
-                exif[key] = creator;
-        }
+        // A TIFF names its software in its own main directory, where this tag is one of DNG's.
+        if (image.jpeg)
+            exif["Exif.Image.ProcessingSoftware"] = creator;
+        exif["Exif.Image.Software"] = creator;
     }
 
     exif["Exif.Image.Orientation"] = std::uint16_t{1};
@@ -104,7 +104,7 @@ WriteImageResult ExportMetadata::Commit(std::string_view encoded, const Exported
                                         const AbortTester* abort, std::string_view tail)
 {
     if (!m_source)
-        return CommitImageFile(targetPath, {encoded, tail}, abort);
+        return CommitImageFile(targetPath, {encoded, tail}, m_options, abort);
     try {
         Describe(image);
         const auto file = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(encoded.data()),
@@ -117,8 +117,9 @@ WriteImageResult ExportMetadata::Commit(std::string_view encoded, const Exported
             file->setComment(m_source->comment());
         file->writeMetadata();
         Exiv2::BasicIo& bytes = file->io();
-        return CommitImageFile(targetPath, {{reinterpret_cast<const char*>(bytes.mmap()), bytes.size()}, tail}, abort);
+        return CommitImageFile(targetPath, {{reinterpret_cast<const char*>(bytes.mmap()), bytes.size()}, tail},
+                               m_options, abort);
     } catch (const std::exception&) {
-        return CommitImageFile(targetPath, {encoded, tail}, abort);
+        return CommitImageFile(targetPath, {encoded, tail}, m_options, abort);
     }
 }

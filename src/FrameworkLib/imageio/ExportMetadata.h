@@ -32,4 +32,5 @@ private:
 
     std::unique_ptr<Exiv2::Image> m_source;
     bool m_namesCreator;
+    ImageWriteOptions m_options;
 };

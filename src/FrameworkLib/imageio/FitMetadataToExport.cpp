@@ -4,6 +4,7 @@
 #include <exiv2/xmp_exiv2.hpp>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -104,11 +105,8 @@ void FitMetadataToExport(Exiv2::ExifData& exif, Exiv2::XmpData& xmp, const Expor
         const std::string name = entry.tagName();
         if (group == "Photo" && (name == "CompressedBitsPerPixel" || name == "CFAPattern"))
             return true;
-        if (group == "Photo" && !image.jpeg &&
-            (name == "ComponentsConfiguration" || name == "PixelXDimension" || name == "PixelYDimension"))
-            return true;
-        const bool directory = group == "Image" || group == "Photo" || group == "GPSInfo" || group == "Iop";
-        return directory && image.keepsTag && !image.keepsTag(group, entry.tag());
+        return group == "Photo" && !image.jpeg &&
+               (name == "ComponentsConfiguration" || name == "PixelXDimension" || name == "PixelYDimension");
     });
 
     constexpr std::string_view kForeignXmp[] = {

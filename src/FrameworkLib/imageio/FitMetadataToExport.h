@@ -4,9 +4,6 @@
 
 #include <QString>
 
-#include <functional>
-#include <string>
-
 namespace Exiv2 {
 class ExifData;
 class XmpData;
@@ -17,12 +14,8 @@ struct ExportedImage {
     Vector2<int> size;   ///< Upright.
     QString profileName; ///< Of the ICC profile in the file, as the colour manager names it; empty without one.
     bool jpeg = false;   ///< Some Exif tags describe a JPEG's compressed data, and belong to no other file.
-    /// Whether a tag may stand in one of the file's directories, named as the Exif groups "Image", "Photo",
-    /// "GPSInfo" and "Iop" are; empty lets every one.
-    std::function<bool(const std::string& directory, int tag)> keepsTag;
 };
 
 /// Takes out what describes the source's own pixels: its layout and compression, its raw sub-images, thumbnail and
-/// DNG tags, and what readers of the format would not know; and makes size, orientation and colour space those of
-/// the exported image.
+/// DNG tags; and makes size, orientation and colour space those of the exported image.
 void FitMetadataToExport(Exiv2::ExifData& exif, Exiv2::XmpData& xmp, const ExportedImage& image);

@@ -39,8 +39,13 @@ enum class RefusedKind {
     OtherColorModel,
     SeparatePlanes,
     FloatingPoint,
-    OtherDepth, ///< Samples of other than 8 or 16 bits.
+    OtherDepth,   ///< Samples of other than 8 or 16 bits.
+    DamagedLarge, ///< A damaged file whose picture has more than `kLargestDamagedMegapixels`.
 };
+
+/// The largest picture, in millions of pixels, that a damaged file is opened at: what is missing in it becomes grey,
+/// which beyond this would cost more memory than any photograph.
+inline constexpr int kLargestDamagedMegapixels = 400;
 
 enum class WriteFailReason { WriteError = 0, EncodeError = 1 };
 enum class WriteFailInfo { OpenFailed = 0, AccessOrWriteFailed = 1, EncoderFailed = 2, DiskFull = 3 };

@@ -25,4 +25,6 @@ struct ImageWriteOptions {
     bool noEnlarge = true;
     int resizeHeight = 0;
     int resizeWidth = 0;
+    /// Whether whatever has the target's name is replaced; otherwise the write fails and leaves it as it is.
+    bool replaceExisting = true;
 };

@@ -2,11 +2,10 @@
 
 #include "FrameworkLib/imageio/CodecSupport.h"
 #include "FrameworkLib/imageio/Exiv2Setup.h"
+#include "FrameworkLib/imageio/JpegCoders.h"
 #include "FrameworkLib/imageio/JpegRestarts.h"
-#include "ovlib/color/ColorManager.h"
 #include "ovlib/system/HandOver.h"
 
-#include <QFile>
 #include <QFuture>
 #include <QRunnable>
 #include <QThreadPool>
@@ -17,20 +16,13 @@
 #include <exiv2/exif.hpp>
 
 #include <atomic>
-#include <cmath>
 #include <condition_variable>
-#include <cstdio>
-#include <cstring>
 #include <deque>
-#include <exception>
 #include <functional>
 #include <mutex>
 #include <string_view>
 #include <utility>
 
-#include <jpeglib.h>
-
-#include <jerror.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -40,167 +32,42 @@
 
 namespace {
 
-constexpr int kExifMarker = JPEG_APP0 + 1;
-constexpr int kIccMarker = JPEG_APP0 + 2;
-constexpr int kRgbComponents = 3;
-constexpr std::size_t kLargestProfile = 255 * 65519; // The pieces are numbered in one byte.
-
-class LibjpegException : public std::exception {};
-
-/// Turns libjpeg's errors into exceptions. Of its warnings only one counts: that the coded pixels end before the
-/// picture does. libjpeg would fill the rest with grey, however many gigabytes a damaged header asks for.
-struct ErrorManager : jpeg_error_mgr {
-    ErrorManager()
-    {
-        jpeg_std_error(this);
-        error_exit = [](j_common_ptr) { throw LibjpegException(); };
-        emit_message = [](j_common_ptr codec, int) {
-            if (codec->err->msg_code != JWRN_HIT_MARKER)
-                return;
-            const int marker = reinterpret_cast<j_decompress_ptr>(codec)->unread_marker;
-            if (marker < JPEG_RST0 || marker >= JPEG_RST0 + kRestartCycle)
-                throw LibjpegException();
-        };
-    }
-};
-
 struct ExifFacts {
     int orientation = 0;
     ColorSpaceId colorSpace = ColorSpaceId::SRGB;
 };
 
-class Decompressor : public jpeg_decompress_struct {
-public:
-    Decompressor() : jpeg_decompress_struct{}
-    {
-        err = &m_errors;
-        jpeg_create_decompress(this);
-    }
-    ~Decompressor() { jpeg_destroy_decompress(this); }
-    Decompressor(const Decompressor&) = delete;
-
-    /// `bytes` must outlive the object.
-    bool ReadHeader(const QByteArray& bytes)
-    {
-        try {
-            jpeg_mem_src(this, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
-            jpeg_save_markers(this, kExifMarker, 0xFFFF);
-            jpeg_save_markers(this, kIccMarker, 0xFFFF);
-            return jpeg_read_header(this, TRUE) == JPEG_HEADER_OK;
-        } catch (const LibjpegException&) {
-            return false;
-        }
-    }
-
-    /// Reads from `source`, which must outlive the object, and keeps none of the metadata.
-    bool ReadHeader(jpeg_source_mgr& source)
-    {
-        try {
-            src = &source;
-            return jpeg_read_header(this, TRUE) == JPEG_HEADER_OK;
-        } catch (const LibjpegException&) {
-            return false;
-        }
-    }
-
-    bool IsColour() const
-    {
-        return jpeg_color_space != JCS_GRAYSCALE && jpeg_color_space != JCS_CMYK && jpeg_color_space != JCS_YCCK;
-    }
-
-    ExifFacts Exif() const
-    {
-        constexpr std::string_view kSignature("Exif\0\0", 6);
-        for (jpeg_saved_marker_ptr marker = marker_list; marker; marker = marker->next) {
-            const std::string_view data(reinterpret_cast<const char*>(marker->data), marker->data_length);
-            if (marker->marker == kExifMarker && data.starts_with(kSignature))
-                return ParseExif(marker->data + kSignature.size(), marker->data_length - kSignature.size());
-        }
-        return {};
-    }
-
-    /// Empty when the pieces are missing or inconsistent.
-    std::vector<unsigned char> Profile()
-    {
-        JOCTET* bytes = nullptr;
-        unsigned size = 0;
-        jpeg_read_icc_profile(this, &bytes, &size);
-        const std::unique_ptr<JOCTET, decltype(&std::free)> owner(bytes, std::free);
-        return {bytes, bytes + size};
-    }
-
-    void ChooseScale(int width, int height)
-    {
-        constexpr int kEighths = 8;
-        const bool unscaled = (width == ImageIO2::kFullSize && height == ImageIO2::kFullSize) ||
-                              (width == static_cast<int>(image_width) && height == static_cast<int>(image_height));
-        dct_method = unscaled ? JDCT_FLOAT : JDCT_IFAST;
-        if (unscaled)
-            return;
-        const float wantedHeight = static_cast<float>(height) + (width == 1 || height == 1 ? 1 : 0);
-        const float ratio = std::max(static_cast<float>(width) / image_width, wantedHeight / image_height);
-        scale_num = static_cast<unsigned>(std::clamp<float>(std::ceil(ratio * kEighths), 1, 2 * kEighths));
-        scale_denom = kEighths;
-    }
-
-private:
-    static ExifFacts ParseExif(const unsigned char* data, std::size_t size)
-    {
-        constexpr long kAdobeRgb = 2;
-        InitializeExiv2();
-        ExifFacts facts;
-        try {
-            Exiv2::ExifData exif;
-            Exiv2::ExifParser::decode(exif, data, static_cast<std::uint32_t>(size));
-            const auto valueOf = [&](Exiv2::ExifData::const_iterator entry) {
-                return entry != exif.end() && entry->count() > 0 ? entry->toLong() : 0;
-            };
-            facts.orientation = MapExifOrientation(valueOf(Exiv2::orientation(exif)));
-            if (valueOf(exif.findKey(Exiv2::ExifKey("Exif.Photo.ColorSpace"))) == kAdobeRgb)
-                facts.colorSpace = ColorSpaceId::AdobeRGB;
-        } catch (const std::exception&) {
-            // The picture is good without its Exif data.
-        }
-        return facts;
-    }
-
-    ErrorManager m_errors;
-};
-
-/// Writes into a byte array that grows as needed.
-class Compressor : public jpeg_compress_struct {
-public:
-    explicit Compressor(QByteArray& out) : jpeg_compress_struct{}
-    {
-        err = &m_errors;
-        jpeg_create_compress(this);
-        client_data = &out;
-        dest = &m_destination;
-        m_destination.init_destination = [](j_compress_ptr codec) { Grow(codec); };
-        m_destination.empty_output_buffer = Grow;
-        m_destination.term_destination = [](j_compress_ptr codec) {
-            static_cast<QByteArray*>(codec->client_data)->chop(static_cast<int>(codec->dest->free_in_buffer));
+ExifFacts ParseExif(const unsigned char* data, std::size_t size)
+{
+    constexpr long kAdobeRgb = 2;
+    InitializeExiv2();
+    ExifFacts facts;
+    try {
+        Exiv2::ExifData exif;
+        Exiv2::ExifParser::decode(exif, data, static_cast<std::uint32_t>(size));
+        const auto valueOf = [&](Exiv2::ExifData::const_iterator entry) {
+            return entry != exif.end() && entry->count() > 0 ? entry->toLong() : 0;
         };
+        facts.orientation = MapExifOrientation(valueOf(Exiv2::orientation(exif)));
+        if (valueOf(exif.findKey(Exiv2::ExifKey("Exif.Photo.ColorSpace"))) == kAdobeRgb)
+            facts.colorSpace = ColorSpaceId::AdobeRGB;
+    } catch (const std::exception&) {
+        // The picture is good without its Exif data.
     }
-    ~Compressor() { jpeg_destroy_compress(this); }
-    Compressor(const Compressor&) = delete;
+    return facts;
+}
 
-private:
-    static boolean Grow(j_compress_ptr codec)
-    {
-        constexpr int kChunk = 1 << 18;
-        QByteArray& bytes = *static_cast<QByteArray*>(codec->client_data);
-        if (bytes.size() > std::numeric_limits<int>::max() - kChunk)
-            throw std::bad_alloc();
-        bytes.resize(bytes.size() + kChunk);
-        codec->dest->next_output_byte = reinterpret_cast<JOCTET*>(bytes.end() - kChunk);
-        codec->dest->free_in_buffer = kChunk;
-        return TRUE;
+/// The orientation and colour space that the Exif data of the kept markers give.
+ExifFacts ExifOf(const jpeg_decompress_struct& jpeg)
+{
+    constexpr std::string_view kSignature("Exif\0\0", 6);
+    for (jpeg_saved_marker_ptr marker = jpeg.marker_list; marker; marker = marker->next) {
+        const std::string_view data(reinterpret_cast<const char*>(marker->data), marker->data_length);
+        if (marker->marker == kExifMarker && data.starts_with(kSignature))
+            return ParseExif(marker->data + kSignature.size(), marker->data_length - kSignature.size());
     }
-
-    ErrorManager m_errors;
-    jpeg_destination_mgr m_destination{};
-};
+    return {};
+}
 
 /// Brings in the pages of a fresh picture on the other cores while the decoder, on this one, fills it from the top.
 /// Populating leaves the contents as they are, so the helpers and the decoder may meet on a page. Where the system
@@ -255,10 +122,12 @@ constexpr std::int64_t kSmallestSplit = std::int64_t{1} << 20;
 
 /// Reads the header from `bytes` and sets the decoder up for the output asked for; a result when the file cannot be
 /// decoded so.
-std::optional<ReadImageResult> Prepare(Decompressor& jpeg, bool headerRead, int width, int height, bool greyAsColour)
+std::optional<ReadImageResult> Prepare(Decompressor& jpeg, bool headerRead, int width, int height, bool greyAsColour,
+                                       JpegDamage damage)
 {
     if (!headerRead)
         return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::HeaderUnreadable);
+    jpeg.StopAtDamage(damage == JpegDamage::Fails || jpeg.IsLargerThanDamagedMayBe());
     if (greyAsColour && jpeg.jpeg_color_space == JCS_GRAYSCALE)
         jpeg.out_color_space = JCS_RGB;
     else if (!jpeg.IsColour())
@@ -361,6 +230,7 @@ struct PartSetup {
     int width = 0;
     int height = 0;
     bool greyAsColour = false;
+    JpegDamage damage = JpegDamage::Fails;
     IntRect rect;
     RowTarget target;
     const AbortTester* abort = nullptr;
@@ -382,7 +252,7 @@ std::optional<ReadImageResult> DecodePart(const PartSetup& setup, const Part& pa
         headerRead = jpeg.ReadHeader(*source);
     }
     if (std::optional<ReadImageResult> refused =
-            Prepare(jpeg, headerRead, setup.width, setup.height, setup.greyAsColour))
+            Prepare(jpeg, headerRead, setup.width, setup.height, setup.greyAsColour, setup.damage))
         return refused;
     jpeg_start_decompress(&jpeg);
     if (part.coded.empty()) {
@@ -465,16 +335,26 @@ private:
     bool m_done = false;
 };
 
+/// Whether the file ends before the end marker of its picture, which the coded pixels cannot hold.
+bool EndsEarly(const QByteArray& bytes, const Decompressor& jpeg)
+{
+    constexpr std::string_view kEndMarker("\xFF\xD9", kMarkerBytes);
+    const auto codedStart =
+        static_cast<qsizetype>(jpeg.src->next_input_byte - reinterpret_cast<const JOCTET*>(bytes.constData()));
+    return std::string_view(bytes.constData() + codedStart, static_cast<std::size_t>(bytes.size() - codedStart))
+               .find(kEndMarker) == std::string_view::npos;
+}
+
 ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int width, int height, bool greyAsColour,
-                           std::shared_ptr<OVImageBuffer>& out, const AbortTester* abort, int partCount,
-                           RowBandSink* sink)
+                           JpegDamage damage, std::shared_ptr<OVImageBuffer>& out, const AbortTester* abort,
+                           int partCount, RowBandSink* sink)
 {
     jpeg_calc_output_dimensions(&jpeg);
     const IntRect rect(0, 0, static_cast<int>(jpeg.output_width), static_cast<int>(jpeg.output_height));
     if (jpeg.out_color_space != JCS_RGB || jpeg.output_components != kRgbComponents || rect.IsEmpty())
         return ReadImageResult::Failure(ReadFailReason::UnsupportedOutput, ReadFailInfo::UnusableDecoderOutput);
 
-    const ExifFacts exif = jpeg.Exif();
+    const ExifFacts exif = ExifOf(jpeg);
     PixelOrganization organization = PixelOrganization::RGB(false, exif.colorSpace);
     organization.orientation = exif.orientation;
     // A grey file's profile does not fit the colour that it is decoded to.
@@ -484,14 +364,17 @@ ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int widt
     RestartRows restarts;
     const std::vector<Part> parts = PlanParts(jpeg, bytes, partCount, restarts);
     jpeg_start_decompress(&jpeg);
-    PartSetup setup{bytes, restarts, width, height, greyAsColour, rect, {}, abort};
+    PartSetup setup{bytes, restarts, width, height, greyAsColour, damage, rect, {}, abort};
     std::optional<PagesBroughtIn> pages;
     if (sink && sink->Begin(organization, rect, 1)) {
         setup.target.sink = sink;
     } else {
         out = std::make_shared<OVImageBuffer>(organization, rect, 1);
         setup.target.picture = out.get();
-        pages.emplace(*out);
+        // Not ahead of the decoder where damage would stop it: the memory of a picture of that size is taken only as
+        // far as its rows are decoded.
+        if (!jpeg.IsLargerThanDamagedMayBe())
+            pages.emplace(*out);
     }
 
     // The first part on this thread, the others on the pool's from the bottom up: the lowest passes over the most rows
@@ -519,143 +402,7 @@ ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int widt
     return ReadImageResult::Decoded();
 }
 
-/// Encodes `band` of `image` as a JPEG of its own. A `model` takes the place of `quality`.
-QByteArray EncodeBand(const OVImageBuffer& band, const OVImageBuffer& image, int quality, Decompressor* model)
-{
-    QByteArray encoded;
-    Compressor jpeg(encoded);
-    jpeg.in_color_space = JCS_RGB;
-    jpeg.input_components = kRgbComponents;
-    if (model) {
-        jpeg_copy_critical_parameters(model, &jpeg);
-        jpeg.in_color_space = JCS_RGB;
-    } else {
-        jpeg_set_defaults(&jpeg);
-        jpeg_set_quality(&jpeg, quality, TRUE);
-    }
-    jpeg.image_width = band.Width();
-    jpeg.image_height = band.Height();
-    jpeg.restart_in_rows = band.rect == image.rect ? 0 : 1;
-
-    jpeg_start_compress(&jpeg, TRUE);
-    const IccProfileBytes profile =
-        band.rect.top == image.rect.top ? ColorManager::GetProfileBytes(image.organization) : nullptr;
-    if (profile && !profile->empty() && profile->size() <= kLargestProfile)
-        jpeg_write_icc_profile(&jpeg, profile->data(), static_cast<unsigned>(profile->size()));
-    for (int y = band.rect.top; y < band.rect.bottom; ++y) {
-        auto row = const_cast<JSAMPROW>(band.At<JSAMPLE>(band.rect.left, y));
-        jpeg_write_scanlines(&jpeg, &row, 1);
-    }
-    jpeg_finish_compress(&jpeg);
-    return encoded;
-}
-
-int NextSegment(const QByteArray& encoded, int segment)
-{
-    return segment + kMarkerBytes + qFromBigEndian<quint16>(encoded.constData() + segment + kMarkerBytes);
-}
-
-/// Where the first segment with one of the marker `codes` starts. Our own output always has the ones asked for.
-int FindSegment(const QByteArray& encoded, std::string_view codes)
-{
-    int segment = kMarkerBytes;
-    while (codes.find(encoded[segment + 1]) == std::string_view::npos)
-        segment = NextSegment(encoded, segment);
-    return segment;
-}
-
-/// The coder starts afresh at a restart marker, so bands that hold whole cycles of them join into one scan, with the
-/// cycle's last marker in place of the end of each.
-QByteArray JoinBands(const std::vector<QByteArray>& bands, int height)
-{
-    constexpr int kHeightInFrameHeader = 5;
-    qint64 size = 0;
-    for (const QByteArray& band : bands)
-        size += band.size();
-
-    QByteArray joined;
-    joined.reserve(SaturateToInt(size)); // Throws when that is more than a byte array holds.
-    joined.append(bands.front());
-    for (const QByteArray& band : std::span(bands).subspan(1)) {
-        joined.back() = static_cast<char>(JPEG_RST0 + kRestartCycle - 1);
-        const int scan = JpegScanOffset(band);
-        joined.append(band.constData() + scan, band.size() - scan);
-    }
-    qToBigEndian(static_cast<quint16>(height), joined.data() + FindSegment(joined, "\xC0\xC1") + kHeightInFrameHeader);
-    return joined;
-}
-
-QByteArray Encode(const OVImageBuffer& image, int quality, const QByteArray& modelBytes)
-{
-    if (image.rect.IsEmpty() || image.Height() > JPEG_MAX_DIMENSION)
-        throw LibjpegException();
-
-    Decompressor model;
-    const bool hasModel = model.ReadHeader(modelBytes) && model.IsColour() && model.num_components == kRgbComponents;
-    constexpr int kDefaultSampling = 2;
-    const int rowsPerRestart = DCTSIZE * (hasModel ? model.max_v_samp_factor : kDefaultSampling);
-    const auto encode = [&](const OVImageBuffer& band) {
-        return EncodeBand(band, image, quality, hasModel ? &model : nullptr);
-    };
-    return JoinBands(EncodeBands(image, kRestartCycle * rowsPerRestart, encode), image.Height());
-}
-
 } // namespace
-
-std::optional<QByteArray> ReadJpegMarkers(const QString& path)
-{
-    constexpr unsigned char kStartOfImage = 0xD8;
-    constexpr unsigned char kStartOfScan = 0xDA;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    constexpr qint64 kChunk = 64 * 1024;
-    QByteArray bytes;
-    const auto have = [&](int count) {
-        while (bytes.size() < count && !file.atEnd()) {
-            const QByteArray more = file.read(kChunk);
-            if (more.isEmpty())
-                return false;
-            bytes.append(more);
-        }
-        return bytes.size() >= count;
-    };
-    const auto byteAt = [&](int at) { return static_cast<unsigned char>(bytes[at]); };
-
-    // Walks the segments from the start of image to the header of the first scan. Anything else that is met there
-    // is left to the decoder, which then gets the whole file.
-    int segment = kMarkerBytes;
-    if (have(kMarkerBytes) && byteAt(0) == 0xFF && byteAt(1) == kStartOfImage) {
-        while (have(segment + 2 * kMarkerBytes) && byteAt(segment) == 0xFF) {
-            const unsigned char code = byteAt(segment + 1);
-            if (code == 0xFF) {
-                ++segment; // A fill byte.
-                continue;
-            }
-            if (code == JPEG_EOI || code == 0x01 || code == 0x00 || (code >= JPEG_RST0 && code < JPEG_RST0 + 8))
-                break;
-            const int end =
-                segment + kMarkerBytes + qFromBigEndian<quint16>(bytes.constData() + segment + kMarkerBytes);
-            if (code == kStartOfScan) {
-                if (!have(end))
-                    break;
-                bytes.truncate(end);
-                return bytes;
-            }
-            segment = end;
-        }
-    }
-    if (!file.atEnd())
-        bytes.append(file.readAll());
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
-int JpegScanOffset(const QByteArray& encoded)
-{
-    return NextSegment(encoded, FindSegment(encoded, "\xDA"));
-}
 
 std::optional<JpegHeader> ReadJpegHeader(const QByteArray& bytes)
 {
@@ -663,36 +410,33 @@ std::optional<JpegHeader> ReadJpegHeader(const QByteArray& bytes)
     if (!jpeg.ReadHeader(bytes))
         return std::nullopt;
     return JpegHeader{{static_cast<int>(jpeg.image_width), static_cast<int>(jpeg.image_height)},
-                      jpeg.Exif().orientation};
+                      ExifOf(jpeg).orientation};
 }
 
 ReadImageResult DecodeJpegFromMemory(const QByteArray& bytes, std::shared_ptr<OVImageBuffer>& out, int width,
                                      int height, const AbortTester* abort, bool greyAsColour, RowBandSink* sink,
-                                     int partCount)
+                                     int partCount, JpegDamage damage)
 {
+    constexpr auto kPixelsUnreadable =
+        ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::PixelsUnreadable);
+    const ReadImageResult damaged =
+        damage == JpegDamage::Fails
+            ? kPixelsUnreadable
+            : ReadImageResult::Refused(RefusedKind::DamagedLarge, ReadFailInfo::PixelsUnreadable);
     try {
         Decompressor jpeg;
-        if (std::optional<ReadImageResult> refused = Prepare(jpeg, jpeg.ReadHeader(bytes), width, height, greyAsColour))
+        if (std::optional<ReadImageResult> refused =
+                Prepare(jpeg, jpeg.ReadHeader(bytes), width, height, greyAsColour, damage))
             return *refused;
-        return DecodeRows(jpeg, bytes, width, height, greyAsColour, out, abort, partCount, sink);
+        // Known at once, before a single row is made, where the file ends before its end marker.
+        if (damage == JpegDamage::FilledWithGrey && jpeg.IsLargerThanDamagedMayBe() && EndsEarly(bytes, jpeg))
+            return damaged;
+        return DecodeRows(jpeg, bytes, width, height, greyAsColour, damage, out, abort, partCount, sink);
+    } catch (const DamagedPixels&) {
+        return damaged;
     } catch (const LibjpegException&) {
-        return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::PixelsUnreadable);
+        return kPixelsUnreadable;
     } catch (const std::bad_alloc&) {
         return ReadImageResult::Failure(ReadFailReason::ReadError, ReadFailInfo::OutOfMemory);
-    }
-}
-
-WriteImageResult EncodeImageBufferToJpeg(const OVImageBuffer& image, QByteArray& out, int quality,
-                                         const QByteArray& model)
-{
-    out.clear();
-    if (image.organization.colorModel != ColorModel::RGB || image.bytesPerChannel != 1 ||
-        image.pixelStep != kRgbComponents)
-        return WriteImageResult::Failure();
-    try {
-        out = Encode(image, quality, model);
-        return WriteImageResult::Success();
-    } catch (const std::exception&) {
-        return WriteImageResult::Failure(WriteFailReason::EncodeError, WriteFailInfo::EncoderFailed);
     }
 }

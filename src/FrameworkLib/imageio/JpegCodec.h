@@ -21,6 +21,12 @@ std::optional<QByteArray> ReadJpegMarkers(const QString& path);
 /// Where the markers of a JPEG made by `EncodeImageBufferToJpeg` end and its coded pixels begin.
 int JpegScanOffset(const QByteArray& encoded);
 
+/// What becomes of a picture whose coded pixels are damaged or end early.
+enum class JpegDamage {
+    Fails,         ///< Such as a camera's preview, which the camera's own data can stand in for.
+    FilledWithGrey ///< As libjpeg fills it, up to `kLargestDamagedMegapixels`; beyond, it is refused at once.
+};
+
 /// Decodes to 8-bit RGB at the smallest scale, in eighths, that covers `width` x `height` (both ImageIO2::kFullSize
 /// for the full size). The pixels stay as stored; orientation and profile go into the organisation. Grey files are
 /// refused unless `greyAsColour`, CMYK files always. After a failure `out` may hold a part of the picture. A `sink`
@@ -28,7 +34,8 @@ int JpegScanOffset(const QByteArray& encoded);
 /// large picture may be decoded in a few parts at once, on threads of their own; the rows are the same.
 ReadImageResult DecodeJpegFromMemory(const QByteArray& bytes, std::shared_ptr<OVImageBuffer>& out, int width,
                                      int height, const AbortTester* abort, bool greyAsColour = false,
-                                     RowBandSink* sink = nullptr, int partCount = 1);
+                                     RowBandSink* sink = nullptr, int partCount = 1,
+                                     JpegDamage damage = JpegDamage::Fails);
 
 /// Encodes 8-bit RGB without alpha, with its profile. When `model` is a colour JPEG, its quantisation and sampling are
 /// used in place of `quality`. All cores take part; the bytes do not depend on their number.

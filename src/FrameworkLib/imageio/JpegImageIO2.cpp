@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/imageio/CodecSupport.h"
 #include "FrameworkLib/imageio/ExportMetadata.h"
+#include "FrameworkLib/imageio/InputColorSpaceRecord.h"
 #include "FrameworkLib/imageio/JpegCodec.h"
 #include "FrameworkLib/product/SafeFile.h"
 #include "ovlib/color/ColorManager.h"
@@ -52,8 +53,9 @@ ReadImageResult ReadUpright(const QString& path, std::shared_ptr<OVImageBuffer>&
     std::optional<OrientedSink> oriented;
     if (sink)
         oriented.emplace(*sink, orientation);
-    const ReadImageResult result = DecodeJpegFromMemory(*bytes, out, width, height, abort, greyAsColour,
-                                                        oriented ? &*oriented : nullptr, partCount);
+    const ReadImageResult result =
+        DecodeJpegFromMemory(*bytes, out, width, height, abort, greyAsColour, oriented ? &*oriented : nullptr,
+                             partCount, JpegDamage::FilledWithGrey);
     if (result.Succeeded() && out && orientation != 0) {
         // The library's orientation, which may come from a sidecar, overrules the file's.
         out->organization.orientation = orientation;
@@ -129,15 +131,18 @@ WriteImageResult JpegImageIO2::WriteImage(const OVImageBuffer& image, const QStr
     // Only its tables and sampling are taken, which stand before its coded pixels.
     const QByteArray model = likeSource ? ReadJpegMarkers(sourcePath).value_or(QByteArray()) : QByteArray();
 
+    // Named before a row is encoded, so that the report holds it however the write ends.
+    const IccProfileBytes profile = ColorManager::GetProfileBytes(image.organization);
+    const QString profileName = profile ? ColorManager::ColorSpaceName(ColorSpaceId::Embedded, profile) : QString();
+    if (image.organization.colorModel == ColorModel::RGB)
+        RecordInputColorSpace(profile ? profileName : ColorManager::ColorSpaceName(ColorSpaceId::SRGB));
+
     QByteArray encoded;
     if (const WriteImageResult result = EncodeImageBufferToJpeg(image, encoded, options.jpegQuality, model);
         !result.Succeeded())
         return result;
     const std::string_view bytes(encoded.constData(), encoded.size());
     const int scan = JpegScanOffset(encoded);
-    const IccProfileBytes profile = ColorManager::GetProfileBytes(image.organization);
-    const QString profileName = profile ? ColorManager::ColorSpaceName(ColorSpaceId::Embedded, profile) : QString();
     return ExportMetadata(sourcePath, options)
-        .Commit(bytes.substr(0, scan), {image.rect.Size(), profileName, true, {}}, targetPath, abort,
-                bytes.substr(scan));
+        .Commit(bytes.substr(0, scan), {image.rect.Size(), profileName, true}, targetPath, abort, bytes.substr(scan));
 }

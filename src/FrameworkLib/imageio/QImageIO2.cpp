@@ -7,7 +7,6 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace {
 
@@ -65,10 +64,11 @@ ReadImageResult QImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, 
 
 ReadImageResult QImageIO2::ReadImageSize(Vector2<int>& out, bool)
 {
-    const QSize size = QImageReader(m_path).size();
-    if (size.isEmpty())
+    // The whole picture, so that a file whose header is sound but whose pixels are not has no size.
+    QImage image;
+    if (!image.load(m_path) || image.isNull())
         return kLoadFailed;
-    out = {size.width(), size.height()};
+    out = {image.width(), image.height()};
     return ReadImageResult::Success();
 }
 
@@ -84,5 +84,6 @@ WriteImageResult QImageIO2::WriteImage(const OVImageBuffer& image, const QString
     QBuffer encoded;
     if (!converted.save(&encoded, QFileInfo(targetPath).suffix().toLatin1().constData()))
         return WriteImageResult::Failure();
-    return CommitImageFile(targetPath, {std::string_view(encoded.data().constData(), encoded.size())}, abort);
+    return CommitImageFile(targetPath, {std::string_view(encoded.data().constData(), encoded.size())}, WriteOptions(),
+                           abort);
 }

@@ -76,15 +76,18 @@ ReadImageResult ReadAsRgba(const TiffFile& tiff, OVImageBuffer& image)
     return read ? ReadImageResult::Decoded() : kPixelsUnreadable;
 }
 
+/// A read is cancelled after every second row.
+constexpr int kReadRowsPerAbortTest = 2;
+
 ReadImageResult ReadScanlines(const TiffFile& tiff, OVImageBuffer& image, const AbortTester* abort)
 {
     if (TIFFScanlineSize(tiff.get()) > image.rowBytes)
         return kPixelsUnreadable;
     for (int y = 0; y < image.Height(); ++y) {
-        if (ShouldStopAtRow(abort, image.rect, y))
-            return ReadImageResult::Aborted();
         if (TIFFReadScanline(tiff.get(), image.At<unsigned char>(0, y), y) < 0)
             return kPixelsUnreadable;
+        if (ShouldStopAtRow(abort, image.rect, y, kReadRowsPerAbortTest))
+            return ReadImageResult::Aborted();
     }
     return ReadImageResult::Decoded();
 }
@@ -234,31 +237,6 @@ WriteImageResult WriteDeflatedStrips(TIFF* tiff, const OVImageBuffer& image, con
     return TIFFFlush(tiff) ? WriteImageResult::Success() : WriteImageResult::Failure(WriteFailReason::EncodeError);
 }
 
-/// The tags that TIFF readers know, by directory; they warn of any other, such as an Exif rating in the main one, and
-/// do not read the interoperability directory at all.
-class KnownTiffTags {
-public:
-    KnownTiffTags()
-    {
-        if (m_exif)
-            TIFFCreateEXIFDirectory(m_exif.get());
-        if (m_gps)
-            TIFFCreateGPSDirectory(m_gps.get());
-    }
-
-    bool Knows(const std::string& directory, int tag) const
-    {
-        const TiffFile& fields = directory == "Image" ? m_main : directory == "Photo" ? m_exif : m_gps;
-        return directory != "Iop" && fields && TIFFFindField(fields.get(), ttag_t(tag), TIFF_ANY);
-    }
-
-private:
-    TiffMemory m_memory[3];
-    TiffFile m_main = OpenTiffForWriting(m_memory[0]);
-    TiffFile m_exif = OpenTiffForWriting(m_memory[1]);
-    TiffFile m_gps = OpenTiffForWriting(m_memory[2]);
-};
-
 } // namespace
 
 ReadImageResult TiffImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int, int, int partCount,
@@ -342,10 +320,9 @@ try {
         return result;
     tiff.reset();
 
-    const auto known = std::make_shared<KnownTiffTags>();
-    const auto keepsTag = [known](const std::string& directory, int tag) { return known->Knows(directory, tag); };
+    // Every tag that a JPEG export keeps, though TIFF readers warn of those they do not know, such as a rating.
     const QString profileName = profile ? ColorManager::ColorSpaceName(ColorSpaceId::Embedded, profile) : QString();
-    return metadata.Commit(memory.bytes, {image.rect.Size(), profileName, false, keepsTag}, targetPath, abort);
+    return metadata.Commit(memory.bytes, {image.rect.Size(), profileName, false}, targetPath, abort);
 } catch (const std::exception&) {
     return WriteImageResult::Failure(WriteFailReason::EncodeError);
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -244,7 +245,8 @@ DirectWrite WriteDirect(int fd, std::span<const std::string_view> pieces, std::s
         std::size_t filled = 0;
         while (filled < kDirectChunk && piece < pieces.size()) {
             const std::size_t count = std::min(kDirectChunk - filled, pieces[piece].size() - taken);
-            std::memcpy(buffer + filled, pieces[piece].data() + taken, count);
+            if (count > 0) // An empty piece may have no bytes at all to point to.
+                std::memcpy(buffer + filled, pieces[piece].data() + taken, count);
             filled += count;
             taken += count;
             if (taken == pieces[piece].size()) {
@@ -298,13 +300,45 @@ bool LinkIn(int folder, std::string_view target, Temporary& temporary, FileWrite
     return SetError(error, EEXIST, QStringLiteral("Cannot name the new file"));
 }
 
-bool Replace(const QString& path, std::span<const std::string_view> pieces, FileWriteError* error)
+/// Puts the written file under `name`: over whatever has that name, or only where nothing has it yet. A link that
+/// has the name is itself replaced; what it leads to is not touched.
+bool PutInPlace(int folder, std::string_view name, Temporary& temporary, bool replace, FileWriteError* error)
 {
-    // A link stays a link: what it leads to gets the new content.
-    const QFileInfo given(path);
-    const QFileInfo info(!given.isSymLink() ? given.absoluteFilePath()
-                         : given.exists()   ? given.canonicalFilePath()
-                                            : given.symLinkTarget());
+    const std::string target(name);
+    if (!replace && temporary.name.empty()) {
+        // Linking the unnamed file in never takes a name that is in use.
+        const std::string self = "/proc/self/fd/" + std::to_string(temporary.fd.Get());
+        if (::linkat(AT_FDCWD, self.c_str(), folder, target.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            (errno == ENOENT && ::linkat(temporary.fd.Get(), "", folder, target.c_str(), AT_EMPTY_PATH) == 0))
+            return true;
+        if (errno == EEXIST)
+            return SetError(error, EEXIST, QStringLiteral("Another file has taken the name"));
+    }
+    if (temporary.name.empty() && !LinkIn(folder, name, temporary, error))
+        return false;
+
+    int renamed = replace ? ::renameat(folder, temporary.name.c_str(), folder, target.c_str())
+                          : ::renameat2(folder, temporary.name.c_str(), folder, target.c_str(), RENAME_NOREPLACE);
+    if (renamed != 0 && !replace && errno == EINVAL) {
+        // A file system that cannot rename without replacing may still link without replacing.
+        renamed = ::linkat(folder, temporary.name.c_str(), folder, target.c_str(), 0);
+        if (renamed == 0)
+            ::unlinkat(folder, temporary.name.c_str(), 0);
+    }
+    if (renamed == 0)
+        return true;
+    const int code = errno;
+    ::unlinkat(folder, temporary.name.c_str(), 0);
+    return SetError(error, code,
+                    code == EEXIST ? QStringLiteral("Another file has taken the name")
+                                   : QStringLiteral("Cannot put the file in place"));
+}
+
+bool Write(const QString& path, std::span<const std::string_view> pieces, bool replace, FileWriteError* error)
+{
+    // The name in the folder that was chosen is what gets the new content, even where it is a link: a link leads
+    // anywhere, and whoever may add entries to the folder must not choose what is written over.
+    const QFileInfo info(QFileInfo(path).absoluteFilePath());
     const std::string folderPath = QFile::encodeName(info.absolutePath()).toStdString();
     const std::string name = QFile::encodeName(info.fileName()).toStdString();
     if (name.empty())
@@ -314,17 +348,20 @@ bool Replace(const QString& path, std::span<const std::string_view> pieces, File
     if (!folder)
         return SetError(error, errno, QStringLiteral("Cannot open the folder"));
     struct stat old {};
-    const bool exists = ::fstatat(folder.Get(), name.c_str(), &old, 0) == 0;
+    const bool exists = ::fstatat(folder.Get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && S_ISDIR(old.st_mode))
         return SetError(error, EISDIR, QStringLiteral("A folder has that name"));
+    if (exists && !replace)
+        return SetError(error, EEXIST, QStringLiteral("A file has that name already"));
+    const bool oldFile = exists && S_ISREG(old.st_mode);
     // A file that its owner has made read-only is not replaced behind their back.
-    if (exists && ::faccessat(folder.Get(), name.c_str(), W_OK, AT_EACCESS) != 0)
+    if (oldFile && ::faccessat(folder.Get(), name.c_str(), W_OK, AT_EACCESS) != 0)
         return SetError(error, errno, QStringLiteral("The file cannot be changed"));
     RemoveInterruptedWritesOnce(folder.Get(), folderPath);
 
     // Private until it has the old file's permissions; a new file gets the usual ones.
     Temporary temporary;
-    if (!OpenTemporary(folder.Get(), name, exists ? 0600 : 0666, temporary, error))
+    if (!OpenTemporary(folder.Get(), name, oldFile ? 0600 : 0666, temporary, error))
         return false;
     const auto discard = [&](int code, const QString& what) {
         if (!temporary.name.empty())
@@ -334,15 +371,13 @@ bool Replace(const QString& path, std::span<const std::string_view> pieces, File
 
     if (!WritePieces(temporary.fd.Get(), pieces))
         return discard(errno, QStringLiteral("Cannot write the file"));
-    if (exists && ::fchmod(temporary.fd.Get(), old.st_mode & 07777) != 0)
+    if (oldFile && ::fchmod(temporary.fd.Get(), old.st_mode & 07777) != 0)
         return discard(errno, QStringLiteral("Cannot give the file its permissions"));
     // On the disk before it takes the old file's place, or a power cut could leave an empty file under the name.
     if (::fsync(temporary.fd.Get()) != 0)
         return discard(errno, QStringLiteral("Cannot write the file"));
-    if (temporary.name.empty() && !LinkIn(folder.Get(), name, temporary, error))
+    if (!PutInPlace(folder.Get(), name, temporary, replace, error))
         return false;
-    if (::renameat(folder.Get(), temporary.name.c_str(), folder.Get(), name.c_str()) != 0)
-        return discard(errno, QStringLiteral("Cannot put the file in place"));
 
     // The rename itself lasts only once the folder is on the disk. A file system that cannot flush a folder has
     // replaced the file all the same.
@@ -373,13 +408,24 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)
 
 bool ReplaceFileWithPieces(const QString& path, std::span<const std::string_view> pieces, FileWriteError* error)
 {
-    return Replace(path, pieces, error);
+    return Write(path, pieces, true, error);
+}
+
+bool CreateFileWithPieces(const QString& path, std::span<const std::string_view> pieces, FileWriteError* error)
+{
+    return Write(path, pieces, false, error);
+}
+
+bool IsNameTaken(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
 bool ReplaceFileWithPieces(const QString& path, std::span<const std::string_view> pieces, QString* error)
 {
     FileWriteError reason;
-    const bool replaced = Replace(path, pieces, &reason);
+    const bool replaced = Write(path, pieces, true, &reason);
     if (!replaced && error)
         *error = reason.text;
     return replaced;

@@ -20,9 +20,10 @@ struct FileWriteError {
 /// disk, renamed over the file, and the folder flushed, so that a failure, a kill or a power cut at any moment leaves
 /// either the old file or the new one, whole. The temporary file has no name while it is written where the file system
 /// allows, and otherwise one that `RemoveInterruptedWrites` recognises; each first write into a folder removes those
-/// that earlier, killed runs left there. A link is followed, and the file keeps its permissions. The folder must
-/// exist. Content of several megabytes bypasses the page cache where the file system takes direct writes. True only
-/// when every byte is on the disk; otherwise `error`, if given, receives the reason.
+/// that earlier, killed runs left there. A link of that name is replaced, and what it leads to is left alone; a file
+/// keeps its permissions. The folder must exist. Content of several megabytes bypasses the page cache where the file
+/// system takes direct writes. True only when every byte is on the disk; otherwise `error`, if given, receives the
+/// reason.
 [[nodiscard]] bool ReplaceFile(const QString& path, const QByteArray& bytes, FileWriteError* error);
 [[nodiscard]] bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
@@ -31,6 +32,14 @@ struct FileWriteError {
                                          FileWriteError* error);
 [[nodiscard]] bool ReplaceFileWithPieces(const QString& path, std::span<const std::string_view> pieces,
                                          QString* error = nullptr);
+
+/// The same for a file that is to be new: it fails, and changes nothing, where a file, folder or link has the name
+/// already, also one that comes while the content is written.
+[[nodiscard]] bool CreateFileWithPieces(const QString& path, std::span<const std::string_view> pieces,
+                                        FileWriteError* error);
+
+/// Whether anything has the name: a file, a folder, or a link, also one that leads nowhere.
+bool IsNameTaken(const QString& path);
 
 /// Whether `fileName` has the form of the temporary files that `ReplaceFile` names: ".<name>.velumine-XXXXXX".
 bool IsInterruptedWriteName(const QString& fileName);

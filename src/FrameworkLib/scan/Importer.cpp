@@ -10,9 +10,14 @@ Importer::Result Importer::ImportFiles(const QStringList& paths)
 {
     Result result;
     for (const QString& path : paths) {
+        if (const QFileInfo file(path); file.isDir())
+            result.folders << QDir::cleanPath(file.absoluteFilePath());
         QSet<QString> visitedFolders;
         ImportPath(path, result, visitedFolders);
     }
+    m_importedFolders += result.folders;
+    if (!result.folders.isEmpty())
+        emit FoldersImported(result.folders);
     return result;
 }
 

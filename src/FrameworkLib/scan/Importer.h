@@ -13,11 +13,15 @@ public:
     struct Result {
         MediaList added;
         QStringList rejected; ///< Paths of other file types, as they were given.
+        QStringList folders;  ///< The folders among the paths, clean and absolute.
     };
 
     /// Imports files, and folders with all that is below them. Nothing is checked but the suffix, and a path imported
     /// twice gives two items.
     Result ImportFiles(const QStringList& paths);
+
+    /// Every folder that an import of this run was given, in order, for a window that opens after the import.
+    const QStringList& ImportedFolders() const { return m_importedFolders; }
 
     /// Adds the image that the image editor has handed over.
     MediaItemPtr ImportHostImage(QSize size);
@@ -32,9 +36,12 @@ public:
 signals:
     /// Once for every item that an import added, right after it entered the library.
     void FilesAdded(const MediaItemPtr& item);
+    /// Once for each import that was given folders, after its `FilesAdded`.
+    void FoldersImported(const QStringList& folders);
 
 private:
     void ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders);
 
     bool m_readsMetaData = false;
+    QStringList m_importedFolders;
 };

@@ -17,6 +17,7 @@
 #include "UILib/widgets/IWindowSession.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QGraphicsView>
 
 namespace {
@@ -25,6 +26,31 @@ namespace {
 constexpr double kBrowserZ = 1;
 constexpr double kRightDockZ = 2;
 constexpr double kLeftDockZ = 3;
+
+/// The folder's row, which shows as a header, and its images.
+MediaList FolderWithImages(const MediaItemPtr& folder)
+{
+    return folder ? MediaList{folder} + folder->GetChildren(ItemType::Image) : MediaList();
+}
+
+/// The images under a header for each folder, the folders in the order of their first image.
+MediaList GroupedByFolder(const MediaList& images)
+{
+    QStringList order;
+    QHash<QString, MediaList> byFolder;
+    for (const MediaItemPtr& image : images) {
+        const QString folder = QFileInfo(image->Path()).absolutePath();
+        if (!byFolder.contains(folder))
+            order << folder;
+        byFolder[folder] << image;
+    }
+    MediaList list;
+    for (const QString& folder : std::as_const(order)) {
+        bool created = false;
+        list << DBManager::Instance()->GetOrAddFolderItem(folder, created) << byFolder.value(folder);
+    }
+    return list;
+}
 
 QPixmap ThumbnailOf(const BrowserImageItem* cell)
 {
@@ -185,7 +211,7 @@ void MainScene::InitializeScene(const MediaList& imported)
         if (m_folderTree)
             m_folderTree->Deselect();
         m_shownFolder.reset();
-        ShowList(imported, true);
+        ShowList(GroupedByFolder(imported), true);
     }
     emit currentStateChanged();
 }
@@ -211,7 +237,7 @@ void MainScene::ShowFolderSelection(const MediaList& selection)
 {
     m_shownFolder = selection.value(0);
     m_browser->Selection().clearSelection();
-    ShowList(m_shownFolder ? m_shownFolder->GetChildren(ItemType::Image) : MediaList(), false);
+    ShowList(FolderWithImages(m_shownFolder), false);
     ShowPreviewOrGrid(nullptr);
     m_browser->ScrollBar().setValue(0);
 }
@@ -219,7 +245,7 @@ void MainScene::ShowFolderSelection(const MediaList& selection)
 void MainScene::onNewItems()
 {
     if (m_scanNotices->TakeItems().contains({ChangeKind::ImagesAdded, m_shownFolder}))
-        ShowList(m_shownFolder->GetChildren(ItemType::Image), false);
+        ShowList(FolderWithImages(m_shownFolder), false);
 }
 
 void MainScene::ShowList(const MediaList& items, bool selectFirst)
@@ -297,7 +323,7 @@ int MainScene::NoticeHeight(int width) const
 
 bool MainScene::IsFilmStripWanted() const
 {
-    const bool hasOthers = m_browser->List().size() > 1 || DBManager::Instance()->GetItems(ItemType::All, 2).size() > 1;
+    const bool hasOthers = m_browser->ImageCount() > 1 || DBManager::Instance()->GetItems(ItemType::All, 2).size() > 1;
     return hasOthers && CurrentHostKind() != HostKind::PlugIn;
 }
 

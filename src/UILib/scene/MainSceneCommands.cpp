@@ -79,16 +79,26 @@ void MainScene::removeSelected()
         return;
 
     BrowserSelection& selection = m_browser->Selection();
-    const MediaItemPtr next = m_browser->List().value(selection.LastSelected() + 1);
+    const MediaList& listed = m_browser->List();
+    // The image after the last one removed shows next, or else the last one left; a folder's header is no image.
+    MediaItemPtr next;
+    for (int row = selection.LastSelected() + 1; row < listed.size() && !next; ++row) {
+        if (!listed[row]->IsCollection())
+            next = listed[row];
+    }
     MediaList remaining;
-    for (int row = 0; row < m_browser->List().size(); ++row) {
+    for (int row = 0; row < listed.size(); ++row) {
         if (selection.IsSelected(row))
-            DBManager::Instance()->RemoveItem(m_browser->List().at(row));
+            DBManager::Instance()->RemoveItem(listed[row]);
         else
-            remaining << m_browser->List().at(row);
+            remaining << listed[row];
+    }
+    for (int row = remaining.size() - 1; row >= 0 && !next; --row) {
+        if (!remaining[row]->IsCollection())
+            next = remaining[row];
     }
     m_browser->SetList(remaining);
-    selection.makeSelected(next ? m_browser->IndexOf(next) : remaining.size() - 1);
+    selection.makeSelected(m_browser->IndexOf(next));
     ShowList(remaining, false);
 }
 

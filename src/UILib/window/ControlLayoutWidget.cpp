@@ -1,6 +1,7 @@
 #include "UILib/window/ControlLayoutWidget.h"
 
 #include "UILib/widgets/controls/OVRollUpControl.h"
+#include "UILib/window/TabWidget.h"
 
 #include <QBoxLayout>
 #include <QScrollArea>
@@ -14,7 +15,7 @@ constexpr int kRevealMargin = 50;
 } // namespace
 
 ControlLayoutWidget::ControlLayoutWidget(QWidget* parent)
-    : QWidget(parent), m_scrollArea(new QScrollArea), m_column(new QVBoxLayout)
+    : QWidget(parent), m_scrollArea(new TabWidget), m_column(new QVBoxLayout)
 {
     setObjectName("settingsPane");
     setAttribute(Qt::WA_StyledBackground);
@@ -34,6 +35,7 @@ ControlLayoutWidget::ControlLayoutWidget(QWidget* parent)
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->SetWheelEnabled(false);
     m_scrollArea->setWidget(frame);
 
     auto* layout = new QVBoxLayout(this);

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class OVRollUpControl;
-class QScrollArea;
+class TabWidget;
 class QVBoxLayout;
 
 /// The control pane: a scrolling column of panels.
@@ -26,7 +26,7 @@ public:
     QSize sizeHint() const override;
 
 private:
-    QScrollArea* m_scrollArea;
+    TabWidget* m_scrollArea;
     QVBoxLayout* m_column;
     int m_insertionIndex = 0;
 };

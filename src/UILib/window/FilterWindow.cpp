@@ -234,6 +234,7 @@ void FilterWindow::ConnectNotices()
             Qt::QueuedConnection);
     if (!d->frame->folderTree)
         return;
+    KeepImportedFoldersInTree(*d->frame->folderTree, d->importer);
     connect(&d->frame->folderTree->MetaDataWriter(), &MetaDataResponderThread::writeFailed, this,
             [this](const QString& path, const QString& cause) {
                 ShowNotifyPanel({NotifyType::Warning,

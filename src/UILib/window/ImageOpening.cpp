@@ -3,6 +3,7 @@
 #include "FrameworkLib/product/FileTypes.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/scan/Importer.h"
+#include "UILib/scene/folders/FolderView.h"
 #include "UILib/widgets/dialogs/Messages.h"
 
 #include <QFileDialog>
@@ -37,4 +38,14 @@ void ImportDroppedUrls(QWidget* parent, Importer& importer, const QList<QUrl>& u
     // All at once, since the browser shows what the last import brought.
     for (const QString& rejected : importer.ImportFiles(paths).rejected)
         ShowMessage(parent, QMessageBox::Critical, Importer::RejectionMessage({rejected}));
+}
+
+void KeepImportedFoldersInTree(FolderView& tree, Importer& importer)
+{
+    const auto add = [&tree](const QStringList& folders) {
+        for (const QString& folder : folders)
+            tree.AddOpenedFolder(folder);
+    };
+    add(importer.ImportedFolders());
+    QObject::connect(&importer, &Importer::FoldersImported, &tree, add);
 }

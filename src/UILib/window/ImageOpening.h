@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class FolderView;
 class Importer;
 class QUrl;
 class QWidget;
@@ -13,3 +14,7 @@ void ChooseAndImportImages(QWidget* parent, Importer& importer);
 
 /// Imports files and folders.
 void ImportDroppedUrls(QWidget* parent, Importer& importer, const QList<QUrl>& urls);
+
+/// The folders that were imported before the window opened, and those that will be, become top-level folders of the
+/// tree, where they stay at hand when the browser shows another folder.
+void KeepImportedFoldersInTree(FolderView& tree, Importer& importer);

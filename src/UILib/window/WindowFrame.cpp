@@ -23,6 +23,8 @@ namespace {
 /// What the presets leave for the picture: this much, and a third of the window.
 constexpr int kLeastPictureWidth = 150;
 constexpr int kPictureShareDivisor = 3;
+/// How much wider than the pane's panels the navigator is.
+constexpr int kNavigatorExtraWidth = 15;
 
 } // namespace
 
@@ -78,7 +80,7 @@ void WindowFrame::BuildRightPane(int paneWidth, int contentWidth)
     controlPane = new ControlLayoutWidget;
     controlPane->setStyleSheet(MakeFontStyleSheet("QGroupBox", FontRole::Heading));
     navigator = new NavigatorPanel(*scene, contentWidth);
-    navigator->setFixedWidth(paneWidth);
+    navigator->setFixedWidth(paneWidth + kNavigatorExtraWidth);
     controlPane->InsertWidget(navigator);
     buttons = new ButtonRow;
 

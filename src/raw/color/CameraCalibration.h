@@ -14,12 +14,14 @@ struct CameraProfile {
     CameraOutputMatrix forwardMatrix1; ///< Under standard light A.
     CameraOutputMatrix forwardMatrix2; ///< Under D65.
     bool useForwardMatrices;
+    std::string_view source{}; ///< The package and file that the numbers are taken from; empty for the first rows.
 };
 
 /// A daylight matrix that takes the place of LibRaw's.
 struct CameraMatrixOverride {
     std::string_view name; ///< Any part of the camera key.
     CameraMatrix matrix;
+    std::string_view source{}; ///< As in CameraProfile.
 };
 
 std::span<const CameraProfile> CameraProfileTable();

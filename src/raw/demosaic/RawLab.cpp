@@ -5,10 +5,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-/// The L* companding function of every 16-bit value.
-const std::vector<float>& LightnessTable()
+std::span<const float> LightnessTable()
 {
     static const std::vector<float> table = [] {
         std::vector<float> values(kRawLevels);
@@ -20,8 +17,6 @@ const std::vector<float>& LightnessTable()
     }();
     return table;
 }
-
-} // namespace
 
 void RgbToLab(const std::uint16_t* rgb, RawLab* lab, int count)
 {

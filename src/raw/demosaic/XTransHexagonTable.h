@@ -17,6 +17,9 @@ public:
     /// Coordinates must not be negative.
     const Hexagon& At(int y, int x) const { return m_hexagons[y % 3][x % 3]; }
 
+    /// The position of the green that has no green beside it, within the 3x3 period.
+    CfaSite SolitaryGreen() const { return m_solitaryGreen; }
+
     bool IsSolitaryRow(int y) const { return y % 3 == m_solitaryGreen.y; }
     bool IsSolitaryColumn(int x) const { return x % 3 == m_solitaryGreen.x; }
 

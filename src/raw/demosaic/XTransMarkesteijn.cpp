@@ -95,15 +95,42 @@ private:
     using Homogeneity = std::vector<SamplePlane<std::uint8_t>>;
 
     /// The smallest green around each red or blue site goes into its green channel, the largest into m_largestGreen.
+    /// The sites are visited in a zig-zag that gives the two vertically adjacent sites of a hexagon its limits once.
     void FindGreenLimits()
     {
-        ForEachSite(
-            m_mosaic, m_hexagons, m_mosaic.Rect().Expanded(-kXTransReach), kRedAndBlue,
-            [&](int y, int x, int, const auto& hex) {
+        const IntRect& rect = m_mosaic.Rect();
+        const auto phase = [&](int y) { return ((y - m_hexagons.SolitaryGreen().y) % 3 + 3) % 3; };
+        for (int y = rect.top + 2; y < rect.bottom - 2; ++y) {
+            int smallest = kRawMax;
+            int largest = 0;
+            for (int x = rect.left + 2; x < rect.right - 2; ++x) {
+                if (m_mosaic.Colour(y, x) == Cfa::Green) {
+                    smallest = kRawMax;
+                    largest = 0;
+                    continue;
+                }
                 const ChannelWindow g = m_mosaic.Window(Cfa::Green, y, x);
-                g.Set(std::min({g(hex[0]), g(hex[1]), g(hex[2]), g(hex[3]), g(hex[4]), g(hex[5])}));
-                m_largestGreen(y, x) = std::max({g(hex[0]), g(hex[1]), g(hex[2]), g(hex[3]), g(hex[4]), g(hex[5])});
-            });
+                if (largest == 0) {
+                    const XTransHexagonTable::Hexagon& hex = m_hexagons.At(y, x);
+                    for (int i = 0; i < 6; ++i) {
+                        smallest = std::min(smallest, g(hex[i]));
+                        largest = std::max(largest, g(hex[i]));
+                    }
+                }
+                g.Set(smallest);
+                m_largestGreen(y, x) = static_cast<std::uint16_t>(largest);
+                if (phase(y) == 1 && y < rect.bottom - 3) {
+                    ++y; // The site below shares the hexagon.
+                    --x;
+                } else if (phase(y) == 2) {
+                    smallest = kRawMax;
+                    largest = 0;
+                    x += 2;
+                    if (x < rect.right - 3 && y > rect.top + 2)
+                        --y;
+                }
+            }
+        }
     }
 
     void InterpolateTile(const IntRect& area)

@@ -2,6 +2,8 @@
 
 #include <lensfun.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -21,13 +23,29 @@ const lfLens* FindLens(std::string_view model)
     return nullptr;
 }
 
+/// Between the shortest and the longest focal length that the lens was measured at: beyond them the database would
+/// only repeat the nearest measurement.
+bool WithinCalibratedRange(const lfLens& lens, float focalLength)
+{
+    constexpr float kTolerance = 0.01F; // Millimetres.
+    float shortest = std::numeric_limits<float>::infinity();
+    float longest = -shortest;
+    for (const lfLensCalibDistortion* const* calibration = lens.CalibDistortion; *calibration; ++calibration) {
+        shortest = std::min(shortest, (*calibration)->Focal);
+        longest = std::max(longest, (*calibration)->Focal);
+    }
+    return focalLength >= shortest - kTolerance && focalLength <= longest + kTolerance;
+}
+
 } // namespace
 
 std::optional<SimpleLensModel> LookUpLensDistortion(std::string_view lensfunModel, float focalLength)
 {
     const lfLens* lens = FindLens(lensfunModel);
+    if (!lens || !WithinCalibratedRange(*lens, focalLength))
+        return std::nullopt;
     lfLensCalibDistortion distortion{};
-    if (!lens || !lf_lens_interpolate_distortion(lens, focalLength, &distortion))
+    if (!lf_lens_interpolate_distortion(lens, focalLength, &distortion))
         return std::nullopt;
 
     switch (distortion.Model) {

@@ -104,13 +104,17 @@ LensModel InferLensModel(std::string_view cameraKey, std::string_view lensName, 
 
     const NearestEntry profiled = FindNearest(LensProfileTable(), names, focalLength);
     const NearestEntry simple = FindNearest(SimpleLensTable(), names, focalLength);
-    if (profiled.distance < simple.distance) {
+    const NearestEntry& nearest = profiled.distance < simple.distance ? profiled : simple;
+    if (!nearest.listing || !nearest.listing->Corrects(nearest.focalLength))
+        return NoLensModel{};
+    if (&nearest == &profiled) {
         if (std::optional<LensProfile> profile = LensProfileAt(profiled.listing->pattern, profiled.focalLength)) {
             profile->scale *= ProfileScaleFor(names.key);
             return *profile;
         }
-    } else if (simple.listing && !simple.listing->lensfunModel.empty()) {
-        if (const auto model = LookUpLensDistortion(simple.listing->lensfunModel, simple.focalLength))
+    }
+    if (!nearest.listing->lensfunModel.empty()) {
+        if (const auto model = LookUpLensDistortion(nearest.listing->lensfunModel, nearest.focalLength))
             return *model;
     }
     return NoLensModel{};

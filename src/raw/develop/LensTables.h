@@ -2,6 +2,7 @@
 
 #include "raw/develop/LensModel.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -10,8 +11,13 @@
 struct LensListing {
     std::string_view pattern; ///< Part of a camera key or of a lens name.
     std::vector<float> focalLengths;
-    std::string_view lensfunModel{}; ///< Where the numbers of a simple model come from; empty when there are none.
-    float focalScale = 1;            ///< Listed over true focal length.
+    /// The lens of the installed Lensfun database whose numbers serve, as a simple model, at every listed focal length
+    /// within its calibrated range that has no built-in numbers; empty when there is none.
+    std::string_view lensfunModel{};
+    float focalScale = 1;             ///< Listed over true focal length.
+    std::vector<float> uncorrected{}; ///< Listed focal lengths at which nothing is corrected.
+
+    bool Corrects(float focalLength) const { return std::ranges::find(uncorrected, focalLength) == uncorrected.end(); }
 };
 
 const std::vector<LensListing>& LensProfileTable();

@@ -1,5 +1,6 @@
 #include "raw/develop/RawDeveloper.h"
 
+#include "raw/develop/CameraFrame.h"
 #include "raw/develop/CameraNames.h"
 #include "raw/develop/RawReader.h"
 #include "raw/develop/SensorDevelop.h"
@@ -24,21 +25,22 @@ OVImageBuffer InRequestedDepth(const OVImageBuffer& image, const RawDevelopReque
     return request.bits == 8 ? Copy16To8Bit(image) : image;
 }
 
-/// Every `step`-th pixel of LibRaw's picture, upright and gamma-encoded.
-OVImageBuffer Subsample(const RawProcessedImage& processed, int step, const PixelOrganization& organization)
+/// Every `step`-th pixel of the kept part of LibRaw's picture, upright and gamma-encoded.
+OVImageBuffer Subsample(const RawProcessedImage& processed, const IntRect& kept, int step,
+                        const PixelOrganization& organization)
 {
     static const RawCurveTable gamma = BuildGammaTable(2.2);
     const OVImageBuffer& source = processed.pixels;
     const bool transposed = (processed.flip & 4) != 0;
-    const Vector2<int> size = transposed ? Vector2<int>(source.Height(), source.Width()) : source.rect.Size();
+    const Vector2<int> size = transposed ? Vector2<int>(kept.Height(), kept.Width()) : kept.Size();
     OVImageBuffer image = NewRawImage(organization, {{0, 0}, Binned(size, step)});
     for (int y = 0; y < image.Height(); ++y) {
         for (int x = 0; x < image.Width(); ++x) {
             const int row = (transposed ? x : y) * step;
             const int column = (transposed ? y : x) * step;
             const std::uint16_t* from =
-                source.At<std::uint16_t>(processed.flip & 1 ? source.Width() - 1 - column : column,
-                                         processed.flip & 2 ? source.Height() - 1 - row : row);
+                source.At<std::uint16_t>(kept.left + (processed.flip & 1 ? kept.Width() - 1 - column : column),
+                                         kept.top + (processed.flip & 2 ? kept.Height() - 1 - row : row));
             for (int channel = 0; channel < kRgbChannels; ++channel)
                 image.At<std::uint16_t>(x, y)[channel] = gamma[from[processed.monochrome ? 0 : channel]];
         }
@@ -80,13 +82,17 @@ bool RawDeveloper::Open(RawFile& file, Vector2<int> requestedSize)
 
 std::optional<Vector2<int>> RawDeveloper::ReadPixelSize(bool upright)
 {
-    if (!m_geometry) {
+    if (!m_keptSize || !m_geometry) {
+        // A file whose sensor data cannot be read has no size, as it has no develop.
         RawFile file;
-        if (!file.Open(m_path))
+        if (!file.Open(m_path) || !file.Unpack())
             return std::nullopt;
-        ResolveGeometry(file);
+        const RawGeometry& geometry = ResolveGeometry(file);
+        const std::optional<EmbeddedPreview> preview = EmbeddedPreview::Of(file, geometry);
+        m_keptSize =
+            KeptPartOfVisible(file.Info(), geometry, preview ? std::optional(preview->Size()) : std::nullopt).Size();
     }
-    return upright ? m_geometry->DevelopedSize() : m_geometry->visibleSize;
+    return upright ? Turned(*m_keptSize, m_geometry->orientation) : *m_keptSize;
 }
 
 std::optional<OVImageBuffer> RawDeveloper::DevelopEmbeddedPreview(const RawFile& file, Vector2<int> requestedSize,
@@ -103,6 +109,7 @@ OVImageBuffer RawDeveloper::Develop(RawFile& file, const RawDevelopRequest& requ
 
     UnpackOrThrow(file, request);
     SensorDevelop develop(file, ResolveGeometry(file), LibraryFacts().value_or(RawLibraryFacts()), request, 1);
+    m_keptSize = develop.KeptSize();
     const bool tiled = IsRawPipelineEnabled() && request.threadCount >= 2;
     return InRequestedDepth(tiled ? develop.Tiled() : develop.InPlace(), request);
 }
@@ -126,9 +133,17 @@ OVImageBuffer RawDeveloper::DevelopWithLibRaw(RawFile& file, const RawDevelopReq
         throw RenderException();
     request.abort.ThrowIfAborted();
 
+    // The part that the camera's rules keep, as in every other develop.
+    const RawGeometry& geometry = ResolveGeometry(file);
+    const std::optional<EmbeddedPreview> preview = EmbeddedPreview::Of(file, geometry);
+    const IntRect ruled =
+        KeptPartOfVisible(file.Info(), geometry, preview ? std::optional(preview->Size()) : std::nullopt);
+    const IntRect& whole = processed->pixels.rect;
+    const IntRect kept = ruled == IntRect({0, 0}, geometry.visibleSize) ? whole : ruled.Intersection(whole);
+
     const int step = std::max(request.shrink, 1);
-    OVImageBuffer image = Subsample(*processed, step, request.Organization(processed->profile));
-    m_geometry = {processed->pixels.rect.Size(), OrientationFromFlip(processed->flip), IsMirroredFlip(processed->flip)};
+    OVImageBuffer image = Subsample(*processed, kept, step, request.Organization(processed->profile));
+    m_geometry = {kept.Size(), OrientationFromFlip(processed->flip), IsMirroredFlip(processed->flip)};
     file.Release();
     if (image.rect.IsEmpty())
         throw RenderException();

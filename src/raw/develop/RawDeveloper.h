@@ -17,8 +17,8 @@ public:
     /// Opens the file. The library's size of it, or without one the requested size, says whether it is a portrait.
     bool Open(RawFile& file, Vector2<int> requestedSize = {-1, -1});
 
-    /// The size of a full develop, before the few pixels that some cameras' rules crop; `upright` false gives it as the
-    /// sensor lies, before the turn.
+    /// The size of a full develop, after the few pixels that some cameras' rules crop; `upright` false gives it as the
+    /// sensor lies, before the turn. Nothing for a file whose sensor data cannot be read.
     std::optional<Vector2<int>> ReadPixelSize(bool upright = true);
 
     /// The camera's own 8-bit preview, at about the requested size; nothing when there is no usable one.
@@ -47,4 +47,5 @@ private:
     RawLibraryLookup m_lookup;
     PortraitHint m_portraitHint = PortraitHint::Undecided;
     std::optional<RawGeometry> m_geometry;
+    std::optional<Vector2<int>> m_keptSize; ///< Of a full develop, as the sensor lies.
 };

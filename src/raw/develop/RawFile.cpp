@@ -131,6 +131,33 @@ IccProfileBytes OutputProfileOf(LibRaw& raw)
     return std::make_shared<const std::vector<unsigned char>>(bytes, bytes + size);
 }
 
+/// A file as LibRaw reads it, counting the reads that find nothing because they start at the file's end. A read that
+/// finds only part of what it asks for is not counted: some decoders read whole blocks, which a file may end within.
+template <typename Stream>
+class CountingStream final : public Stream {
+public:
+    CountingStream(const char* name, int& readsPastEnd) : Stream(name), m_readsPastEnd(readsPastEnd) {}
+
+    int read(void* data, size_t size, size_t count) override
+    {
+        const int items = Stream::read(data, size, count);
+        if (items == 0 && size > 0 && count > 0)
+            ++m_readsPastEnd;
+        return items;
+    }
+
+    int get_char() override
+    {
+        const int c = Stream::get_char();
+        if (c == EOF)
+            ++m_readsPastEnd;
+        return c;
+    }
+
+private:
+    int& m_readsPastEnd;
+};
+
 /// LibRaw 0.20 writes without end when it meets a pattern of 36 sites that was not announced as 6 x 6. It shows every
 /// tag here first, and turns the exception into an error code.
 void RefuseUnannouncedPattern(void* raw, int tag, int, int count, unsigned, void*, INT64)
@@ -217,7 +244,13 @@ bool RawFile::Advance(int libRawResult, State next)
 bool RawFile::Open(const QString& path)
 {
     m_path = path;
-    return Advance(m_raw->open_file(QFile::encodeName(path).constData(), kMaxBufferedFileBytes), State::Open);
+    m_raw->recycle();
+    const QByteArray name = QFile::encodeName(path);
+    if (QFileInfo(path).size() > kMaxBufferedFileBytes)
+        m_stream = std::make_unique<CountingStream<LibRaw_bigfile_datastream>>(name.constData(), m_readsPastEnd);
+    else
+        m_stream = std::make_unique<CountingStream<LibRaw_file_datastream>>(name.constData(), m_readsPastEnd);
+    return Advance(m_raw->open_datastream(m_stream.get()), State::Open);
 }
 
 bool RawFile::Unpack(int bandCount)
@@ -230,7 +263,11 @@ bool RawFile::Unpack(int bandCount)
         m_state = State::Unpacked;
         return true;
     }
-    return Advance(m_raw->unpack(), State::Unpacked);
+    // Some of LibRaw's decoders go on with zeros where a file cut short has no more data, such as the tiles of a DNG
+    // that lie beyond its end: such a picture is partly missing, and taken as unreadable.
+    m_readsPastEnd = 0;
+    const int result = m_raw->unpack();
+    return Advance(result == LIBRAW_SUCCESS && m_readsPastEnd > 0 ? LIBRAW_DATA_ERROR : result, State::Unpacked);
 }
 
 bool RawFile::ReadPlainSamples(int bandCount)
@@ -238,7 +275,7 @@ bool RawFile::ReadPlainSamples(int bandCount)
     const std::optional<PlainSampleLayout> layout = m_raw->PlainLayout();
     if (!layout)
         return false;
-    // A file too short for its sizes is left to LibRaw, which reads what there is.
+    // A file too short for its sizes is left to LibRaw, which tells that it is.
     const auto count = static_cast<std::size_t>(m_info.rawSize.x) * static_cast<std::size_t>(m_info.rawSize.y);
     const auto bytes = static_cast<std::int64_t>(count * sizeof(std::uint16_t));
     if (count == 0 || layout->offset < 0 || QFileInfo(m_path).size() - layout->offset < bytes)

@@ -9,6 +9,7 @@
 #include <string>
 
 class LibRaw;
+class LibRaw_abstract_datastream;
 class RawDecoder;
 
 /// What a raw file's headers say.
@@ -85,6 +86,8 @@ private:
     /// Reads plainly stored samples into `m_samples`; false when LibRaw must read them.
     bool ReadPlainSamples(int bandCount);
 
+    int m_readsPastEnd = 0;                               ///< By LibRaw's last unpack.
+    std::unique_ptr<LibRaw_abstract_datastream> m_stream; ///< Outlives LibRaw's use of it.
     std::unique_ptr<RawDecoder> m_raw;
     std::unique_ptr<std::uint16_t[]> m_samples; ///< Of the whole raw size, when they were read here, not by LibRaw.
     QString m_path;

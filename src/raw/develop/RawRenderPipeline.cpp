@@ -6,10 +6,10 @@
 
 namespace {
 
-/// With its margins a tile stays within the processor's cache, and within one block of the X-Trans method.
-constexpr int kTileSize = 456;
-constexpr int kBayerMargin = 8;
-constexpr int kXTransMargin = 16;
+/// The real neighbours that each tile's demosaic sees beyond its square: the X-Trans method fills a frame of 6 pixels
+/// of its own.
+constexpr int kBayerMargin = 16;
+constexpr int kXTransMargin = 6;
 
 /// Takes tiles from sensor samples to finished pixels.
 class TileDeveloper {
@@ -29,14 +29,11 @@ public:
     }
 
 private:
-    /// `area` with the neighbours that demosaicing reads, starting on a whole cell of the pattern.
+    /// `area` with the neighbours that demosaicing reads.
     IntRect WithDemosaicMargin(const IntRect& area) const
     {
-        constexpr int kCell = CfaPattern::kXTransSize;
-        IntRect grown = area.Expanded(m_settings.sensor.Pattern().IsXTrans() ? kXTransMargin : kBayerMargin);
-        grown.left -= (grown.left - m_bounds.left) % kCell;
-        grown.top -= (grown.top - m_bounds.top) % kCell;
-        return grown.Intersection(m_bounds);
+        const bool xTrans = m_settings.sensor.Pattern().Size() == CfaPattern::kXTransSize;
+        return area.Expanded(xTrans ? kXTransMargin : kBayerMargin).Intersection(m_bounds);
     }
 
     OVImageBuffer Coloured(const IntRect& area) const
@@ -68,41 +65,56 @@ private:
     CameraTransform m_transform;
 };
 
-/// Its tasks take tiles from one list until that is empty.
+/// One task for each of about as many near-square tiles as there are parts.
 class RawColorStage final : public RenderStage {
 public:
     RawColorStage(const RawColorSettings& settings, const IntRect& bounds, const OutputPlacement& placement,
                   const AbortTester& abort)
         : m_developer(settings, bounds), m_placement(placement), m_abort(abort),
-          m_tiles(placement.kept.Intersection(bounds).DivideIntoBlocks(kTileSize))
+          m_kept(placement.kept.Intersection(bounds))
     {}
 
     RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override
     {
         RenderTaskList tasks;
-        for (int part = 0; part < partCount; ++part) {
-            tasks.push_back(MakeRenderTask(context, [this, &context](ProgressUpdateSink& progress) {
-                DevelopTiles(*context.outputView, progress);
+        if (!context.outputView)
+            return tasks;
+        for (const IntRect& square : m_kept.DivideIntoSquares(static_cast<unsigned>(std::max(partCount, 1)))) {
+            if (square.IsEmpty())
+                continue;
+            tasks.push_back(MakeRenderTask(context, [this, &context, square](ProgressUpdateSink& progress) {
+                DevelopTile(square, *context.outputView, progress);
             }));
         }
         return tasks;
     }
 
+    /// False once a tile found no memory.
+    bool Succeeded() const { return m_succeeded; }
+
 private:
-    void DevelopTiles(OVImageBuffer& output, ProgressUpdateSink& progress)
+    /// A running develop is not interrupted: a cancellation is asked for only when a tile finds no memory.
+    void DevelopTile(const IntRect& square, OVImageBuffer& output, ProgressUpdateSink& progress)
     {
-        for (std::size_t index = m_nextTile++; index < m_tiles.size(); index = m_nextTile++) {
+        if (!m_succeeded)
+            return;
+        std::optional<OVImageBuffer> tile;
+        try {
+            tile = m_developer.Develop(square);
+        } catch (const std::bad_alloc&) {
+            m_succeeded = false;
             m_abort.ThrowIfAborted();
-            m_placement.CopyWithRawFlip(m_developer.Develop(m_tiles[index]), output);
-            progress.SetProgress(static_cast<double>(index + 1) / static_cast<double>(m_tiles.size()));
+            return;
         }
+        m_placement.CopyWithRawFlip(*tile, output);
+        progress.SetProgress(1);
     }
 
     TileDeveloper m_developer;
     OutputPlacement m_placement;
     const AbortTester& m_abort;
-    std::vector<IntRect> m_tiles;
-    std::atomic<std::size_t> m_nextTile = 0;
+    IntRect m_kept;
+    std::atomic<bool> m_succeeded = true;
 };
 
 /// One stage, over the whole picture as one block.
@@ -130,7 +142,10 @@ OVImageBuffer RunRawRenderPipeline(const RawColorSettings& settings, const IntRe
     if (!placement.kept.EnclosedBy(bounds))
         job.output->Clear();
 
-    RawRenderPipeline pipeline(std::make_shared<RawColorStage>(settings, bounds, placement, abort));
+    const auto stage = std::make_shared<RawColorStage>(settings, bounds, placement, abort);
+    RawRenderPipeline pipeline(stage);
     RenderInBlocks(job, pipeline).ThrowIfNotSucceeded();
+    if (!stage->Succeeded())
+        throw std::bad_alloc();
     return *job.output;
 }

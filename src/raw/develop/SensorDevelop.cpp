@@ -1,6 +1,7 @@
 #include "raw/develop/SensorDevelop.h"
 
 #include "raw/color/CameraColorSpec.h"
+#include "raw/develop/CameraFrame.h"
 #include "raw/develop/CameraNames.h"
 #include "raw/develop/InPlaceDevelop.h"
 #include "raw/develop/LensInference.h"
@@ -64,21 +65,12 @@ SensorDevelop::SensorDevelop(const RawFile& file, const RawGeometry& geometry, c
 
 CameraDevelopSettings SensorDevelop::CameraSettings() const
 {
-    const Vector2<int> size =
-        IsRotatedSensor() ? FujiUprightSize(Binned(m_info.fujiWidth, m_binFactor), Binned(m_info.size.y, m_binFactor))
-                          : Binned(m_geometry.visibleSize, m_binFactor);
     CameraDevelopSettings camera;
     camera.blackLevel = m_data.blackLevel;
     camera.whiteLevel = m_data.whiteLevel;
     camera.colourKind = m_data.colourKind;
-    camera.margins = m_info.margins;
-    camera.outputRect = {{0, 0}, Turned(size, m_geometry.orientation)};
-
-    const std::string key = m_info.CameraKey();
-    ApplyCameraDevelopSettings(key, m_cameraMatrix,
-                               {m_info.rawSize, IsQuarterTurn(m_geometry.orientation), m_binFactor}, camera);
-    if (m_preview)
-        ApplyPreviewAspectRules(key, m_preview->Size(), camera);
+    ApplyCameraRules(m_info, m_geometry, m_binFactor, m_cameraMatrix,
+                     m_preview ? std::optional(m_preview->Size()) : std::nullopt, camera);
 
     camera.cameraNeutral = AsShotNeutral(m_data.asShotMultipliers).value_or(camera.cameraNeutral);
     if (IsRotatedSensor())

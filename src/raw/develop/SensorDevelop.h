@@ -24,6 +24,9 @@ public:
     /// Reduced by the bin factor, without demosaicing or sharpening.
     OVImageBuffer BinnedDown() const;
 
+    /// Of what the develop keeps, in binned pixels, as the sensor lies.
+    Vector2<int> KeptSize() const { return Turned(m_camera.outputRect.Size(), m_geometry.orientation); }
+
 private:
     CameraDevelopSettings CameraSettings() const;
     RawColorSettings ColourSettings(const RawLibraryFacts& facts) const;

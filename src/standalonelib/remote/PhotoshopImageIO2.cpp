@@ -1,5 +1,7 @@
 #include "standalonelib/remote/PhotoshopImageIO2.h"
 
+#include "FrameworkLib/imageio/InputColorSpaceRecord.h"
+#include "ovlib/color/ColorManager.h"
 #include "standalonelib/remote/RemoteHostAdapter.h"
 
 namespace {
@@ -46,6 +48,9 @@ WriteImageResult PhotoshopImageIO2::WriteImage(const OVImageBuffer& image, const
 {
     const OVResult result =
         m_host ? m_host->Layer().WriteOutputPixels(image, *m_host->FinalRenderDelegate()) : OVResult::Failure;
+    RecordInputColorSpace(ColorManager::ColorSpaceName(
+        image.organization.colorSpace,
+        image.organization.colorSpace == ColorSpaceId::Embedded ? image.organization.iccProfile : nullptr));
     if (result.Succeeded())
         return WriteImageResult::Success();
     return result == OVResult::Aborted ? WriteImageResult::Aborted() : WriteImageResult::Failure();

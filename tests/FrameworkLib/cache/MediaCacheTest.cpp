@@ -334,12 +334,18 @@ TEST_F(Cache, AJpegConvertedWhileItDecodesAndRenderedOverItsSourceExportsAsBefor
             ASSERT_TRUE(std::ranges::equal(banded->Row<std::uint8_t>(y), other->Row<std::uint8_t>(y))) << "row " << y;
     }
 
-    // Rows that never come make no picture, however many came before them.
+    // A file cut short has grey where its rows never come, converted band by band as when it is read whole.
     QByteArray bytes = ReadFile(path);
     WriteFile(path, bytes.left(bytes.size() * 2 / 3));
     const MediaItemPtr cut = Add(path);
-    EXPECT_FALSE(Fetch(cut, job));
-    EXPECT_EQ(cut->GetLoadState(), LoadState::Corrupt);
+    const Pixels cutBanded = Fetch(cut, job);
+    RegisterImageIO2(FileType::Jpeg, [jpeg](const QString& file) { return std::make_shared<WholeReader>(jpeg(file)); });
+    const Pixels cutWhole = Fetch(cut, job);
+    RegisterImageIO2(FileType::Jpeg, jpeg);
+    ASSERT_TRUE(cutBanded && cutWhole);
+    EXPECT_EQ(cut->GetLoadState(), LoadState::Loaded);
+    for (int y = 0; y < 700; ++y)
+        ASSERT_TRUE(std::ranges::equal(cutBanded->Row<std::uint8_t>(y), cutWhole->Row<std::uint8_t>(y))) << "row " << y;
 }
 
 TEST_F(Cache, APreviewStillHeldIsNeverWrittenOverAndOneLetGoOfServesTheNext)

@@ -12,6 +12,7 @@
 #include "support/FakeHostAdapter.h"
 #include "support/FullDisk.h"
 #include "support/LookTest.h"
+#include "support/OddJpegs.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
 #include "support/UsageReports.h"
@@ -103,6 +104,22 @@ TEST_F(ExporterTest, FollowsTheOptionsAndRecordsTheRender)
     EXPECT_EQ(ReportedValues("FinalRender", "InputCamera"), (QStringList{"tiff", "tiff"}));
 }
 
+TEST_F(ExporterTest, AJpegWriterNamesTheColourSpaceHoweverTheWriteEnds)
+{
+    // One written and one in the way of a folder of its name; TIFF files name none.
+    const MediaList items = Import({WritePhotograph("a.jpg"), WritePhotograph("b.jpg")});
+    QDir().mkpath(HomePath("out/b-x.jpg"));
+    m_ui->answer->fileType = FileType::Jpeg;
+    EXPECT_EQ(Export(items), OVResult::Failure);
+    EXPECT_EQ(ReportedValues("FinalRender", "Input Color Space"), (QStringList{"sRGB", "sRGB"}));
+    EXPECT_EQ(ReportedValues("FinalRender", "Setting").size(), 1) << "only for the files written";
+
+    m_ui->answer->fileType = FileType::Tiff;
+    EXPECT_EQ(Export(items), OVResult::Success);
+    EXPECT_EQ(ReportedValues("FinalRender", "Input Color Space").size(), 2);
+    EXPECT_EQ(ReportedValues("FinalRender", "Setting").size(), 3);
+}
+
 TEST_F(ExporterTest, ARawFileThatKeepsItsTypeTravelsWithItsTiff)
 {
     const MediaList items = Import({TestDng().Write(HomePath("r.dng")), WritePhotograph("after.jpg")});
@@ -142,14 +159,15 @@ TEST_F(ExporterTest, AFolderThatIsNotThereYetIsMade)
 
 TEST_F(ExporterTest, GoesOnPastBadFilesAndNamesTheCauseOfEach)
 {
-    const QString cut = HomePath("cut.jpg");
-    WriteFile(cut, ReadFile(WritePhotograph("whole.jpg", {640, 480})).chopped(20'000)); // Found out only by decoding.
+    // Found out only by decoding: a cut file whose header asks for more than a damaged file is opened at.
+    const QString cut =
+        WriteFile(HomePath("cut.jpg"), ClaimingSize(ReadFile(WritePhotograph("whole.jpg")), 65000, 65000));
     const struct {
         QString path;
         QString message;
     } cases[] = {
         {WriteFile(HomePath("junk.jpg"), "junk"), "Cannot read %1: the file is damaged."},
-        {cut, "Cannot read %1: the file is damaged."},
+        {cut, "Cannot open %1: damaged files of more than 400 megapixels are not supported."},
         {WritePhotograph("vanishes.jpg"), "Cannot read %1: the file is no longer there."},
         {WriteImage("grey.png", TestPicture().convertToFormat(QImage::Format_Grayscale16)),
          "Cannot open %1: greyscale images are not supported."},

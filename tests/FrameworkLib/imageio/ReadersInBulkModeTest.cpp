@@ -3,6 +3,8 @@
 #include "FrameworkLib/params/SettingFile.h"
 #include "look/filter/LookKeys.h"
 #include "support/LookTest.h"
+#include "support/OddJpegs.h"
+#include "support/Photographs.h"
 #include "support/PlainPreset.h"
 #include "support/Printers.h"
 #include "support/ProgramRun.h"
@@ -58,6 +60,21 @@ int LargestDifference(const QImage& a, const QImage& b)
         }
     }
     return largest;
+}
+
+/// The mean difference of the channels of the pixels.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    EXPECT_EQ(a.size(), b.size());
+    double sum = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
 }
 
 class ReadersInBulkMode : public LookTest {};
@@ -121,4 +138,65 @@ TEST_F(ReadersInBulkMode, AJpegComesOutTheSameWhetherItsRowsAreDecodedInPartsAtO
     ASSERT_EQ(fromTheTop.size(), scene.size());
     for (const char* name : {"out/restarts - Film__Plain.f1s.jpg", "out/plain - Film__Plain.f1s.jpg"})
         EXPECT_TRUE(QImage(HomePath(name)) == fromTheTop) << name;
+}
+
+TEST_F(ReadersInBulkMode, JpegsWithOddTablesOrCutShortComeOutAndOnlyAHugeDamagedOneIsRefused)
+{
+    QDir().mkpath(HomePath("in"));
+    ASSERT_TRUE(Quarters({640, 480}).save(HomePath("quarters.ppm")));
+    ASSERT_EQ(QProcess::execute("cjpeg", {"-quality", "75", "-outfile", HomePath("q75.jpg"), HomePath("quarters.ppm")}),
+              0);
+    const QByteArray source = ReadFile(HomePath("q75.jpg"));
+    WriteFile(HomePath("in/zero.jpg"), WithQuantisationValue(source, 0, 0, 0));
+    WriteFile(HomePath("in/overflowing.jpg"), WithQuantisationValue(source, 1, 63, 8192));
+    WriteFile(HomePath("in/cut.jpg"), source.left(source.size() / 2));
+    const QString huge = WriteFile(HomePath("in/huge.jpg"), ClaimingSize(source, 65000, 65000));
+    ASSERT_TRUE(SavePlainPreset(HomePath("presets/Plain.f1s")));
+
+    const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=in:presets:out"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors,
+              QString("Cannot open %1: damaged files of more than 400 megapixels are not supported.\n").arg(huge));
+    for (const char* name : {"zero", "overflowing", "cut"}) {
+        const QString output = HomePath(QString("out/%1 - Film__Plain.f1s.jpg").arg(name));
+        const QImage written(output);
+        ASSERT_EQ(written.size(), QSize(640, 480)) << name;
+        EXPECT_EQ(RunExifTool(output, {"-JPEGQualityEstimate"}), "75") << name;
+        // As another decoder shows the source, within what encoding it once more changes.
+        const QImage shown(HomePath(QString("in/%1.jpg").arg(name)));
+        EXPECT_LE(MeanDifference(written, shown), 2.0) << name;
+    }
+    // Below the rows that the cut file holds: grey.
+    const QImage cut(HomePath("out/cut - Film__Plain.f1s.jpg"));
+    for (int y = 400; y < 480; y += 7) {
+        for (int x = 0; x < 640; x += 11)
+            EXPECT_LE(std::abs(qGray(cut.pixel(x, y)) - 128), 2) << x << ' ' << y;
+    }
+}
+
+TEST_F(ReadersInBulkMode, ATiffKeepsTheMetadataThatAJpegExportOfTheSameSourceKeeps)
+{
+    QDir().mkpath(HomePath("in"));
+    ASSERT_TRUE(Quarters({120, 80}).save(HomePath("quarters.png")));
+    const QString source = HomePath("in/tagged.tif");
+    ASSERT_EQ(QProcess::execute("vips", {"copy", HomePath("quarters.png"), HomePath("striped.tif")}), 0);
+    ASSERT_EQ(QProcess::execute("tiffcp", {"-t", "-w", "32", "-l", "32", HomePath("striped.tif"), source}), 0);
+    RunExifTool(source, {"-IFD0:Rating=4", "-IFD0:XPKeywords=sea;boat", "-InteropIndex=R98", "-IFD0:Orientation=1"});
+    ASSERT_EQ(RunExifTool(source, {"-IFD0:Rating", "-InteropIndex"}), "4|R98");
+    ASSERT_TRUE(SavePlainPreset(HomePath("presets/Plain.f1s")));
+
+    // The same source exported as a JPEG.
+    std::shared_ptr<OVImageBuffer> pixels;
+    ASSERT_TRUE(CreateImageIO2ForPath(source)->ReadImage(pixels).Succeeded());
+    const QString jpeg = HomePath("as.jpg");
+    ASSERT_TRUE(CreateImageIO2ForType(FileType::Jpeg)->WriteImage(*pixels, jpeg, source, nullptr).Succeeded());
+
+    const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=in:presets:out"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString tiff = HomePath("out/tagged - Film__Plain.f1s.tif");
+    const QStringList kept{"-IFD0:Rating", "-IFD0:XPKeywords", "-InteropIndex", "-IFD0:Orientation"};
+    EXPECT_EQ(RunExifTool(jpeg, kept), "4|sea;boat|R98|1");
+    EXPECT_EQ(RunExifTool(tiff, kept), RunExifTool(jpeg, kept));
+    // What describes the source's own layout is the export's: striped, and 120 pixels wide.
+    EXPECT_EQ(RunExifTool(tiff, {"-IFD0:ImageWidth", "-IFD0:TileWidth"}), "120|-");
 }

@@ -73,9 +73,9 @@ TEST(SafeFile, LargeContentInPiecesArrivesWholeOnEveryDisk)
 {
     constexpr int kMiB = 1 << 20;
     // Sizes at and around the chunks it is written in, none of them a whole number of blocks but the first; pieces
-    // that end inside a chunk and one that spans several.
+    // that end inside a chunk and one that spans several; empty pieces, which point nowhere.
     const std::vector<std::vector<int>> cases = {
-        {8 * kMiB}, {8 * kMiB + 1}, {3, 9 * kMiB, 0, 7 * kMiB + 4095, 17}, {kMiB - 1, 24 * kMiB + 1001}};
+        {8 * kMiB}, {8 * kMiB + 1}, {3, 9 * kMiB, 0, 7 * kMiB + 4095, 17}, {0, kMiB - 1, 24 * kMiB + 1001, 0}};
     const QString small = HomePath("tmpfs");
     const bool mounted = MountSmallDisk(small, 64 * kMiB);
     for (const QString& folder : mounted ? QStringList{HomePath("large"), small} : QStringList{HomePath("large")}) {
@@ -84,7 +84,7 @@ TEST(SafeFile, LargeContentInPiecesArrivesWholeOnEveryDisk)
             const QByteArray whole = Numbered(std::accumulate(sizes.begin(), sizes.end(), 0));
             std::vector<std::string_view> pieces;
             for (int start = 0; const int size : sizes) {
-                pieces.emplace_back(whole.constData() + start, size);
+                pieces.push_back(size == 0 ? std::string_view() : std::string_view(whole.constData() + start, size));
                 start += size;
             }
             ASSERT_TRUE(ReplaceFileWithPieces(path, pieces)) << folder.toStdString();
@@ -96,23 +96,70 @@ TEST(SafeFile, LargeContentInPiecesArrivesWholeOnEveryDisk)
         UnmountSmallDisk(small);
 }
 
-TEST(SafeFile, KeepsPermissionsFollowsLinksAndTakesLongNames)
+TEST(SafeFile, KeepsPermissionsReplacesLinksAndTakesLongNames)
 {
     const QString path = WriteFile(HomePath("kept/file"), "old");
     ASSERT_EQ(chmod(qPrintable(path), 0640), 0);
-    ASSERT_TRUE(QFile::link(path, HomePath("kept/link")));
-    ASSERT_TRUE(ReplaceFile(HomePath("kept/link"), "new"));
+    ASSERT_TRUE(ReplaceFile(path, "new"));
     EXPECT_EQ(ReadFile(path), "new");
-    EXPECT_TRUE(QFileInfo(HomePath("kept/link")).isSymLink());
     struct stat status {};
     ASSERT_EQ(stat(qPrintable(path), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+    // A link in the file's place is what gets replaced, whether it leads to a file or nowhere: what it leads to keeps
+    // its bytes. A link in the way to the folder is no concern.
+    const QString elsewhere = WriteFile(HomePath("elsewhere/notes.txt"), "mine");
+    for (const QString& target : {elsewhere, HomePath("elsewhere/missing")}) {
+        ASSERT_TRUE(QFile::link(target, HomePath("kept/link")));
+        ASSERT_TRUE(ReplaceFile(HomePath("kept/link"), "new"));
+        EXPECT_FALSE(QFileInfo(HomePath("kept/link")).isSymLink());
+        EXPECT_EQ(ReadFile(HomePath("kept/link")), "new");
+        ASSERT_TRUE(QFile::remove(HomePath("kept/link")));
+    }
+    EXPECT_EQ(ReadFile(elsewhere), "mine");
+    EXPECT_EQ(QDir(HomePath("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.txt"});
+    ASSERT_TRUE(QFile::link(HomePath("kept"), HomePath("alias")));
+    ASSERT_TRUE(ReplaceFile(HomePath("alias/file"), "through"));
+    EXPECT_EQ(ReadFile(path), "through");
 
     // As long as a name may be: the temporary name beside it must be shortened.
     const QString longest = HomePath("kept/" + QString(125, QChar(0xe9)) + ".jpg");
     EXPECT_TRUE(ReplaceFile(longest, "x"));
     EXPECT_EQ(ReadFile(longest), "x");
-    EXPECT_EQ(QDir(HomePath("kept")).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    EXPECT_EQ(QDir(HomePath("kept")).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST(SafeFile, ANewFileTakesOnlyANameThatNothingHas)
+{
+    const QString folder = HomePath("new");
+    const QString elsewhere = WriteFile(HomePath("elsewhere/notes.txt"), "mine");
+    WriteFile(folder + "/photo.jpg", "photograph");
+    QFile::link(elsewhere, folder + "/link.jpg");
+    QFile::link(HomePath("elsewhere/missing"), folder + "/nowhere.jpg");
+    QDir().mkpath(folder + "/folder.jpg");
+    for (const char* name : {"photo.jpg", "link.jpg", "nowhere.jpg", "folder.jpg"}) {
+        EXPECT_TRUE(IsNameTaken(folder + '/' + name)) << name;
+        for (const int size : {10, 20 << 20}) {
+            FileWriteError error;
+            const QByteArray bytes(size, 'n');
+            EXPECT_FALSE(CreateFileWithPieces(folder + '/' + name, std::array{std::string_view(bytes)}, &error))
+                << name;
+            EXPECT_NE(error.code, 0) << name;
+        }
+    }
+    EXPECT_EQ(ReadFile(folder + "/photo.jpg"), "photograph");
+    EXPECT_EQ(ReadFile(elsewhere), "mine");
+    EXPECT_TRUE(QFileInfo(folder + "/nowhere.jpg").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(HomePath("elsewhere/missing")));
+
+    EXPECT_FALSE(IsNameTaken(folder + "/free.jpg"));
+    FileWriteError error;
+    EXPECT_TRUE(
+        CreateFileWithPieces(folder + "/free.jpg", std::array{std::string_view("a"), std::string_view()}, &error))
+        << error.text.toStdString();
+    EXPECT_EQ(ReadFile(folder + "/free.jpg"), "a");
+    QStringList expected{"free.jpg", "link.jpg", "nowhere.jpg", "photo.jpg"};
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
 }
 
 TEST(SafeFile, RemovesOnlyItsOwnTemporaryFilesThatNoWriteHolds)

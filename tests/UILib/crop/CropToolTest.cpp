@@ -47,7 +47,11 @@ protected:
         ASSERT_SOON(tool->IsActive());
     }
     void Press(Qt::Key key) { QTest::keyClick(widget->windowHandle(), key); }
-    void Select(int row, Qt::KeyboardModifiers modifiers = {}) { scene->Browser().Selection().Click(row, modifiers); }
+    /// The photo's own line of the browser, which a folder's header comes before.
+    void Select(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        scene->Browser().Selection().Click(scene->Browser().IndexOf(photos[row]), modifiers);
+    }
 
     /// The point of the view at this many image pixels from the frame's centre.
     QPoint At(double x, double y) const { return Middle() + (QPointF(x, y) * scene->Preview()->scale()).toPoint(); }

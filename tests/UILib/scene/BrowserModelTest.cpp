@@ -37,6 +37,40 @@ TEST(BrowserLayoutTest, AFolderClosesTheGridLineAndTakesNoRoomInTheStrip)
     EXPECT_EQ(strip.IndexAt({159, 10}), 5);
 }
 
+TEST(BrowserLayoutTest, PagesOfAboutAThousandPixelsBeginAtALineOrAFolder)
+{
+    using Page = BrowserLayout::Page;
+    const auto grid = BrowserLayout::Grid(std::vector<bool>(100, false), 1000, 150);
+    ASSERT_EQ(grid.Pages().size(), 3U);
+    // Lines of six cells of 166: the seventh line, at 1162, is the first beyond 1000 pixels of the page.
+    EXPECT_EQ(grid.Pages()[1], (Page{42, QRect(QPoint(0, 1162), QPoint(0, 2162)), 42, -1}));
+    EXPECT_EQ(grid.Pages()[2].firstIndex, 84);
+    EXPECT_EQ(grid.PageEnd(2), 100);
+
+    // A folder closes its line and may begin a page; its header takes the first 30 pixels.
+    std::vector<bool> folders(40, false);
+    folders[0] = folders[20] = true;
+    const auto headed = BrowserLayout::Grid(folders, 1000, 150);
+    EXPECT_EQ(headed.Pages()[0], (Page{0, QRect(QPoint(0, 0), QPoint(0, 0)), 0, 0}));
+    EXPECT_EQ(headed.RectOf(1), QRect(0, 30, 166, 166));
+    EXPECT_EQ(headed.RectOf(20), QRect(0, 30 + 4 * 166, 1000, 30));
+    ASSERT_EQ(headed.Pages().size(), 2U);
+    EXPECT_EQ(headed.Pages()[1], (Page{33, QRect(QPoint(0, 1056), QPoint(0, 2056)), 31, 20}));
+
+    // Narrower than a cell: no column, so every image begins a line of its own, the first 30 pixels down.
+    const auto narrow = BrowserLayout::Grid(std::vector<bool>(3, false), 20, 100);
+    EXPECT_EQ(narrow.Columns(), 0);
+    EXPECT_EQ(narrow.RectOf(0), QRect(0, 30, 30, 30));
+    EXPECT_EQ(narrow.RectOf(1), QRect(0, 60, 30, 30));
+
+    // The strip's pages are cut along x; each but the last ends where the next begins.
+    const auto strip = BrowserLayout::Strip(std::vector<bool>(25, false), 100, 7);
+    ASSERT_EQ(strip.Pages().size(), 3U);
+    EXPECT_EQ(strip.Pages()[0], (Page{0, QRect(QPoint(0, 7), QPoint(1029, 7)), 0, -1}));
+    EXPECT_EQ(strip.Pages()[1], (Page{10, QRect(QPoint(1030, 7), QPoint(2059, 7)), 10, -1}));
+    EXPECT_EQ(strip.Pages()[2], (Page{20, QRect(QPoint(2060, 7), QPoint(0, 0)), 20, -1}));
+}
+
 /// Twelve rows in four columns.
 class BrowserSelectionTest : public testing::Test {
 protected:

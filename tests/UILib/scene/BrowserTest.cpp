@@ -37,7 +37,7 @@ QWidget* MakePanel(int width)
 
 } // namespace
 
-TEST_F(SceneTest, AHugeListHasCellsOnlyNearTheView)
+TEST_F(SceneTest, AHugeListHasCellsOnlyWhereTheViewHasBeen)
 {
     const QString path = WritePhoto("small.jpg", {300, 200});
     for (int i = 0; i < 10000; ++i) {
@@ -45,8 +45,13 @@ TEST_F(SceneTest, AHugeListHasCellsOnlyNearTheView)
         DBManager::Instance()->AddItem(photos.last());
     }
     Start();
+    const qsizetype atTheStart = scene->items().size();
     QScrollBar& bar = scene->Browser().ScrollBar();
     bar.setValue(bar.maximum());
+    // Pages of about 1000 pixels, six lines of six cells here: those near the view and one beside them are filled.
+    EXPECT_LT(scene->items().size(), atTheStart + 6 * 36);
+    EXPECT_NE(scene->Browser().CellOf(photos.last()), nullptr);
+    EXPECT_EQ(scene->Browser().CellOf(photos[5000]), nullptr);
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, CellCentre(photos[9990]));
     EXPECT_EQ(scene->GetSelectedItems().size(), 9991);
 
@@ -54,8 +59,13 @@ TEST_F(SceneTest, AHugeListHasCellsOnlyNearTheView)
     scene->selectAll();
     EXPECT_EQ(scene->GetSelectedItems().size(), 10000);
     EXPECT_EQ(changes.size(), 1);
-    EXPECT_LT(scene->items().size(), 150);
     ASSERT_SOON(IsUnedited(CellCentre(photos.last())));
+
+    // Back at the top, the cells made there at the start are shown again, and none goes.
+    const qsizetype atTheEnd = scene->items().size();
+    bar.setValue(0);
+    EXPECT_GE(scene->items().size(), atTheEnd);
+    ASSERT_SOON(IsUnedited(CellCentre(photos.first())));
 }
 
 TEST_F(SceneTest, TheGreysTellTheSelectionAndTheArrowsMoveIt)
@@ -138,6 +148,19 @@ TEST_F(SceneTest, RemovingImagesShowsTheNextAndKeepsTheFiles)
     EXPECT_EQ(scene->Preview()->Item(), photos[1]);
     EXPECT_EQ(DBManager::Instance()->GetItems(ItemType::Image), photos.mid(1));
     EXPECT_TRUE(QFile::exists(photos[0]->Path()));
+}
+
+TEST_F(SceneTest, RemovingAFoldersLastImageShowsTheFirstOfTheNextFolder)
+{
+    photos = Importer().ImportFiles({WritePhoto("a/1.jpg"), WritePhoto("b/2.jpg")}).added;
+    Start();
+    ASSERT_EQ(scene->Browser().List().size(), 4);
+    scene->ZoomToFit();
+    ASSERT_SOON(scene->State() == SceneState::SinglePreview);
+    InNextDialog([](QWidget& question) { static_cast<QMessageBox&>(question).button(QMessageBox::Yes)->click(); });
+    scene->removeSelected();
+    ASSERT_NE(scene->Preview(), nullptr);
+    EXPECT_EQ(scene->Preview()->Item(), photos[1]);
 }
 
 TEST_F(SceneTest, TheContextMenuExportsTheSelectionAndKeepsTheBackground)

@@ -26,11 +26,12 @@ protected:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(Find(text)).center());
     }
 
+    /// The browser's rows; a folder's header in brackets.
     QString Listed() const
     {
         QStringList names;
         for (const MediaItemPtr& item : scene->Browser().List())
-            names << item->DisplayName();
+            names << (item->IsCollection() ? '[' + QDir(item->Path()).dirName() + ']' : item->DisplayName());
         return names.join(',');
     }
 
@@ -45,7 +46,7 @@ TEST_F(FolderViewTest, TheFirstRunBrowsesTheStandardFoldersThatExist)
     StartWithTree();
     EXPECT_EQ(Pref::LibraryFolders.Get(), QStringList{HomePath("Pictures")});
     Click("trip");
-    ASSERT_SOON(Listed() == "a.jpg,b.jpg");
+    ASSERT_SOON(Listed() == "[trip],a.jpg,b.jpg");
     EXPECT_EQ(OpenPreferences().value("FilterDialog/FolderTreeSelection").toString(), HomePath("Pictures/trip"));
 }
 
@@ -55,7 +56,7 @@ TEST_F(FolderViewTest, ADeepSelectionIsRestored)
     WritePhoto("Pictures/a/b/c/d/E/other.jpg");
     OpenPreferences().setValue("FilterDialog/FolderTreeSelection", HomePath("Pictures/a/b/c/d/e"));
     StartWithTree();
-    ASSERT_SOON(Listed() == "photo.jpg");
+    ASSERT_SOON(Listed() == "[e],photo.jpg");
 }
 
 TEST_F(FolderViewTest, ImportedFilesAreNotDisplacedByTheRestoredSelection)
@@ -66,12 +67,12 @@ TEST_F(FolderViewTest, ImportedFilesAreNotDisplacedByTheRestoredSelection)
     scene->InitializeScene(photos = ImportPhotos(2));
     ASSERT_SOON(Find(HomePath("Pictures")));
     QTest::qWait(200);
-    EXPECT_EQ(Listed(), "0.jpg,1.jpg");
+    EXPECT_EQ(Listed(), "[photos],0.jpg,1.jpg");
     EXPECT_EQ(scene->CurrentImage(), photos[0]);
 
     scene->ZoomToFit();
     Click(HomePath("Pictures"));
-    ASSERT_SOON(Listed() == "old.jpg");
+    ASSERT_SOON(Listed() == "[Pictures],old.jpg");
     EXPECT_EQ(scene->State(), SceneState::Grid);
     EXPECT_EQ(scene->CurrentImage(), nullptr);
 }
@@ -83,14 +84,14 @@ TEST_F(FolderViewTest, WhatVanishesFromTheDiskDropsOut)
     WritePhoto("Pictures/gone/c.jpg");
     StartWithTree();
     Click("kept");
-    ASSERT_SOON(Listed() == "a.jpg,b.jpg");
+    ASSERT_SOON(Listed() == "[kept],a.jpg,b.jpg");
 
     QFile::remove(HomePath("Pictures/kept/a.jpg"));
     QDir(HomePath("Pictures/gone")).removeRecursively();
     Click("gone");
     EXPECT_EQ(Listed(), "");
     Click("kept");
-    ASSERT_SOON(Listed() == "b.jpg");
+    ASSERT_SOON(Listed() == "[kept],b.jpg");
 
     tree->collapseAll();
     tree->expandItem(tree->topLevelItem(0));

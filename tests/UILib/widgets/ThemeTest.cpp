@@ -6,14 +6,17 @@
 #include "support/Files.h"
 #include "support/Printers.h"
 
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +38,7 @@ TEST(ThemeTest, TheBuiltInSheetIsCompleteAndParses)
     QLabel label;
     label.ensurePolished();
     qInstallMessageHandler(nullptr);
-    EXPECT_EQ(label.palette().color(QPalette::WindowText).name(), PaletteColor("TEXTCOLOR"));
+    EXPECT_EQ(label.palette().color(QPalette::WindowText).name(), PaletteColor("COLOR19"));
     EXPECT_EQ(PaletteColor("COLOR0"), "#000000");
     EXPECT_EQ(PaletteColor("black"), "#FF1493");
 
@@ -120,6 +123,45 @@ TEST(ThemeTest, TheBuiltInSheetStylesEveryNamedWidgetAndEverySpinBox)
     }
     for (const char* type : {"QSpinBox", "QDoubleSpinBox", "QListView"})
         EXPECT_TRUE(selects(type)) << type;
+}
+
+TEST(ThemeTest, TheBuiltInSheetGivesEachRoleItsColour)
+{
+    InitializeTheme();
+    const QString raw = QString::fromUtf8(ReadFile(":/styles/gray.txt"));
+    QStringList unused;
+    for (const QString& name : QStringList{"BLACK", "BLUE", "TEXTCOLOR", "TEXTBRIGHT", "FEEDBACK1", "FEEDBACK2"} + [] {
+             QStringList greys;
+             for (int i = 0; i <= 32; ++i)
+                 greys << QString("COLOR%1").arg(i);
+             return greys;
+         }()) {
+        if (!raw.contains('%' + name + '%'))
+            unused << name;
+    }
+    EXPECT_EQ(unused, QStringList({"COLOR0", "COLOR16"}));
+
+    // What a user sees in the middle of each kind of widget.
+    const auto middle = [](QWidget& widget) {
+        widget.resize(80, 30);
+        widget.ensurePolished();
+        const QImage image = widget.grab().toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2).name();
+    };
+    QToolButton checked;
+    checked.setCheckable(true);
+    checked.setChecked(true);
+    QPushButton disabled;
+    disabled.setEnabled(false);
+    QLineEdit field;
+    QDialog dialog;
+    QWidget panel;
+    panel.setObjectName("RollUpFrameWidget");
+    panel.setAttribute(Qt::WA_StyledBackground);
+    const std::vector<std::pair<QWidget*, const char*>> roles{
+        {&checked, "COLOR18"}, {&disabled, "COLOR28"}, {&field, "COLOR14"}, {&dialog, "COLOR9"}, {&panel, "COLOR8"}};
+    for (const auto& [widget, colour] : roles)
+        EXPECT_EQ(middle(*widget), PaletteColor(colour)) << widget->metaObject()->className();
 }
 
 TEST(ThemeTest, MessageBoxesAndFileDialogsTakeTheThemesIconsAndButtonsNone)

@@ -38,10 +38,11 @@ public:
 private:
     bool eventFilter(QObject*, QEvent* event) override
     {
+        if (event->type() != QEvent::KeyPress)
+            return false;
         const auto* press = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::KeyPress && press->key() != Qt::Key_Control) {
+        if (press->key() != Qt::Key_Control)
             keys << QKeySequence(press->modifiers() | press->key());
-        }
         return false;
     }
 };

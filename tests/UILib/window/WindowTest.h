@@ -18,6 +18,7 @@
 class ContrastWindow : public FilterWindow {
 public:
     using FilterWindow::FilterWindow;
+    using FilterWindow::GetControlPaneWidth;
 
     QList<QSlider*> sliders;
 

@@ -1,11 +1,15 @@
 #include "raw/demosaic/CfaNoise.h"
+#include "raw/demosaic/DemosaicContext.h"
 #include "raw/demosaic/FourColorPlanes.h"
 #include "raw/demosaic/PerceptualEncoding.h"
 #include "raw/demosaic/PolyphaseKernel.h"
 #include "raw/demosaic/RawLab.h"
+#include "raw/demosaic/XTransHexagonTable.h"
 #include "raw/fixtures/Mosaics.h"
 
 #include <gmock/gmock.h>
+
+#include <set>
 
 namespace {
 
@@ -42,6 +46,53 @@ TEST(RawLab, MatchesTheCieValuesOfRed)
     EXPECT_NEAR(lab.l / 64.0, 53.24, 0.05);
     EXPECT_NEAR(lab.a / 64.0, 80.09, 0.05);
     EXPECT_NEAR(lab.b / 64.0, 67.20, 0.05);
+}
+
+TEST(DemosaicContext, CarriesTheLightnessTableAndTheGradientFloor)
+{
+    const auto lightness = [](int i) {
+        const double t = i / 65535.0;
+        return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116;
+    };
+    const DemosaicContext context = DemosaicContext::ForNoiseThreshold(5120, false);
+    ASSERT_EQ(context.lightness.size(), 65536U);
+    for (const int i : {0, 1, 580, 581, 4000, 32768, 65535})
+        EXPECT_NEAR(context.lightness[static_cast<std::size_t>(i)], lightness(i), 1e-6) << i;
+    EXPECT_EQ(context.gradientFloor, 15360);
+    EXPECT_FALSE(context.smoothing);
+    EXPECT_EQ(DemosaicContext::ForNoiseThreshold(65536, true).gradientFloor, 196608);
+    EXPECT_EQ(DemosaicContext::ForNoiseThreshold(-5, true).gradientFloor, 0);
+}
+
+TEST(XTransHexagonTable, TheTwoSitesThatShareGreenLimitsHaveTheSameSixGreens)
+{
+    // The method's green limits visit a red or blue site and then the one below it, which keeps the first one's
+    // limits; taking each site's own six greens gives the same only when both see the same six.
+    int pairs = 0;
+    for (int phase = 0; phase < 36; ++phase) {
+        const CfaPattern pattern = XTransTestPattern().StartingAt(phase / 6, phase % 6);
+        const std::optional<XTransHexagonTable> table = XTransHexagonTable::For(pattern);
+        ASSERT_TRUE(table);
+        for (int y = 6; y < 12; ++y) {
+            for (int x = 6; x < 12; ++x) {
+                if (pattern.At(y, x) == Cfa::Green || (y - table->SolitaryGreen().y + 3) % 3 != 1)
+                    continue;
+                ASSERT_NE(pattern.At(y + 1, x), Cfa::Green);
+                const auto greens = [&](int row) {
+                    std::set<std::pair<int, int>> positions;
+                    for (int i = 0; i < 6; ++i) {
+                        const CfaSite offset = table->At(row, x)[static_cast<std::size_t>(i)];
+                        positions.insert({row + offset.y, x + offset.x});
+                        EXPECT_EQ(pattern.At(row + offset.y, x + offset.x), Cfa::Green);
+                    }
+                    return positions;
+                };
+                EXPECT_EQ(greens(y), greens(y + 1)) << phase << ": " << y << ", " << x;
+                ++pairs;
+            }
+        }
+    }
+    EXPECT_GT(pairs, 0);
 }
 
 TEST(FourColorPlanes, EachColourFillsItsPlane)

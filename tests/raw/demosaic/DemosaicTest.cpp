@@ -46,7 +46,7 @@ const Method kMethods[] = {
     {"Replicate", false, 0, 1, 0, false},
     kBilinear,
     kGradientVote,
-    {"GradientVoteByLuminance", false, 2, 6, 1, false, {0, false}},
+    {"GradientVoteByLuminance", false, 2, 6, 1, false, {.smoothing = false}},
     kHomogeneity,
     {"KernelCosine", false, 4, 8, 4, false},
     {"KernelWeighted", false, 5, 8, 4, false},
@@ -57,7 +57,7 @@ const Method kMethods[] = {
     {"TwoPass", false, 10, 3, 0, true},
     kXTransLinear,
     {"XTransGradient", true, 2, 4, 0, true},
-    {"XTransGradientSmoothed", true, 2, 6, 0, false, {0, false}},
+    {"XTransGradientSmoothed", true, 2, 6, 0, false, {.smoothing = false}},
     {"Markesteijn", true, 3, 0, 0, true},
     {"XTransRefined", true, 4, 4, 0, true},
 };

@@ -4,6 +4,9 @@
 #include "raw/develop/LensInference.h"
 #include "raw/develop/LensTables.h"
 
+#include <QDir>
+#include <QXmlStreamReader>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,7 +78,9 @@ TEST(LensInference, ChoosesTheKindOfModel)
         {"Fujifilm S1", "", 4.3F, LensPointPairs{}},
         {"Fujifilm S1", "", 20, {}},
         {"Sony DSC-RX100", "", 11, LensProfile{}},
-        {"Sony DSC-RX100", "", 30, {}}, // Listed without numbers: the wide-angle profile must not stand in.
+        {"Sony DSC-RX100", "", 30, SimpleLensModel{}}, // Lensfun's numbers, not those of the wide-angle profile.
+        {"Canon PowerShot S110", "", 18, {}},          // Listed as not corrected.
+        {"Sony NEX-5", "", 16, {}},                    // Below the range that Lensfun's lens was measured over.
         {"Nikon D800", "AF-S Nikkor 24-70mm f/2.8G", 24, SimpleLensModel{}},
         {"Nikon D3200", "Nikkor 18-55mm", 35, {}},
         {"PENTAX K-30", "", 18, SimpleLensModel{}},
@@ -93,6 +98,74 @@ TEST(LensInference, TakesItsNumbersFromTheLensDatabase)
                   !listing.lensfunModel.empty())
             << listing.pattern;
     }
+}
+
+namespace {
+
+/// The distortion measurements of every lens of the installed Lensfun database, by model name and focal length.
+std::map<std::string, std::map<float, SimpleLensModel>> LensfunMeasurements()
+{
+    std::map<std::string, std::map<float, SimpleLensModel>> lenses;
+    for (const QFileInfo& file : QDir("/usr/share/lensfun/version_1").entryInfoList({"*.xml"})) {
+        QFile xml(file.filePath());
+        EXPECT_TRUE(xml.open(QIODevice::ReadOnly));
+        QXmlStreamReader reader(&xml);
+        std::string model;
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes attributes = reader.attributes();
+            if (reader.name() == QLatin1String("model") && attributes.value("lang").isEmpty()) {
+                model = reader.readElementText().toStdString();
+            } else if (reader.name() == QLatin1String("distortion")) {
+                const auto number = [&](const char* name) { return attributes.value(name).toFloat(); };
+                const QStringView kind = attributes.value("model");
+                if (kind == QLatin1String("ptlens"))
+                    lenses[model][number("focal")] = {number("a"), number("b"), number("c")};
+                else if (kind == QLatin1String("poly3"))
+                    lenses[model][number("focal")] = {0, number("k1"), 0};
+            }
+        }
+    }
+    return lenses;
+}
+
+} // namespace
+
+TEST(LensInference, EveryListedLensTakesTheNumbersThatLensfunMeasured)
+{
+    const auto measured = LensfunMeasurements();
+    int checked = 0;
+    for (const auto* table : {&LensProfileTable(), &SimpleLensTable()}) {
+        for (const LensListing& listing : *table) {
+            if (listing.lensfunModel.empty() || listing.pattern == "Samsung WB2000")
+                continue;
+            const auto lens = measured.find(std::string(listing.lensfunModel));
+            ASSERT_NE(lens, measured.end()) << listing.lensfunModel;
+            for (const float focal : listing.focalLengths) {
+                SCOPED_TRACE(testing::Message() << listing.pattern << " at " << focal);
+                // Named by the lens, which the word "Nikkor" keeps from being taken for a 35 mm lens.
+                const LensModel model = InferLensModel("Test Camera", std::string(listing.pattern) + " Nikkor", focal);
+                if (std::holds_alternative<LensProfile>(model))
+                    continue; // Built-in numbers.
+                const auto& [shortest, unused] = *lens->second.begin();
+                const auto& [longest, alsoUnused] = *lens->second.rbegin();
+                if (!listing.Corrects(focal) || focal < shortest - 0.01F || focal > longest + 0.01F) {
+                    EXPECT_TRUE(std::holds_alternative<NoLensModel>(model));
+                    continue;
+                }
+                ASSERT_TRUE(std::holds_alternative<SimpleLensModel>(model));
+                if (const auto exact = lens->second.find(focal); exact != lens->second.end()) {
+                    const auto& simple = std::get<SimpleLensModel>(model);
+                    EXPECT_FLOAT_EQ(simple.a, exact->second.a);
+                    EXPECT_FLOAT_EQ(simple.b, exact->second.b);
+                    EXPECT_FLOAT_EQ(simple.c, exact->second.c);
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 60);
 }
 
 TEST(LensCorrection, AFitRecoversTheModelAtAnyScale)

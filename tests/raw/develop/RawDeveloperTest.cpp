@@ -95,6 +95,17 @@ TEST(RawDeveloper, RendersFlatColoursTrueToTheEdgeFromEveryKindOfSensor)
     }
 }
 
+TEST(RawDeveloper, AMosaicWithItsGreensSideBySideIsDevelopedByCells)
+{
+    // The Bayer methods take the greens for a checkerboard and would misread it by up to half the range.
+    TestDng dng{.pattern = CfaPattern({{1, 1}, {0, 2}})};
+    for (const TestRgb colour : {TestRgb{12000, 12000, 12000}, {24000, 9000, 5000}}) {
+        dng.scene = Flat(colour);
+        for (const Road road : kOwnRoads)
+            EXPECT_LE(CompareWithScene(Develop(dng, road), Flat(Rendered(colour)), 2).largest, 200) << int(road);
+    }
+}
+
 TEST(RawDeveloper, SaturatedPhotositesAreWhite)
 {
     for (const Road road : kOwnRoads) {
@@ -125,18 +136,41 @@ TEST(RawDeveloper, EveryRoadTurnsAndMirrorsThePictureUpright)
     }
 }
 
+/// Fine detail in every colour, which shows any difference between demosaics.
+TestRgb Speckles(int x, int y)
+{
+    const auto hash = static_cast<unsigned>(x) * 2654435761U ^ static_cast<unsigned>(y) * 40503U * 2654435761U;
+    return {static_cast<int>(hash % 40000), static_cast<int>((hash >> 8) % 40000),
+            static_cast<int>((hash >> 16) % 40000)};
+}
+
 TEST(RawDeveloper, TilesJoinWithoutSeamsWhateverTheThreadCount)
 {
     const TestDng shots[] = {
         {.width = 960, .height = 480, .scene = Waves},
         {.width = 960, .height = 480, .pattern = XTransTestPattern(), .scene = Waves},
         {.width = 960, .height = 480, .scene = Waves, .make = "Nikon", .model = "1 J1", .focalLength = 10},
+        {.width = 960, .height = 480, .scene = Speckles},
+        {.width = 960, .height = 480, .pattern = XTransTestPattern(), .scene = Speckles},
     };
     for (const TestDng& dng : shots) {
+        SCOPED_TRACE(&dng - shots);
+        const bool smooth = &dng - shots < 3;
+        // About as many tiles as threads. A Bayer tile sees all the neighbours that its demosaic reads; an X-Trans
+        // tile fills a frame of its own, which moves the joints' pixels by less than a hundredth of an 8-bit code.
         const OVImageBuffer two = Develop(dng, {.abort = kNeverAborted, .threadCount = 2});
-        EXPECT_TRUE(SamePixels(two, Develop(dng, {.abort = kNeverAborted, .threadCount = 8})));
+        for (const int threads : {3, 8, 15}) {
+            const OVImageBuffer more = Develop(dng, {.abort = kNeverAborted, .threadCount = threads});
+            if (dng.pattern.IsXTrans()) {
+                EXPECT_LE(CompareWithScene(two, [&](int x, int y) { return RgbAt(more, x, y); }).largest, 64);
+            } else {
+                EXPECT_TRUE(SamePixels(two, more)) << threads;
+            }
+        }
 
         // The single-threaded road has no tiles, though for Bayer sensors another method.
+        if (!smooth)
+            continue;
         const OVImageBuffer whole = Develop(dng, Road::InPlace);
         EXPECT_LT(CompareWithScene(two, [&](int x, int y) { return RgbAt(whole, x, y); }).mean,
                   dng.pattern.IsXTrans() ? 20 : 500);

@@ -2,6 +2,7 @@
 #include "FrameworkLib/export/ExportToDiskProgressAbort.h"
 #include "FrameworkLib/export/Exporter.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
+#include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/metadata/ConnectLibrary.h"
 #include "FrameworkLib/metadata/MetaDataIO.h"
 #include "FrameworkLib/params/SettingFile.h"
@@ -18,6 +19,7 @@
 #include "support/ProgramRun.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cstring>
@@ -58,6 +60,36 @@ TestRgb Quarters(int x, int y)
 TestDng WithMargins(int orientation)
 {
     return {.margins = {10, 8}, .defaultCrop = {3, 2, 90, 60}, .scene = Quarters, .orientation = orientation};
+}
+
+/// A file of the road, from a camera of its own or one whose development rules cut the picture.
+struct RoadCase {
+    int orientation = 1;
+    QByteArray make = "Testmaker";
+    QByteArray model = "Model 1";
+    QByteArray uniqueModel{}; ///< The name that a camera's colour profiles are made for; none for a camera of its own.
+    QSize stored{96, 64};     ///< As the sensor lies.
+
+    QSize Upright() const { return orientation >= 5 ? stored.transposed() : stored; }
+};
+
+void PrintTo(const RoadCase& road, std::ostream* out)
+{
+    *out << road.model.toStdString() << ", orientation " << road.orientation;
+}
+
+/// The file of the case, with its camera named as the camera's own files name it.
+QString WriteRoadFile(const RoadCase& road, const QString& path, QByteArray previewJpeg = {})
+{
+    TestDng dng = WithMargins(road.orientation);
+    dng.make = road.make;
+    dng.model = road.model;
+    dng.previewJpeg = std::move(previewJpeg);
+    if (dng.Write(path).isEmpty())
+        return {};
+    if (!road.uniqueModel.isEmpty())
+        RunExifTool(path, {"-UniqueCameraModel=" + road.uniqueModel});
+    return path;
 }
 
 /// The picture in 16-bit sRGB, whatever its own profile.
@@ -118,8 +150,11 @@ QString Complaints(const QString& path)
         QProcess tool;
         tool.start(program, arguments + QStringList{path});
         EXPECT_TRUE(tool.waitForFinished());
+        // Tags that a JPEG export keeps are kept in a TIFF too, such as the rating in the main directory: the tools
+        // say that they do not know them, which is no fault of the file.
+        const QRegularExpression keptTag("Unknown field with tag|Non-standard IFD0 tag|InteropIndex is not allowed");
         for (const QString& line : QString(tool.readAllStandardOutput() + tool.readAllStandardError()).split('\n'))
-            if (line.contains("arning") && !line.startsWith("Validate"))
+            if (line.contains("arning") && !line.startsWith("Validate") && !line.contains(keptTag))
                 said << line;
     }
     return said.join('\n');
@@ -141,16 +176,37 @@ Pixels ReadWhole(const QString& path)
     return image;
 }
 
-class RawFileRoad : public LookTest, public testing::WithParamInterface<int> {
+/// The largest difference of two pictures of one size in any channel of any pixel, in 8 bits.
+int LargestPixelDifference(const OVImageBuffer& a, const OVImageBuffer& b)
+{
+    if (a.rect.Size() != b.rect.Size())
+        return 256;
+    const int shiftA = a.bytesPerChannel == 2 ? 8 : 0;
+    const int shiftB = b.bytesPerChannel == 2 ? 8 : 0;
+    int largest = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const TestRgb first = RgbAt(a, x, y);
+            const TestRgb second = RgbAt(b, x, y);
+            for (int channel = 0; channel < 3; ++channel)
+                largest = std::max(largest, std::abs((first[channel] >> shiftA) - (second[channel] >> shiftB)));
+        }
+    }
+    return largest;
+}
+
+class RawFileRoad : public LookTest, public testing::WithParamInterface<RoadCase> {
 protected:
     RawFileRoad()
     {
         SetRenderPipelineFactory(CreateLookPipeline);
         ConnectLibraryToFiles();
         RegisterRawReader();
+        // As the program develops.
+        SetRawPipelineEnabled(true);
         QDir().mkpath(HomePath("in"));
         QDir().mkpath(HomePath("out"));
-        path = WithMargins(GetParam()).Write(HomePath("in/margins.dng"));
+        path = WriteRoadFile(GetParam(), HomePath("in/margins.dng"));
         direct = ReadWhole(path);
     }
 
@@ -180,9 +236,11 @@ protected:
 TEST_P(RawFileRoad, TheLibraryThePreviewAndTheExportHaveTheSizeOfTheDevelop)
 {
     ASSERT_TRUE(direct);
-    const bool quarterTurn = GetParam() >= 5;
-    const QSize upright = quarterTurn ? QSize(64, 96) : QSize(96, 64);
+    const QSize upright = GetParam().Upright();
     ASSERT_EQ(DirectSize(), upright);
+    Vector2<int> reported;
+    ASSERT_TRUE(CreateImageIO2ForPath(path)->ReadImageSize(reported, true).Succeeded());
+    EXPECT_EQ(QSize(reported.x, reported.y), upright);
 
     // A folder scan reads the metadata; an import of files leaves the size to be asked for.
     ImageMediaItem parsed(path);
@@ -193,10 +251,13 @@ TEST_P(RawFileRoad, TheLibraryThePreviewAndTheExportHaveTheSizeOfTheDevelop)
     ASSERT_TRUE(item);
     EXPECT_EQ(item->GetPixelSize(), upright);
 
+    // Fitted into 48 x 48.
+    const double scale = 48.0 / std::max(upright.width(), upright.height());
+    const QSize fitted(qRound(upright.width() * scale), qRound(upright.height() * scale));
     for (const JobKind kind : {JobKind::Preview, JobKind::Thumbnail}) {
         const Pixels shown = Fetch(item, {.kind = kind, .size = {48, 48}, .render = true});
         ASSERT_TRUE(shown);
-        EXPECT_EQ(QSize(shown->Width(), shown->Height()), upright / 2);
+        EXPECT_EQ(QSize(shown->Width(), shown->Height()), fitted);
         EXPECT_LE(LargestDifference(QuarterMeans(*shown), QuarterMeans(*direct)), 12);
     }
 
@@ -219,20 +280,28 @@ TEST_P(RawFileRoad, TheLibraryThePreviewAndTheExportHaveTheSizeOfTheDevelop)
         EXPECT_EQ(QSize(exported->Width(), exported->Height()), upright);
         EXPECT_LE(LargestDifference(QuarterMeans(InSrgb(*exported)), QuarterMeans(InSrgb(*direct))),
                   type == FileType::Jpeg ? 6 : 2);
+        if (type != FileType::Jpeg) {
+            EXPECT_LE(LargestPixelDifference(InSrgb(*exported), InSrgb(*direct)), 1);
+        }
         EXPECT_EQ(Description(written), sizeText + "|1|-|-|-|-|" + photometric);
         EXPECT_EQ(Complaints(written), "");
     }
 
     // The sidecar gives the size back as the sensor lies, with the file's orientation, mirrored ones included.
-    EXPECT_EQ(RunExifTool(path + ".xmp", {"-XMP-tiff:ImageWidth", "-XMP-tiff:ImageHeight", "-XMP-tiff:Orientation"}),
-              QString("96|64|%1").arg(GetParam()));
+    EXPECT_EQ(
+        RunExifTool(path + ".xmp", {"-XMP-tiff:ImageWidth", "-XMP-tiff:ImageHeight", "-XMP-tiff:Orientation"}),
+        QString("%1|%2|%3").arg(GetParam().stored.width()).arg(GetParam().stored.height()).arg(GetParam().orientation));
 }
 
 TEST_P(RawFileRoad, BulkModeWritesTheDevelopAtItsOwnSize)
 {
-    TestDng withPreview = WithMargins(GetParam());
-    withPreview.previewJpeg = JpegOfScene([](int, int) { return TestRgb{120, 120, 120}; }, 160, 120);
-    ASSERT_FALSE(withPreview.Write(path).isEmpty());
+    ASSERT_FALSE(WriteRoadFile(GetParam(), path,
+                               JpegOfScene(
+                                   [](int, int) {
+                                       return TestRgb{120, 120, 120};
+                                   },
+                                   160, 120))
+                     .isEmpty());
     direct = ReadWhole(path);
 
     ASSERT_TRUE(SavePlainPreset(HomePath("presets/Plain.f1s")));
@@ -244,13 +313,20 @@ TEST_P(RawFileRoad, BulkModeWritesTheDevelopAtItsOwnSize)
     ASSERT_TRUE(written);
     EXPECT_EQ(QSize(written->Width(), written->Height()), DirectSize());
     EXPECT_LE(LargestDifference(QuarterMeans(InSrgb(*written)), QuarterMeans(InSrgb(*direct))), 2);
+    EXPECT_LE(LargestPixelDifference(InSrgb(*written), InSrgb(*direct)), 1);
 
     // Without a sidecar the metadata comes from the file itself, whose main directory describes the preview here.
     EXPECT_EQ(Description(output), QString("%1 %2|1|-|-|-|-|2").arg(DirectSize().width()).arg(DirectSize().height()));
     EXPECT_EQ(Complaints(output), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Orientations, RawFileRoad, testing::Values(1, 6, 7));
+// The cameras' rules cut 12 pixels off every side of a Canon EOS picture, and of a Nikon D3S 12 and 8 on the left and
+// right and 8 at the top and bottom of the sensor.
+INSTANTIATE_TEST_SUITE_P(Orientations, RawFileRoad,
+                         testing::Values(RoadCase{1}, RoadCase{6}, RoadCase{7},
+                                         RoadCase{
+                                             1, "Canon", "Canon EOS 5D Mark III", "Canon EOS 5D Mark III", {72, 40}},
+                                         RoadCase{6, "NIKON CORPORATION", "NIKON D3S", "Nikon D3S", {72, 48}}));
 
 namespace {
 
@@ -341,4 +417,56 @@ TEST_F(RawOrientations, BulkModeShowsEachTurnedOrMirroredFileAsItsOrientationSay
         ASSERT_TRUE(MetaDataIO::ParseInto(parsed));
         EXPECT_EQ(parsed.GetFilePixelSize(), QSize(expected.Width(), expected.Height()));
     }
+}
+
+TEST_F(RawOrientations, AFileCutShortFailsAsDamagedOnEveryRoad)
+{
+    SetRenderPipelineFactory(CreateLookPipeline);
+    SetRawPipelineEnabled(true);
+    // Of the six tiles of the sensor's samples, which come last, the last two are missing: LibRaw reads the others
+    // without complaint.
+    const QString whole =
+        TestDng{.tileSize = 32, .scene = Quarters, .make = "Canon", .model = "Canon EOS 5D Mark III"}.Write(
+            HomePath("whole.dng"));
+    const int cut = RunExifTool(whole, {"-TileOffsets"}).split(' ').value(4).toInt();
+    ASSERT_GT(cut, 0);
+    const QString path = WriteFile(HomePath("in/cut.dng"), ReadFile(whole).left(cut));
+
+    // Whole, the tiles hold what a file of one strip holds.
+    const Pixels tiled = ReadWhole(whole);
+    const Pixels plain = ReadWhole(
+        TestDng{.scene = Quarters, .make = "Canon", .model = "Canon EOS 5D Mark III"}.Write(HomePath("plain.dng")));
+    ASSERT_TRUE(tiled && plain);
+    EXPECT_EQ(LargestPixelDifference(*tiled, *plain), 0);
+
+    const DummyAbortTester never;
+    Vector2<int> size;
+    EXPECT_FALSE(CreateImageIO2ForPath(path)->ReadImageSize(size, true).Succeeded());
+    for (const Vector2<int> requested : {Vector2<int>(-1, -1), Vector2<int>(48, 32)}) {
+        Pixels image;
+        EXPECT_EQ(CreateImageIO2ForPath(path)->ReadImageScaled(image, requested.x, requested.y, 2, &never, true).code,
+                  ImageResultCode::Failure);
+    }
+
+    // The browser's thumbnail and the preview.
+    const auto item = std::make_shared<ImageMediaItem>(path);
+    ASSERT_TRUE(MetaDataIO::ParseInto(*item));
+    DBManager::Instance()->AddItem(item);
+    for (const JobKind kind : {JobKind::Thumbnail, JobKind::Preview}) {
+        Client client;
+        client.ConnectToServer(MediaCache::Instance());
+        MediaCache::Instance()->AddRequest(item, {.kind = kind, .size = {48, 48}, .render = true}, &client, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client.result.has_value(); }, 60'000));
+        EXPECT_EQ(*client.result, nullptr);
+    }
+    EXPECT_EQ(item->GetLoadState(), LoadState::Corrupt);
+    EXPECT_EQ(item->GetStatusMessage(), "cut.dng is corrupt.");
+    EXPECT_TRUE(QTest::qWaitFor([] { return !MediaCache::Instance()->IsBusy(); }, 60'000));
+
+    ASSERT_TRUE(SavePlainPreset(HomePath("presets/Plain.f1s")));
+    const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=in:presets:out"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, QString("Cannot read %1: the file is damaged.\n").arg(path));
+    EXPECT_FALSE(QFile::exists(HomePath("out/cut - Film__Plain.f1s.tiff")));
 }

@@ -42,7 +42,7 @@ TEST(RawFile, ReadsPlainSamplesAsLibRawDoes)
     };
     for (const TestDng& dng : files) {
         QByteArray bytes = dng.Bytes();
-        // Cut short, LibRaw reads what there is, and so is it read here.
+        // Cut short, the file is refused by both.
         for (const QByteArray& variant : {bytes, bytes.left(bytes.size() - 1000)}) {
             SCOPED_TRACE(testing::Message() << &dng - files << ", " << variant.size() << " bytes");
             const QString path = WriteFile(HomePath("shot.dng"), variant);
@@ -51,6 +51,9 @@ TEST(RawFile, ReadsPlainSamplesAsLibRawDoes)
             const std::optional<RawSensorData> expected = Unpacked(byLibRaw, path, 0);
             const std::optional<RawSensorData> read = Unpacked(inBands, path, 3);
             ASSERT_EQ(read.has_value(), expected.has_value());
+            if (variant.size() < bytes.size()) {
+                EXPECT_FALSE(expected);
+            }
             if (!expected)
                 continue;
             EXPECT_TRUE(SameSamples(read->samples, expected->samples));

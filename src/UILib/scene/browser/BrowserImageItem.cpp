@@ -3,6 +3,7 @@
 #include "FrameworkLib/library/MetaDataFields.h"
 #include "FrameworkLib/product/TooltipText.h"
 #include "UILib/scene/TransparencyGrid.h"
+#include "UILib/scene/browser/BrowserItemData.h"
 #include "UILib/widgets/theme/HiDpi.h"
 
 #include <QCoreApplication>
@@ -75,17 +76,25 @@ void BrowserImageItem::SetMark(Mark mark)
 
 void BrowserImageItem::SetThumbnail(const QPixmap& pixmap, bool preliminary)
 {
-    m_preliminary = preliminary;
+    setData(BrowserItemData::kPreliminary, preliminary);
     Show(pixmap, QSizeF(m_item->GetPixelSize().expandedTo(pixmap.size())) / DevicePixelRatio(), Describe(*m_item));
 }
 
 void BrowserImageItem::ShowStatus()
 {
-    m_preliminary = false;
+    setData(BrowserItemData::kPreliminary, false);
     const QPixmap own = m_item->GetStatusPixmap();
     const QPixmap status = own.isNull() ? LoadHiDpiPixmap(":/corrupted.png") : own;
     Show(status, QSizeF(status.size()) / status.devicePixelRatio(),
          own.isNull() ? m_item->DisplayName() : m_item->GetStatusMessage());
+}
+
+void BrowserImageItem::ReleaseThumbnail()
+{
+    setData(BrowserItemData::kPreliminary, false);
+    m_thumbnail = {};
+    m_dirty = true;
+    update();
 }
 
 void BrowserImageItem::Show(const QPixmap& pixmap, QSizeF largestSize, const QString& toolTip)
@@ -95,6 +104,11 @@ void BrowserImageItem::Show(const QPixmap& pixmap, QSizeF largestSize, const QSt
     m_dirty = false;
     setToolTip(LiteralTooltip(toolTip));
     update();
+}
+
+bool BrowserImageItem::IsPreliminary() const
+{
+    return data(BrowserItemData::kPreliminary).toBool();
 }
 
 QRectF BrowserImageItem::ThumbnailRect() const
@@ -131,6 +145,6 @@ void BrowserImageItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
         painter->fillRect(rect, TransparencyGridBrush());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawPixmap(rect, m_thumbnail, m_thumbnail.rect());
-    if (m_preliminary)
+    if (IsPreliminary())
         painter->drawPixmap(kIndicatorPosition, LoadHiDpiPixmap(":/icons/preview_indicator.png"));
 }

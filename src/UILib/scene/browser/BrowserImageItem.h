@@ -25,8 +25,10 @@ public:
     void SetThumbnail(const QPixmap& pixmap, bool preliminary);
     /// Shows, in place of a thumbnail, that the file cannot be read.
     void ShowStatus();
+    /// Back to the placeholder, until a thumbnail is asked for again.
+    void ReleaseThumbnail();
     const QPixmap& Thumbnail() const { return m_thumbnail; }
-    bool IsPreliminary() const { return m_preliminary; }
+    bool IsPreliminary() const;
 
     /// Whether the thumbnail is missing or out of date.
     bool IsDirty() const { return m_dirty; }
@@ -49,6 +51,5 @@ private:
     Mark m_mark = Mark::None;
     QPixmap m_thumbnail;
     QSizeF m_largestSize; ///< The thumbnail is not blown up beyond this.
-    bool m_preliminary = false;
     bool m_dirty = true;
 };

@@ -1,8 +1,11 @@
 #include "UILib/scene/browser/BrowserItem.h"
 
 #include "FrameworkLib/cache/MediaCacheJob.h"
+#include "FrameworkLib/library/FolderMediaItem.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/browser/BrowserImageItem.h"
+#include "UILib/scene/browser/BrowserItemData.h"
+#include "UILib/scene/browser/FolderItem.h"
 #include "UILib/scene/docks/ResizeGrip.h"
 #include "UILib/scene/preview/PreviewGeometry.h"
 #include "UILib/widgets/theme/HiDpi.h"
@@ -12,24 +15,27 @@
 
 namespace {
 
-/// Rows get their items this many screens before they come into view, and keep them a little longer.
-constexpr int kScreensCreated = 1;
-constexpr int kScreensKept = 2;
+/// The thumbnails a screen before and after the view are asked for once the view's own are in.
+constexpr int kScreensAround = 1;
 constexpr int kScrollStep = 40;
-constexpr QPoint kHeaderInset{6, 8};
+/// Where a relayout leaves the items that no filled page uses.
+constexpr QPointF kParking{-10000, -10000};
 
 } // namespace
 
 BrowserItem::BrowserItem(MainScene& scene)
-    : m_scene(scene), m_content(new QGraphicsRectItem(this)), m_scrollBar(new QScrollBar(Qt::Vertical, scene.view())),
-      m_scrollAnimation(m_scrollBar, "value"), m_filmStrip(*this, *scene.view()),
+    : m_scene(scene), m_content(new QGraphicsRectItem(this)),
+      m_rootHeader(new FolderItem(std::make_shared<FolderMediaItem>(QString()), m_content)),
+      m_scrollBar(new QScrollBar(Qt::Vertical, scene.view())), m_scrollAnimation(m_scrollBar, "value"),
+      m_filmStrip(*this, *scene.view()),
       m_selection({.isUsable = [this](int row) { return !m_isFolder[row] && !m_list.at(row)->IsUnreadable(); },
                    .column = [this](int row) { return row < m_layout.Count() ? m_layout.RectOf(row).x() : 0; }}),
       m_loader({.visibleCells = [this] { return CellsInView(0); },
-                .neighbourCells = [this] { return CellsInView(kScreensCreated); },
+                .neighbourCells = [this] { return CellsInView(kScreensAround); },
                 .preparation = [this](MediaItem& item) { return PreviewPreparation(item); }})
 {
     m_content->setFlag(ItemHasNoContents);
+    m_rootHeader->hide();
     m_scrollBar->setSingleStep(kScrollStep);
     m_scrollBar->hide();
 
@@ -59,7 +65,14 @@ void BrowserItem::SetList(const MediaList& items)
         m_isFolder.push_back(item->IsCollection());
     }
     m_imageCount = static_cast<int>(std::ranges::count(m_isFolder, false));
+    // Cells stay for when their images are listed again, but without their pictures, which would otherwise pile up
+    // with every folder that is browsed.
+    for (BrowserImageItem* cell : std::as_const(m_imageCells)) {
+        if (IndexOf(cell->Item()) < 0)
+            ReleasePicture(*cell);
+    }
     m_layout = {};
+    ParkAll();
     m_selection.Remap(items.size(), [&](int oldRow) { return IndexOf(before[oldRow]); });
     m_loader.Restart();
 }
@@ -79,7 +92,11 @@ MediaList BrowserItem::GetSelectedItems() const
 
 BrowserImageItem* BrowserItem::CellOf(const MediaItemPtr& item) const
 {
-    return dynamic_cast<BrowserImageItem*>(m_rowItems.value(item.get()));
+    const int index = IndexOf(item);
+    const auto cell = index >= 0 && index < static_cast<int>(m_itemsByIndex.size())
+                          ? dynamic_cast<BrowserImageItem*>(m_itemsByIndex[index])
+                          : nullptr;
+    return cell && cell->Item() == item ? cell : nullptr;
 }
 
 int BrowserItem::IndexAt(QPointF scenePoint) const
@@ -98,6 +115,7 @@ void BrowserItem::SetFilmStripMode(bool on)
     if (std::exchange(m_filmStripMode, on) == on)
         return;
     m_layout = {};
+    ParkAll();
     m_scrollAnimation.stop();
     m_scrollBar->setOrientation(on ? Qt::Horizontal : Qt::Vertical);
 }
@@ -146,13 +164,110 @@ void BrowserItem::recalculateLayout(const QRect& area)
                         : BrowserLayout::Grid(m_isFolder, area.width() - m_scrollBar->sizeHint().width(), m_thumbSize);
     if (layout != m_layout || ViewLength() != viewLength) {
         m_layout = std::move(layout);
+        ParkAll();
         m_scrollBar->setRange(0, std::max(m_layout.Length() - ViewLength(), 0));
         m_scrollBar->setPageStep(ViewLength());
+        // The pages that hold the ends of the selection and the anchor are filled, wherever they are.
+        for (const int row : {m_selection.FirstSelected(), m_selection.LastSelected(), anchor.index}) {
+            const auto& pages = m_layout.Pages();
+            const auto page = std::ranges::upper_bound(pages, row, {}, &BrowserLayout::Page::firstIndex);
+            if (row >= 0 && row < m_layout.Count() && page != pages.begin())
+                FillPage(static_cast<int>(page - pages.begin()) - 1);
+        }
         if (anchor.index >= 0 && anchor.index < m_layout.Count())
             m_scrollBar->setValue(m_layout.StartOf(anchor.index) - anchor.offset);
         OnScrolled();
     }
     PlaceControls();
+}
+
+void BrowserItem::ParkAll()
+{
+    for (QGraphicsItem* item : std::as_const(m_imageCells)) {
+        item->hide();
+        item->setPos(kParking);
+    }
+    for (QGraphicsItem* item : std::as_const(m_folderHeaders)) {
+        item->hide();
+        item->setPos(kParking);
+    }
+    m_itemsByIndex.assign(m_list.size(), nullptr);
+    m_pageFilled.assign(m_layout.Pages().size(), false);
+    m_firstNearPage = m_lastNearPage = -1;
+}
+
+void BrowserItem::FillInVisiblePages()
+{
+    const auto& pages = m_layout.Pages();
+    const int length = ViewLength();
+    const int from = m_scrollBar->value() - length;
+    const int to = m_scrollBar->value() + 2 * length;
+    const auto isNear = [&](int along) { return along >= from && along <= to; };
+    for (int index = 0; index < static_cast<int>(pages.size()); ++index) {
+        const QRect area = pages[index].area;
+        const int start = m_layout.IsStrip() ? area.left() : area.top();
+        const int end = m_layout.IsStrip() ? area.right() : area.top() + BrowserLayout::kPageLength;
+        if (isNear(start) || isNear(end)) {
+            m_firstNearPage = m_firstNearPage < 0 ? index : std::min(m_firstNearPage, index);
+            m_lastNearPage = std::max(m_lastNearPage, index);
+            FillPage(index);
+        }
+        if (start > to)
+            break;
+    }
+    // One page more on either side, but page 0 only when it is near itself.
+    if (m_firstNearPage >= 2)
+        FillPage(m_firstNearPage - 1);
+    if (m_lastNearPage >= 0)
+        FillPage(m_lastNearPage + 1);
+}
+
+void BrowserItem::FillPage(int page)
+{
+    if (page < 0 || page >= static_cast<int>(m_pageFilled.size()) || m_pageFilled[page])
+        return;
+    const BrowserLayout::Page& record = m_layout.Pages()[page];
+    FolderItem* header = record.folderIndex >= 0 ? HeaderOf(m_list[record.folderIndex]) : m_rootHeader;
+    for (int row = record.firstIndex; row < m_layout.PageEnd(page); ++row) {
+        const QRect rect = m_layout.RectOf(row);
+        QGraphicsItem* item = nullptr;
+        if (m_isFolder[row]) {
+            header = HeaderOf(m_list[row]);
+            header->setVisible(!m_filmStripMode);
+            item = header;
+        } else {
+            BrowserImageItem* cell = CellUnder(m_list[row], header);
+            cell->SetCellSize(rect.width());
+            cell->show();
+            item = cell;
+        }
+        item->setPos(rect.topLeft());
+        item->setData(BrowserItemData::kListIndex, row);
+        m_itemsByIndex[row] = item;
+    }
+    m_pageFilled[page] = true;
+    UpdateMarks();
+}
+
+FolderItem* BrowserItem::HeaderOf(const MediaItemPtr& folder)
+{
+    FolderItem*& header = m_folderHeaders[folder->RowId()];
+    if (!header || header->Folder() != folder)
+        header = new FolderItem(folder, m_content);
+    return header;
+}
+
+BrowserImageItem* BrowserItem::CellUnder(const MediaItemPtr& image, FolderItem* header)
+{
+    // A cell laid out under another header stays behind, hidden.
+    BrowserImageItem*& cell = m_imageCells[image->RowId()];
+    if (!cell || cell->Item() != image || cell->data(BrowserItemData::kFolder).value<void*>() != header) {
+        if (cell)
+            ReleasePicture(*cell);
+        cell = new BrowserImageItem(image, m_content);
+        cell->setData(BrowserItemData::kFolder, QVariant::fromValue(static_cast<void*>(header)));
+    }
+    return cell;
 }
 
 void BrowserItem::PlaceControls()
@@ -210,57 +325,21 @@ void BrowserItem::OnScrolled()
 {
     const int offset = -m_scrollBar->value();
     m_content->setPos(m_filmStripMode ? QPoint(offset, 0) : QPoint(0, offset));
-    SyncItems();
+    FillInVisiblePages();
     m_loader.Restart();
 }
 
-void BrowserItem::SyncItems()
+void BrowserItem::ReleasePicture(BrowserImageItem& cell)
 {
-    const BrowserLayout::Range kept = RowsInView(kScreensKept);
-    for (auto entry = m_rowItems.begin(); entry != m_rowItems.end();) {
-        if (kept.Contains(m_indexOf.value(entry.key(), -1))) {
-            ++entry;
-            continue;
-        }
-        if (const auto* cell = dynamic_cast<BrowserImageItem*>(*entry))
-            m_loader.Cancel(*cell);
-        delete *entry;
-        entry = m_rowItems.erase(entry);
-    }
-
-    const BrowserLayout::Range created = RowsInView(kScreensCreated);
-    for (int row = kept.first; row < kept.end; ++row) {
-        const MediaItemPtr& item = m_list.at(row);
-        QGraphicsItem* rowItem = m_rowItems.value(item.get());
-        if (!rowItem && !created.Contains(row))
-            continue;
-        if (!rowItem)
-            rowItem = m_rowItems[item.get()] = MakeRowItem(item);
-
-        const QRect rect = m_layout.RectOf(row);
-        rowItem->setPos(rect.topLeft() + (m_isFolder[row] ? kHeaderInset : QPoint()));
-        rowItem->setVisible(!rect.isEmpty());
-        if (!m_isFolder[row])
-            static_cast<BrowserImageItem*>(rowItem)->SetCellSize(rect.width());
-    }
-    UpdateMarks();
-}
-
-QGraphicsItem* BrowserItem::MakeRowItem(const MediaItemPtr& item)
-{
-    if (!item->IsCollection())
-        return new BrowserImageItem(item, m_content);
-    auto* header = new QGraphicsSimpleTextItem(item->Path(), m_content);
-    header->setBrush(Qt::lightGray);
-    return header;
+    m_loader.Cancel(cell);
+    cell.ReleaseThumbnail();
 }
 
 void BrowserItem::UpdateMarks()
 {
     using enum BrowserImageItem::Mark;
-    for (auto entry = m_rowItems.cbegin(); entry != m_rowItems.cend(); ++entry) {
-        const int row = m_indexOf.value(entry.key(), -1);
-        if (auto* cell = dynamic_cast<BrowserImageItem*>(*entry); cell && row >= 0)
+    for (int row = 0; row < static_cast<int>(m_itemsByIndex.size()); ++row) {
+        if (auto* cell = dynamic_cast<BrowserImageItem*>(m_itemsByIndex[row]))
             cell->SetMark(row == m_selection.Current() ? Current : m_selection.IsSelected(row) ? Selected : None);
     }
 }
@@ -276,13 +355,27 @@ void BrowserItem::EnsureVisible(int index, bool animate)
     if (index < 0 || index >= m_layout.Count())
         return;
     m_scrollAnimation.stop();
-    const int start = m_layout.StartOf(index);
-    const int end = m_layout.EndOf(index);
-    if (start >= m_scrollBar->value() && end <= m_scrollBar->value() + ViewLength())
-        return;
+    // The cell's place in the view, which shows the scene without a transform.
+    const int scroll = m_scrollBar->value();
+    const QRect cell =
+        m_layout.RectOf(index).translated(m_area.topLeft() - (m_filmStripMode ? QPoint(scroll, 0) : QPoint(0, scroll)));
+    int target = 0;
+    if (m_filmStripMode) {
+        const QRect browser = m_scene.BrowserRect();
+        if (cell.left() >= browser.left() && cell.right() <= browser.right())
+            return;
+        // The cell's middle to the middle of the browser.
+        target = scroll - ((browser.left() + browser.right()) / 2 - (cell.left() + cell.width() / 2));
+    } else {
+        const int height = m_scene.view()->viewport()->height();
+        if (cell.top() >= 0 && cell.bottom() < height)
+            return;
+        // The cell's top edge to the middle of the view.
+        target = scroll - ((height - 1) / 2 - cell.top());
+    }
 
     m_scrollAnimation.setDuration(animate ? m_scene.AnimationDuration() : 0);
-    m_scrollAnimation.setEndValue(qBound(0, (start + end - ViewLength()) / 2, m_scrollBar->maximum()));
+    m_scrollAnimation.setEndValue(qBound(0, target, m_scrollBar->maximum()));
     m_scrollAnimation.start();
 }
 
@@ -296,8 +389,10 @@ void BrowserItem::MarkDirty(const MediaItemPtr& item)
 
 void BrowserItem::MarkAllCellsDirty()
 {
-    for (const BrowserImageItem* cell : CellsInView(kScreensKept))
-        MarkDirty(cell->Item());
+    for (QGraphicsItem* item : m_itemsByIndex) {
+        if (auto* cell = dynamic_cast<BrowserImageItem*>(item))
+            MarkDirty(cell->Item());
+    }
     m_loader.Restart();
 }
 
@@ -315,7 +410,8 @@ void BrowserItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 
 void BrowserItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
 {
-    const MediaItemPtr item = ItemAt(event->scenePos());
-    if (event->button() == Qt::LeftButton && item && m_scene.State() == SceneState::Grid)
-        m_scene.ShowPreviewOrGrid(item);
+    // Only a cell opens its image; a header is no image.
+    const int row = IndexAt(event->scenePos());
+    if (event->button() == Qt::LeftButton && row >= 0 && !m_isFolder[row] && m_scene.State() == SceneState::Grid)
+        m_scene.ShowPreviewOrGrid(m_list[row]);
 }

@@ -11,10 +11,13 @@
 #include <QPropertyAnimation>
 
 class BrowserImageItem;
+class FolderItem;
 class MainScene;
 
-/// The images of a list, as a grid or as a film strip. Only the rows near the view have graphics items; the layout and
-/// the selection are kept as numbers, so a list of any length costs the same to show.
+/// The images of a list, as a grid or as a film strip, each folder's under a header in the grid. The layout and the
+/// selection are kept as numbers, and the list is cut into pages of about 1000 pixels: a page gets its graphics items
+/// only when it comes near the view or holds the selection, so a list of any length costs little to show. A cell or
+/// header, once made, stays a child of the browser and is used again for its row id.
 class BrowserItem : public QGraphicsObject {
     Q_OBJECT
 
@@ -24,6 +27,8 @@ public:
     /// Images that are in the new list too stay selected. The scene lays out afterwards.
     void SetList(const MediaList& items);
     const MediaList& List() const { return m_list; }
+    /// The listed images, without the folders.
+    int ImageCount() const { return m_imageCount; }
     /// -1 for an item that is not listed.
     int IndexOf(const MediaItemPtr& item) const;
 
@@ -31,7 +36,7 @@ public:
     MediaItemPtr CurrentImage() const { return m_list.value(m_selection.Current()); }
     MediaList GetSelectedItems() const;
 
-    /// Null unless the item's row is near the view.
+    /// Null unless the item's page has been filled.
     BrowserImageItem* CellOf(const MediaItemPtr& item) const;
     /// The image or folder at a point of the scene; null for none.
     MediaItemPtr ItemAt(QPointF scenePoint) const;
@@ -52,8 +57,14 @@ public:
     /// Its value is how far the browser is scrolled, in pixels, even while it is hidden.
     QScrollBar& ScrollBar() const { return *m_scrollBar; }
     void ScrollByWheel(int delta);
-    /// Scrolls a row that is not wholly in view to the middle.
+    /// Scrolls a row that is not wholly in view: in the grid its top goes to the middle of the view, in the strip its
+    /// centre.
     void EnsureVisible(int index, bool animate);
+
+    /// Lays out the pages near the view, and those next to them; at a scroll, once they have come near.
+    void FillInVisiblePages();
+    /// Lays out one page of the present layout, once.
+    void FillPage(int page);
 
     /// The item's thumbnail is out of date; it is asked for again at `RefreshInvalidatedCells`.
     void MarkDirty(const MediaItemPtr& item);
@@ -89,8 +100,10 @@ private:
     Anchor GridAnchor() const;
     void PlaceControls();
     void OnScrolled();
-    void SyncItems();
-    QGraphicsItem* MakeRowItem(const MediaItemPtr& item);
+    void ParkAll();
+    FolderItem* HeaderOf(const MediaItemPtr& folder);
+    BrowserImageItem* CellUnder(const MediaItemPtr& image, FolderItem* header);
+    void ReleasePicture(BrowserImageItem& cell);
     void UpdateMarks();
 
     MainScene& m_scene;
@@ -105,8 +118,14 @@ private:
     BrowserLayout m_layout;
     Anchor m_resizeAnchor;
 
-    QGraphicsItem* m_content; ///< The parent of the rows' items; it moves to scroll them.
-    QHash<const MediaItem*, QGraphicsItem*> m_rowItems;
+    QGraphicsItem* m_content;                    ///< The parent of the rows' items; it moves to scroll them.
+    QHash<uint, FolderItem*> m_folderHeaders;    ///< By the folder's row id.
+    QHash<uint, BrowserImageItem*> m_imageCells; ///< By the image's row id.
+    FolderItem* m_rootHeader;                    ///< The context of the rows before any folder.
+    std::vector<QGraphicsItem*> m_itemsByIndex;  ///< Null until the row's page is filled.
+    std::vector<bool> m_pageFilled;
+    int m_firstNearPage = -1;
+    int m_lastNearPage = -1;
     QScrollBar* m_scrollBar;
     QPropertyAnimation m_scrollAnimation;
     WheelAccumulator m_wheel;

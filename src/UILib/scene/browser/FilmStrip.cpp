@@ -15,7 +15,8 @@ constexpr Preference<int> kHeight{"FilterDialog/FilmStripHeight"};
 constexpr Preference<bool> kDocked{"FilterDialog/FilmStripDocked", true};
 
 constexpr double kDefaultShareOfScreen = 0.06;
-constexpr int kMostShareOfViewDivisor = 3;
+/// A view lower than this leaves the height as it is.
+constexpr int kLeastViewForLimit = 100;
 constexpr int kButtonHeight = 18;
 constexpr int kToggleMs = 150;
 constexpr int kPeekMs = 50;
@@ -45,7 +46,7 @@ FilmStrip::FilmStrip(QGraphicsItem& browser, QWidget& view)
         emit ResizeStarted(position);
     });
     connect(m_grip, &ResizeGrip::Dragged, this, [this](int distance) {
-        m_height = m_heightAtPress - distance;
+        m_height = Clamped(m_heightAtPress - distance);
         emit ExtentChanged();
     });
     connect(m_grip, &ResizeGrip::DragFinished, this, [this] {
@@ -57,9 +58,16 @@ FilmStrip::FilmStrip(QGraphicsItem& browser, QWidget& view)
 
 int FilmStrip::CellSize() const
 {
-    // Never more than a third of the view, so that a strip made tall in a large window leaves room for the preview
-    // when the window is made small. The height asked for stays for the next larger window.
-    return std::max(std::min(m_height, m_view.height() / kMostShareOfViewDivisor), m_defaultHeight);
+    // The height asked for stays for the next larger window.
+    return Clamped(m_height);
+}
+
+int FilmStrip::Clamped(int height) const
+{
+    // The view shows the whole scene, so its height is the scene's.
+    if (const int scene = m_view.height(); scene >= kLeastViewForLimit)
+        height = std::min(height, scene / 2);
+    return std::max(height, m_defaultHeight);
 }
 
 int FilmStrip::Extent(int scrollBarHeight) const

@@ -21,6 +21,8 @@ public:
 
     /// The edge of a cell, held between the default and half the view's height.
     int CellSize() const;
+    /// A height held within those limits.
+    int Clamped(int height) const;
 
     /// What the strip takes from the bottom of the view, with a scroll bar of the given height.
     int Extent(int scrollBarHeight) const;

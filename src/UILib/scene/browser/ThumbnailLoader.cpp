@@ -10,6 +10,12 @@ namespace {
 
 constexpr int kQuietMs = 50;
 
+/// What a thumbnail request carries, and its result brings back.
+QVariant TagOf(BrowserImageItem* cell)
+{
+    return QVariant::fromValue(static_cast<void*>(cell));
+}
+
 } // namespace
 
 ThumbnailLoader::ThumbnailLoader(Source source) : m_source(std::move(source))
@@ -30,11 +36,10 @@ void ThumbnailLoader::LoadNow()
         Populate();
 }
 
-void ThumbnailLoader::Cancel(const BrowserImageItem& cell)
+void ThumbnailLoader::Cancel(BrowserImageItem& cell)
 {
-    const uint rowId = cell.Item()->RowId();
-    if (m_inFlight.remove(rowId))
-        MediaCache::Instance()->CancelRequest(this, rowId);
+    if (m_inFlight.remove(&cell))
+        MediaCache::Instance()->CancelRequest(this, TagOf(&cell));
 }
 
 void ThumbnailLoader::Populate()
@@ -55,13 +60,13 @@ void ThumbnailLoader::Populate()
 
 void ThumbnailLoader::CancelAllBut(const Cells& visible)
 {
-    QHash<uint, Request> kept;
+    QHash<BrowserImageItem*, Request> kept;
     QVariantList keptTags;
-    for (const BrowserImageItem* cell : visible) {
-        const auto request = m_inFlight.constFind(cell->Item()->RowId());
+    for (BrowserImageItem* cell : visible) {
+        const auto request = m_inFlight.constFind(cell);
         if (request != m_inFlight.cend() && request->area == cell->ThumbArea()) {
-            kept.insert(request.key(), *request);
-            keptTags << request.key();
+            kept.insert(cell, *request);
+            keptTags << TagOf(cell);
         }
     }
     m_inFlight = kept;
@@ -72,17 +77,17 @@ void ThumbnailLoader::RequestThumbnails(const Cells& cells, bool final)
 {
     for (BrowserImageItem* cell : cells) {
         const MediaItemPtr item = cell->Item();
-        if (!(final ? cell->IsPreliminary() : cell->IsDirty()) || m_inFlight.contains(item->RowId()))
+        if (!(final ? cell->IsPreliminary() : cell->IsDirty()) || m_inFlight.contains(cell))
             continue;
         if (item->IsUnreadable()) {
             cell->ShowStatus();
             emit thumbnailShown(item);
             continue;
         }
-        m_inFlight.insert(item->RowId(), {cell, cell->ThumbArea(), final});
+        m_inFlight.insert(cell, {cell->ThumbArea(), final});
         const MediaCacheJob job{
             .kind = JobKind::Thumbnail, .size = cell->ThumbArea(), .render = true, .fullQuality = final};
-        MediaCache::Instance()->AddRequest(item, job, this, item->RowId());
+        MediaCache::Instance()->AddRequest(item, job, this, TagOf(cell));
     }
 }
 
@@ -96,11 +101,15 @@ void ThumbnailLoader::Prepare(const Cells& cells)
 
 void ThumbnailLoader::OnRequestDone(const std::shared_ptr<OVImageBuffer>& image, const QVariant& tag)
 {
-    if (!tag.isValid() || !m_inFlight.contains(tag.toUInt()))
+    auto* cell = static_cast<BrowserImageItem*>(tag.value<void*>());
+    if (!tag.isValid() || !m_inFlight.contains(cell))
         return;
-    const auto [cell, area, final] = m_inFlight.take(tag.toUInt());
+    const auto [area, final] = m_inFlight.take(cell);
     if (m_inFlight.isEmpty())
         Restart();
+    // Made for a room that the cell no longer has: the cell keeps its picture, stays dirty and is asked for again.
+    if (area != cell->ThumbArea())
+        return;
 
     // A stand-in for a failed render is not a thumbnail of the photograph: the cell shows that it failed.
     const QPixmap pixmap = DisplayPixmap(image);
@@ -108,7 +117,5 @@ void ThumbnailLoader::OnRequestDone(const std::shared_ptr<OVImageBuffer>& image,
         cell->ShowStatus();
     else
         cell->SetThumbnail(pixmap, image->isThumbnail && !final);
-    if (area != cell->ThumbArea())
-        cell->MarkDirty();
     emit thumbnailShown(cell->Item());
 }

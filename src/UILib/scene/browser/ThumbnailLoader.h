@@ -35,8 +35,8 @@ public:
     /// The same at once, unless the view is moving.
     void LoadNow();
 
-    /// Withdraws the cell's request. Must come before the cell is deleted.
-    void Cancel(const BrowserImageItem& cell);
+    /// Withdraws the cell's request.
+    void Cancel(BrowserImageItem& cell);
 
     void OnRequestDone(const std::shared_ptr<OVImageBuffer>& image, const QVariant& tag) override;
 
@@ -45,8 +45,7 @@ signals:
 
 private:
     struct Request {
-        BrowserImageItem* cell;
-        QSize area;
+        QSize area; ///< The cell's room for the thumbnail when it was asked for.
         bool final;
     };
 
@@ -57,5 +56,5 @@ private:
 
     Source m_source;
     QTimer m_quietTimer;
-    QHash<uint, Request> m_inFlight; ///< By the item's row id, which is also the request's tag.
+    QHash<BrowserImageItem*, Request> m_inFlight; ///< The cell is also the request's tag.
 };

@@ -117,7 +117,10 @@ void DockItem::ResizePanel(int distance)
 {
     if (!m_panel)
         return;
-    // The widget holds itself to its limits.
-    m_panel->resize(std::max(m_widthAtPress + distance, m_panel->minimumSizeHint().width()), m_panel->height());
+    // A move that would pass a limit of the panel changes nothing.
+    const int width = m_widthAtPress + distance;
+    if (width < m_panel->minimumWidth() || width > m_panel->maximumWidth())
+        return;
+    m_panel->resize(width, m_panel->height());
     emit WidthChanged();
 }

@@ -244,10 +244,25 @@ void FolderView::AddSearchPath(const QString& path)
     const QString folder = ExistingFolders({path}).value(0);
     if (folder.isEmpty() || m_searchPaths.contains(folder))
         return;
-    m_searchPaths << folder;
-    Pref::LibraryFolders.Set(m_searchPaths);
+    ListAsSearchPath(folder);
     m_wantedSelection = folder;
     Scan({folder});
+}
+
+void FolderView::AddOpenedFolder(const QString& path)
+{
+    if (const QString folder = ListAsSearchPath(path); !folder.isEmpty())
+        Scan({folder});
+}
+
+QString FolderView::ListAsSearchPath(const QString& path)
+{
+    const QString folder = ExistingFolders({path}).value(0);
+    if (!folder.isEmpty() && !m_searchPaths.contains(folder)) {
+        m_searchPaths << folder;
+        Pref::LibraryFolders.Set(m_searchPaths);
+    }
+    return folder;
 }
 
 void FolderView::RemoveSelectedSearchPath()

@@ -27,6 +27,9 @@ public:
     void AddNewSearchPath();
     /// Adds and selects a top-level folder, unless it is one already.
     void AddSearchPath(const QString& path);
+    /// A folder that was opened by other means becomes a top-level folder too, so that it stays at hand when the
+    /// browser shows something else. The selection does not change.
+    void AddOpenedFolder(const QString& path);
     /// Only the tree forgets the folder; no file is touched.
     void RemoveSelectedSearchPath();
 
@@ -43,6 +46,8 @@ signals:
 
 private:
     void doMTScan();
+    /// The folder, clean and absolute, once it is a search path; empty when it does not exist.
+    QString ListAsSearchPath(const QString& path);
     void Scan(const QStringList& folders);
     void NewItemsInDB();
     void OnNothingToScan();

@@ -4,9 +4,12 @@
 
 class MainScene;
 class QActionGroup;
+class QMenu;
+class QToolButton;
 class ThumbnailWidget;
 
 /// The panel "Navigator": the whole image, and buttons that choose and show the view (grid, fitted or one to one).
+/// It also keeps the zoom menu, whose levels the Z key reaches once one has been chosen.
 class NavigatorPanel : public OVRollUpControl {
     Q_OBJECT
 
@@ -15,11 +18,20 @@ public:
 
     ThumbnailWidget& Picture() const { return *m_picture; }
 
-    /// Goes to one to one and, the next time, back to the fitted view.
+    /// From the fitted view to one to one, or to the level last chosen in the zoom menu; the next time back.
     void ToggleZoom();
 
+    /// The levels "1:16" to "16:1", the factor of each as its data.
+    QMenu& ZoomMenu() const { return *m_zoomMenu; }
+    /// Shows the chosen level; its action applies it again.
+    QToolButton& ZoomMenuButton() const { return *m_zoomButton; }
+
+    /// Zooms the view to the action's level, and keeps it for the button, the Z key and the next run.
+    void newZoomChosen(QAction* chosen);
+
 private:
-    QAction* AddViewButton(const QString& text, const QString& toolTip);
+    QAction* AddViewButton(const QString& text, const QString& toolTip, int width);
+    void BuildZoomMenu();
     void ZoomStepped(double scale);
     void FollowSceneState();
 
@@ -29,5 +41,10 @@ private:
     QAction* m_grid = nullptr; ///< A plug-in run has no grid.
     QAction* m_fit;
     QAction* m_oneToOne;
+    QMenu* m_zoomMenu = nullptr;
+    QToolButton* m_zoomButton = nullptr;
+    QToolButton* m_zoomDropdown = nullptr;
     bool m_toggleAtFit = true;
+    /// Where Z goes from the fitted view: one to one (0), or the zoom menu's level (1).
+    int m_toggleTarget = 0;
 };
