@@ -171,7 +171,8 @@ void FolderView::SelectWanted()
 
 void FolderView::OnNothingToScan()
 {
-    m_foldersToScan.clear();
+    // The scanner says so about every 125 ms while idle: what it has not taken yet is still to be named again.
+    m_foldersToScan = m_treeScanner->GetFolderList();
     NewItemsInDB();
     if (m_wantedSelection.isEmpty())
         return;
