@@ -63,8 +63,8 @@ Wiring ProductWiring()
 {
     Wiring wiring;
     wiring.connectLayers = ConnectLayers;
-    wiring.createMainWindow = [](Importer& importer, Exporter& exporter) {
-        return std::make_unique<VelumineWindow>(importer, exporter);
+    wiring.createMainWindow = [](QWidget* parent, Importer& importer, Exporter& exporter) {
+        return std::make_shared<VelumineWindow>(importer, exporter, parent);
     };
     wiring.createRemoteAdapter = CreateRemoteAdapter;
     return wiring;

@@ -61,7 +61,7 @@ protected:
     /// Opens a window and drops the photograph on it.
     void Open(const QString& photo = {})
     {
-        window = m_wiring.createMainWindow(m_importer, m_exporter);
+        window = m_wiring.createMainWindow(nullptr, m_importer, m_exporter);
         window->Initialize();
         ASSERT_TRUE(ShowActive(*window));
 
@@ -152,7 +152,7 @@ protected:
         return folder.filePath(folder.entryList({stem + "?*.jpg", stem + "?*.tif"}).value(0));
     }
 
-    std::unique_ptr<MainWindowBase> window;
+    std::shared_ptr<MainWindowBase> window;
     const QString m_photo = WritePhotograph("photos/a.jpg", {640, 480});
 
 private:
