@@ -231,8 +231,8 @@ CachedImage ImageLoader::LoadExportSource(const LoadRequest& request, SourceForm
 
     if (!source || source->identity != identity) {
         source = KeptSource{identity, {}, {}};
-        source->cached = ReadSource(request, RectOf(request.shownSize), kFullSize, false, PartCountFor(request),
-                                    &source->format);
+        source->cached =
+            ReadSource(request, RectOf(request.shownSize), kFullSize, false, PartCountFor(request), &source->format);
     }
     if (request.job.keepSource) {
         lock.lock();

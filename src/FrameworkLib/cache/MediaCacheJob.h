@@ -10,12 +10,12 @@
 
 /// Who is asking, which decides a job's place in the queue and the way its source is read.
 enum class JobKind {
-    Export = 0,            ///< One at a time; always reads the file, at full size.
-    Preview = 2,           ///< The visible part. It goes ahead, and nothing else starts while it runs.
-    FitPreview = 3,        ///< The whole image at the preview's fit size.
-    PresetThumbnail = 4,   ///< Goes ahead.
-    Thumbnail = 5,         ///< For the film strip and the grid.
-    Navigator = 6,         ///< Goes ahead.
+    Export = 0,           ///< One at a time; always reads the file, at full size.
+    Preview = 2,          ///< The visible part. It goes ahead, and nothing else starts while it runs.
+    FitPreview = 3,       ///< The whole image at the preview's fit size.
+    PresetThumbnail = 4,  ///< Goes ahead.
+    Thumbnail = 5,        ///< For the film strip and the grid.
+    Navigator = 6,        ///< Goes ahead.
     PreloadSource = 7,    ///< Only decodes a neighbour's source; delivers no image.
     PreloadFitPreview = 8 ///< A neighbour at fit size, to have it cached.
 };

@@ -34,7 +34,8 @@ QSize ImageMediaItem::GetPixelSize()
         const auto crop =
             CropAndRotationParameters::fromString(GetParamText(LockedParams(), Key::CropAndRotation), false);
         if (crop.valid) {
-            const Vector2<float> cropped = crop.getWidthAndHeightinImageCoordinates({0, 0, size.width(), size.height()});
+            const Vector2<float> cropped =
+                crop.getWidthAndHeightinImageCoordinates({0, 0, size.width(), size.height()});
             size = {RoundHalfUp(cropped.x), RoundHalfUp(cropped.y)};
         }
     }

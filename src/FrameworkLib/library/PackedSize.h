@@ -13,8 +13,8 @@ using PackedSize = std::uint64_t;
 
 constexpr PackedSize PackSize(QSize size)
 {
-    return PackedSize{static_cast<std::uint32_t>(size.width())} |
-           PackedSize{static_cast<std::uint32_t>(size.height())} << 32;
+    return PackedSize{static_cast<std::uint32_t>(size.width())} | PackedSize{static_cast<std::uint32_t>(size.height())}
+                                                                      << 32;
 }
 
 constexpr QSize UnpackSize(PackedSize packed)

@@ -58,7 +58,8 @@ void StoreImages(const FolderMediaItemPtr& folder, MediaList& images)
 void RemoveFromLibrary(const MediaItemPtr& item)
 {
     for (const uint parentId : item->ParentRowIds()) {
-        if (const auto parent = std::dynamic_pointer_cast<MediaCollection>(DBManager::Instance()->GetItemByRowId(parentId)))
+        if (const auto parent =
+                std::dynamic_pointer_cast<MediaCollection>(DBManager::Instance()->GetItemByRowId(parentId)))
             parent->RemoveChild(item);
     }
     DBManager::Instance()->RemoveItemByRowId(item->RowId());
@@ -74,7 +75,9 @@ ScanThread::ScanThread(const QString& taskName, bool pacing) : m_pacing(pacing)
 ScanThread::~ScanThread()
 {
     RequestStop();
-    { const std::lock_guard lock(*StateLock()); }
+    {
+        const std::lock_guard lock(*StateLock());
+    }
     m_wake.notify_all();
     StopAndWait();
 }

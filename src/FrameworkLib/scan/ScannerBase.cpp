@@ -74,6 +74,8 @@ void ScannerBase::ProcessQueue()
     } else if (m_fileQueue.isEmpty() && m_folderQueue.isEmpty()) {
         lock.unlock();
         emit Done(m_tag);
-        LogMessage(QStringLiteral("Scanning MT took %1 ms, the workers %2 ms").arg(elapsed).arg(ScannerWorker::TotalMilliseconds()));
+        LogMessage(QStringLiteral("Scanning MT took %1 ms, the workers %2 ms")
+                       .arg(elapsed)
+                       .arg(ScannerWorker::TotalMilliseconds()));
     }
 }

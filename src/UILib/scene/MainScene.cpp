@@ -70,7 +70,8 @@ PreviewGeometry GeometryOver(const BrowserImageItem* cell, const PreviewItem& pr
 
 MainScene::MainScene(QGraphicsView& view)
     : m_view(view), m_browser(new BrowserItem(*this)), m_leftDock(new DockItem(DockSide::Left, view)),
-      m_rightDock(new DockItem(DockSide::Right, view)), m_scanNotices(std::make_shared<ItemResponder>(ChangeMask({ChangeKind::ImagesAdded}))),
+      m_rightDock(new DockItem(DockSide::Right, view)),
+      m_scanNotices(std::make_shared<ItemResponder>(ChangeMask({ChangeKind::ImagesAdded}))),
       m_stage(new PreviewStage(*this)), m_zoom(new PreviewZoom(*this)),
       m_transition(new PreviewTransition(*this, *m_browser))
 {

@@ -54,28 +54,30 @@ TEST_F(Library, TheCropTextsAndTheSwitchDecideWhatChangesTheSize)
     };
     const QString half = "{0,0.25,0,0.75,0.5}", whole = "{0,0,0,1,1}";
     const Step steps[] = {
-        {Key::CropAndRotation, whole, false, {400, 300}},             // the whole image, where there was no crop
-        {Key::CropAndRotation, half, true, {200, 150}},               // another text
-        {Key::CropAndRotation, half, false, {200, 150}},              // the same text
-        {Key::RandomSeed, 5, false, {200, 150}},                      // no crop value at all
-        {Key::EnableCropAndRotate, false, true, {400, 300}},          // a modified crop switched off
-        {Key::CropAndRotation, "{0,0,0,0.5,0.5}", true, {400, 300}},  // another text, while switched off
-        {Key::EnableCropAndRotate, false, false, {400, 300}},         // the switch as it is
-        {Key::EnableCropAndRotate, true, true, {200, 150}},           // switched on again
-        {Key::CropAndRotation, whole, true, {400, 300}},              // back to the whole image
-        {Key::CropAndRotation, "{0.0,0,0,1.0,1}", true, {400, 300}},  // the whole image, written otherwise
-        {Key::EnableCropAndRotate, false, false, {400, 300}},         // switching off the whole image
-        {Key::EnableCropAndRotate, true, false, {400, 300}},          // and on again
-        {Key::CropAndRotation, "", false, {400, 300}},                // no crop, where the whole image was
-        {Key::CropAndRotation, "{0,0,0,0.5,1.0}", true, {200, 300}},  // a crop where the text was empty
-        {Key::CropAndRotation, "", true, {400, 300}},                 // no crop, where there was one
+        {Key::CropAndRotation, whole, false, {400, 300}},            // the whole image, where there was no crop
+        {Key::CropAndRotation, half, true, {200, 150}},              // another text
+        {Key::CropAndRotation, half, false, {200, 150}},             // the same text
+        {Key::RandomSeed, 5, false, {200, 150}},                     // no crop value at all
+        {Key::EnableCropAndRotate, false, true, {400, 300}},         // a modified crop switched off
+        {Key::CropAndRotation, "{0,0,0,0.5,0.5}", true, {400, 300}}, // another text, while switched off
+        {Key::EnableCropAndRotate, false, false, {400, 300}},        // the switch as it is
+        {Key::EnableCropAndRotate, true, true, {200, 150}},          // switched on again
+        {Key::CropAndRotation, whole, true, {400, 300}},             // back to the whole image
+        {Key::CropAndRotation, "{0.0,0,0,1.0,1}", true, {400, 300}}, // the whole image, written otherwise
+        {Key::EnableCropAndRotate, false, false, {400, 300}},        // switching off the whole image
+        {Key::EnableCropAndRotate, true, false, {400, 300}},         // and on again
+        {Key::CropAndRotation, "", false, {400, 300}},               // no crop, where the whole image was
+        {Key::CropAndRotation, "{0,0,0,0.5,1.0}", true, {200, 300}}, // a crop where the text was empty
+        {Key::CropAndRotation, "", true, {400, 300}},                // no crop, where there was one
     };
     int expected = 0;
     for (const Step& step : steps) {
         item->SetValue(step.key, step.value);
         expected += step.changes ? 1 : 0;
-        EXPECT_EQ(changes.count(), expected) << step.key.ToString().toStdString() << ' ' << step.value.toString().toStdString();
-        EXPECT_EQ(item->GetPixelSize(), step.size) << step.key.ToString().toStdString() << ' ' << step.value.toString().toStdString();
+        EXPECT_EQ(changes.count(), expected)
+            << step.key.ToString().toStdString() << ' ' << step.value.toString().toStdString();
+        EXPECT_EQ(item->GetPixelSize(), step.size)
+            << step.key.ToString().toStdString() << ' ' << step.value.toString().toStdString();
     }
 }
 
@@ -225,8 +227,9 @@ TEST_F(Library, NoticesAreAnnouncedOnTheRespondersThread)
     const auto responder = std::make_shared<ItemResponder>();
     ItemDispatcher::Instance()->AddResponder(responder);
     QThread* announcedOn = nullptr;
-    QObject::connect(responder.get(), &ItemResponder::NewItems, responder.get(),
-                     [&] { announcedOn = QThread::currentThread(); }, Qt::DirectConnection);
+    QObject::connect(
+        responder.get(), &ItemResponder::NewItems, responder.get(), [&] { announcedOn = QThread::currentThread(); },
+        Qt::DirectConnection);
 
     const MediaItemPtr item = AddImage();
     item->SetValue(Key::RandomSeed, 2);
@@ -238,7 +241,7 @@ TEST_F(Library, NoticesAreAnnouncedOnTheRespondersThread)
     ASSERT_TRUE(QTest::qWaitFor([&] { return responder->HasNewItems(); }));
     item->SetValue(Key::RandomSeed, 3);
     ItemDispatcher::Instance()->Flush();
-    EXPECT_EQ(responder->TakeItems(), (QList<ItemChange>{{ChangeKind::RenderParams, item},
-                                                         {ChangeKind::MetaData, item},
-                                                         {ChangeKind::RenderParams, item}}));
+    EXPECT_EQ(responder->TakeItems(),
+              (QList<ItemChange>{
+                  {ChangeKind::RenderParams, item}, {ChangeKind::MetaData, item}, {ChangeKind::RenderParams, item}}));
 }

@@ -55,8 +55,9 @@ QStringList LoadSearchPaths()
 
 FolderView::FolderView(QWidget* parent)
     : QTreeWidget(parent), m_searchPaths(LoadSearchPaths()), m_wantedSelection(kSelection.Get()),
-      m_notices(std::make_shared<ItemResponder>(ChangeMask({ChangeKind::Created}))), m_metaDataLibrary(std::make_shared<XMPLibInitContainer>()),
-      m_metaDataWriter(new MetaDataResponderThread), m_selectionScanner(new ScanThread("Scanner for folder selection")),
+      m_notices(std::make_shared<ItemResponder>(ChangeMask({ChangeKind::Created}))),
+      m_metaDataLibrary(std::make_shared<XMPLibInitContainer>()), m_metaDataWriter(new MetaDataResponderThread),
+      m_selectionScanner(new ScanThread("Scanner for folder selection")),
       m_treeScanner(new ScanThread("Scanner ad hoc"))
 {
     setHeaderHidden(true);
