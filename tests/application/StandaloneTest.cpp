@@ -1,6 +1,7 @@
 #include "FrameworkLib/cache/MediaCache.h"
 #include "FrameworkLib/export/Exporter.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
+#include "FrameworkLib/library/MetaDataFields.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/product/Preferences.h"
@@ -46,6 +47,7 @@ protected:
             DBManager::Instance()->RemoveItem(item);
         m_facade.reset();
         m_facade = m_wiring.connectLayers();
+        RegisterImageBrowserFields(MetaDataFieldRegistry::Instance()); // As the program does at start-up.
         InitializeTheme();
         Pref::AnalyticsEnabled.Set(false);
         m_importer.SetReadsMetaData(true);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "FrameworkLib/library/MetaDataFields.h"
 #include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/product/UsageCounters.h"
 #include "look/filter/VelumineFilter.h"
@@ -9,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-/// A fixture in which the look's parameters and the browser's metadata fields are registered, the user speaks English
-/// and no usage has been counted yet. Link `look_filter` and `library`.
+/// A fixture in which the look's parameters are registered, the user speaks English and no usage has been counted
+/// yet. Link `look_filter`.
 class LookTest : public testing::Test {
 protected:
     LookTest()
@@ -19,7 +18,6 @@ protected:
         UsageStates().clear();
         QLocale::setDefault(QLocale("en_US"));
         m_facade = CreateGeneralFilter(CreateFilter);
-        RegisterImageBrowserFields(MetaDataFieldRegistry::Instance());
     }
 
     std::unique_ptr<GeneralFilter> m_facade;

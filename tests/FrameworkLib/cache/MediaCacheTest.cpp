@@ -9,7 +9,7 @@
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/tasks/OVThreadPool.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
 
@@ -24,7 +24,7 @@ struct Client : RequestClient {
     std::map<int, Pixels> results;
 };
 
-class Cache : public LookTest {
+class Cache : public MediaLibraryTest {
 protected:
     Cache()
     {

@@ -4,7 +4,7 @@
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/scan/Importer.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 #include "support/OddJpegs.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
@@ -26,7 +26,7 @@ struct Client : RequestClient {
     bool done = false;
 };
 
-class DamagedJpegRoads : public LookTest {
+class DamagedJpegRoads : public MediaLibraryTest {
 protected:
     DamagedJpegRoads()
     {

@@ -1,6 +1,6 @@
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 #include "support/Printers.h"
 
 #include <QSignalSpy>
@@ -8,7 +8,7 @@
 
 namespace {
 
-class Library : public LookTest {
+class Library : public MediaLibraryTest {
 protected:
     /// The library and its notices outlive a test: each starts with no items and nothing pending.
     Library()

@@ -7,7 +7,7 @@
 #include "FrameworkLib/metadata/Sidecars.h"
 #include "ovlib/geometry/CropAndRotationParameters.h"
 #include "support/FullDisk.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
 
@@ -20,7 +20,7 @@
 
 namespace {
 
-class MetaData : public LookTest {
+class MetaData : public MediaLibraryTest {
 protected:
     std::shared_ptr<ImageMediaItem> Parsed()
     {

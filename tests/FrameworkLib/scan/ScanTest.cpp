@@ -5,7 +5,7 @@
 #include "FrameworkLib/scan/ScannerImport.h"
 #include "FrameworkLib/scan/SupportedCameras.h"
 #include "FrameworkLib/tasks/OVThreadPool.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-class Scanning : public LookTest {
+class Scanning : public MediaLibraryTest {
 protected:
     /// The library outlives a test: each starts with it empty.
     Scanning()

@@ -12,7 +12,7 @@
 #include "ovlib/color/ColorManager.h"
 #include "raw/develop/RawReader.h"
 #include "raw/fixtures/TestDng.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 #include "support/Photographs.h"
 #include "support/PlainPreset.h"
 #include "support/Printers.h"
@@ -195,7 +195,7 @@ int LargestPixelDifference(const OVImageBuffer& a, const OVImageBuffer& b)
     return largest;
 }
 
-class RawFileRoad : public LookTest, public testing::WithParamInterface<RoadCase> {
+class RawFileRoad : public MediaLibraryTest, public testing::WithParamInterface<RoadCase> {
 protected:
     RawFileRoad()
     {
@@ -370,7 +370,7 @@ OVImageBuffer Shown(const OVImageBuffer& stored, int orientation)
     return shown;
 }
 
-class RawOrientations : public LookTest {
+class RawOrientations : public MediaLibraryTest {
 protected:
     RawOrientations()
     {

@@ -1,6 +1,7 @@
 #include "raw/develop/RawReader.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/library/MetaDataFields.h"
 #include "FrameworkLib/library/ImageMediaItem.h"
 #include "FrameworkLib/params/Keys.h"
 #include "ovlib/color/OutputProfiles.h"
@@ -18,6 +19,7 @@ class RawReader : public testing::Test {
 protected:
     RawReader()
     {
+        RegisterImageBrowserFields(MetaDataFieldRegistry::Instance());
         SetRawPipelineEnabled(true);
         RegisterRawReader([this](const QString&) { return facts; });
     }
