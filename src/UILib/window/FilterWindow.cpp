@@ -202,7 +202,7 @@ void FilterWindow::ConnectEditing()
     // An import tells of each item as it enters the library; the scene shows them together once the import is over.
     connect(&d->importer, &Importer::FilesAdded, this, [this](const MediaItemPtr& item) {
         if (d->imported.isEmpty())
-            QTimer::singleShot(0, this, [this] { d->frame->scene->InitializeScene(std::exchange(d->imported, {})); });
+            QTimer::singleShot(0, this, &FilterWindow::ShowImported);
         d->imported << item;
     });
     connect(DBManager::Instance(), &DBManager::cropChanged, this, &FilterWindow::invalidateThisItem);
@@ -563,12 +563,21 @@ void FilterWindow::OfferToOpenImages()
 void FilterWindow::showFileOpen()
 {
     ChooseAndImportImages(this, d->importer);
+    ShowImported();
 }
 
 void FilterWindow::urlsDropped(const QList<QUrl>& urls)
 {
-    if (IsStandalone())
-        ImportDroppedUrls(this, d->importer, urls);
+    if (!IsStandalone())
+        return;
+    ImportDroppedUrls(this, d->importer, urls);
+    ShowImported();
+}
+
+void FilterWindow::ShowImported()
+{
+    if (!d->imported.isEmpty())
+        d->frame->scene->InitializeScene(std::exchange(d->imported, {}));
 }
 
 void FilterWindow::dragEnterEvent(QDragEnterEvent* event)
