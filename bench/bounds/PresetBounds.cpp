@@ -69,6 +69,16 @@ std::vector<Extreme> Extremes()
           {SharpenRadius, 1e6},
           {GrainStrength, 1e6}},
          {1.16, 3.39}},
+        {"push, blur opacity and grain size far beyond",
+         {{PushProcessing, 1e6},
+          {BlurOpacity, 1000000},
+          {GrainStrength, 100},
+          {AutomaticGrainSize, false},
+          {AbsoluteGrainSize, 1e6}},
+         {}},
+        {"vignette distortion in one-pixel cells",
+         {{VignetteAmount, 100}, {VignetteDistortionAmount, 1000000}, {VignetteDistortionSize, -1000}},
+         {}},
         {"halation and focus just short of one tile",
          {{HalationOpacity, 100},
           {HalationSpread, 100},
@@ -143,7 +153,10 @@ int main(int argc, char** argv)
     QTemporaryDir temporary;
     const QString work = keep > 0 ? arguments.value(keep + 1) : temporary.path();
     QDir().mkpath(work);
-    const auto facade = CreateGeneralFilter(CreateFilter);
+    const OwnedGeneralFilter facade = [] {
+        SetFilterFactory(CreateFilter);
+        return MakeGeneralFilter();
+    }();
 
     Run run(work, repeats > 0 ? std::max(arguments.value(repeats + 1).toInt(), 1) : 3);
     if (!WriteJpeg(*MakePicture(6000, 4000), run.Path("in/photo.jpg")))

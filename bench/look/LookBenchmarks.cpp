@@ -37,7 +37,10 @@ std::shared_ptr<OVImageBuffer> MakePicture(const IntRect& rect)
 
 void RenderLook(benchmark::State& state, const Values& values, const IntRect& size, int parts)
 {
-    static const auto facade = CreateGeneralFilter(CreateFilter);
+    static const OwnedGeneralFilter facade = [] {
+        SetFilterFactory(CreateFilter);
+        return MakeGeneralFilter();
+    }();
     SetRenderPipelineFactory(CreateLookPipeline);
 
     RenderJob job;

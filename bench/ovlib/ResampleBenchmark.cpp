@@ -1,5 +1,8 @@
 #include "ovlib/resample/ScaleCropAndRotate.h"
 
+#include <QDebug>
+#include <QElapsedTimer>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -7,16 +10,41 @@ namespace {
 using Level = Image<std::uint8_t>;
 
 /// Halves an image of 4096 x 4096 down to 32 x 32, each level from the one above.
-void BuildImagePyramid(benchmark::State& state, OVImageUtils::Interpolation mode)
+std::vector<Level> MakePyramid()
 {
     std::vector<Level> levels;
     for (int side = 4096; side >= 32; side /= 2)
         levels.emplace_back(PixelOrganization::RGB(), IntRect(0, 0, side, side));
     levels.front().Fill(128);
+    return levels;
+}
 
+/// The pyramid built once by cubic convolution, telling the debug log how many milliseconds each level took.
+void BuildImagePyramid(benchmark::State& state)
+{
+    std::vector<Level> levels = MakePyramid();
+    for ([[maybe_unused]] auto pass : state) {
+        QElapsedTimer total;
+        total.start();
+        for (size_t i = 1; i < levels.size(); ++i) {
+            QElapsedTimer level;
+            level.start();
+            OVImageUtils::ScaleImageBuffer(levels[i], levels[i - 1], levels[i - 1].rect, levels[i].rect,
+                                           OVImageUtils::InterpolationBicubic);
+            qDebug().nospace() << "Level " << i << ": " << level.elapsed() << " ms";
+        }
+        qDebug().nospace() << "Total Time: " << total.elapsed() << " ms";
+    }
+}
+
+/// The same by adaptive Lanczos, timed as often as the benchmark likes.
+void HalveByLanczos(benchmark::State& state)
+{
+    std::vector<Level> levels = MakePyramid();
     for ([[maybe_unused]] auto pass : state) {
         for (size_t i = 1; i < levels.size(); ++i)
-            OVImageUtils::ScaleImageBuffer(levels[i], levels[i - 1], levels[i - 1].rect, levels[i].rect, mode);
+            OVImageUtils::ScaleImageBuffer(levels[i], levels[i - 1], levels[i - 1].rect, levels[i].rect,
+                                           OVImageUtils::InterpolationLanczosAdapt);
     }
 }
 
@@ -50,7 +78,7 @@ BENCHMARK(ClonePhotograph)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FitCroppedPhotograph, preview, 0, 1600)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FitCroppedPhotograph, turnedPreview, 3, 1600)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FitCroppedPhotograph, turnedExport, 3, 5200)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BuildImagePyramid, bicubic, OVImageUtils::InterpolationBicubic)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BuildImagePyramid, lanczos, OVImageUtils::InterpolationLanczosAdapt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildImagePyramid)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(HalveByLanczos)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -32,7 +32,10 @@ std::shared_ptr<OVImageBuffer> WorkingImage(int width, int height)
 
 void SetUpLook()
 {
-    static const auto facade = CreateGeneralFilter(CreateFilter);
+    static const OwnedGeneralFilter facade = [] {
+        SetFilterFactory(CreateFilter);
+        return MakeGeneralFilter();
+    }();
     SetRenderPipelineFactory(CreateLookPipeline);
 }
 
@@ -83,9 +86,12 @@ double Preview(const LookValues& look, int repeats, int width, int height)
 
 QByteArray PreviewDigest(const LookValues& look, int width, int height)
 {
-    static const auto facade = CreateGeneralFilter(CreateFilter);
+    static const OwnedGeneralFilter facade = [] {
+        SetFilterFactory(CreateFilter);
+        return MakeGeneralFilter();
+    }();
     // The grain's clock held still, so that the pattern is the same in every run.
-    SetRenderPipelineFactory([] { return std::make_shared<VelumineRenderPipeline>(0); });
+    SetRenderPipelineFactory([](int) { return std::make_shared<VelumineRenderPipeline>(0); });
     const auto source = WorkingImage(width, height);
     const auto screen = RenderForScreen(source, look, QThread::idealThreadCount());
     SetRenderPipelineFactory(CreateLookPipeline);

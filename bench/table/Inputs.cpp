@@ -126,6 +126,23 @@ bool WriteJpeg(const OVImageBuffer& picture, const QString& path)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+bool WriteCjpegJpeg(const OVImageBuffer& picture, const QString& path)
+{
+    const QString portable = path + ".ppm";
+    QFile file(portable);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    bool written = file.write(QString("P6\n%1 %2\n255\n").arg(picture.Width()).arg(picture.Height()).toLatin1()) > 0;
+    for (int y = picture.rect.top; written && y < picture.rect.bottom; ++y) {
+        const std::span<const std::uint8_t> row = picture.Row<std::uint8_t>(y);
+        written = file.write(reinterpret_cast<const char*>(row.data()), qint64(row.size())) == qint64(row.size());
+    }
+    file.close();
+    written = written && QProcess::execute("cjpeg", {"-quality", "92", "-outfile", path, portable}) == 0;
+    QFile::remove(portable);
+    return written;
+}
+
 bool MakePhotographs(const QString& folder, int count, int width, int height)
 {
     QStringList sources;
@@ -185,9 +202,57 @@ bool MakePhotographs(const QString& folder, int count, int width, int height)
     return !failed;
 }
 
-bool WriteDng(int width, int height, const QString& path)
+bool MixPhotographs(const QString& folder, const std::array<QString, 2>& dngs, int dngCount)
 {
-    return !TestDng{.width = width, .height = height, .scene = RawScene}.Write(path).isEmpty();
+    const QStringList photographs = QDir(folder).entryList({"photo*.jpg"}, QDir::Files, QDir::Name);
+    QStringList thumbnailed;
+    QStringList bare;
+    const QString thumbnails = folder + "/thumbnails";
+    if (photographs.isEmpty() || !QDir().mkpath(thumbnails))
+        return false;
+    for (int i = 0; i < photographs.size(); ++i) {
+        const QString path = folder + '/' + photographs[i];
+        if (i % 2) {
+            const QString restarted = folder + "/restarted.jpg";
+            if (QProcess::execute("jpegtran", {"-restart", "1", "-copy", "all", "-outfile", restarted, path}) != 0 ||
+                !QFile::remove(path) || !QFile::rename(restarted, path))
+                return false;
+        }
+        if (i % 4 < 2) {
+            const QString thumbnail = thumbnails + '/' + QFileInfo(path).completeBaseName() + ".jpg";
+            if (QProcess::execute("vips", {"thumbnail", path, thumbnail + "[Q=90,strip]", "160"}) != 0)
+                return false;
+            thumbnailed << path;
+        } else {
+            bare << path;
+        }
+    }
+    // One run of exiftool for all of them: each takes the thumbnail of its own name. The others lose what the system's
+    // backgrounds brought with them.
+    if (QProcess::execute("exiftool",
+                          QStringList{"-q", "-q", "-overwrite_original", "-ThumbnailImage<=" + thumbnails + "/%f.jpg"} +
+                              thumbnailed) != 0 ||
+        QProcess::execute("exiftool", QStringList{"-q", "-q", "-overwrite_original", "-IFD1:all="} + bare) != 0)
+        return false;
+    QDir(thumbnails).removeRecursively();
+    for (int i = 0; i < dngCount; ++i) {
+        if (!QFile::copy(dngs[i % 2], QString("%1/raw%2.dng").arg(folder).arg(i, 3, 10, QChar('0'))))
+            return false;
+    }
+    return true;
+}
+
+bool WriteDng(int width, int height, const QString& path, DngKind kind)
+{
+    TestDng dng{.width = width, .height = height, .scene = RawScene};
+    if (kind == DngKind::Simple) {
+        dng.neutral = {1, 1, 1};
+        dng.blackLevel = 0;
+        dng.whiteLevel = 65535;
+        dng.writesBlackLevel = false;
+        dng.rowsPerStrip = 16;
+    }
+    return !dng.Write(path).isEmpty();
 }
 
 MediaParams ToParams(const LookValues& values)

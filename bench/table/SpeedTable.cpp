@@ -1,12 +1,13 @@
 // Prints the speed table: each kind of work as a multiple of the codec floor F, the time that `vips copy` takes to
-// decode a 24-megapixel JPEG and write it again at quality 100, measured in the same run. Makes its inputs in a
-// temporary folder and runs the application itself for every row that is a whole process.
+// decode a 24-megapixel JPEG without restart markers and write it again at quality 100, measured in the same run. Makes
+// its inputs in a temporary folder and runs the application itself for every row that is a whole process.
 //
-//     speed_table [--repeats N] [--quick] [--keep FOLDER]
+//     speed_table [--repeats N] [--quick] [--keep FOLDER] [--only jpeg|raw|folder]
 //     speed_table --digests FILE
 //
 // --quick runs over 10 different photographs in place of 100, and skips the 96-megapixel row. --keep leaves the
-// inputs, presets and the last outputs in FOLDER, to look at them or to run a row again by hand.
+// inputs, presets and the last outputs in FOLDER, to look at them or to run a row again by hand. --only runs the rows
+// of the full look on both kinds of JPEG, of the DNGs, or of the folder in the browser, and no others.
 //
 // --digests renders the table's looks with the grain's clock held still, through the whole application and in this
 // process, and compares the SHA-256 of every picture with those in FILE; when FILE does not exist it is written. A
@@ -14,6 +15,7 @@
 
 #include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/params/SettingFile.h"
+#include "bench/table/FolderInBrowser.h"
 #include "bench/table/InProcessRenders.h"
 #include "bench/table/Inputs.h"
 #include "bench/table/TimedProcess.h"
@@ -37,6 +39,9 @@ struct Options {
     bool quick = false;
     QString keep;    ///< A folder for the inputs and outputs, which stay there; else a temporary one.
     QString digests; ///< The file of digests to compare with or to write; empty for the table.
+    QString only;    ///< One group of rows ("jpeg", "raw", "folder"); empty for all.
+
+    bool Runs(const char* group) const { return only.isEmpty() || only == group; }
 };
 
 /// The folders and programs of one run.
@@ -117,6 +122,24 @@ public:
             }
         }
         return {start, idle};
+    }
+
+    /// The best of the repeats of the window filling its grid from `folder`, each in a fresh home.
+    FolderFill Browse(const QString& folder, int count)
+    {
+        FolderFill best;
+        for (int pass = 0; pass < m_options.repeats; ++pass) {
+            const QString home = Path(QString("browser%1").arg(pass));
+            const FolderFill fill =
+                FillFolderInBrowser(m_velumine, folder, count, home,
+                                    QCoreApplication::applicationDirPath() + "/libevent_loop_watch.so", 120);
+            QDir(home).removeRecursively();
+            if (fill.seconds < 0)
+                return fill;
+            if (best.seconds < 0 || fill.seconds < best.seconds)
+                best = fill;
+        }
+        return best;
     }
 
     QString PresetFolder(const QString& name, const std::vector<LookValues>& looks)
@@ -226,6 +249,8 @@ Options ParseOptions(const QStringList& arguments)
             options.repeats = std::max(1, arguments[++i].toInt());
         else if (arguments[i] == "--digests" && i + 1 < arguments.size())
             options.digests = arguments[++i];
+        else if (arguments[i] == "--only" && i + 1 < arguments.size())
+            options.only = arguments[++i];
     }
     return options;
 }
@@ -261,6 +286,10 @@ int CheckDigests(Bench& bench, const QString& photo, const QString& file)
     bulk("tenth", photo, {Looks::Ten()[3]});
     bulk("default", bench.Path("raw"), {LookValues{}});
     bulk("raw full", bench.Path("raw"), {Looks::Full()});
+    bulk("plain full", bench.Path("plain"), {Looks::Full()});
+    bulk("plain gray", bench.Path("plain"), {Looks::BlackAndWhite()});
+    bulk("simple default", bench.Path("simple"), {LookValues{}});
+    bulk("simple full", bench.Path("simple"), {Looks::Full()});
     // Several files in one process, two looks each, with a raw among them: each file's source is read while the one
     // before it is still being rendered, which must change nothing.
     const QString several = bench.Path("several");
@@ -320,13 +349,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Needs a temporary folder and the application beside this program's folder.\n");
         return 1;
     }
-    static const auto facade = CreateGeneralFilter(CreateFilter);
+    static const OwnedGeneralFilter facade = [] {
+        SetFilterFactory(CreateFilter);
+        return MakeGeneralFilter();
+    }();
 
     std::printf("Machine: %s\n\n", qPrintable(MachineDescription()));
+    // The own encoder's JPEG restarts its coder at every row of blocks; cjpeg's, as most cameras' and programs', never.
     const QString photo = bench.Path("photo.jpg");
+    const QString plain = bench.Path("plain/photo.jpg");
     const QString dng = bench.Path("raw/photo.dng");
-    QDir(workPath).mkpath("raw");
-    if (!WriteJpeg(*MakePicture(6000, 4000), photo) || !WriteDng(6000, 4000, dng)) {
+    const QString simpleDng = bench.Path("simple/photo.dng");
+    for (const char* folder : {"raw", "plain", "simple"})
+        QDir(workPath).mkpath(folder);
+    const auto picture = MakePicture(6000, 4000);
+    if (!WriteJpeg(*picture, photo) || !WriteCjpegJpeg(*picture, plain) || !WriteDng(6000, 4000, dng) ||
+        !WriteDng(6000, 4000, simpleDng, DngKind::Simple)) {
         std::fprintf(stderr, "Cannot write the inputs.\n");
         return 1;
     }
@@ -334,67 +372,88 @@ int main(int argc, char** argv)
     if (!options.digests.isEmpty())
         return CheckDigests(bench, photo, QFileInfo(options.digests).absoluteFilePath());
 
-    const ProcessCost floor = bench.Floor(photo);
+    const ProcessCost floor = bench.Floor(plain);
     if (floor.seconds <= 0)
         return 1;
-    std::printf("F = %.3f s (vips copy of a 6000 x 4000 JPEG at quality 100, best of %d)\n\n", floor.seconds,
-                options.repeats);
+    std::printf("F = %.3f s (vips copy of a 6000 x 4000 JPEG without restart markers at quality 100, best of %d)\n\n",
+                floor.seconds, options.repeats);
     Table table(floor.seconds);
-    const ProcessCost full = bench.Bulk(photo, bench.PresetFolder("full", {Looks::Full()}));
-    table.Row("bulk, one 24 MP JPEG, full look, whole process", "0.9 F, 3.5 F of processor, 300 MiB", full);
-    const ProcessCost gray = bench.Bulk(photo, bench.PresetFolder("gray", {Looks::BlackAndWhite()}));
-    table.Row("the same in black and white", "2.5 F", gray);
-    const ProcessCost focus = bench.Bulk(photo, bench.PresetFolder("focus", {Looks::WithFocus()}));
-    table.Row("the same with clarity 50, sharpening and halation added", "1.5 F, 600 MiB", focus);
+    ProcessCost full;
+    if (options.Runs("jpeg")) {
+        const QString fullPreset = bench.PresetFolder("full", {Looks::Full()});
+        full = bench.Bulk(plain, fullPreset);
+        table.Row("bulk, one 24 MP JPEG without restart markers (cjpeg), full look, whole process",
+                  "0.9 F, 3.5 F of processor, 300 MiB", full);
+        table.Row("the same, a JPEG with a restart marker at every row of blocks (own encoder)",
+                  "0.9 F, 3.5 F of processor, 300 MiB", bench.Bulk(photo, fullPreset));
+    }
+    if (options.only.isEmpty()) {
+        const ProcessCost gray = bench.Bulk(plain, bench.PresetFolder("gray", {Looks::BlackAndWhite()}));
+        table.Row("the same without markers in black and white", "2.5 F", gray);
+        const ProcessCost focus = bench.Bulk(plain, bench.PresetFolder("focus", {Looks::WithFocus()}));
+        table.Row("the same with clarity 50, sharpening and halation added", "1.5 F, 600 MiB", focus);
+        const ProcessCost presets = bench.Bulk(plain, bench.PresetFolder("ten", Looks::Ten()));
+        table.Row("bulk, one 24 MP JPEG without markers with ten presets (a preset)", "2.2 F a preset",
+                  presets.seconds / 10, presets.peakMebibytes);
+    }
 
-    const QString ten = bench.PresetFolder("ten", Looks::Ten());
-    const ProcessCost presets = bench.Bulk(photo, ten);
-    table.Row("bulk, one 24 MP JPEG with ten presets (a preset)", "2.2 F a preset", presets.seconds / 10,
-              presets.peakMebibytes);
-
-    const ProcessCost raw = bench.Bulk(bench.Path("raw"), bench.PresetFolder("default", {LookValues{}}));
-    const ProcessCost dcraw = bench.Dcraw(dng);
-    table.Print("bulk, 24 MP Bayer DNG, default look", "0.5 x dcraw_emu -w -q 3 -6 -T",
-                raw.seconds > 0 && dcraw.seconds > 0 ? QString("%1 x (%2 F; dcraw_emu %3 F)")
-                                                           .arg(raw.seconds / dcraw.seconds, 0, 'f', 2)
-                                                           .arg(raw.seconds / floor.seconds, 0, 'f', 2)
-                                                           .arg(dcraw.seconds / floor.seconds, 0, 'f', 2)
-                                                     : QString("failed"),
-                raw.seconds, raw.peakMebibytes);
-
-    table.Row("slider moved to new 2 MP preview, full look, source cached", "0.03 F",
-              InProcess::Preview(Looks::Full(), options.repeats * 3, 1732, 1155));
-    table.Row("the same at a full-screen 3840 x 2160 preview", "0.1 F",
-              InProcess::Preview(Looks::Full(), options.repeats * 3, 3840, 2160));
-    table.Row("30 preset thumbnails", "1 F", InProcess::Thumbnails(FactoryPresets(30), options.repeats));
-
-    const auto [start, idle] = bench.StartAndIdle();
-    table.Row("start to a usable window, with the factory presets", "1 F", start);
-
-    table.Row("lens blur, default region, amount 30: 2 MP preview", "2 F",
-              InProcess::Preview(Looks::LensBlur(), options.repeats, 1732, 1155));
-    const ProcessCost blur = bench.Bulk(photo, bench.PresetFolder("blur", {Looks::LensBlur()}));
-    table.Row("lens blur, default region, amount 30: 24 MP render", "1.5 F, 600 MiB", blur);
-
-    if (!options.quick) {
-        const QString large = bench.Path("large/photo.jpg");
-        QDir(workPath).mkpath("large");
-        if (WriteJpeg(*MakePicture(12000, 8000), large)) {
-            const ProcessCost big = bench.Bulk(bench.Path("large"), bench.PresetFolder("large", {Looks::Full()}));
-            table.Print("96 MP against 24 MP", "4.4 times the time",
-                        big.seconds > 0 && full.seconds > 0
-                            ? QString("%1 times").arg(big.seconds / full.seconds, 0, 'f', 2)
-                            : QString("failed"),
-                        big.seconds, big.peakMebibytes);
+    if (options.Runs("raw")) {
+        const QString preset = bench.PresetFolder("default", {LookValues{}});
+        for (const auto& [work, file] :
+             {std::pair{"bulk, 24 MP Bayer DNG as simple writers make it (16-bit strips, no black, neutral 1 1 1), "
+                        "default look",
+                        simpleDng},
+              std::pair{"the same, a DNG with a black level and a neutral unlike 1", dng}}) {
+            const ProcessCost raw = bench.Bulk(QFileInfo(file).path(), preset);
+            const ProcessCost dcraw = bench.Dcraw(file);
+            table.Print(work, "0.5 x dcraw_emu -w -q 3 -6 -T",
+                        raw.seconds > 0 && dcraw.seconds > 0 ? QString("%1 x (%2 F, %3 F of processor; dcraw_emu %4 F)")
+                                                                   .arg(raw.seconds / dcraw.seconds, 0, 'f', 2)
+                                                                   .arg(raw.seconds / floor.seconds, 0, 'f', 2)
+                                                                   .arg(raw.cpuSeconds / floor.seconds, 0, 'f', 2)
+                                                                   .arg(dcraw.seconds / floor.seconds, 0, 'f', 2)
+                                                             : QString("failed"),
+                        raw.seconds, raw.peakMebibytes);
         }
-        QDir(bench.Path("large")).removeRecursively();
+    }
+    double idle = -1;
+    if (options.only.isEmpty()) {
+        table.Row("slider moved to new 2 MP preview, full look, source cached", "0.03 F",
+                  InProcess::Preview(Looks::Full(), options.repeats * 3, 1732, 1155));
+        table.Row("the same at a full-screen 3840 x 2160 preview", "0.1 F",
+                  InProcess::Preview(Looks::Full(), options.repeats * 3, 3840, 2160));
+        table.Row("30 preset thumbnails", "1 F", InProcess::Thumbnails(FactoryPresets(30), options.repeats));
+
+        const auto [start, idleShare] = bench.StartAndIdle();
+        idle = idleShare;
+        table.Row("start to a usable window, with the factory presets", "1 F", start);
+
+        table.Row("lens blur, default region, amount 30: 2 MP preview", "2 F",
+                  InProcess::Preview(Looks::LensBlur(), options.repeats, 1732, 1155));
+        const ProcessCost blur = bench.Bulk(plain, bench.PresetFolder("blur", {Looks::LensBlur()}));
+        table.Row("lens blur, default region, amount 30: 24 MP render", "1.5 F, 600 MiB", blur);
+
+        if (!options.quick) {
+            const QString large = bench.Path("large/photo.jpg");
+            QDir(workPath).mkpath("large");
+            if (WriteCjpegJpeg(*MakePicture(12000, 8000), large)) {
+                const ProcessCost big = bench.Bulk(bench.Path("large"), bench.PresetFolder("large", {Looks::Full()}));
+                table.Print("96 MP against 24 MP", "4.4 times the time",
+                            big.seconds > 0 && full.seconds > 0
+                                ? QString("%1 times").arg(big.seconds / full.seconds, 0, 'f', 2)
+                                : QString("failed"),
+                            big.seconds, big.peakMebibytes);
+            }
+            QDir(bench.Path("large")).removeRecursively();
+        }
     }
 
     // Different photographs, each its own crop of a scaled system background, which the cache cannot share.
     const int fileCount = options.quick ? 10 : 100;
     const QString many = bench.Path("many");
     const QString first = bench.Path("first");
-    if (MakePhotographs(many, fileCount, 6000, 4000) && QDir().mkpath(first) &&
+    const bool made = options.Runs("folder") && MakePhotographs(many, fileCount, 6000, 4000);
+    if (options.only.isEmpty() && made && QDir().mkpath(first) &&
         QFile::copy(many + "/photo000.jpg", first + "/photo000.jpg")) {
         const QString one = bench.PresetFolder("one", {Looks::Full()});
         const ProcessCost single = bench.Bulk(first, one);
@@ -403,10 +462,34 @@ int main(int argc, char** argv)
             qPrintable(QString("bulk over %1 different 24 MP photographs, one preset, one process").arg(fileCount)),
             "80 F in all, memory flat", all,
             QString("; %1 MiB for the first alone").arg(single.peakMebibytes, 0, 'f', 0));
-    } else {
+    } else if (options.only.isEmpty()) {
         table.Print("bulk over different photographs", "80 F in all, memory flat", "no photographs", -1, 0);
     }
+    // The same photographs in the browser, mixed as they come from cameras and programs, with raw files among them.
+    const int rawCount = fileCount / 5;
+    const QString work =
+        QString("the window on a folder of %1 24 MP JPEGs (half with restart markers, half with Exif thumbnails) and "
+                "%2 DNGs, from the start until every grid thumbnail is shown")
+            .arg(fileCount)
+            .arg(rawCount);
+    if (!options.Runs("folder")) {
+    } else if (made && MixPhotographs(many, {simpleDng, dng}, rawCount)) {
+        const FolderFill fill = bench.Browse(many, fileCount + rawCount);
+        const double perPhotograph = fill.seconds / (fileCount * floor.seconds);
+        table.Print(qPrintable(work), "0.2 F a photograph, no hold-up over 100 ms",
+                    fill.seconds < 0 ? QString("failed: %1 of %2 shown").arg(fill.shown).arg(fileCount + rawCount)
+                                     : QString("%1 F a photograph; longest hold-up %2 ms; all final after %3 F a "
+                                               "photograph")
+                                           .arg(perPhotograph, 0, 'f', 3)
+                                           .arg(fill.longestHold * 1000, 0, 'f', 0)
+                                           .arg(fill.finalSeconds / (fileCount * floor.seconds), 0, 'f', 3),
+                    fill.seconds, 0);
+    } else {
+        table.Print(qPrintable(work), "0.2 F a photograph, no hold-up over 100 ms", "no photographs", -1, 0);
+    }
     QDir(many).removeRecursively();
+    if (!options.only.isEmpty())
+        return 0;
 
     table.Print("an idle window", "under 1 % of a core",
                 idle < 0 ? QString("failed") : QString("%1 % of a core").arg(idle * 100, 0, 'f', 2), -1, 0);

@@ -20,7 +20,8 @@ extern char** environ;
 namespace {
 
 /// Starts the program with our environment, less and then plus the given names; the pid, or -1.
-int Spawn(const QString& program, const QStringList& arguments, const std::map<QString, QString>& environment)
+int Spawn(const QString& program, const QStringList& arguments, const std::map<QString, QString>& environment,
+          const QString& errorLog = {})
 {
     std::vector<QByteArray> texts{program.toLocal8Bit()};
     for (const QString& argument : arguments)
@@ -48,6 +49,9 @@ int Spawn(const QString& program, const QStringList& arguments, const std::map<Q
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const QByteArray log = QFile::encodeName(errorLog);
+    if (!errorLog.isEmpty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
     const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -83,8 +87,8 @@ ProcessCost RunTimed(const QString& program, const QStringList& arguments,
 }
 
 RunningProcess::RunningProcess(const QString& program, const QStringList& arguments,
-                               const std::map<QString, QString>& environment)
-    : m_pid(Spawn(program, arguments, environment)), m_started(std::chrono::steady_clock::now())
+                               const std::map<QString, QString>& environment, const QString& errorLog)
+    : m_started(std::chrono::steady_clock::now()), m_pid(Spawn(program, arguments, environment, errorLog))
 {}
 
 RunningProcess::~RunningProcess()

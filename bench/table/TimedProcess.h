@@ -29,7 +29,9 @@ ProcessCost RunTimed(const QString& program, const QStringList& arguments,
 /// A program left running, for the start-up and idle figures.
 class RunningProcess {
 public:
-    RunningProcess(const QString& program, const QStringList& arguments, const std::map<QString, QString>& environment);
+    /// Its standard error goes to `errorLog` when one is given.
+    RunningProcess(const QString& program, const QStringList& arguments, const std::map<QString, QString>& environment,
+                   const QString& errorLog = {});
     ~RunningProcess(); ///< Ends the program and waits for it.
 
     RunningProcess(const RunningProcess&) = delete;
@@ -44,7 +46,9 @@ public:
     /// negative number when it did not settle within `limit` seconds.
     double SecondsUntilSettled(double quiet, double limit) const;
 
+    std::chrono::steady_clock::time_point Started() const { return m_started; }
+
 private:
+    std::chrono::steady_clock::time_point m_started; ///< Just before the program was started.
     int m_pid = -1;
-    std::chrono::steady_clock::time_point m_started;
 };

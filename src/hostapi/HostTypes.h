@@ -22,6 +22,9 @@ inline constexpr HostResult CommandUnavailable = -25920;
 /// A block of memory that belongs to the host.
 using HostHandle = struct HostHandleData*;
 
+/// A text that belongs to the host. It lives until the last of its holders has released it.
+using HostString = struct HostStringData*;
+
 struct Rect {
     std::int16_t top = 0, left = 0, bottom = 0, right = 0;
 };

@@ -49,6 +49,40 @@ struct DescriptorRegistrySuite {
     virtual HostResult Erase(const char* key) = 0;
 };
 
+/// Builds references from what they name outwards: each call adds a container of what the reference names so far.
+/// A call that fails leaves the reference as it was.
+struct ActionReferenceSuite {
+    static constexpr char kName[] = "df135117-c769-11d0-8079-00c04fd7ec47";
+    static constexpr int kVersion = 2;
+
+    virtual ~ActionReferenceSuite() = default;
+    virtual HostResult PutClass(ActionReference& reference, FourCC desiredClass) = 0;
+    virtual HostResult PutIndex(ActionReference& reference, FourCC desiredClass, std::uint32_t index) = 0;
+    virtual HostResult PutEnumerated(ActionReference& reference, FourCC desiredClass, FourCC type, FourCC value) = 0;
+    virtual HostResult PutProperty(ActionReference& reference, FourCC desiredClass, FourCC key) = 0;
+};
+
+/// Reads the lists that descriptors hold.
+struct ActionListSuite {
+    static constexpr char kName[] = "df135116-c769-11d0-8079-00c04fd7ec47";
+    static constexpr int kVersion = 1;
+
+    virtual ~ActionListSuite() = default;
+    virtual HostResult GetCount(const ActionList& list, std::uint32_t& count) = 0;
+};
+
+/// Makes the host's own texts from UTF-16. Each string that a call makes is the caller's to release.
+struct StringSuite {
+    static constexpr char kName[] = "AS ZString Suite";
+    static constexpr int kVersion = 1;
+
+    virtual ~StringSuite() = default;
+
+    /// `byteCount` is the size of the units in bytes, without a terminating zero.
+    virtual std::int32_t MakeFromUnicode(const char16_t* units, std::size_t byteCount, HostString& string) = 0;
+    virtual std::int32_t Release(HostString string) = 0;
+};
+
 /// Plays the host's commands and reports those that have been played.
 struct ActionControlSuite {
     static constexpr char kName[] = "bc1e4d70-f953-11d0-8d9f-00c04fd5f7ee";
@@ -67,9 +101,9 @@ struct ActionControlSuite {
     virtual HostResult AddNotify(void* plugIn, FourCC event, Notifier notifier, void* data) = 0;
     virtual HostResult RemoveNotify(void* plugIn, FourCC event) = 0;
 
-    /// Runs `work` once and records all that it does to the document as one history step.
+    /// Runs `work` once and records all that it does to the document as one history step, named `stepName`.
     virtual HostResult SuspendHistory(const ActionReference& document, const std::function<std::int32_t()>& work,
-                                      const QString& stepName) = 0;
+                                      HostString stepName) = 0;
 };
 
 struct ColorSpaceSuite {
@@ -119,10 +153,14 @@ public:
         m_suite = m_error == 0 ? static_cast<Suite*>(suite) : nullptr;
     }
 
-    ~AcquiredSuite()
+    ~AcquiredSuite() { Release(); }
+
+    /// Gives the suite back before the holder goes; after that the holder is empty.
+    void Release()
     {
         if (m_suite)
             m_basic->ReleaseSuite(Suite::kName, m_version);
+        m_suite = nullptr;
     }
 
     AcquiredSuite(const AcquiredSuite&) = delete;

@@ -77,6 +77,7 @@ void InstallFilesController::Start(std::vector<HostModel> hosts)
     m_hosts = std::move(hosts);
     m_copyInProgress = true;
     m_authDenied = false;
+    m_apertureInstalled = false;
     m_failure.reset();
 
     // Renewing the factory data there would replace the user's own presets and textures.

@@ -33,6 +33,10 @@ public:
     bool copyInProgress() const { return m_copyInProgress; }
     bool successfulInstall() const { return !m_copyInProgress && !m_authDenied && !m_failure; }
     bool authDenied() const { return m_authDenied; }
+
+    /// Whether this run installed the plug-ins of the other photo manager, which need a first run of the application.
+    /// Those exist for another desktop only, so on this one the first-run step is passed over.
+    bool apertureInstalled() const { return m_apertureInstalled; }
     const std::optional<InstallFailure>& failure() const { return m_failure; }
 
 signals:
@@ -48,5 +52,6 @@ private:
     QProcess m_process;
     bool m_copyInProgress = false;
     bool m_authDenied = false;
+    bool m_apertureInstalled = false;
     std::optional<InstallFailure> m_failure;
 };

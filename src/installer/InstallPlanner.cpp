@@ -14,6 +14,8 @@ namespace {
 
 const QString kVersionFile = "version";
 const QString kDesktopId = "com.orvella.velumine7";
+const QString kPresetHelperDesktopId = "com.orvella.velumine7.presethelper";
+const QString kPresetHelperProgram = "velumine-presets";
 
 QString VersionIn(const QString& folder)
 {
@@ -26,23 +28,48 @@ bool IsOkToInstallByModificationTime(const QFileInfo& source, const QFileInfo& i
            source.lastModified() >= installed.lastModified();
 }
 
-QByteArray DesktopEntry(const QString& program)
+/// A value of a desktop entry, on one line.
+QString DesktopValue(QString text)
 {
-    const auto asValue = [](QString text) { return text.replace('\\', R"(\\)").replace('\n', R"(\n)"); };
+    return text.replace('\\', R"(\\)").replace('\n', R"(\n)");
+}
+
+/// The program as the first argument of an entry's command, quoted and escaped.
+QString DesktopProgram(const QString& program)
+{
     QString argument = program;
     for (const QChar special : QStringLiteral("\\\"`$"))
         argument.replace(special, '\\' + QString(special));
+    return DesktopValue('"' + argument.replace('%', "%%") + '"');
+}
 
+QByteArray DesktopEntry(const QString& program)
+{
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=%1\n"
                           "Comment=Give photographs the look of film\n"
                           "TryExec=%2\n"
-                          "Exec=\"%3\" %F\n"
+                          "Exec=%3 %F\n"
                           "Icon=%4\n"
                           "Categories=Graphics;Photography;\n"
                           "MimeType=image/jpeg;image/tiff;image/png;image/x-dcraw;image/x-adobe-dng;\n")
-        .arg(ProductNameAndVersion(), asValue(program), asValue(argument.replace('%', "%%")), kDesktopId)
+        .arg(ProductNameAndVersion(), DesktopValue(program), DesktopProgram(program), kDesktopId)
+        .toUtf8();
+}
+
+/// The desktop's entry for the preset helper, which opens the folder of the user's own presets.
+QByteArray PresetHelperEntry(const QString& program)
+{
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=%1 Presets\n"
+                          "Comment=Open the folder of your own presets and textures\n"
+                          "TryExec=%2\n"
+                          "Exec=%3\n"
+                          "Icon=%4\n"
+                          "Categories=Graphics;Photography;\n")
+        .arg(ProductNameAndVersion(), DesktopValue(program), DesktopProgram(program), kDesktopId)
         .toUtf8();
 }
 
@@ -73,6 +100,21 @@ public:
     {
         for (const QFileInfo& source : m_files.Payload("Settings"))
             Add(source, m_files.productAppSupportPath());
+    }
+
+    /// Each bundle goes to the company folder unless an installed one is of a later version, and is introduced to
+    /// the desktop.
+    void installPresetHelper()
+    {
+        for (const QFileInfo& source : m_files.Payload("PresetHelper")) {
+            const QString installed = m_files.companyAppSupportPath() + '/' + source.fileName();
+            if (m_scope == Scope::Everything || !QFileInfo::exists(installed) ||
+                IsVersionOkToInstall(VersionIn(source.filePath()), VersionIn(installed)))
+                Add(source, m_files.companyAppSupportPath());
+            plan.items.push_back({{},
+                                  m_files.supportPath() + "/applications/" + kPresetHelperDesktopId + ".desktop",
+                                  PresetHelperEntry(installed + '/' + kPresetHelperProgram)});
+        }
     }
 
     void installStandAloneApps()
@@ -143,6 +185,7 @@ InstallPlan Plan(const PlugInFilesModel& files, const std::vector<HostModel>& ho
     planner.installAnalytics();
     planner.installTranslations();
     planner.installSettings();
+    planner.installPresetHelper();
     planner.installStandAloneApps();
     for (const HostModel& host : hosts) {
         if (host.hostIsSelected && host.plugInPath.startsWith('/'))

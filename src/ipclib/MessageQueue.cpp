@@ -54,13 +54,31 @@ MessageQueue::MessageQueue(Open_Only tag, const std::string& name)
 bool MessageQueue::timed_send(std::span<const std::byte> message, std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_mutex);
-    return Put(message) || (timeout > 0ms && m_received.timed_wait(timeout, lock) && Put(message));
+    if (Put(message))
+        return true;
+    m_received.timed_wait(timeout, lock);
+    return Put(message);
 }
 
 bool MessageQueue::timed_receive(std::span<std::byte> message, std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_mutex);
-    return Take(message) || (timeout > 0ms && m_sent.timed_wait(timeout, lock) && Take(message));
+    if (Take(message))
+        return true;
+    m_sent.timed_wait(timeout, lock);
+    return Take(message);
+}
+
+bool MessageQueue::try_send(std::span<const std::byte> message)
+{
+    const std::lock_guard lock(m_mutex);
+    return Put(message);
+}
+
+bool MessageQueue::try_receive(std::span<std::byte> message)
+{
+    const std::lock_guard lock(m_mutex);
+    return Take(message);
 }
 
 void MessageQueue::send(std::span<const std::byte> message)

@@ -16,10 +16,12 @@ public:
     MessageQueue(Open_Only, const std::string& name);
 
     /// Each returns whether a message was moved. More than a slot's worth of bytes throws InterProcessException.
+    /// A timed one that finds no room, or nothing, waits on the other side's signal and tries once more: even with a
+    /// timeout of 0, which waits the shortest wait of `NamedCondition::timed_wait`. The others never wait.
     bool timed_send(std::span<const std::byte> message, std::chrono::milliseconds timeout);
     bool timed_receive(std::span<std::byte> message, std::chrono::milliseconds timeout);
-    bool try_send(std::span<const std::byte> message) { return timed_send(message, {}); }
-    bool try_receive(std::span<std::byte> message) { return timed_receive(message, {}); }
+    bool try_send(std::span<const std::byte> message);
+    bool try_receive(std::span<std::byte> message);
 
     /// These wait for as long as it takes.
     void send(std::span<const std::byte> message);

@@ -25,14 +25,22 @@ void NamedCondition::notify_one()
     syscall(SYS_futex, &Counter(), FUTEX_WAKE, INT_MAX);
 }
 
+namespace {
+
+/// A timed wait looks for the signal for at least this long, also with a timeout of 0: the peer's polling interval.
+constexpr nanoseconds kShortestWait = 250us;
+
+} // namespace
+
 bool NamedCondition::timed_wait(milliseconds timeout, std::unique_lock<NamedMutex>& lock)
 {
-    const auto deadline = steady_clock::now() + timeout;
+    const nanoseconds longest = std::max<nanoseconds>(timeout, kShortestWait);
+    const auto deadline = steady_clock::now() + longest;
     const std::atomic_ref counter(Counter());
     const std::uint32_t before = counter;
 
     lock.unlock();
-    for (nanoseconds left = timeout; left > 0ns && counter == before; left = deadline - steady_clock::now()) {
+    for (nanoseconds left = longest; left > 0ns && counter == before; left = deadline - steady_clock::now()) {
         const timespec wait{left / 1s, (left % 1s).count()};
         syscall(SYS_futex, &Counter(), FUTEX_WAIT, before, &wait);
     }

@@ -16,7 +16,8 @@ public:
     /// Wakes every waiter. The caller holds the mutex that the waiters use.
     void notify_one();
 
-    /// Releases `lock` while it waits. Returns whether the counter moved in time.
+    /// Releases `lock` while it waits. Returns whether the counter moved in time. Even a timeout of 0 looks for a
+    /// quarter of a millisecond before it reports that nothing moved.
     bool timed_wait(std::chrono::milliseconds timeout, std::unique_lock<NamedMutex>& lock);
 
     void setOwnership(bool owner) { m_buffer.setOwnership(owner); }

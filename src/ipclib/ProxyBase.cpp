@@ -34,20 +34,33 @@ ProxyBase::ProxyBase(std::string serverName, int remoteProcessId)
 
 ProxyBase::~ProxyBase()
 {
-    if (m_outgoing && !isRemoteProcessRunning())
+    if (!m_outgoing)
+        return;
+    if (!isRemoteProcessRunning()) {
         removeAllLinkFiles();
+    } else if (m_broken) {
+        // A broken link is over for both sides, and a peer that outlives it may die without tidying up: its queues,
+        // whose names are this link's alone, go now. Removing a name takes nothing from a peer that has it open. The
+        // buffers are named after the peer's process and may already serve its next link.
+        RemoveQueues();
+    }
 }
 
 void ProxyBase::removeAllLinkFiles() const
+{
+    RemoveQueues();
+    for (const char* buffer : {LinkBuffer::Output, LinkBuffer::Input, LinkBuffer::Mask})
+        RemoveNumberedLinkFiles(buffer + m_serverName);
+    for (const char* buffer : {LinkBuffer::Profile, LinkBuffer::SetParameters, LinkBuffer::GetParameters})
+        RemoveLinkFile(buffer + std::to_string(m_remoteProcessId) + '0');
+}
+
+void ProxyBase::RemoveQueues() const
 {
     for (const int process : {processId(), m_remoteProcessId}) {
         MessageQueue::Remove(requestQueueName(process));
         MessageQueue::Remove(responseQueueName(process));
     }
-    for (const char* buffer : {LinkBuffer::Output, LinkBuffer::Input, LinkBuffer::Mask})
-        RemoveNumberedLinkFiles(buffer + m_serverName);
-    for (const char* buffer : {LinkBuffer::Profile, LinkBuffer::SetParameters, LinkBuffer::GetParameters})
-        RemoveLinkFile(buffer + std::to_string(m_remoteProcessId) + '0');
 }
 
 int ProxyBase::processId()
@@ -78,7 +91,8 @@ std::unique_ptr<ProxyChannel> ProxyBase::MakeChannel(int process, bool create) c
 bool ProxyBase::CheckAndServeOneRequest(std::chrono::milliseconds timeout)
 {
     Slot slot;
-    if (!m_incoming->requests.timed_receive(slot, timeout))
+    if (!m_incoming->requests.try_receive(slot) &&
+        !(timeout > 0ms && m_incoming->requests.timed_receive(slot, timeout)))
         return false;
 
     const auto handler = m_handlers.find(RecordIn<msgBase>(slot).selector);
@@ -108,11 +122,11 @@ void ProxyBase::SendMessage(Bytes message)
 void ProxyBase::PostMessage(Bytes message)
 {
     RequireUnbroken("Coms are broken");
-    if (const std::unique_lock lock(m_sendMutex, std::try_to_lock); lock) {
-        auto breakLink = qScopeGuard([this] { markBroken(); });
-        m_outgoing->requests.try_send(message);
-        breakLink.dismiss();
-    }
+    const std::lock_guard lock(m_sendMutex);
+    auto breakLink = qScopeGuard([this] { markBroken(); });
+    // A full queue drops the message after one short wait.
+    m_outgoing->requests.timed_send(message, 0ms);
+    breakLink.dismiss();
 }
 
 ProxyBase::Slot ProxyBase::Call(Bytes request, msgBase::enSelector expected)

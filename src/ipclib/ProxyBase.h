@@ -30,7 +30,8 @@ public:
     /// Refuses all further sending, and makes calls that are waiting for a reply throw.
     void markBroken() { m_broken = true; }
 
-    /// Removes both sides' files and semaphores. The destructor does so when the peer has died without tidying up.
+    /// Removes both sides' files and semaphores. The destructor does so when the peer has died; when the link is
+    /// broken but the peer lives, it removes both sides' queues.
     void removeAllLinkFiles() const;
 
     /// Has `handler` serve the requests that arrive with `selector`.
@@ -58,7 +59,8 @@ public:
         SendMessage(BytesOf(message));
     }
 
-    /// Sends a one-way message if that needs no waiting; otherwise drops it.
+    /// Sends a one-way message if there is room within about a quarter of a millisecond; otherwise drops it. It waits
+    /// for the send mutex like every other send.
     template <typename Record>
     void postMessage(const Record& message)
     {
@@ -106,6 +108,7 @@ private:
     void PostMessage(Bytes message);
     Slot Call(Bytes request, msgBase::enSelector expected);
     bool SendInTime(MessageQueue& queue, Bytes message) const;
+    void RemoveQueues() const;
     void RequireUnbroken(const char* error) const;
 
     std::map<msgBase::enSelector, std::function<void(const Slot&)>> m_handlers;

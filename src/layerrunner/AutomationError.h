@@ -16,7 +16,8 @@ struct HostCallFailure {
     HostResult result;
 };
 
-/// Thrown when the host lacks a suite.
+/// Thrown with a four-character code: a suite that the host lacks or refuses, or the entry point's own '!MEM' and
+/// 'PARM'.
 struct SuiteFailure {
     std::uint32_t code;
 };

@@ -1,5 +1,7 @@
 #include "layerrunner/AutomationPlugin.h"
 
+#include "layerrunner/HostSuites.h"
+
 #include <string_view>
 
 namespace {
@@ -10,17 +12,12 @@ constexpr std::string_view kHost = "PS Photoshop";
 constexpr std::string_view kUnload = "Unload";
 constexpr std::string_view kReload = "Reload";
 
-template <typename Suite>
-Suite& Require(std::optional<AcquiredSuite<Suite>>& held, BasicSuite* basic)
-{
-    if (!held || !*held)
-        held.emplace(basic);
-    if (!*held)
-        throw SuiteFailure{held->Error()};
-    return **held;
-}
-
 } // namespace
+
+AutomationPlugin::~AutomationPlugin()
+{
+    PIUSuitesRelease();
+}
 
 std::int32_t AutomationPlugin::Message(const char* caller, const char* selector, AutomationMessage& message)
 {
@@ -36,7 +33,6 @@ std::int32_t AutomationPlugin::Message(const char* caller, const char* selector,
         {kHost, "Do It", &AutomationPlugin::DoIt},
     };
 
-    m_basic = message.basicSuite;
     for (const auto& route : kRoutes) {
         if (route.caller == caller && route.selector == selector)
             return (this->*route.operation)(message);
@@ -56,17 +52,6 @@ bool AutomationPlugin::IsReloadMsg(const char* caller, const char* selector)
 
 std::int32_t AutomationPlugin::UnloadPlugin(const AutomationMessage&)
 {
-    m_actions.reset();
-    m_registry.reset();
+    PIUSuitesRelease();
     return 0;
-}
-
-ActionControlSuite& AutomationPlugin::Actions()
-{
-    return Require(m_actions, m_basic);
-}
-
-DescriptorRegistrySuite& AutomationPlugin::Registry()
-{
-    return Require(m_registry, m_basic);
 }

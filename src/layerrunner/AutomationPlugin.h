@@ -3,11 +3,11 @@
 #include "hostapi/AutomationMessage.h"
 #include "layerrunner/AutomationError.h"
 
-/// The base of an automation plug-in: it dispatches the host's messages and holds the host's suites.
-/// Every operation answers 0 or an error code.
+/// The base of an automation plug-in: it dispatches the host's messages. It gives the host's suites back when it is
+/// unloaded or destroyed. Every operation answers 0 or an error code.
 class AutomationPlugin {
 public:
-    virtual ~AutomationPlugin() = default;
+    virtual ~AutomationPlugin();
 
     std::int32_t Message(const char* caller, const char* selector, AutomationMessage& message);
 
@@ -23,13 +23,4 @@ protected:
 
     /// Gives the suites back.
     virtual std::int32_t UnloadPlugin(const AutomationMessage&);
-
-    /// Each is acquired on first use; a host that lacks it throws SuiteFailure.
-    ActionControlSuite& Actions();
-    DescriptorRegistrySuite& Registry();
-
-private:
-    BasicSuite* m_basic = nullptr;
-    std::optional<AcquiredSuite<ActionControlSuite>> m_actions;
-    std::optional<AcquiredSuite<DescriptorRegistrySuite>> m_registry;
 };

@@ -2,6 +2,7 @@
 
 #include "hostapi/NewLayerHandshake.h"
 #include "layerrunner/AutomationError.h"
+#include "layerrunner/HostSuites.h"
 
 namespace {
 
@@ -10,31 +11,52 @@ constexpr FourCC kChannel{"Chnl"};
 constexpr FourCC kOrdinal{"Ordn"};
 constexpr FourCC kSubject{"null"};
 
-ActionSelector Target(FourCC classId)
-{
-    return {classId, ActionEnumerated{kOrdinal, FourCC{"Trgt"}}};
-}
+/// One reference, made through the host's suite from what it names outwards. A part that the host refuses throws.
+class Auto_Ref {
+public:
+    Auto_Ref& Class(FourCC classId) { return Put(ReferenceSuite().PutClass(m_reference, classId)); }
+    Auto_Ref& Index(FourCC classId, int index)
+    {
+        return Put(ReferenceSuite().PutIndex(m_reference, classId, static_cast<std::uint32_t>(index)));
+    }
+    Auto_Ref& Enumerated(FourCC classId, FourCC type, FourCC value)
+    {
+        return Put(ReferenceSuite().PutEnumerated(m_reference, classId, type, value));
+    }
+    Auto_Ref& Property(FourCC key) { return Put(ReferenceSuite().PutProperty(m_reference, FourCC{"Prpr"}, key)); }
+    Auto_Ref& Property(FourCC classId, FourCC key)
+    {
+        return Put(ReferenceSuite().PutProperty(m_reference, classId, key));
+    }
+    Auto_Ref& Target(FourCC classId) { return Enumerated(classId, kOrdinal, FourCC{"Trgt"}); }
 
-ActionSelector Property(FourCC key)
-{
-    return {FourCC{"Prpr"}, ActionProperty{key}};
-}
+    operator const ActionReference&() const { return m_reference; }
+
+private:
+    Auto_Ref& Put(HostResult result)
+    {
+        ThrowIfFailed(result);
+        return *this;
+    }
+
+    ActionReference m_reference;
+};
 
 ActionReference Selection()
 {
-    return {{kChannel, ActionProperty{FourCC{"fsel"}}}};
+    return Auto_Ref().Property(kChannel, FourCC{"fsel"});
 }
 
 ActionReference Channel(FourCC which)
 {
-    return {{kChannel, ActionEnumerated{kChannel, which}}};
+    return Auto_Ref().Enumerated(kChannel, kChannel, which);
 }
 
 } // namespace
 
 ActionReference HostActions::TargetDocument()
 {
-    return {Target(FourCC{"Dcmn"})};
+    return Auto_Ref().Target(FourCC{"Dcmn"});
 }
 
 bool HostActions::HostIsElements()
@@ -43,10 +65,15 @@ bool HostActions::HostIsElements()
     constexpr FourCC kHostVersion{"HstV"};
 
     FourCC limitedKey;
-    if (m_control.StringIDToTypeID("limited", limitedKey) != HostError::None)
+    if (ActionControl().StringIDToTypeID("limited", limitedKey) != HostError::None)
         return false;
-    const auto limited = Query({Property(limitedKey), Target(kApplication)});
-    const auto version = Query({Property(kHostVersion), Target(kApplication)});
+    std::optional<ActionDescriptor> limited, version;
+    try {
+        limited = Query(Auto_Ref().Property(limitedKey).Target(kApplication));
+        version = Query(Auto_Ref().Property(kHostVersion).Target(kApplication));
+    } catch (const HostCallFailure&) {
+        return false;
+    }
     if (!limited || !version)
         return false;
     if (const auto answer = limited->Get<bool>(limitedKey))
@@ -60,7 +87,7 @@ bool HostActions::HostIsElements()
 
 bool HostActions::DocumentHasBackgroundLayer()
 {
-    return Query({{FourCC{"BckL"}, ActionProperty{FourCC{"Bckg"}}}, TargetDocument().front()}).has_value();
+    return Query(Auto_Ref().Property(FourCC{"BckL"}, FourCC{"Bckg"}).Target(FourCC{"Dcmn"})).has_value();
 }
 
 int HostActions::GetIndexOfCurrentLayer()
@@ -68,7 +95,7 @@ int HostActions::GetIndexOfCurrentLayer()
     constexpr FourCC kItemIndex{"ItmI"};
 
     ActionDescriptor answer;
-    ThrowIfFailed(m_control.Get({Property(kItemIndex), Target(kLayer)}, answer));
+    ThrowIfFailed(ActionControl().Get(Auto_Ref().Property(kItemIndex).Target(kLayer), answer));
     const auto index = answer.Get<std::int32_t>(kItemIndex);
     if (!index)
         throw HostCallFailure{HostError::BadParameter};
@@ -89,14 +116,16 @@ int HostActions::GetSmartLayerCount(int index)
 {
     const auto smartObject = SmartObjectOfLayer(index);
     const auto filters = smartObject ? smartObject->contents->Get<ActionList>(TypeId("filterFX")) : std::nullopt;
+    std::uint32_t count = 0;
     if (!filters)
         throw HostCallFailure{HostError::BadParameter};
-    return static_cast<int>(filters->size());
+    ThrowIfFailed(ListSuite().GetCount(*filters, count));
+    return static_cast<int>(count);
 }
 
 void HostActions::PlayCopyToLayer()
 {
-    const HostResult result = m_control.Play(FourCC{"CpTL"}, {}, PlayInfo::Silent);
+    const HostResult result = ActionControl().Play(FourCC{"CpTL"}, {}, PlayInfo::Silent);
     if (result == HostError::NothingToCopy)
         PlayDuplicateCurrentLayer();
     else
@@ -105,12 +134,12 @@ void HostActions::PlayCopyToLayer()
 
 void HostActions::PlayDuplicateCurrentLayer()
 {
-    Play(FourCC{"Dplc"}, {{kSubject, ActionReference{Target(kLayer)}}, {FourCC{"Vrsn"}, 2}});
+    Play(FourCC{"Dplc"}, {{kSubject, ActionReference(Auto_Ref().Target(kLayer))}, {FourCC{"Vrsn"}, 2}});
 }
 
 void HostActions::PlayMakeNewLayer(bool above)
 {
-    Play(FourCC{"Mk  "}, {{kSubject, ActionReference{{kLayer}}}, {TypeId("below"), !above}});
+    Play(FourCC{"Mk  "}, {{kSubject, ActionReference(Auto_Ref().Class(kLayer))}, {TypeId("below"), !above}});
 }
 
 void HostActions::PlayLoadOpacityChannelAsSelection()
@@ -130,13 +159,13 @@ void HostActions::PlayDropSelection()
 
 void HostActions::PlaySetLayerName(const QString& name)
 {
-    Set({Target(kLayer)}, ActionDescriptor{{FourCC{"Nm  "}, name}}.AsObject(kLayer));
+    Set(Auto_Ref().Target(kLayer), ActionDescriptor{{FourCC{"Nm  "}, name}}.AsObject(kLayer));
 }
 
 void HostActions::PlaySetLayerOpacity(int percent)
 {
     const ActionUnitFloat opacity{FourCC{"#Prc"}, static_cast<double>(percent)};
-    Set({Target(kLayer)}, ActionDescriptor{{FourCC{"Opct"}, opacity}}.AsObject(kLayer));
+    Set(Auto_Ref().Target(kLayer), ActionDescriptor{{FourCC{"Opct"}, opacity}}.AsObject(kLayer));
 }
 
 void HostActions::PlayRerunFilter(const QString& eventId, bool smartObject)
@@ -149,20 +178,20 @@ void HostActions::PlayRerunFilter(const QString& eventId, bool smartObject)
 
 void HostActions::PlayDeleteSmartFilterLayer(int index)
 {
-    Play(FourCC{"Dlt "}, {{kSubject, ActionReference{{TypeId("filterFX"), index}, Target(kLayer)}}});
+    Play(FourCC{"Dlt "}, {{kSubject, ActionReference(Auto_Ref().Index(TypeId("filterFX"), index).Target(kLayer))}});
 }
 
 FourCC HostActions::TypeId(const QString& stringId)
 {
     FourCC typeId;
-    ThrowIfFailed(m_control.StringIDToTypeID(stringId, typeId));
+    ThrowIfFailed(ActionControl().StringIDToTypeID(stringId, typeId));
     return typeId;
 }
 
 std::optional<ActionDescriptor> HostActions::Query(const ActionReference& reference)
 {
     ActionDescriptor answer;
-    if (m_control.Get(reference, answer) != HostError::None)
+    if (ActionControl().Get(reference, answer) != HostError::None)
         return std::nullopt;
     return answer;
 }
@@ -170,14 +199,14 @@ std::optional<ActionDescriptor> HostActions::Query(const ActionReference& refere
 std::optional<ActionObject> HostActions::SmartObjectOfLayer(int index)
 {
     const FourCC smartObject = TypeId("smartObject");
-    const auto layer = Query({{kLayer, index}});
+    const auto layer = Query(Auto_Ref().Index(kLayer, index));
     const auto object = layer ? layer->Get<ActionObject>(smartObject) : std::nullopt;
     return object && object->classId == smartObject ? object : std::nullopt;
 }
 
 void HostActions::Play(FourCC event, const ActionDescriptor& descriptor)
 {
-    ThrowIfFailed(m_control.Play(event, descriptor, PlayInfo::Silent));
+    ThrowIfFailed(ActionControl().Play(event, descriptor, PlayInfo::Silent));
 }
 
 void HostActions::Set(const ActionReference& target, const ActionValue& value)

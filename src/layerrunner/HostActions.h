@@ -2,12 +2,11 @@
 
 #include "hostapi/Suites.h"
 
-/// The host's commands and queries that preparing a layer needs. All act on the current layer of the current
-/// document, without dialogs. A failure throws HostCallFailure unless an operation says otherwise.
+/// The host's commands and queries that preparing a layer needs, through the host's suites. All act on the current
+/// layer of the current document, without dialogs. A failure throws HostCallFailure unless an operation says otherwise;
+/// a suite that the host lacks throws SuiteFailure.
 class HostActions {
 public:
-    explicit HostActions(ActionControlSuite& control) : m_control(control) {}
-
     static ActionReference TargetDocument();
 
     /// Whether this is the editor's limited edition; false when it will not say.
@@ -40,6 +39,4 @@ private:
     std::optional<ActionObject> SmartObjectOfLayer(int index);
     void Play(FourCC event, const ActionDescriptor& descriptor);
     void Set(const ActionReference& target, const ActionValue& value);
-
-    ActionControlSuite& m_control;
 };

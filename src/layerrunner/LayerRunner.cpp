@@ -1,6 +1,7 @@
 #include "layerrunner/LayerRunner.h"
 
 #include "hostapi/NewLayerHandshake.h"
+#include "layerrunner/HostSuites.h"
 #include "layerrunner/LayerPreparation.h"
 #include "layerrunner/LayerRunnerTexts.h"
 
@@ -30,20 +31,20 @@ std::int32_t LayerRunnerPlugin::StartupPlugin(const AutomationMessage&)
 
     // A second copy would make every new layer twice.
     std::optional<ActionDescriptor> otherCopy;
-    if (Registry().Get(LayerRunnerEntry::Loaded, otherCopy) == HostError::None && otherCopy) {
+    if (RegistrySuite().Get(LayerRunnerEntry::Loaded, otherCopy) == HostError::None && otherCopy) {
         ShowLayerRunnerAlert(LayerRunnerText::LoadError);
         return HostError::General;
     }
 
-    Actions().AddNotify(m_plugIn, kIdleEvent, &EventFilter, this);
+    ActionControl().AddNotify(m_plugIn, kIdleEvent, &EventFilter, this);
     m_started = true;
 
     const ActionDescriptor loaded{{FourCC{"NLal"}, true}};
-    HostResult result = Actions().AddNotify(m_plugIn, kAllEvents, &EventFilter, this);
+    HostResult result = ActionControl().AddNotify(m_plugIn, kAllEvents, &EventFilter, this);
     if (result == HostError::None)
-        result = Registry().Register(LayerRunnerEntry::Loaded, loaded, false);
-    if (result == HostError::None && HostActions(Actions()).HostIsElements())
-        result = Registry().Register(LayerRunnerEntry::LimitedHost, loaded, false);
+        result = RegistrySuite().Register(LayerRunnerEntry::Loaded, loaded, false);
+    if (result == HostError::None && HostActions().HostIsElements())
+        result = RegistrySuite().Register(LayerRunnerEntry::LimitedHost, loaded, false);
 
     if (result != HostError::None)
         Withdraw();
@@ -76,23 +77,26 @@ void LayerRunnerPlugin::EventFilter(FourCC event, const ActionDescriptor* descri
 bool LayerRunnerPlugin::IsFilterEvent(FourCC event)
 {
     QString name;
-    return event <= ActionControlSuite::kLastRuntimeId && Actions().TypeIDToStringID(event, name) == HostError::None &&
-           name.startsWith(kFilterEventId);
+    return event <= ActionControlSuite::kLastRuntimeId &&
+           ActionControl().TypeIDToStringID(event, name) == HostError::None && name.startsWith(kFilterEventId);
 }
 
 void LayerRunnerPlugin::RunAsOneHistoryStep(const ActionDescriptor& event)
 {
-    const QString stepName = GetTranslatedString(LayerRunnerText::HistoryStep);
-    Registry().Register(LayerRunnerEntry::Running, {{FourCC{"1234"}, true}}, false);
-    Actions().SuspendHistory(
-        HostActions::TargetDocument(), [&] { return Execute(event); }, stepName);
-    Registry().Erase(LayerRunnerEntry::Running);
+    const ActionReference document = HostActions::TargetDocument();
+    const HostStringHolder stepName(ConvertToASZString(GetTranslatedString(LayerRunnerText::HistoryStep)));
+    if (!stepName)
+        return;
+    RegistrySuite().Register(LayerRunnerEntry::Running, {{FourCC{"1234"}, true}}, false);
+    ActionControl().SuspendHistory(
+        document, [&] { return Execute(event); }, stepName.get());
+    RegistrySuite().Erase(LayerRunnerEntry::Running);
 }
 
 std::int32_t LayerRunnerPlugin::Execute(const ActionDescriptor& event) noexcept
 {
     try {
-        HostActions host(Actions());
+        HostActions host;
         ApplyFilterInNewLayer(host, event);
         return 0;
     } catch (const HostCallFailure& failure) {
@@ -107,7 +111,7 @@ void LayerRunnerPlugin::Withdraw()
     if (!m_started)
         return;
     m_started = false;
-    Actions().RemoveNotify(m_plugIn, kIdleEvent);
-    Actions().RemoveNotify(m_plugIn, kAllEvents);
-    Registry().Erase(LayerRunnerEntry::Loaded);
+    ActionControl().RemoveNotify(m_plugIn, kIdleEvent);
+    ActionControl().RemoveNotify(m_plugIn, kAllEvents);
+    RegistrySuite().Erase(LayerRunnerEntry::Loaded);
 }

@@ -1,6 +1,7 @@
 #include "psfilterlib/ColorService.h"
 
 #include "ipclib/BlockView.h"
+#include "psfilterlib/WaitWindow.h"
 #include "psfilterlib/host/HostCall.h"
 #include "psfilterlib/host/HostColor.h"
 
@@ -20,8 +21,13 @@ msgPickColor ProcessPickColor(const msgPickColor& request)
     using enum HostColorSpace;
     ColorServicesInfo info{ColorServicesInfo::Selector::Choose, SpaceOfMode(request.colorMode), Chosen,
                            std::bit_cast<HostColor>(request.components)};
+    // The host's picker is a window of its own, which ours would cover.
+    HideWindow();
     HostResult result = SafeColorServices(info);
-    if (result == HostError::None && info.resultSpace != RGB && info.resultSpace != CMYK && info.resultSpace != Gray) {
+    ShowWindow();
+
+    const std::array needsRgb{HSB, Lab, HSL, XYZ};
+    if (result == HostError::None && std::ranges::count(needsRgb, info.resultSpace) > 0) {
         info = {ColorServicesInfo::Selector::Convert, info.resultSpace, RGB, info.components};
         result = SafeColorServices(info);
     }
@@ -38,9 +44,10 @@ msgPickColor ProcessPickColor(const msgPickColor& request)
 msgConvertColor ProcessConvertColor(const msgConvertColor& request)
 {
     const HostColorSpace target = SpaceOfMode(request.targetMode);
+    HostColor converted{};
+    Convert_Color(SpaceOfMode(request.colorMode), std::bit_cast<HostColor>(request.components), target, converted);
     msgConvertColor reply;
-    reply.components = std::bit_cast<WireColor>(
-        Convert_Color(SpaceOfMode(request.colorMode), std::bit_cast<HostColor>(request.components), target));
+    reply.components = std::bit_cast<WireColor>(converted);
     reply.targetMode = static_cast<std::int32_t>(target);
     return reply;
 }

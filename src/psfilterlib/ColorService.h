@@ -4,7 +4,8 @@
 
 #include "ipclib/Protocol.h"
 
-/// Runs the host's colour picker. The colour comes back as RGB, CMYK or gray.
+/// Runs the host's colour picker, with the plug-in's window out of its way. A colour chosen as HSB, Lab, HSL or XYZ
+/// comes back as RGB.
 msgPickColor ProcessPickColor(const msgPickColor& request);
 
 msgConvertColor ProcessConvertColor(const msgConvertColor& request);

@@ -13,9 +13,12 @@ using namespace OVPhotoshopUtil;
 
 namespace {
 
-WireColor ToWireColor(const std::array<std::uint16_t, 3>& color)
+/// One of the host's colours, 0..255, as the application takes it.
+WireColor ToWireColor(void (*get)(std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue))
 {
-    return {std::uint16_t(color[0] >> 8), std::uint16_t(color[1] >> 8), std::uint16_t(color[2] >> 8), 255};
+    std::uint8_t red = 0, green = 0, blue = 0;
+    get(red, green, blue);
+    return {red, green, blue, 255};
 }
 
 std::string OwnSuffix()
@@ -68,8 +71,8 @@ void FilterGlobals::SendEnvironment()
     message.hasStoredParameters = request.hasParameterBlock;
     message.inSmartLayer = inSmartLayer();
     message.playedBackInAction = playedBackInAction() && !request.insideLayerRunner;
-    message.background = ToWireColor(CurrentRecord().background);
-    message.foreground = ToWireColor(CurrentRecord().foreground);
+    message.background = ToWireColor(GetBackgroundColor);
+    message.foreground = ToWireColor(GetForegroundColor);
     sendMessage(message);
 }
 

@@ -6,6 +6,7 @@
 #include "psfilterlib/FilterGlobals.h"
 #include "psfilterlib/SystemVersion.h"
 #include "psfilterlib/host/HostCall.h"
+#include "psfilterlib/host/HostColor.h"
 #include "psfilterlib/host/HostDocument.h"
 #include "psfilterlib/host/HostGeometry.h"
 #include "psfilterlib/host/HostServices.h"
@@ -226,10 +227,14 @@ HostResult Perform(FilterSelector selector)
 
 void FilterHandleSelector(FilterSelector selector, FilterRecord* record, HostResult* result) noexcept
 {
-    if (selector <= FilterSelector::About || selector > FilterSelector::Finish)
+    if (selector == FilterSelector::About)
         return;
 
     const HostCall call(*record);
+    // The first call finds out once which conversions the host can do.
+    Host_Can_Convert_Colors(HostColorSpace::RGB, HostColorSpace::RGB);
+    if (selector < FilterSelector::About || selector > FilterSelector::Finish)
+        return;
     if (const OVResult failure = OVResult::Catching([&] { *result = Perform(selector); }); !failure.Succeeded()) {
         currentRun.reset();
         ClearImageRequests();

@@ -51,9 +51,8 @@ SettingsMap SettingsIn(const ActionDescriptor& descriptor)
 
 void ReplaceHandle(HostHandle& stored, HostHandle replacement)
 {
-    HandleSuite* handles = CurrentRecord().handleProcs;
-    if (HostHandle old = std::exchange(stored, replacement); old && handles)
-        handles->Dispose(old);
+    if (HostHandle old = std::exchange(stored, replacement))
+        HostDisposeHandle(old);
 }
 
 } // namespace

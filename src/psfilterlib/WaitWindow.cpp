@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 
 #include <utility>
 
@@ -50,7 +51,22 @@ private:
     bool m_activated = false;
 };
 
+/// The window of the serve loop in progress.
+QWidget* shownWindow = nullptr;
+
 } // namespace
+
+void HideWindow()
+{
+    if (shownWindow)
+        shownWindow->hide();
+}
+
+void ShowWindow()
+{
+    if (shownWindow)
+        shownWindow->show();
+}
 
 void ShowWindowAndServeCallbacks(ServerProxy& link)
 {
@@ -60,6 +76,7 @@ void ShowWindowAndServeCallbacks(ServerProxy& link)
     // The link is used only between events, so that its exceptions never pass through the host's event handling.
     WaitWindow window;
     window.show();
+    const QScopedValueRollback<QWidget*> current(shownWindow, &window);
     link.serveCallbacksUntilDone([&] {
         QCoreApplication::processEvents();
         if (window.TakeActivation())

@@ -69,7 +69,7 @@ private:
 
     // Each may use those above it.
     std::optional<AlertDialogs> m_alertDialogs;
-    std::unique_ptr<GeneralFilter> m_facade;
+    OwnedGeneralFilter m_facade;
     Importer m_importer;
     std::unique_ptr<Exporter> m_exporter;
     std::unique_ptr<IHostAdapter> m_hostAdapter;

@@ -17,6 +17,19 @@
 #include "standalonelib/remote/PhotoshopImageIO2.h"
 #include "standalonelib/remote/RemoteHostAdapter.h"
 
+// Outside any namespace, as the registration functions of the resources are.
+static void InitResources()
+{
+    Q_INIT_RESOURCE(images);
+    Q_INIT_RESOURCE(files);
+}
+
+static void CleanupResources()
+{
+    Q_CLEANUP_RESOURCE(files);
+    Q_CLEANUP_RESOURCE(images);
+}
+
 namespace {
 
 std::vector<MediaParams> LibraryImageParams()
@@ -27,9 +40,11 @@ std::vector<MediaParams> LibraryImageParams()
     return sets;
 }
 
-std::unique_ptr<GeneralFilter> ConnectLayers()
+OwnedGeneralFilter ConnectLayers()
 {
-    auto facade = CreateGeneralFilter(CreateFilter);
+    SetFilterFactory(CreateFilter);
+    SetResourceBundle(InitResources, CleanupResources);
+    auto facade = MakeGeneralFilter();
     if (facade)
         facade->SetImageParamsSource(LibraryImageParams);
     SetRenderPipelineFactory(CreateLookPipeline);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FrameworkLib/params/GeneralFilter.h"
+
 #include <QString>
 
 class QWidget;
@@ -8,7 +10,6 @@ class QWidget;
 #include <memory>
 
 class Exporter;
-class GeneralFilter;
 class IHostAdapter;
 class Importer;
 class MainWindowBase;
@@ -16,7 +17,7 @@ class MainWindowBase;
 /// What the application object runs, and how the layers find each other. Called on the GUI thread.
 struct Wiring {
     /// Connects the layers and makes the filter facade, before anything else is used. Null when that fails.
-    std::function<std::unique_ptr<GeneralFilter>()> connectLayers;
+    std::function<OwnedGeneralFilter()> connectLayers;
 
     /// The look's main window.
     std::function<std::shared_ptr<MainWindowBase>(QWidget* parent, Importer&, Exporter&)> createMainWindow;

@@ -29,6 +29,7 @@
 #include "support/Printers.h"
 
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -154,6 +155,9 @@ protected:
         return folder.filePath(folder.entryList({stem + "?*.jpg", stem + "?*.tif"}).value(0));
     }
 
+    /// Makes the facade afresh, as a run does.
+    void ConnectLayers() { m_facade = m_wiring.connectLayers(); }
+
     std::shared_ptr<MainWindowBase> window;
     const QString m_photo = WritePhotograph("photos/a.jpg", {640, 480});
 
@@ -162,6 +166,15 @@ private:
     Importer m_importer;
     Exporter m_exporter{std::make_unique<ExportDialogs>()};
 };
+
+TEST_F(StandaloneTest, TheFacadeHoldsTheBuiltInResources)
+{
+    EXPECT_TRUE(QFile::exists(":/styles/gray.txt"));
+    m_facade.reset();
+    EXPECT_FALSE(QFile::exists(":/styles/gray.txt"));
+    ConnectLayers();
+    EXPECT_TRUE(QFile::exists(":/styles/gray.txt"));
+}
 
 TEST_F(StandaloneTest, APhotographTakesAPresetAnEditAndAnUndoIntoItsExport)
 {
@@ -259,6 +272,37 @@ TEST_F(StandaloneTest, EditsAndTheWindowsPlaceSurviveARestart)
     EXPECT_EQ(window->geometry(), place);
     EXPECT_EQ(window->windowTitle(), "Orvella Velumine 7 | Film | Gray (modified)");
     EXPECT_EQ(SliderOf(*window, Key::Exposure).value(), exposure);
+}
+
+TEST_F(StandaloneTest, ALookOfAnUnknownFilterModeSaysSoUntilAModeIsChosen)
+{
+    // As another program could leave it: a mode that nothing renders, beside a value that the sliders show.
+    const QString setting =
+        QString(
+            "<setting set=\"Velumine 7\" filter=\"\" ovxml_version=\"1\"><parameters><param keyid=\"%1\">abc</param>"
+            "<param keyid=\"%2\">1.5</param></parameters></setting>")
+            .arg(Key::FilterMode.Value())
+            .arg(Key::Exposure.Value());
+    WriteFile(
+        m_photo + ".xmp",
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" xmlns:orvelumine=\"http://ns.orvella.example/velumine/1.0/\" "
+        "orvelumine:renderparams=\"" +
+            setting.toHtmlEscaped().toUtf8() + "\"/></rdf:RDF></x:xmpmeta>");
+    Open();
+
+    const auto* bar = window->findChild<QWidget*>("notificationsWidget");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, kPatience));
+    EXPECT_TRUE(bar->findChildren<QLabel*>().last()->text().contains("unknown filter mode"));
+    const QSlider& exposure = SliderOf(*window, Key::Exposure); // 1.5 of -3 to 3
+    EXPECT_EQ(exposure.value(), exposure.minimum() + (exposure.maximum() - exposure.minimum()) * 3 / 4);
+
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->text() == "Color" && button->isCheckable())
+            ClickAt(*button, {8, button->height() / 2});
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }, kPatience));
+    EXPECT_EQ(Export().size(), QSize(640, 480));
 }
 
 /// An old sidecar whose XML is broken, and a photograph whose Exif segment is damaged, keep the edits all the same.

@@ -40,7 +40,10 @@ void SetUpFuzzProcess()
     static QCoreApplication application(argc, argv);
     QLocale::setDefault(QLocale("en_US"));
 
-    static const std::unique_ptr<GeneralFilter> facade = CreateGeneralFilter(CreateFilter);
+    static const OwnedGeneralFilter facade = [] {
+        SetFilterFactory(CreateFilter);
+        return MakeGeneralFilter();
+    }();
     std::atexit([] { QDir(g_scratch).removeRecursively(); });
 }
 

@@ -54,9 +54,13 @@ StandInFilterRecord::StandInFilterRecord(StandInDocument& document)
     haveMask = document.selection.has_value();
     maxSpace = 100'000'000;
 
+    // The host fills its 16-bit geometry too, cut to 16 bits.
     const IntRect area = haveMask ? document.selection->rect : m_source.rect;
     m_geometry.imageSize = m_geometry.wholeSize = {m_source.Height(), m_source.Width()};
     m_geometry.filterRect = {area.top, area.left, area.bottom, area.right};
+    imageSize = wholeSize = {static_cast<std::int16_t>(m_source.Height()), static_cast<std::int16_t>(m_source.Width())};
+    filterRect = {static_cast<std::int16_t>(area.top), static_cast<std::int16_t>(area.left),
+                  static_cast<std::int16_t>(area.bottom), static_cast<std::int16_t>(area.right)};
     bigDocument = &m_geometry;
 }
 

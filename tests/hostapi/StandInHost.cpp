@@ -38,6 +38,9 @@ StandInHost::StandInHost()
     suites.Offer<DescriptorRegistrySuite>(registry);
     suites.Offer<ColorSpaceSuite>(colorSpaces);
     suites.Offer<ActionControlSuite>(*this);
+    suites.Offer<ActionReferenceSuite>(references);
+    suites.Offer<ActionListSuite>(references);
+    suites.Offer<StringSuite>(strings);
 }
 
 StandInHost::~StandInHost()
@@ -46,14 +49,15 @@ StandInHost::~StandInHost()
         dlclose(library);
 }
 
-void* StandInHost::EntryPoint(const QString& plugIn)
+void* StandInHost::EntryPoint(const QString& plugIn, const QString& library)
 {
-    void*& library = m_libraries[plugIn];
-    if (!library)
-        library = dlopen(qPrintable(BuildPath("lib/" + plugIn + ".so")), RTLD_NOW | RTLD_LOCAL);
-    if (!library)
+    const QString path = library.isEmpty() ? BuildPath("lib/" + plugIn + ".so") : library;
+    void*& loaded = m_libraries[path];
+    if (!loaded)
+        loaded = dlopen(qPrintable(path), RTLD_NOW | RTLD_LOCAL);
+    if (!loaded)
         throw std::runtime_error(dlerror());
-    return dlsym(library, qPrintable(Registration(plugIn)["entryPoint"].toString()));
+    return dlsym(loaded, qPrintable(Registration(plugIn)["entryPoint"].toString()));
 }
 
 std::unique_ptr<StandInFilterRecord> StandInHost::MakeRecord()
@@ -129,11 +133,12 @@ HostResult StandInHost::RunFilter(PlayInfo dialogs, const std::optional<ActionDe
     return result;
 }
 
-std::int32_t StandInHost::SendToAutomation(AutomationMessage& plugIn, const char* caller, const char* selector)
+std::int32_t StandInHost::SendToAutomation(AutomationMessage& plugIn, const char* caller, const char* selector,
+                                           const QString& library)
 {
     plugIn.plugIn = &plugIn;
     plugIn.basicSuite = &suites;
-    return reinterpret_cast<AutomationEntryPoint*>(EntryPoint("layerrunner"))(caller, selector, &plugIn);
+    return reinterpret_cast<AutomationEntryPoint*>(EntryPoint("layerrunner", library))(caller, selector, &plugIn);
 }
 
 void StandInHost::Notify(FourCC event, const ActionDescriptor& descriptor)
@@ -254,9 +259,9 @@ HostResult StandInHost::RemoveNotify(void* plugIn, FourCC event)
 }
 
 HostResult StandInHost::SuspendHistory(const ActionReference&, const std::function<std::int32_t()>& work,
-                                       const QString& name)
+                                       HostString name)
 {
-    document.history << name;
+    document.history << strings.Text(name);
     return static_cast<HostResult>(work());
 }
 

@@ -60,17 +60,21 @@ public:
     /// A record for the current layer, with all the host's procedures.
     std::unique_ptr<StandInFilterRecord> MakeRecord();
 
-    std::int32_t SendToAutomation(AutomationMessage& plugIn, const char* caller, const char* selector);
+    /// `library`, when given, is another installed copy of the automation plug-in, which loads apart from the first.
+    std::int32_t SendToAutomation(AutomationMessage& plugIn, const char* caller, const char* selector,
+                                  const QString& library = {});
     void Notify(FourCC event, const ActionDescriptor& descriptor);
     FourCC TypeId(const QString& stringId);
 
-    /// Loads the plug-in on first use.
-    void* EntryPoint(const QString& plugIn);
+    /// Loads the plug-in on first use, from the build or from `library`.
+    void* EntryPoint(const QString& plugIn, const QString& library = {});
 
     StandInDocument document;
     StandInMemory memory;
     StandInRegistry registry;
     StandInColorSpaces colorSpaces;
+    StandInReferences references;
+    StandInStrings strings;
     StandInSuites suites;
 
     HostHandle parameterBlock = nullptr;
@@ -99,7 +103,7 @@ private:
     HostResult AddNotify(void* plugIn, FourCC event, Notifier notifier, void* data) override;
     HostResult RemoveNotify(void* plugIn, FourCC event) override;
     HostResult SuspendHistory(const ActionReference&, const std::function<std::int32_t()>& work,
-                              const QString& name) override;
+                              HostString name) override;
     HostResult Get(FourCC signature, FourCC key, std::intptr_t& simple, HostHandle& complex) override;
     HostResult Set(FourCC, FourCC, std::intptr_t) override { return HostError::None; }
 

@@ -87,6 +87,74 @@ struct StandInColorSpaces : ColorSpaceSuite {
     }
 };
 
+/// Puts each part of a reference at its end, as the host's own reader expects them.
+struct StandInReferences : ActionReferenceSuite, ActionListSuite {
+    HostResult PutClass(ActionReference& reference, FourCC desiredClass) override
+    {
+        return Put(reference, {desiredClass});
+    }
+    HostResult PutIndex(ActionReference& reference, FourCC desiredClass, std::uint32_t index) override
+    {
+        return Put(reference, {desiredClass, static_cast<int>(index)});
+    }
+    HostResult PutEnumerated(ActionReference& reference, FourCC desiredClass, FourCC type, FourCC value) override
+    {
+        return Put(reference, {desiredClass, ActionEnumerated{type, value}});
+    }
+    HostResult PutProperty(ActionReference& reference, FourCC desiredClass, FourCC key) override
+    {
+        return Put(reference, {desiredClass, ActionProperty{key}});
+    }
+
+    HostResult GetCount(const ActionList& list, std::uint32_t& count) override
+    {
+        count = static_cast<std::uint32_t>(list.size());
+        return HostError::None;
+    }
+
+    int calls = 0;
+
+private:
+    HostResult Put(ActionReference& reference, const ActionSelector& part)
+    {
+        ++calls;
+        if (part.classId == FourCC{})
+            return HostError::BadParameter;
+        reference.push_back(part);
+        return HostError::None;
+    }
+};
+
+struct HostStringData {
+    std::u16string units;
+    int holders = 1;
+};
+
+/// Using a string that is not, or no longer, alive fails the test.
+class StandInStrings : public StringSuite {
+public:
+    std::int32_t MakeFromUnicode(const char16_t* units, std::size_t byteCount, HostString& string) override
+    {
+        auto data = std::make_unique<HostStringData>(std::u16string(units, byteCount / sizeof(char16_t)));
+        string = m_strings.emplace(data.get(), std::move(data)).first->first;
+        return 0;
+    }
+    std::int32_t Release(HostString string) override
+    {
+        if (--Data(string).holders == 0)
+            m_strings.erase(string);
+        return 0;
+    }
+
+    QString Text(HostString string) { return QString::fromStdU16String(Data(string).units); }
+    std::size_t Alive() const { return m_strings.size(); }
+
+private:
+    HostStringData& Data(HostString string) { return *m_strings.at(string); }
+
+    std::map<HostString, std::unique_ptr<HostStringData>> m_strings;
+};
+
 struct StandInSuites : BasicSuite {
     template <typename Suite>
     void Offer(Suite& suite)
@@ -94,16 +162,22 @@ struct StandInSuites : BasicSuite {
         offered[Suite::kName] = &suite;
     }
 
-    std::int32_t AcquireSuite(const char* name, int, void*& suite) override
+    std::int32_t AcquireSuite(const char* name, int version, void*& suite) override
     {
         if (!offered.contains(name))
             return FourCC{"S!Fd"}.Value();
         suite = offered[name];
         ++held;
+        calls.push_back(std::string("+") + name + " " + std::to_string(version));
         return 0;
     }
-    void ReleaseSuite(const char*, int) override { --held; }
+    void ReleaseSuite(const char* name, int version) override
+    {
+        --held;
+        calls.push_back(std::string("-") + name + " " + std::to_string(version));
+    }
 
     std::map<std::string, void*> offered;
-    int held = 0; ///< Acquired and not yet released.
+    int held = 0;                   ///< Acquired and not yet released.
+    std::vector<std::string> calls; ///< "+name version" for each acquisition, "-name version" for each release.
 };

@@ -6,6 +6,7 @@
 #include "support/Printers.h"
 
 #include <QDirIterator>
+#include <QProcess>
 
 #include <gmock/gmock.h>
 
@@ -41,9 +42,16 @@ protected:
     void WritePayload(const QByteArray& version, const QByteArray& content)
     {
         for (const char* name : {"Standalone/velumine", "Standalone/com.orvella.velumine7.svg", "PlugIn/hostfilter.so",
-                                 "LayerRunner/layerrunner.so", "Settings/Looks/Slide/a.f1s"})
+                                 "LayerRunner/layerrunner.so", "Settings/Looks/Slide/a.f1s", "Translations/qt_de.qm",
+                                 "PresetHelper/Velumine 7 Preset Helper/velumine-presets"})
             WriteFile(files.payloadRoot + '/' + name, content);
         WriteFile(files.payloadRoot + "/Standalone/version", version);
+        WriteFile(files.payloadRoot + "/PresetHelper/Velumine 7 Preset Helper/version", version);
+    }
+
+    QString PresetHelper() const
+    {
+        return files.companyAppSupportPath() + "/Velumine 7 Preset Helper/velumine-presets";
     }
 
     std::optional<InstallFailure> Install()
@@ -127,10 +135,14 @@ TEST_F(Installation, PutsEverythingInPlaceAndRemovesStrayPlugIns)
 
     for (const QString& path :
          {files.programPath(), plugIns + "/Orvella/Velumine 7/hostfilter.so", plugIns + "/Orvella/layerrunner.so",
-          files.productAppSupportPath() + "/Looks/Slide/a.f1s"})
+          files.productAppSupportPath() + "/Looks/Slide/a.f1s", files.productAppSupportPath() + "/qt_de.qm",
+          PresetHelper()})
         EXPECT_EQ(ReadFile(path), "first") << path.toStdString();
     EXPECT_TRUE(ReadFile(files.supportPath() + "/applications/com.orvella.velumine7.desktop")
                     .contains("\nTryExec=" + files.programPath().toUtf8() + '\n'));
+    const QByteArray helperEntry =
+        ReadFile(files.supportPath() + "/applications/com.orvella.velumine7.presethelper.desktop");
+    EXPECT_TRUE(helperEntry.contains("\nExec=\"" + PresetHelper().toUtf8() + "\"\n")) << helperEntry.toStdString();
     EXPECT_FALSE(QFile::exists(stray));
     EXPECT_TRUE(QFile::exists(other) && QFile::exists(behindLink));
 }
@@ -148,6 +160,7 @@ TEST_F(Installation, ASecondRunKeepsTheClientIdAndANewerProgram)
         WritePayload(version, version);
         ASSERT_FALSE(Install());
         EXPECT_EQ(ReadFile(files.programPath()), program);
+        EXPECT_EQ(ReadFile(PresetHelper()), program) << "the helper goes by its own version";
         EXPECT_EQ(ReadFile(files.productAppSupportPath() + "/Looks/Slide/a.f1s"), version);
     }
     EXPECT_EQ(ReadFile(idFile), id);
@@ -195,4 +208,37 @@ TEST_F(Installation, RefreshesTheUsersIndexAndIntroducesItselfToThePhotoManager)
     EXPECT_EQ(ReadFile(file).split('\n')[7], R"(  externalEditorFullPath  = "/opt/a\"b\\c/bin/velumine",)");
     EXPECT_FALSE(QFile::exists(manifest));
     EXPECT_TRUE(QFile::exists(preset));
+}
+
+TEST(PresetHelper, OpensTheFolderThatTheApplicationKeepsTheUsersPresetsIn)
+{
+    // A file manager that only says what it was asked to open.
+    const QString tools = HomePath("tools");
+    QFile::setPermissions(WriteFile(tools + "/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\"\n"),
+                          QFile::ReadOwner | QFile::ExeOwner);
+    const QString chosen = HomePath("chosen folder");
+    QDir().mkpath(chosen + "/Orvella/Velumine 7");
+
+    const struct {
+        QByteArray settings;
+        QString opened;
+    } cases[] = {
+        {"", UserAppSupportFolder() + "/Orvella/Velumine 7"},
+        {"User%20Folder=" + chosen.toUtf8() + '\n', chosen + "/Orvella/Velumine 7"},
+        {"User%20Folder=\"" + chosen.toUtf8() + "\"\n", chosen + "/Orvella/Velumine 7"},
+        {"User%20Folder=" + HomePath("elsewhere").toUtf8() + '\n', UserAppSupportFolder() + "/Orvella/Velumine 7"},
+    };
+    for (const auto& [settings, opened] : cases) {
+        WriteFile(HomePath("config/Orvella/velumine7.conf"), "[General]\n" + settings);
+        QProcess helper;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH", tools + ':' + environment.value("PATH"));
+        environment.insert("XDG_CONFIG_HOME", HomePath("config"));
+        helper.setProcessEnvironment(environment);
+        helper.start(BuildPath("payload/PresetHelper/Velumine 7 Preset Helper/velumine-presets"), QStringList());
+        ASSERT_TRUE(helper.waitForFinished());
+        EXPECT_EQ(helper.exitCode(), 0);
+        EXPECT_EQ(QString::fromUtf8(helper.readAllStandardOutput()), opened) << settings.toStdString();
+        EXPECT_TRUE(QFileInfo(opened).isDir());
+    }
 }

@@ -1,6 +1,9 @@
 #include "hostapi/NewLayerHandshake.h"
 #include "hostapi/StandInHost.h"
+#include "support/Files.h"
 #include "support/Printers.h"
+
+#include <QFile>
 
 #include <gmock/gmock.h>
 
@@ -23,6 +26,7 @@ struct Editor : StandInHost {
         EXPECT_EQ(plugIn.globals, nullptr);
         EXPECT_TRUE(listeners.empty());
         EXPECT_EQ(suites.held, 0);
+        EXPECT_EQ(strings.Alive(), 0u);
     }
 
     int Start() { return SendToAutomation(plugIn, "SP Interface", "Startup"); }
@@ -109,6 +113,15 @@ TEST(LayerRunner, IgnoresEventsThatAreNotItsBusiness)
     EXPECT_TRUE(host.document.history.isEmpty());
 }
 
+/// Another installed copy of the plug-in, which the host loads as a plug-in of its own.
+QString CopyOfThePlugIn()
+{
+    const QString copy = HomePath("Other/layerrunner.so");
+    QFile::remove(copy);
+    WriteFile(copy, ReadFile(BuildPath("lib/layerrunner.so")));
+    return copy;
+}
+
 TEST(LayerRunner, ASecondCopyStaysOutOfTheWay)
 {
     Editor host;
@@ -116,16 +129,46 @@ TEST(LayerRunner, ASecondCopyStaysOutOfTheWay)
     EXPECT_EQ(host.Start(), 0);
 
     AutomationMessage copy;
+    const QString library = CopyOfThePlugIn();
     CaptureStderr();
-    EXPECT_EQ(host.SendToAutomation(copy, "SP Interface", "Startup"), -1);
+    EXPECT_EQ(host.SendToAutomation(copy, "SP Interface", "Startup", library), -1);
     EXPECT_THAT(GetCapturedStderr(), HasSubstr("Error loading layerrunner"));
     EXPECT_EQ(host.PlayedAfter(Editor::Event("nad")), "Dplc name opacity filter");
 
-    host.SendToAutomation(copy, "SP Interface", "Shutdown");
-    host.SendToAutomation(copy, "SP Access", "Unload");
+    host.SendToAutomation(copy, "SP Interface", "Shutdown", library);
+    host.SendToAutomation(copy, "SP Access", "Unload", library);
+    EXPECT_EQ(copy.globals, nullptr);
     EXPECT_TRUE(host.registry.entries.contains(LayerRunnerEntry::Loaded));
-    host.SendToAutomation(host.plugIn, "SP Interface", "Shutdown");
+    EXPECT_EQ(host.SendToAutomation(host.plugIn, "SP Interface", "Shutdown"), 0);
     EXPECT_FALSE(host.registry.entries.contains(LayerRunnerEntry::Loaded));
+}
+
+TEST(LayerRunner, LeavesAnObjectOfAnEarlierLoadAlone)
+{
+    // The host hands a fresh load of the plug-in the cell that an earlier load filled.
+    Editor host;
+    ASSERT_EQ(host.Start(), 0);
+    const QString reloaded = CopyOfThePlugIn();
+    const struct {
+        const char* caller;
+        const char* selector;
+        bool cellEmptied;
+    } messages[] = {{"SP Interface", "Shutdown", false}, {"SP Access", "Reload", true}};
+    for (const auto& [caller, selector, cellEmptied] : messages) {
+        AutomationMessage cell = host.plugIn;
+        EXPECT_EQ(FourCC(host.SendToAutomation(cell, caller, selector, reloaded)), FourCC{"PARM"}) << selector;
+        EXPECT_EQ(cell.globals == nullptr, cellEmptied) << selector;
+    }
+    EXPECT_TRUE(host.registry.entries.contains(LayerRunnerEntry::Loaded));
+    EXPECT_EQ(host.listeners.size(), 2u);
+
+    // The earlier load still knows its object; and the fresh load makes one of its own for an empty cell.
+    EXPECT_EQ(host.SendToAutomation(host.plugIn, "SP Interface", "Shutdown"), 0);
+    EXPECT_FALSE(host.registry.entries.contains(LayerRunnerEntry::Loaded));
+    AutomationMessage fresh;
+    EXPECT_EQ(host.SendToAutomation(fresh, "SP Interface", "About", reloaded), 0);
+    EXPECT_EQ(host.SendToAutomation(fresh, "SP Access", "Unload", reloaded), 0);
+    EXPECT_EQ(fresh.globals, nullptr);
 }
 
 TEST(LayerRunner, TellsTheFilterOfALimitedHost)
@@ -147,4 +190,37 @@ TEST(LayerRunner, AnswersWhatItCannotDoWithACode)
     EXPECT_EQ(FourCC(host.SendToAutomation(host.plugIn, "SP Interface", "Dance")), FourCC{"!MSG"});
     host.suites.offered.clear();
     EXPECT_EQ(FourCC(host.Start()), FourCC{"S!Fd"});
+}
+
+TEST(LayerRunner, HoldsEachSuiteFromItsFirstUseToTheUnload)
+{
+    Editor host;
+    ASSERT_EQ(host.Start(), 0);
+    host.PlayedAfter(Editor::Event("nad"));
+    host.PlayedAfter(Editor::Event("na"));
+    EXPECT_GT(host.references.calls, 0);
+    host.document.Layer().smartFilters = 1;
+    host.PlayedAfter(Editor::Event("na"));
+
+    std::vector<std::string> acquired;
+    for (const std::string& call : host.suites.calls) {
+        if (call.starts_with('+'))
+            acquired.push_back(call);
+    }
+    EXPECT_THAT(acquired, testing::UnorderedElementsAre(
+                              "+bc1e4d70-f953-11d0-8d9f-00c04fd5f7ee 2", "+61e608b0-40fd-11d1-8da3-00c04fd5f7ee 1",
+                              "+df135117-c769-11d0-8079-00c04fd7ec47 2", "+df135116-c769-11d0-8079-00c04fd7ec47 1",
+                              "+AS ZString Suite 1"));
+    EXPECT_EQ(host.suites.held, 5);
+    EXPECT_EQ(host.document.history,
+              QStringList({"Apply Filter in New Layer", "Apply Filter in New Layer", "Apply Filter in New Layer"}));
+}
+
+TEST(LayerRunner, MakesNoStepWhenTheHostCannotNameIt)
+{
+    Editor host;
+    ASSERT_EQ(host.Start(), 0);
+    host.suites.offered.erase(StringSuite::kName);
+    EXPECT_EQ(host.PlayedAfter(Editor::Event("nad")), "");
+    EXPECT_TRUE(host.document.history.isEmpty());
 }

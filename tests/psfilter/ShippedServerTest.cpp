@@ -4,7 +4,9 @@
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "hostapi/StandInHost.h"
+#include "ipclib/LinkFiles.h"
 #include "ovlib/image/Image.h"
+#include "support/Files.h"
 #include "support/Printers.h"
 #include "support/ProgramRun.h"
 #include "support/VirtualDisplay.h"
@@ -257,6 +259,18 @@ protected:
 
     ~ShippedServer() override
     {
+        // The last run's program ends by itself and takes every file of its link with it.
+        const auto linkFiles = [] {
+            return QDir(QString::fromStdString(IPCGetSharedMemoryDir())).entryList(QDir::Files);
+        };
+        const auto running = [this] {
+            const QString pid = QString::fromUtf8(ReadFile(m_processFile)).trimmed();
+            return !pid.isEmpty() && !QFile::symLinkTarget("/proc/" + pid + "/exe").isEmpty();
+        };
+        for (int round = 0; round < 300 && (running() || !linkFiles().isEmpty()); ++round)
+            std::this_thread::sleep_for(100ms);
+        EXPECT_FALSE(running());
+        EXPECT_EQ(linkFiles(), QStringList());
         m_windowManager.kill();
         m_windowManager.waitForFinished();
         qunsetenv("DISPLAY");

@@ -90,13 +90,30 @@ TEST_F(BulkModeTest, EachFailureNamesItsCause)
     };
     SavePreset("plain", "Warm", Look(FilterMode::ColorFilm));
     SavePreset("unknown", "Odd", Look(FourCC("none")));
+    for (const char* mode : {"abc", "1e308", "nan"}) {
+        const QString param = QString("<param keyid=\"%1\">%2</param>").arg(Key::FilterMode.Value()).arg(mode);
+        WriteFile(HomePath("unknown/") + mode + ".f1s",
+                  ("<setting set=\"Velumine 7\" filter=\"Velumine\" ovxml_version=\"1\"><languages><lang "
+                   "locale=\"en_us\" name=\"" +
+                   QString(mode) + "\" category=\"Film\" desc=\"\"/></languages><parameters>" + param +
+                   "</parameters></setting>")
+                      .toUtf8());
+    }
+    MediaParams longName = Look(FilterMode::ColorFilm);
+    longName.SetValue(Key::NamesByLanguage, QVariantMap{{"en-us", QString(20'000, 'x')}});
+    longName.SetValue(Key::CategoriesByLanguage, QVariantMap{{"en-us", "Film"}});
+    ASSERT_TRUE(SaveSettingFile(longName, HomePath("long/Long.f1s"), "Velumine"));
 
     QStringList unusable;
     for (const auto& [path, message] : inputs)
         unusable << message.arg(path);
     const std::pair<QString, QStringList> runs[] = {
         {"causes:plain:written", unusable},
-        {"causes/good.png:unknown:unrendered", {"The rendering of causes/good.png failed."}},
+        {"causes/good.png:unknown:unrendered",
+         QVector<QString>(4, "Cannot render causes/good.png: its look has an unknown filter mode.").toList()},
+        {"causes/good.png:long:unnamed",
+         {"Cannot write unnamed/good - Film__" + QString(39, 'x') + "..." + QString(52, 'x') +
+          ".f1s.png: the file name is too long (20021 characters). Please choose a shorter name."}},
         {"causes/good.png:plain:full",
          {"Cannot write full/good - Film__Warm.f1s.png. Please make sure you have access to the location where the "
           "file will be written and that the file is valid."}},
@@ -167,7 +184,7 @@ TEST_F(BulkModeTest, GreyOverlaysShowAndRelativeNamesStayInTheTextureFolders)
         EXPECT_EQ(pixel("climbing" + QString::number(i)), plain) << climbing[i].toStdString();
 }
 
-TEST_F(BulkModeTest, ValuesThatNoControlCanSetRenderAsTheNearestThatOneCan)
+TEST_F(BulkModeTest, CostlyValuesRenderAsTheirBounds)
 {
     WritePhotograph("bounded/a.png", {150, 100});
     const auto look = [](const std::vector<std::pair<FourCC, QVariant>>& values) {
@@ -176,23 +193,14 @@ TEST_F(BulkModeTest, ValuesThatNoControlCanSetRenderAsTheNearestThatOneCan)
             set.SetValue(key, value);
         return set;
     };
-    // Grain is left out: it is new in every run.
+    // The lens blur within what its controls offer; grain is left out: it is new in every run.
     SavePreset("extremes", "Lens", look({{Key::BokehAmount, 1000}, {Key::BokehZoom, -24}, {Key::BokehCreamy, 400}}));
     SavePreset("bounds", "Lens", look({{Key::BokehAmount, 100}, {Key::BokehZoom, 0}, {Key::BokehCreamy, 100}}));
+    // Blurs no wider than the picture's mean side (125 pixels): both radii reach beyond it.
     SavePreset("extremes", "Glow",
-               look({{Key::HalationOpacity, 100},
-                     {Key::HalationSpread, 1e6},
-                     {Key::BlurOpacity, 100},
-                     {Key::BlurRadius, 1e5},
-                     {Key::SharpenAmount, 100},
-                     {Key::SharpenRadius, -50.0}}));
+               look({{Key::BlurOpacity, 1000000}, {Key::SharpenAmount, 100.0}, {Key::SharpenRadius, 1e6}}));
     SavePreset("bounds", "Glow",
-               look({{Key::HalationOpacity, 100},
-                     {Key::HalationSpread, 100.0},
-                     {Key::BlurOpacity, 100},
-                     {Key::BlurRadius, 100.0},
-                     {Key::SharpenAmount, 100},
-                     {Key::SharpenRadius, 1.0}}));
+               look({{Key::BlurOpacity, 5000}, {Key::SharpenAmount, 100.0}, {Key::SharpenRadius, 1e5}}));
 
     for (const char* fields : {"bounded:extremes:beyond", "bounded:bounds:within"})
         ASSERT_EQ(Bulk(fields).exitCode, 0) << fields;

@@ -17,8 +17,9 @@ protected:
         UsageCounters().clear();
         UsageStates().clear();
         QLocale::setDefault(QLocale("en_US"));
-        m_facade = CreateGeneralFilter(CreateFilter);
+        SetFilterFactory(CreateFilter);
+        m_facade = MakeGeneralFilter();
     }
 
-    std::unique_ptr<GeneralFilter> m_facade;
+    OwnedGeneralFilter m_facade;
 };

@@ -19,7 +19,8 @@ int main(int argc, char** argv)
     }
 
     QLocale::setDefault(QLocale("en_US")); // The language of the sources.
-    const auto facade = CreateGeneralFilter(CreateFilter);
+    SetFilterFactory(CreateFilter);
+    const OwnedGeneralFilter facade = MakeGeneralFilter();
     try {
         PresetWriter writer(arguments[2]);
         for (const PresetSource& panel : ReadPresetSources(arguments[1] + "/panels"))

@@ -81,7 +81,8 @@ int main(int argc, char** argv)
     }
 
     QLocale::setDefault(QLocale("en_US")); // The language of the recipes.
-    const auto facade = CreateGeneralFilter(CreateFilter);
+    SetFilterFactory(CreateFilter);
+    const OwnedGeneralFilter facade = MakeGeneralFilter();
     std::vector<Job> jobs;
     for (const auto& [kind, recipes] : {std::pair{Key::BorderLayer, BorderRecipes()},
                                         {Key::TexturesLayer, DustRecipes()},

@@ -51,10 +51,18 @@ bool KeepsRawSource(const QString& source, const ImageWriteOptions& options)
     return options.fileType == FileType::Unknown && IsRawFileType(FileTypeOfPath(source));
 }
 
-void CopyRawSourceBeside(const QString& source, const QString& target, const ImageWriteOptions& options)
+bool CopyRawFileBeside(const QString& source, const QString& target)
 {
-    QFile::copy(source, CopyPathBeside(source, target));
+    return QFile::copy(source, CopyPathBeside(source, target));
+}
 
+void RemoveRawFileCopy(const QString& source, const QString& target)
+{
+    QFile::remove(CopyPathBeside(source, target));
+}
+
+void CopySidecarBeside(const QString& source, const QString& target, const ImageWriteOptions& options)
+{
     const QString sidecar = FindSidecar(source);
     const QString copy = CopyPathBeside(sidecar, target);
     if (sidecar == source || IsSameFile(sidecar, copy))

@@ -6,6 +6,7 @@
 #include "FrameworkLib/export/FinalRenderRecord.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/params/FilterModeCheck.h"
 #include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/IHostAdapter.h"
 #include "FrameworkLib/usage/Analytics.h"
@@ -14,8 +15,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTimer>
 
+#include <climits>
+#include <future>
 #include <set>
 
 #include <thread>
@@ -25,6 +29,14 @@ namespace {
 bool IsUnusable(const MediaItem& item)
 {
     return item.GetLoadState() != LoadState::NotLoaded && item.GetLoadState() != LoadState::Loaded;
+}
+
+/// Whether the target's disk has room for the rendering, uncompressed, and the raw file, with some to spare.
+bool HasRoomForBoth(const OVImageBuffer& image, const QString& source, const QString& target)
+{
+    constexpr qint64 kSpare = qint64{256} << 20;
+    const qint64 needed = static_cast<qint64>(image.ByteCount()) + QFileInfo(source).size() + kSpare;
+    return QStorageInfo(QFileInfo(target).absolutePath()).bytesAvailable() >= needed;
 }
 
 WriteImageResult WriteRendering(const OVImageBuffer* image, const ExportJob& job, const ImageWriteOptions& options,
@@ -39,12 +51,30 @@ WriteImageResult WriteRendering(const OVImageBuffer* image, const ExportJob& job
     if (const QString folder = QFileInfo(job.target).absolutePath();
         FileTypeOfPath(job.target) != FileType::HostImage && !MakePathSafely(folder))
         return WriteImageResult::Failure(WriteFailReason::WriteError, WriteFailInfo::OpenFailed);
+    // The copy of a raw file is made while the rendering is written, for both mostly wait for the disk, and is taken
+    // back when the export fails; on a disk that could run out of room for both, it follows the rendering as a
+    // courtesy, which must not crowd out the export itself.
+    const QString source = job.item->Path();
+    const bool keepsRaw = KeepsRawSource(source, options);
+    std::future<bool> copied;
+    if (keepsRaw && HasRoomForBoth(*image, source, job.target))
+        copied = std::async(std::launch::async, [source, target = job.target] {
+            try {
+                return CopyRawFileBeside(source, target);
+            } catch (...) {
+                return false;
+            }
+        });
     WriteImageResult result;
-    OVResult::Catching([&] {
-        result = writer->WriteImage(*image, job.target, job.metadataSource, &abort);
-        if (result.Succeeded() && KeepsRawSource(job.item->Path(), options))
-            CopyRawSourceBeside(job.item->Path(), job.target, options);
-    });
+    OVResult::Catching([&] { result = writer->WriteImage(*image, job.target, job.metadataSource, &abort); });
+    if (copied.valid()) {
+        if (copied.get() && !result.Succeeded())
+            RemoveRawFileCopy(source, job.target);
+    } else if (keepsRaw && result.Succeeded()) {
+        OVResult::Catching([&] { CopyRawFileBeside(source, job.target); });
+    }
+    if (keepsRaw && result.Succeeded())
+        OVResult::Catching([&] { CopySidecarBeside(source, job.target, options); });
     return result;
 }
 
@@ -87,13 +117,35 @@ QString SourceFailureMessage(const MediaItem& item)
 }
 
 /// For a render that gave nothing to write.
-QString RenderFailureMessage(const MediaItem& item, bool memoryRanOut)
+QString RenderFailureMessage(const ExportJob& job, bool memoryRanOut)
 {
+    const MediaItem& item = *job.item;
     if (const QString source = SourceFailureMessage(item); !source.isEmpty())
         return source;
     const QString path = QDir::toNativeSeparators(item.Path());
+    if (!HasKnownFilterMode(job.look.value_or(item.GetRenderParams())))
+        return Exporter::tr("Cannot render %1: its look has an unknown filter mode.").arg(path);
     return memoryRanOut ? Exporter::tr("There is not enough memory to render %1.").arg(path)
                         : Exporter::tr("The rendering of %1 failed.").arg(path);
+}
+
+/// Whether the file system can take no file of that name: a name has at most 255 bytes, a path 4095.
+bool IsNameTooLong(const QString& target)
+{
+    return QFile::encodeName(QFileInfo(target).fileName()).size() > NAME_MAX ||
+           QFile::encodeName(target).size() >= PATH_MAX;
+}
+
+QString NameTooLongMessage(const QString& target)
+{
+    // The name itself may be thousands of characters long: its start and end say which it is.
+    constexpr int kShownCharacters = 120;
+    const QString shown = target.size() > kShownCharacters
+                              ? target.left(kShownCharacters / 2) + "..." + target.right(kShownCharacters / 2)
+                              : target;
+    return Exporter::tr("Cannot write %1: the file name is too long (%2 characters). Please choose a shorter name.")
+        .arg(shown)
+        .arg(QFileInfo(target).fileName().size());
 }
 
 } // namespace
@@ -304,7 +356,9 @@ void Exporter::OnWriteDone(WriteImageResult result)
         run.lackedSpace = run.lackedSpace || result.failInfo == WriteFailInfo::DiskFull;
         // Only a render that gave an image can fail for the target's sake.
         if (!run.writingRendered)
-            m_ui->ReportFailure(RenderFailureMessage(*job.item, run.writingOutOfMemory));
+            m_ui->ReportFailure(RenderFailureMessage(job, run.writingOutOfMemory));
+        else if (IsNameTooLong(job.target))
+            m_ui->ReportFailure(NameTooLongMessage(job.target));
         else if (result.failInfo == WriteFailInfo::DiskFull)
             m_ui->ReportFailure(DiskFullMessage(job.target));
         else

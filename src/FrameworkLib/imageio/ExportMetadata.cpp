@@ -100,26 +100,45 @@ void ExportMetadata::Describe(const ExportedImage& image)
     xmp["Xmp.tiff.YResolution"] = "300";
 }
 
+std::unique_ptr<Exiv2::Image> ExportMetadata::Embedded(std::string_view encoded, const ExportedImage& image)
+{
+    Describe(image);
+    auto file = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(encoded.data()),
+                                          static_cast<long>(encoded.size()));
+    file->readMetadata(); // Or the ICC profile would be dropped.
+    file->setExifData(m_source->exifData());
+    file->setIptcData(m_source->iptcData());
+    file->setXmpData(m_source->xmpData());
+    if ((file->checkMode(Exiv2::mdComment) & Exiv2::amWrite) != 0)
+        file->setComment(m_source->comment());
+    file->writeMetadata();
+    return std::unique_ptr<Exiv2::Image>(file.release());
+}
+
 WriteImageResult ExportMetadata::Commit(std::string_view encoded, const ExportedImage& image, const QString& targetPath,
                                         const AbortTester* abort, std::string_view tail)
 {
     if (!m_source)
         return CommitImageFile(targetPath, {encoded, tail}, m_options, abort);
     try {
-        Describe(image);
-        const auto file = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(encoded.data()),
-                                                    static_cast<long>(encoded.size()));
-        file->readMetadata(); // Or the ICC profile would be dropped.
-        file->setExifData(m_source->exifData());
-        file->setIptcData(m_source->iptcData());
-        file->setXmpData(m_source->xmpData());
-        if ((file->checkMode(Exiv2::mdComment) & Exiv2::amWrite) != 0)
-            file->setComment(m_source->comment());
-        file->writeMetadata();
+        const auto file = Embedded(encoded, image);
         Exiv2::BasicIo& bytes = file->io();
         return CommitImageFile(targetPath, {{reinterpret_cast<const char*>(bytes.mmap()), bytes.size()}, tail},
                                m_options, abort);
     } catch (const std::exception&) {
         return CommitImageFile(targetPath, {encoded, tail}, m_options, abort);
+    }
+}
+
+std::optional<std::string> ExportMetadata::Embed(std::string_view encoded, const ExportedImage& image)
+{
+    if (!m_source)
+        return std::nullopt;
+    try {
+        const auto file = Embedded(encoded, image);
+        Exiv2::BasicIo& bytes = file->io();
+        return std::string(reinterpret_cast<const char*>(bytes.mmap()), bytes.size());
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
 }

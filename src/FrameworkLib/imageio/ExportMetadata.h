@@ -3,6 +3,8 @@
 #include "FrameworkLib/imageio/FitMetadataToExport.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace Exiv2 {
@@ -27,8 +29,15 @@ public:
     WriteImageResult Commit(std::string_view encoded, const ExportedImage& image, const QString& targetPath,
                             const AbortTester* abort, std::string_view tail = {});
 
+    /// The encoded TIFF or JPEG with the metadata that fits it added, as `Commit` would write it; nothing when the
+    /// source has no metadata or it cannot be added.
+    std::optional<std::string> Embed(std::string_view encoded, const ExportedImage& image);
+
+    const ImageWriteOptions& Options() const { return m_options; }
+
 private:
     void Describe(const ExportedImage& image);
+    std::unique_ptr<Exiv2::Image> Embedded(std::string_view encoded, const ExportedImage& image);
 
     std::unique_ptr<Exiv2::Image> m_source;
     bool m_namesCreator;

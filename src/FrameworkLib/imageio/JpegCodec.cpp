@@ -4,12 +4,11 @@
 #include "FrameworkLib/imageio/Exiv2Setup.h"
 #include "FrameworkLib/imageio/JpegCoders.h"
 #include "FrameworkLib/imageio/JpegRestarts.h"
+#include "FrameworkLib/imageio/PagesBroughtIn.h"
 #include "ovlib/system/HandOver.h"
 
-#include <QFuture>
 #include <QRunnable>
 #include <QThreadPool>
-#include <QtConcurrentMap>
 #include <QtEndian>
 
 #include <exiv2/easyaccess.hpp>
@@ -22,13 +21,6 @@
 #include <mutex>
 #include <string_view>
 #include <utility>
-
-#include <sys/mman.h>
-#include <unistd.h>
-
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
 
 namespace {
 
@@ -70,40 +62,18 @@ ExifFacts ExifOf(const jpeg_decompress_struct& jpeg)
 }
 
 /// Brings in the pages of a fresh picture on the other cores while the decoder, on this one, fills it from the top.
-/// Populating leaves the contents as they are, so the helpers and the decoder may meet on a page. Where the system
-/// cannot populate, the pages are touched before the decoder starts. Waits for the helpers when it goes.
-class PagesBroughtIn {
+/// Where the system cannot populate, the pages are touched before the decoder starts.
+class PicturePages {
 public:
-    explicit PagesBroughtIn(OVImageBuffer& image)
+    explicit PicturePages(OVImageBuffer& image) : m_pages(image.data, image.ByteCount())
     {
-        // Below this, the cores would take longer to start than the clearing does.
         constexpr std::size_t kSmallestWorthIt = std::size_t{16} << 20;
-        constexpr std::size_t kChunk = std::size_t{2} << 20;
-        const std::size_t size = image.ByteCount();
-        if (size < kSmallestWorthIt)
-            return;
-        // Whole pages only: the first and last may be shared with other memory, which the decoder does not need.
-        const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        const auto start = (reinterpret_cast<std::uintptr_t>(image.data) + pageSize - 1) / pageSize * pageSize;
-        const auto end = (reinterpret_cast<std::uintptr_t>(image.data) + size) / pageSize * pageSize;
-        if (madvise(reinterpret_cast<void*>(start), std::min<std::uintptr_t>(end - start, kChunk),
-                    MADV_POPULATE_WRITE) != 0) {
+        if (!m_pages.Populates() && image.ByteCount() >= kSmallestWorthIt)
             FaultInPages(image);
-            return;
-        }
-        for (std::uintptr_t chunk = start + kChunk; chunk < end; chunk += kChunk)
-            m_chunks.push_back({chunk, std::min(chunk + kChunk, end)});
-        m_done = QtConcurrent::map(m_chunks, [](const std::pair<std::uintptr_t, std::uintptr_t>& chunk) {
-            madvise(reinterpret_cast<void*>(chunk.first), chunk.second - chunk.first, MADV_POPULATE_WRITE);
-        });
     }
-    ~PagesBroughtIn() { m_done.waitForFinished(); }
-    PagesBroughtIn(const PagesBroughtIn&) = delete;
-    PagesBroughtIn& operator=(const PagesBroughtIn&) = delete;
 
 private:
-    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> m_chunks;
-    QFuture<void> m_done;
+    PagesBroughtIn m_pages;
 };
 
 /// Rows in a band handed to a sink: a multiple of every sampling's block height, and small enough that the bands in
@@ -365,7 +335,7 @@ ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int widt
     const std::vector<Part> parts = PlanParts(jpeg, bytes, partCount, restarts);
     jpeg_start_decompress(&jpeg);
     PartSetup setup{bytes, restarts, width, height, greyAsColour, damage, rect, {}, abort};
-    std::optional<PagesBroughtIn> pages;
+    std::optional<PicturePages> pages;
     if (sink && sink->Begin(organization, rect, 1)) {
         setup.target.sink = sink;
     } else {

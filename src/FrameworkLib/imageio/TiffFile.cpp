@@ -35,8 +35,13 @@ tmsize_t Write(thandle_t handle, void* data, tmsize_t size)
 {
     TiffMemory& memory = MemoryOf(handle);
     try {
-        memory.bytes.resize(std::max(memory.bytes.size(), memory.position));
-        memory.bytes.replace(memory.position, size, static_cast<const char*>(data), size);
+        // Most writes add to the end, which takes one pass over the bytes.
+        if (memory.position == memory.bytes.size()) {
+            memory.bytes.append(static_cast<const char*>(data), size);
+        } else {
+            memory.bytes.resize(std::max(memory.bytes.size(), memory.position));
+            memory.bytes.replace(memory.position, size, static_cast<const char*>(data), size);
+        }
     } catch (const std::exception&) {
         return -1;
     }

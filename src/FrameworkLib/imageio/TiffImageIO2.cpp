@@ -2,8 +2,12 @@
 
 #include "FrameworkLib/imageio/CodecSupport.h"
 #include "FrameworkLib/imageio/ExportMetadata.h"
+#include "FrameworkLib/imageio/PagesBroughtIn.h"
 #include "FrameworkLib/imageio/TiffFile.h"
+#include "FrameworkLib/imageio/TiffStrips.h"
 #include "ovlib/color/ColorManager.h"
+
+#include <optional>
 
 namespace {
 
@@ -296,6 +300,7 @@ try {
     constexpr std::size_t kRoomForTags = 1 << 20;
     memory.bytes.reserve(image.ByteCount() + kRoomForTags);
     AdviseHugePages(memory.bytes.data(), memory.bytes.capacity());
+    std::optional<PagesBroughtIn> pages(std::in_place, memory.bytes.data(), memory.bytes.capacity());
     TiffFile tiff = OpenTiffForWriting(memory);
     if (!tiff || image.organization.colorModel != ColorModel::RGB || image.bytesPerChannel > 2 || image.rect.IsEmpty())
         return WriteImageResult::Failure();
@@ -319,10 +324,25 @@ try {
     if (!result.Succeeded())
         return result;
     tiff.reset();
+    pages.reset();
 
     // Every tag that a JPEG export keeps, though TIFF readers warn of those they do not know, such as a rating.
     const QString profileName = profile ? ColorManager::ColorSpaceName(ColorSpaceId::Embedded, profile) : QString();
-    return metadata.Commit(memory.bytes, {image.rect.Size(), profileName, false}, targetPath, abort);
+    const ExportedImage exported{image.rect.Size(), profileName, false};
+    if (const std::optional<TiffStrips> strips = TiffStrips::Find(memory.bytes)) {
+        // The metadata writer would copy the whole picture into a file of its own.
+        strips->Shrink(memory.bytes);
+        std::optional<std::string> head = metadata.Embed(memory.bytes, exported);
+        strips->Restore(memory.bytes);
+        if (head) {
+            if (const std::optional<std::size_t> length = strips->Fit(*head)) {
+                return CommitImageFile(targetPath,
+                                       {std::string_view(*head).substr(0, *length), strips->Samples(memory.bytes)},
+                                       metadata.Options(), abort);
+            }
+        }
+    }
+    return metadata.Commit(memory.bytes, exported, targetPath, abort);
 } catch (const std::exception&) {
     return WriteImageResult::Failure(WriteFailReason::EncodeError);
 }

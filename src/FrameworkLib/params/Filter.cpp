@@ -1,9 +1,13 @@
 #include "FrameworkLib/params/Filter.h"
 
+#include "FrameworkLib/params/IEditingSession.h"
 #include "FrameworkLib/params/LegacySettingReader.h"
 #include "FrameworkLib/params/ParameterRegistry.h"
+#include "FrameworkLib/params/SettingHeader.h"
 #include "FrameworkLib/product/Locale.h"
 #include "FrameworkLib/product/Product.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -13,7 +17,9 @@ constexpr int kProcessVersion = 201412;
 QString DefaultNameLanguage()
 {
     const QString language = CurrentLocaleName();
-    return language.startsWith("ja-jp") ? language : kFallbackLocaleName;
+    const bool translated = language.startsWith(kFallbackLocaleName, Qt::CaseInsensitive) ||
+                            language.startsWith("ja-jp", Qt::CaseInsensitive);
+    return translated ? language : kFallbackLocaleName;
 }
 
 bool IsStoredByHost(FourCC key, FourCC mode)
@@ -23,6 +29,66 @@ bool IsStoredByHost(FourCC key, FourCC mode)
 }
 
 } // namespace
+
+MediaParams* Filter::CurrentParams(FourCC)
+{
+    return &m_currentParams;
+}
+
+void Filter::SetCategory(const QString&, FourCC) {}
+void Filter::SetName(const QString&, FourCC) {}
+void Filter::SetModified(bool, FourCC) {}
+void Filter::SetUserSetting(bool, FourCC) {}
+
+QString Filter::LocalizedCategory(const MediaParams& set, FourCC) const
+{
+    return ::LocalizedCategory(set);
+}
+
+QString Filter::LocalizedName(const MediaParams& set, FourCC) const
+{
+    return ::LocalizedName(set);
+}
+
+bool Filter::IsSettingModified(const MediaParams& set, FourCC) const
+{
+    return GetParamBool(set, Key::SettingModified);
+}
+
+bool Filter::IsUserSetting(const MediaParams& set, FourCC) const
+{
+    return GetParamBool(set, Key::IsUserSetting);
+}
+
+QString Filter::SettingDisplayName(const QString& separator, const MediaParams& set) const
+{
+    const QString joint = ' ' + separator + ' ';
+
+    QString setting = GetParamText(set, Key::SettingName);
+    bool modified = GetParamBool(set, Key::SettingModified);
+    if (set.Contains(Key::FilterMode)) {
+        const FourCC mode = GetParamCode(set, Key::FilterMode);
+        const QString category = LocalizedCategory(set, mode);
+        setting = (category.isEmpty() ? category : category + joint) + LocalizedName(set, mode);
+        modified = IsSettingModified(set, mode);
+    }
+    if (setting.isEmpty())
+        return {};
+    if (modified)
+        setting += QCoreApplication::translate("Filter", " (modified)");
+    return ProductNameAndVersion() + joint + setting;
+}
+
+QString Filter::WindowSettingDisplayName(const QString& separator) const
+{
+    const IEditingSession* window = IEditingSession::Current();
+    return window ? SettingDisplayName(separator, window->CurrentParameters()) : QString();
+}
+
+QString Filter::DashedSettingDisplayName(const MediaParams& set) const
+{
+    return SettingDisplayName("-", set);
+}
 
 QString Filter::ModeName(FourCC) const
 {
@@ -64,6 +130,11 @@ bool Filter::ReadSettingXml(const QString& text, QString& filterName, MediaParam
     return ReadLegacySettingXml(text, filterName, set, errors);
 }
 
+bool Filter::ReadBaseSettingXml(const QString& text, QString& filterName, MediaParams& set, QString& errors) const
+{
+    return Filter::ReadSettingXml(text, filterName, set, errors);
+}
+
 void Filter::UpgradeNaming(MediaParams&) const {}
 
 void Filter::RegisterBaseParameters()
@@ -91,9 +162,4 @@ void Filter::RegisterBaseParameters()
     add(Key::RandomSeed, 1, "Random Seed", Saved);
     add(Key::InputOrientation, 0, "Input Orientation", Transient);
     add(Key::ProcessVersion, kProcessVersion, "Process Version", Saved);
-
-    SetName(FactoryDefaultSettingName());
-    SetCategory(DefaultSettingName());
-    SetModified(false);
-    SetUserSetting(false);
 }

@@ -14,11 +14,17 @@ enum class NewLayerKind {
     Duplicate = 4,    ///< Above, as a duplicate of the layer.
 };
 
+/// The mode that stands for the filter's own set, in `CurrentParams` and the setters.
+inline constexpr FourCC kFilterOwnSet{0xFFFFFFFFu};
+
 /// The definition of a filter: its names, its parameters and how it takes over settings of earlier versions. The
 /// application has one, which `GeneralFilter` holds.
 class Filter {
 public:
     virtual ~Filter() = default;
+
+    /// The kind that the factory was asked for. Only the host filter name is given it, and that ignores it.
+    int kind = 0;
 
     /// The name under which presets, preferences and setting files know the filter.
     virtual QString FilterName() const = 0;
@@ -64,16 +70,36 @@ public:
     /// without a mode stays as it is.
     static void KeepModeKeys(MediaParams& set);
 
-    /// The filter's own set, which names the setting last chosen.
-    const MediaParams& CurrentParams() const { return m_currentParams; }
-    void SetName(const QString& name) { m_currentParams.SetValue(Key::SettingName, name); }
-    void SetCategory(const QString& category) { m_currentParams.SetValue(Key::SettingCategory, category); }
-    void SetModified(bool modified) { m_currentParams.SetValue(Key::SettingModified, modified); }
-    void SetUserSetting(bool user) { m_currentParams.SetValue(Key::IsUserSetting, user); }
+    /// The filter's own set, which names the setting last chosen, whatever the mode.
+    virtual MediaParams* CurrentParams(FourCC mode);
+
+    /// Name the setting last chosen in `CurrentParams(mode)`. Here they do nothing; a filter that keeps names
+    /// overrides them.
+    virtual void SetCategory(const QString& category, FourCC mode = kFilterOwnSet);
+    virtual void SetName(const QString& name, FourCC mode = kFilterOwnSet);
+    virtual void SetModified(bool modified, FourCC mode = kFilterOwnSet);
+    virtual void SetUserSetting(bool user, FourCC mode = kFilterOwnSet);
+
+    /// The set's category and name in the user's language, else their plain texts.
+    virtual QString LocalizedCategory(const MediaParams& set, FourCC mode) const;
+    virtual QString LocalizedName(const MediaParams& set, FourCC mode) const;
+    virtual bool IsSettingModified(const MediaParams& set, FourCC mode) const;
+    virtual bool IsUserSetting(const MediaParams& set, FourCC mode) const;
+
+    /// "Velumine 7 - Portrait - Soft Glow (modified)" for the separator "-"; empty for a set without name and
+    /// category.
+    virtual QString SettingDisplayName(const QString& separator, const MediaParams& set) const;
+    /// The same for the set of the window; empty without a window.
+    virtual QString WindowSettingDisplayName(const QString& separator) const;
+    /// With the separator "-", the name of a new layer.
+    virtual QString DashedSettingDisplayName(const MediaParams& set) const;
 
     /// Reads a setting of the previous major version. Only keys that `set` already holds are stored, so fill it with
     /// defaults first. What went wrong is appended to `errors`; values read before a failure stay.
     virtual bool ReadSettingXml(const QString& text, QString& filterName, MediaParams& set, QString& errors) const;
+
+    /// Reads as this base class's `ReadSettingXml` does, unless a filter chooses otherwise.
+    virtual bool ReadBaseSettingXml(const QString& text, QString& filterName, MediaParams& set, QString& errors) const;
 
     /// Marks a setting as taken over from the previous major version.
     virtual void UpgradeNaming(MediaParams& set) const;
@@ -87,11 +113,14 @@ public:
     /// The previous version's folders of panel presets.
     virtual QStringList PartialPresetCategories() const { return {}; }
 
+    /// Takes an entry of a list of the previous version, without its mark.
+    virtual void OnUpgradeListEntry(const QString& entry) = 0;
+
 protected:
     /// Whether the framework is to add `Key::BaseOutputIntensity`.
     virtual bool HasOutputIntensity() const { return false; }
 
-    /// Registers what every filter has, and gives the filter's own set the default names.
+    /// Registers what every filter has.
     void RegisterBaseParameters();
 
 private:

@@ -1,31 +1,84 @@
 #include "FrameworkLib/params/GeneralFilter.h"
 
 #include "FrameworkLib/params/IEditingSession.h"
-#include "FrameworkLib/params/SettingHeader.h"
+#include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/HostKind.h"
 #include "FrameworkLib/product/Product.h"
 #include "ovlib/color/ColorManager.h"
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 GeneralFilter* TheGeneralFilter = nullptr;
 
-GeneralFilter::GeneralFilter(std::shared_ptr<Filter> definition) : filter(std::move(definition))
+namespace {
+
+std::function<std::shared_ptr<Filter>(int)>& FilterFactory()
+{
+    static std::function<std::shared_ptr<Filter>(int)> factory;
+    return factory;
+}
+
+struct ResourceBundle {
+    std::function<void()> init;
+    std::function<void()> cleanup;
+};
+
+ResourceBundle& Resources()
+{
+    static ResourceBundle bundle;
+    return bundle;
+}
+
+} // namespace
+
+void SetFilterFactory(std::function<std::shared_ptr<Filter>(int kind)> factory)
+{
+    FilterFactory() = std::move(factory);
+}
+
+void SetResourceBundle(std::function<void()> initResources, std::function<void()> cleanupResources)
+{
+    Resources() = {std::move(initResources), std::move(cleanupResources)};
+}
+
+GeneralFilter::ResourceRegistration::ResourceRegistration()
+{
+    if (Resources().init)
+        Resources().init();
+}
+
+GeneralFilter::ResourceRegistration::~ResourceRegistration()
+{
+    if (Resources().cleanup)
+        Resources().cleanup();
+}
+
+GeneralFilter::CurrentFacade::CurrentFacade(GeneralFilter* facade) : facade(facade)
+{
+    TheGeneralFilter = facade;
+}
+
+GeneralFilter::CurrentFacade::~CurrentFacade()
+{
+    if (TheGeneralFilter == facade)
+        TheGeneralFilter = nullptr;
+}
+
+GeneralFilter::GeneralFilter(int kind) : m_current(this)
 {
     qRegisterMetaType<MediaParams>();
     qRegisterMetaType<MediaParamsPtr>("MediaParamsPtr");
     qRegisterMetaType<FourCC>();
     ColorConversionHook = ColorManager::ConvertColorValue;
+    filter = FilterFactory() ? FilterFactory()(kind) : nullptr;
+    if (!filter)
+        throw std::runtime_error("No filter of this kind");
     filter->RegisterParameters();
-    TheGeneralFilter = this;
 }
 
-GeneralFilter::~GeneralFilter()
-{
-    if (TheGeneralFilter == this)
-        TheGeneralFilter = nullptr;
-}
+GeneralFilter::~GeneralFilter() = default;
 
 QString GeneralFilter::HostFilterName() const
 {
@@ -35,7 +88,17 @@ QString GeneralFilter::HostFilterName() const
 QString GeneralFilter::CurrentSettingDisplayName() const
 {
     const std::optional<MediaParams> set = CurrentSet();
-    return set ? SettingDisplayName("-", *set) : QString();
+    return set ? filter->DashedSettingDisplayName(*set) : QString();
+}
+
+QString GeneralFilter::ApplicationProductFolder() const
+{
+    return ::ApplicationProductFolder();
+}
+
+QString GeneralFilter::UserProductFolder() const
+{
+    return ::UserProductFolder();
 }
 
 NewLayerKind GeneralFilter::NewLayerMode() const
@@ -68,11 +131,21 @@ std::optional<MediaParams> GeneralFilter::CurrentSet() const
     return session ? session->CurrentParameters() : MediaParams();
 }
 
-std::unique_ptr<GeneralFilter> CreateGeneralFilter(const std::function<std::shared_ptr<Filter>()>& createFilter)
+IGeneralFilter* CreateGeneralFilter(int kind)
 {
     try {
-        return std::make_unique<GeneralFilter>(createFilter());
-    } catch (const std::exception&) {
+        return new GeneralFilter(kind);
+    } catch (...) {
         return nullptr;
     }
+}
+
+void DestroyGeneralFilter(IGeneralFilter* facade)
+{
+    delete dynamic_cast<GeneralFilter*>(facade);
+}
+
+OwnedGeneralFilter MakeGeneralFilter(int kind)
+{
+    return OwnedGeneralFilter(static_cast<GeneralFilter*>(CreateGeneralFilter(kind)));
 }

@@ -40,7 +40,9 @@ bool StoreValue(FourCC key, const QString& text, MediaParams& set, QString& erro
         set.SetValue(key, QVariant(text).toBool());
         return true;
     case ParameterType::Text:
-        set.SetValue(key, text);
+        // A colour or point with a number that is not finite keeps the key's value; reading goes on.
+        if (ParameterRegistry::IsReadableText(key, text))
+            set.SetValue(key, text);
         return true;
     default:
         return true;

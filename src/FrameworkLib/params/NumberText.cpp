@@ -1,5 +1,7 @@
 #include "FrameworkLib/params/NumberText.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <limits>
 
@@ -27,4 +29,16 @@ std::optional<int> ParseTruncatedInt(const QString& text)
 bool FitsFloat(double value)
 {
     return std::abs(value) <= std::numeric_limits<float>::max();
+}
+
+bool HoldsNonFiniteNumber(const QString& text)
+{
+    static const QRegularExpression blanks("\\s+");
+    static const QRegularExpression spelled("^[+-]?(nan|inf|infinity)$", QRegularExpression::CaseInsensitiveOption);
+    for (const QString& word : text.split(blanks, Qt::SkipEmptyParts)) {
+        // Qt reads "nan" and "inf", and gives an infinity for a number too large for a double.
+        if (!std::isfinite(word.toDouble()) || spelled.match(word).hasMatch())
+            return true;
+    }
+    return false;
 }

@@ -17,3 +17,7 @@ std::optional<int> ParseTruncatedInt(const QString& text);
 
 /// Whether `value` stays finite in single precision.
 bool FitsFloat(double value);
+
+/// Whether a blank-separated word of `text` spells a number that is not finite ("nan", "-inf", "1e999"), as a colour
+/// or a list of numbers may hold by mistake. Words that are no numbers at all ("RGB:") do not count.
+bool HoldsNonFiniteNumber(const QString& text);

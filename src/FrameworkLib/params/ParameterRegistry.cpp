@@ -1,5 +1,7 @@
 #include "FrameworkLib/params/ParameterRegistry.h"
 
+#include "FrameworkLib/params/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -13,6 +15,7 @@ struct Tables {
     KeysByGroup transientKeys;
     KeysByGroup memberKeys;
     std::map<FourCC, ValueRange> ranges;
+    std::unordered_set<FourCC> numberTexts;
 };
 
 /// Never destroyed: background services that are themselves static still read defaults while the process exits.
@@ -95,6 +98,21 @@ QVariant ParameterRegistry::Bounded(FourCC key, const QVariant& value)
 
     const double bounded = std::clamp(number, range->least, range->most);
     return TypeOf(key) == ParameterType::Int ? QVariant(static_cast<int>(std::lround(bounded))) : QVariant(bounded);
+}
+
+void ParameterRegistry::SetHoldsNumbers(FourCC key)
+{
+    TheTables().numberTexts.insert(key);
+}
+
+bool ParameterRegistry::HoldsNumbers(FourCC key)
+{
+    return TheTables().numberTexts.contains(key);
+}
+
+bool ParameterRegistry::IsReadableText(FourCC key, const QString& text)
+{
+    return !HoldsNumbers(key) || !HoldsNonFiniteNumber(text);
 }
 
 bool ParameterRegistry::IsPersistent(FourCC key)

@@ -61,6 +61,15 @@ public:
     /// `value` within the key's range, when the key has one and the value is a number; otherwise `value`.
     static QVariant Bounded(FourCC key, const QVariant& value);
 
+    /// Marks a text key whose value is made of numbers, such as a colour or a point. Read from a file, such a text is
+    /// kept only when every number in it is finite. Set once, at start-up, like the definitions.
+    static void SetHoldsNumbers(FourCC key);
+    static bool HoldsNumbers(FourCC key);
+
+    /// Whether `text`, read from a file for `key`, may be stored: not when a number in it is not finite (Qt reads
+    /// "nan" and "inf" as numbers), where the key keeps the value that it has, as for any value that cannot be read.
+    static bool IsReadableText(FourCC key, const QString& text);
+
     /// True unless some group has the key as transient.
     static bool IsPersistent(FourCC key);
 

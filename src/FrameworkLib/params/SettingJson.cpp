@@ -62,7 +62,8 @@ bool ReadSettingJson(const QByteArray& bytes, MediaParams& set)
 
     const QJsonObject root = document.object();
     for (auto member = root.begin(); member != root.end(); ++member) {
-        if (const FourCC key = StringToFourCharCode(member.key()); !key.IsNull())
+        const FourCC key = StringToFourCharCode(member.key());
+        if (!key.IsNull() && ParameterRegistry::IsReadableText(key, member.value().toString()))
             set.SetValue(key, ToRegisteredType(key, member.value()));
     }
     return !root.contains("setting") || ReadSettingMember(root["setting"].toObject(), set);

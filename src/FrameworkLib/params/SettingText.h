@@ -20,7 +20,7 @@ QString SerializeSetting(const MediaParams& set, SettingFormat format, bool stri
 bool ParseSetting(const QByteArray& bytes, SettingFormat format, MediaParams& set);
 
 /// Brings each value of `set` into its key's range (ParameterRegistry::SetRange). Every reader of setting text does
-/// this, since a file can hold values that no control could set.
+/// this, since a file can hold values that no control could set and that would cost a render minutes and all memory.
 void BoundToRanges(MediaParams& set);
 
 /// `ParseSetting` for a stored text.

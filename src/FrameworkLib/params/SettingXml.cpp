@@ -93,7 +93,8 @@ void StoreValue(FourCC key, const QString& text, MediaParams& set)
             set.SetValue(key, *number);
         break;
     case ParameterType::Text:
-        set.SetValue(key, text);
+        if (ParameterRegistry::IsReadableText(key, text))
+            set.SetValue(key, text);
         break;
     case ParameterType::LanguageMap:
     case ParameterType::Unregistered:

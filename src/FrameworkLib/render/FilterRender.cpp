@@ -15,9 +15,9 @@ void SetRenderPipelineFactory(RenderPipelineFactory factory)
     Factory() = std::move(factory);
 }
 
-std::shared_ptr<RenderPipeline> CreateRenderPipeline()
+std::shared_ptr<RenderPipeline> CreateRenderPipeline(int kind)
 {
-    return Factory() ? Factory()() : nullptr;
+    return Factory() ? Factory()(kind) : nullptr;
 }
 
 std::shared_ptr<OVImageBuffer> RenderFilterImage(RenderJob job, const IntRect& outputRect, OVResult* result,
@@ -25,7 +25,7 @@ std::shared_ptr<OVImageBuffer> RenderFilterImage(RenderJob job, const IntRect& o
 {
     const auto prepare = [&] {
         job.orientation = 1;
-        std::shared_ptr<RenderPipeline> pipeline = CreateRenderPipeline();
+        std::shared_ptr<RenderPipeline> pipeline = CreateRenderPipeline(kLookPipelineKind);
         // A source that nobody else sees, at the output's size, takes the result itself: a picture's worth of memory
         // less, and of fresh pages to clear.
         const bool inPlace = pipeline && pipeline->RendersInPlace(job.params) && job.source.use_count() == 1 &&

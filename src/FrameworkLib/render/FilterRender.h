@@ -3,13 +3,17 @@
 #include "FrameworkLib/render/PixelRecycler.h"
 #include "FrameworkLib/render/RenderDriver.h"
 
-using RenderPipelineFactory = std::function<std::shared_ptr<RenderPipeline>()>;
+/// The kind of the film look's pipeline, which renders every filter image.
+inline constexpr int kLookPipelineKind = 100;
 
-/// Tells the framework how to make the filter's pipeline. Called at start-up, before any render.
+/// Makes the pipeline of a kind; null for a kind it does not know.
+using RenderPipelineFactory = std::function<std::shared_ptr<RenderPipeline>(int kind)>;
+
+/// Tells the framework how to make the filter's pipelines. Called at start-up, before any render.
 void SetRenderPipelineFactory(RenderPipelineFactory factory);
 
-/// A new pipeline of the filter; null while no factory is set.
-std::shared_ptr<RenderPipeline> CreateRenderPipeline();
+/// A new pipeline of the kind; null while no factory is set, and for a kind that it does not know.
+std::shared_ptr<RenderPipeline> CreateRenderPipeline(int kind);
 
 /// Applies the filter to `job.source`, the upright working image at the scale of `job.targetRect`, and returns
 /// `outputRect` of the result in the source's layout and depth. Where the pipeline allows it, a source that only `job`

@@ -60,14 +60,12 @@ public:
                              });
     }
 
-    IntRect InputRectFor(const IntRect& /*outputRect*/, const RenderBlockContext& context) const override
+    /// Every block reads from the whole source region.
+    IntRect InputRectFor(const IntRect& /*outputRect*/, const IntRect& /*scaledRegionRect*/,
+                         const RenderBlockContext& context, Vector2<int>& clipSize) const override
     {
-        return context.sourceRect;
-    }
-
-    Vector2<int> InputClipSize(Vector2<int> /*proposed*/, const RenderBlockContext& context) const override
-    {
-        return context.sourceRect.LowerRight();
+        clipSize = context.sourceRectCopy.LowerRight();
+        return context.sourceRectCopy;
     }
 
 private:

@@ -37,9 +37,11 @@ public:
                              });
     }
 
-    Vector2<int> InputClipSize(Vector2<int> /*proposed*/, const RenderBlockContext& context) const override
+    IntRect InputRectFor(const IntRect& outputRect, const IntRect& /*scaledRegionRect*/,
+                         const RenderBlockContext& context, Vector2<int>& clipSize) const override
     {
-        return context.sourceRect.LowerRight();
+        clipSize = context.sourceRectCopy.LowerRight();
+        return outputRect;
     }
 
 private:

@@ -13,6 +13,7 @@ struct RenderBlockContext {
     IntRect sourceRect;         ///< The source frame at source resolution.
     IntRect regionRect;         ///< The requested part of it.
     IntRect imageRect;          ///< The full-size image, by which radii and margins are measured.
+    IntRect sourceRectCopy;     ///< The source frame again, which the input and output stages read.
     IntRect targetRect;         ///< The source frame at output scale.
     IntRect orientedTargetRect; ///< The same, turned upright.
     IntRect scaledRegionRect;   ///< The requested part at output scale.
@@ -25,9 +26,12 @@ struct RenderBlockContext {
     const AbortTester* abortTester = nullptr; ///< Never null during a render.
 
     double inverseMeanScale = 1; ///< Source pixels per output pixel.
+    bool alphaRequested = false; ///< The job asked for alpha, and the source has it.
     int requestKind = kFinalRenderKind;
+    int auxValue = 0; ///< Handed on from the job; no stage reads it.
     int blockIndex = 0;
     int blockCount = 1;
+    bool auxFlag = false; ///< Handed on from the job; no stage reads it.
     int partCount = 1;
     bool inPlace = false; ///< The output is the input's own memory, which the render overwrites.
 };

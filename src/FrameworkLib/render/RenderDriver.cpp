@@ -47,6 +47,7 @@ RenderBlockContext ContextFor(const RenderJob& job)
     context.sourceRect = job.sourceRect;
     context.regionRect = job.regionRect;
     context.imageRect = job.imageRect;
+    context.sourceRectCopy = job.sourceRect;
     context.targetRect = job.targetRect;
     context.orientedTargetRect = OrientRect(job.orientation, job.targetRect, job.targetRect);
     context.scaledRegionRect = job.regionRect.ScaledWithRounding(sx, sy);
@@ -54,7 +55,10 @@ RenderBlockContext ContextFor(const RenderJob& job)
     context.params = &job.params;
     context.abortTester = job.delegate ? static_cast<const AbortTester*>(job.delegate.get()) : &neverAborted;
     context.inverseMeanScale = 1 / ((sx + sy) / 2);
+    context.alphaRequested = job.alphaRequested && job.source->organization.hasAlpha;
     context.requestKind = job.requestKind;
+    context.auxValue = job.auxValue;
+    context.auxFlag = job.auxFlag;
     context.partCount = std::max(job.partCount, 1);
     context.inPlace = job.output && job.output == job.source;
     return context;
@@ -66,10 +70,8 @@ std::shared_ptr<OVImageBuffer> InputViewFor(const IntRect& block, const OVImageB
 {
     IntRect needed = block;
     Vector2<int> clipSize = context.targetRect.Size();
-    for (auto stage = stages.rbegin(); stage != stages.rend(); ++stage) {
-        needed = (*stage)->InputRectFor(needed, context);
-        clipSize = (*stage)->InputClipSize(clipSize, context);
-    }
+    for (auto stage = stages.rbegin(); stage != stages.rend(); ++stage)
+        needed = (*stage)->InputRectFor(needed, context.scaledRegionRect, context, clipSize);
     needed = needed.Intersection({{0, 0}, clipSize}).Intersection(source.rect);
     return needed.IsEmpty() ? nullptr : std::make_shared<OVImageBuffer>(source, needed);
 }
@@ -98,6 +100,7 @@ void Render(RenderJob& job, RenderPipeline& pipeline)
     if (!job.source || job.sourceRect.IsEmpty() || job.targetRect.IsEmpty())
         throw RenderException();
 
+    // A job that was put together field by field has not stored it yet.
     job.params.SetValue(Key::InputOrientation, job.orientation);
     RenderBlockContext context = ContextFor(job);
 
@@ -108,6 +111,7 @@ void Render(RenderJob& job, RenderPipeline& pipeline)
     else
         job.output = std::make_shared<OVImageBuffer>(job.source->organization, area, job.source->bytesPerChannel);
 
+    pipeline.Reset(job.resetStages);
     const RenderPipeline::StageList stages = pipeline.BuildStages(job.params);
     const std::vector<IntRect> blocks = pipeline.SplitIntoBlocks(area, job.params);
     context.blockCount = static_cast<int>(blocks.size());

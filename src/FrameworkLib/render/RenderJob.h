@@ -6,8 +6,20 @@
 /// One request to `RenderInBlocks`. The rectangles are those of `RenderBlockContext`; the scale of the render is that
 /// of `targetRect` to `sourceRect`.
 struct RenderJob {
+    RenderJob() = default;
+
+    /// Takes every value; `orientation` goes into the parameters as well.
+    RenderJob(std::shared_ptr<ProgressAbortDelegate> delegate, int orientation, int partCount, MediaParams params,
+              bool alphaRequested, bool auxFlag, bool resetStages, const IntRect& sourceRect, const IntRect& regionRect,
+              const IntRect& imageRect, const IntRect& targetRect, int auxValue, int requestKind,
+              std::shared_ptr<OVImageBuffer> source, std::shared_ptr<OVImageBuffer> output,
+              std::shared_ptr<OVImageBuffer> selectionMask);
+
     int partCount = 1;   ///< The number of tasks each stage is asked to cut a block into.
-    int orientation = 1; ///< Exif orientation of the source pixels. The driver also stores it in `params`.
+    int orientation = 1; ///< Exif orientation of the source pixels. Stored in `params` too.
+    bool alphaRequested = false;
+    bool auxFlag = false;    ///< Handed on to the stages, which do not read it.
+    bool resetStages = true; ///< Handed to `RenderPipeline::Reset`.
     int requestKind = kFinalRenderKind;
     MediaParams params;
 
@@ -15,6 +27,7 @@ struct RenderJob {
     IntRect regionRect;
     IntRect imageRect;
     IntRect targetRect;
+    int auxValue = 0; ///< Handed on to the stages, which do not read it.
 
     std::shared_ptr<ProgressAbortDelegate> delegate; ///< May be null.
     std::shared_ptr<OVImageBuffer> source;

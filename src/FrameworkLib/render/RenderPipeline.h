@@ -12,6 +12,9 @@ public:
     /// The stages for one render, in the order they run. They may refer to the pipeline, which outlives them.
     virtual StageList BuildStages(const MediaParams& params) = 0;
 
+    /// Called by the driver before `BuildStages`, with the job's wish to have the stages built afresh.
+    virtual void Reset(bool /*resetStages*/) {}
+
     /// The blocks in which `area` is rendered, in rendering order.
     virtual std::vector<IntRect> SplitIntoBlocks(const IntRect& area, const MediaParams& /*params*/) const
     {
@@ -29,4 +32,7 @@ public:
     {
         return scaledRegionRect;
     }
+
+    /// A rectangle of the source in the output's coordinates; the same one, for every pipeline there is.
+    virtual IntRect MapRect(const IntRect& rect) const { return rect; }
 };

@@ -10,17 +10,12 @@ public:
     /// The tasks for the current block: about `partCount` of them, or none. Runs alone, on the driver's thread.
     virtual RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) = 0;
 
-    /// The input this stage needs to produce `outputRect`.
-    virtual IntRect InputRectFor(const IntRect& outputRect, const RenderBlockContext& /*context*/) const
+    /// The input this stage needs to produce `outputRect`. It may replace `clipSize`, the size from the origin to
+    /// which a block's input is clipped: what the later stages ask for, at first the size of the target.
+    virtual IntRect InputRectFor(const IntRect& outputRect, const IntRect& /*scaledRegionRect*/,
+                                 const RenderBlockContext& /*context*/, Vector2<int>& /*clipSize*/) const
     {
         return outputRect;
-    }
-
-    /// The size, from the origin, to which a block's input is clipped. `proposed` is what the later stages ask for;
-    /// it starts as the size of the target.
-    virtual Vector2<int> InputClipSize(Vector2<int> proposed, const RenderBlockContext& /*context*/) const
-    {
-        return proposed;
     }
 
     /// This stage's share of a block's progress, relative to the other stages.

@@ -21,6 +21,19 @@ private:
     std::function<void(ProgressUpdateSink&)> m_work;
 };
 
+class FunctionTileTask final : public TileRenderStageTask {
+public:
+    FunctionTileTask(const RenderBlockContext& context,
+                     const std::function<void(OVImageBuffer& tile, ProgressUpdateSink& progress)>& work)
+        : TileRenderStageTask(context), m_work(work)
+    {}
+
+    void Run() override { m_work(*tile, GetProgressSink()); }
+
+private:
+    std::function<void(OVImageBuffer&, ProgressUpdateSink&)> m_work;
+};
+
 /// Hands out the tasks of one stage to whichever thread asks first. Because the waiting thread takes tasks too, a
 /// render never stalls behind a pool that is busy with other renders.
 class TaskQueue {
@@ -88,11 +101,15 @@ RenderTaskList MakeTileTasks(int partCount, const RenderBlockContext& context,
     if (!context.outputView)
         return tasks;
 
-    for (const IntRect& piece : context.outputView->rect.DivideIntoSquares(partCount)) {
+    const std::vector<IntRect> pieces = context.outputView->rect.DivideIntoSquares(partCount);
+    for (const IntRect& piece : pieces) {
         if (piece.IsEmpty())
             continue;
-        tasks.push_back(MakeRenderTask(context, [work, tile = OVImageBuffer(*context.outputView, piece)](
-                                                    ProgressUpdateSink& progress) mutable { work(tile, progress); }));
+        auto task = std::make_shared<FunctionTileTask>(context, work);
+        task->tile = std::make_shared<OVImageBuffer>(*context.outputView, piece);
+        task->tileIndex = static_cast<int>(tasks.size());
+        task->tileCount = static_cast<int>(pieces.size());
+        tasks.push_back(std::move(task));
     }
     return tasks;
 }

@@ -26,6 +26,16 @@ private:
     std::shared_ptr<ProgressUpdateSink> m_progressSink = std::make_shared<ProgressRange>();
 };
 
+/// A task that works on one piece of the block.
+class TileRenderStageTask : public RenderStageTask {
+public:
+    using RenderStageTask::RenderStageTask;
+
+    std::shared_ptr<OVImageBuffer> tile; ///< A view of the stage's target at the piece; null until the stage sets it.
+    int tileIndex = 0;                   ///< Among the pieces that are not empty, from 0.
+    int tileCount = 0;                   ///< Of the pieces that the block was cut into, empty ones too.
+};
+
 using RenderTaskList = std::vector<std::shared_ptr<RenderStageTask>>;
 
 /// A task that runs `work`, handing it the progress sink.
@@ -42,8 +52,8 @@ inline int PointwiseTileCount(int partCount)
     return partCount > 1 ? partCount * kPointwiseTilesPerPart : partCount;
 }
 
-/// Cuts the block into `partCount` near-square pieces and makes a task for each that is not empty. The task runs
-/// `work` on its tile, a view of the output.
+/// Cuts the block into `partCount` near-square pieces and makes a `TileRenderStageTask` for each that is not empty.
+/// The task runs `work` on its tile, a view of the output.
 RenderTaskList MakeTileTasks(int partCount, const RenderBlockContext& context,
                              const std::function<void(OVImageBuffer& tile, ProgressUpdateSink& progress)>& work);
 

@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/product/Product.h"
 #include "installer/RunningHosts.h"
+#include "installer/ui/ApertureRunPage.h"
 #include "installer/ui/HostsPage.h"
 #include "installer/ui/InstallFilesPage.h"
 #include "installer/ui/LicensePage.h"
@@ -36,6 +37,7 @@ SetupController::SetupController(const InstallerSetup& setup)
             }),
             *indicators);
     addStep(new InstallFilesPage(m_installation, [hosts] { return hosts->selectedHosts(); }), *indicators);
+    addStep(new ApertureRunPage(setup.files.programPath()), *indicators);
     addStep(new RegisterPage(m_installation, setup.files.programPath()), *indicators);
     indicators->addStretch();
     MakeMenu(hosts);
@@ -68,6 +70,7 @@ void SetupController::addStep(SetupPage* page, QVBoxLayout& indicators)
 {
     m_pages->addWidget(page);
     indicators.addWidget(m_indicators.emplace_back(new QLabel));
+    m_indicators.back()->setObjectName("stepIndicator");
     connect(page, &SetupPage::buttonsChanged, this, &SetupController::Refresh);
     connect(page, &SetupPage::moveRequested, this, &SetupController::Move);
 }
@@ -97,10 +100,20 @@ void SetupController::RequestMove(Direction direction)
         Move(direction);
 }
 
+int SetupController::StepAfter(Direction direction) const
+{
+    const int current = m_pages->currentIndex();
+    if (direction == Direction::Forward && current == kInstallationStep)
+        return m_installation.apertureInstalled() && m_installation.successfulInstall() ? kFirstRunStep : kFinalStep;
+    if (direction == Direction::Back && current == kFinalStep)
+        return kHostsStep;
+    return current + static_cast<int>(direction);
+}
+
 void SetupController::Move(Direction direction)
 {
     CurrentPage().didProceed();
-    const int next = m_pages->currentIndex() + static_cast<int>(direction);
+    const int next = StepAfter(direction);
     if (next < 0 || next >= m_pages->count()) {
         close();
         return;

@@ -25,6 +25,15 @@ private:
     /// A button press, which the page may refuse.
     void RequestMove(SetupPage::Direction direction);
 
+    /// The step numbers that the order of the steps depends on.
+    static constexpr int kHostsStep = 1;
+    static constexpr int kInstallationStep = 3;
+    static constexpr int kFirstRunStep = 4;
+    static constexpr int kFinalStep = 5;
+
+    /// The installation goes on to the first run only when that is needed; the final page goes back to the hosts.
+    int StepAfter(SetupPage::Direction direction) const;
+
     /// Moving beyond either end closes the window.
     void Move(SetupPage::Direction direction);
     void Refresh();

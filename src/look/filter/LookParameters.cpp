@@ -189,77 +189,22 @@ constexpr Row kRows[] = {
     {Key::FocusRegions, "1 0 1 0 0 0.2 0.2 0 0.4", "Blur In-Preview Regions"},
 };
 
-/// What the look's controls offer. Values beyond these, which only a file can hold, could make a render take minutes
-/// and all memory, or wash the picture out.
-constexpr std::pair<FourCC, ValueRange> kRanges[] = {
-    {Key::OutputIntensity, {20, 100}},
-    {Key::ParameterRange, {20, 100}},
-    {Key::PushProcessing, {0, 3}},
-    {Key::Exposure, {-3, 3}},
-    {Key::Contrast, {-100, 100}},
-    {Key::Shadows, {-100, 100}},
-    {Key::Highlights, {-100, 100}},
-    {Key::Clarity, {-100, 100}},
-    {Key::Vibrance, {-100, 100}},
-    {Key::BasicSaturation, {-100, 100}},
-    {Key::ClarityFormula1, {0, 200}},
-    {Key::ClarityFormula2, {0, 200}},
-    {Key::ClarityFormula3, {0, 1}},
-    {Key::ClarityFormula4, {0, 1}},
-    {Key::ClarityFormula5, {0, 200}},
-    {Key::ClarityFormula6, {0, 200}},
-
-    {Key::FilterDensity, {0, 100}},
-    {Key::CoolingWarming, {-100, 100}},
-    {Key::RedSaturation, {-100, 100}},
-    {Key::YellowSaturation, {-100, 100}},
-    {Key::GreenSaturation, {-100, 100}},
-    {Key::CyanSaturation, {-100, 100}},
-    {Key::BlueSaturation, {-100, 100}},
-    {Key::MagentaSaturation, {-100, 100}},
-    {Key::ShadowSaturation, {-100, 100}},
-    {Key::MidtoneSaturation, {-100, 100}},
-    {Key::HighlightSaturation, {-100, 100}},
-    {Key::Ink1Strength, {0, 100}},
-    {Key::Ink2Strength, {0, 100}},
-
-    {Key::VignetteAmount, {-100, 100}},
-    {Key::VignetteSize, {-100, 100}},
-    {Key::VignetteSquareness, {-100, 100}},
-    {Key::VignetteFeather, {0, 100}},
-    {Key::VignetteDistortionAmount, {0, 100}},
-    {Key::VignetteDistortionSize, {1, 100}},
-    {Key::ProtectCenter, {0, 100}},
-
-    {Key::BlurOpacity, {0, 100}},
-    {Key::BlurRadius, {1, 100}},
-    {Key::BlurLens, {0, 100}},
-    {Key::SharpenAmount, {0, 100}},
-    {Key::SharpenRadius, {1, 100}},
-    {Key::SharpenThreshold, {0, 100}},
-
-    {Key::GrainStrength, {0, 200}},
-    {Key::GrainShadow, {0, 100}},
-    {Key::GrainMidtone, {0, 100}},
-    {Key::GrainHighlight, {0, 100}},
-    {Key::GrainRoughness, {0, 100}},
-    {Key::GrainColorVariation, {0, 100}},
-    {Key::RelativeGrainSize, {0.2, 5}},
-    {Key::AbsoluteGrainSize, {1, 15}},
-
-    {Key::InfraredColorContrast, {0, 100}},
-    {Key::HalationOpacity, {0, 100}},
-    {Key::HalationSpread, {1, 100}},
-
-    {Key::BokehAmount, {0, 100}},
-    {Key::BokehCreamy, {-100, 100}},
-    {Key::BokehTwist, {-100, 100}},
-    {Key::ApertureCurvature, {-100, 100}},
-    {Key::BokehZoom, {0, 100}},
-    {Key::HighlightSelectionThreshold, {0, 100}},
-    {Key::HighlightBoostAmount, {0, 100}},
-    {Key::BokehGrainStrength, {0, 100}},
+/// The values beyond which the lens blur's kernels, and with them the time and memory of a render, would grow without
+/// end: a file may hold any number, but these keys are brought into what their controls offer. Every other value is
+/// read as it stands, and each operation holds it to what its own formula allows.
+constexpr std::pair<FourCC, ValueRange> kCostBounds[] = {
+    {Key::BokehAmount, {0, 100}},        // the kernel's reach grows with the amount
+    {Key::BokehCreamy, {-100, 100}},     // and with the creamy rim
+    {Key::BokehZoom, {0, 100}},          // below 0 the kernel grows as the zoom factor falls towards 0
+    {Key::BokehGrainStrength, {0, 100}}, // the blur's grain
     {Key::BokehGrainSize, {0, 100}},
+};
+
+/// The texts that are made of numbers.
+constexpr FourCC kNumberTexts[] = {
+    Key::FilterColor, Key::WarmingColor, Key::CoolingColor,   Key::DyeColor1,     Key::DyeColor2,      Key::DyeColor3,
+    Key::Ink1Color,   Key::Ink2Color,    Key::VignetteCenter, Key::TextureCenter, Key::ColorConverter, Key::CurveRgb,
+    Key::CurveRed,    Key::CurveGreen,   Key::CurveBlue,      Key::FocusRegions,
 };
 
 } // namespace
@@ -270,6 +215,8 @@ void RegisterLookParameters()
         const QVariant defaultValue = std::visit([](auto value) { return QVariant(value); }, row.defaultValue);
         ParameterRegistry::Register(row.key, defaultValue, row.displayName, row.group, row.persistence);
     }
-    for (const auto& [key, range] : kRanges)
+    for (const auto& [key, range] : kCostBounds)
         ParameterRegistry::SetRange(key, range);
+    for (const FourCC key : kNumberTexts)
+        ParameterRegistry::SetHoldsNumbers(key);
 }

@@ -16,21 +16,22 @@ using Rgb = std::array<float, 3>;
 constexpr float kSearchLevels[] = {0.2F, 0.4F, 0.6F, 0.8F};
 constexpr float kSearchStep = 0.01F;
 
-/// From sRGB.
-Rgb ToProPhoto(Rgb color)
-{
-    static const ColorManager::Transform transform =
-        ColorManager::CreateTransform(ColorManager::Instance().GetBuiltInProfile(ColorSpaceId::SRGB),
-                                      ColorManager::Instance().GetBuiltInProfile(ColorSpaceId::ProPhotoRGB),
-                                      sizeof(float), -1, false, ColorModel::RGB);
-    transform->TransformRow(color.data(), color.data(), 1);
-    return color;
-}
+/// Moves colours and levels from sRGB, in which the previous version worked, into ProPhoto RGB.
+class ToProPhoto {
+public:
+    explicit ToProPhoto(const ColorTransformWrapper& fromSrgb) : m_fromSrgb(fromSrgb) {}
 
-float GrayToProPhoto(float gray)
-{
-    return ToProPhoto({gray, gray, gray})[0];
-}
+    Rgb operator()(Rgb color) const
+    {
+        m_fromSrgb.TransformRow(color.data(), color.data(), 1);
+        return color;
+    }
+
+    float Gray(float gray) const { return (*this)({gray, gray, gray})[0]; }
+
+private:
+    const ColorTransformWrapper& m_fromSrgb;
+};
 
 bool IsAdjusted(const ToneCurveModel& model, int channel)
 {
@@ -75,10 +76,10 @@ void WalkOutwards(float level, Step step)
     }
 }
 
-void ConvertMasterCurve(const ToneCurveModel& old, ToneCurveModel& converted)
+void ConvertMasterCurve(const ToneCurveModel& old, const ToProPhoto& toProPhoto, ToneCurveModel& converted)
 {
     const auto pointAt = [&](float x) {
-        return CurvePoint{GrayToProPhoto(x), GrayToProPhoto(old.Evaluate(kMasterCurve, x))};
+        return CurvePoint{toProPhoto.Gray(x), toProPhoto.Gray(old.Evaluate(kMasterCurve, x))};
     };
     for (const auto& [x, y] : old.Points(kMasterCurve))
         converted.SetPoint(kMasterCurve, pointAt(x));
@@ -93,24 +94,24 @@ void ConvertMasterCurve(const ToneCurveModel& old, ToneCurveModel& converted)
 }
 
 /// The conversion mixes the channels, so the three colour curves are always evaluated as one colour.
-Rgb ConvertedOutputs(const ToneCurveModel& old, const Rgb& inputs)
+Rgb ConvertedOutputs(const ToneCurveModel& old, const ToProPhoto& toProPhoto, const Rgb& inputs)
 {
-    return ToProPhoto({old.Evaluate(1, inputs[0]), old.Evaluate(2, inputs[1]), old.Evaluate(3, inputs[2])});
+    return toProPhoto({old.Evaluate(1, inputs[0]), old.Evaluate(2, inputs[1]), old.Evaluate(3, inputs[2])});
 }
 
-void AddColorPointsNear(float level, const ToneCurveModel& old, ToneCurveModel& converted)
+void AddColorPointsNear(float level, const ToneCurveModel& old, const ToProPhoto& toProPhoto, ToneCurveModel& converted)
 {
     const Rgb gray{level, level, level};
     std::vector<DiagonalSearch> searches;
     for (int c = 0; c < 3; ++c)
-        searches.emplace_back(level, CurvePoint{ToProPhoto(gray)[c], ConvertedOutputs(old, gray)[c]});
+        searches.emplace_back(level, CurvePoint{toProPhoto(gray)[c], ConvertedOutputs(old, toProPhoto, gray)[c]});
 
     WalkOutwards(level, [&](bool upward, float x) {
         Rgb inputs;
         for (int c = 0; c < 3; ++c)
             inputs[c] = searches[c].IsOpen(upward) ? x : searches[c].Best().x;
-        const Rgb xs = ToProPhoto(inputs);
-        const Rgb ys = ConvertedOutputs(old, inputs);
+        const Rgb xs = toProPhoto(inputs);
+        const Rgb ys = ConvertedOutputs(old, toProPhoto, inputs);
 
         bool gained = false;
         for (int c = 0; c < 3; ++c)
@@ -121,27 +122,27 @@ void AddColorPointsNear(float level, const ToneCurveModel& old, ToneCurveModel& 
         converted.SetPoint(c + 1, searches[c].Best());
 }
 
-void ConvertColorCurves(const ToneCurveModel& old, ToneCurveModel& converted)
+void ConvertColorCurves(const ToneCurveModel& old, const ToProPhoto& toProPhoto, ToneCurveModel& converted)
 {
     for (const int channel : {1, 2, 3}) {
         for (const auto& [x, y] : old.Points(channel)) {
-            const Rgb outputs = ConvertedOutputs(old, {x, x, x});
+            const Rgb outputs = ConvertedOutputs(old, toProPhoto, {x, x, x});
             for (int c = 0; c < 3; ++c)
-                converted.SetPoint(c + 1, {GrayToProPhoto(x), outputs[c]});
+                converted.SetPoint(c + 1, {toProPhoto.Gray(x), outputs[c]});
         }
     }
     if (IsAdjusted(old, 1) || IsAdjusted(old, 2) || IsAdjusted(old, 3)) {
         for (const float level : kSearchLevels)
-            AddColorPointsNear(level, old, converted);
+            AddColorPointsNear(level, old, toProPhoto, converted);
     }
 }
 
-void ConvertCurves(MediaParams& set)
+void ConvertCurves(MediaParams& set, const ToProPhoto& toProPhoto)
 {
     const ToneCurveModel old = ToneCurveFromParameters(set);
     ToneCurveModel converted;
-    ConvertMasterCurve(old, converted);
-    ConvertColorCurves(old, converted);
+    ConvertMasterCurve(old, toProPhoto, converted);
+    ConvertColorCurves(old, toProPhoto, converted);
 
     const ToneCurveData data = converted.ToData();
     for (int channel = 0; channel < kToneCurveChannels; ++channel) {
@@ -164,21 +165,22 @@ void ConvertVignette(MediaParams& set)
 }
 
 /// The thresholds were fixed in the previous version, so the file's own are not looked at.
-void ConvertGrain(MediaParams& set)
+void ConvertGrain(MediaParams& set, const ToProPhoto& toProPhoto)
 {
-    const double midtones = GrayToProPhoto(ParameterRegistry::DefaultOf(Key::GrainMidtoneThreshold).toFloat());
+    const double midtones = toProPhoto.Gray(ParameterRegistry::DefaultOf(Key::GrainMidtoneThreshold).toFloat());
     set.SetValue(Key::GrainMidtoneThreshold, midtones);
     set.SetValue(Key::GrainHighlightThreshold, std::clamp(2 * midtones, 0.0, 1.0));
 }
 
 } // namespace
 
-void ConvertOlderSetting(MediaParams& set)
+void ConvertOlderSetting(MediaParams& set, const ColorTransformWrapper& srgbToProPhoto)
 {
+    const ToProPhoto toProPhoto(srgbToProPhoto);
     if (set.Contains(Key::CurveRgb))
-        ConvertCurves(set);
+        ConvertCurves(set, toProPhoto);
     if (set.Contains(Key::VignetteAmount))
         ConvertVignette(set);
     if (set.Contains(Key::GrainMidtone) || set.Contains(Key::GrainHighlight))
-        ConvertGrain(set);
+        ConvertGrain(set, toProPhoto);
 }

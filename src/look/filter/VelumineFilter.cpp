@@ -1,5 +1,6 @@
 #include "look/filter/VelumineFilter.h"
 
+#include "FrameworkLib/params/ParameterRegistry.h"
 #include "FrameworkLib/params/SettingText.h"
 #include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/Locale.h"
@@ -8,6 +9,22 @@
 #include "look/filter/OlderSettings.h"
 
 #include <QCoreApplication>
+
+namespace {
+
+ColorManager::Transform ToProPhoto(ColorSpaceId space)
+{
+    const ColorManager& manager = ColorManager::Instance();
+    return ColorManager::CreateTransform(manager.GetBuiltInProfile(space),
+                                         manager.GetBuiltInProfile(ColorSpaceId::ProPhotoRGB), sizeof(float), -1, false,
+                                         ColorModel::RGB);
+}
+
+} // namespace
+
+VelumineFilter::VelumineFilter()
+    : m_srgbToProPhoto(ToProPhoto(ColorSpaceId::SRGB)), m_adobeRgbToProPhoto(ToProPhoto(ColorSpaceId::AdobeRGB))
+{}
 
 QString VelumineFilter::FilterName() const
 {
@@ -36,10 +53,37 @@ NewLayerKind VelumineFilter::NewLayerMode(FourCC, const MediaParams&) const
     return NewLayerKind::Duplicate;
 }
 
+void VelumineFilter::SetCategory(const QString& category, FourCC mode)
+{
+    CurrentParams(mode)->SetValue(Key::SettingCategory, category);
+}
+
+void VelumineFilter::SetName(const QString& name, FourCC mode)
+{
+    CurrentParams(mode)->SetValue(Key::SettingName, name);
+}
+
+void VelumineFilter::SetModified(bool modified, FourCC mode)
+{
+    CurrentParams(mode)->SetValue(Key::SettingModified, modified);
+}
+
+void VelumineFilter::SetUserSetting(bool user, FourCC mode)
+{
+    CurrentParams(mode)->SetValue(Key::IsUserSetting, user);
+}
+
 void VelumineFilter::RegisterParameters()
 {
     RegisterLookParameters();
     RegisterBaseParameters();
+
+    const QString category = ParameterRegistry::DefaultOf(Key::SettingCategory).toString();
+    const QString name = ParameterRegistry::DefaultOf(Key::SettingName).toString();
+    SetName(name, kFilterOwnSet);
+    SetCategory(category, kFilterOwnSet);
+    SetModified(false, kFilterOwnSet);
+    SetUserSetting(false, kFilterOwnSet);
 }
 
 void VelumineFilter::FillWithDefaults(MediaParams& set) const
@@ -51,9 +95,15 @@ void VelumineFilter::FillWithDefaults(MediaParams& set) const
 bool VelumineFilter::ReadSettingXml(const QString& text, QString& filterName, MediaParams& set, QString& errors) const
 {
     const bool read = Filter::ReadSettingXml(text, filterName, set, errors);
-    ConvertOlderSetting(set);
+    ConvertOlderSetting(set, *m_srgbToProPhoto);
     BoundToRanges(set);
     return read;
+}
+
+bool VelumineFilter::ReadBaseSettingXml(const QString& text, QString& filterName, MediaParams& set,
+                                        QString& errors) const
+{
+    return ReadSettingXml(text, filterName, set, errors);
 }
 
 void VelumineFilter::UpgradeNaming(MediaParams& set) const
@@ -83,7 +133,9 @@ QStringList VelumineFilter::PartialPresetCategories() const
             "SplitToning", "Textures",        "Tone",        "Vignette"};
 }
 
-std::shared_ptr<Filter> CreateFilter()
+std::shared_ptr<Filter> CreateFilter(int kind)
 {
-    return std::make_shared<VelumineFilter>();
+    auto filter = std::make_shared<VelumineFilter>();
+    filter->kind = kind;
+    return filter;
 }

@@ -111,7 +111,7 @@ std::optional<FocusSettings> FocusSettings::From(const RenderBlockContext& conte
 }
 
 void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const AbortTester& abortTester,
-                const Spread& spread)
+                const Spread& spread, ProgressUpdateSink* progress)
 {
     constexpr int kRowsAtOnce = 16;
     const auto overRows = [&](const auto& work) {
@@ -133,6 +133,8 @@ void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const Abort
             HWY_DYNAMIC_DISPATCH(MixInBlur)(*settings.softFocus, OVImageBuffer(blurred, part.rect), part, abortTester);
         });
     }
+    if (progress)
+        progress->SetProgress(0.5);
     if (settings.sharpening) {
         GaussianBlur(image, blurred, settings.sharpening->sigma, abortTester, BlurEdges::Replicate, spread);
         overRows([&](OVImageBuffer& part) {
@@ -143,6 +145,8 @@ void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const Abort
     overRows([](OVImageBuffer& part) { UnpremultiplyAlpha(part); });
     if (image.organization.hasAlpha)
         image.organization.alphaKind = AlphaKind::Straight;
+    if (progress)
+        progress->SetProgress(1);
 }
 
 #endif

@@ -27,6 +27,7 @@ struct FocusSettings {
 };
 
 /// Adds halation to a grey or RGB image, softens it and sharpens it.
-/// The work is shared out by `spread`, with the same result.
+/// The work is shared out by `spread`, with the same result. Half the progress is reported once the halation and
+/// the softening are done, the rest at the end.
 void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const AbortTester& abortTester,
-                const Spread& spread = Spread());
+                const Spread& spread = Spread(), ProgressUpdateSink* progress = nullptr);

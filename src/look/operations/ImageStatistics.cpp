@@ -24,7 +24,8 @@ bool IsInSkinBand(const Color& color)
 }
 
 template <typename Sample>
-GlobalStatsRecord AccumulateGlobalStats(const OVImageBuffer& strip, int step, const AbortTester& abortTester)
+GlobalStatsRecord AccumulateGlobalStats(const OVImageBuffer& strip, int step, const AbortTester& abortTester,
+                                        ProgressUpdateSink* progress)
 {
     constexpr float kScale = kFullScale<Sample>;
     GlobalStatsRecord record;
@@ -32,6 +33,8 @@ GlobalStatsRecord AccumulateGlobalStats(const OVImageBuffer& strip, int step, co
     float shadows = 0;
     for (int y = strip.rect.top; y < strip.rect.bottom; y += step) {
         abortTester.ThrowIfAborted();
+        if (progress)
+            progress->SetProgress(double(y - strip.rect.top) / strip.rect.Height());
         for (int x = strip.rect.left; x < strip.rect.right; x += step) {
             const Sample* pixel = strip.At<Sample>(x, y);
             const Color color{pixel[0] / kScale, pixel[1] / kScale, pixel[2] / kScale};
@@ -115,12 +118,13 @@ int GlobalStatsStep(const IntRect& image)
     return std::max(SaturateToInt((std::int64_t{image.Width()} + image.Height()) / 100), 10);
 }
 
-GlobalStatsRecord ComputeGlobalStats(const OVImageBuffer& strip, int step, const AbortTester& abortTester)
+GlobalStatsRecord ComputeGlobalStats(const OVImageBuffer& strip, int step, const AbortTester& abortTester,
+                                     ProgressUpdateSink* progress)
 {
     if (strip.bytesPerChannel == 1)
-        return AccumulateGlobalStats<std::uint8_t>(strip, step, abortTester);
+        return AccumulateGlobalStats<std::uint8_t>(strip, step, abortTester, progress);
     if (strip.bytesPerChannel == 2)
-        return AccumulateGlobalStats<std::uint16_t>(strip, step, abortTester);
+        return AccumulateGlobalStats<std::uint16_t>(strip, step, abortTester, progress);
     return {};
 }
 

@@ -46,8 +46,10 @@ struct ImageStatistics {
 /// The distance between samples for an image of this size.
 int GlobalStatsStep(const IntRect& image);
 
-/// Samples every `step`-th pixel and row of an 8-bit or 16-bit RGB strip. Other depths give an empty record.
-GlobalStatsRecord ComputeGlobalStats(const OVImageBuffer& strip, int step, const AbortTester& abortTester);
+/// Samples every `step`-th pixel and row of an 8-bit or 16-bit RGB strip. Other depths give an empty record. At each
+/// sampled row it reports the share of the strip above it.
+GlobalStatsRecord ComputeGlobalStats(const OVImageBuffer& strip, int step, const AbortTester& abortTester,
+                                     ProgressUpdateSink* progress = nullptr);
 
 /// The mean distance between the 20th and the 80th percentile in windows of 23 x 23 pixels, `step` apart, as a
 /// fraction of full scale: a measure of noise and fine detail.

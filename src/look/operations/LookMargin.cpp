@@ -12,6 +12,18 @@ constexpr int kLargestMargin = 1 << 24;
 /// times the picture's pixels, and one tile is cheaper.
 constexpr float kWideMarginShare = 0.12F;
 
+/// The widest blur, in pixels: the blurs extend each line by six radii, and that many samples a thread is what they
+/// can hold.
+constexpr float kWidestRadius = 10000;
+
+/// A radius held to what a blur can take: at the picture's mean side a blur is all but flat, while each line of it
+/// costs time and memory in proportion to the radius, and a radius of many pictures fails the render. Negative radii,
+/// which blur nothing, reach nothing, and so does one that is not a number (huge values that meet in a formula).
+float WithinPicture(float radius, const IntRect& imageRect)
+{
+    return radius > 0 ? std::min(radius, std::min(MeanSide(imageRect), kWidestRadius)) : 0;
+}
+
 } // namespace
 
 int LookMargin(const MediaParams& params, const IntRect& imageRect)
@@ -56,15 +68,18 @@ float FocusBlurRadius(const MediaParams& params, const IntRect& imageRect)
 
     // Push processing alone softens by a fraction of the grain.
     const float fromGrain = GrainSize(params, imageRect, 1).size * 0.4F;
-    return (chosen - fromGrain) * float(GetParamInt(params, Key::BlurOpacity) * 0.01) + fromGrain;
+    return WithinPicture((chosen - fromGrain) * float(GetParamInt(params, Key::BlurOpacity) * 0.01) + fromGrain,
+                         imageRect);
 }
 
 float SharpenRadius(const MediaParams& params, const IntRect& imageRect)
 {
-    return float(MeanSide(imageRect) * (GetParamDouble(params, Key::SharpenRadius) * 0.01 * 0.0025));
+    return WithinPicture(float(MeanSide(imageRect) * (GetParamDouble(params, Key::SharpenRadius) * 0.01 * 0.0025)),
+                         imageRect);
 }
 
 float HalationRadius(const MediaParams& params, const IntRect& imageRect)
 {
-    return std::max(1.F, float(MeanSide(imageRect) * (GetParamDouble(params, Key::HalationSpread) * 0.01 * 0.02)));
+    const auto radius = float(MeanSide(imageRect) * (GetParamDouble(params, Key::HalationSpread) * 0.01 * 0.02));
+    return std::max(1.F, WithinPicture(radius, imageRect));
 }

@@ -17,10 +17,12 @@ HWY_BEFORE_NAMESPACE();
 namespace HWY_NAMESPACE {
 namespace {
 
-/// The same as `Interpolate` over the samples that `intervals` was made of.
+/// The samples that `intervals` was made of, read with linear interpolation. A value a little below 0, less than one
+/// step, goes on along the first interval; further below, and above 1, the value is that of the end.
 HWY_INLINE Floats InterpolateIntervals(const float* intervals, int size, Floats v)
 {
-    const Floats position = Clamp01(v) * float(size - 1);
+    const Floats scaled = v * float(size - 1);
+    const Floats position = Min(IfThenElseZero(scaled > -1.F, scaled), hn::Set(kFloatTag, float(size - 1)));
     const Ints index = Min(Truncate(position), hn::Set(kIntTag, size - 2));
     const Floats fraction = position - hn::ConvertTo(kFloatTag, index);
 #if HWY_TARGET == HWY_SCALAR
@@ -41,6 +43,15 @@ HWY_INLINE Floats InterpolateIntervals(const float* intervals, int size, Floats 
     const Floats rise = hn::ConcatOdd(kFloatTag, upper, lower);
 #endif
     return start + rise * fraction;
+}
+
+/// What the table of the identity gives, without reading it.
+void LookUpIdentity(OVImageBuffer& image)
+{
+    constexpr float kStep = 1.F / (ToneCurveTable::kSize - 1);
+    const auto identity = [](Floats v) { return IfThenElseZero(v > -kStep, Min(v, hn::Set(kFloatTag, 1.F))); };
+    for (const Run run : Runs(image.rect))
+        UpdateColors(image, run, identity);
 }
 
 void LookUpTones(const ToneCurveTable& table, OVImageBuffer& image)
@@ -65,6 +76,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 
 HWY_EXPORT(LookUpTones);
+HWY_EXPORT(LookUpIdentity);
 
 namespace {
 
@@ -155,6 +167,23 @@ private:
     std::deque<Entry> m_entries;
 };
 
+/// Writes the samples of `samples` over the ramp, whose channels they match.
+void FillRamp(const ToneCurveTable& samples, const RenderBlockContext& context, ProgressUpdateSink& progress,
+              OVImageBuffer& ramp)
+{
+    const int width = std::min(ramp.rect.Width(), int(ToneCurveTable::kSize));
+    const int channels = std::min(ramp.organization.colorChannels, int(samples.channels.size()));
+    for (int y = ramp.rect.top; y < ramp.rect.bottom; ++y) {
+        context.abortTester->ThrowIfAborted();
+        for (int i = 0; i < width; ++i) {
+            float* pixel = ramp.At<float>(ramp.rect.left + i, y);
+            for (int c = 0; c < channels; ++c)
+                pixel[c] = samples.channels[c][i];
+        }
+        progress.SetProgress(double(y + 1 - ramp.rect.top) / ramp.rect.Height());
+    }
+}
+
 ToneCurveTable BuildToneTable(const MediaParams& params, std::initializer_list<int> channels)
 {
     static ToneTableCache cache;
@@ -174,10 +203,52 @@ ToneCurveTable BuildColorToneTable(const MediaParams& params)
     return BuildToneTable(params, {1, 2, 3});
 }
 
+void BuildGrayToneTable(const RenderBlockContext& context, ProgressUpdateSink& progress, OVImageBuffer& table)
+{
+    if (const ToneCurveTable samples = BuildGrayToneTable(*context.params); !samples.channels.empty())
+        FillRamp(samples, context, progress, table);
+}
+
+void BuildColorToneTable(const RenderBlockContext& context, ProgressUpdateSink& progress, OVImageBuffer& table)
+{
+    if (const ToneCurveTable samples = BuildColorToneTable(*context.params); !samples.channels.empty())
+        FillRamp(samples, context, progress, table);
+}
+
+std::shared_ptr<OVImageBuffer> MakeToneRamp(const PixelOrganization& organization, int count)
+{
+    PixelOrganization channels = organization;
+    channels.hasAlpha = false;
+    auto ramp = std::make_shared<OVImageBuffer>(channels, IntRect(0, 0, count, 1), int(sizeof(float)));
+    for (int i = 0; i < count; ++i)
+        std::fill_n(ramp->At<float>(i, 0), channels.colorChannels, float(i) / float(count - 1));
+    return ramp;
+}
+
+ToneCurveTable ToneCurveTable::FromRamp(const OVImageBuffer& ramp)
+{
+    const int width = ramp.rect.Width();
+    ToneCurveTable table;
+    bool identity = true;
+    for (int c = 0; c < ramp.organization.colorChannels; ++c) {
+        std::vector<float>& samples = table.channels.emplace_back(width);
+        for (int i = 0; i < width; ++i) {
+            samples[i] = ramp.At<float>(ramp.rect.left + i, ramp.rect.top)[c];
+            identity = identity && samples[i] == float(i) / float(width - 1);
+        }
+    }
+    if (width != kSize)
+        throw RenderException();
+    if (identity)
+        return {};
+    table.intervals = IntervalsOf(table.channels);
+    return table;
+}
+
 void ApplyToneCurve(const ToneCurveTable& table, OVImageBuffer& image)
 {
     if (table.channels.empty()) {
-        ClampColors(image);
+        HWY_DYNAMIC_DISPATCH(LookUpIdentity)(image);
     } else if (!table.intervals) {
         // A table made of samples alone.
         ToneCurveTable whole = table;

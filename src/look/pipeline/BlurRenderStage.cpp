@@ -127,7 +127,8 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     return tasks;
 }
 
-IntRect BlurRenderStage::InputRectFor(const IntRect& outputRect, const RenderBlockContext& context) const
+IntRect BlurRenderStage::InputRectFor(const IntRect& outputRect, const IntRect& /*scaledRegionRect*/,
+                                      const RenderBlockContext& context, Vector2<int>& /*clipSize*/) const
 {
     const int margin = LensBlurSettings::From(*context.params, context.targetRect).Margin();
     return PaddedTransformRect(outputRect, {margin, margin}).Expanded(kSpareMargin);

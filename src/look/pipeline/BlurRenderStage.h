@@ -23,7 +23,8 @@ public:
     {}
 
     RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override;
-    IntRect InputRectFor(const IntRect& outputRect, const RenderBlockContext& context) const override;
+    IntRect InputRectFor(const IntRect& outputRect, const IntRect& scaledRegionRect, const RenderBlockContext& context,
+                         Vector2<int>& clipSize) const override;
     double ProgressWeight(const RenderBlockContext& context) const override;
 
 private:

@@ -26,9 +26,12 @@ RenderTaskList GlobalStatsRenderStage::CreateTasks(int partCount, const RenderBl
         const OVImageBuffer strip(*context.inputView, strips[i]);
         tasks.push_back(
             MakeRenderTask(context, [=, &context, &record = m_data.statsPerPart[i]](ProgressUpdateSink& progress) {
-                record = ComputeGlobalStats(strip, step, *context.abortTester);
+                progress.SetProgress(0);
+                context.abortTester->ThrowIfAborted();
+                record = ComputeGlobalStats(strip, step, *context.abortTester, &progress);
                 if (needsSpread)
                     record.localSpread = LocalPercentileSpread(strip, step, *context.abortTester);
+                context.abortTester->ThrowIfAborted();
                 progress.SetProgress(1);
             }));
     }

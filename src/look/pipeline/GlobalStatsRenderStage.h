@@ -10,7 +10,8 @@ public:
 
     RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override;
 
-    IntRect InputRectFor(const IntRect& /*outputRect*/, const RenderBlockContext& context) const override
+    IntRect InputRectFor(const IntRect& /*outputRect*/, const IntRect& /*scaledRegionRect*/,
+                         const RenderBlockContext& context, Vector2<int>& /*clipSize*/) const override
     {
         return context.targetRect;
     }

@@ -30,48 +30,67 @@ public:
           m_intensity(ClampToUnit(GetParamPercent(m_params, Key::OutputIntensity)))
     {}
 
+    /// Each panel reports in its share of the tile's progress, as the comments give them.
     LookSequence ColorFilm() &&
     {
         const auto infrared = InfraredSettings::From(m_params, m_data.transforms);
 
         KeepUntouched(kColor, &LookImages::untouchedColor);
         AddInfraredLuminance(infrared);
-        AddBasicTone();
+        AddBasicTone(0, 0.1);
+        m_look.ReportIn(0.1, 0.2);
         m_look.AddPixelOperation(ApplyVignette, VignetteSettings::From(m_context), kColor);
+        m_look.ReportIn(0.2, 0.3);
         m_look.AddPixelOperation(ApplyFilmStrips, FilmStripsSettings::From(m_params, m_data.transforms), kColor);
-        AddToneCurve(BuildColorToneTable, kColor);
+        m_look.ReportIn(0.3, 0.4);
+        AddToneCurve(m_data.colorToneTable, kColor);
+        m_look.ReportIn(0.4, 0.5);
         m_look.AddPixelOperation(ApplyColorFilter, ColorFilterSettings::From(m_params, m_data.transforms), kColor);
         m_look.AddPixelOperation(ApplyHueSaturation, HueSaturationSettings::From(m_params, m_data.transforms), kColor);
+        m_look.ReportIn(0.5, 0.6);
         m_look.AddPixelOperation(ApplyColorFilmSplitToning,
                                  SplitToningSettings::ForColorFilm(m_params, m_data.transforms), kColor);
-        AddInfraredFilm(infrared);
+        AddInfraredFilm(infrared, 0.6, 0.7);
+        m_look.ReportIn(0.7, 0.8);
         AddFocus(kColor);
         AddClamp(kColor);
+        m_look.ReportIn(0.8, 0.9);
         AddOverlays(m_data.textureLayers, kColor);
+        m_look.ReportIn(0.9, 0.95);
         AddGrain(ApplyColorFilmGrain, kColor);
         BlendBackTo(&LookImages::untouchedColor, kColor);
+        m_look.ReportIn(0.95, 1);
         AddOverlays(m_data.borderLayers, kColor);
         return std::move(m_look);
     }
 
-    /// The output intensity weakens only what follows the conversion to grey.
+    /// The output intensity weakens only what follows the conversion to grey. The gaps between the shares of the
+    /// progress are never reported.
     LookSequence BlackAndWhite() &&
     {
-        AddBasicTone();
+        AddBasicTone(0, 0.05);
+        m_look.ReportIn(0.05, 0.075);
         m_look.AddPixelOperation(ApplyColorFilter, ColorFilterSettings::From(m_params, m_data.transforms), kColor);
+        m_look.ReportIn(0.075, 0.1);
         m_look.AddPixelStep([mixer = BlackAndWhiteSettings::From(m_params, m_data.transforms)](LookImages& images) {
             ConvertToBlackAndWhite(mixer, images.color, images.gray);
         });
 
         KeepUntouched(kGray, &LookImages::untouchedGray);
+        m_look.ReportIn(0.1, 0.15);
         m_look.AddPixelOperation(ApplyVignette, VignetteSettings::From(m_context), kGray);
-        AddToneCurve(BuildGrayToneTable, kGray);
+        m_look.ReportIn(0.2, 0.3);
+        AddToneCurve(m_data.grayToneTable, kGray);
+        m_look.ReportIn(0.35, 0.5);
         AddFocus(kGray);
         if (Organization().hasAlpha)
             AddClamp(kGray);
+        m_look.ReportIn(0.5, 0.6);
         AddOverlays(m_data.textureLayers, kGray);
+        m_look.ReportIn(0.6, 0.8);
         AddGrain(ApplyBlackAndWhiteGrain, kGray);
         BlendBackTo(&LookImages::untouchedGray, kGray);
+        m_look.ReportIn(0.9, 1);
         AddOverlays(m_data.borderLayers, kGray);
 
         const auto toning = SplitToningSettings::ForBlackAndWhite(m_params, m_data.transforms, m_intensity);
@@ -94,33 +113,48 @@ private:
     {
         if (!settings)
             return;
-        m_look.AddNeighbourhoodStep([=, abortTester = m_context.abortTester](LookImages& images, const Spread& spread) {
-            operation(*settings, images.*image, *abortTester, spread);
+        m_look.AddNeighbourhoodStep([=, abortTester = m_context.abortTester](LookImages& images, const Spread& spread,
+                                                                             ProgressUpdateSink& progress) {
+            if constexpr (std::is_invocable_v<Operation, const Settings&, OVImageBuffer&, const AbortTester&,
+                                              const Spread&, ProgressUpdateSink*>)
+                operation(*settings, images.*image, *abortTester, spread, &progress);
+            else
+                operation(*settings, images.*image, *abortTester, spread);
         });
     }
 
-    void AddBasicTone()
+    /// Clarity, shadows and highlights, contrast and exposure, then vibrance and saturation, in the fifths 1, 1, 2
+    /// and 1 of the panel's share.
+    void AddBasicTone(double from, double to)
     {
-        if (!GetParamBool(m_params, Key::EnableBasic))
+        if (!GetParamBool(m_params, Key::EnableBasic)) {
+            m_look.ReportIn(from, to);
             return;
+        }
+        const auto at = [&](double part) { return from + (to - from) * part; };
 
         const ImageStatistics statistics = AggregateImageStatistics(m_data.statsPerPart);
+        m_look.ReportIn(from, at(0.2));
         AddNeighbourhoodOperation(ApplyClarity, ClaritySettings::From(m_params), kColor);
+        m_look.ReportIn(at(0.2), at(0.4));
         m_look.AddPixelOperation(RecoverShadowsHighlights, ShadowsHighlightsCurve::From(m_params, statistics), kColor);
+        m_look.ReportIn(at(0.4), at(0.8));
         if (const auto contrast = ContrastSettings::From(m_params, statistics)) {
             const float exposure = GetParamFloat(m_params, Key::Exposure);
             m_look.AddPixelOperation(ApplyContrastAndRange, contrast, kColor);
             m_look.AddPixelOperation(ApplyExposure, ExposureSettings::From(exposure, Organization().colorSpace),
                                      kColor);
         }
+        m_look.ReportIn(at(0.8), to);
         m_look.AddPixelOperation(ApplyVibrance, AmountIfSet(Key::Vibrance), kColor);
         m_look.AddPixelOperation(ApplyBasicSaturation, AmountIfSet(Key::BasicSaturation), kColor);
     }
 
-    void AddToneCurve(ToneCurveTable (*buildTable)(const MediaParams&), LookImage image)
+    /// Looks the image up in the table that the set-up stage made.
+    void AddToneCurve(const std::shared_ptr<OVImageBuffer>& table, LookImage image)
     {
-        if (GetParamBool(m_params, Key::EnableToneCurve))
-            m_look.AddPixelOperation(ApplyToneCurve, std::optional(buildTable(m_params)), image);
+        if (GetParamBool(m_params, Key::EnableToneCurve) && table)
+            m_look.AddPixelOperation(ApplyToneCurve, std::optional(ToneCurveTable::FromRamp(*table)), image);
     }
 
     void AddInfraredLuminance(const std::optional<InfraredSettings>& infrared)
@@ -130,12 +164,20 @@ private:
                 [=](LookImages& images) { MakeInfraredLuminance(*infrared, images.color, images.gray); });
     }
 
-    void AddInfraredFilm(const std::optional<InfraredSettings>& infrared)
+    /// The luminance, which is made before the first step, the halation and the film, in the shares 0.4, 0.3 and 0.3
+    /// of the panel's.
+    void AddInfraredFilm(const std::optional<InfraredSettings>& infrared, double from, double to)
     {
-        if (!infrared)
+        if (!infrared) {
+            m_look.ReportIn(from, to);
             return;
+        }
+        const auto at = [&](double part) { return from + (to - from) * part; };
+        m_look.ReportIn(from, at(0.4));
+        m_look.ReportIn(at(0.4), at(0.7));
         if (const auto halation = HalationSettings::From(m_context))
             AddNeighbourhoodOperation(ApplyFocus, std::optional(FocusSettings{halation}), kGray);
+        m_look.ReportIn(at(0.7), to);
         m_look.AddPixelStep([=](LookImages& images) { ApplyInfraredFilm(*infrared, images.gray, images.color); });
     }
 

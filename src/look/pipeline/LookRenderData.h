@@ -18,6 +18,8 @@ struct LookRenderData {
     FourCC blurPreviewMode = BokehPreviewMode::Picture; ///< In any other mode, the look itself is left out.
     TextureLayerList textureLayers;
     TextureLayerList borderLayers;
+    std::shared_ptr<OVImageBuffer> colorToneTable; ///< Colour film: each colour's curve and then the master, sampled.
+    std::shared_ptr<OVImageBuffer> grayToneTable;  ///< Black and white: the master curve, sampled.
 
     /// From the statistics stage: one record for each strip, or none when no setting asks for them.
     std::vector<GlobalStatsRecord> statsPerPart;

@@ -1,8 +1,10 @@
 #include "look/pipeline/LookSequence.h"
 
 #include "FrameworkLib/render/RenderStageTask.h"
+#include "look/operations/RowAbort.h"
 #include "look/operations/WorkingImage.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -32,6 +34,11 @@ LookImages ViewsOf(const LookImages& images, const IntRect& patch, bool reuse)
 
 } // namespace
 
+void LookSequence::ReportIn(double from, double to)
+{
+    m_plan.push_back({from, to});
+}
+
 void LookSequence::AddPixelStep(Step step)
 {
     m_passes.back().pixelSteps.push_back(std::move(step));
@@ -40,7 +47,43 @@ void LookSequence::AddPixelStep(Step step)
 void LookSequence::AddNeighbourhoodStep(NeighbourhoodStep step)
 {
     m_passes.back().neighbourhoodStep = std::move(step);
+    if (!m_plan.empty())
+        m_passes.back().neighbourhoodShare = m_plan.back();
     m_passes.emplace_back();
+}
+
+std::vector<LookSequence::Share> LookSequence::PassShares(std::size_t pass) const
+{
+    // A pass runs from the end of the step before it to the start of the step after it, through the shares that lie
+    // in between.
+    const double start = pass > 0 ? m_passes[pass - 1].neighbourhoodShare.to : 0;
+    const double end = pass + 1 < m_passes.size() ? m_passes[pass].neighbourhoodShare.from : 1;
+    const std::vector<Share> whole{Share()};
+    std::vector<Share> pieces;
+    for (const Share& share : m_plan.empty() ? whole : m_plan) {
+        const double from = std::max(share.from, start);
+        const double to = std::min(share.to, end);
+        if (from < to)
+            pieces.push_back({from, to});
+    }
+    if (pieces.empty())
+        pieces.push_back({end, end});
+    std::ranges::sort(pieces, {}, &Share::from);
+    return pieces;
+}
+
+double LookSequence::PlanPosition(const std::vector<Share>& pieces, double fraction)
+{
+    double length = 0;
+    for (const Share& piece : pieces)
+        length += piece.to - piece.from;
+    double remaining = fraction * length;
+    for (const Share& piece : pieces) {
+        if (remaining <= piece.to - piece.from)
+            return piece.from + remaining;
+        remaining -= piece.to - piece.from;
+    }
+    return pieces.back().to;
 }
 
 void LookSequence::Render(const Loader& load, const IntRect& area, OVImageBuffer& tile, const AbortTester& abortTester,
@@ -51,17 +94,17 @@ void LookSequence::Render(const Loader& load, const IntRect& area, OVImageBuffer
     LookImages images =
         AllocateImages(tile.organization, onePatchAtATime ? IntRect({0, 0}, kPatchSize) : area, patches);
 
-    const double share = 1.0 / double(m_passes.size());
-    double done = 0;
-    for (const Pass& pass : m_passes) {
-        const bool first = &pass == &m_passes.front();
-        const bool last = &pass == &m_passes.back();
+    for (std::size_t index = 0; index < m_passes.size(); ++index) {
+        const Pass& pass = m_passes[index];
+        const bool first = index == 0;
+        const bool last = index + 1 == m_passes.size();
 
         const IntRect covered = last ? area.Intersection(tile.rect) : area;
         const int rows = (covered.Height() + kPatchSize.y - 1) / kPatchSize.y;
         std::atomic<int> rowsDone = 0;
-        ProgressRange passProgress(&progress, done, done + share);
+        const std::vector<Share> shares = PassShares(index);
         patches(rows, 1, [&](int firstRow, int lastRow) {
+            const RowAbortScope rowChecks(abortTester);
             const IntRect band(covered.left, covered.top + firstRow * kPatchSize.y, covered.right,
                                std::min(covered.top + lastRow * kPatchSize.y, covered.bottom));
             ProgressRange bandProgress; // The rows of the band are counted below, over all bands.
@@ -77,11 +120,16 @@ void LookSequence::Render(const Loader& load, const IntRect& area, OVImageBuffer
                 if (last)
                     StoreLookWorkingImage(patch.color, tile);
                 if (rect.right == band.right)
-                    passProgress.SetProgress(double(++rowsDone) / rows);
+                    progress.SetProgress(PlanPosition(shares, double(++rowsDone) / rows));
             });
         });
-        if (!last)
-            pass.neighbourhoodStep(images, spread);
-        done += share;
+        if (!last) {
+            const Share& share = pass.neighbourhoodShare;
+            progress.SetProgress(share.from);
+            ProgressRange stepProgress(&progress, share.from, share.to);
+            pass.neighbourhoodStep(images, spread, stepProgress);
+            progress.SetProgress(share.to);
+        }
     }
+    progress.SetProgress(1);
 }

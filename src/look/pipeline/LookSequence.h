@@ -24,16 +24,25 @@ using LookImage = OVImageBuffer LookImages::*;
 /// Most steps change each pixel on its own. A run of those is applied patch by patch, so that the pixels pass through
 /// all of them while they are in the cache. Only if a step reads its neighbours is the whole tile, with its margin,
 /// held as floats.
+///
+/// A tile's progress follows a plan: each operation has its share of 0..1, and the parts of 0..1 that no share covers
+/// are never reported. A run of pixel steps reports after each row of patches, moving along the shares that lie
+/// between the steps that read neighbours, which report within their own.
 class LookSequence {
 public:
     using Step = std::function<void(LookImages& images)>;
-    using NeighbourhoodStep = std::function<void(LookImages& images, const Spread& spread)>;
+    using NeighbourhoodStep =
+        std::function<void(LookImages& images, const Spread& spread, ProgressUpdateSink& progress)>;
     using Loader = std::function<void(OVImageBuffer& color)>;
+
+    /// The operations added from now on report in this share of a tile's progress. Shares do not overlap.
+    void ReportIn(double from, double to);
 
     /// Adds a step whose result for a pixel depends only on that pixel and its position.
     void AddPixelStep(Step step);
 
-    /// Adds a step that is given the tile together with its margin, and the threads it may share its work with.
+    /// Adds a step that is given the tile together with its margin, the threads it may share its work with, and its
+    /// share of the progress.
     void AddNeighbourhoodStep(NeighbourhoodStep step);
 
     /// Adds `operation(settings, image)` as a pixel step, if there are settings.
@@ -52,16 +61,29 @@ public:
 
     /// Renders the part of `tile` that lies in `area`, the tile grown by the margin as far as there are pixels.
     /// `load` fills a float image from anywhere in that area. A look that reads neighbours shares each pass out by
-    /// `spread`; pixel steps, loading and storing may then run on several threads at once, on different patches.
+    /// `spread`; pixel steps, loading and storing may then run on several threads at once, on different patches. Each
+    /// pixel step asks `abortTester` after every row it finishes.
     void Render(const Loader& load, const IntRect& area, OVImageBuffer& tile, const AbortTester& abortTester,
                 ProgressUpdateSink& progress, const Spread& spread = Spread()) const;
 
 private:
+    struct Share {
+        double from = 0;
+        double to = 1;
+    };
+
     /// Pixel steps, and then the step that needs their results all around.
     struct Pass {
         std::vector<Step> pixelSteps;
         NeighbourhoodStep neighbourhoodStep;
+        Share neighbourhoodShare;
     };
 
+    /// The parts of the plan through which the pixel steps of a pass move, in order.
+    std::vector<Share> PassShares(std::size_t pass) const;
+    /// Where `fraction` of the way through `shares` lies.
+    static double PlanPosition(const std::vector<Share>& shares, double fraction);
+
     std::vector<Pass> m_passes{1}; ///< The last has pixel steps only.
+    std::vector<Share> m_plan;     ///< Every share; none stands for one share of the whole.
 };

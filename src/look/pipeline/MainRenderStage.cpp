@@ -56,7 +56,8 @@ RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockCont
     return tasks;
 }
 
-IntRect MainRenderStage::InputRectFor(const IntRect& outputRect, const RenderBlockContext& context) const
+IntRect MainRenderStage::InputRectFor(const IntRect& outputRect, const IntRect& /*scaledRegionRect*/,
+                                      const RenderBlockContext& context, Vector2<int>& /*clipSize*/) const
 {
     return outputRect.Expanded(LookMargin(*context.params, context.imageRect));
 }
@@ -102,6 +103,6 @@ void MainRenderStage::RenderTile(const RenderBlockContext& context, OVImageBuffe
         tile.CopyFrom(tile.rect, *context.inputView);
     }
 
-    const IntRect area = InputRectFor(tile.rect, context).Intersection(available);
+    const IntRect area = tile.rect.Expanded(LookMargin(*context.params, context.imageRect)).Intersection(available);
     m_sequence.Render(load, area, tile, *context.abortTester, progress, spread);
 }

@@ -7,7 +7,8 @@
 class MainRenderStage : public RenderStage {
 public:
     RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override;
-    IntRect InputRectFor(const IntRect& outputRect, const RenderBlockContext& context) const override;
+    IntRect InputRectFor(const IntRect& outputRect, const IntRect& scaledRegionRect, const RenderBlockContext& context,
+                         Vector2<int>& clipSize) const override;
 
     /// Whether the lens blur may hand over the block as finished tiles of `blurredArea`, each rendered at once by
     /// `RenderBlurredTile`, instead of as planes of the whole block: so when the look has pixel steps alone and the

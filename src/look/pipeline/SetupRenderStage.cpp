@@ -3,6 +3,7 @@
 #include "FrameworkLib/params/MediaParams.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "look/operations/LookMargin.h"
+#include "look/operations/ToneCurve.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ RenderTaskList SetupRenderStage::CreateTasks(int /*partCount*/, const RenderBloc
     })};
 }
 
-IntRect SetupRenderStage::InputRectFor(const IntRect& outputRect, const RenderBlockContext& context) const
+IntRect SetupRenderStage::InputRectFor(const IntRect& outputRect, const IntRect& /*scaledRegionRect*/,
+                                       const RenderBlockContext& context, Vector2<int>& /*clipSize*/) const
 {
     return outputRect.Expanded(LookMargin(*context.params, context.imageRect));
 }
@@ -45,4 +47,15 @@ void SetupRenderStage::SetUpRender(const RenderBlockContext& context)
     m_data.borderLayers = TextureLayerList::Border(params);
     TextureLayerList::LoadTextures({&m_data.textureLayers, &m_data.borderLayers}, context.orientedTargetRect, params,
                                    context.partCount);
+
+    ProgressRange unweighted; // The set-up takes no share of the render's progress.
+    const FourCC mode = GetParamCode(params, Key::FilterMode);
+    m_data.colorToneTable = m_data.grayToneTable = nullptr;
+    if (mode == FilterMode::ColorFilm) {
+        m_data.colorToneTable = MakeToneRamp(working, ToneCurveTable::kSize);
+        BuildColorToneTable(context, unweighted, *m_data.colorToneTable);
+    } else if (mode == FilterMode::BlackAndWhite) {
+        m_data.grayToneTable = MakeToneRamp(PixelOrganization::Gray(), ToneCurveTable::kSize);
+        BuildGrayToneTable(context, unweighted, *m_data.grayToneTable);
+    }
 }

@@ -9,7 +9,8 @@ public:
     explicit SetupRenderStage(LookRenderData& data) : m_data(data) {}
 
     RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override;
-    IntRect InputRectFor(const IntRect& outputRect, const RenderBlockContext& context) const override;
+    IntRect InputRectFor(const IntRect& outputRect, const IntRect& scaledRegionRect, const RenderBlockContext& context,
+                         Vector2<int>& clipSize) const override;
     double ProgressWeight(const RenderBlockContext& /*context*/) const override { return 0; }
 
 private:

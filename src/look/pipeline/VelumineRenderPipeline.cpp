@@ -30,8 +30,11 @@ VelumineRenderPipeline::VelumineRenderPipeline(int createdMillisecond, std::uint
 
 RenderPipeline::StageList VelumineRenderPipeline::BuildStages(const MediaParams& params)
 {
-    std::shared_ptr<MainRenderStage> main;
     const FourCC mode = GetParamCode(params, Key::FilterMode);
+    if (CodeToInt(mode) == m_builtForMode && m_builtForMode != 0)
+        return m_stages;
+
+    std::shared_ptr<MainRenderStage> main;
     if (mode == FilterMode::ColorFilm)
         main = std::make_shared<ColorFilmMainRenderStage>(m_data);
     else if (mode == FilterMode::BlackAndWhite)
@@ -47,7 +50,14 @@ RenderPipeline::StageList VelumineRenderPipeline::BuildStages(const MediaParams&
         stages.push_back(std::make_shared<BlurFinishRenderStage>(m_data, record));
     }
     stages.push_back(main);
+    m_stages = stages;
+    m_builtForMode = CodeToInt(mode);
     return stages;
+}
+
+void VelumineRenderPipeline::Reset(bool /*resetStages*/)
+{
+    m_builtForMode = 0;
 }
 
 bool VelumineRenderPipeline::RendersInPlace(const MediaParams& params) const
@@ -62,7 +72,9 @@ std::vector<IntRect> VelumineRenderPipeline::SplitIntoBlocks(const IntRect& area
                                                     kMostMemoryShare, m_memoryBytes));
 }
 
-std::shared_ptr<RenderPipeline> CreateLookPipeline()
+std::shared_ptr<RenderPipeline> CreateLookPipeline(int kind)
 {
+    if (kind != kLookPipelineKind)
+        return nullptr;
     return std::make_shared<VelumineRenderPipeline>(static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 1000));
 }

@@ -1,6 +1,7 @@
 #include "look/ui/VelumineWindow.h"
 
 #include "FrameworkLib/imageio/ImageIO2.h"
+#include "FrameworkLib/params/FilterModeCheck.h"
 #include "FrameworkLib/product/HostKind.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/product/UsageCounters.h"
@@ -122,6 +123,15 @@ void VelumineWindow::ApplyFilterMode()
     hidden->hide();
     shown->show();
     controls.splitToning->UpdateGradient();
+
+    // A preset or sidecar can hold a mode that nothing renders: the preview then shows nothing, and this says why.
+    if (!HasKnownFilterMode(set)) {
+        ShowNotifyPanel({NotifyType::Warning, tr("This look has an unknown filter mode, so it cannot be rendered. "
+                                                 "Choose Color or Black & White in the Basic panel.")});
+        m_toldOfUnknownMode = true;
+    } else if (std::exchange(m_toldOfUnknownMode, false)) {
+        HideNotifyPanel();
+    }
 }
 
 void VelumineWindow::ApplyGrainEnabled()

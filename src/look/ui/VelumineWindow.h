@@ -32,4 +32,5 @@ private:
     LookPanels m_panels{*this};
     OVRollUpControl* m_grainPanel = nullptr;
     OVRollUpControl* m_bokehPanel = nullptr;
+    bool m_toldOfUnknownMode = false; ///< The notification bar says that the look's filter mode is unknown.
 };

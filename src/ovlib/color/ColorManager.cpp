@@ -7,6 +7,7 @@
 #include <QSettings>
 
 #include <list>
+#include <mutex>
 
 using enum ColorSpaceId;
 
@@ -47,6 +48,10 @@ ColorManager::Profile OpenProfile(const IccProfileBytes& bytes)
     return bytes ? profiles.Get({bytes}, [&] { return std::make_shared<ColorProfileWrapper>(bytes); }) : nullptr;
 }
 
+/// Makes the monitor profile one caller at a time, so that the log tells each caller's steps together. Built before
+/// `main`, as a constant.
+std::mutex monitorProfileMutex;
+
 ColorManager::Profile MakeBuiltIn(ColorSpaceId space)
 {
     return std::make_shared<ColorProfileWrapper>(space, ColorManager::ColorSpaceName(space));
@@ -72,6 +77,13 @@ ColorManager& ColorManager::Instance()
     static ColorManager manager;
     return manager;
 }
+
+namespace {
+
+// The built-in profiles exist before any thread can ask for them.
+[[maybe_unused]] const ColorManager& builtAtStart = ColorManager::Instance();
+
+} // namespace
 
 ColorManager::Profile ColorManager::GetBuiltInProfile(ColorSpaceId space) const
 {
@@ -189,6 +201,7 @@ void ColorManager::ConvertColorValue(ColorModel from, const ColorComponents& in,
 
 ColorManager::Profile ColorManager::CreateMonitorProfile(int screenIndex)
 {
+    const std::lock_guard lock(monitorProfileMutex);
     const QSettings preferences;
     if (preferences.value("Force sRGB Default Color Space", false).toBool()) {
         LogMessage("CreateMonitorProfile: forcing sRGB");

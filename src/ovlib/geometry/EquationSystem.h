@@ -49,3 +49,7 @@ bool Solve_Base(EquationSystem<T, N>& system)
     }
     return true;
 }
+
+/// A self-check of the solver on two fixed systems, one with eight unknowns and one that needs a row exchange. Returns
+/// whether the second was solved.
+bool TestSolveBase();

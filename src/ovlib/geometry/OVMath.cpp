@@ -43,6 +43,8 @@ int SolveDepressedCubic(double& r0, double& r1, double& r2, double p, double q, 
 
 } // namespace
 
+void TestModFunctions() {}
+
 float Positive_fMod(float a, float m)
 {
     const float remainder = std::fmod(a, m);

@@ -46,6 +46,9 @@ constexpr int Positive_iMod(int a, int m)
     return remainder < 0 ? remainder + m : remainder;
 }
 
+/// A self-check of the modulo functions. Their tests check them now, so it does nothing.
+void TestModFunctions();
+
 /// `a` modulo `m`, in [0, m).
 float Positive_fMod(float a, float m);
 

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <csignal>
+#include <cstring>
 #include <syslog.h>
 
 Logger::Logger() : m_assertionHook(DefaultAssertionAlert)
@@ -22,7 +23,9 @@ void Logger::Write(const char* text)
 {
     syslog(LOG_USER | LOG_DEBUG, "%s", text);
     if (m_file) {
-        std::fputs(text, m_file.get());
+        // One line an entry, so that a message that comes with every colour look-up still leaves a log to read.
+        const std::size_t length = std::strlen(text);
+        std::fprintf(m_file.get(), length > 0 && text[length - 1] == '\n' ? "%s" : "%s\n", text);
         std::fflush(m_file.get());
     }
 }

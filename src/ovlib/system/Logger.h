@@ -17,7 +17,7 @@ public:
 
     static Logger& Instance();
 
-    /// Writes the text as it stands, without a line end, also to the system log.
+    /// Writes the text as a line of its own, also to the system log (as it stands there).
     void Write(const char* text);
 
     /// The first hook is DefaultAssertionAlert; an empty one silences the reports.

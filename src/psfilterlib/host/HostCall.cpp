@@ -1,5 +1,7 @@
 #include "psfilterlib/host/HostCall.h"
 
+#include "psfilterlib/host/HostGeometry.h"
+
 #include <utility>
 
 namespace {
@@ -10,12 +12,17 @@ HostCall* currentCall = nullptr;
 
 HostCall::HostCall(FilterRecord& filterRecord) : record(filterRecord), m_outer(std::exchange(currentCall, this))
 {
-    if (record.bigDocument)
-        record.bigDocument->plugInUses32BitCoordinates = true;
+    OVPhotoshopUtil::Enable32BitCoordinates();
 }
 
 HostCall::~HostCall()
 {
+    channelPorts.Release();
+    registry.Release();
+    descriptors.Release();
+    handles.Release();
+    colorSpaces.Release();
+    strings.Release();
     currentCall = m_outer;
 }
 

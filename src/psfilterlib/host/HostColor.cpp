@@ -12,6 +12,8 @@ namespace {
 
 using enum HostColorSpace;
 
+bool host_color_picker_up = false;
+
 std::optional<HostColor> ConvertInHost(HostColorSpace source, const HostColor& color, HostColorSpace result)
 {
     ColorServicesInfo info{ColorServicesInfo::Selector::Convert, source, result, color};
@@ -20,28 +22,38 @@ std::optional<HostColor> ConvertInHost(HostColorSpace source, const HostColor& c
     return info.components;
 }
 
-/// In the host's CMYK, 255 is no ink.
-HostColor ConvertByFormula(HostColorSpace source, const HostColor& in, HostColorSpace result)
+/// Whether the host converts the colour that every probe uses.
+bool Probe(HostColorSpace source, HostColorSpace result)
 {
-    const auto color = [](int a, int b = 0, int c = 0, int d = 0) {
-        return HostColor{std::int16_t(a), std::int16_t(b), std::int16_t(c), std::int16_t(d)};
-    };
-    const auto darkened = [&](int i) { return static_cast<int>(std::floor(in[i] * (in[3] / 255.0) + 0.5)); };
+    const bool converted = ConvertInHost(source, {50, 100, 150, 200}, result).has_value();
+    host_color_picker_up = false;
+    return converted;
+}
+
+/// In the host's CMYK, 255 is no ink.
+void ConvertByFormula(HostColorSpace source, const HostColor& in, HostColorSpace result, HostColor& out)
+{
+    const auto darkened = [&](int i) { return static_cast<std::int16_t>(std::floor(in[i] * (in[3] / 255.0) + 0.5)); };
     const int brightest = std::max({in[0], in[1], in[2]});
 
-    if (source == CMYK && result == Gray)
-        return color(in[3]);
-    if (source == CMYK && result == RGB)
-        return color(darkened(0), darkened(1), darkened(2));
-    if (source == RGB && result == Gray)
-        return color((in[0] + in[1] + in[2] + 1) / 3);
-    if (source == RGB && result == CMYK)
-        return color(in[0] + 255 - brightest, in[1] + 255 - brightest, in[2] + 255 - brightest, brightest);
-    if (source == Gray && result == CMYK)
-        return color(0, 0, 0, in[0]);
-    if (source == Gray && result == RGB)
-        return color(in[0], in[0], in[0]);
-    return in;
+    if (source == CMYK && result == Gray) {
+        out[0] = in[3];
+    } else if (source == CMYK && result == RGB) {
+        out = {darkened(0), darkened(1), darkened(2), out[3]};
+    } else if (source == RGB && result == Gray) {
+        out[0] = static_cast<std::int16_t>((in[0] + in[1] + in[2] + 1) / 3);
+    } else if (source == RGB && result == CMYK) {
+        // The fourth component carries the gray level, as gray to CMYK and CMYK to gray have it.
+        for (int i = 0; i < 3; ++i)
+            out[i] = static_cast<std::int16_t>(in[i] + 255 - brightest);
+        out[3] = static_cast<std::int16_t>(brightest);
+    } else if (source == Gray && result == CMYK) {
+        out = {0, 0, 0, in[0]};
+    } else if (source == Gray && result == RGB) {
+        out = {in[0], in[0], in[0], out[3]};
+    } else {
+        out = in;
+    }
 }
 
 bool FitsColorArray(const PixelOrganization& layout)
@@ -50,17 +62,54 @@ bool FitsColorArray(const PixelOrganization& layout)
     return (space == RGB || space == Gray || space == CMYK) && layout.colorChannels == Color_Space_Channels(space);
 }
 
-template <typename T>
-void SetCmykGray(T* inks, T gray)
+/// The host's 8-bit gray, and one of its 8-bit inks as a sample.
+std::int16_t GrayByte(std::uint8_t gray)
 {
-    if (const auto converted = ConvertInHost(Gray, {SampleToByte(gray)}, CMYK)) {
-        for (int i = 0; i < 4; ++i)
-            inks[i] = SampleFromByte<T>(static_cast<std::uint8_t>((*converted)[i]));
-        return;
+    return gray;
+}
+std::int16_t GrayByte(std::uint16_t gray)
+{
+    return static_cast<std::int16_t>((gray * 255 + 16384) >> 15);
+}
+std::int16_t GrayByte(float gray)
+{
+    return static_cast<std::int16_t>(std::clamp(std::floor(gray * 255 + 0.5f), 0.0f, 255.0f));
+}
+
+template <typename T>
+T InkSample(std::uint8_t ink)
+{
+    if constexpr (std::is_same_v<T, std::uint8_t>)
+        return ink;
+    else if constexpr (std::is_same_v<T, std::uint16_t>)
+        return static_cast<T>((ink * 32768 + 128) / 255);
+    else
+        return static_cast<T>(ink / 255.0f);
+}
+
+/// Full scale times `level`: clamped to 0..1 and truncated for whole-number samples, as computed for floating ones.
+template <typename T>
+T Scaled(double level)
+{
+    if constexpr (std::is_floating_point_v<T>)
+        return static_cast<T>(level);
+    else
+        return static_cast<T>(std::clamp(level, 0.0, 1.0) * kFullSample<T>);
+}
+
+template <typename T>
+void SetCmykGray(T* inks, T gray, bool host_cmyk_conversion_available)
+{
+    if (host_cmyk_conversion_available) {
+        if (const auto converted = ConvertInHost(Gray, {GrayByte(gray), 0, 0, 0}, CMYK)) {
+            for (int i = 0; i < 4; ++i)
+                inks[i] = InkSample<T>(static_cast<std::uint8_t>((*converted)[i]));
+            return;
+        }
     }
-    const double level = std::min(double(gray) / kFullSample<T>, 1.0);
-    inks[0] = static_cast<T>((0.6 * level + 0.4) * kFullSample<T>);
-    inks[1] = inks[2] = static_cast<T>((level + 1) * 0.5 * kFullSample<T>);
+    const double level = double(gray) / kFullSample<T>;
+    inks[0] = Scaled<T>(0.6 * level + 0.4);
+    inks[1] = inks[2] = Scaled<T>((level + 1) * 0.5);
     inks[3] = gray;
 }
 
@@ -86,31 +135,50 @@ int Color_Space_Channels(HostColorSpace space)
 HostResult SafeColorServices(ColorServicesInfo& info)
 {
     const auto& services = CurrentRecord().colorServices;
-    return services ? services(info) : HostError::General;
+    if (!services)
+        return HostError::General;
+    if (info.selector == ColorServicesInfo::Selector::Choose)
+        host_color_picker_up = true;
+    const HostResult result = services(info);
+    if (info.selector == ColorServicesInfo::Selector::Choose)
+        host_color_picker_up = false;
+    return result;
+}
+
+bool IsHostColorPickerUp()
+{
+    return host_color_picker_up;
+}
+
+bool Host_Can_Convert_Colors()
+{
+    static const bool can_convert = Probe(RGB, CMYK);
+    return can_convert;
 }
 
 bool Host_Can_Convert_Colors(HostColorSpace source, HostColorSpace result)
 {
-    static const auto conversions = [] {
+    static const auto test_conversion_result = [] {
         std::set<std::pair<HostColorSpace, HostColorSpace>> working;
         for (const auto to : {RGB, Gray, CMYK}) {
             for (const auto from : {RGB, Gray, CMYK}) {
-                if (ConvertInHost(from, {50, 100, 150, 200}, to))
+                if (Probe(from, to))
                     working.emplace(from, to);
             }
         }
         return working;
     }();
-    return conversions.contains({source, result});
+    return test_conversion_result.contains({source, result});
 }
 
-HostColor Convert_Color(HostColorSpace source, const HostColor& color, HostColorSpace result)
+void Convert_Color(HostColorSpace source, const HostColor& in, HostColorSpace result, HostColor& out)
 {
     if (source == result)
-        return color;
-    if (Host_Can_Convert_Colors(source, result))
-        return ConvertInHost(source, color, result).value_or(color);
-    return ConvertByFormula(source, color, result);
+        out = in;
+    else if (Host_Can_Convert_Colors(source, result))
+        out = ConvertInHost(source, in, result).value_or(in);
+    else
+        ConvertByFormula(source, in, result, out);
 }
 
 OVResult ConvertByteImageColorSpace(Image<std::uint8_t>& image, const PixelOrganization& target)
@@ -147,9 +215,11 @@ OVResult ConvertByteImageColorSpace(Image<std::uint8_t>& image, const PixelOrgan
 template <typename T>
 void GrayFramebuffer(T* pixel, const PixelOrganization& layout, T gray)
 {
+    static const bool host_cmyk_conversion_available = ConvertInHost(Gray, {0, 0, 0, 0}, CMYK).has_value();
+
     T* color = pixel + layout.FirstColorIndex();
     if (layout.colorModel == ColorModel::CMYK) {
-        SetCmykGray(color, gray);
+        SetCmykGray(color, gray, host_cmyk_conversion_available);
     } else if (layout.colorModel == ColorModel::Lab) {
         color[0] = gray;
         color[1] = color[2] = kFullSample<T> / 2;

@@ -14,17 +14,28 @@ ColorModel ColorServicesSpaceToPixelOrgSpace(HostColorSpace space);
 HostColorSpace PixelOrgSpaceToColorServicesSpace(ColorModel model);
 int Color_Space_Channels(HostColorSpace space);
 
+/// Calls the host's colour services; a host without them answers a general error.
 HostResult SafeColorServices(ColorServicesInfo& info);
 
-/// The host is asked once, and only about RGB, gray and CMYK.
-bool Host_Can_Convert_Colors(HostColorSpace source = HostColorSpace::RGB, HostColorSpace result = HostColorSpace::CMYK);
+/// True while the host's colour picker is open.
+bool IsHostColorPickerUp();
 
-HostColor Convert_Color(HostColorSpace source, const HostColor& color, HostColorSpace result);
+/// Whether the host converts RGB to CMYK; it is asked on the first call only.
+bool Host_Can_Convert_Colors();
+
+/// Whether the host converts between the two spaces. The first call asks it about every pair of RGB, gray and CMYK;
+/// other spaces are never converted by the host.
+bool Host_Can_Convert_Colors(HostColorSpace source, HostColorSpace result);
+
+/// Writes the converted colour into `out`, through the host where it can, else by plain formulas. A formula writes only
+/// the components that the result space has in it, and leaves the others of `out` as they were.
+void Convert_Color(HostColorSpace source, const HostColor& in, HostColorSpace result, HostColor& out);
 
 /// Replaces an RGB, gray or CMYK image by one in the target's colour model, without alpha. It stays on failure.
 OVResult ConvertByteImageColorSpace(Image<std::uint8_t>& image, const PixelOrganization& target);
 
-/// Sets the colour samples of one pixel to a gray.
+/// Sets the colour samples of one pixel to a gray. For CMYK the host is asked, on the first call for each T, whether it
+/// converts gray to CMYK.
 template <typename T>
 void GrayFramebuffer(T* pixel, const PixelOrganization& layout, T gray);
 

@@ -34,20 +34,17 @@ int AllPlanes(const PlaneCounts& counts, bool withLayerMask)
     return sum != 0 ? sum : CurrentRecord().planes;
 }
 
-/// For a host that reports no plane counts.
-int Color_Channels_Guess()
+int ColorChannelsOrGuess(bool withLayerMask)
 {
-    switch (CurrentRecord().imageMode) {
-    case HostImageMode::Gray:
-    case HostImageMode::Duotone:
-        return 1;
-    case HostImageMode::CMYK:
-        return 4;
-    case HostImageMode::Multichannel:
-        return CurrentRecord().planes;
-    default:
-        return 3;
-    }
+    const int planes = ColorPlanes(CurrentRecord().inPlanes, withLayerMask);
+    return planes != 0 ? planes : Color_Channels_Guess();
+}
+
+void HighBytes(const std::array<std::uint16_t, 3>& color, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue)
+{
+    red = static_cast<std::uint8_t>(color[0] >> 8);
+    green = static_cast<std::uint8_t>(color[1] >> 8);
+    blue = static_cast<std::uint8_t>(color[2] >> 8);
 }
 
 } // namespace
@@ -83,36 +80,80 @@ bool FilteringEntireImage()
     return BackgroundNoSelection() || LayerWithoutSelection() || (SelectionExists() && !CurrentRecord().haveMask);
 }
 
-int InputChannels(bool withLayerMask)
+int InputChannels()
 {
-    return AllPlanes(CurrentRecord().inPlanes, withLayerMask);
+    return AllPlanes(CurrentRecord().inPlanes, false);
 }
 
-int OutputChannels(bool withLayerMask)
+int OutputChannels()
 {
-    return AllPlanes(CurrentRecord().outPlanes, withLayerMask);
+    return AllPlanes(CurrentRecord().outPlanes, false);
 }
 
-int ColorChannels(bool withLayerMask)
+int InputChannelsWithLayerMask()
 {
-    const int planes = ColorPlanes(CurrentRecord().inPlanes, withLayerMask);
-    return planes != 0 ? planes : Color_Channels_Guess();
+    return AllPlanes(CurrentRecord().inPlanes, true);
+}
+
+int OutputChannelsWithLayerMask()
+{
+    return AllPlanes(CurrentRecord().outPlanes, true);
+}
+
+int ColorChannels()
+{
+    return ColorChannelsOrGuess(false);
+}
+
+int ColorChannelsWithLayerMask()
+{
+    return ColorChannelsOrGuess(true);
+}
+
+int Color_Channels_Guess()
+{
+    switch (CurrentRecord().imageMode) {
+    case HostImageMode::Gray:
+    case HostImageMode::Duotone:
+        return 1;
+    case HostImageMode::CMYK:
+        return 4;
+    case HostImageMode::Multichannel:
+        return CurrentRecord().planes;
+    default:
+        return 3;
+    }
 }
 
 bool InOpacity()
 {
-    return CurrentRecord().inPlanes.transparency == 1;
+    return In_Alpha(CurrentRecord());
 }
 
 bool HasOpacity()
 {
-    return CurrentRecord().outPlanes.transparency == 1;
+    return Out_Alpha(CurrentRecord());
+}
+
+bool In_Alpha(const FilterRecord& record)
+{
+    return record.inPlanes.transparency == 1;
+}
+
+bool Out_Alpha(const FilterRecord& record)
+{
+    return record.outPlanes.transparency == 1;
 }
 
 bool HasLayerMask()
 {
     const PlaneCounts& counts = CurrentRecord().inPlanes;
     return counts.layerMasks == 1 || counts.invertedLayerMasks == 1;
+}
+
+bool IsLayerMask()
+{
+    return false;
 }
 
 int BitsPerChannel()
@@ -123,6 +164,16 @@ int BitsPerChannel()
 int BytesPerChannel()
 {
     return BitsPerChannel() / 8;
+}
+
+int MaskBytesPerChannel()
+{
+    return 1;
+}
+
+ColorModel Space()
+{
+    return ImageModeToPixelOrgSpace(CurrentRecord().imageMode);
 }
 
 ColorModel ImageModeToPixelOrgSpace(HostImageMode mode)
@@ -155,8 +206,9 @@ HostImageMode PixelOrgSpaceToImageMode(ColorModel model)
 
 PixelOrganization InputOrganization()
 {
-    PixelOrganization organization(ImageModeToPixelOrgSpace(CurrentRecord().imageMode), ColorChannels(), HasOpacity());
-    if (auto profile = ICCProfile(); !profile.empty()) {
+    PixelOrganization organization(Space(), ColorChannels(), HasOpacity());
+    // Only a profile that could be read makes the layout an embedded one: colour management opens what it names.
+    if (auto profile = ICCProfileSize() != 0 ? ICCProfile() : std::vector<std::uint8_t>(); !profile.empty()) {
         organization.colorSpace = ColorSpaceId::Embedded;
         organization.iccProfile = std::make_shared<const std::vector<std::uint8_t>>(std::move(profile));
     }
@@ -165,7 +217,7 @@ PixelOrganization InputOrganization()
 
 PixelOrganization InputOrganizationWithLayerMask()
 {
-    return PixelOrganization(ImageModeToPixelOrgSpace(CurrentRecord().imageMode), ColorChannels(true), HasOpacity());
+    return PixelOrganization(Space(), ColorChannelsWithLayerMask(), HasOpacity());
 }
 
 bool IsSupportedDocument()
@@ -175,6 +227,12 @@ bool IsSupportedDocument()
     const bool isGray = IsAnyOf(mode, {Gray, Gray16}) && ColorChannels() == 1;
     const bool isRgb = IsAnyOf(mode, {RGB, RGB48}) && ColorChannels() == 3;
     return (isGray || isRgb) && IsAnyOf(BitsPerChannel(), {8, 16});
+}
+
+std::int32_t ICCProfileSize()
+{
+    const HostHandle profile = CurrentRecord().iccProfile;
+    return profile ? HostGetHandleSize(profile) : 0;
 }
 
 std::vector<std::uint8_t> ICCProfile()
@@ -188,17 +246,41 @@ double GetInputImageResolutionDPI()
     return resolution < 0.01 ? 72.0 : resolution;
 }
 
+void GetForegroundColor(std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue)
+{
+    HighBytes(CurrentRecord().foreground, red, green, blue);
+}
+
+void GetBackgroundColor(std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue)
+{
+    HighBytes(CurrentRecord().background, red, green, blue);
+}
+
+std::intptr_t GetHostWindowID()
+{
+    return 0;
+}
+
+bool CurrentThreadIsMainThread()
+{
+    return true;
+}
+
+void Previewable_Area(FilterRecord*, IntRect*, Filter*) {}
+
+void Verify_Filter_Record(FilterRecord*) {}
+
 QString DocumentName()
 {
     const FilterRecord& record = CurrentRecord();
     std::intptr_t unused = 0;
     HostHandle handle = nullptr;
-    if (!record.handleProcs || !record.propertyProcs ||
+    if (!HostHandleProcsAvailable(record.handleProcs) || !record.propertyProcs ||
         record.propertyProcs->Get(HostProperty::Signature, HostProperty::UnicodeName, unused, handle) != 0 || !handle)
         return {};
 
     const std::vector<std::uint8_t> bytes = BytesOfHandle(handle);
-    record.handleProcs->Dispose(handle);
+    HostDisposeHandle(handle);
 
     std::u16string units(bytes.size() / sizeof(char16_t), 0);
     std::copy_n(bytes.begin(), units.size() * sizeof(char16_t), reinterpret_cast<std::uint8_t*>(units.data()));

@@ -38,6 +38,12 @@ void Store(Rect& target, const IntRect& rect)
 
 } // namespace
 
+void Enable32BitCoordinates()
+{
+    if (BigDocumentRecord* geometry = CurrentRecord().bigDocument)
+        geometry->plugInUses32BitCoordinates = true;
+}
+
 IntRect RectToIntRect(const Rect& rect)
 {
     return Edges(rect);
@@ -56,6 +62,21 @@ VRect IntRectToVRect(const IntRect& rect)
 Rect IntRectToRect(const IntRect& rect)
 {
     return {std::int16_t(rect.top), std::int16_t(rect.left), std::int16_t(rect.bottom), std::int16_t(rect.right)};
+}
+
+void PS_Set_Rect(Rect* rect, std::int16_t top, std::int16_t left, std::int16_t bottom, std::int16_t right)
+{
+    *rect = {top, left, bottom, right};
+}
+
+VPoint IntVector2ToVPoint(const Vector2<int>& point)
+{
+    return {point.y, point.x};
+}
+
+Vector2<int> VPointToIntVector2(const VPoint& point)
+{
+    return Coordinates(point);
 }
 
 Vector2<int> GetImageSize()
@@ -90,12 +111,17 @@ IntRect GetFilterRect()
 
 IntRect Actual_Image_Size()
 {
-    return CurrentRecord().isFloating ? DocumentArea() : LayerArea();
+    const FilterRecord& record = CurrentRecord();
+    return {{0, 0}, Coordinates(record.isFloating ? record.wholeSize : record.imageSize)};
 }
 
 IntRect Actual_Filter_Rect()
 {
-    return CurrentRecord().isFloating ? LayerArea().OffsetEx(GetFloatCoord()) : GetFilterRect();
+    const FilterRecord& record = CurrentRecord();
+    if (!record.isFloating)
+        return RectToIntRect(record.filterRect);
+    const Vector2<int> origin = Coordinates(record.floatCoord);
+    return {origin, origin + Coordinates(record.imageSize)};
 }
 
 IntRect GetInRect()
@@ -128,14 +154,20 @@ void SetMaskRect(const IntRect& rect)
     WithGeometry([&](auto& geometry) { Store(geometry.maskRect, rect); });
 }
 
+void SetMaskRectEmpty()
+{
+    const Vector2<int> corner = RectToIntRect(CurrentRecord().filterRect).UpperLeft();
+    SetMaskRect({corner, corner});
+}
+
 void ClearImageRequests()
 {
     FilterRecord& record = CurrentRecord();
-    const Vector2<int> corner = RectToIntRect(record.filterRect).UpperLeft();
-    SetInRect({});
-    SetOutRect({});
-    SetMaskRect({corner, corner});
-    record.inputRate = record.maskRate = kHostFixedOne;
+    SetInRect(IntRect::Empty());
+    record.inputRate = kHostFixedOne;
+    SetOutRect(IntRect::Empty());
+    SetMaskRectEmpty();
+    record.maskRate = kHostFixedOne;
 }
 
 void StillWorking()

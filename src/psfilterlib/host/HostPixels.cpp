@@ -17,6 +17,37 @@ OVImageBuffer ViewOf(std::uint8_t* data, int rowBytes, const IntRect& area, cons
     return {layout, area, depth, data, std::max(area.Width() * depth * layout.Channels(), rowBytes)};
 }
 
+HostFixed InputRateOf(double factor)
+{
+    return factor < 1 ? kHostFixedOne
+                      : static_cast<HostFixed>(std::floor(std::min(factor, double{INT16_MAX}) * kHostFixedOne + 0.5));
+}
+
+/// Asks for every input plane of `area` and for nothing else.
+void SetLayerRequest(const IntRect& area, double factor)
+{
+    FilterRecord& record = CurrentRecord();
+    SetMaskRect(IntRect::Empty());
+    SetOutRect(IntRect::Empty());
+    SetInRect(area);
+    record.inLoPlane = 0;
+    record.inHiPlane = static_cast<std::int16_t>(InputChannels() - 1);
+    record.inputRate = InputRateOf(factor);
+}
+
+/// The planes that the host delivers hold `layout`'s samples, and they are T.
+template <typename T>
+bool DeliversAs(const PixelOrganization& layout)
+{
+    return BytesPerChannel() == int(sizeof(T)) && layout.Channels() == InputChannels();
+}
+
+/// The layer as the host delivers it, without the profile.
+PixelOrganization DeliveredOrganization()
+{
+    return PixelOrganization(Space(), ColorChannels(), HasOpacity());
+}
+
 } // namespace
 
 OVResult ToOVResult(int hostResult)
@@ -41,7 +72,7 @@ HostResult RequestInput(const IntRect& area, double factor)
     FilterRecord& record = CurrentRecord();
     record.inLoPlane = 0;
     record.inHiPlane = static_cast<std::int16_t>(InputChannels() - 1);
-    record.inputRate = static_cast<HostFixed>(std::clamp(factor, 1.0, double{INT16_MAX}) * kHostFixedOne + 0.5);
+    record.inputRate = InputRateOf(factor);
     SetInRect(area);
     return SafeAdvanceState();
 }
@@ -90,27 +121,75 @@ OVResult RequestInputOpacityChannel(OVImageBuffer& view, const IntRect& area)
 
 OVImageBuffer Read_Layer(const IntRect& area, double factor)
 {
-    ToOVResult(RequestInput(area, factor)).ThrowIfNotSucceeded();
+    SetLayerRequest(area, factor);
+    ToOVResult(SafeAdvanceState()).ThrowIfNotSucceeded();
     return InputView(PixelOrganization(ColorModel::Data, InputChannels()));
 }
 
-OVResult ReadCurrentLayer(const IntRect& area, OVImageBuffer& image, double factor)
+template <typename T>
+std::unique_ptr<Image<T>> ReadCurrentLayer(const IntRect& area, double factor)
 {
-    const auto clear = qScopeGuard(ClearImageRequests);
+    const PixelOrganization layout = DeliveredOrganization();
+    if (!DeliversAs<T>(layout))
+        return nullptr;
+    std::unique_ptr<Image<T>> image;
+    if (!OVResult::Catching([&] { image = std::make_unique<Image<T>>(layout, area); }).Succeeded())
+        return nullptr;
+
+    SetLayerRequest(area, factor);
+    if (SafeAdvanceState() != HostError::None)
+        return nullptr;
+    image->CopyFrom(Image<T>(InputView(layout)), area);
+    return image;
+}
+
+template <typename T>
+std::unique_ptr<Image<T>> ReadCurrentLayer()
+{
+    return ReadCurrentLayer<T>(DocumentArea(), 1);
+}
+
+template <typename T>
+OVResult ReadCurrentLayer(const IntRect& area, std::shared_ptr<Image<T>>& image, double factor)
+{
+    FilterRecord& record = CurrentRecord();
+    const HostFixed rate = record.inputRate;
+    SetLayerRequest(area, factor);
+    const HostResult result = SafeAdvanceState();
+    record.inputRate = rate;
+    if (result != HostError::None)
+        return ToOVResult(result);
+
+    const PixelOrganization layout = InputOrganization();
+    if (!DeliversAs<T>(layout))
+        return OVResult::Failure;
     return OVResult::Catching([&] {
-        ToOVResult(RequestInput(area, factor)).ThrowIfNotSucceeded();
-        PixelOrganization layout = InputOrganization();
-        layout.hasAlpha = InOpacity();
-        image = InputView(layout).Clone();
+        auto copy = std::make_shared<Image<T>>(layout, area);
+        copy->CopyFrom(Image<T>(InputView(layout)), area);
+        image = std::move(copy);
     });
 }
 
-OVResult ReadEntireCurrentLayer(OVImageBuffer& image, double factor)
+template <typename T>
+OVResult ReadEntireCurrentLayer(std::shared_ptr<Image<T>>& image, double factor)
 {
     IntRect area = DocumentArea();
     area.ZoomOutSafe(static_cast<int>(std::max(factor, 1.0)));
     return ReadCurrentLayer(area, image, factor);
 }
+
+template std::unique_ptr<Image<std::uint8_t>> ReadCurrentLayer(const IntRect&, double);
+template std::unique_ptr<Image<std::uint8_t>> ReadCurrentLayer();
+template OVResult ReadCurrentLayer(const IntRect&, std::shared_ptr<Image<std::uint8_t>>&, double);
+template OVResult ReadEntireCurrentLayer(std::shared_ptr<Image<std::uint8_t>>&, double);
+template std::unique_ptr<Image<std::uint16_t>> ReadCurrentLayer(const IntRect&, double);
+template std::unique_ptr<Image<std::uint16_t>> ReadCurrentLayer();
+template OVResult ReadCurrentLayer(const IntRect&, std::shared_ptr<Image<std::uint16_t>>&, double);
+template OVResult ReadEntireCurrentLayer(std::shared_ptr<Image<std::uint16_t>>&, double);
+template std::unique_ptr<Image<float>> ReadCurrentLayer(const IntRect&, double);
+template std::unique_ptr<Image<float>> ReadCurrentLayer();
+template OVResult ReadCurrentLayer(const IntRect&, std::shared_ptr<Image<float>>&, double);
+template OVResult ReadEntireCurrentLayer(std::shared_ptr<Image<float>>&, double);
 
 bool ChannelPortsAvailable()
 {

@@ -24,12 +24,30 @@ OVImageBuffer OutputView(const PixelOrganization& layout);
 OVResult RequestMask(OVImageBuffer& view, const IntRect& area);
 OVResult RequestInputOpacityChannel(OVImageBuffer& view, const IntRect& area);
 
-/// A view of all planes as plain data. Failures throw, as OVResult::ThrowIfNotSucceeded does.
+/// A view of all planes as plain data. Failures throw, as OVResult::ThrowIfNotSucceeded does. The request stays in the
+/// record.
 OVImageBuffer Read_Layer(const IntRect& area, double factor);
 
-/// A copy of the layer at the document's depth. `image` is left alone on failure.
-OVResult ReadCurrentLayer(const IntRect& area, OVImageBuffer& image, double factor);
-OVResult ReadEntireCurrentLayer(OVImageBuffer& image, double factor);
+/// Copies of the layer, whose samples are T: the document's depth, else they fail. Each leaves its input request in
+/// the record.
+///
+/// A copy of `area` laid out as the host delivers the layer, without a profile; null on failure. It leaves the input
+/// rate of its factor too.
+template <typename T>
+std::unique_ptr<Image<T>> ReadCurrentLayer(const IntRect& area, double factor);
+
+/// The same of the whole document, at full resolution.
+template <typename T>
+std::unique_ptr<Image<T>> ReadCurrentLayer();
+
+/// A copy of `area` with the document's profile; `image` is left alone on failure. The record's input rate is put back
+/// as it was.
+template <typename T>
+OVResult ReadCurrentLayer(const IntRect& area, std::shared_ptr<Image<T>>& image, double factor);
+
+/// The whole document sampled at the factor, which counts in whole steps.
+template <typename T>
+OVResult ReadEntireCurrentLayer(std::shared_ptr<Image<T>>& image, double factor);
 
 struct ReadPixelsParameters {
     void* port = nullptr;

@@ -56,12 +56,12 @@ bool OutputOnNewLayerAvailable()
     if (playedBackInAction() || inSmartLayer())
         return false;
 
-    // Automation plug-ins load with the host, so one look is enough.
-    static const bool automationLoaded = RegistryHas(LayerRunnerEntry::Loaded);
-    static const bool hostIsLimited = RegistryHas(LayerRunnerEntry::LimitedHost);
+    // Automation plug-ins load with the host, so one look is enough, even one that failed.
+    static const bool automation_plug_in_loaded = RegistryHas(LayerRunnerEntry::Loaded);
+    static const bool isHostElements = automation_plug_in_loaded && RegistryHas(LayerRunnerEntry::LimitedHost);
 
     // The limited edition has no layers at 16 bits.
-    return automationLoaded && !(hostIsLimited && CurrentRecord().depth == 16);
+    return automation_plug_in_loaded && !(isHostElements && CurrentRecord().depth == 16);
 }
 
 void Watch_Cursor_Active(bool active)
@@ -70,37 +70,78 @@ void Watch_Cursor_Active(bool active)
         properties->Set(HostProperty::Signature, HostProperty::WatchSuspension, active ? 0 : 1);
 }
 
-std::vector<std::uint8_t> BytesOfHandle(HostHandle handle)
+bool HostHandleProcsAvailable(const HandleSuite* procs)
+{
+    return procs != nullptr;
+}
+
+HostHandle HostNewHandle(std::int32_t size)
 {
     HandleSuite* handles = CurrentRecord().handleProcs;
-    const std::int32_t size = handle && handles ? handles->GetSize(handle) : 0;
-    const std::uint8_t* bytes = size > 0 ? handles->Lock(handle) : nullptr;
+    return handles ? handles->New(size) : nullptr;
+}
+
+std::uint8_t* HostLockHandle(HostHandle handle)
+{
+    HandleSuite* handles = CurrentRecord().handleProcs;
+    return handles ? handles->Lock(handle) : nullptr;
+}
+
+void HostUnlockHandle(HostHandle handle)
+{
+    if (HandleSuite* handles = CurrentRecord().handleProcs)
+        handles->Unlock(handle);
+}
+
+std::int32_t HostGetHandleSize(HostHandle handle)
+{
+    HandleSuite* handles = CurrentRecord().handleProcs;
+    return handles ? handles->GetSize(handle) : 0;
+}
+
+void HostDisposeHandle(HostHandle handle)
+{
+    if (HandleSuite* handles = CurrentRecord().handleProcs)
+        handles->Dispose(handle);
+}
+
+std::vector<std::uint8_t> BytesOfHandle(HostHandle handle)
+{
+    const std::int32_t size = handle ? HostGetHandleSize(handle) : 0;
+    const std::uint8_t* bytes = size > 0 ? HostLockHandle(handle) : nullptr;
     if (!bytes)
         return {};
-    const auto unlock = qScopeGuard([&] { handles->Unlock(handle); });
+    const auto unlock = qScopeGuard([&] { HostUnlockHandle(handle); });
     return {bytes, bytes + size};
 }
 
 HostHandle HandleOfBytes(std::span<const std::uint8_t> bytes)
 {
-    HandleSuite& handles = *CurrentRecord().handleProcs;
-    HostHandle handle = handles.New(static_cast<std::int32_t>(bytes.size()));
+    HostHandle handle = HostNewHandle(static_cast<std::int32_t>(bytes.size()));
     if (!handle)
         return nullptr;
 
-    std::uint8_t* memory = handles.Lock(handle);
+    std::uint8_t* memory = HostLockHandle(handle);
     if (!memory) {
-        handles.Dispose(handle);
+        HostDisposeHandle(handle);
         return nullptr;
     }
     std::ranges::copy(bytes, memory);
-    handles.Unlock(handle);
+    HostUnlockHandle(handle);
     return handle;
 }
 
 HostHandle HostCString2Handle(const char* text)
 {
-    return HandleOfBytes({reinterpret_cast<const std::uint8_t*>(text), std::strlen(text) + 1});
+    const std::size_t size = std::strlen(text) + 1;
+    HostHandle handle = HostNewHandle(static_cast<std::int32_t>(size));
+    if (!handle)
+        return nullptr;
+    if (std::uint8_t* memory = HostLockHandle(handle)) {
+        std::copy_n(text, size, memory);
+        HostUnlockHandle(handle);
+    }
+    return handle;
 }
 
 HostResult SafeHostAllocateMemory(AllocateMemoryParameters& parameters)

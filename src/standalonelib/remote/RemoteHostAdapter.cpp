@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// The plug-in has little to say while the user is busy in our window.
+/// The plug-in has little to say while the user is busy in our window, or the final render is.
 constexpr auto kBriskPoll = 10ms;
 constexpr auto kRelaxedPoll = 100ms;
 
@@ -86,6 +86,7 @@ void RemoteHostAdapter::MapRequests(Importer& importer, Exporter& exporter)
         msgBase::SendOneImageAttached);
 
     link.mapSelectorToFunction<msgRenderAll>([this, &exporter](auto&) {
+        m_pollTimer.setInterval(kRelaxedPoll);
         // A run without our window, such as a recorded action's, has nobody to close a message box: what fails goes
         // to standard error, and back to the plug-in as its code. No worker is running yet.
         if (!m_windowAsked)
@@ -122,7 +123,6 @@ void RemoteHostAdapter::onOK()
 
 void RemoteHostAdapter::onCancel()
 {
-    m_pollTimer.setInterval(kBriskPoll);
     Guarded([this] { m_link->sendMessage(msgOnCancel{}); });
 }
 
@@ -136,14 +136,14 @@ void RemoteHostAdapter::onFinishedRendering(int imageId, int result)
 
 void RemoteHostAdapter::processClientMessage()
 {
-    for (int served = 0; served < ProxyChannel::kSlotCount && m_pollTimer.isActive(); ++served) {
+    // One request a tick, so that a burst of them never holds the window up for long.
+    const bool wasWaiting = !m_keepAlive.isForever();
+    if (m_link->CheckAndServeOneRequest(0ms)) {
         // Any request but the one that sets the deadline shows that the plug-in has come back.
-        const bool wasWaiting = !m_keepAlive.isForever();
-        if (!m_link->CheckAndServeOneRequest(0ms))
-            break;
         if (wasWaiting)
             m_keepAlive = QDeadlineTimer::Forever;
         m_nextLivenessTest.setRemainingTime(kSilenceBeforeLivenessTest);
+        return;
     }
 
     if (m_keepAlive.hasExpired()) {

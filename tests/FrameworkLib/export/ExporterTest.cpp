@@ -140,6 +140,13 @@ TEST_F(ExporterTest, ARawFileThatKeepsItsTypeTravelsWithItsTiff)
     EXPECT_EQ(FindOverwrittenFiles(items, *m_ui->answer), QStringList());
     EXPECT_EQ(Export(items), OVResult::Success);
     EXPECT_EQ(ReadFile(HomePath("r.dng.xmp")), sidecar);
+
+    // The raw file is copied while its TIFF is written; a TIFF that cannot be written takes the copy back.
+    QDir().mkpath(HomePath("failed/r-x.tiff"));
+    m_ui->answer->folder = HomePath("failed/");
+    EXPECT_NE(Export(items, true), OVResult::Success);
+    EXPECT_EQ(QDir(HomePath("failed")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"after-x.jpg", "r-x.tiff"}));
 }
 
 TEST_F(ExporterTest, AFolderThatIsNotThereYetIsMade)
@@ -176,7 +183,7 @@ TEST_F(ExporterTest, GoesOnPastBadFilesAndNamesTheCauseOfEach)
         {WriteTiffOfKind("cmyk.tif", "cmyk"), "Cannot open %1: CMYK images are not supported."},
         {WriteTiffOfKind("lab.tif", "lab"), "Cannot open %1: Lab images are not supported."},
         {WriteTiffClaimingSize("huge.tif", 100'000), "There is not enough memory to render %1."},
-        {WritePhotograph("unknown mode.jpg"), "The rendering of %1 failed."},
+        {WritePhotograph("unknown mode.jpg"), "Cannot render %1: its look has an unknown filter mode."},
     };
     QStringList paths{WritePhotograph("a.jpg")};
     for (const auto& entry : cases)

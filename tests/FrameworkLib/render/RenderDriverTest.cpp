@@ -20,7 +20,7 @@ struct ScriptedStage : RenderStage {
         return tasks;
     }
 
-    IntRect InputRectFor(const IntRect& output, const RenderBlockContext&) const override
+    IntRect InputRectFor(const IntRect& output, const IntRect&, const RenderBlockContext&, Vector2<int>&) const override
     {
         return output.Expanded(margin);
     }
@@ -35,7 +35,13 @@ struct ScriptedPipeline : RenderPipeline {
         stages.push_back(std::make_shared<ScriptedStage>(std::move(works), margin));
     }
 
-    StageList BuildStages(const MediaParams&) override { return stages; }
+    StageList BuildStages(const MediaParams&) override
+    {
+        calls.push_back("build");
+        return stages;
+    }
+
+    void Reset(bool resetStages) override { calls.push_back(resetStages ? "reset" : "keep"); }
 
     std::vector<IntRect> SplitIntoBlocks(const IntRect& area, const MediaParams&) const override
     {
@@ -47,6 +53,7 @@ struct ScriptedPipeline : RenderPipeline {
     StageList stages;
     std::vector<IntRect> blocks;
     bool inPlace = false;
+    std::vector<std::string> calls;
 };
 
 RenderJob SmallJob()
@@ -128,7 +135,7 @@ TEST(RenderDriver, AFilterRenderWithoutAPipelineOrASourceFails)
     EXPECT_FALSE(RenderFilterImage(SmallJob(), {0, 0, 4, 4}, &result));
     EXPECT_EQ(result.code, OVResult::Failure);
 
-    SetRenderPipelineFactory([] { return std::make_shared<ScriptedPipeline>(); });
+    SetRenderPipelineFactory([](int) { return std::make_shared<ScriptedPipeline>(); });
     EXPECT_TRUE(RenderFilterImage(SmallJob(), {0, 0, 4, 4}));
     EXPECT_FALSE(RenderFilterImage({}, {0, 0, 4, 4}));
     SetRenderPipelineFactory({});
@@ -144,7 +151,7 @@ TEST(RenderDriver, AFilterRenderOverwritesOnlyASourceThatNobodyElseSees)
         for (int y = context.outputView->rect.top; y < context.outputView->rect.bottom; ++y)
             std::ranges::fill(context.outputView->Row<std::uint16_t>(y), 7);
     }});
-    SetRenderPipelineFactory([&] { return pipeline; });
+    SetRenderPipelineFactory([&](int) { return pipeline; });
 
     struct Case {
         const char* name;
@@ -180,6 +187,76 @@ TEST(RenderDriver, AFilterRenderOverwritesOnlyASourceThatNobodyElseSees)
             EXPECT_EQ(*source.At<std::uint16_t>(0, 0), 1) << test.name;
         }
     }
+    SetRenderPipelineFactory({});
+}
+
+TEST(RenderDriver, HandsTheJobsRequestToThePipelineAndTheStages)
+{
+    const IntRect frame(0, 0, 40, 10);
+    MediaParams params;
+    params.SetValue(Key::RandomSeed, 3);
+    const auto withAlpha = std::make_shared<OVImageBuffer>(PixelOrganization::RGB(true), frame, 2);
+    RenderJob job(nullptr, 6, 2, params, true, true, false, frame, {0, 0, 20, 10}, frame, {0, 0, 20, 5}, 17, 4,
+                  withAlpha, nullptr, nullptr);
+    EXPECT_EQ(GetParamInt(job.params, Key::InputOrientation), 6);
+    EXPECT_EQ(GetParamInt(job.params, Key::RandomSeed), 3);
+
+    RenderBlockContext seen;
+    ScriptedPipeline pipeline;
+    pipeline.Add({[&](const RenderBlockContext& context, ProgressUpdateSink&) { seen = context; }});
+    ASSERT_TRUE(RenderInBlocks(job, pipeline).Succeeded());
+    EXPECT_EQ(pipeline.calls, (std::vector<std::string>{"keep", "build"}));
+    EXPECT_EQ(seen.sourceRectCopy, frame);
+    EXPECT_TRUE(seen.alphaRequested);
+    EXPECT_TRUE(seen.auxFlag);
+    EXPECT_EQ(seen.auxValue, 17);
+    EXPECT_EQ(seen.requestKind, 4);
+    EXPECT_EQ(seen.partCount, 2);
+
+    // Alpha is requested in vain of a source without it; a job put together field by field has its stages built afresh.
+    RenderJob plain = SmallJob();
+    plain.alphaRequested = true;
+    pipeline.calls.clear();
+    ASSERT_TRUE(RenderInBlocks(plain, pipeline).Succeeded());
+    EXPECT_FALSE(seen.alphaRequested);
+    EXPECT_EQ(pipeline.calls, (std::vector<std::string>{"reset", "build"}));
+}
+
+TEST(RenderDriver, TileTasksKnowTheirPieceAndHowManyPiecesThereAre)
+{
+    RenderBlockContext context;
+    context.outputView = std::make_shared<OVImageBuffer>(PixelOrganization::RGB(), IntRect(0, 0, 3, 1), 2);
+    std::vector<IntRect> worked;
+    const RenderTaskList tasks =
+        MakeTileTasks(5, context, [&](OVImageBuffer& tile, ProgressUpdateSink&) { worked.push_back(tile.rect); });
+
+    // Five pieces of a row of three pixels: some are empty and get no task, but count.
+    const std::vector<IntRect> pieces = context.outputView->rect.DivideIntoSquares(5);
+    ASSERT_EQ(pieces.size(), 5u);
+    std::vector<IntRect> nonEmpty;
+    std::ranges::copy_if(pieces, std::back_inserter(nonEmpty), [](const IntRect& piece) { return !piece.IsEmpty(); });
+    ASSERT_EQ(tasks.size(), nonEmpty.size());
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        const auto& task = dynamic_cast<const TileRenderStageTask&>(*tasks[i]);
+        EXPECT_EQ(task.tileIndex, int(i));
+        EXPECT_EQ(task.tileCount, 5);
+        EXPECT_EQ(task.tile->rect, nonEmpty[i]);
+        EXPECT_EQ(task.tile->data, context.outputView->At<std::uint8_t>(nonEmpty[i].left, 0));
+    }
+    EXPECT_TRUE(RunRenderTasks(tasks).Succeeded());
+    EXPECT_EQ(worked.size(), nonEmpty.size());
+}
+
+TEST(RenderDriver, APipelineIsMadeForItsKind)
+{
+    std::vector<int> kinds;
+    SetRenderPipelineFactory([&](int kind) {
+        kinds.push_back(kind);
+        return kind == kLookPipelineKind ? std::make_shared<ScriptedPipeline>() : nullptr;
+    });
+    EXPECT_TRUE(RenderFilterImage(SmallJob(), {0, 0, 4, 4}));
+    EXPECT_FALSE(CreateRenderPipeline(0));
+    EXPECT_EQ(kinds, (std::vector{100, 0}));
     SetRenderPipelineFactory({});
 }
 

@@ -46,6 +46,15 @@ protected:
 
 } // namespace
 
+TEST_F(Scanning, AScannerHasItsOwnThreadFromTheStart)
+{
+    for (const QString name : {"Scanner for folder selection", "Scanner ad hoc"}) {
+        const ScanThread named(name);
+        EXPECT_NE(named.thread(), QThread::currentThread());
+        EXPECT_EQ(named.thread()->objectName(), name);
+    }
+}
+
 TEST_F(Scanning, ImportsAFolderOnceThoughALinkLeadsBack)
 {
     for (const char* name : {"in/a.jpg", "in/b.txt", "in/.hidden.jpg", "in/sub/c.NEF"})

@@ -102,7 +102,7 @@ TEST_F(SceneTest, AThumbnailThatCannotBeRenderedShowsTheCorruptMark)
 {
     photos = ImportPhotos(2);
     photos[1]->SetValue(Key::Exposure, 1.0);
-    SetRenderPipelineFactory([]() -> std::shared_ptr<RenderPipeline> { throw RenderException(); });
+    SetRenderPipelineFactory([](int) -> std::shared_ptr<RenderPipeline> { throw RenderException(); });
     Start();
     for (const MediaItemPtr& photo : photos)
         ASSERT_SOON(!scene->Browser().CellOf(photo)->IsDirty());

@@ -71,7 +71,7 @@ TEST_F(SceneTest, ABurstOfEditsIsRenderedOnceAndThenReachesTheThumbnail)
 TEST_F(SceneTest, APreviewThatCannotBeRenderedShowsTheStandInUntilARenderWorks)
 {
     StartPreview();
-    SetRenderPipelineFactory([]() -> std::shared_ptr<RenderPipeline> { throw RenderException(); });
+    SetRenderPipelineFactory([](int) -> std::shared_ptr<RenderPipeline> { throw RenderException(); });
     Brighten();
     ASSERT_SOON(ColorAt(Middle()) == Qt::black);
     EXPECT_FALSE(photos[0]->IsUnreadable());

@@ -62,7 +62,10 @@ protected:
         QTest::mousePress(control->findChild<QToolButton*>("colorControlButton"), Qt::LeftButton);
     }
 
-    std::unique_ptr<GeneralFilter> facade = CreateGeneralFilter(CreateFilter);
+    OwnedGeneralFilter facade = [] {
+        SetFilterFactory(CreateFilter);
+        return MakeGeneralFilter();
+    }();
     ColorControl* control = Show(new ColorControl(kKey, "Dye", {}, true));
 };
 

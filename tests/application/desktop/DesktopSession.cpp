@@ -91,6 +91,11 @@ bool DesktopSession::TypeInto(const QString& title, const QString& text) const
     return true;
 }
 
+bool DesktopSession::Shows(const QString& title, std::chrono::milliseconds patience) const
+{
+    return WaitFor([&] { return !Xdo({"search", "--onlyvisible", "--name", title}).isEmpty(); }, patience);
+}
+
 bool DesktopSession::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience)
 {
     QElapsedTimer clock;

@@ -36,6 +36,8 @@ public:
     /// Waits for a window of that title, such as a dialog, types the text into it and presses Return. False when no
     /// such window came.
     bool TypeInto(const QString& title, const QString& text) const;
+    /// Whether a window of this title is shown, within `patience`.
+    bool Shows(const QString& title, std::chrono::milliseconds patience = std::chrono::seconds(20)) const;
 
     /// Asks again every 200 ms until it holds or `patience` has passed.
     static bool WaitFor(const std::function<bool()>& condition,

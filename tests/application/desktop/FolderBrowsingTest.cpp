@@ -101,10 +101,16 @@ TEST_F(FolderBrowsingTest, AFolderOpenedAtLaunchIsStillInTheTreeAfterAnotherIsAd
     ASSERT_TRUE(desktop.Launch({m_alps}));
     ASSERT_TRUE(Shows(kRed));
 
-    // "+" asks for the folder, and the browser goes to it.
-    const QPoint plus = LowestPlusInLeftPanel(desktop.Window());
-    ASSERT_FALSE(plus.isNull());
-    desktop.Click(plus);
+    // "+" asks for the folder, and the browser goes to it. On a busy machine the panel may still be settling when the
+    // first picture shows, so the button is looked for again until its dialog opens.
+    bool asked = false;
+    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+        const QPoint plus = LowestPlusInLeftPanel(desktop.Window());
+        ASSERT_FALSE(plus.isNull());
+        desktop.Click(plus);
+        asked = desktop.Shows("Choose Folder to Browse", std::chrono::seconds(10));
+    }
+    ASSERT_TRUE(asked);
     ASSERT_TRUE(desktop.TypeInto("Choose Folder to Browse", m_beach));
     ASSERT_TRUE(Shows(kBlue));
 

@@ -1,5 +1,7 @@
 #include "installer/ui/SetupController.h"
 
+#include "installer/ui/ApertureRunPage.h"
+
 #include "FrameworkLib/product/Folders.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -92,10 +95,24 @@ TEST_F(Wizard, InstallsAProgramThatRendersTheInstalledLooks)
     QTest::keyClick(&*wizard, Qt::Key_Return);
 
     ASSERT_EQ(Outcome(), "Velumine 7 is installed");
+
+    // The first run is for plug-ins that this desktop has none of: it was passed over, and only its row is shown.
+    QStringList steps;
+    for (const QLabel* indicator : wizard->findChildren<QLabel*>("stepIndicator"))
+        steps << QTextDocumentFragment::fromHtml(indicator->text()).toPlainText().remove(QChar(0x25CF)).trimmed();
+    EXPECT_EQ(steps,
+              QStringList({"Licence", "Host programs", "Running programs", "Installation", "First Run", "Finish"}));
     QTest::mouseClick(Forward(), Qt::LeftButton);
     EXPECT_FALSE(wizard->isVisible());
     EXPECT_TRUE(QFile::exists(HomePath("plug-ins/Orvella/Velumine 7/hostfilter.so")));
     EXPECT_TRUE(QFile::exists(HomePath("plug-ins/Orvella/layerrunner.so")));
+
+    // Qt's texts for the application's own dialogs, and the helper that opens the user's presets.
+    const QFileInfo german(HomePath("prefix/share/Orvella/Velumine 7/qtbase_de.qm"));
+    EXPECT_GT(german.size(), 0);
+    const QFileInfo helper(HomePath("prefix/share/Orvella/Velumine 7 Preset Helper/velumine-presets"));
+    EXPECT_TRUE(helper.isExecutable());
+    EXPECT_TRUE(QFile::exists(HomePath("prefix/share/applications/com.orvella.velumine7.presethelper.desktop")));
     for (const QString& folder : {HomePath("prefix"), HomePath("plug-ins")}) {
         QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                              QDirIterator::Subdirectories);
@@ -139,4 +156,27 @@ TEST_F(Wizard, EndsOnTheFailurePageWithoutChangingAnything)
         EXPECT_EQ(Outcome(), "The installation failed") << &introduceFault - faults;
         EXPECT_FALSE(QFile::exists(HomePath("prefix/bin")) || QFile::exists(setup.files.companyAppSupportPath()));
     }
+}
+
+TEST(FirstRun, StartsTheApplicationWithoutAWindowAndEndsItAgain)
+{
+    const QString record = HomePath("first-run");
+    const QString program = WriteFile(HomePath("velumine"), QString("#!/bin/sh\necho \"$@\" > '%1'\n"
+                                                                    "trap 'echo ended >> \"%1\"; exit 0' TERM\n"
+                                                                    "while :; do sleep 0.05; done\n")
+                                                                .arg(record)
+                                                                .toUtf8());
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+
+    for (const auto direction : {SetupPage::Direction::Forward, SetupPage::Direction::Back}) {
+        QFile::remove(record);
+        ApertureRunPage page(program);
+        page.didEnter(direction);
+        page.didProceed();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFile(record).contains("ended"); }, 30'000));
+        EXPECT_EQ(ReadFile(record), "-no-ui\nended\n");
+    }
+
+    // A program that is not there is passed over.
+    ApertureRunPage(HomePath("missing")).didProceed();
 }

@@ -1,4 +1,5 @@
 #include "OperationTest.h"
+#include "ovlib/TestImages.h"
 
 #include "look/operations/BlackAndWhite.h"
 #include "look/operations/ColorFilter.h"
@@ -139,7 +140,51 @@ TEST_F(ColorOperations, EachColourCurveComesBeforeTheMasterCurve)
     ExpectNear(Applied({1.5, -3, NAN}, std::bind_front(ApplyToneCurve, BuildColorToneTable(params))), {0.5, 0, 0});
 
     EXPECT_TRUE(BuildGrayToneTable(Set({})).channels.empty());
+
+    // Less than one step of the table below 0, a value goes on along the curve: here 0.2 + 0.8 v, else 0.2.
+    const auto expectEnds = [](const ToneCurveTable& table, const PixelOrganization& layout, const Color& expected) {
+        for (const auto target : hwy::SupportedAndGeneratedTargets()) {
+            hwy::SetSupportedTargetsForTest(target);
+            hwy::GetChosenTarget().Update(target);
+            Image<float> image(layout, {0, 0, 3, 1});
+            for (int x = 0; x < 3; ++x)
+                std::fill_n(image.At(x, 0), layout.colorChannels, std::array{-0.00005F, -0.001F, 1.5F}[x]);
+            ApplyToneCurve(table, image);
+            for (int x = 0; x < 3; ++x)
+                EXPECT_NEAR(image.At(x, 0)[layout.colorChannels - 1], expected[x], 1e-6) << hwy::TargetName(target);
+        }
+        hwy::SetSupportedTargetsForTest(0);
+    };
+    const MediaParams lifted = Set({{Key::CurveRgb, "RGBCurve: 2 0 0 0 0 0 0.2 1 1"}});
+    expectEnds(BuildColorToneTable(lifted), PixelOrganization::RGB(), {0.19996, 0.2, 1});
+    expectEnds(BuildGrayToneTable(lifted), PixelOrganization::Gray(), {0.19996, 0.2, 1});
+    expectEnds(BuildColorToneTable(Set({})), PixelOrganization::RGB(), {-0.00005, 0, 1});
     EXPECT_LT(BuildGrayToneTable(Set({{Key::PushProcessing, 3.0}})).channels.at(0)[2500], 0.24);
+}
+
+TEST_F(ColorOperations, ARampRunsThroughTheCurvesOfTheRender)
+{
+    const auto ramp = MakeToneRamp(PixelOrganization::RGB(true, ColorSpaceId::ProPhotoRGB), ToneCurveTable::kSize);
+    EXPECT_EQ(ramp->organization.Channels(), 3);
+    EXPECT_EQ(ramp->At<float>(0, 0)[2], 0);
+    EXPECT_EQ(ramp->At<float>(1, 0)[0], 1.F / 9999);
+    EXPECT_EQ(ramp->At<float>(9999, 0)[1], 1);
+    ProgressRecorder progress;
+    Set({});
+    BuildColorToneTable(context, progress, *ramp);
+    EXPECT_TRUE(ToneCurveTable::FromRamp(*ramp).channels.empty());
+
+    Set({{Key::CurveRgb, "RGBCurve: 2 0 0 0 0 0 0 1 0.5"}, {Key::CurveRed, "RedCurve: 2 0 0 0 0 0 0.2 1 1"}});
+    BuildColorToneTable(context, progress, *ramp);
+    EXPECT_EQ(progress.reports, std::vector{1.0});
+    EXPECT_NEAR(ramp->At<float>(5000, 0)[0], (0.2 + 0.8 * 5000 / 9999.0) / 2, 1e-6);
+    EXPECT_NEAR(ramp->At<float>(5000, 0)[1], 5000 / 9999.0 / 2, 1e-6);
+    EXPECT_EQ(ToneCurveTable::FromRamp(*ramp).channels, BuildColorToneTable(params).channels);
+
+    const auto gray = MakeToneRamp(PixelOrganization::Gray(), ToneCurveTable::kSize);
+    BuildGrayToneTable(context, progress, *gray);
+    EXPECT_EQ(ToneCurveTable::FromRamp(*gray).channels, BuildGrayToneTable(params).channels);
+    EXPECT_THROW(ToneCurveTable::FromRamp(*MakeToneRamp(PixelOrganization::Gray(), 100)), RenderException);
 }
 
 TEST_F(ColorOperations, ACurveTableFollowsEveryChangeToTheCurve)

@@ -200,3 +200,21 @@ TEST_F(LookPipeline, AnyValueThatAFileCanHoldRendersOrFailsWithACode)
 }
 
 } // namespace
+
+TEST_F(LookPipeline, KeepsTheStagesOfAModeUntilItIsReset)
+{
+    EXPECT_TRUE(CreateLookPipeline(kLookPipelineKind));
+    EXPECT_FALSE(CreateLookPipeline(0));
+
+    VelumineRenderPipeline pipeline(0);
+    MediaParams params;
+    params.SetValue(Key::FilterMode, FilterMode::BlackAndWhite);
+    const RenderPipeline::StageList built = pipeline.BuildStages(params);
+    EXPECT_EQ(pipeline.BuildStages(params), built);
+
+    params.SetValue(Key::FilterMode, FilterMode::ColorFilm);
+    const RenderPipeline::StageList colour = pipeline.BuildStages(params);
+    EXPECT_NE(colour.back(), built.back());
+    pipeline.Reset(false);
+    EXPECT_NE(pipeline.BuildStages(params).front(), colour.front());
+}

@@ -1,4 +1,5 @@
 #include "ovlib/geometry/OVMath.h"
+#include "ovlib/geometry/EquationSystem.h"
 #include "ovlib/geometry/Line2.h"
 
 #include <gmock/gmock.h>
@@ -38,6 +39,24 @@ TEST(OVMath, SolvesEveryKindOfCubic)
         std::ranges::sort(roots);
         EXPECT_THAT(roots, testing::Pointwise(testing::DoubleNear(1e-9), expected));
     }
+}
+
+TEST(EquationSystem, ExchangesRowsForAZeroPivot)
+{
+    EquationSystem<double, 2> system;
+    system.rows[0] = {0, -1, 0};
+    system.rows[1] = {-1, 0, -5};
+    ASSERT_TRUE(Solve_Base(system));
+    EXPECT_EQ(system.Solution(0), 5);
+    EXPECT_EQ(system.Solution(1), 0);
+
+    EquationSystem<float, 2> singular;
+    singular.rows[0] = {1, 2, 3};
+    singular.rows[1] = {2, 4, 5};
+    EXPECT_FALSE(Solve_Base(singular));
+
+    EXPECT_TRUE(TestSolveBase());
+    TestModFunctions();
 }
 
 TEST(Line2, MeasuresFromItsLeftAndMeetsAllButParallels)

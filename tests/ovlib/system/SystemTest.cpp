@@ -42,20 +42,30 @@ TEST(ParkMillerRandom, AStateWordDrawsTheSameSequence)
     EXPECT_EQ(state, 564950498);
     EXPECT_EQ(RandomIntInRange(state, 5, 6), 5);
 
-    ParkMillerRandom random(7);
-    SeedRandomState(state, 7);
-    EXPECT_EQ(RandomFraction(state), random.NextDouble());
-    EXPECT_EQ(RandomDoubleInRange(state, -2, 3), random.NextDouble(-2, 3));
-    EXPECT_EQ(RandomFloatInRange(state, 1, 2), random.NextFloat(1, 2));
-    EXPECT_EQ(RandomIntPair(state, {10, 1000}), random.NextIntPair({10, 1000}));
-    EXPECT_EQ(RandomPointInRect(state, {5, 6}), random.NextPointInRect({5, 6}));
-    EXPECT_EQ(RandomBool(state, 0.5), random.NextBool(0.5));
-    EXPECT_EQ(NextRandomState(state), random.NextState());
+    // Seed 7 starts from 8 and steps to 134456; the states that follow, s1 .. s10, are 16807^k x 134456 mod 2^31 - 1.
+    constexpr int s[] = {0,         112318345, 96298702,  1437098323, 562936852, 1614206529,
+                         808220352, 925388789, 932805149, 1025516143, 146064579};
+    constexpr double kModulus = 2147483647.0;
+    const auto fraction = [](int step) { return static_cast<float>(step) * 0x1p-31F; };
+    EXPECT_EQ(SeedRandomState(state, 7), 134456);
+
+    EXPECT_EQ(RandomFraction(state), s[1] / kModulus);
+    EXPECT_EQ(RandomDoubleInRange(state, -2, 3), s[2] / kModulus * 5 - 2);
+    EXPECT_EQ(RandomFloatInRange(state, 1, 2), fraction(s[3]) * 1.F + 1.F);
+    EXPECT_EQ(RandomFloatScaled(state, 2.5F), fraction(s[4]) * 2.5F);
+    EXPECT_EQ(state, s[4]);
+    EXPECT_EQ(RandomIntPair(state, {10, 1000}), Vector2<int>(s[5] % 10, s[6] % 1000));
+    EXPECT_EQ(RandomDoublePair(state, 3, 4), Vector2<double>(s[7] / kModulus * 3, s[8] / kModulus * 4));
+    EXPECT_EQ(RandomPointInRect(state, {5, 6}), Vector2<float>(fraction(s[9]) * 5.F, fraction(s[10]) * 6.F));
+    EXPECT_EQ(state, s[10]);
+    EXPECT_TRUE(RandomBool(state, 0.16));  // 333570732 / (2^31 - 1) = 0.1553
+    EXPECT_FALSE(RandomBool(state, 0.64)); // 1390974054 / (2^31 - 1) = 0.6477
+    EXPECT_EQ(NextRandomState(state), 593944336);
 }
 
 // The log is chosen once for the process, at its first message, so each of these runs in a process of its own.
 
-TEST(Logger, StartsTheUsersLogAfreshAndAddsNothing)
+TEST(Logger, StartsTheUsersLogAfreshAndWritesEachMessageAsALine)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -63,7 +73,8 @@ TEST(Logger, StartsTheUsersLogAfreshAndAddsNothing)
             const QString log = WriteFile(HomePath("velumine.log"), "an earlier run");
             LogMessage("100%s");
             LogMessage("more");
-            std::exit(ReadFile(log) == "100%smore" ? 0 : 1);
+            LogMessage("ended\n");
+            std::exit(ReadFile(log) == "100%s\nmore\nended\n" ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }

@@ -38,6 +38,15 @@ TEST(RawFile, ReadsPlainSamplesAsLibRawDoes)
         {.width = 300, .height = 200, .margins = {12, 6}, .scene = waves, .blackAsPattern = true},
         {.width = 300, .height = 200, .pattern = XTransTestPattern(), .scene = waves},
         {.width = 300, .height = 200, .scene = waves, .previewJpeg = JpegOfScene(waves, 160, 120)},
+        // As simple writers make them: strips, no black level, white at full scale, a neutral of 1 1 1.
+        {.width = 300,
+         .height = 200,
+         .scene = waves,
+         .neutral = {1, 1, 1},
+         .blackLevel = 0,
+         .whiteLevel = 65535,
+         .writesBlackLevel = false,
+         .rowsPerStrip = 16},
         {.layout = TestDng::Layout::Linear},
     };
     for (const TestDng& dng : files) {

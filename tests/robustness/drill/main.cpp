@@ -56,7 +56,10 @@ bool ExportOver(const QString& folder, int version, QString& reason)
 
 bool WriteSidecar(const QString& folder, int version, QString& reason)
 {
-    static const std::unique_ptr<GeneralFilter> facade = CreateGeneralFilter(CreateFilter);
+    static const OwnedGeneralFilter facade = [] {
+        SetFilterFactory(CreateFilter);
+        return MakeGeneralFilter();
+    }();
     const QString photo = folder + "/IMG.jpg";
     if (!QFileInfo::exists(photo))
         QImage(64, 48, QImage::Format_RGB32).save(photo, "JPG");

@@ -206,7 +206,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bulk_inputs FOLDER\n");
         return 2;
     }
-    const auto facade = CreateGeneralFilter(CreateFilter);
+    SetFilterFactory(CreateFilter);
+    const OwnedGeneralFilter facade = MakeGeneralFilter();
     Writer files(QFile::decodeName(argv[1]));
     for (const char* folder : {"in", "work", "presets", "textures"})
         QDir().mkpath(files.Path(folder));

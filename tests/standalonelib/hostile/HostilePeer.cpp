@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -293,16 +292,14 @@ struct Launch {
         pause();
 }
 
-/// The files and semaphores of the link named `serverName`, but for the peer's own channel when `peer` is given.
-QStringList LeftoversOf(const std::string& serverName, std::optional<pid_t> peer)
+/// The files and semaphores of the link named `serverName`: the server's and the peer's.
+QStringList LeftoversOf(const std::string& serverName)
 {
     QStringList found;
     if (serverName.empty())
         return found;
     const QString name = QString::fromStdString(serverName);
-    const auto isLeftover = [&](const QString& file) {
-        return file.contains(name) && !(peer && file.contains(name + QString::number(*peer)));
-    };
+    const auto isLeftover = [&](const QString& file) { return file.contains(name); };
     for (const QString& file : QDir(QString::fromStdString(IPCGetSharedMemoryDir())).entryList(QDir::Files))
         if (isLeftover(file))
             found << file;
@@ -409,8 +406,8 @@ HostileRun RunHostilePeer(const QString& program, const std::vector<RawRecord>& 
     if (errors.open(QIODevice::ReadOnly))
         run.errors = QString::fromUtf8(errors.readAll());
     errors.remove();
-    // A server that ended first cannot tidy up after a peer that dies later.
-    run.leftovers = LeftoversOf(launch.name, run.endedWhilePeerLived ? std::optional(peer) : std::nullopt);
+    // However the server ended, and whether the peer outlived it, nothing of the link may remain.
+    run.leftovers = LeftoversOf(launch.name);
 
     // Tidied here, so that the next run finds the folder as it was.
     for (const pid_t process : {peer, launch.server}) {

@@ -30,7 +30,7 @@ struct HostileRun {
     std::chrono::milliseconds afterRecords{}; ///< From the last record sent to the end, when that came first.
     std::chrono::milliseconds afterPeer{};    ///< From the peer's death to the server's end.
     QString errors;                           ///< What the server wrote on standard error.
-    QStringList leftovers; ///< Link files and semaphores that remain: the server's, and the peer's if it outlived it.
+    QStringList leftovers; ///< Link files and semaphores of either side that remain once both have ended.
 };
 
 /// Starts `program` as the server of a peer that sends `records`, lives on for `peerLife` (less if the server ends

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 TEST(HostImageWriter, NamesTheColourSpaceOfTheImageWhateverTheOutcome)
 {
+    // The recorder is the process's own and keeps the report folder of the home in which it started.
+    static bool ranBefore = false;
+    if (std::exchange(ranBefore, true))
+        GTEST_SKIP() << "the recorder writes into the home of this test's first run";
     InstallClientId();
     if (!Analytics::instance().IsRecording())
         GTEST_SKIP() << "the recorder started in an earlier test of this process, before there was a client id";

@@ -6,9 +6,14 @@
 #include "UILib/scene/DisplayPixmap.h"
 #include "UILib/scene/browser/BrowserImageItem.h"
 
+#include <QLoggingCategory>
+
 namespace {
 
 constexpr int kQuietMs = 50;
+
+/// Tells, when enabled ("velumine.thumbnails.debug=true" in QT_LOGGING_RULES), each thumbnail as its cell shows it.
+Q_LOGGING_CATEGORY(lcThumbnails, "velumine.thumbnails", QtWarningMsg)
 
 /// What a thumbnail request carries, and its result brings back.
 QVariant TagOf(BrowserImageItem* cell)
@@ -81,6 +86,7 @@ void ThumbnailLoader::RequestThumbnails(const Cells& cells, bool final)
             continue;
         if (item->IsUnreadable()) {
             cell->ShowStatus();
+            qCDebug(lcThumbnails).noquote() << "failed" << item->Path();
             emit thumbnailShown(item);
             continue;
         }
@@ -113,9 +119,15 @@ void ThumbnailLoader::OnRequestDone(const std::shared_ptr<OVImageBuffer>& image,
 
     // A stand-in for a failed render is not a thumbnail of the photograph: the cell shows that it failed.
     const QPixmap pixmap = DisplayPixmap(image);
-    if (pixmap.isNull() || IsFailurePlaceholder(image) || cell->Item()->IsUnreadable())
+    const bool failed = pixmap.isNull() || IsFailurePlaceholder(image) || cell->Item()->IsUnreadable();
+    const bool preliminary = !failed && image->isThumbnail && !final;
+    if (failed)
         cell->ShowStatus();
     else
-        cell->SetThumbnail(pixmap, image->isThumbnail && !final);
+        cell->SetThumbnail(pixmap, preliminary);
+    qCDebug(lcThumbnails).noquote() << (failed        ? "failed"
+                                        : preliminary ? "preliminary"
+                                                      : "shown")
+                                    << cell->Item()->Path();
     emit thumbnailShown(cell->Item());
 }

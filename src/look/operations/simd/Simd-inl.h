@@ -13,6 +13,7 @@
 #define LOOK_SIMD_INL_H
 #endif
 
+#include "look/operations/RowAbort.h"
 #include "ovlib/image/OVImageBuffer.h"
 #include "ovlib/system/Progress.h"
 
@@ -156,11 +157,13 @@ struct Run {
     Floats Columns() const { return hn::Iota(kFloatTag, 0) + float(x); }
 };
 
-/// The runs that cover a rectangle, row by row. Given an abort tester, it asks after every row.
+/// The runs that cover a rectangle, row by row. It asks an abort tester after every row: the one it is given, else
+/// that of the thread's `RowAbortScope`, if any.
 class Runs {
 public:
     explicit Runs(const IntRect& rect, const AbortTester* abortTester = nullptr)
-        : m_rect(rect.IsEmpty() ? IntRect() : rect), m_abortTester(abortTester), m_x(m_rect.left), m_y(m_rect.top)
+        : m_rect(rect.IsEmpty() ? IntRect() : rect), m_abortTester(abortTester ? abortTester : RowAbortTester()),
+          m_x(m_rect.left), m_y(m_rect.top)
     {}
 
     Runs begin() const { return *this; }
