@@ -10,6 +10,7 @@
 #include "support/Printers.h"
 
 #include <QTest>
+#include <QThread>
 
 namespace {
 
