@@ -59,6 +59,15 @@ int Width(const QString& window)
     return 0;
 }
 
+int Height(const QString& window)
+{
+    for (const QString& line : Xdo({"getwindowgeometry", "--shell", window}).split('\n')) {
+        if (line.startsWith("HEIGHT="))
+            return line.mid(7).toInt();
+    }
+    return 0;
+}
+
 void Keys(const QStringList& keys)
 {
     Xdo(QStringList{"key", "--clearmodifiers"} + keys);
@@ -159,11 +168,28 @@ protected:
             case Quit::CtrlQ:
                 Keys({"ctrl+q"});
                 break;
-            case Quit::FileMenu:
-                Keys({"alt+f"});
-                std::this_thread::sleep_for(500ms);
-                Keys({"Down", "Return"}); // From "Export" past the line to "Quit".
+            case Quit::FileMenu: {
+                // The menu is a window of the program's own; on a busy machine it may take a while to come. Its last
+                // entry, below the line, is "Quit".
+                const auto shown = [this] {
+                    return Xdo({"search", "--onlyvisible", "--pid", QString::number(m_program.processId())})
+                        .split('\n', Qt::SkipEmptyParts);
+                };
+                const QStringList before = shown();
+                Click(m_window, 12, 10); // "File", at the left end of the menu bar.
+                QString menu;
+                if (QTest::qWaitFor(
+                        [&] {
+                            for (const QString& window : shown())
+                                menu = before.contains(window) ? menu : window;
+                            return !menu.isEmpty();
+                        },
+                        kStepMs))
+                    Click(menu, Width(menu) / 2, Height(menu) - 12);
+                else
+                    Keys({"Escape"});
                 break;
+            }
             case Quit::TitleBarButton:
                 Click(m_window, Width(m_window) - 10, -10);
                 break;

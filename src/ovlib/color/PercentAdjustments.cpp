@@ -1,9 +1,13 @@
 #include "ovlib/color/PercentAdjustments.h"
 
+#include "ovlib/color/BoxSums.h"
+#include "ovlib/color/MidChannel.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -35,78 +39,47 @@ void ForEachPixel(OVImageBuffer& image, Visit visit)
     }
 }
 
-/// The rows of a summed-area table that the boxes around one image row need. The sums wrap around, which leaves the
-/// differences that make up a box exact.
-class BoxSums {
-public:
-    BoxSums(const OVImageBuffer& image, int largestRadius)
-        : m_image(image), m_radius(largestRadius), m_step(image.pixelStep),
-          m_rows(2 * largestRadius + 2, std::vector<std::uint32_t>(std::size_t(image.Width()) * m_step))
-    {}
-
-    /// Calls `visit(row, first, end)` for each row whose boxes fit, with the range of its samples whose boxes do. The
-    /// sums run ahead of the rows, so `visit` may change them.
-    template <typename Visit>
-    void ForEachRow(Visit visit)
-    {
-        for (int row = 0; row < m_image.Height(); ++row) {
-            Accumulate(row);
-            if (row > 2 * m_radius)
-                visit(row - m_radius, (m_radius + 1) * m_step, (m_image.Width() - m_radius) * m_step);
-        }
-    }
-
-    /// Gives the sum of the box around a sample of `row`, by the sample's index.
-    auto Boxes(int row, int radius) const
-    {
-        return [above = Sums(row - radius - 1), below = Sums(row + radius), before = (radius + 1) * m_step,
-                after = radius * m_step](int i) {
-            return static_cast<int>(below[i + after] - below[i - before] - above[i + after] + above[i - before]);
-        };
-    }
-
-private:
-    const std::uint32_t* Sums(int row) const { return m_rows[(row + m_rows.size()) % m_rows.size()].data(); }
-
-    void Accumulate(int row)
-    {
-        const std::span<const std::uint16_t> samples = m_image.Row<std::uint16_t>(m_image.rect.top + row);
-        const std::uint32_t* above = Sums(row - 1);
-        std::uint32_t* sums = m_rows[row % m_rows.size()].data();
-        std::array<std::uint32_t, kColours> running{};
-        for (std::size_t i = 0; i < samples.size(); i += m_step) {
-            for (int c = 0; c < kColours; ++c) {
-                running[c] += samples[i + c];
-                sums[i + c] = above[i + c] + running[c];
-            }
-        }
-    }
-
-    const OVImageBuffer& m_image;
-    int m_radius;
-    std::ptrdiff_t m_step;
-    std::vector<std::vector<std::uint32_t>> m_rows;
-};
+/// Largest radius of a box whose sums the table holds exactly: a side of 255 pixels.
+constexpr int kLargestRadius = 127;
 
 constexpr int BoxArea(int radius)
 {
     return (2 * radius + 1) * (2 * radius + 1);
 }
 
-/// Curves the lowest and the highest channel, and keeps the middle one in proportion. `level` is the pivot, 0..1.
+/// The box of `radius` around the pixel at (x, y) of the rectangle, which must lie at least `radius` + 1 pixels from
+/// its top and left edges and `radius` from its bottom and right ones.
+BoxSum SumAround(const std::vector<BoxSum>& table, int width, int x, int y, int radius)
+{
+    return SumOfBox(table, width, x - radius - 1, y - radius - 1, x + radius, y + radius);
+}
+
+/// The S-curve that keeps 0, `level` and 1 and turns about `level` with `strength`; x and the result are 0..1.
+double ContrastCurve(double x, double strength, double level)
+{
+    if (x <= 0)
+        return 0;
+    if (x >= 1)
+        return 1;
+    const double a = -strength / (1 + level);
+    return a * x * x * x + strength * x * x + (1 - a - strength) * x;
+}
+
+/// Curves each colour channel about `level`, then puts the middle channel back between the other two in the proportion
+/// it had, so that the hue stays.
 void ApplyContrastCurve(std::uint16_t* pixel, double strength, double level)
 {
-    const auto curved = [gain = strength / (1 + level), level](int value) {
-        const double x = value * (1.0 / kWhite);
-        return value + gain * value * (1 - x) * (x - level);
-    };
-    const int low = std::min(std::min(pixel[0], pixel[1]), pixel[2]);
-    const int high = std::max(std::max(pixel[0], pixel[1]), pixel[2]);
-    const double atLow = curved(low);
-    const double slope = (curved(high) - atLow) / std::max(high - low, 1);
-    constexpr double kRoundingSlack = 1e-6; // Keeps a whole result from falling to the code below.
+    std::array<float, kColours> reference{};
+    std::array<float, kColours> curved{};
+    for (int c = 0; c < kColours; ++c) {
+        const double x = pixel[c] / double(kWhite);
+        reference[c] = static_cast<float>(x);
+        curved[c] = static_cast<float>(ContrastCurve(x, strength, level));
+    }
+    SetMidChannelFromReference(curved[0], curved[1], curved[2], reference[0], reference[1], reference[2]);
+    // In single precision, so that a value the curve keeps in place comes back as itself.
     for (int c = 0; c < kColours; ++c)
-        pixel[c] = Stored(static_cast<int>(atLow + slope * (pixel[c] - low) + kRoundingSlack));
+        pixel[c] = Stored(std::floor(curved[c] * float(kWhite)));
 }
 
 } // namespace
@@ -148,24 +121,30 @@ bool AdjustLocalContrastPercent(OVImageBuffer& image, int pivot, int percent, bo
         return IsAdjustable(image);
 
     // Any stronger, and the curve would turn back near black.
-    const double steepest = static_cast<double>(kWhite + pivot) / std::max(pivot, 1);
-    const double strength = std::min(steepest, (percent - kUnchanged) / 33.3);
+    const float steepest = pivot > 0 ? (float(kWhite) + pivot) / pivot : std::numeric_limits<float>::infinity();
+    const double strength = std::min(steepest, (percent - kUnchanged) / 33.3F);
     if (!useWindow) {
-        ForEachPixel(image, [=](std::uint16_t* pixel) { ApplyContrastCurve(pixel, strength, 1.0 * pivot / kWhite); });
+        const double level = pivot / double(kWhite);
+        ForEachPixel(image, [=](std::uint16_t* pixel) { ApplyContrastCurve(pixel, strength, level); });
         return true;
     }
     if (image.rect.IsEmpty())
         return false;
 
-    BoxSums sums(image, kContrastRadius);
-    sums.ForEachRow([&](int row, int first, int end) {
-        const auto box = sums.Boxes(row, kContrastRadius);
-        const std::span<std::uint16_t> samples = image.Row<std::uint16_t>(image.rect.top + row);
-        for (int i = first; i < end; i += image.pixelStep) {
-            const double mean = (0.3 * box(i) + 0.6 * box(i + 1) + 0.1 * box(i + 2)) / BoxArea(kContrastRadius);
-            ApplyContrastCurve(&samples[i], strength, mean / kWhite);
+    std::vector<BoxSum> sums;
+    BuildBoxSums(image, sums);
+    const int width = image.Width();
+    const int height = image.Height();
+    const int radius = kContrastRadius;
+    for (int y = radius + 1; y < height - radius; ++y) {
+        std::uint16_t* pixel = image.At<std::uint16_t>(image.rect.left + radius + 1, image.rect.top + y);
+        for (int x = radius + 1; x < width - radius; ++x, pixel += image.pixelStep) {
+            const BoxSum box = SumAround(sums, width, x, y, radius);
+            const double area = BoxArea(radius);
+            const double level = (0.3 * (box[0] / area) + 0.6 * (box[1] / area) + 0.1 * (box[2] / area)) / kWhite;
+            ApplyContrastCurve(pixel, strength, level);
         }
-    });
+    }
     return true;
 }
 
@@ -176,31 +155,37 @@ bool AdjustTonePercent(OVImageBuffer& image, int percent, int smallRadius, int l
     if (image.rect.IsEmpty())
         return false;
 
-    const int smallest = std::max(smallRadius, 1);
-    const int largest = std::max(smallest + 2, largeRadius);
+    const int smallest = std::clamp(smallRadius, 1, kLargestRadius - 2);
+    const int largest = std::clamp(largeRadius, smallest + 2, kLargestRadius);
     const std::array radii{smallest, (smallest + largest) / 2, largest};
-    const auto weightOf = [largest](int radius) { return std::pow(1.0 * largest / radius, 0.73); };
-    const double amount =
-        (percent - kUnchanged) / 100.0 / (weightOf(radii[0]) + weightOf(radii[1]) + weightOf(radii[2]));
+    std::array<double, 3> weights{};
+    for (std::size_t i = 0; i < radii.size(); ++i)
+        weights[i] = std::pow(double(largest) / radii[i], 0.73);
+    const double weightSum = weights[0] + weights[1] + weights[2];
+    for (double& weight : weights)
+        weight /= weightSum;
 
-    BoxSums sums(image, largest);
-    std::vector<float> boost(std::size_t(image.Width()) * image.pixelStep);
-    sums.ForEachRow([&](int row, int first, int end) {
-        std::uint16_t* samples = image.At<std::uint16_t>(image.rect.left, image.rect.top + row);
-        std::ranges::fill(boost, 0.0F);
-        for (const int radius : radii) {
-            const auto box = sums.Boxes(row, radius);
-            const int area = BoxArea(radius);
-            const auto weight = static_cast<float>(amount * weightOf(radius) / area);
-            for (int i = first; i < end; ++i)
-                boost[i] += weight * static_cast<float>(samples[i] * area - box(i));
+    std::vector<BoxSum> sums;
+    BuildBoxSums(image, sums);
+    const int width = image.Width();
+    const int height = image.Height();
+    for (int y = largest + 1; y < height - largest; ++y) {
+        std::uint16_t* pixel = image.At<std::uint16_t>(image.rect.left + largest + 1, image.rect.top + y);
+        for (int x = largest + 1; x < width - largest; ++x, pixel += image.pixelStep) {
+            std::array<double, kColours> blur{};
+            for (std::size_t i = 0; i < radii.size(); ++i) {
+                const BoxSum box = SumAround(sums, width, x, y, radii[i]);
+                const double area = BoxArea(radii[i]);
+                for (int c = 0; c < kColours; ++c)
+                    blur[c] += weights[i] * (box[c] / area);
+            }
+            for (int c = 0; c < kColours; ++c) {
+                const float value = pixel[c];
+                const float sharpened =
+                    value + (value - static_cast<float>(blur[c])) * float(percent - kUnchanged) / 100;
+                pixel[c] = Stored(static_cast<int>(sharpened));
+            }
         }
-        for (int extra = kColours; extra < image.pixelStep; ++extra) {
-            for (int i = first + extra; i < end; i += image.pixelStep)
-                boost[i] = 0;
-        }
-        for (int i = first; i < end; ++i)
-            samples[i] = Stored(static_cast<int>(samples[i] + boost[i]));
-    });
+    }
     return true;
 }

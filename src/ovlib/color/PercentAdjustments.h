@@ -15,5 +15,5 @@ bool ApplyChannelGains(OVImageBuffer& image, float red, float green, float blue)
 bool AdjustLocalContrastPercent(OVImageBuffer& image, int pivot, int percent, bool useWindow);
 
 /// Sharpens against a blend of three box blurs between the two radii. The first `largeRadius` + 1 and the last
-/// `largeRadius` rows and columns stay; an empty image is refused.
+/// `largeRadius` rows and columns stay; an empty image is refused. Radii beyond 127 count as 127.
 bool AdjustTonePercent(OVImageBuffer& image, int percent, int smallRadius, int largeRadius);

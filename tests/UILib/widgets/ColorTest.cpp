@@ -11,6 +11,8 @@
 #include "look/filter/VelumineFilter.h"
 #include "support/FakeHostAdapter.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -162,4 +164,89 @@ TEST_F(ColorTest, TheEyedropperPicksThePixelUnderTheRelease)
     EXPECT_EQ(Reports(), "RGB: 51 102 153 ,undo");
     EXPECT_EQ(ColorHistory::GetColor(0), control->GetColor());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ColorTest, TheDialogIsAFixedSizeFrameAroundASquareFieldAndTheNumberFields)
+{
+    Pick(
+        [](QWidget& dialog) {
+            EXPECT_TRUE(dialog.windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+            EXPECT_EQ(dialog.windowTitle(), "Select Color");
+            QLayout* top = dialog.layout();
+            EXPECT_EQ(top->contentsMargins(), QMargins(10, 5, 10, 10));
+            EXPECT_EQ(top->sizeConstraint(), QLayout::SetFixedSize);
+            const QRect field = dialog.findChild<OVColorPicker*>()->geometry();
+            const QRect strip = dialog.findChild<OVColorLuminancePicker*>()->geometry();
+            EXPECT_EQ(field.x(), 10 + top->spacing() / 2);
+            EXPECT_EQ(field.size(), QSize(302, 302));
+            EXPECT_EQ(strip.size(), QSize(30, 300));
+            EXPECT_NEAR(strip.center().y(), field.center().y(), 1);
+
+            auto* grid = dialog.findChild<QGridLayout*>();
+            ASSERT_TRUE(grid);
+            const int spacing = grid->spacing();
+            EXPECT_EQ(grid->contentsMargins(), QMargins(spacing, spacing, spacing, spacing));
+            EXPECT_EQ(grid->columnMinimumWidth(4), 30);
+            const auto cell = [grid](int row, int column) { return grid->itemAtPosition(row, column); };
+            const std::pair<int, const char*> names[] = {{1, "H:"}, {2, "S:"}, {3, "B:"},
+                                                         {5, "R:"}, {6, "G:"}, {7, "B:"}};
+            for (const auto& [row, name] : names) {
+                EXPECT_EQ(qobject_cast<QLabel*>(cell(row, 1)->widget())->text(), name);
+                EXPECT_EQ(cell(row, 1)->alignment(), Qt::AlignLeft | Qt::AlignVCenter) << name;
+                EXPECT_TRUE(qobject_cast<QRadioButton*>(cell(row, 0)->widget())) << name;
+            }
+            EXPECT_EQ(cell(1, 0)->alignment(), Qt::AlignRight);
+            EXPECT_EQ(qobject_cast<QLabel*>(cell(1, 3)->widget())->text(), QString(QChar(0xB0)));
+            EXPECT_EQ(qobject_cast<QLabel*>(cell(8, 0)->widget())->text(), "#");
+            EXPECT_EQ(cell(8, 0)->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+            EXPECT_TRUE(dialog.findChildren<QRadioButton*>().at(Brightness)->isChecked());
+
+            auto* hex = dialog.findChild<QLineEdit*>("hexField");
+            EXPECT_EQ(cell(8, 1)->widget(), hex);
+            EXPECT_EQ(hex->maximumWidth(), 78);
+            EXPECT_EQ(hex->width(), 78);
+            EXPECT_EQ(hex->maxLength(), 8);
+            EXPECT_EQ(hex->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+            EXPECT_EQ(hex->text(), "0a 14 1e");
+        },
+        Qt::Key_Escape);
+}
+
+TEST_F(ColorTest, AHexTextThatDoesNotReadLeavesTheFieldsAsTheyAre)
+{
+    const FakeHostAdapter host(HostKind::PlugIn);
+    const auto clearHex = [](QWidget& dialog) {
+        for (const Field ink : {Cyan, Magenta, Yellow, Black})
+            Type(dialog, ink, "50");
+        const int red = dialog.findChildren<QSpinBox*>().at(Red)->value();
+        auto* hex = dialog.findChild<QLineEdit*>("hexField");
+        hex->selectAll();
+        QTest::keyClick(hex, Qt::Key_Delete);
+        for (const Field ink : {Cyan, Magenta, Yellow, Black})
+            EXPECT_EQ(dialog.findChildren<QSpinBox*>().at(ink)->value(), 50) << ink;
+        EXPECT_EQ(dialog.findChildren<QSpinBox*>().at(Red)->value(), red);
+    };
+    // The inks are no longer the last entry, so the result is the colour they gave, as RGB.
+    const QString result = Pick(clearHex);
+    EXPECT_TRUE(result.startsWith("RGB: ")) << result.toStdString();
+}
+
+TEST_F(ColorTest, AStoredComponentOfNoKindChecksNoButtonPaintsBlackAndIsStoredAgain)
+{
+    OpenPreferences().setValue("Color Picker Component Id", 9);
+    const auto look = [](QWidget& dialog) {
+        for (const QRadioButton* radio : dialog.findChildren<QRadioButton*>())
+            EXPECT_FALSE(radio->isChecked());
+        const QImage field = dialog.findChild<OVColorPicker*>()->grab().toImage();
+        const QImage strip = dialog.findChild<OVColorLuminancePicker*>()->grab().toImage();
+        EXPECT_EQ(field.pixelColor(150, 150), QColor(Qt::black));
+        EXPECT_EQ(strip.pixelColor(10, 150), QColor(Qt::black));
+        // The marker sits at the top left.
+        int lightest = 0;
+        for (int x = 5; x <= 9; ++x)
+            lightest = std::max(lightest, field.pixelColor(x, 1).lightness());
+        EXPECT_GT(lightest, 150);
+    };
+    EXPECT_EQ(Pick(look), "RGB: 10 20 30 ,undo");
+    EXPECT_EQ(OpenPreferences().value("Color Picker Component Id").toInt(), 9);
 }

@@ -38,6 +38,10 @@ TEST(PercentAdjustments, ContrastTurnsAboutThePivotOrTheLocalMean)
     EXPECT_NEAR((*image.At<Rgba>(0, 0))[0], 0.15625 * 65535, 1);
     EXPECT_NEAR((*image.At<Rgba>(0, 0))[1], 1.15625 / 2 * 65535, 1);
     EXPECT_EQ((*image.At<Rgba>(0, 0))[2], 65535);
+    // Black, white and the pivot stay where they are.
+    image = Filled({0, 32768, 65535, 9}, 1);
+    AdjustLocalContrastPercent(image, 32768, 250, false);
+    EXPECT_EQ(*image.At<Rgba>(0, 0), (Rgba{0, 32768, 65535, 9}));
 
     image = Filled({9000, 9000, 9000, 9}, 23);
     *image.At<Rgba>(10, 11) = *image.At<Rgba>(11, 11) = {12000, 12000, 12000, 9};
@@ -86,6 +90,20 @@ TEST(PercentAdjustments, SharpeningLeavesALargeFlatPictureAndItsMarginsAlone)
         }
     }
     EXPECT_LE(largest, 1);
+}
+
+TEST(PercentAdjustments, WindowedContrastLeavesALargeFlatPictureAlone)
+{
+    // Each pixel is at its window's mean, which the curve keeps; far from the corner only exact sums still say so.
+    constexpr int kSide = 2000;
+    OVImageBuffer image = Filled({40001, 40001, 40001, 9}, kSide);
+    EXPECT_TRUE(AdjustLocalContrastPercent(image, 32768, 150, true));
+    int largest = 0;
+    for (int y = 0; y < kSide; ++y) {
+        for (const Rgba& pixel : image.Row<Rgba>(y))
+            largest = std::max(largest, std::abs(pixel[0] - 40001) + std::abs(pixel[1] - 40001));
+    }
+    EXPECT_EQ(largest, 0);
 }
 
 } // namespace

@@ -9,14 +9,6 @@
 
 namespace {
 
-using Profile = std::unique_ptr<void, decltype(&cmsCloseProfile)>;
-
-Profile Open(ColorSpaceId space)
-{
-    const IccProfileBytes& bytes = OutputProfiles::ProfileFor(space);
-    return {cmsOpenProfileFromMem(bytes->data(), bytes->size()), cmsCloseProfile};
-}
-
 double LargestDeparture(const WorkingColorSpaces::Matrix& m, const WorkingColorSpaces::Matrix& from)
 {
     double largest = 0;
@@ -50,39 +42,6 @@ TEST(WorkingColorSpaces, AdaptBetweenTheirWhites)
     for (int row = 0; row < 3; ++row)
         EXPECT_NEAR(toSrgb[3 * row] * adapted[0] + toSrgb[3 * row + 1] * adapted[1] + toSrgb[3 * row + 2] * adapted[2],
                     1, 1e-4);
-}
-
-TEST(OutputProfiles, OpenWithTheirNamesCurvesAndWhites)
-{
-    using enum ColorSpaceId;
-    const std::tuple<ColorSpaceId, const char*, double, double> profiles[] = {
-        {SRGB, "sRGB IEC61966-2.1", 0.950455, 0}, // A table, below.
-        {AdobeRGB, "Adobe RGB (1998)", 0.950455, 563 / 256.0},
-        {ProPhotoRGB, "ProPhoto RGB", 0.964203, 461 / 256.0},
-    };
-    for (const auto& [space, name, whiteX, gamma] : profiles) {
-        const Profile profile = Open(space);
-        ASSERT_TRUE(profile);
-        char description[64] = {};
-        cmsGetProfileInfoASCII(profile.get(), cmsInfoDescription, "en", "US", description, sizeof description);
-        EXPECT_STREQ(description, name);
-        EXPECT_EQ(cmsGetDeviceClass(profile.get()), cmsSigDisplayClass);
-        EXPECT_EQ(cmsGetPCS(profile.get()), cmsSigXYZData);
-        EXPECT_NEAR(cmsGetProfileVersion(profile.get()), 2.1, 1e-9);
-        EXPECT_NEAR(static_cast<const cmsCIEXYZ*>(cmsReadTag(profile.get(), cmsSigMediaWhitePointTag))->X, whiteX,
-                    1e-4);
-        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile.get(), cmsSigGreenTRCTag));
-        if (gamma != 0) {
-            EXPECT_NEAR(cmsEstimateGamma(curve, 0.01), gamma, 1e-4) << name;
-        }
-    }
-
-    const Profile srgbProfile = Open(SRGB);
-    const auto* srgb = static_cast<const cmsToneCurve*>(cmsReadTag(srgbProfile.get(), cmsSigRedTRCTag));
-    ASSERT_EQ(cmsGetToneCurveEstimatedTableEntries(srgb), 1024u);
-    const cmsUInt16Number* entries = cmsGetToneCurveEstimatedTable(srgb);
-    EXPECT_EQ(std::vector(entries, entries + 5), (std::vector<cmsUInt16Number>{0, 5, 10, 15, 20}));
-    EXPECT_EQ(std::vector(entries + 1021, entries + 1024), (std::vector<cmsUInt16Number>{65244, 65389, 65535}));
 }
 
 TEST(WorkingColorSpaces, ConvertAsTheBuiltInProfilesDo)

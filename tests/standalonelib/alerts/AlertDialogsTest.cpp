@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -68,6 +69,10 @@ TEST(AlertDialogs, AWorkerThatTheGuiThreadWaitsForIsNotKeptWaitingForAnAnswer)
 
 TEST(AlertDialogs, WorkersAskAboutFailedAssertionsOneAtATime)
 {
+    // Answering No stops the questions for the rest of the process.
+    static bool answeredBefore = false;
+    if (std::exchange(answeredBefore, true))
+        GTEST_SKIP() << "assertions are no longer asked about in this process";
     const AlertDialogs dialogs;
     int openAtOnce = 0;
     bool answered = false;

@@ -3,62 +3,187 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int kSide = 300;
-constexpr int kLastPixel = kSide - 1;
+
+/// For a length in pixels that may be 0 in a widget squeezed to nothing.
+int Divisor(int length)
+{
+    return std::max(length, 1);
+}
+
+/// As set rather than made, which takes a hue of 360 for 0.
+QColor Hsv(int hue, int saturation, int value)
+{
+    QColor color;
+    color.setHsv(hue, saturation, value);
+    return color;
+}
+
+QColor Rgb(int red, int green, int blue)
+{
+    QColor color;
+    color.setRgb(red, green, blue);
+    return color;
+}
 
 } // namespace
 
 OVColorPicker::OVColorPicker(QWidget* parent) : QFrame(parent)
 {
-    setFrameStyle(Panel | Sunken);
-    setFixedSize(kSide + 2 * frameWidth(), kSide + 2 * frameWidth());
+    setAttribute(Qt::WA_NoSystemBackground);
+    setSizePolicy(QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred, QSizePolicy::DefaultType));
+    SetFromPoint({100, 100});
 }
 
-void OVColorPicker::SetCoordinates(const ColorCoordinates& coordinates)
+OVColorPicker::~OVColorPicker() = default;
+
+QSize OVColorPicker::sizeHint() const
 {
-    if (coordinates.id != m_coordinates.id || coordinates.dominant != m_coordinates.dominant)
-        m_colors = {};
-    m_coordinates = coordinates;
+    return {kSide + 2 * frameWidth(), kSide + 2 * frameWidth()};
+}
+
+void OVColorPicker::setDominantColorComponent(DominantComponentId id)
+{
+    m_dominant = id;
+    if (const auto components = NonDominantComponentsOf(id)) {
+        m_first.component = int(components->first);
+        m_second.component = int(components->second);
+    }
+    emit needCurrentColor();
+}
+
+void OVColorPicker::setDominantValue(int value)
+{
+    m_dominantValue = value;
+    DropPixmap();
     update();
 }
 
-ColorCoordinates OVColorPicker::CoordinatesAt(int x, int y) const
+void OVColorPicker::setCurrentColor(const QColor& color)
 {
-    return {m_coordinates.id, m_coordinates.dominant, x * m_coordinates.FirstRange() / kLastPixel,
-            255 - y * 255 / kLastPixel};
+    using enum DominantComponentId;
+    const auto take = [this](int dominant, int first, int second) {
+        m_dominantValue = dominant;
+        m_first.value = float(first);
+        m_second.value = float(second);
+    };
+    switch (m_dominant) {
+    case Hue:
+        take(color.hsvHue(), color.hsvSaturation(), color.value());
+        break;
+    case Saturation:
+        take(color.hsvSaturation(), color.hsvHue(), color.value());
+        break;
+    case Brightness:
+        take(color.value(), color.hsvHue(), color.hsvSaturation());
+        break;
+    case Red:
+        take(color.red(), color.green(), color.blue());
+        break;
+    case Green:
+        take(color.green(), color.red(), color.blue());
+        break;
+    case Blue:
+        take(color.blue(), color.red(), color.green());
+        break;
+    }
+    DropPixmap();
+    update();
 }
 
-void OVColorPicker::mouseMoveEvent(QMouseEvent* event)
+void OVColorPicker::SetFromPoint(QPoint point)
 {
-    const QPoint point = event->pos() - contentsRect().topLeft();
-    SetCoordinates(CoordinatesAt(qBound(0, point.x(), kLastPixel), qBound(0, point.y(), kLastPixel)));
-    emit picked(m_coordinates);
+    const QRect r = contentsRect();
+    // The point is relative to the contents while the rectangle is not: with a frame this keeps it off the far edges.
+    if (!r.contains(point))
+        point = {std::clamp(point.x(), r.left(), r.right() - 1), std::clamp(point.y(), r.top(), r.bottom() - 1)};
+    const int first = point.x() * FirstComponentRange(m_dominant) / Divisor(r.right() - r.left());
+    const int second = 255 - point.y() * 255 / Divisor(r.bottom() - r.top());
+    if (float(first) == m_first.value && float(second) == m_second.value)
+        return;
+    m_first.value = float(first);
+    m_second.value = float(second);
+    update();
+}
+
+QColor OVColorPicker::ColorAt(int x, int y, QSize size) const
+{
+    using enum DominantComponentId;
+    const int across = x * FirstComponentRange(m_dominant) / Divisor(size.width() - 1);
+    const int up = 255 - y * 255 / Divisor(size.height() - 1);
+    const int d = m_dominantValue;
+    switch (m_dominant) {
+    case Hue:
+        return Hsv(d, across, up);
+    case Saturation:
+        return Hsv(across, d, up);
+    case Brightness:
+        return Hsv(across, up, d);
+    case Red:
+        return Rgb(d, across, up);
+    case Green:
+        return Rgb(across, d, up);
+    case Blue:
+        return Rgb(across, up, d);
+    }
+    return {};
+}
+
+void OVColorPicker::DropPixmap()
+{
+    m_pixmap.reset();
 }
 
 void OVColorPicker::paintEvent(QPaintEvent*)
 {
-    if (m_colors.isNull()) {
-        QImage image(kSide, kSide, QImage::Format_RGB32);
-        for (int y = 0; y < kSide; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < kSide; ++x)
-                row[x] = CoordinatesAt(x, y).ToColor().rgb();
-        }
-        m_colors = QPixmap::fromImage(image);
-    }
-
     QPainter painter(this);
     drawFrame(&painter);
-    painter.drawPixmap(contentsRect().topLeft(), m_colors);
 
-    const QPoint marker =
-        contentsRect().topLeft() + QPoint(kLastPixel * m_coordinates.first / m_coordinates.FirstRange(),
-                                          kLastPixel * (255 - m_coordinates.second) / 255);
+    const QSize size(width() - 2 * frameWidth(), height() - 2 * frameWidth());
+    if (!m_pixmap || m_pixmap->size() != size) {
+        QImage image(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                row[x] = ColorAt(x, y, size).rgb();
+        }
+        m_pixmap = std::make_unique<QPixmap>(QPixmap::fromImage(image));
+    }
+    const QRect r = contentsRect();
+    painter.drawPixmap(r.topLeft(), *m_pixmap);
+
+    const int range = FirstComponentRange(m_dominant);
+    const QPoint centre =
+        r.topLeft() + (range == 0 ? QPoint()
+                                  : QPoint(int(float(r.right() - r.left()) * m_first.value / float(range)),
+                                           int(float(r.bottom() - r.top()) * (255 - m_second.value) / 255.0F)));
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::black);
-    painter.drawEllipse(marker, 7, 7);
-    painter.setPen(Qt::white);
-    painter.drawEllipse(marker, 6, 6);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawEllipse(QRect(centre - QPoint(7, 7), QSize(14, 14)));
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawEllipse(QRect(centre - QPoint(6, 6), QSize(12, 12)));
+}
+
+void OVColorPicker::mousePressEvent(QMouseEvent* event)
+{
+    SetFromPoint(event->localPos().toPoint() - contentsRect().topLeft());
+    emit newNonDominantValues(m_first, m_second);
+}
+
+void OVColorPicker::mouseMoveEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+}
+
+void OVColorPicker::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    DropPixmap();
+    update();
 }

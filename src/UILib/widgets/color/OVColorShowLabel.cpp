@@ -10,20 +10,19 @@ namespace {
 
 QColor DraggedColor(const QDropEvent& event)
 {
-    return event.mimeData()->colorData().value<QColor>();
+    return qvariant_cast<QColor>(event.mimeData()->colorData());
 }
 
 } // namespace
 
-OVColorShowLabel::OVColorShowLabel(const QColor& startingColor, QWidget* parent)
+OVColorShowLabel::OVColorShowLabel(const OVColor& startingColor, QWidget* parent)
     : QFrame(parent), m_newColor(startingColor), m_startingColor(startingColor)
 {
     setFrameStyle(Panel | Sunken);
-    setFixedSize(60, 60);
     setAcceptDrops(true);
 }
 
-void OVColorShowLabel::SetNewColor(const QColor& color)
+void OVColorShowLabel::SetNewColor(const OVColor& color)
 {
     m_newColor = color;
     update();
@@ -31,44 +30,52 @@ void OVColorShowLabel::SetNewColor(const QColor& color)
 
 QRect OVColorShowLabel::LowerHalf() const
 {
-    return contentsRect().adjusted(0, contentsRect().height() / 2, 0, 0);
+    const QRect contents = contentsRect();
+    const int half = contents.height() / 2;
+    return {contents.left(), contents.top() + half, contents.width(), half};
 }
 
 void OVColorShowLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     drawFrame(&painter);
-    painter.fillRect(contentsRect(), m_newColor);
-    painter.fillRect(LowerHalf(), m_startingColor);
+    const QRect lower = LowerHalf();
+    painter.fillRect(lower.translated(0, -lower.height()), m_newColor.ToQColor());
+    painter.fillRect(lower, m_startingColor.ToQColor());
 }
 
 void OVColorShowLabel::mousePressEvent(QMouseEvent* event)
 {
-    m_pressPosition = event->pos();
+    m_pressed = true;
+    m_pressPosition = event->localPos().toPoint();
 }
 
 void OVColorShowLabel::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_pressPosition || (event->pos() - *m_pressPosition).manhattanLength() <= QApplication::startDragDistance())
+    if (!m_pressed || (event->pos() - m_pressPosition).manhattanLength() <= QApplication::startDragDistance())
         return;
-    m_pressPosition.reset();
 
+    const QColor color = m_newColor.ToQColor();
     QPixmap picture(30, 20);
-    picture.fill(m_newColor);
+    picture.fill(color);
     QPainter(&picture).drawRect(picture.rect().adjusted(0, 0, -1, -1));
 
     auto* mimeData = new QMimeData;
-    mimeData->setColorData(m_newColor);
+    mimeData->setColorData(color);
     auto* drag = new QDrag(this);
     drag->setMimeData(mimeData);
     drag->setPixmap(picture);
+    m_pressed = false;
     drag->exec(Qt::CopyAction);
 }
 
 void OVColorShowLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (std::exchange(m_pressPosition, std::nullopt) && LowerHalf().contains(event->pos()))
-        emit colorReverted();
+    if (!m_pressed)
+        return;
+    m_pressed = false;
+    if (LowerHalf().contains(event->pos()))
+        emit colorReverted(m_startingColor);
 }
 
 void OVColorShowLabel::dragEnterEvent(QDragEnterEvent* event)
@@ -79,7 +86,12 @@ void OVColorShowLabel::dragEnterEvent(QDragEnterEvent* event)
 void OVColorShowLabel::dropEvent(QDropEvent* event)
 {
     const QColor color = DraggedColor(*event);
-    event->setAccepted(color.isValid());
-    if (color.isValid())
-        emit colorDropped(color.rgb());
+    if (!color.isValid()) {
+        event->ignore();
+        return;
+    }
+    m_newColor = OVColor::FromQColor(color.toRgb());
+    update();
+    emit colorDropped(m_newColor.ToQColor().rgb());
+    event->accept();
 }

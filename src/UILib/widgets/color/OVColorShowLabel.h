@@ -1,22 +1,23 @@
 #pragma once
 
+#include "ovlib/color/OVColor.h"
+
 #include <QFrame>
 
-#include <optional>
-
-/// The new colour above the starting one. Colours can be dragged out of it and dropped onto it.
+/// The new colour above the starting one. Colours can be dragged out of it and dropped onto it; a click on the starting
+/// colour asks to go back to it.
 class OVColorShowLabel : public QFrame {
     Q_OBJECT
 
 public:
-    explicit OVColorShowLabel(const QColor& startingColor, QWidget* parent = nullptr);
+    explicit OVColorShowLabel(const OVColor& startingColor, QWidget* parent = nullptr);
 
-    void SetNewColor(const QColor& color);
+    const OVColor& StartingColor() const { return m_startingColor; }
+    void SetNewColor(const OVColor& color);
 
 signals:
-    void colorDropped(const QColor& color);
-    /// The starting colour was clicked.
-    void colorReverted();
+    void colorDropped(QRgb color);
+    void colorReverted(const OVColor& startingColor);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,9 +28,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    /// Where the starting colour is shown.
     QRect LowerHalf() const;
 
-    QColor m_newColor;
-    QColor m_startingColor;
-    std::optional<QPoint> m_pressPosition;
+    OVColor m_newColor;
+    OVColor m_startingColor;
+    bool m_pressed = false;
+    QPoint m_pressPosition;
 };
