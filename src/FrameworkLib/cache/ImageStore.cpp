@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include <climits>
+#include <thread>
 
 namespace {
 
@@ -94,9 +95,13 @@ std::optional<CachedImage> ImageStore::FindClosest(uint id, QSize size, std::chr
         return std::abs(size.width() + size.height() - cached.image->Width() - cached.image->Height());
     };
 
-    const std::unique_lock lock(m_mutex, patience);
-    if (!lock)
-        return std::nullopt;
+    // Tried again and again rather than waited for with a time limit, which the thread sanitiser cannot follow.
+    std::unique_lock lock(m_mutex, std::try_to_lock);
+    for (const auto deadline = std::chrono::steady_clock::now() + patience; !lock.owns_lock(); lock.try_lock()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     std::optional<CachedImage> closest;
     for (auto entry = m_resized.entries.lower_bound(FirstKeyOf(id));
          entry != m_resized.entries.end() && std::get<0>(entry->first) == id; ++entry) {

@@ -95,7 +95,7 @@ private:
     bool Store(Table& table, const Budget& budget, const Ticket& item, const IntRect& rect, const CachedImage& image);
 
     const Budgets m_budgets;
-    mutable std::timed_mutex m_mutex;
+    mutable std::mutex m_mutex;
     Table m_resized, m_sources, m_thumbnailSources;
     std::map<uint, std::uint64_t> m_generations;
     std::uint64_t m_clock = 0; ///< Counts uses.
