@@ -3,7 +3,9 @@
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ImageMediaItem.h"
 #include "FrameworkLib/library/MetaDataFields.h"
+#include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/params/Keys.h"
+#include "look/filter/VelumineFilter.h"
 #include "ovlib/color/OutputProfiles.h"
 #include "ovlib/geometry/CropAndRotationParameters.h"
 #include "raw/fixtures/TestDng.h"
@@ -123,6 +125,9 @@ TEST_F(RawReader, TheLibraryMayAskForASizeThatItsOwnOrientationDecides)
 TEST_F(RawReader, ACropToPortraitTurnsNothing)
 {
     RegisterRawReader(RawFactsFromLibrary);
+    // As the look registers them, so that an item crops its size by them.
+    SetFilterFactory(CreateFilter);
+    const OwnedGeneralFilter facade = MakeGeneralFilter();
     const auto item = std::make_shared<ImageMediaItem>(TestDng{.scene = RedTopLeft}.Write(HomePath("cropped.dng")));
     item->SetFilePixelSize({96, 64});
     MediaParams cropped;
