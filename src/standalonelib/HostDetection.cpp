@@ -16,11 +16,19 @@ QString ProgramNameOfProcess(qint64 pid)
 
 HostKind HostKindOfProgram(const QString& programName)
 {
-    for (const char* photoManager : {"com.adobe.lightroom", "com.apple.aperture"}) {
-        if (programName.contains(photoManager, Qt::CaseInsensitive))
-            return HostKind::ExternalEditor;
+    // In this order, each test that holds overriding those before it: the development environment and the system's
+    // agent decide whatever the name holds besides.
+    using enum HostKind;
+    const std::pair<const char*, HostKind> tests[] = {{"com.adobe.lightroom", ExternalEditor},
+                                                      {"com.apple.aperture", ExternalEditor},
+                                                      {"com.apple.dt.xcode", Standalone},
+                                                      {"com.apple.coreservices.uiagent", ExternalEditor}};
+    HostKind kind = Standalone;
+    for (const auto& [identifier, found] : tests) {
+        if (programName.contains(identifier, Qt::CaseInsensitive))
+            kind = found;
     }
-    return HostKind::Standalone;
+    return kind;
 }
 
 QString HostDescriptionOfProgram(const QString& programName)

@@ -1,5 +1,6 @@
 #include "standalonelib/RunApplication.h"
 
+#include "FrameworkLib/library/MetaDataFields.h"
 #include "FrameworkLib/product/Product.h"
 #include "FrameworkLib/product/RuntimeFolderWarning.h"
 #include "ovlib/system/Alerts.h"
@@ -60,10 +61,12 @@ int RunApplication(int& argc, char** argv, Wiring wiring)
     }
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 
-    std::optional<QuietRuntimeFolderWarning> quiet(std::in_place);
-    StandaloneHostApplication application(argc, argv, std::move(wiring));
-    quiet.reset();
+    // The application object goes before the alert: nothing of it may be left to show it.
     try {
+        std::optional<QuietRuntimeFolderWarning> quiet(std::in_place);
+        StandaloneHostApplication application(argc, argv, std::move(wiring));
+        quiet.reset();
+        RegisterImageBrowserFields(MetaDataFieldRegistry::Instance());
         return application.Run(hasDisplay);
     } catch (...) {
         DisplayAlert(CompanyName(), UnexpectedErrorMessage());

@@ -10,6 +10,7 @@ public:
     explicit StandaloneHostAdapter(HostKind kind);
 
     HostKind GetHostKind() const override { return m_kind; }
+    bool IsStandalone() const override { return m_kind == HostKind::Standalone; }
     QString GetHostDescription() const override { return m_description; }
     OVColor GetForegroundColor() const override { return {170, 170, 170}; }
     OVColor GetBackgroundColor() const override { return {85, 85, 85}; }

@@ -13,6 +13,7 @@
 #include "UILib/export/ExportDialogs.h"
 #include "UILib/widgets/MainWindowBase.h"
 #include "UILib/widgets/theme/Theme.h"
+#include "UILib/window/FilterWindow.h"
 #include "ovlib/system/Alerts.h"
 #include "standalonelib/BulkJobs.h"
 #include "standalonelib/StandaloneHostAdapter.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr int kInvalidCommandLine = 2;
 constexpr int kEndedBySignal = 128;
 constexpr auto kFileOpenDelay = 1000ms;
+constexpr auto kClientsInterval = 1000ms;
 constexpr auto kWindowPollInterval = 5ms;
 
 void ReportInvalidCommandLine(const QString& reason)
@@ -136,6 +138,24 @@ void StandaloneHostApplication::Start()
         RunBulk();
 }
 
+std::shared_ptr<MainWindowBase> StandaloneHostApplication::CreateMainWindow(QWidget* parent, int kind)
+{
+    if (kind == -1 || kind == 100)
+        return m_wiring.createMainWindow(parent, m_importer, *m_exporter);
+    return std::make_shared<FilterWindow>(m_importer, *m_exporter, parent);
+}
+
+QWidget* StandaloneHostApplication::mainWindow() const
+{
+    return m_mainWindow.get();
+}
+
+void StandaloneHostApplication::CheckForClients()
+{
+    // Further paths would come in a block of memory that another process shares with this one. Nothing makes such
+    // a block, so there is never one to read, and the check ends here.
+}
+
 void StandaloneHostApplication::CreateHostAdapter()
 {
     if (m_options.serverMode)
@@ -144,6 +164,11 @@ void StandaloneHostApplication::CreateHostAdapter()
     else
         m_hostAdapter = std::make_unique<StandaloneHostAdapter>(m_options.RequestedHostKind());
     SetCurrentHostAdapter(m_hostAdapter.get());
+
+    if (!m_options.serverMode && m_options.settingTextCount == 0 && m_options.showWindow) {
+        connect(&m_clientsTimer, &QTimer::timeout, this, &StandaloneHostApplication::CheckForClients);
+        m_clientsTimer.start(kClientsInterval);
+    }
 
     connect(m_hostAdapter.get(), &IHostAdapter::showUI, this, &StandaloneHostApplication::RunUI);
     connect(m_hostAdapter.get(), &IHostAdapter::exitApplication, this, [this] { onQuitApp(EXIT_SUCCESS); });
@@ -198,7 +223,7 @@ void StandaloneHostApplication::RunUI()
     try {
         Analytics::instance().startSession();
         m_mainWindow.reset(); // The plug-in may ask again; there is never more than one.
-        m_mainWindow = m_wiring.createMainWindow(m_importer, *m_exporter);
+        m_mainWindow = CreateMainWindow(nullptr, -1);
         connect(m_mainWindow.get(), &MainWindowBase::mainWindowClosed, this,
                 &StandaloneHostApplication::onMainWindowClose);
         m_mainWindow->Initialize();

@@ -9,6 +9,7 @@
 #include "standalonelib/Wiring.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 /// The application object. It runs the program in the mode that the command line asks for: standalone, as a photo
 /// manager's external editor, as the plug-in's server, or in bulk without a window.
@@ -24,6 +25,11 @@ public:
     /// Returns the exit code when the run has ended.
     int Run(bool hasDisplay);
 
+    std::shared_ptr<MainWindowBase> CreateMainWindow(QWidget* parent, int kind) override;
+    QWidget* mainWindow() const override;
+    std::shared_ptr<MainWindowBase> mainWindowPtr() const override { return m_mainWindow; }
+    IHostAdapter* hostAdapter() const override { return m_hostAdapter.get(); }
+
 protected:
     /// Imports the files that the desktop asks the running program to open.
     bool event(QEvent* event) override;
@@ -36,6 +42,9 @@ private:
 
     void RunUI();
     void ShowFileOpenIfNeeded();
+    /// Called every second while a window without "-s:" settings runs, for paths that another process hands over to
+    /// open; none does.
+    void CheckForClients();
     void onMainWindowClose();
     void onOK();
     void onCancel();
@@ -56,6 +65,7 @@ private:
     bool m_quitting = false;
     MediaList m_unsaved; ///< After a save that ran out of disk space, what is still to be saved. Empty: everything.
     QMetaObject::Connection m_savingDone;
+    QTimer m_clientsTimer;
 
     // Each may use those above it.
     std::optional<AlertDialogs> m_alertDialogs;
@@ -63,5 +73,5 @@ private:
     Importer m_importer;
     std::unique_ptr<Exporter> m_exporter;
     std::unique_ptr<IHostAdapter> m_hostAdapter;
-    std::unique_ptr<MainWindowBase> m_mainWindow;
+    std::shared_ptr<MainWindowBase> m_mainWindow;
 };

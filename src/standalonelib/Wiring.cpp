@@ -7,6 +7,7 @@
 #include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/presets/SettingsManager.h"
 #include "FrameworkLib/render/FilterRender.h"
+#include "UILib/widgets/theme/HiDpi.h"
 #include "look/filter/VelumineFilter.h"
 #include "look/overlay/TextureSource.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
@@ -52,6 +53,7 @@ OwnedGeneralFilter ConnectLayers()
     });
 
     ConnectLibraryToFiles();
+    MediaItem::SetStatusPixmapLoader(LoadHiDpiPixmap);
     SetRawPipelineEnabled(true);
     RegisterRawReader(RawFactsFromLibrary);
     RegisterImageIO2(FileType::HostImage, [](const QString&) { return std::make_shared<PhotoshopImageIO2>(); });
@@ -76,8 +78,8 @@ Wiring ProductWiring()
 {
     Wiring wiring;
     wiring.connectLayers = ConnectLayers;
-    wiring.createMainWindow = [](Importer& importer, Exporter& exporter) {
-        return std::make_unique<VelumineWindow>(importer, exporter);
+    wiring.createMainWindow = [](QWidget* parent, Importer& importer, Exporter& exporter) {
+        return std::make_shared<VelumineWindow>(importer, exporter, parent);
     };
     wiring.createRemoteAdapter = CreateRemoteAdapter;
     return wiring;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 #include <memory>
 
@@ -17,7 +19,8 @@ struct Wiring {
     /// Connects the layers and makes the filter facade, before anything else is used. Null when that fails.
     std::function<OwnedGeneralFilter()> connectLayers;
 
-    std::function<std::unique_ptr<MainWindowBase>(Importer&, Exporter&)> createMainWindow;
+    /// The look's main window.
+    std::function<std::shared_ptr<MainWindowBase>(QWidget* parent, Importer&, Exporter&)> createMainWindow;
 
     /// The adapter for a run as the plug-in's server.
     std::function<std::unique_ptr<IHostAdapter>(const QString& serverName, int clientPid, Importer&, Exporter&)>

@@ -3,6 +3,7 @@
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
+#include "FrameworkLib/library/MetaDataFields.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/scan/Importer.h"
 #include "LookControls.h"
@@ -47,6 +48,7 @@ protected:
             DBManager::Instance()->RemoveItem(item);
         m_facade.reset();
         m_facade = m_wiring.connectLayers();
+        RegisterImageBrowserFields(MetaDataFieldRegistry::Instance()); // As the program does at start-up.
         InitializeTheme();
         Pref::AnalyticsEnabled.Set(false);
         m_importer.SetReadsMetaData(true);
@@ -62,7 +64,7 @@ protected:
     /// Opens a window and drops the photograph on it.
     void Open(const QString& photo = {})
     {
-        window = m_wiring.createMainWindow(m_importer, m_exporter);
+        window = m_wiring.createMainWindow(nullptr, m_importer, m_exporter);
         window->Initialize();
         ASSERT_TRUE(ShowActive(*window));
 
@@ -156,7 +158,7 @@ protected:
     /// Makes the facade afresh, as a run does.
     void ConnectLayers() { m_facade = m_wiring.connectLayers(); }
 
-    std::unique_ptr<MainWindowBase> window;
+    std::shared_ptr<MainWindowBase> window;
     const QString m_photo = WritePhotograph("photos/a.jpg", {640, 480});
 
 private:

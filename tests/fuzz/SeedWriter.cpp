@@ -263,6 +263,7 @@ void SidecarSeed()
     QDir().mkpath(QFileInfo(photo).path());
     if (!Picture(32, 24, QImage::Format_RGB32).save(photo, nullptr, 90))
         std::abort();
+    RegisterImageBrowserFields(MetaDataFieldRegistry::Instance());
     ImageMediaItem item(photo);
     if (!MetaDataIO::ParseInto(item))
         std::abort();

@@ -17,7 +17,7 @@
 #include "raw/fixtures/TestDng.h"
 #include "support/BusyLook.h"
 #include "support/Files.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 #include "support/Photographs.h"
 
 #include <QDir>
@@ -157,7 +157,7 @@ void RenderWith(const MediaParams& set)
     RenderInBlocks(job, pipeline);
 }
 
-class MutatedInput : public LookTest {
+class MutatedInput : public MediaLibraryTest {
 protected:
     static void SetUpTestSuite() { RegisterRawReader(); }
 };

@@ -3,14 +3,14 @@
 #include "look/overlay/TextureFolders.h"
 #include "raw/fixtures/TestDng.h"
 #include "support/FullDisk.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
 #include "support/ProgramRun.h"
 
 namespace {
 
-class BulkModeTest : public LookTest {
+class BulkModeTest : public MediaLibraryTest {
 protected:
     static void SavePreset(const QString& folder, const QString& name, MediaParams set)
     {

@@ -54,6 +54,20 @@ TEST_F(RunModesTest, OnlyAPhotoManagerAsParentMakesAnExternalEditor)
     EXPECT_EQ(ReportedValues("Session", "HostVersion"), QStringList{"LR 6.1"});
     EXPECT_EQ(Run("cancel", {"-launchmode:Standalone"}, manager).output, "kind 1, images 0\n");
 
+    // The development environment stays standalone, the system's agent is a host, whatever the name holds besides.
+    const QString agent = HomePath("com.apple.coreservices.uiagent");
+    ASSERT_TRUE(QFile::copy(QFileInfo("/bin/sh").canonicalFilePath(), agent));
+    EXPECT_EQ(Run("cancel", {"a.jpg"}, agent).output, "kind 2, images 1\n");
+    const std::pair<const char*, HostKind> programs[] = {
+        {"com.apple.dt.Xcode", HostKind::Standalone},
+        {"com.adobe.lightroom.com.apple.dt.xcode", HostKind::Standalone},
+        {"com.apple.dt.xcode.com.apple.CoreServices.UIAgent", HostKind::ExternalEditor},
+        {"com.apple.Aperture", HostKind::ExternalEditor},
+        {"bash", HostKind::Standalone},
+    };
+    for (const auto& [program, kind] : programs)
+        EXPECT_EQ(HostKindOfProgram(program), kind) << program;
+
     EXPECT_EQ(HostDescriptionOfProgram("photoshop-elements-13"), "PSE 13");
     EXPECT_EQ(HostDescriptionOfProgram("bash"), "");
 }

@@ -9,6 +9,7 @@ public:
     explicit FakeHostAdapter(HostKind kind) : m_kind(kind) { SetCurrentHostAdapter(this); }
 
     HostKind GetHostKind() const override { return m_kind; }
+    bool IsStandalone() const override { return m_kind == HostKind::Standalone; }
     QString GetHostDescription() const override { return {}; }
     OVColor GetForegroundColor() const override { return {0, 0, 0}; }
     OVColor GetBackgroundColor() const override { return {255, 255, 255}; }

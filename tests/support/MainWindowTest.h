@@ -3,6 +3,7 @@
 #include "FrameworkLib/cache/MediaCache.h"
 #include "FrameworkLib/export/Exporter.h"
 #include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/library/MetaDataFields.h"
 #include "FrameworkLib/metadata/ConnectLibrary.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/render/FilterRender.h"
@@ -28,6 +29,7 @@ class MainWindowTest : public PresetTest {
 protected:
     MainWindowTest()
     {
+        RegisterImageBrowserFields(MetaDataFieldRegistry::Instance());
         // The library outlives a test: each starts with it empty.
         for (const MediaItemPtr& item : DBManager::Instance()->GetItems(ItemType::All))
             DBManager::Instance()->RemoveItem(item);

@@ -192,7 +192,7 @@ CachedImage ImageLoader::LoadImage(const LoadRequest& request, const IntRect& ta
     if (kind == Export)
         loaded = LoadExportSource(request, format);
     else if (kind == Preview || kind == FitPreview || kind == PreloadFitPreview)
-        loaded = LoadSource(request, Exceeds(renderRect, m_sourceSizeLimit), false);
+        loaded = LoadSource(request, Exceeds(renderRect, m_sourceSizeLimit), false, true);
     else
         loaded = LoadThumbnailSource(request, renderRect);
 
@@ -200,8 +200,18 @@ CachedImage ImageLoader::LoadImage(const LoadRequest& request, const IntRect& ta
         loaded =
             ResizeSourceImages(loaded, renderRect, target, WithoutCrop(request.params), request, PartCountFor(request));
     if (kind != Export)
-        m_store.StoreResized(request.ticket, target, loaded);
+        m_store.StoreResized(request.ticket, target, loaded, m_pruneRequest);
     return loaded;
+}
+
+CachedImage ImageLoader::LoadBlank(const LoadRequest& request, const IntRect& target)
+{
+    if (const auto stored = m_store.FindResized(request.ticket, target))
+        return *stored;
+    CachedImage blank{std::make_shared<OVImageBuffer>(PixelOrganization::RGB(), target, 2), nullptr, target};
+    blank.image->Clear();
+    m_store.StoreResized(request.ticket, target, blank, m_pruneRequest);
+    return blank;
 }
 
 void ImageLoader::PreloadSource(const LoadRequest& request)
@@ -209,7 +219,7 @@ void ImageLoader::PreloadSource(const LoadRequest& request)
     if (TypeOf(request) == FileType::Jpeg)
         return;
     const ItemLoadLock lock(*this, request.ticket.id);
-    LoadSource(request, false, false);
+    LoadSource(request, false, false, true);
 }
 
 CachedImage ImageLoader::LoadExportSource(const LoadRequest& request, SourceFormat& format)
@@ -217,12 +227,13 @@ CachedImage ImageLoader::LoadExportSource(const LoadRequest& request, SourceForm
     const QString identity = ExportSourceIdentity(request);
     std::unique_lock lock(m_mutex);
     std::optional<KeptSource> source = std::exchange(m_kept, std::nullopt);
-    if ((!source || source->identity != identity) && m_prefetched && m_prefetched->identity == identity)
-        source = std::exchange(m_prefetched, std::nullopt);
     lock.unlock();
 
-    if (!source || source->identity != identity)
-        source = ReadExportSource(request, identity);
+    if (!source || source->identity != identity) {
+        source = KeptSource{identity, {}, {}};
+        source->cached =
+            ReadSource(request, RectOf(request.shownSize), kFullSize, false, PartCountFor(request), &source->format);
+    }
     if (request.job.keepSource) {
         lock.lock();
         m_kept = source;
@@ -231,41 +242,14 @@ CachedImage ImageLoader::LoadExportSource(const LoadRequest& request, SourceForm
     return source->cached;
 }
 
-ImageLoader::KeptSource ImageLoader::ReadExportSource(const LoadRequest& request, const QString& identity) const
-{
-    KeptSource source{identity, {}, {}};
-    source.cached =
-        ReadSource(request, RectOf(request.shownSize), kFullSize, false, PartCountFor(request), &source.format);
-    return source;
-}
-
-void ImageLoader::PrefetchExportSource(const LoadRequest& request)
-{
-    // The export of the item waits here until the source is kept, rather than reading the file a second time.
-    const ItemLoadLock itemLock(*this, request.ticket.id);
-    const QString identity = ExportSourceIdentity(request);
-    {
-        const std::lock_guard lock(m_mutex);
-        if ((m_kept && m_kept->identity == identity) || (m_prefetched && m_prefetched->identity == identity))
-            return;
-    }
-    KeptSource source = ReadExportSource(request, identity);
-
-    // Checked under the lock, so that an export that is cancelled and then drops the kept sources finds this one.
-    const std::lock_guard lock(m_mutex);
-    if (!request.delegate->IsAborted())
-        m_prefetched = std::move(source);
-}
-
 void ImageLoader::DropKeptSources()
 {
-    std::optional<KeptSource> kept, prefetched;
+    std::optional<KeptSource> kept;
     const std::lock_guard lock(m_mutex);
     kept = std::exchange(m_kept, std::nullopt);
-    prefetched = std::exchange(m_prefetched, std::nullopt);
 }
 
-CachedImage ImageLoader::LoadSource(const LoadRequest& request, bool needFull, bool allowPreview)
+CachedImage ImageLoader::LoadSource(const LoadRequest& request, bool needFull, bool allowPreview, bool storeAnyway)
 {
     if (const auto stored = m_store.FindSource(request.ticket); stored && (stored->fullSize || !needFull))
         return *stored;
@@ -277,7 +261,7 @@ CachedImage ImageLoader::LoadSource(const LoadRequest& request, bool needFull, b
 
     // A JPEG is quick to decode again, at just the size that is wanted.
     if (!source.image->isThumbnail && TypeOf(request) != FileType::Jpeg)
-        m_store.StoreSource(request.ticket, source);
+        m_store.StoreSource(request.ticket, source, storeAnyway);
     return source;
 }
 
@@ -285,7 +269,7 @@ CachedImage ImageLoader::LoadThumbnailSource(const LoadRequest& request, const I
 {
     const bool allowPreview = !request.job.fullQuality;
     if (Exceeds(renderRect, m_thumbnailSourceSize))
-        return LoadSource(request, false, allowPreview);
+        return LoadSource(request, false, allowPreview, false);
     if (const auto stored = m_store.FindThumbnailSource(request.ticket))
         return *stored;
 
@@ -294,7 +278,7 @@ CachedImage ImageLoader::LoadThumbnailSource(const LoadRequest& request, const I
                           PartCountFor(request));
 
     const IntRect small = ScaleRectToFit(RectOf(request.shownSize), m_thumbnailSourceSize).rect;
-    const CachedImage source = ResizeSourceImages(LoadSource(request, false, allowPreview), small, small,
+    const CachedImage source = ResizeSourceImages(LoadSource(request, false, allowPreview, false), small, small,
                                                   WithoutCrop(request.params), request, PartCountFor(request));
     if (!source.image->isThumbnail)
         m_store.StoreThumbnailSource(request.ticket, source);

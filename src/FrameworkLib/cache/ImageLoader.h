@@ -35,14 +35,16 @@ public:
     CachedImage LoadImage(const LoadRequest& request, const IntRect& target, const IntRect& renderRect,
                           SourceFormat& format);
 
+    /// The stand-in for a file that no reader takes: a blank image of `target`, kept like any other.
+    CachedImage LoadBlank(const LoadRequest& request, const IntRect& target);
+
     void PreloadSource(const LoadRequest& request);
 
-    /// Reads an export's source ahead of its turn, as the export would, and keeps it for that export; it replaces a
-    /// source read ahead before. Failures are left for the export itself to meet and report.
-    void PrefetchExportSource(const LoadRequest& request);
-
-    /// Lets go of the sources kept for exports to come.
+    /// Lets go of the source kept for the next export.
     void DropKeptSources();
+
+    /// Called, on the storing thread, when the scaled images have outgrown their budget.
+    void SetPruneRequest(std::function<void()> request) { m_pruneRequest = std::move(request); }
 
 private:
     class ItemLoadLock;
@@ -55,8 +57,8 @@ private:
     };
 
     CachedImage LoadExportSource(const LoadRequest& request, SourceFormat& format);
-    KeptSource ReadExportSource(const LoadRequest& request, const QString& identity) const;
-    CachedImage LoadSource(const LoadRequest& request, bool needFull, bool allowPreview);
+    /// `storeAnyway` keeps the source even when the table of sources is full.
+    CachedImage LoadSource(const LoadRequest& request, bool needFull, bool allowPreview, bool storeAnyway);
     CachedImage LoadThumbnailSource(const LoadRequest& request, const IntRect& renderRect);
 
     ImageStore& m_store;
@@ -67,5 +69,5 @@ private:
     std::condition_variable m_loadEnded;
     std::set<uint> m_loading;
     std::optional<KeptSource> m_kept;
-    std::optional<KeptSource> m_prefetched; ///< Of another file, read while the export before it ran.
+    std::function<void()> m_pruneRequest;
 };

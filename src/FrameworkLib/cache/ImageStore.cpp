@@ -1,6 +1,9 @@
 #include "FrameworkLib/cache/ImageStore.h"
 
+#include <QThread>
+
 #include <climits>
+#include <thread>
 
 namespace {
 
@@ -86,13 +89,19 @@ std::optional<CachedImage> ImageStore::FindThumbnailSource(const Ticket& item)
     return Find(m_thumbnailSources, item, {});
 }
 
-std::optional<CachedImage> ImageStore::FindClosest(uint id, QSize size) const
+std::optional<CachedImage> ImageStore::FindClosest(uint id, QSize size, std::chrono::milliseconds patience) const
 {
     const auto distance = [&](const CachedImage& cached) {
         return std::abs(size.width() + size.height() - cached.image->Width() - cached.image->Height());
     };
 
-    const std::lock_guard lock(m_mutex);
+    // Tried again and again rather than waited for with a time limit, which the thread sanitiser cannot follow.
+    std::unique_lock lock(m_mutex, std::try_to_lock);
+    for (const auto deadline = std::chrono::steady_clock::now() + patience; !lock.owns_lock(); lock.try_lock()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     std::optional<CachedImage> closest;
     for (auto entry = m_resized.entries.lower_bound(FirstKeyOf(id));
          entry != m_resized.entries.end() && std::get<0>(entry->first) == id; ++entry) {
@@ -103,16 +112,22 @@ std::optional<CachedImage> ImageStore::FindClosest(uint id, QSize size) const
     return closest;
 }
 
-void ImageStore::StoreResized(const Ticket& item, const IntRect& rect, const CachedImage& image)
+void ImageStore::StoreResized(const Ticket& item, const IntRect& rect, const CachedImage& image,
+                              const std::function<void()>& onOverBudget)
 {
-    const std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     Store(m_resized, m_budgets.resized, item, rect, image);
+    const bool overBudget = m_resized.bytes > m_budgets.resized.limit;
+    lock.unlock();
+    if (overBudget && onOverBudget)
+        onOverBudget();
 }
 
-void ImageStore::StoreSource(const Ticket& item, const CachedImage& image)
+void ImageStore::StoreSource(const Ticket& item, const CachedImage& image, bool storeAnyway)
 {
     const std::lock_guard lock(m_mutex);
-    Store(m_sources, m_budgets.source, item, {}, image);
+    if (storeAnyway || m_sources.bytes < m_budgets.source.limit)
+        Store(m_sources, m_budgets.source, item, {}, image);
 }
 
 void ImageStore::StoreThumbnailSource(const Ticket& item, const CachedImage& image)
@@ -126,6 +141,27 @@ std::uint64_t ImageStore::TotalBytes() const
 {
     const std::lock_guard lock(m_mutex);
     return m_resized.bytes + m_sources.bytes + m_thumbnailSources.bytes;
+}
+
+void ImageStore::PruneResized()
+{
+    std::unique_lock lock(m_mutex);
+    // Asked for twice before the first prune began, the second finds nothing to do.
+    if (m_resized.bytes <= m_budgets.resized.limit)
+        return;
+    m_resized.DropOldestItems();
+    if (m_resized.bytes <= m_budgets.resized.prunedTo)
+        return;
+    lock.unlock();
+
+    // Lets the workers and the views have the store for a moment.
+    QThread::yieldCurrentThread();
+    lock.lock();
+    m_resized.DropOldestUntil(m_budgets.resized.prunedTo);
+    if (m_resized.bytes > m_budgets.resized.prunedTo) {
+        m_resized.entries.clear();
+        m_resized.bytes = 0;
+    }
 }
 
 std::optional<CachedImage> ImageStore::Find(Table& table, const Ticket& item, const IntRect& rect)
@@ -150,10 +186,7 @@ bool ImageStore::Store(Table& table, const Budget& budget, const Ticket& item, c
     table.entries[KeyOf(item.id, rect)] = {image, ++m_clock};
     table.bytes += BytesOf(image);
 
-    if (table.bytes > budget.limit) {
-        if (&table == &m_resized)
-            table.DropOldestItems();
+    if (&table != &m_resized && table.bytes > budget.limit)
         table.DropOldestUntil(budget.prunedTo);
-    }
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include <QSize>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -17,7 +19,9 @@ struct CachedImage {
 };
 
 /// The media cache's memory: for each item a source, a small source for thumbnails, and scaled images by their
-/// rectangle. Each of the three tables has a budget; one that outgrows it loses its oldest entries. Thread-safe.
+/// rectangle. Each of the three tables has a budget; one that outgrows it loses its oldest entries. The tables of
+/// sources are pruned by the thread that stores, the large table of scaled images by `PruneResized`, which its owner
+/// runs elsewhere when told that the table has outgrown its budget. Thread-safe.
 class ImageStore {
 public:
     struct Budget {
@@ -45,16 +49,26 @@ public:
     std::optional<CachedImage> FindSource(const Ticket& item);
     std::optional<CachedImage> FindThumbnailSource(const Ticket& item);
 
-    /// The item's whole-picture image whose width and height add up to most nearly those of `size`.
-    std::optional<CachedImage> FindClosest(uint id, QSize size) const;
+    /// The item's whole-picture image whose width and height add up to most nearly those of `size`. Nothing also when
+    /// the store is busy for longer than `patience`.
+    std::optional<CachedImage> FindClosest(uint id, QSize size, std::chrono::milliseconds patience) const;
 
-    void StoreResized(const Ticket& item, const IntRect& rect, const CachedImage& image);
-    void StoreSource(const Ticket& item, const CachedImage& image);
+    /// `onOverBudget` is called, after the store, when the table of scaled images has outgrown its budget.
+    void StoreResized(const Ticket& item, const IntRect& rect, const CachedImage& image,
+                      const std::function<void()>& onOverBudget = {});
+
+    /// Unless `storeAnyway`, only while the table is within its budget.
+    void StoreSource(const Ticket& item, const CachedImage& image, bool storeAnyway);
 
     /// Also drops the item's scaled images, which were made from something worse.
     void StoreThumbnailSource(const Ticket& item, const CachedImage& image);
 
     std::uint64_t TotalBytes() const;
+
+    /// Brings the table of scaled images down to its pruned size, when it has outgrown its budget: first it drops
+    /// whole items, two thirds of them, the least recently used first; then, if that was not enough, single images.
+    /// The store is free for others between the two.
+    void PruneResized();
 
 private:
     using Key = std::tuple<uint, int, int, int, int>; ///< The item, then the edges.
@@ -69,6 +83,7 @@ private:
         Entries::iterator Erase(Entries::iterator entry);
         void EraseItem(uint id);
         void DropOldestItems();
+        /// Drops the entries used least recently while the table holds more than `size`.
         void DropOldestUntil(std::uint64_t size);
 
         Entries entries;
@@ -76,6 +91,7 @@ private:
     };
 
     std::optional<CachedImage> Find(Table& table, const Ticket& item, const IntRect& rect);
+    /// Prunes the table by its budget, unless it is the table of scaled images.
     bool Store(Table& table, const Budget& budget, const Ticket& item, const IntRect& rect, const CachedImage& image);
 
     const Budgets m_budgets;

@@ -12,6 +12,7 @@ struct MediaCacheJobEntry {
     QVariant tag;
     RequestClient* client = nullptr; ///< Null once the request has been cancelled.
     std::shared_ptr<ProgressAbortDelegate> delegate;
+    int screenIndex = 0; ///< Of the screen that shows the job's window, found when the job was asked for.
 };
 
 /// The order in which requests start.

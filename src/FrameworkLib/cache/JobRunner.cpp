@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/cache/FailurePlaceholder.h"
 #include "FrameworkLib/cache/SourceRefusal.h"
+#include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/render/OutputRenderPipeline.h"
 
@@ -11,6 +12,11 @@ namespace {
 
 /// A look and a screen image or two of a full-screen 3840 x 2160 preview.
 constexpr std::size_t kKeptPreviewBytes = std::size_t{128} << 20;
+
+bool HasImageReader(const QString& path)
+{
+    return CreateImageIO2ForPath(path) != nullptr;
+}
 
 } // namespace
 
@@ -31,14 +37,9 @@ PixelRecycler* JobRunner::PreviewPixels(JobKind kind) const
     return kind == JobKind::Preview || kind == JobKind::FitPreview ? &m_previewPixels : nullptr;
 }
 
-std::shared_ptr<OVImageBuffer> JobRunner::Run(const MediaItemPtr& item, const MediaCacheJob& job,
+std::shared_ptr<OVImageBuffer> JobRunner::Run(const MediaItemPtr& item, const MediaCacheJob& job, int screenIndex,
                                               const std::shared_ptr<ProgressAbortDelegate>& delegate)
 {
-    if (job.kind == JobKind::PrefetchExport) {
-        Prefetch(item, job, delegate);
-        return nullptr;
-    }
-
     std::shared_ptr<OVImageBuffer> image;
     const OVResult result = OVResult::Catching([&] {
         delegate->ThrowIfAborted();
@@ -47,7 +48,7 @@ std::shared_ptr<OVImageBuffer> JobRunner::Run(const MediaItemPtr& item, const Me
         if (job.kind == JobKind::PreloadSource)
             m_loader.PreloadSource(request);
         else
-            image = Produce(request);
+            image = Produce(request, screenIndex);
     });
     if (result == OVResult::OutOfMemory) {
         m_previewPixels.Clear();
@@ -59,21 +60,6 @@ std::shared_ptr<OVImageBuffer> JobRunner::Run(const MediaItemPtr& item, const Me
     if (!result.Succeeded() && result != OVResult::Aborted && showsFailure)
         image = FailurePlaceholder();
     return image;
-}
-
-void JobRunner::Prefetch(const MediaItemPtr& item, const MediaCacheJob& job,
-                         const std::shared_ptr<ProgressAbortDelegate>& delegate)
-{
-    // Read just as the export will read it. Whatever goes wrong here, the item and the export hear nothing of it: the
-    // export reads the file again and reports for itself.
-    MediaCacheJob asExport = job;
-    asExport.kind = JobKind::Export;
-    OVResult::Catching([&] {
-        if (item->GetPixelSize().isEmpty() || item->GetLoadState() == LoadState::Invalid)
-            return;
-        m_loader.PrefetchExportSource({item, m_store.TicketFor(item->RowId()), ParamsFor(*item, asExport),
-                                       item->GetPixelSize(), asExport, delegate});
-    });
 }
 
 MediaParams JobRunner::ParamsFor(const MediaItem& item, const MediaCacheJob& job) const
@@ -124,12 +110,20 @@ CachedImage JobRunner::Load(const LoadRequest& request, const IntRect& target, c
     return loaded;
 }
 
-std::shared_ptr<OVImageBuffer> JobRunner::Produce(const LoadRequest& request)
+std::shared_ptr<OVImageBuffer> JobRunner::Produce(const LoadRequest& request, int screenIndex)
 {
     const MediaCacheJob& job = request.job;
     const IntRect source(0, 0, request.shownSize.width(), request.shownSize.height());
     const IntRect target = job.fit ? ScaleRectToFit(source, job.size).rect : job.region;
     const IntRect renderRect = !job.renderRect.IsEmpty() ? job.renderRect : target;
+
+    // A file that no reader takes is shown blank; its export is refused, for a blank picture is no rendering of it.
+    if (!HasImageReader(request.item->Path())) {
+        if (job.kind == JobKind::Export || target.IsEmpty())
+            return nullptr;
+        const CachedImage blank = m_loader.LoadBlank(request, target);
+        return Convert(blank, {blank.image->organization, kMaxValue8}, job, screenIndex, 1);
+    }
     // Nothing to make, or a file known to be unreadable (which the views mark), gives no image.
     if (source.IsEmpty() || target.IsEmpty() || request.item->GetLoadState() == LoadState::Invalid)
         return nullptr;
@@ -158,13 +152,14 @@ std::shared_ptr<OVImageBuffer> JobRunner::Produce(const LoadRequest& request)
     }
     request.delegate->ThrowIfAborted();
 
-    std::shared_ptr<OVImageBuffer> image = Convert(working, format, job, partCount, &result);
+    std::shared_ptr<OVImageBuffer> image = Convert(working, format, job, screenIndex, partCount, &result);
     result.ThrowIfNotSucceeded();
     return image;
 }
 
 std::shared_ptr<OVImageBuffer> JobRunner::Convert(const CachedImage& working, const SourceFormat& source,
-                                                  const MediaCacheJob& job, int partCount, OVResult* result) const
+                                                  const MediaCacheJob& job, int screenIndex, int partCount,
+                                                  OVResult* result) const
 {
     PixelOrganization output = working.image->organization;
     output.hasAlpha = output.hasAlpha && !job.dropAlpha;

@@ -13,29 +13,30 @@ public:
     JobRunner(ImageStore& store, bool highDensity, std::function<void()> onOutOfMemory);
 
     /// Null when the job is cancelled or the file cannot be read, which marks its item corrupt. Any other failure
-    /// gives a view the `FailurePlaceholder` and an export nothing. Throws nothing.
-    std::shared_ptr<OVImageBuffer> Run(const MediaItemPtr& item, const MediaCacheJob& job,
+    /// gives a view the `FailurePlaceholder` and an export nothing. Throws nothing. An image for display is converted
+    /// to the profile of the screen with the place `screenIndex` in `QGuiApplication::screens()`.
+    std::shared_ptr<OVImageBuffer> Run(const MediaItemPtr& item, const MediaCacheJob& job, int screenIndex,
                                        const std::shared_ptr<ProgressAbortDelegate>& delegate);
 
     /// Converts a working image to the job's depth and profile.
     std::shared_ptr<OVImageBuffer> Convert(const CachedImage& working, const SourceFormat& source,
-                                           const MediaCacheJob& job, int partCount, OVResult* result = nullptr) const;
+                                           const MediaCacheJob& job, int screenIndex, int partCount,
+                                           OVResult* result = nullptr) const;
 
-    /// Lets go of the sources that the loader keeps for exports to come.
+    /// Lets go of the source that the loader keeps for the next export.
     void DropKeptSources() { m_loader.DropKeptSources(); }
 
+    /// The pruner that `ImageLoader` tells when the scaled images outgrow their budget.
+    void SetPruneRequest(std::function<void()> request) { m_loader.SetPruneRequest(std::move(request)); }
+
     MediaCache::PresetLoader presetLoader;
-    std::atomic<int> screenIndex = 0;
 
 private:
-    /// A `JobKind::PrefetchExport`.
-    void Prefetch(const MediaItemPtr& item, const MediaCacheJob& job,
-                  const std::shared_ptr<ProgressAbortDelegate>& delegate);
     MediaParams ParamsFor(const MediaItem& item, const MediaCacheJob& job) const;
     /// Empty when the file cannot be read. Marks the item's load state either way.
     CachedImage Load(const LoadRequest& request, const IntRect& target, const IntRect& renderRect,
                      SourceFormat& format);
-    std::shared_ptr<OVImageBuffer> Produce(const LoadRequest& request);
+    std::shared_ptr<OVImageBuffer> Produce(const LoadRequest& request, int screenIndex);
 
     /// The memory of the previews' looks and screen images, null for other kinds: while a slider moves, each render
     /// is the size of the one before, whose memory is free again once its picture has been replaced on the screen.

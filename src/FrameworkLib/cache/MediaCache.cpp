@@ -3,19 +3,40 @@
 #include "FrameworkLib/cache/JobQueue.h"
 #include "FrameworkLib/cache/JobRunner.h"
 #include "FrameworkLib/cache/LoadAndResize.h"
+#include "FrameworkLib/cache/PruneCache.h"
 #include "FrameworkLib/cache/TextureLoader.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/tasks/OVThreadPool.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QThreadPool>
+#include <QWindow>
+
+using namespace std::chrono_literals;
 
 namespace {
+
+/// How long the GUI thread may wait for the cache when it wants a picture at once.
+constexpr auto kClosestImagePatience = 25ms;
 
 bool IsHighDensity()
 {
     const auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     return application && application->devicePixelRatio() > 1;
+}
+
+/// The place in `QGuiApplication::screens()` of the screen that shows the window; 0 when it is not known. For the
+/// GUI thread.
+int ScreenIndexOf(quintptr window)
+{
+    if (window == 0 || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return 0;
+    for (const QWindow* shown : QGuiApplication::allWindows()) {
+        if (shown->handle() && shown->winId() == window)
+            return std::max(QGuiApplication::screens().indexOf(shown->screen()), 0);
+    }
+    return 0;
 }
 
 } // namespace
@@ -32,7 +53,8 @@ struct MediaCache::Private {
     // Last, so that they have stopped before the rest goes.
     std::vector<LoadAndResize> workers =
         std::vector<LoadAndResize>(std::max(QThreadPool::globalInstance()->maxThreadCount() - 1, 1));
-    QList<LoadAndResize*> idleWorkers;
+    QList<LoadAndResize*> idleWorkers; ///< The first is taken first.
+    PruneCache pruner{[this] { store.PruneResized(); }};
 };
 
 MediaCache* MediaCache::Instance()
@@ -48,6 +70,11 @@ MediaCache::MediaCache() : d(std::make_unique<Private>(this))
                                               "MediaCache");
         d->idleWorkers << &worker;
     }
+    OVThreadPool::Instance().RegisterTask("MediaCachePruner", &d->pruner, "MediaCache");
+    d->runner.SetPruneRequest([this] {
+        if (!d->pruner.IsPruning())
+            QMetaObject::invokeMethod(this, "launchCachePrune", Qt::QueuedConnection);
+    });
     connect(
         DBManager::Instance(), &DBManager::cropChanged, this, [this](uint rowId) { d->store.InvalidateItem(rowId); },
         Qt::DirectConnection);
@@ -63,19 +90,13 @@ void MediaCache::SetPresetLoader(PresetLoader loader)
     d->runner.presetLoader = std::move(loader);
 }
 
-void MediaCache::SetScreenIndex(int index)
-{
-    d->runner.screenIndex = index;
-}
-
 std::shared_ptr<ProgressAbortDelegate> MediaCache::AddRequest(const MediaItemPtr& item, const MediaCacheJob& job,
                                                               RequestClient* client, const QVariant& tag,
                                                               std::shared_ptr<ProgressAbortDelegate> delegate)
 {
     if (!delegate)
         delegate = std::make_shared<ProgressAbortDelegate>();
-    AddClient(client);
-    d->queue.Add(std::make_shared<MediaCacheJobEntry>(item, job, tag, client, delegate));
+    d->queue.Add(std::make_shared<MediaCacheJobEntry>(item, job, tag, client, delegate, ScreenIndexOf(job.window)));
     ProcessQueue();
     return delegate;
 }
@@ -86,18 +107,21 @@ void MediaCache::ProcessQueue()
         const JobQueue::Entry entry = d->queue.StartNext();
         if (!entry)
             return;
+        if (!HasClient(entry->client)) {
+            d->queue.running.removeOne(entry);
+            continue;
+        }
 
-        // The one that worked last, whose thread exists and is warm.
-        LoadAndResize* worker = d->idleWorkers.takeLast();
+        LoadAndResize* worker = d->idleWorkers.takeFirst();
         const auto deliver = [this, worker, entry](const std::shared_ptr<OVImageBuffer>& image) {
             d->idleWorkers << worker;
             d->queue.running.removeOne(entry);
-            if (entry->client && !entry->delegate->IsAborted())
+            if (entry->client && HasClient(entry->client) && !entry->delegate->IsAborted())
                 entry->client->OnRequestDone(image, entry->tag);
             ProcessQueue();
         };
         worker->work = [this, entry, deliver] {
-            const auto image = d->runner.Run(entry->item, entry->job, entry->delegate);
+            const auto image = d->runner.Run(entry->item, entry->job, entry->screenIndex, entry->delegate);
             QMetaObject::invokeMethod(
                 this, [deliver, image] { deliver(image); }, Qt::QueuedConnection);
         };
@@ -177,8 +201,15 @@ std::shared_ptr<OVImageBuffer> MediaCache::GetClosestCachedImage(const MediaItem
 {
     if (job.render && NeedsRendering(item->GetRenderParams()))
         return nullptr;
-    const auto closest = d->store.FindClosest(item->RowId(), job.size);
-    return closest ? d->runner.Convert(*closest, {closest->image->organization}, job, 1) : nullptr;
+    const auto closest = d->store.FindClosest(item->RowId(), job.size, kClosestImagePatience);
+    return closest ? d->runner.Convert(*closest, {closest->image->organization}, job, ScreenIndexOf(job.window), 1)
+                   : nullptr;
+}
+
+void MediaCache::launchCachePrune()
+{
+    if (!d->pruner.IsPruning())
+        OVThreadPool::Instance().StartTaskObject(&d->pruner);
 }
 
 std::shared_ptr<OVImageBuffer> MediaCache::GetImageNow(const QString& path, QSize size, const MediaParams& parameters,

@@ -21,12 +21,10 @@ public:
 
     void SetPresetLoader(PresetLoader loader);
 
-    /// The place in QGuiApplication::screens() of the screen whose profile images for display are converted to.
-    void SetScreenIndex(int index);
-
     /// The result comes to the client's OnRequestDone from the event loop: null when the file cannot be read, the
-    /// `FailurePlaceholder` when the image cannot be made from it (null for an export). Returns the job's delegate,
-    /// through which it can be cancelled: the one given, or a new one.
+    /// `FailurePlaceholder` when the image cannot be made from it (null for an export). A client that is not
+    /// registered (`RequestClient::ConnectToServer`) when its job is to start hears nothing, and the job is dropped.
+    /// Returns the job's delegate, through which it can be cancelled: the one given, or a new one.
     std::shared_ptr<ProgressAbortDelegate> AddRequest(const MediaItemPtr& item, const MediaCacheJob& job,
                                                       RequestClient* client, const QVariant& tag,
                                                       std::shared_ptr<ProgressAbortDelegate> delegate = {});
@@ -37,8 +35,7 @@ public:
     void CancelQueuedRequests(RequestClient* client) override;
     bool IsRequestActive(RequestClient* client, const QVariant& tag) const override;
 
-    /// Lets go of the sources read for exports to come; for the end of an export. A `JobKind::PrefetchExport` that is
-    /// still running must have been cancelled.
+    /// Lets go of the source kept for the next export; for the end of an export.
     void DropKeptExportSources();
 
     /// Cancels everything; later requests wait for ResumeQueue.
@@ -48,8 +45,8 @@ public:
     /// Whether a worker has yet to report back, which takes the event loop.
     bool IsBusy() const;
 
-    /// The cached, unrendered image nearest in size to `job.size`, ready to show at once; null when there is none, or
-    /// when the job wants a look that the item has.
+    /// The cached, unrendered image nearest in size to `job.size`, ready to show at once; null when there is none,
+    /// when the job wants a look that the item has, or when the cache is busy for longer than 25 ms.
     std::shared_ptr<OVImageBuffer> GetClosestCachedImage(const MediaItemPtr& item, const MediaCacheJob& job);
 
     /// A texture file as a working image of `size`, or of that size turned if the file lies the other way round; with
@@ -61,6 +58,10 @@ public:
 signals:
     /// Emitted on a worker.
     void outOfMemory();
+
+public slots:
+    /// Starts the pruner of the scaled images, unless it runs already. Invoked by name from the workers.
+    void launchCachePrune();
 
 private:
     MediaCache();

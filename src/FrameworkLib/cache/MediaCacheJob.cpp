@@ -1,5 +1,23 @@
 #include "FrameworkLib/cache/MediaCacheJob.h"
 
+#include <atomic>
+
+namespace {
+
+std::atomic<quintptr> mainWindowId = 0;
+
+} // namespace
+
+quintptr MainWindowId()
+{
+    return mainWindowId;
+}
+
+void SetMainWindowId(quintptr window)
+{
+    mainWindowId = window;
+}
+
 FittedRect ScaleRectToFit(const IntRect& source, QSize target, bool allowEnlarge)
 {
     if (source.IsEmpty())

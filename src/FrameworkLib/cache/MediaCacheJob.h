@@ -10,16 +10,20 @@
 
 /// Who is asking, which decides a job's place in the queue and the way its source is read.
 enum class JobKind {
-    Export = 0,            ///< One at a time; always reads the file, at full size.
-    Preview = 2,           ///< The visible part. It goes ahead, and nothing else starts while it runs.
-    FitPreview = 3,        ///< The whole image at the preview's fit size.
-    PresetThumbnail = 4,   ///< Goes ahead.
-    Thumbnail = 5,         ///< For the film strip and the grid.
-    Navigator = 6,         ///< Goes ahead.
-    PreloadSource = 7,     ///< Only decodes a neighbour's source; delivers no image.
-    PreloadFitPreview = 8, ///< A neighbour at fit size, to have it cached.
-    PrefetchExport = 9     ///< Reads the source of the export after the one that runs; delivers no image.
+    Export = 0,           ///< One at a time; always reads the file, at full size.
+    Preview = 2,          ///< The visible part. It goes ahead, and nothing else starts while it runs.
+    FitPreview = 3,       ///< The whole image at the preview's fit size.
+    PresetThumbnail = 4,  ///< Goes ahead.
+    Thumbnail = 5,        ///< For the film strip and the grid.
+    Navigator = 6,        ///< Goes ahead.
+    PreloadSource = 7,    ///< Only decodes a neighbour's source; delivers no image.
+    PreloadFitPreview = 8 ///< A neighbour at fit size, to have it cached.
 };
+
+/// The native id of the window whose screen's profile images for display are converted to, unless a job names
+/// another: that of the main window, once it has told it (`SetMainWindowId`), else 0, the first screen's.
+quintptr MainWindowId();
+void SetMainWindowId(quintptr window);
 
 /// What a request to the media cache asks for.
 struct MediaCacheJob {
@@ -36,12 +40,14 @@ struct MediaCacheJob {
     QString presetKey{};      ///< ...or this preset's, with the item's crop.
     bool fullQuality = false; ///< A raw file's embedded preview, which is never rendered, will not do.
 
-    std::optional<ColorSpaceId> colorSpace{}; ///< Of an export; none keeps the source's. Other kinds get the monitor's.
+    std::optional<ColorSpaceId> colorSpace{}; ///< Of an export; none keeps the source's. Other kinds get `window`'s.
     int maxOutputValue = -1;                  ///< 255, 32768 or 65535; -1 keeps an export's source depth, else 8 bits.
     bool dropAlpha = false;
 
     /// The next export is of the same file, which need not be decoded again.
     bool keepSource = false;
+
+    quintptr window = MainWindowId();
 };
 
 /// The whole of `source` scaled into `target`, at least one pixel each way; the whole target for an empty source.

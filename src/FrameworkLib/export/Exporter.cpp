@@ -26,9 +26,6 @@
 
 namespace {
 
-/// The tag of the request that reads the next job's source ahead; renders have none.
-const QVariant kPrefetchTag = QStringLiteral("prefetch");
-
 bool IsUnusable(const MediaItem& item)
 {
     return item.GetLoadState() != LoadState::NotLoaded && item.GetLoadState() != LoadState::Loaded;
@@ -164,8 +161,6 @@ struct Exporter::Run {
     const ExportJob* rendered = nullptr;
     std::shared_ptr<OVImageBuffer> renderedImage; ///< Null when the render failed.
     bool renderedOutOfMemory = false;
-    bool prefetching = false; ///< The source of a later job is being read ahead.
-    std::size_t prefetched{}; ///< The job whose source was read ahead last, plus one.
     const ExportJob* writing = nullptr;
     bool writingRendered = false;    ///< Whether the render gave an image to write.
     bool writingOutOfMemory = false; ///< Whether memory ran out during its render.
@@ -298,37 +293,10 @@ void Exporter::RequestNextRender()
     request.keepSource = run.nextJob < run.jobs.size() && run.jobs[run.nextJob].item == job.item;
     run.rendering = &job;
     MediaCache::Instance()->AddRequest(job.item, request, this, {}, run.delegate);
-    PrefetchNextSource();
 }
 
-void Exporter::PrefetchNextSource()
+void Exporter::OnRequestDone(const std::shared_ptr<OVImageBuffer>& image, const QVariant& /*tag*/)
 {
-    // The decoder of many a file runs on one core, and the look on all of them: while one job renders, the next job's
-    // file is read beside it. One at a time, so an export holds at most one source more than it renders.
-    Run& run = *m_run;
-    if (run.prefetching || !run.rendering || run.nextJob >= run.jobs.size() || run.prefetched > run.nextJob)
-        return;
-    const ExportJob& next = run.jobs[run.nextJob];
-    run.prefetched = run.nextJob + 1;
-    if (next.item == run.rendering->item || IsUnusable(*next.item))
-        return; // The same file is kept from one render to the next, and an unusable one is not read.
-
-    // The source depends on the look's crop, so the look is set now rather than when the job's render starts.
-    if (next.look)
-        next.item->SetRenderParams(*next.look, true);
-    MediaCacheJob request = RenderRequestFor(next, next.item->GetPixelSize(), run.options);
-    request.kind = JobKind::PrefetchExport;
-    run.prefetching = true;
-    MediaCache::Instance()->AddRequest(next.item, request, this, kPrefetchTag);
-}
-
-void Exporter::OnRequestDone(const std::shared_ptr<OVImageBuffer>& image, const QVariant& tag)
-{
-    if (m_run && tag == kPrefetchTag) {
-        m_run->prefetching = false;
-        PrefetchNextSource();
-        return;
-    }
     if (!m_run || !m_run->rendering)
         return;
 

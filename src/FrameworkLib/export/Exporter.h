@@ -50,7 +50,6 @@ private:
     void CreateProgressDelegate(bool saving);
     void Advance();
     void RequestNextRender();
-    void PrefetchNextSource();
     void StartWriting();
     void OnWriteDone(WriteImageResult result);
     void EndExport();

@@ -2,18 +2,24 @@
 
 #include "FrameworkLib/library/FolderMediaItem.h"
 #include "FrameworkLib/library/ImageMediaItem.h"
+#include "FrameworkLib/tasks/OVThread.h"
 
 #include <QHash>
-#include <QObject>
 
 #include <map>
 
-/// The media library of this run. It lives in memory only. Thread-safe; lists come in the order of adding.
-class DBManager : public QObject {
+/// The media library of this run. Thread-safe; lists come in the order of adding.
+///
+/// The library lives in memory only. The store is a background task by its kind, one that would keep a copy of the
+/// items on disk; nothing registers or starts it.
+class DBManager : public OVThread {
     Q_OBJECT
 
 public:
     static DBManager* Instance();
+
+    /// Nothing is kept on disk, so there is nothing to do.
+    void process() override {}
 
     /// Gives the item its row id and UUID. Several items may have the same path.
     void AddItem(const MediaItemPtr& item);

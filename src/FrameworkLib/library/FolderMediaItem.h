@@ -26,3 +26,5 @@ public:
 };
 
 using FolderMediaItemPtr = std::shared_ptr<FolderMediaItem>;
+
+Q_DECLARE_METATYPE(FolderMediaItemPtr)

@@ -1,36 +1,62 @@
 #include "FrameworkLib/library/ImageMediaItem.h"
 
-#include "FrameworkLib/render/EffectiveCrop.h"
+#include "FrameworkLib/params/ParameterRegistry.h"
+#include "ovlib/geometry/CropAndRotationParameters.h"
 
 #include <mutex>
 
 namespace {
 
+/// The size of the picture that stands in for a file that cannot be read.
 constexpr QSize kPlaceholderSize{128, 128};
 
 ImageMediaItem::FileSizeReader fileSizeReader;
+
+int RoundHalfUp(float value)
+{
+    return static_cast<int>(std::floor(value + 0.5F));
+}
 
 } // namespace
 
 QSize ImageMediaItem::GetPixelSize()
 {
-    const QSize file = GetFilePixelSize();
-    const auto crop = EffectiveCrop(GetRenderParams());
-    if (!crop || GetLoadState() == LoadState::Invalid)
-        return file;
+    if (const QSize shown = StoredPixelSize(); IsKnownSize(shown))
+        return shown;
 
-    const Vector2<float> size = crop->getWidthAndHeightinImageCoordinates({0, 0, file.width(), file.height()});
-    return {RoundToInt(size.x), RoundToInt(size.y)};
+    // The file is read without a lock; the crop is applied and the result stored under the lock, so that a crop
+    // change in between finds the size stored and resets it.
+    QSize size = GetFilePixelSize();
+    const std::shared_lock lock(m_mutex);
+    if (IsKnownSize(size) && GetLoadState() != LoadState::Invalid &&
+        ParameterRegistry::IsRegistered(Key::CropAndRotation) &&
+        GetParamBool(LockedParams(), Key::EnableCropAndRotate)) {
+        const auto crop =
+            CropAndRotationParameters::fromString(GetParamText(LockedParams(), Key::CropAndRotation), false);
+        if (crop.valid) {
+            const Vector2<float> cropped =
+                crop.getWidthAndHeightinImageCoordinates({0, 0, size.width(), size.height()});
+            size = {RoundHalfUp(cropped.x), RoundHalfUp(cropped.y)};
+        }
+    }
+    StorePixelSize(size);
+    return size;
+}
+
+void ImageMediaItem::SetPixelSize(QSize size)
+{
+    StorePixelSize(size);
+    NotifyChange(ChangeKind::RenderParams);
 }
 
 QSize ImageMediaItem::GetFilePixelSize()
 {
-    if (const std::shared_lock lock(m_mutex); !m_fileSize.isEmpty())
-        return m_fileSize;
+    if (const QSize stored = StoredFilePixelSize(); stored.width() >= 0 && stored.height() >= 0)
+        return stored;
 
     const std::optional<QSize> found = fileSizeReader ? fileSizeReader(Path()) : std::nullopt;
     if (!found)
-        return kPlaceholderSize;
+        return kNoReaderSize;
 
     QSize size = *found;
     if (size.isEmpty()) {
@@ -39,18 +65,6 @@ QSize ImageMediaItem::GetFilePixelSize()
     }
     SetFilePixelSize(size);
     return size;
-}
-
-QSize ImageMediaItem::StoredFilePixelSize() const
-{
-    const std::shared_lock lock(m_mutex);
-    return m_fileSize;
-}
-
-void ImageMediaItem::SetFilePixelSize(QSize size)
-{
-    const std::lock_guard lock(m_mutex);
-    m_fileSize = size;
 }
 
 void ImageMediaItem::SetFileSizeReader(FileSizeReader reader)

@@ -67,17 +67,14 @@ void ItemDispatcher::process()
     }
 }
 
-void ItemDispatcher::AddResponder(ItemResponder* responder)
+void ItemDispatcher::AddResponder(std::shared_ptr<ItemResponder> responder)
 {
-    const std::lock_guard lock(m_deliveryMutex);
-    m_responders << responder;
+    const std::lock_guard lock(m_responderMutex);
+    connect(this, &ItemDispatcher::SetNewItemFlag, responder.get(), &ItemResponder::SetNewItemFlag);
+    m_responders.push_back(std::move(responder));
 }
 
-void ItemDispatcher::RemoveResponder(ItemResponder* responder)
-{
-    const std::lock_guard lock(m_deliveryMutex);
-    m_responders.removeOne(responder);
-}
+void ItemDispatcher::RemoveResponder(const std::shared_ptr<ItemResponder>& /*responder*/) {}
 
 void ItemDispatcher::DeliverDueBy(Clock::time_point time)
 {
@@ -90,7 +87,16 @@ void ItemDispatcher::DeliverDueBy(Clock::time_point time)
         m_places.erase(batch.last());
     }
     lock.unlock();
+    if (batch.isEmpty())
+        return;
 
-    for (ItemResponder* responder : std::as_const(m_responders))
-        responder->AddItems(batch);
+    std::unique_lock listLock(m_responderMutex);
+    const std::vector<std::shared_ptr<ItemResponder>> responders = m_responders;
+    listLock.unlock();
+    for (const std::shared_ptr<ItemResponder>& responder : responders) {
+        // The copy above and the list hold it: nobody else can ever take what it would be given.
+        if (responder.use_count() > 2)
+            responder->AddItems(batch);
+    }
+    emit SetNewItemFlag();
 }

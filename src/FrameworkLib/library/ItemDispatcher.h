@@ -5,9 +5,11 @@
 
 #include <list>
 #include <map>
+#include <vector>
 
 /// Takes change notices from any thread and delivers each to the responders once it has not been repeated for 50 ms,
-/// so that a burst of edits to one item is heard as one.
+/// so that a burst of edits to one item is heard as one. Each delivery hands the due notices to every responder in one
+/// batch, then wakes them all with one `SetNewItemFlag`.
 class ItemDispatcher : public OVThread {
     Q_OBJECT
 
@@ -21,11 +23,21 @@ public:
     /// Delivers what is pending at once, on the calling thread; for the end of the program.
     void Flush();
 
+    /// Registers the responder for good: it is held, and it hears of notices, until the program ends. One that is
+    /// added twice hears of each notice twice.
+    void AddResponder(std::shared_ptr<ItemResponder> responder);
+
+    /// Does nothing: a responder stays registered. It no longer hears of notices once nobody else holds it.
+    void RemoveResponder(const std::shared_ptr<ItemResponder>& responder);
+
     /// Runs while notices are pending.
     void process() override;
 
+signals:
+    /// After each delivery; reaches every registered responder's slot of that name.
+    void SetNewItemFlag();
+
 private:
-    friend class ItemResponder;
     using Clock = std::chrono::steady_clock;
 
     struct Pending {
@@ -35,8 +47,6 @@ private:
 
     ItemDispatcher();
 
-    void AddResponder(ItemResponder* responder);
-    void RemoveResponder(ItemResponder* responder);
     void DeliverDueBy(Clock::time_point time);
 
     std::mutex m_queueMutex;
@@ -45,5 +55,6 @@ private:
     bool m_active = false;
 
     std::mutex m_deliveryMutex;
-    QList<ItemResponder*> m_responders;
+    std::mutex m_responderMutex;
+    std::vector<std::shared_ptr<ItemResponder>> m_responders;
 };

@@ -1,39 +1,40 @@
 #include "FrameworkLib/library/ItemResponder.h"
 
-#include "FrameworkLib/library/ItemDispatcher.h"
+#include <QThread>
 
+#include <mutex>
 #include <utility>
-
-ItemResponder::ItemResponder(std::initializer_list<ChangeKind> kinds) : m_kinds(kinds)
-{
-    ItemDispatcher::Instance()->AddResponder(this);
-}
-
-ItemResponder::~ItemResponder()
-{
-    ItemDispatcher::Instance()->RemoveResponder(this);
-}
-
-bool ItemResponder::HasNewItems() const
-{
-    const std::lock_guard lock(m_mutex);
-    return !m_mailbox.isEmpty();
-}
 
 QList<ItemChange> ItemResponder::TakeItems()
 {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_lock);
+    m_hasNewItems = false;
     return std::exchange(m_mailbox, {});
+}
+
+void ItemResponder::ClearItems()
+{
+    const std::lock_guard lock(m_lock);
+    m_hasNewItems = false;
+    m_mailbox.clear();
 }
 
 void ItemResponder::AddItems(const QList<ItemChange>& batch)
 {
-    std::unique_lock lock(m_mutex);
-    const int countBefore = m_mailbox.size();
-    std::ranges::copy_if(batch, std::back_inserter(m_mailbox),
-                         [this](auto& change) { return m_kinds.contains(change.kind); });
-    const bool grew = m_mailbox.size() > countBefore;
-    lock.unlock();
-    if (grew)
-        emit NewItems();
+    const int mask = m_changeMask;
+    const std::lock_guard lock(m_lock);
+    for (const ItemChange& change : batch) {
+        if ((static_cast<int>(change.kind) & mask) != 0)
+            m_mailbox << change;
+    }
+}
+
+void ItemResponder::SetNewItemFlag()
+{
+    {
+        const std::shared_lock lock(m_lock);
+        m_hasNewItems = !m_mailbox.isEmpty();
+    }
+    NotifyNewItems();
+    QThread::msleep(1); // Lets the threads that fill the library go on before the notices are taken.
 }

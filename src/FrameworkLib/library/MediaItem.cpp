@@ -3,7 +3,8 @@
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/params/ParameterRegistry.h"
-#include "FrameworkLib/render/EffectiveCrop.h"
+#include "FrameworkLib/product/Product.h"
+#include "ovlib/geometry/CropAndRotationParameters.h"
 
 #include <QFileInfo>
 
@@ -35,14 +36,47 @@ MediaParams MediaItem::GetRenderParams() const
     return m_params;
 }
 
-/// One change, however many values it touches: no reader sees half of it, and it sends one notice.
+namespace {
+
+MediaItem::PixmapLoader pixmapLoader = [](const QString& resource) { return QPixmap(resource); };
+
+/// A text that is no crop reads as the whole image, which is not modified.
+bool IsModifiedCrop(const QString& text)
+{
+    return CropAndRotationParameters::fromString(text, false).isModified();
+}
+
+/// Whether storing `value` under `key` in `set` changes the part of the picture that the item shows.
+bool IsCropChange(const MediaParams& set, FourCC key, const QVariant& value)
+{
+    if (key == Key::CropAndRotation) {
+        const QString current = set.Contains(key) ? GetParamText(set, key) : QString();
+        if (current.isEmpty())
+            return IsModifiedCrop(value.toString());
+        return value.toString().isEmpty() ? IsModifiedCrop(current) : QVariant(current) != value;
+    }
+    if (key == Key::EnableCropAndRotate) {
+        return GetParamBool(set, key) != value.toBool() && set.Contains(Key::CropAndRotation) &&
+               IsModifiedCrop(GetParamText(set, Key::CropAndRotation));
+    }
+    return false;
+}
+
+} // namespace
+
 template <typename Edit>
 void MediaItem::EditParams(Edit edit)
 {
     std::unique_lock lock(m_mutex);
-    const auto cropBefore = EffectiveCrop(m_params);
-    edit(m_params);
-    const bool cropChanged = EffectiveCrop(m_params) != cropBefore;
+    bool cropChanged = false;
+    const auto store = [&](FourCC key, const QVariant& value) {
+        cropChanged = IsCropChange(m_params, key, value) || cropChanged;
+        m_params.SetValue(key, value);
+    };
+    edit(m_params, store);
+    // Still under the lock, so that a size found from the old crop on another thread cannot be stored after this.
+    if (cropChanged)
+        StorePixelSize(kUnknownSize);
     lock.unlock();
 
     if (cropChanged && m_rowId != 0)
@@ -52,17 +86,35 @@ void MediaItem::EditParams(Edit edit)
 
 void MediaItem::SetRenderParams(const MediaParams& parameters, bool replace)
 {
-    EditParams([&](MediaParams& own) {
-        if (replace)
+    using namespace Key;
+    EditParams([&](MediaParams& own, const auto& store) {
+        if (parameters.IsEmpty()) {
+            store(CropAndRotation, ParameterRegistry::DefaultOf(CropAndRotation));
+            store(EnableCropAndRotate, ParameterRegistry::DefaultOf(EnableCropAndRotate));
             own.Clear();
-        own.MergeFrom(parameters);
+            own.SetValue(SettingName, FactoryDefaultSettingName());
+            own.SetValue(SettingCategory, DefaultSettingName());
+            return;
+        }
+        if (replace) {
+            for (const FourCC key : {CropAndRotation, EnableCropAndRotate}) {
+                if (!parameters.Contains(key) && own.Contains(key))
+                    store(key, ParameterRegistry::DefaultOf(key));
+            }
+            for (const FourCC key : own.Values().keys()) {
+                if (!parameters.Contains(key))
+                    own.Remove(key);
+            }
+        }
+        for (auto value = parameters.Values().cbegin(); value != parameters.Values().cend(); ++value)
+            store(value.key(), value.value());
     });
 }
 
 void MediaItem::SetValue(FourCC key, const QVariant& value)
 {
     if (ParameterRegistry::IsRegistered(key)) {
-        EditParams([&](MediaParams& own) { own.SetValue(key, value); });
+        EditParams([&](MediaParams&, const auto& store) { store(key, value); });
     } else if (MetaDataFieldDefault(key).isValid()) {
         std::unique_lock lock(m_mutex);
         m_properties[key] = value.type() == QVariant::LongLong ? value.toInt() : value;
@@ -80,22 +132,32 @@ QVariant MediaItem::GetValue(FourCC key) const
 
 void MediaItem::RemoveValue(FourCC key)
 {
-    if (key == Key::CropAndRotation || key == Key::EnableCropAndRotate) {
-        return EditParams([&](MediaParams& own) {
+    using namespace Key;
+    if (key == CropAndRotation || key == EnableCropAndRotate) {
+        // Dropping the switch turns a crop that was switched off on again, which changes the size as much as
+        // setting the switch does.
+        return EditParams([&](MediaParams& own, const auto& store) {
+            if (key == CropAndRotation)
+                store(CropAndRotation, ParameterRegistry::DefaultOf(CropAndRotation));
+            store(EnableCropAndRotate, ParameterRegistry::DefaultOf(EnableCropAndRotate));
             own.Remove(key);
-            own.Remove(Key::EnableCropAndRotate);
         });
     }
     const std::lock_guard lock(m_mutex);
     m_params.Remove(key);
 }
 
-QString MediaItem::GetStatusPixmapPath() const
+QPixmap MediaItem::GetStatusPixmap() const
 {
     const LoadState state = m_loadState;
     if (state == LoadState::Invalid || state == LoadState::Corrupt)
-        return QStringLiteral(":/corrupted.png");
-    return state == LoadState::UnsupportedCamera ? QStringLiteral(":/unsupported.png") : QString();
+        return pixmapLoader(QStringLiteral(":/corrupted.png"));
+    return state == LoadState::UnsupportedCamera ? pixmapLoader(QStringLiteral(":/unsupported.png")) : QPixmap();
+}
+
+void MediaItem::SetStatusPixmapLoader(PixmapLoader loader)
+{
+    pixmapLoader = std::move(loader);
 }
 
 QString MediaItem::GetRefusedKind() const

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "FrameworkLib/library/MetaDataFields.h"
+#include "FrameworkLib/library/PackedSize.h"
 #include "FrameworkLib/params/MediaParams.h"
 
 #include <QList>
-#include <QSize>
+#include <QPixmap>
 #include <QUuid>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <shared_mutex>
 
@@ -50,11 +52,15 @@ public:
     void AddParent(const MediaItemPtr& parent);
     virtual MediaList GetChildren(ItemType /*mask*/ = ItemType::All) const { return {}; }
 
-    /// The upright size as shown, with the crop applied; empty when unknown. It may read the file, once.
-    virtual QSize GetPixelSize() { return {}; }
+    /// The upright size as shown, with the crop applied; not known (see `IsKnownSize`) when it cannot be had. It may
+    /// read the file, once.
+    virtual QSize GetPixelSize() { return kUnknownSize; }
+
+    /// Stores the size as shown and tells of it. Only an image has one.
+    virtual void SetPixelSize(QSize /*size*/) {}
 
     /// The same without the crop.
-    virtual QSize GetFilePixelSize() { return {}; }
+    virtual QSize GetFilePixelSize() { return kUnknownSize; }
 
     MediaParams GetRenderParams() const;
 
@@ -69,7 +75,8 @@ public:
     int GetIntValue(FourCC key) const { return GetValue(key).toInt(); }
     double GetDoubleValue(FourCC key) const { return GetValue(key).toDouble(); }
 
-    /// Drops a render parameter. Only dropping the crop, which also resets its switch, sends a notice.
+    /// Drops a render parameter. Dropping the crop first resets it and its switch to their defaults, which sends a
+    /// notice; dropping another key sends none.
     void RemoveValue(FourCC key);
 
     QString GetCameraMake() const { return GetValueString(Field::CameraMake).trimmed(); }
@@ -85,18 +92,32 @@ public:
     QString GetRefusedKind() const;
     void SetRefusedKind(const QString& kind);
 
-    /// For an item that cannot be shown, the resource of its placeholder and the reason; otherwise empty.
-    QString GetStatusPixmapPath() const;
+    /// For an item that cannot be shown, the picture of its placeholder and the reason; otherwise null and empty.
+    QPixmap GetStatusPixmap() const;
     QString GetStatusMessage() const;
+
+    /// How `GetStatusPixmap` loads a built-in picture: by default as it stands. Set at start-up, before other threads
+    /// ask, to the loader that picks the form for the screen.
+    using PixmapLoader = std::function<QPixmap(const QString& resource)>;
+    static void SetStatusPixmapLoader(PixmapLoader loader);
 
     void NotifyChange(ChangeKind kind) const;
 
 protected:
+    /// Stores the size as shown, without a notice.
+    void StorePixelSize(QSize size) { m_pixelSize = PackSize(size); }
+    QSize StoredPixelSize() const { return UnpackSize(m_pixelSize); }
+
+    /// The item's own set, to be read only while `m_mutex` is held.
+    const MediaParams& LockedParams() const { return m_params; }
+
     mutable std::shared_mutex m_mutex;
 
 private:
     friend class DBManager;
 
+    /// Edits the set as one change, which no reader sees half done and which sends one notice. `edit` is given the set
+    /// and a function that stores one value in it and notes whether that changes the crop.
     template <typename Edit>
     void EditParams(Edit edit);
 
@@ -105,6 +126,7 @@ private:
     QUuid m_uuid;
     QString m_path;
     QString m_displayName;
+    std::atomic<PackedSize> m_pixelSize = 0; ///< Unknown after a crop change, until asked for again.
     std::atomic<LoadState> m_loadState = LoadState::NotLoaded;
     QString m_refusedKind;
 

@@ -26,6 +26,7 @@ MetaDataResponderThread::MetaDataResponderThread() : MetaDataResponderThread(Met
 
 MetaDataResponderThread::MetaDataResponderThread(std::shared_ptr<MetaDataAccessMutex> mutex) : m_mutex(std::move(mutex))
 {
+    ItemDispatcher::Instance()->AddResponder(m_responder);
     OVThreadPool::Instance().RegisterTask("MetaData ItemResponder write thread", this, {}, true);
 }
 
@@ -35,6 +36,7 @@ MetaDataResponderThread::~MetaDataResponderThread()
     ItemDispatcher::Instance()->Flush();
     StopAndWait();
     WritePending();
+    ItemDispatcher::Instance()->RemoveResponder(m_responder);
 }
 
 void MetaDataResponderThread::process()
@@ -46,8 +48,8 @@ void MetaDataResponderThread::process()
         if (IsPaused()) {
             Sleep(kPausedMilliseconds);
         } else {
-            while (m_responder.HasNewItems()) {
-                for (const ItemChange& change : m_responder.TakeItems())
+            while (m_responder->HasNewItems()) {
+                for (const ItemChange& change : m_responder->TakeItems())
                     HandleNotice(change);
                 if (IsStopRequested())
                     Sleep(kStoppingMilliseconds);
@@ -72,6 +74,6 @@ void MetaDataResponderThread::HandleNotice(const ItemChange& change)
 
 void MetaDataResponderThread::WritePending()
 {
-    for (const ItemChange& change : m_responder.TakeItems())
+    for (const ItemChange& change : m_responder->TakeItems())
         HandleNotice(change);
 }

@@ -28,6 +28,7 @@ private:
     void HandleNotice(const ItemChange& change);
     void WritePending();
 
-    ItemResponder m_responder{ChangeKind::RenderParams, ChangeKind::MetaData};
+    const std::shared_ptr<ItemResponder> m_responder =
+        std::make_shared<ItemResponder>(ChangeMask({ChangeKind::RenderParams, ChangeKind::MetaData}));
     const std::shared_ptr<MetaDataAccessMutex> m_mutex; ///< Held, never taken here.
 };

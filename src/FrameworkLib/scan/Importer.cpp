@@ -16,8 +16,6 @@ Importer::Result Importer::ImportFiles(const QStringList& paths)
         ImportPath(path, result, visitedFolders);
     }
     m_importedFolders += result.folders;
-    if (!result.added.isEmpty())
-        emit FilesAdded(result.added);
     if (!result.folders.isEmpty())
         emit FoldersImported(result.folders);
     return result;
@@ -28,7 +26,7 @@ MediaItemPtr Importer::ImportHostImage(QSize size)
     const auto item = std::make_shared<ImageMediaItem>(kHostImagePath);
     item->SetFilePixelSize(size);
     DBManager::Instance()->AddItem(item);
-    emit FilesAdded({item});
+    emit FilesAdded(item);
     return item;
 }
 
@@ -37,7 +35,7 @@ QString Importer::RejectionMessage(const QStringList& rejected)
     return tr("Cannot process these files, they are in the wrong file format:\n\n%1").arg(rejected.join(','));
 }
 
-void Importer::ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders) const
+void Importer::ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders)
 {
     if (const QFileInfo file(path); file.isDir()) {
         // A link may lead back up the tree.
@@ -61,4 +59,5 @@ void Importer::ImportPath(const QString& path, Result& result, QSet<QString>& vi
         MetaDataIO::ParseInto(*item);
     DBManager::Instance()->AddItem(item);
     result.added << item;
+    emit FilesAdded(item);
 }

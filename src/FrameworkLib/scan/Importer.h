@@ -34,13 +34,13 @@ public:
     static QString RejectionMessage(const QStringList& rejected);
 
 signals:
-    /// Once for each import that added anything.
-    void FilesAdded(const MediaList& items);
-    /// Once for each import that was given folders, after `FilesAdded`.
+    /// Once for every item that an import added, right after it entered the library.
+    void FilesAdded(const MediaItemPtr& item);
+    /// Once for each import that was given folders, after its `FilesAdded`.
     void FoldersImported(const QStringList& folders);
 
 private:
-    void ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders) const;
+    void ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders);
 
     bool m_readsMetaData = false;
     QStringList m_importedFolders;

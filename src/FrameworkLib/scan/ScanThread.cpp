@@ -8,24 +8,32 @@
 #include "FrameworkLib/tasks/OVThreadPool.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 
-#include <utility>
+#include <mutex>
 
 namespace {
 
-constexpr int kFolderTreeLevels = 2;
+// Milliseconds between steps.
+constexpr unsigned long kIdleWait = 125;
+constexpr unsigned long kAfterScan = 10;
 
-/// New images are stored this many at a time.
-constexpr int kBatchSize = 17;
+/// New items are stored this many at a time.
+constexpr int kImageBatch = 17;
+constexpr int kFolderBatch = 33;
 
-/// A notice that keeps being repeated is held back, so a long scan has its own delivered, at ever longer intervals.
-constexpr int kFirstAnnouncementMilliseconds = 60;
+/// A long listing rests this long after every so many entries.
+constexpr int kEntriesBetweenRests = 2000;
+constexpr unsigned long kRest = 10;
 
-/// The photo manager's catalogues and previews are folders full of nothing that we want.
+/// The pause after each stored batch when not pacing.
+constexpr unsigned long kUnpacedPause = 10;
+
+/// Hidden folders, and the photo manager's catalogues and previews, hold nothing that we want.
 bool IsFolderToEnter(const QFileInfo& entry)
 {
-    return entry.isDir() && !entry.fileName().endsWith(".lrcat") && !entry.fileName().endsWith(".lrdata");
+    const QString name = entry.fileName();
+    return entry.isDir() && !name.startsWith('.') && !name.endsWith(".lrcat") && !name.endsWith(".lrdata") &&
+           !entry.isHidden() && entry.exists();
 }
 
 MediaItemPtr ReadImageItem(const QString& path)
@@ -38,36 +46,50 @@ MediaItemPtr ReadImageItem(const QString& path)
     return item;
 }
 
-void StoreBatch(const FolderMediaItemPtr& folder, const MediaList& images)
+void StoreImages(const FolderMediaItemPtr& folder, MediaList& images)
 {
-    if (images.isEmpty())
-        return;
     DBManager::Instance()->AddItems(folder, images);
     ItemDispatcher::Instance()->DispatchList(ChangeKind::Created, images);
+    images.clear();
     folder->NotifyChange(ChangeKind::ImagesAdded);
+}
+
+/// Takes the item out of the library and out of every folder that holds it.
+void RemoveFromLibrary(const MediaItemPtr& item)
+{
+    for (const uint parentId : item->ParentRowIds()) {
+        if (const auto parent =
+                std::dynamic_pointer_cast<MediaCollection>(DBManager::Instance()->GetItemByRowId(parentId)))
+            parent->RemoveChild(item);
+    }
+    DBManager::Instance()->RemoveItemByRowId(item->RowId());
 }
 
 } // namespace
 
-ScanThread::ScanThread(const QString& taskName)
+ScanThread::ScanThread(const QString& taskName, bool pacing) : m_pacing(pacing)
 {
-    // Started at once, so that it has its thread before the first folder is asked for; that first run has nothing
-    // to do and tells nobody.
     OVThreadPool::Instance().RegisterTask(taskName, this, {}, true);
 }
 
 ScanThread::~ScanThread()
 {
+    RequestStop();
+    {
+        const std::lock_guard lock(*StateLock());
+    }
+    m_wake.notify_all();
     StopAndWait();
 }
 
 void ScanThread::SetFolder(const QString& path)
 {
-    std::unique_lock lock(*StateLock());
-    m_folder = path;
-    m_restart = true;
-    lock.unlock();
-    OVThreadPool::Instance().StartTaskObject(this);
+    {
+        const std::lock_guard lock(*StateLock());
+        m_folder = path;
+        m_restart = true;
+    }
+    m_wake.notify_all();
 }
 
 QString ScanThread::GetFolder() const
@@ -78,11 +100,36 @@ QString ScanThread::GetFolder() const
 
 void ScanThread::SetFolderList(const QStringList& folders)
 {
-    std::unique_lock lock(*StateLock());
-    m_folderList = folders;
-    m_recursive = true;
-    lock.unlock();
-    OVThreadPool::Instance().StartTaskObject(this);
+    {
+        const std::lock_guard lock(*StateLock());
+        m_folderList = folders;
+        m_recursive = true;
+    }
+    m_wake.notify_all();
+}
+
+QStringList ScanThread::GetFolderList() const
+{
+    const std::shared_lock lock(*StateLock());
+    return m_folderList;
+}
+
+void ScanThread::SetRecursive(bool recursive)
+{
+    const std::lock_guard lock(*StateLock());
+    m_recursive = recursive;
+}
+
+void ScanThread::SetSkipSubfolders(bool skip)
+{
+    const std::lock_guard lock(*StateLock());
+    m_skipSubfolders = skip;
+}
+
+void ScanThread::SetMode(bool pacing)
+{
+    const std::lock_guard lock(*StateLock());
+    m_pacing = pacing;
 }
 
 void ScanThread::WaitForStep()
@@ -90,53 +137,93 @@ void ScanThread::WaitForStep()
     const std::lock_guard lock(m_stepMutex);
 }
 
+bool ScanThread::IsInterrupted() const
+{
+    const std::shared_lock lock(*StateLock());
+    return m_restart || IsStopRequested();
+}
+
+bool ScanThread::IsPacing() const
+{
+    const std::shared_lock lock(*StateLock());
+    return m_pacing;
+}
+
+void ScanThread::Pause(unsigned long milliseconds)
+{
+    std::unique_lock lock(*StateLock());
+    m_wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_restart || IsStopRequested(); });
+}
+
 void ScanThread::process()
 {
-    while (IsPaused() && !IsStopRequested())
-        Sleep(100);
+    while (!IsStopRequested()) {
+        if (IsPaused()) {
+            Sleep(100);
+            continue;
+        }
+        const unsigned long wait = RunStep();
 
+        // Outside the step, so that whoever waits for it does not wait for this too; cut short by new work.
+        std::unique_lock lock(*StateLock());
+        m_wake.wait_for(lock, std::chrono::milliseconds(wait),
+                        [this] { return m_restart || !m_folderList.isEmpty() || IsStopRequested(); });
+    }
+}
+
+unsigned long ScanThread::RunStep()
+{
     const std::lock_guard step(m_stepMutex);
-    std::unique_lock lock(*StateLock());
-    if (!std::exchange(m_hasRun, true) && m_folder.isEmpty() && m_folderList.isEmpty())
-        return;
-    m_restart = false;
-    const QStringList trees = std::exchange(m_folderList, {});
-    const QString single = m_folder;
-    lock.unlock();
-
-    for (const QString& path : trees) {
-        if (const FolderMediaItemPtr folder = RegisterFolder(path))
-            EnumerateFolderTree(folder, kFolderTreeLevels);
+    {
+        const std::lock_guard lock(*StateLock());
+        m_restart = false;
     }
-    if (const FolderMediaItemPtr folder = RegisterFolder(single)) {
-        m_recursive ? EnumerateFolderTree(folder, kFolderTreeLevels) : ScanOneLevel(folder);
-        emit ScanIsDone(single);
-    }
+    RunFolderList();
 
-    // Whoever interrupted this step has started the next.
-    lock.lock();
-    if (IsInterrupted())
-        return;
-    m_folder.clear();
-    const bool hasMoreWork = !m_folderList.isEmpty();
+    unsigned long wait = kIdleWait;
+    std::shared_lock lock(*StateLock());
+    const QString folder = m_folder;
+    const bool recursive = m_recursive;
     lock.unlock();
-    if (!hasMoreWork) {
-        ItemDispatcher::Instance()->Flush();
+    if (folder.isEmpty()) {
         emit NothingToScan();
+    } else if (QFileInfo(folder).isDir()) {
+        if (const FolderMediaItemPtr item = RegisterFolder(folder))
+            recursive ? EnumerateFolderTree(item, 0) : ScanOneLevel(item);
+        emit ScanIsDone(folder);
+        wait = kAfterScan;
+    }
+
+    const std::lock_guard endLock(*StateLock());
+    if (!m_restart)
+        m_folder.clear();
+    return wait;
+}
+
+void ScanThread::RunFolderList()
+{
+    for (;;) {
+        std::unique_lock lock(*StateLock());
+        if (m_folderList.isEmpty())
+            return;
+        const QString path = QDir::cleanPath(m_folderList.takeFirst());
+        lock.unlock();
+
+        // An interrupted enumeration returns at once: after a restart the rest are registered, not enumerated.
+        if (!path.isEmpty() && QFileInfo(path).isDir()) {
+            if (const FolderMediaItemPtr folder = RegisterFolder(path))
+                EnumerateFolderTree(folder, 0);
+        }
     }
 }
 
 FolderMediaItemPtr ScanThread::RegisterFolder(const QString& path, const FolderMediaItemPtr& parent)
 {
-    if (!QFileInfo(path).isDir())
-        return nullptr;
-
+    // Found and added under one lock, so that two scans that meet the folder at once make one item of it.
     bool created = false;
     const FolderMediaItemPtr folder = DBManager::Instance()->GetOrAddFolderItem(path, created);
-    if (parent) {
-        parent->AddChild(folder);
+    if (parent)
         folder->AddParent(parent);
-    }
     if (created)
         folder->NotifyChange(ChangeKind::Created);
     else
@@ -144,18 +231,49 @@ FolderMediaItemPtr ScanThread::RegisterFolder(const QString& path, const FolderM
     return folder;
 }
 
-void ScanThread::EnumerateFolderTree(const FolderMediaItemPtr& folder, int levels)
+void ScanThread::EnumerateFolderTree(const FolderMediaItemPtr& folder, int depth)
 {
+    MediaList batch;
     QList<FolderMediaItemPtr> subfolders;
-    for (QDirIterator entries(folder->Path(), QDir::Dirs | QDir::NoDotAndDotDot);
-         entries.hasNext() && !IsInterrupted();) {
-        const QString path = entries.next();
-        if (IsFolderToEnter(entries.fileInfo()))
-            subfolders << RegisterFolder(path, folder);
+    int storedBatches = 0;
+    const auto store = [&] {
+        DBManager::Instance()->AddItems(folder, batch);
+        ItemDispatcher::Instance()->DispatchList(ChangeKind::Created, batch);
+        batch.clear();
+        ++storedBatches;
+    };
+
+    int entries = 0;
+    for (QDirIterator listing(folder->Path(), QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
+         listing.hasNext() && !IsInterrupted();) {
+        const QString path = QDir::cleanPath(listing.next());
+        if (IsFolderToEnter(listing.fileInfo())) {
+            if (const FolderMediaItemPtr known = DBManager::Instance()->GetFolderItem(path)) {
+                known->AddParent(folder);
+                subfolders << known;
+                emit ExistingFolderFound(known->Path());
+            } else {
+                const auto created = std::make_shared<FolderMediaItem>(path);
+                batch << created;
+                subfolders << created;
+                if (batch.size() >= kFolderBatch && !IsInterrupted()) {
+                    store();
+                    Pause(IsPacing() ? 100 / (storedBatches + 1) + 5 : kUnpacedPause);
+                }
+            }
+        }
+        if (++entries % kEntriesBetweenRests == 0)
+            Sleep(kRest);
     }
-    for (const FolderMediaItemPtr& subfolder : std::as_const(subfolders)) {
-        if (subfolder && levels > 1)
-            EnumerateFolderTree(subfolder, levels - 1);
+    if (!batch.isEmpty() && !IsInterrupted())
+        store();
+
+    if (depth == 0) {
+        for (const FolderMediaItemPtr& subfolder : std::as_const(subfolders)) {
+            if (IsInterrupted())
+                return;
+            EnumerateFolderTree(subfolder, depth + 1);
+        }
     }
 }
 
@@ -165,42 +283,50 @@ void ScanThread::ScanOneLevel(const FolderMediaItemPtr& folder)
     if (!directory.isReadable())
         return;
 
+    std::shared_lock lock(*StateLock());
+    const bool skipSubfolders = m_skipSubfolders;
+    const bool recursive = m_recursive;
+    lock.unlock();
+
+    // Paths compare exactly: these file systems tell a.jpg from A.jpg.
     QHash<QString, MediaItemPtr> unseen;
     for (const MediaItemPtr& image : folder->GetChildren(ItemType::Image))
         unseen.insert(image->Path(), image);
 
     MediaList batch;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 nextAnnouncement = kFirstAnnouncementMilliseconds;
-
+    int storedBatches = 1; // The first pause is that of the second.
+    bool interrupted = false;
     // By name, so that what the browser shows first arrives first.
     for (const QFileInfo& entry : directory.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString path = entry.filePath();
-        if (IsInterrupted())
+        if ((interrupted = IsInterrupted()))
             break;
-        if (IsFolderToEnter(entry) && !m_skipSubfolders)
-            RegisterFolder(path, folder);
-        if (!entry.isFile() || FileTypeOfPath(path) == FileType::Unknown || unseen.remove(path))
+        if (entry.isDir() && !skipSubfolders) {
+            if (IsFolderToEnter(entry))
+                RegisterFolder(QDir::cleanPath(entry.filePath()), folder);
+            continue;
+        }
+        const QString path = folder->Path() + '/' + entry.fileName();
+        if (recursive || FileTypeOfPath(path) == FileType::Unknown || unseen.remove(path) > 0)
             continue;
 
-        if (const MediaItemPtr image = ReadImageItem(path))
-            batch << image;
-        if (batch.size() < kBatchSize)
+        const MediaItemPtr image = ReadImageItem(path);
+        if (!image || IsInterrupted())
             continue;
-        StoreBatch(folder, std::exchange(batch, {}));
-        if (clock.elapsed() > nextAnnouncement) {
-            ItemDispatcher::Instance()->Flush();
-            nextAnnouncement = 2 * clock.elapsed();
+        batch << image;
+        if (batch.size() >= kImageBatch) {
+            StoreImages(folder, batch);
+            ++storedBatches;
+            Pause(IsPacing() ? 100 / storedBatches : kUnpacedPause);
         }
     }
-    StoreBatch(folder, batch);
 
-    if (IsInterrupted() || unseen.isEmpty())
-        return;
-    for (const MediaItemPtr& gone : std::as_const(unseen)) {
-        folder->RemoveChild(gone);
-        DBManager::Instance()->RemoveItem(gone);
+    // An image that the folder held and the disk no longer does has gone. The browser shows the folder anew.
+    if (!interrupted && !recursive && !unseen.isEmpty()) {
+        for (const MediaItemPtr& gone : std::as_const(unseen))
+            RemoveFromLibrary(gone);
+        folder->NotifyChange(ChangeKind::ImagesAdded);
     }
-    folder->NotifyChange(ChangeKind::ImagesAdded);
+    Sleep(kAfterScan);
+    if (!batch.isEmpty())
+        StoreImages(folder, batch);
 }

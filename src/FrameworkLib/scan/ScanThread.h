@@ -5,25 +5,32 @@
 
 #include <QStringList>
 
+#include <condition_variable>
+
 /// Keeps the library in step with the disk, in the background; what it finds goes out as change notices. It registers
-/// itself with the task pool and runs only while it has work. The setters are thread-safe.
+/// itself with the task pool, starts at once and runs in steps until the program ends: each step registers the folder
+/// trees of the folder list, then scans the folder, if there is one. The setters are thread-safe.
 class ScanThread : public OVThread {
     Q_OBJECT
 
 public:
-    explicit ScanThread(const QString& taskName);
+    /// With pacing, the pauses after each stored batch shrink as a scan goes on; without, each is 10 ms.
+    explicit ScanThread(const QString& taskName, bool pacing = true);
     ~ScanThread() override;
 
     /// Scans one folder for images and sub-folders, interrupting the scan in progress; the empty path only interrupts.
     void SetFolder(const QString& path);
     QString GetFolder() const;
 
-    /// Registers these folders and two levels of folders below them, and switches to recursive.
+    /// Registers these folders and two levels of folders below them at the next step, and switches to recursive.
     void SetFolderList(const QStringList& folders);
+    /// Those of the list that no step has taken yet.
+    QStringList GetFolderList() const;
 
     /// Whether SetFolder, too, looks for folders two levels deep in place of images.
-    void SetRecursive(bool recursive) { m_recursive = recursive; }
-    void SetSkipSubfolders(bool skip) { m_skipSubfolders = skip; }
+    void SetRecursive(bool recursive);
+    void SetSkipSubfolders(bool skip);
+    void SetMode(bool pacing);
 
     /// Returns once the step in progress has ended.
     void WaitForStep();
@@ -35,20 +42,38 @@ signals:
     void ExistingFolderFound(const QString& path);
     void ScanIsDone(const QString& folder);
 
-    /// All work is done, and its notices have been delivered.
+    /// A step found no folder to scan. An idle task says so about every 125 ms.
     void NothingToScan();
 
 private:
-    bool IsInterrupted() const { return m_restart || IsStopRequested(); }
+    /// Whether the step was asked to end, for a new folder or the end of the program.
+    bool IsInterrupted() const;
+    bool IsPacing() const;
+
+    /// Waits, but no longer than until a new folder is given, or the program ends.
+    void Pause(unsigned long milliseconds);
+
+    /// Runs one step; returns how long to wait before the next.
+    unsigned long RunStep();
+    void RunFolderList();
+
+    /// The library's folder item for an existing folder, added and announced when it is new.
     FolderMediaItemPtr RegisterFolder(const QString& path, const FolderMediaItemPtr& parent = {});
-    void EnumerateFolderTree(const FolderMediaItemPtr& folder, int levels);
+
+    /// Registers the folders in `folder`, and at depth 0 those in each of them.
+    void EnumerateFolderTree(const FolderMediaItemPtr& folder, int depth);
+
+    /// Adds the new images of the folder and removes those that have gone from the disk.
     void ScanOneLevel(const FolderMediaItemPtr& folder);
 
+    // Under the state lock.
     QString m_folder;
     QStringList m_folderList;
-    std::atomic<bool> m_recursive = false;
-    std::atomic<bool> m_skipSubfolders = false;
-    std::atomic<bool> m_restart = false;
-    bool m_hasRun = false; ///< The first run comes at registration, before anything is asked. Under the state lock.
+    bool m_recursive = false;
+    bool m_skipSubfolders = false;
+    bool m_restart = false;
+    bool m_pacing = true;
+
+    std::condition_variable_any m_wake; ///< With the state lock: a new folder, or a new folder list.
     std::mutex m_stepMutex;
 };

@@ -1,59 +1,81 @@
 #include "FrameworkLib/scan/ScannerBase.h"
 
-#include "FrameworkLib/library/DBManager.h"
-#include "FrameworkLib/product/FileTypes.h"
-#include "ovlib/system/HandOver.h"
+#include "FrameworkLib/tasks/OVThreadPool.h"
+#include "ovlib/system/Logger.h"
 
-#include <QDir>
+#include <QThread>
 
-namespace {
+ScannerBase::ScannerBase()
+{
+    const int count = QThread::idealThreadCount();
+    const QString scanner = QString::number(static_cast<quint32>(reinterpret_cast<quintptr>(this)));
+    for (int i = 0; i < count; ++i) {
+        auto worker = std::make_unique<ScannerWorker>(*this);
+        OVThreadPool::Instance().RegisterTask(QStringLiteral("Scanner%1Worker%2").arg(scanner).arg(i), worker.get(),
+                                              "Scanner");
+        connect(worker.get(), &ScannerWorker::workerDone, this, &ScannerBase::ProcessQueue);
+        m_idleWorkers << worker.get();
+        m_workers.push_back(std::move(worker));
+    }
+}
 
-constexpr int kFilesPerTask = 30000;
+ScannerBase::~ScannerBase()
+{
+    StopWorkers();
+}
 
-} // namespace
+void ScannerBase::StopWorkers()
+{
+    for (const auto& worker : m_workers)
+        worker->StopAndWait();
+}
 
 void ScannerBase::Start(const QString& folder, const QVariant& tag)
 {
-    m_tag = tag;
+    m_timer.start();
     ScannerBase::QueueFolder(folder, tag);
+    m_tag = tag;
+    ProcessQueue();
 }
 
 void ScannerBase::QueueFolder(const QString& path, const QVariant& tag)
 {
-    Queue([=, this] { ListFolder(path, tag); });
+    const std::lock_guard lock(m_queueMutex);
+    m_folderQueue.append({path, tag});
 }
 
-void ScannerBase::Queue(std::function<void()> work)
+void ScannerBase::QueueFiles(const QStringList& files, const QVariant& tag)
 {
-    ++m_unfinished;
-    StartHandedOver<struct ScanWork>(m_workers, [this, work = std::move(work)] {
-        work();
-        if (--m_unfinished == 0)
-            emit Done(m_tag);
-        MarkHandOver(this); // For WaitUntilDone.
-    });
+    const std::lock_guard lock(m_queueMutex);
+    m_fileQueue.append({files, tag});
 }
 
-void ScannerBase::ListFolder(const QString& path, const QVariant& tag)
+void ScannerBase::ProcessQueue()
 {
-    const QDir folder(path);
-    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted))
-        QueueFolder(folder.absoluteFilePath(name), tag);
+    std::unique_lock lock(m_queueMutex);
+    if (auto* worker = qobject_cast<ScannerWorker*>(sender()))
+        m_idleWorkers << worker;
+    const QString elapsed = QString::number(m_timer.elapsed());
 
-    const QStringList files = folder.entryList(WildcardPatterns(), QDir::Files, QDir::Unsorted);
-    for (int first = 0; first < files.size(); first += kFilesPerTask) {
-        Queue([=, this, root = folder.absolutePath()] {
-            for (const QString& name : files.mid(first, kFilesPerTask))
-                ProcessFile(root + '/' + name, tag);
-        });
+    if (!m_fileQueue.isEmpty() && !m_idleWorkers.isEmpty()) {
+        ScannerWorker* worker = m_idleWorkers.takeFirst();
+        const auto [files, tag] = m_fileQueue.takeFirst();
+        worker->Assign({}, files, tag);
+        lock.unlock();
+        OVThreadPool::Instance().StartTaskObject(worker);
+        LogMessage(QStringLiteral("%1 Scanning ProcessQueue Files %2").arg(elapsed).arg(files.size()));
+    } else if (!m_folderQueue.isEmpty() && !m_idleWorkers.isEmpty()) {
+        LogMessage(QStringLiteral("%1 Scanning ProcessQueue Folder").arg(elapsed));
+        ScannerWorker* worker = m_idleWorkers.takeFirst();
+        const auto [folder, tag] = m_folderQueue.takeFirst();
+        worker->Assign(folder, {}, tag);
+        lock.unlock();
+        OVThreadPool::Instance().StartTaskObject(worker);
+    } else if (m_fileQueue.isEmpty() && m_folderQueue.isEmpty()) {
+        lock.unlock();
+        emit Done(m_tag);
+        LogMessage(QStringLiteral("Scanning MT took %1 ms, the workers %2 ms")
+                       .arg(elapsed)
+                       .arg(ScannerWorker::TotalMilliseconds()));
     }
-}
-
-void ScannerImport::QueueFolder(const QString& path, const QVariant& tag)
-{
-    const auto parent = std::dynamic_pointer_cast<FolderMediaItem>(tag.value<MediaItemPtr>());
-    const MediaItemPtr folder = DBManager::Instance()->GetFolderItem(path);
-    if (parent && folder)
-        parent->AddChild(folder);
-    ScannerBase::QueueFolder(path, QVariant::fromValue(folder));
 }

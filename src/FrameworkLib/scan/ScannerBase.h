@@ -1,48 +1,54 @@
 #pragma once
 
-#include "FrameworkLib/library/FolderMediaItem.h"
-#include "ovlib/system/HandOver.h"
+#include "FrameworkLib/scan/ScannerWorker.h"
 
-#include <QThreadPool>
+#include <QElapsedTimer>
+#include <QList>
+#include <QPair>
 
-/// Walks a folder tree on all cores. Every folder travels with a tag, which QueueFolder may replace on the way down.
+#include <memory>
+#include <mutex>
+#include <vector>
+
+/// Walks a folder tree with one worker task for each core: the workers take folders to list and batches of files to
+/// handle from two queues. Every folder and batch travels with a tag, which `QueueFolder` may replace on the way down.
+/// For the thread that makes it, which must run an event loop: that is where the workers report back.
 class ScannerBase : public QObject {
     Q_OBJECT
 
 public:
+    ScannerBase();
+    /// Stops the workers and waits for them.
+    ~ScannerBase() override;
+
     void Start(const QString& folder, const QVariant& tag);
 
-    /// A subclass calls this before it is destroyed.
-    void WaitUntilDone()
-    {
-        m_workers.waitForDone();
-        MarkTakeOver(this);
-    }
-
 signals:
-    /// With the tag given to Start. Emitted on a worker.
+    /// With the tag given to Start, whenever a worker ends while there is nothing left to hand out.
     void Done(const QVariant& tag);
+
+public slots:
+    /// Hands the next batch of files, else the next folder, to an idle worker.
+    void ProcessQueue();
 
 protected:
     /// Both are called on the workers: for every supported file, and for every sub-folder.
     virtual void ProcessFile(const QString& path, const QVariant& tag) = 0;
+    /// Queues the folder for listing.
     virtual void QueueFolder(const QString& path, const QVariant& tag);
 
-private:
-    void Queue(std::function<void()> work);
-    void ListFolder(const QString& path, const QVariant& tag);
+    /// Waits for the workers' runs to end. A subclass calls it before it is destroyed, since the workers call it.
+    void StopWorkers();
 
+private:
+    friend class ScannerWorker;
+    void QueueFiles(const QStringList& files, const QVariant& tag);
+
+    std::mutex m_queueMutex; ///< Guards the two queues and the idle workers.
+    QList<QPair<QString, QVariant>> m_folderQueue;
+    QList<QPair<QStringList, QVariant>> m_fileQueue;
+    QList<ScannerWorker*> m_idleWorkers;
+    std::vector<std::unique_ptr<ScannerWorker>> m_workers;
     QVariant m_tag;
-    std::atomic<int> m_unfinished = 0;
-    QThreadPool m_workers;
-};
-
-/// Links the library's folder items to their parents. Its tag is the MediaItemPtr of the folder to start from.
-class ScannerImport : public ScannerBase {
-public:
-    ~ScannerImport() override { WaitUntilDone(); }
-
-private:
-    void ProcessFile(const QString&, const QVariant&) override {}
-    void QueueFolder(const QString& path, const QVariant& tag) override;
+    QElapsedTimer m_timer;
 };

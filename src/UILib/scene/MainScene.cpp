@@ -1,7 +1,7 @@
 #include "UILib/scene/MainScene.h"
 
 #include "FrameworkLib/library/DBManager.h"
-#include "FrameworkLib/library/ItemResponder.h"
+#include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/product/HostKind.h"
 #include "FrameworkLib/product/UsageCounters.h"
 #include "UILib/scene/IActiveTool.h"
@@ -70,7 +70,8 @@ PreviewGeometry GeometryOver(const BrowserImageItem* cell, const PreviewItem& pr
 
 MainScene::MainScene(QGraphicsView& view)
     : m_view(view), m_browser(new BrowserItem(*this)), m_leftDock(new DockItem(DockSide::Left, view)),
-      m_rightDock(new DockItem(DockSide::Right, view)), m_scanNotices(new ItemResponder({ChangeKind::ImagesAdded})),
+      m_rightDock(new DockItem(DockSide::Right, view)),
+      m_scanNotices(std::make_shared<ItemResponder>(ChangeMask({ChangeKind::ImagesAdded}))),
       m_stage(new PreviewStage(*this)), m_zoom(new PreviewZoom(*this)),
       m_transition(new PreviewTransition(*this, *m_browser))
 {
@@ -100,6 +101,7 @@ MainScene::~MainScene()
 void MainScene::ConnectParts()
 {
     connect(&m_redrawTimer, &QTimer::timeout, this, &MainScene::Redraw);
+    ItemDispatcher::Instance()->AddResponder(m_scanNotices);
     connect(m_scanNotices.get(), &ItemResponder::NewItems, this, &MainScene::onNewItems, Qt::QueuedConnection);
     for (const DockItem* dock : {m_leftDock, m_rightDock})
         connect(dock, &DockItem::WidthChanged, this, &MainScene::UpdateLayout);

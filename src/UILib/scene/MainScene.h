@@ -189,7 +189,7 @@ private:
     QWidget* m_notices = nullptr;
     FolderView* m_folderTree = nullptr;
     MediaItemPtr m_shownFolder;
-    std::unique_ptr<ItemResponder> m_scanNotices;
+    std::shared_ptr<ItemResponder> m_scanNotices;
     std::unique_ptr<PreviewStage> m_stage;
     std::unique_ptr<PreviewZoom> m_zoom;
     std::unique_ptr<PreviewTransition> m_transition;

@@ -2,10 +2,27 @@
 
 #include "FrameworkLib/product/HostKind.h"
 
-MainWindowBase::MainWindowBase(QWidget* parent) : QMainWindow(parent, Qt::Window)
+#include <QApplication>
+
+namespace {
+
+/// The flags that the application object gives main windows; a plain window's where it gives none.
+Qt::WindowFlags ApplicationWindowFlags()
+{
+    Qt::WindowFlags flags = Qt::Window;
+    if (QCoreApplication* application = QCoreApplication::instance();
+        application && application->metaObject()->indexOfMethod("MainWindowFlags()") >= 0)
+        QMetaObject::invokeMethod(application, "MainWindowFlags", Qt::DirectConnection,
+                                  Q_RETURN_ARG(Qt::WindowFlags, flags));
+    return flags;
+}
+
+} // namespace
+
+MainWindowBase::MainWindowBase(QWidget* parent) : QMainWindow(parent, ApplicationWindowFlags())
 {
     if (CurrentHostKind() != HostKind::Standalone) {
-        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                       Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+        setWindowFlags(ApplicationWindowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     }
 }

@@ -132,6 +132,7 @@ struct FilterWindow::Private {
     bool accepted = false;
     bool busy = false; ///< While set, the window neither exports nor closes.
     bool toldOfMemory = false;
+    MediaList imported; ///< What an import has added so far, for the scene to show once it is over.
 };
 
 FilterWindow::FilterWindow(Importer& importer, Exporter& exporter, QWidget* parent)
@@ -198,7 +199,12 @@ void FilterWindow::ConnectEditing()
         ApplyOpenTool();
         d->exporter.ExportItems(items, false);
     });
-    connect(&d->importer, &Importer::FilesAdded, d->frame->scene, &MainScene::InitializeScene);
+    // An import tells of each item as it enters the library; the scene shows them together once the import is over.
+    connect(&d->importer, &Importer::FilesAdded, this, [this](const MediaItemPtr& item) {
+        if (d->imported.isEmpty())
+            QTimer::singleShot(0, this, &FilterWindow::ShowImported);
+        d->imported << item;
+    });
     connect(DBManager::Instance(), &DBManager::cropChanged, this, &FilterWindow::invalidateThisItem);
 }
 
@@ -557,12 +563,21 @@ void FilterWindow::OfferToOpenImages()
 void FilterWindow::showFileOpen()
 {
     ChooseAndImportImages(this, d->importer);
+    ShowImported();
 }
 
 void FilterWindow::urlsDropped(const QList<QUrl>& urls)
 {
-    if (IsStandalone())
-        ImportDroppedUrls(this, d->importer, urls);
+    if (!IsStandalone())
+        return;
+    ImportDroppedUrls(this, d->importer, urls);
+    ShowImported();
+}
+
+void FilterWindow::ShowImported()
+{
+    if (!d->imported.isEmpty())
+        d->frame->scene->InitializeScene(std::exchange(d->imported, {}));
 }
 
 void FilterWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -658,5 +673,5 @@ void FilterWindow::OnGeometryChanged(const QString& usageEvent)
     if (d->age.hasExpired(kSettlingMilliseconds))
         CountUsageEvent(usageEvent);
     SetDevicePixelRatio(static_cast<float>(devicePixelRatioF()));
-    MediaCache::Instance()->SetScreenIndex(QGuiApplication::screens().indexOf(screen()));
+    SetMainWindowId(effectiveWinId());
 }

@@ -135,6 +135,8 @@ private:
     void showOutOfMemoryMessage();
     void OnPresetsImported();
     void OnGeometryChanged(const QString& usageEvent);
+    /// Shows in the scene what imports have added since it last did.
+    void ShowImported();
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -23,6 +23,7 @@ public:
     RemoteImage& Layer() { return m_layer; }
 
     HostKind GetHostKind() const override { return HostKind::PlugIn; }
+    bool IsStandalone() const override { return false; }
     QString GetHostDescription() const override { return m_hostDescription; }
     OVColor GetForegroundColor() const override;
     OVColor GetBackgroundColor() const override;

@@ -7,8 +7,9 @@
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/metadata/ConnectLibrary.h"
 #include "FrameworkLib/render/FilterRender.h"
+#include "FrameworkLib/tasks/OVThreadPool.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
 
@@ -23,7 +24,7 @@ struct Client : RequestClient {
     std::map<int, Pixels> results;
 };
 
-class Cache : public LookTest {
+class Cache : public MediaLibraryTest {
 protected:
     Cache()
     {
@@ -41,6 +42,7 @@ protected:
     Pixels Fetch(const MediaItemPtr& item, const MediaCacheJob& job)
     {
         Client client;
+        client.ConnectToServer(&cache);
         cache.AddRequest(item, job, &client, 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !client.results.empty(); }, 60'000));
         return client.results[0];
@@ -86,23 +88,58 @@ TEST(JobQueue, UrgentJobsGoAheadWithoutStarvingTheOthers)
 
 TEST(ImageStore, StaysWithinItsBudgetAndRefusesStaleLoads)
 {
-    ImageStore store({.resized = {400, 150}, .source = {250, 100}});
+    ImageStore store({.resized = {400, 150}, .source = {252, 100}});
+    int overBudget = 0;
+    const auto tell = [&] { ++overBudget; };
     for (uint id = 1; id <= 4; ++id)
-        store.StoreResized(store.TicketFor(id), {}, OfBytes(100));
+        store.StoreResized(store.TicketFor(id), {}, OfBytes(100), tell);
     EXPECT_EQ(store.TotalBytes(), 400u);
+    EXPECT_EQ(overBudget, 0);
     store.FindResized(store.TicketFor(1), {});
-    store.StoreResized(store.TicketFor(1), {0, 0, 1, 1}, OfBytes(4));
+
+    // The store only tells; the pruner drops the three items used least recently, which is enough.
+    store.StoreResized(store.TicketFor(1), {0, 0, 1, 1}, OfBytes(4), tell);
+    EXPECT_EQ(overBudget, 1);
+    EXPECT_EQ(store.TotalBytes(), 404u);
+    store.PruneResized();
     EXPECT_EQ(store.TotalBytes(), 104u);
     EXPECT_TRUE(store.FindResized(store.TicketFor(1), {}));
+    store.PruneResized();
+    EXPECT_EQ(store.TotalBytes(), 104u) << "a cache within its budget is left alone";
 
     const ImageStore::Ticket begun = store.TicketFor(1);
     store.InvalidateItem(1);
-    store.StoreSource(begun, OfBytes(100));
+    store.StoreSource(begun, OfBytes(100), true);
     EXPECT_EQ(store.TotalBytes(), 0u);
 
     for (uint id = 1; id <= 3; ++id)
-        store.StoreSource(store.TicketFor(id), OfBytes(100));
+        store.StoreSource(store.TicketFor(id), OfBytes(100), true);
     EXPECT_TRUE(store.FindSource(store.TicketFor(3)) && !store.FindSource(store.TicketFor(2)));
+
+    // A full table takes a source only when it must.
+    store.StoreSource(store.TicketFor(4), OfBytes(152), true);
+    EXPECT_EQ(store.TotalBytes(), 252u);
+    store.StoreSource(store.TicketFor(5), OfBytes(1), false);
+    EXPECT_FALSE(store.FindSource(store.TicketFor(5)));
+    store.StoreSource(store.TicketFor(5), OfBytes(1), true);
+    EXPECT_TRUE(store.FindSource(store.TicketFor(5)));
+}
+
+TEST(ImageStore, APruneOfFewItemsDropsSingleImagesOldestFirst)
+{
+    ImageStore store({.resized = {400, 150}});
+    // Three items, so that none goes whole: the oldest images go until the table is within its pruned size.
+    for (int side = 1; side <= 3; ++side) {
+        for (uint id = 1; id <= 3; ++id)
+            store.StoreResized(store.TicketFor(id), {0, 0, side, 1}, OfBytes(48));
+    }
+    EXPECT_EQ(store.TotalBytes(), 432u);
+    store.PruneResized();
+    EXPECT_EQ(store.TotalBytes(), 144u);
+    for (uint id = 1; id <= 3; ++id) {
+        EXPECT_FALSE(store.FindResized(store.TicketFor(id), {0, 0, 2, 1})) << id;
+        EXPECT_TRUE(store.FindResized(store.TicketFor(id), {0, 0, 3, 1})) << id;
+    }
 }
 
 TEST(ScaleRectToFit, NeverEnlargesOrVanishes)
@@ -197,41 +234,49 @@ TEST_F(Cache, AnImageThatCannotBeMadeIsAStandInForAViewAndNothingForAnExport)
     cache.SetPresetLoader({});
 }
 
-TEST_F(Cache, AnExportTakesTheSourceReadAheadForItOnce)
+TEST_F(Cache, AFileThatNoReaderTakesIsShownBlankAndNotExported)
 {
-    // The file's pixels change, its time does not: only a source that was read before tells the old colour.
-    const QString path = WritePhotograph("a.jpg");
-    const MediaItemPtr item = Add(path);
-    const auto repaint = [&](QRgb colour) {
-        const QDateTime time = QFileInfo(path).lastModified();
-        QImage image(64, 48, QImage::Format_RGB32);
-        image.fill(colour);
-        WriteImage("a.jpg", image);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
-    };
-    const auto exported = [&] { return At(Fetch(item, Fit(JobKind::Export, 64)), 5, 5); };
-    const MediaCacheJob prefetch{.kind = JobKind::PrefetchExport};
+    const ImageIO2Factory raw = RegisterImageIO2(FileType::CameraRaw, {});
+    const MediaItemPtr item = Add(WriteFile(HomePath("a.nef"), "raw"));
+    for (const JobKind kind : {JobKind::Thumbnail, JobKind::FitPreview}) {
+        const Pixels image = Fetch(item, Fit(kind, 40));
+        ASSERT_TRUE(image);
+        EXPECT_FALSE(IsFailurePlaceholder(image));
+        EXPECT_EQ(image->rect, IntRect(0, 0, 40, 40));
+        EXPECT_EQ(image->bytesPerChannel, 1);
+        EXPECT_EQ(image->organization.Channels(), 3);
+        for (int y = 0; y < 40; ++y) {
+            const auto row = image->Row<std::uint8_t>(y);
+            ASSERT_EQ(std::count(row.begin(), row.end(), 0), 40 * 3) << "row " << y;
+        }
+    }
+    // Kept like any other image.
+    const Pixels closest = cache.GetClosestCachedImage(item, {.size = {40, 40}});
+    ASSERT_TRUE(closest);
+    EXPECT_EQ(closest->rect, IntRect(0, 0, 40, 40));
 
-    EXPECT_FALSE(Fetch(item, prefetch));
-    repaint(qRgb(0, 200, 0));
-    EXPECT_NEAR(qRed(exported()), 200, 3);
-    EXPECT_NEAR(qGreen(exported()), 200, 3);
+    EXPECT_FALSE(Fetch(item, Fit(JobKind::Export, 40)));
+    EXPECT_EQ(item->GetLoadState(), LoadState::NotLoaded);
+    RegisterImageIO2(FileType::CameraRaw, raw);
+}
 
-    // A source read for another crop is not taken, nor one that was let go of.
-    Fetch(item, prefetch);
-    repaint(qRgb(0, 0, 200));
-    item->SetValue(Key::CropAndRotation, "{0,0.6,0,1,0.4}");
-    EXPECT_NEAR(qBlue(exported()), 200, 3);
-    item->SetRenderParams({}, true);
-    cache.DropKeptExportSources();
-    EXPECT_NEAR(qBlue(exported()), 200, 3);
+TEST_F(Cache, AJobOfAClientThatIsNotRegisteredIsDropped)
+{
+    const MediaItemPtr item = Add(WritePhotograph("a.jpg"));
+    Client stranger;
+    cache.AddRequest(item, Fit(JobKind::Thumbnail, 40), &stranger, 0);
+    EXPECT_FALSE(cache.IsRequestActive(&stranger, 0));
+    EXPECT_TRUE(Fetch(item, Fit(JobKind::Thumbnail, 50)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cache.IsBusy(); }));
+    EXPECT_TRUE(stranger.results.empty());
+}
 
-    // Reading ahead fails quietly; the export meets the fault and marks the item.
-    const MediaItemPtr junk = Add(WriteFile(HomePath("junk.jpg"), "junk"));
-    EXPECT_FALSE(Fetch(junk, prefetch));
-    EXPECT_FALSE(Fetch(junk, Fit(JobKind::Export, 64)));
-    EXPECT_TRUE(junk->IsUnreadable());
+TEST_F(Cache, ThePrunerIsATaskOfItsOwn)
+{
+    cache.GetClosestCachedImage(Add(WritePhotograph("a.jpg")), {}); // The cache exists.
+    EXPECT_FALSE(OVThreadPool::Instance().ThreadNames().contains("MediaCachePruner"));
+    cache.launchCachePrune();
+    EXPECT_TRUE(OVThreadPool::Instance().ThreadNames().contains("MediaCachePruner"));
 }
 
 /// Reads as the reader it wraps does, but never in bands.
@@ -347,8 +392,10 @@ TEST_F(Cache, CancelledAndOrphanedRequestsAreNotDelivered)
 {
     const MediaItemPtr item = Add(WritePhotograph("a.jpg"));
     Client client;
+    client.ConnectToServer(&cache);
     {
         Client shortLived;
+        shortLived.ConnectToServer(&cache);
         cache.AddRequest(item, Fit(JobKind::Preview, 30), &shortLived, 0);
         for (int tag = 0; tag < 4; ++tag)
             cache.AddRequest(item, Fit(JobKind::Thumbnail, 40 + tag), &client, tag);

@@ -11,7 +11,7 @@
 #include "raw/fixtures/TestDng.h"
 #include "support/FakeHostAdapter.h"
 #include "support/FullDisk.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 #include "support/OddJpegs.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
@@ -45,7 +45,7 @@ struct ScriptedUi : IExportUi {
     QStringList skipped;
 };
 
-class ExporterTest : public LookTest {
+class ExporterTest : public MediaLibraryTest {
 protected:
     ExporterTest()
     {

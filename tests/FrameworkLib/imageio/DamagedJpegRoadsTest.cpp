@@ -4,7 +4,7 @@
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/scan/Importer.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 #include "support/OddJpegs.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
@@ -26,7 +26,7 @@ struct Client : RequestClient {
     bool done = false;
 };
 
-class DamagedJpegRoads : public LookTest {
+class DamagedJpegRoads : public MediaLibraryTest {
 protected:
     DamagedJpegRoads()
     {
@@ -38,6 +38,7 @@ protected:
     static Pixels Fetch(const MediaItemPtr& item, JobKind kind, int side)
     {
         Client client;
+        client.ConnectToServer(MediaCache::Instance());
         MediaCache::Instance()->AddRequest(item, {.kind = kind, .size = {side, side}, .render = true}, &client, 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return client.done; }, 60'000));
         return client.result;

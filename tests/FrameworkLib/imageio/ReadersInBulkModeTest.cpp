@@ -2,7 +2,7 @@
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/params/SettingFile.h"
 #include "look/filter/LookKeys.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 #include "support/OddJpegs.h"
 #include "support/Photographs.h"
 #include "support/PlainPreset.h"
@@ -77,7 +77,7 @@ double MeanDifference(const QImage& a, const QImage& b)
     return sum / (3.0 * a.width() * a.height());
 }
 
-class ReadersInBulkMode : public LookTest {};
+class ReadersInBulkMode : public MediaLibraryTest {};
 
 } // namespace
 

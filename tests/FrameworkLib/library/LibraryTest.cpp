@@ -1,6 +1,6 @@
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 #include "support/Printers.h"
 
 #include <QSignalSpy>
@@ -8,7 +8,7 @@
 
 namespace {
 
-class Library : public LookTest {
+class Library : public MediaLibraryTest {
 protected:
     /// The library and its notices outlive a test: each starts with no items and nothing pending.
     Library()
@@ -42,47 +42,146 @@ TEST_F(Library, ItemsOfOnePathAreFoundAndRemovedSingly)
     EXPECT_TRUE(library.GetItems(ItemType::Folder).isEmpty());
 }
 
-TEST_F(Library, OnlyARealChangeOfCropChangesTheSize)
+TEST_F(Library, TheCropTextsAndTheSwitchDecideWhatChangesTheSize)
 {
     const auto item = AddImage();
     QSignalSpy changes(DBManager::Instance(), &DBManager::cropChanged);
-    const auto expectAfter = [&](FourCC key, const QVariant& value, QSize size, int changeCount) {
-        item->SetValue(key, value);
-        EXPECT_EQ(item->GetPixelSize(), size) << value.toString().toStdString();
-        EXPECT_EQ(changes.count(), changeCount) << value.toString().toStdString();
+    struct Step {
+        FourCC key;
+        QVariant value;
+        bool changes;
+        QSize size;
     };
-    expectAfter(Key::CropAndRotation, "{0,0,0,1,1}", {400, 300}, 0);
-    expectAfter(Key::CropAndRotation, "{0,0.25,0,0.75,0.5}", {200, 150}, 1);
-    expectAfter(Key::CropAndRotation, "{0,0.25,0,0.75,0.5}", {200, 150}, 1);
-    expectAfter(Key::RandomSeed, 5, {200, 150}, 1);
-    expectAfter(Key::EnableCropAndRotate, false, {400, 300}, 2);
-    expectAfter(Key::EnableCropAndRotate, true, {200, 150}, 3);
+    const QString half = "{0,0.25,0,0.75,0.5}", whole = "{0,0,0,1,1}";
+    const Step steps[] = {
+        {Key::CropAndRotation, whole, false, {400, 300}},            // the whole image, where there was no crop
+        {Key::CropAndRotation, half, true, {200, 150}},              // another text
+        {Key::CropAndRotation, half, false, {200, 150}},             // the same text
+        {Key::RandomSeed, 5, false, {200, 150}},                     // no crop value at all
+        {Key::EnableCropAndRotate, false, true, {400, 300}},         // a modified crop switched off
+        {Key::CropAndRotation, "{0,0,0,0.5,0.5}", true, {400, 300}}, // another text, while switched off
+        {Key::EnableCropAndRotate, false, false, {400, 300}},        // the switch as it is
+        {Key::EnableCropAndRotate, true, true, {200, 150}},          // switched on again
+        {Key::CropAndRotation, whole, true, {400, 300}},             // back to the whole image
+        {Key::CropAndRotation, "{0.0,0,0,1.0,1}", true, {400, 300}}, // the whole image, written otherwise
+        {Key::EnableCropAndRotate, false, false, {400, 300}},        // switching off the whole image
+        {Key::EnableCropAndRotate, true, false, {400, 300}},         // and on again
+        {Key::CropAndRotation, "", false, {400, 300}},               // no crop, where the whole image was
+        {Key::CropAndRotation, "{0,0,0,0.5,1.0}", true, {200, 300}}, // a crop where the text was empty
+        {Key::CropAndRotation, "", true, {400, 300}},                // no crop, where there was one
+    };
+    int expected = 0;
+    for (const Step& step : steps) {
+        item->SetValue(step.key, step.value);
+        expected += step.changes ? 1 : 0;
+        EXPECT_EQ(changes.count(), expected)
+            << step.key.ToString().toStdString() << ' ' << step.value.toString().toStdString();
+        EXPECT_EQ(item->GetPixelSize(), step.size)
+            << step.key.ToString().toStdString() << ' ' << step.value.toString().toStdString();
+    }
+}
+
+TEST_F(Library, AWholeSetChangesTheCropOnlyWhereItsValuesDo)
+{
+    const auto item = AddImage();
+    item->SetValue(Key::CropAndRotation, "{0,0.25,0,0.75,0.5}");
+    item->SetValue(Key::RandomSeed, 5);
+    QSignalSpy changes(DBManager::Instance(), &DBManager::cropChanged);
 
     MediaParams look;
     look.SetValue(Key::SettingName, "Look");
     item->SetRenderParams(look, false);
     EXPECT_EQ(item->GetIntValue(Key::RandomSeed), 5);
-    item->SetRenderParams(look, true);
-    EXPECT_EQ(item->GetPixelSize(), QSize(400, 300));
-    EXPECT_EQ(changes.count(), 4);
+    EXPECT_EQ(changes.count(), 0);
 
+    // Replacing drops what the set lacks, and the crop first goes back to its default, which changes the size.
+    item->SetRenderParams(look, true);
+    EXPECT_FALSE(item->GetRenderParams().Contains(Key::RandomSeed));
+    EXPECT_FALSE(item->GetRenderParams().Contains(Key::CropAndRotation));
+    EXPECT_EQ(item->GetPixelSize(), QSize(400, 300));
+    EXPECT_EQ(changes.count(), 1);
+
+    item->SetValue(Key::CropAndRotation, "{0,0.25,0,0.75,0.5}");
     item->SetRenderParams({}, false);
+    EXPECT_EQ(changes.count(), 3);
     EXPECT_EQ(item->GetValueString(Key::SettingName), "Factory Default");
+    EXPECT_EQ(item->GetRenderParams().Values().keys(), (QList<FourCC>{Key::SettingCategory, Key::SettingName}));
+
+    // Dropping the switch of a crop that is switched off turns it on again.
+    item->SetValue(Key::CropAndRotation, "{0,0.25,0,0.75,0.5}");
+    item->SetValue(Key::EnableCropAndRotate, false);
+    const int before = changes.count();
+    item->RemoveValue(Key::EnableCropAndRotate);
+    EXPECT_EQ(changes.count(), before + 1);
+    EXPECT_EQ(item->GetPixelSize(), QSize(200, 150));
+    item->RemoveValue(Key::CropAndRotation);
+    EXPECT_EQ(changes.count(), before + 2);
+    EXPECT_EQ(item->GetPixelSize(), QSize(400, 300));
+}
+
+TEST_F(Library, MetaDataFieldsAreThoseRegistered)
+{
+    const MetaDataFieldRegistry& fields = MetaDataFieldRegistry::Instance();
+    const auto id = [](FourCC key) { return static_cast<int>(key.Value()); };
+    EXPECT_EQ(fields.size(), 9);
+    EXPECT_EQ(fields.ColumnFields(1).size(), 8);
+    EXPECT_FALSE(fields.ColumnFields(1).contains(id(Field::Orientation)));
+    EXPECT_TRUE(fields.ColumnFields(4).isEmpty());
+    EXPECT_EQ(fields.value(id(Field::FocalLength35mm)).column, "FocalLength35mm");
+    for (const auto& [key, type] : {std::pair{Field::CameraMake, QVariant::String},
+                                    {Field::StarRating, QVariant::Int},
+                                    {Field::FocalLength, QVariant::Double},
+                                    {Field::Orientation, QVariant::Int}}) {
+        EXPECT_EQ(fields.value(id(key)).typeCode, type) << key.ToString().toStdString();
+        EXPECT_EQ(MetaDataFieldDefault(fields, id(key)).userType(), type) << key.ToString().toStdString();
+    }
+    EXPECT_FALSE(MetaDataFieldDefault(fields, id(FourCC{"none"})).isValid());
+
+    MetaDataFieldRegistry own;
+    RegisterMetaDataField(own, id(FourCC{"none"}), QVariant::Int, 7, 4, "Seven");
+    RegisterMetaDataField(own, id(FourCC{"none"}), QVariant::Int, 8, 4, "Eight");
+    EXPECT_EQ(MetaDataFieldDefault(own, id(FourCC{"none"})), 8);
+    EXPECT_EQ(own.ColumnFields(5).keys(), QList<int>{id(FourCC{"none"})});
+
+    const auto item = AddImage();
+    EXPECT_EQ(item->GetIntValue(Field::StarRating), 0);
+    item->SetValue(Field::FocalLength, 50.0);
+    EXPECT_EQ(item->GetValueString(Field::FocalLength), "50");
+    item->SetValue(Field::StarRating, QVariant(qint64{4}));
+    EXPECT_EQ(item->GetValue(Field::StarRating).userType(), QVariant::Int);
+    item->SetValue(FourCC{"none"}, 1);
+    EXPECT_FALSE(item->GetValue(FourCC{"none"}).isValid());
 }
 
 TEST_F(Library, AnItemThatCannotBeShownSaysWhy)
 {
-    ImageMediaItem item("%2.nef");
-    EXPECT_EQ(item.GetStatusMessage(), "");
-    EXPECT_EQ(item.GetPixelSize(), QSize(128, 128));
-    EXPECT_EQ(item.GetStatusMessage(), "") << "no reader has answered yet";
+    QStringList loaded;
+    MediaItem::SetStatusPixmapLoader([&](const QString& resource) {
+        loaded << resource;
+        return QPixmap(1, 1);
+    });
 
+    ImageMediaItem item("%2.nef");
+    EXPECT_EQ(item.GetPixelSize(), QSize(-2, -2)) << "no reader has answered yet";
+    EXPECT_FALSE(IsKnownSize(item.GetPixelSize()));
+    EXPECT_EQ(item.GetStatusMessage(), "");
+    EXPECT_TRUE(item.GetStatusPixmap().isNull());
+
+    // Once a reader answers, it is asked again.
     ImageMediaItem::SetFileSizeReader([](const QString&) { return std::optional(QSize()); });
     EXPECT_EQ(item.GetPixelSize(), QSize(128, 128));
     EXPECT_EQ(item.GetStatusMessage(), "%2.nef is invalid.");
+    EXPECT_FALSE(item.GetStatusPixmap().isNull());
     ImageMediaItem::SetFileSizeReader({});
 
+    item.SetLoadState(LoadState::Corrupt);
+    EXPECT_EQ(item.GetStatusMessage(), "%2.nef is corrupt.");
+    item.GetStatusPixmap();
     item.SetLoadState(LoadState::UnsupportedCamera);
+    item.GetStatusPixmap();
+    EXPECT_EQ(loaded, (QStringList{":/corrupted.png", ":/corrupted.png", ":/unsupported.png"}));
+    MediaItem::SetStatusPixmapLoader([](const QString& resource) { return QPixmap(resource); });
+
     item.SetValue(Field::CameraMake, "Acme ");
     for (const auto& [model, camera] : {std::pair("", "<unknown>"), {"ACME One", "ACME One"}, {"Two", "Acme Two"}}) {
         item.SetValue(Field::CameraModel, model);
@@ -92,20 +191,57 @@ TEST_F(Library, AnItemThatCannotBeShownSaysWhy)
 
 TEST_F(Library, ABurstOfEditsIsHeardOnceByThoseWhoAsked)
 {
-    ItemResponder looks{ChangeKind::RenderParams}, ratings{ChangeKind::MetaData};
+    ItemDispatcher& dispatcher = *ItemDispatcher::Instance();
+    const auto looks = std::make_shared<ItemResponder>(ChangeMask({ChangeKind::RenderParams}));
+    const auto ratings = std::make_shared<ItemResponder>(ChangeMask({ChangeKind::MetaData}));
+    for (const auto& responder : {looks, ratings})
+        dispatcher.AddResponder(responder);
     const MediaItemPtr first = AddImage(), second = AddImage();
 
-    ItemDispatcher::Instance()->Pause();
+    dispatcher.Pause();
     for (const MediaItemPtr& item : {first, second, first, first})
         item->SetValue(Key::RandomSeed, 1);
     second->SetValue(FourCC{"none"}, 1);
-    ItemDispatcher::Instance()->Resume();
+    QSignalSpy announced(ratings.get(), &ItemResponder::NewItems);
+    dispatcher.Resume();
 
     QList<ItemChange> heard;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (heard << looks.TakeItems()).size() >= 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (heard << looks->TakeItems()).size() >= 2; }));
     EXPECT_EQ(heard, (QList<ItemChange>{{ChangeKind::RenderParams, second}, {ChangeKind::RenderParams, first}}));
-    EXPECT_FALSE(ratings.HasNewItems());
 
+    // A responder that was given nothing still hears that a delivery was made.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !announced.isEmpty(); }));
+    EXPECT_FALSE(ratings->HasNewItems());
+    EXPECT_TRUE(ratings->TakeItems().isEmpty());
+
+    // Removing changes nothing: a responder stays registered.
+    dispatcher.RemoveResponder(ratings);
     first->SetValue(Field::StarRating, 3);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ratings.HasNewItems(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ratings->HasNewItems(); }));
+    EXPECT_EQ(ratings->TakeItems(), (QList<ItemChange>{{ChangeKind::MetaData, first}}));
+    EXPECT_FALSE(ratings->HasNewItems());
+}
+
+TEST_F(Library, NoticesAreAnnouncedOnTheRespondersThread)
+{
+    const auto responder = std::make_shared<ItemResponder>();
+    ItemDispatcher::Instance()->AddResponder(responder);
+    QThread* announcedOn = nullptr;
+    QObject::connect(
+        responder.get(), &ItemResponder::NewItems, responder.get(), [&] { announcedOn = QThread::currentThread(); },
+        Qt::DirectConnection);
+
+    const MediaItemPtr item = AddImage();
+    item->SetValue(Key::RandomSeed, 2);
+    item->SetValue(Field::StarRating, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announcedOn != nullptr; }));
+    EXPECT_EQ(announcedOn, QThread::currentThread());
+
+    // A notice delivered twice before it is taken is there twice.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return responder->HasNewItems(); }));
+    item->SetValue(Key::RandomSeed, 3);
+    ItemDispatcher::Instance()->Flush();
+    EXPECT_EQ(responder->TakeItems(),
+              (QList<ItemChange>{
+                  {ChangeKind::RenderParams, item}, {ChangeKind::MetaData, item}, {ChangeKind::RenderParams, item}}));
 }

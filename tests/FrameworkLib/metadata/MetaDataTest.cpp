@@ -7,7 +7,7 @@
 #include "FrameworkLib/metadata/Sidecars.h"
 #include "ovlib/geometry/CropAndRotationParameters.h"
 #include "support/FullDisk.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
 
@@ -20,7 +20,7 @@
 
 namespace {
 
-class MetaData : public LookTest {
+class MetaData : public MediaLibraryTest {
 protected:
     std::shared_ptr<ImageMediaItem> Parsed()
     {
@@ -306,14 +306,14 @@ TEST_F(MetaData, ASizeThatNoReaderCanTellYetIsAskedForAgain)
     ImageMediaItem raw(WriteFile(HomePath("late.nef"), "not yet"));
     ImageMediaItem junk(WriteFile(HomePath("junk.jpg"), "junk"));
 
-    EXPECT_EQ(raw.GetPixelSize(), QSize(128, 128));
+    EXPECT_EQ(raw.GetPixelSize(), QSize(-2, -2));
     EXPECT_EQ(raw.GetLoadState(), LoadState::NotLoaded);
     const ImageIO2Factory none =
         RegisterImageIO2(FileType::CameraRaw, [](const QString&) { return std::make_shared<LateReader>(); });
     EXPECT_EQ(raw.GetPixelSize(), QSize(300, 200));
     EXPECT_EQ(raw.GetLoadState(), LoadState::NotLoaded);
     RegisterImageIO2(FileType::CameraRaw, none);
-    EXPECT_EQ(ImageMediaItem(raw.Path()).GetPixelSize(), QSize(128, 128));
+    EXPECT_EQ(ImageMediaItem(raw.Path()).GetPixelSize(), QSize(-2, -2));
 
     // A file that its reader cannot read stays unusable.
     EXPECT_EQ(junk.GetPixelSize(), QSize(128, 128));

@@ -1,18 +1,20 @@
 #include "FrameworkLib/library/DBManager.h"
-#include "FrameworkLib/library/ItemResponder.h"
+#include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/scan/Importer.h"
 #include "FrameworkLib/scan/ScanThread.h"
-#include "FrameworkLib/scan/ScannerBase.h"
+#include "FrameworkLib/scan/ScannerImport.h"
 #include "FrameworkLib/scan/SupportedCameras.h"
-#include "support/LookTest.h"
+#include "FrameworkLib/tasks/OVThreadPool.h"
+#include "support/MediaLibraryTest.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
 
 #include <QTest>
+#include <QThread>
 
 namespace {
 
-class Scanning : public LookTest {
+class Scanning : public MediaLibraryTest {
 protected:
     /// The library outlives a test: each starts with it empty.
     Scanning()
@@ -21,13 +23,15 @@ protected:
             DBManager::Instance()->RemoveItem(item);
     }
 
+    /// Until a step that began after `start` has found nothing more to do, and its notices are out.
     void RunUntilIdle(const std::function<void()>& start)
     {
-        bool idle = false;
+        int idle = 0;
         QObject context;
-        QObject::connect(&scanner, &ScanThread::NothingToScan, &context, [&] { idle = true; });
+        QObject::connect(&scanner, &ScanThread::NothingToScan, &context, [&] { ++idle; });
         start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return idle; }, 60'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return idle >= 2; }, 60'000));
+        ItemDispatcher::Instance()->Flush();
     }
 
     static QString Names(const MediaList& items)
@@ -70,33 +74,68 @@ TEST_F(Scanning, KeepsAFolderInStepWithTheDisk)
     const QString upper = WritePhotograph("in/A.jpg");
     WritePhotograph("in/a.jpg");
     WriteFile(HomePath("in/broken.jpg"), "junk");
-    ItemResponder created{ChangeKind::Created};
+    const auto created = std::make_shared<ItemResponder>(ChangeMask({ChangeKind::Created}));
+    ItemDispatcher::Instance()->AddResponder(created);
     const auto scan = [&] { RunUntilIdle([&] { scanner.SetFolder(HomePath("in")); }); };
 
     scan();
     const FolderMediaItemPtr folder = DBManager::Instance()->GetFolderItem(HomePath("in"));
     EXPECT_EQ(folder->GetChildren().size(), 40);
-    EXPECT_EQ(created.TakeItems().size(), 41);
+    EXPECT_EQ(created->TakeItems().size(), 41);
     EXPECT_EQ(folder->GetChildren().first()->GetPixelSize(), QSize(64, 48));
 
     QFile::remove(upper);
     scan();
-    EXPECT_FALSE(created.HasNewItems());
+    EXPECT_FALSE(created->HasNewItems());
     EXPECT_EQ(folder->GetChildren().size(), 39);
     EXPECT_TRUE(DBManager::Instance()->GetItemsByPath(upper).isEmpty());
 }
 
 TEST_F(Scanning, RegistersFoldersTwoLevelsDeep)
 {
-    for (const char* name : {"A/B/C/D/x.jpg", "A/.hidden/x", "A/Catalog.lrdata/x"})
+    for (const char* name : {"A/B/C/D/x.jpg", "A/.hidden/x", "A/Catalog.lrdata/x", "A/Old.lrcat/x", "A/S.LRDATA/x"})
         WriteFile(HomePath(name), "x");
     RunUntilIdle([&] { scanner.SetFolderList({HomePath("A"), HomePath("missing")}); });
-    EXPECT_EQ(Names(DBManager::Instance()->GetItems(ItemType::All)), "A A/B A/B/C");
+    EXPECT_EQ(Names(DBManager::Instance()->GetItems(ItemType::All)), "A A/B A/S.LRDATA A/B/C");
+    EXPECT_TRUE(scanner.GetFolderList().isEmpty());
 
+    // More than one batch of new folders, without pacing.
+    for (int i = 0; i < 40; ++i)
+        QDir().mkpath(HomePath(QString("many/%1").arg(i)));
+    scanner.SetMode(false);
+    const auto heard = std::make_shared<ItemResponder>(ChangeMask({ChangeKind::Created}));
+    ItemDispatcher::Instance()->AddResponder(heard);
+    RunUntilIdle([&] { scanner.SetFolderList({HomePath("many")}); });
+    EXPECT_EQ(DBManager::Instance()->GetFolderItem(HomePath("many"))->GetChildren(ItemType::Folder).size(), 40);
+    EXPECT_EQ(heard->TakeItems().size(), 41);
+}
+
+TEST_F(Scanning, AnIdleScannerSaysSoAgainAndAgain)
+{
+    int idle = 0;
+    QObject context;
+    QObject::connect(&scanner, &ScanThread::NothingToScan, &context, [&] { ++idle; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle >= 3; }, 60'000));
+}
+
+TEST_F(Scanning, TheWorkersOfAScannerAreTasksOfThePool)
+{
+    for (const char* name : {"A/B/C/D/x.jpg", "A/B/y.jpg"})
+        WriteFile(HomePath(name), "x");
     bool created = false;
-    DBManager::Instance()->GetOrAddFolderItem(HomePath("A/B/C/D"), created);
-    ScannerImport().Start(HomePath("A"), {});
+    for (const char* name : {"A", "A/B", "A/B/C", "A/B/C/D"})
+        DBManager::Instance()->GetOrAddFolderItem(HomePath(name), created);
+
+    ScannerImport scanner;
+    int done = 0;
+    QObject::connect(&scanner, &ScannerBase::Done, [&] { ++done; });
+    scanner.Start(HomePath("A"), QVariant::fromValue(DBManager::Instance()->GetFolderItem(HomePath("A"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done > 0; }, 60'000));
     EXPECT_EQ(Names(DBManager::Instance()->GetFolderItem(HomePath("A/B/C"))->GetChildren()), "A/B/C/D");
+    EXPECT_EQ(Names(DBManager::Instance()->GetFolderItem(HomePath("A"))->GetChildren()), "A/B");
+
+    const QString name = QString("Scanner%1Worker0").arg(static_cast<quint32>(reinterpret_cast<quintptr>(&scanner)));
+    EXPECT_TRUE(OVThreadPool::Instance().ThreadNames().contains(name));
 }
 
 TEST_F(Scanning, KnowsCamerasByWholeWords)

@@ -18,7 +18,7 @@
 #include "support/FakeWindowSession.h"
 #include "support/Files.h"
 #include "support/Gestures.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
 
@@ -28,7 +28,7 @@
 #define ASSERT_SOON(condition) ASSERT_TRUE(QTest::qWaitFor([&] { return bool(condition); }, 20000)) << #condition
 
 /// The picture area in a window of its own, over the real library, cache and look.
-class SceneTest : public LookTest {
+class SceneTest : public MediaLibraryTest {
 protected:
     static constexpr QRgb kPhotoColor = 0xff604020;
 

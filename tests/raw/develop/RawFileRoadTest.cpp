@@ -12,7 +12,7 @@
 #include "ovlib/color/ColorManager.h"
 #include "raw/develop/RawReader.h"
 #include "raw/fixtures/TestDng.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 #include "support/Photographs.h"
 #include "support/PlainPreset.h"
 #include "support/Printers.h"
@@ -195,7 +195,7 @@ int LargestPixelDifference(const OVImageBuffer& a, const OVImageBuffer& b)
     return largest;
 }
 
-class RawFileRoad : public LookTest, public testing::WithParamInterface<RoadCase> {
+class RawFileRoad : public MediaLibraryTest, public testing::WithParamInterface<RoadCase> {
 protected:
     RawFileRoad()
     {
@@ -221,6 +221,7 @@ protected:
     static Pixels Fetch(const MediaItemPtr& item, const MediaCacheJob& job)
     {
         Client client;
+        client.ConnectToServer(MediaCache::Instance());
         MediaCache::Instance()->AddRequest(item, job, &client, 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return client.result.has_value(); }, 60'000));
         return client.result.value_or(nullptr);
@@ -369,7 +370,7 @@ OVImageBuffer Shown(const OVImageBuffer& stored, int orientation)
     return shown;
 }
 
-class RawOrientations : public LookTest {
+class RawOrientations : public MediaLibraryTest {
 protected:
     RawOrientations()
     {
@@ -453,6 +454,7 @@ TEST_F(RawOrientations, AFileCutShortFailsAsDamagedOnEveryRoad)
     DBManager::Instance()->AddItem(item);
     for (const JobKind kind : {JobKind::Thumbnail, JobKind::Preview}) {
         Client client;
+        client.ConnectToServer(MediaCache::Instance());
         MediaCache::Instance()->AddRequest(item, {.kind = kind, .size = {48, 48}, .render = true}, &client, 0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return client.result.has_value(); }, 60'000));
         EXPECT_EQ(*client.result, nullptr);

@@ -2,7 +2,10 @@
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ImageMediaItem.h"
+#include "FrameworkLib/library/MetaDataFields.h"
+#include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/params/Keys.h"
+#include "look/filter/VelumineFilter.h"
 #include "ovlib/color/OutputProfiles.h"
 #include "ovlib/geometry/CropAndRotationParameters.h"
 #include "raw/fixtures/TestDng.h"
@@ -18,6 +21,7 @@ class RawReader : public testing::Test {
 protected:
     RawReader()
     {
+        RegisterImageBrowserFields(MetaDataFieldRegistry::Instance());
         SetRawPipelineEnabled(true);
         RegisterRawReader([this](const QString&) { return facts; });
     }
@@ -121,6 +125,9 @@ TEST_F(RawReader, TheLibraryMayAskForASizeThatItsOwnOrientationDecides)
 TEST_F(RawReader, ACropToPortraitTurnsNothing)
 {
     RegisterRawReader(RawFactsFromLibrary);
+    // As the look registers them, so that an item crops its size by them.
+    SetFilterFactory(CreateFilter);
+    const OwnedGeneralFilter facade = MakeGeneralFilter();
     const auto item = std::make_shared<ImageMediaItem>(TestDng{.scene = RedTopLeft}.Write(HomePath("cropped.dng")));
     item->SetFilePixelSize({96, 64});
     MediaParams cropped;

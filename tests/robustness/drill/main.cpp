@@ -132,6 +132,7 @@ bool StoreSettings(const QString&, int version, QString& reason)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    RegisterImageBrowserFields(MetaDataFieldRegistry::Instance());
     const QStringList arguments = application.arguments();
     if (arguments.size() < 3)
         return 2;

@@ -48,6 +48,25 @@ TEST(AlertDialogs, AnAlertFromAnotherThreadReturnsOnceDismissed)
     EXPECT_EQ(shown, "The folder <b> cannot be read.");
 }
 
+TEST(AlertDialogs, AWorkerThatTheGuiThreadWaitsForIsNotKeptWaitingForAnAnswer)
+{
+    // The GUI thread waits for the worker without taking up events, as it does when it waits for a task to end: the
+    // question is withdrawn, and both go on. Before the test that answers "No", which silences the questions for the
+    // rest of the process.
+    const AlertDialogs dialogs;
+    std::atomic<bool> carriedOn = false;
+    std::thread worker([&] {
+        Logger::Instance().ReportAssertion("worker.cpp", 56, "Work");
+        carriedOn = true;
+    });
+    worker.join();
+    EXPECT_TRUE(carriedOn);
+
+    // The withdrawn question does not appear later either.
+    QTest::qWait(kAMoment);
+    EXPECT_EQ(OpenMessageBoxes(), 0);
+}
+
 TEST(AlertDialogs, WorkersAskAboutFailedAssertionsOneAtATime)
 {
     // Answering No stops the questions for the rest of the process.

@@ -49,6 +49,6 @@ int main(int argc, char** argv)
 {
     OverrideSystemAppSupportFolder(QDir::home().filePath("share"));
     Wiring wiring = ProductWiring();
-    wiring.createMainWindow = [](Importer&, Exporter&) { return std::make_unique<ScriptedWindow>(); };
+    wiring.createMainWindow = [](QWidget*, Importer&, Exporter&) { return std::make_shared<ScriptedWindow>(); };
     return RunApplication(argc, argv, wiring);
 }

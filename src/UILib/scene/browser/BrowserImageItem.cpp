@@ -83,10 +83,10 @@ void BrowserImageItem::SetThumbnail(const QPixmap& pixmap, bool preliminary)
 void BrowserImageItem::ShowStatus()
 {
     setData(BrowserItemData::kPreliminary, false);
-    const QString path = m_item->GetStatusPixmapPath();
-    const QPixmap status = LoadHiDpiPixmap(path.isEmpty() ? ":/corrupted.png" : path);
+    const QPixmap own = m_item->GetStatusPixmap();
+    const QPixmap status = own.isNull() ? LoadHiDpiPixmap(":/corrupted.png") : own;
     Show(status, QSizeF(status.size()) / status.devicePixelRatio(),
-         path.isEmpty() ? m_item->DisplayName() : m_item->GetStatusMessage());
+         own.isNull() ? m_item->DisplayName() : m_item->GetStatusMessage());
 }
 
 void BrowserImageItem::ReleaseThumbnail()

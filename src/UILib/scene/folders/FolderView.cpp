@@ -2,7 +2,7 @@
 
 #include "FrameworkLib/imageio/XMPLibInitContainer.h"
 #include "FrameworkLib/library/DBManager.h"
-#include "FrameworkLib/library/ItemResponder.h"
+#include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/metadata/MetaDataResponderThread.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/product/TooltipText.h"
@@ -55,8 +55,9 @@ QStringList LoadSearchPaths()
 
 FolderView::FolderView(QWidget* parent)
     : QTreeWidget(parent), m_searchPaths(LoadSearchPaths()), m_wantedSelection(kSelection.Get()),
-      m_notices(new ItemResponder({ChangeKind::Created})), m_metaDataLibrary(std::make_shared<XMPLibInitContainer>()),
-      m_metaDataWriter(new MetaDataResponderThread), m_selectionScanner(new ScanThread("Scanner for folder selection")),
+      m_notices(std::make_shared<ItemResponder>(ChangeMask({ChangeKind::Created}))),
+      m_metaDataLibrary(std::make_shared<XMPLibInitContainer>()), m_metaDataWriter(new MetaDataResponderThread),
+      m_selectionScanner(new ScanThread("Scanner for folder selection")),
       m_treeScanner(new ScanThread("Scanner ad hoc"))
 {
     setHeaderHidden(true);
@@ -66,6 +67,7 @@ FolderView::FolderView(QWidget* parent)
     sortByColumn(0, Qt::AscendingOrder);
     setSortingEnabled(true);
 
+    ItemDispatcher::Instance()->AddResponder(m_notices);
     connect(m_notices.get(), &ItemResponder::NewItems, this, &FolderView::NewItemsInDB, Qt::QueuedConnection);
     connect(m_treeScanner.get(), &ScanThread::ExistingFolderFound, this, &FolderView::AddFolder);
     connect(m_treeScanner.get(), &ScanThread::NothingToScan, this, &FolderView::OnNothingToScan);
@@ -170,7 +172,8 @@ void FolderView::SelectWanted()
 
 void FolderView::OnNothingToScan()
 {
-    m_foldersToScan.clear();
+    // The scanner says so about every 125 ms while idle: what it has not taken yet is still to be named again.
+    m_foldersToScan = m_treeScanner->GetFolderList();
     NewItemsInDB();
     if (m_wantedSelection.isEmpty())
         return;

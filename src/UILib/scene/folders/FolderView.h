@@ -68,7 +68,7 @@ private:
     QString m_wantedSelection; ///< To be selected when it appears.
     QString m_scannedForWanted;
 
-    std::unique_ptr<ItemResponder> m_notices;
+    std::shared_ptr<ItemResponder> m_notices;
     std::shared_ptr<XMPLibInitContainer> m_metaDataLibrary; ///< Before the writer, which needs it.
     std::unique_ptr<MetaDataResponderThread> m_metaDataWriter;
     std::unique_ptr<ScanThread> m_selectionScanner;

@@ -232,7 +232,7 @@ void PreviewItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
 {
     painter->setRenderHint(QPainter::SmoothPixmapTransform, scale() < kBlockyScale);
     if (m_item->IsUnreadable()) {
-        const QPixmap status = LoadHiDpiPixmap(m_item->GetStatusPixmapPath());
+        const QPixmap status = m_item->GetStatusPixmap();
         QRectF target({}, QSizeF(status.size()) / status.devicePixelRatio() / scale());
         target.moveCenter(Geometry().VisiblePart(m_imageSize, m_scene.PreviewRect()).center());
         DrawPicture(*painter, target & boundingRect(), status);

@@ -12,7 +12,7 @@
 #include "look/ui/tonecurve/CurveCanvas.h"
 #include "look/ui/tonecurve/ToneCurveControl.h"
 #include "support/Gestures.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 #include "support/Printers.h"
 
 #include <QComboBox>
@@ -48,7 +48,7 @@ private:
     QObject m_listener; ///< Goes first, and takes the connections with it.
 };
 
-using LookControls = LookTest;
+using LookControls = MediaLibraryTest;
 
 TEST_F(LookControls, TheCanvasAddsDragsOutAndRefusesPoints)
 {

@@ -5,7 +5,7 @@
 #include "ovlib/image/Image.h"
 #include "support/FakeWindowSession.h"
 #include "support/Gestures.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 
 #include <QGraphicsView>
 #include <QHBoxLayout>
@@ -19,7 +19,7 @@ const QString kRadial = "1 0 1 0 0 0.2 0.2 0 0.4";
 constexpr IntRect kImage(0, 0, 1000, 1000);
 
 /// A picture at half size, with the editor over it and its panel beside it.
-class RegionEditor : public LookTest {
+class RegionEditor : public MediaLibraryTest {
 protected:
     RegionEditor()
     {

@@ -1,7 +1,7 @@
 #include "look/curves/ToneCurveKeys.h"
 #include "look/ui/tonecurve/ToneCurveControl.h"
 #include "support/Files.h"
-#include "support/LookTest.h"
+#include "support/MediaLibraryTest.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -17,7 +17,7 @@ namespace {
 const QString kBentLine = "RGBCurve: 3 0 0 0 0 0 0 0.5 0.7 1 1";
 
 /// A colour curve control, and a user who answers its dialogs one after another.
-class ToneCurveFileDialog : public LookTest {
+class ToneCurveFileDialog : public MediaLibraryTest {
 protected:
     ToneCurveFileDialog()
     {

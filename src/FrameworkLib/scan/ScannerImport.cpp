@@ -1,0 +1,21 @@
+#include "FrameworkLib/scan/ScannerImport.h"
+
+#include "FrameworkLib/library/DBManager.h"
+
+ScannerImport::ScannerImport()
+{
+    qRegisterMetaType<FolderMediaItemPtr>("FolderMediaItemPtr");
+}
+
+void ScannerImport::QueueFolder(const QString& path, const QVariant& tag)
+{
+    const FolderMediaItemPtr parent = tag.value<FolderMediaItemPtr>();
+    FolderMediaItemPtr folder;
+    {
+        const std::lock_guard lock(m_mutex);
+        folder = DBManager::Instance()->GetFolderItem(path);
+        if (parent && folder)
+            parent->AddChild(folder);
+    }
+    ScannerBase::QueueFolder(path, QVariant::fromValue(folder));
+}
