@@ -14,6 +14,7 @@
 #include "support/Printers.h"
 
 #include <QTest>
+#include <utility>
 
 namespace {
 
@@ -274,7 +275,11 @@ TEST_F(Cache, AJobOfAClientThatIsNotRegisteredIsDropped)
 TEST_F(Cache, ThePrunerIsATaskOfItsOwn)
 {
     cache.GetClosestCachedImage(Add(WritePhotograph("a.jpg")), {}); // The cache exists.
-    EXPECT_FALSE(OVThreadPool::Instance().ThreadNames().contains("MediaCachePruner"));
+    // The task stays in the pool for the rest of the process once it has run.
+    static bool firstRun = true;
+    if (std::exchange(firstRun, false)) {
+        EXPECT_FALSE(OVThreadPool::Instance().ThreadNames().contains("MediaCachePruner"));
+    }
     cache.launchCachePrune();
     EXPECT_TRUE(OVThreadPool::Instance().ThreadNames().contains("MediaCachePruner"));
 }
