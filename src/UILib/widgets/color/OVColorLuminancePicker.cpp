@@ -1,5 +1,7 @@
 #include "UILib/widgets/color/OVColorLuminancePicker.h"
 
+#include "UILib/widgets/color/ColorComponents.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -16,21 +18,6 @@ constexpr int kMargins = 13;
 int Degrees(int value)
 {
     return static_cast<int>(std::floor(value * 360 / 255.0 + 0.5));
-}
-
-/// As set rather than made, which takes a hue of 360 for 0.
-QColor Hsv(int hue, int saturation, int value)
-{
-    QColor color;
-    color.setHsv(hue, saturation, value);
-    return color;
-}
-
-QColor Rgb(int red, int green, int blue)
-{
-    QColor color;
-    color.setRgb(red, green, blue);
-    return color;
 }
 
 } // namespace
@@ -51,21 +38,7 @@ QColor OVColorLuminancePicker::ColorForValue(int value) const
     using enum DominantComponentId;
     const auto f1 = static_cast<int>(m_first.value);
     const auto f2 = static_cast<int>(m_second.value);
-    switch (m_dominant) {
-    case Hue:
-        return Hsv(Degrees(value), f1, f2);
-    case Saturation:
-        return Hsv(f1, value, f2);
-    case Brightness:
-        return Hsv(f1, f2, value);
-    case Red:
-        return Rgb(value, f1, f2);
-    case Green:
-        return Rgb(f1, value, f2);
-    case Blue:
-        return Rgb(f1, f2, value);
-    }
-    return {};
+    return ColorOfComponents(m_dominant, {m_dominant == Hue ? Degrees(value) : value, f1, f2});
 }
 
 void OVColorLuminancePicker::setDominantColorComponent(DominantComponentId id)
@@ -101,32 +74,13 @@ void OVColorLuminancePicker::setNonDominantComponentValues(OVColorComponentValue
 void OVColorLuminancePicker::setCurrentColor(const QColor& color)
 {
     using enum DominantComponentId;
-    const auto take = [this](int value, int first, int second) {
-        m_value = value;
-        m_first.value = float(first);
-        m_second.value = float(second);
-    };
-    switch (m_dominant) {
-    case Hue:
+    if (auto components = ComponentsOf(color, m_dominant)) {
         // A grey's hue is -1, which puts it at 0.
-        take(std::clamp(static_cast<int>(std::floor(color.hueF() * 255 + 0.5)), 0, 255), color.hsvSaturation(),
-             color.value());
-        break;
-    case Saturation:
-        take(color.hsvSaturation(), color.hsvHue(), color.value());
-        break;
-    case Brightness:
-        take(color.value(), color.hsvHue(), color.hsvSaturation());
-        break;
-    case Red:
-        take(color.red(), color.green(), color.blue());
-        break;
-    case Green:
-        take(color.green(), color.red(), color.blue());
-        break;
-    case Blue:
-        take(color.blue(), color.red(), color.green());
-        break;
+        if (m_dominant == Hue)
+            components->dominant = std::clamp(static_cast<int>(std::floor(color.hueF() * 255 + 0.5)), 0, 255);
+        m_value = components->dominant;
+        m_first.value = float(components->first);
+        m_second.value = float(components->second);
     }
     DropPixmap();
     update();
@@ -159,8 +113,9 @@ void OVColorLuminancePicker::paintEvent(QPaintEvent*)
         for (int i = 0; i < size.height(); ++i) {
             // Each row by its own index, not by where it is drawn: the colours sit 6 pixels below their values.
             const int value = ValueAt(i);
-            const QColor color =
-                m_dominant == DominantComponentId::Hue ? Hsv(Degrees(value), 255, 255) : ColorForValue(value);
+            const QColor color = m_dominant == DominantComponentId::Hue
+                                     ? ColorOfComponents(DominantComponentId::Hue, {Degrees(value), 255, 255})
+                                     : ColorForValue(value);
             std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(i)), size.width(), color.rgb());
         }
         m_pixmap = std::make_unique<QPixmap>(QPixmap::fromImage(image));

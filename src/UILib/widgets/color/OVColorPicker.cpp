@@ -1,5 +1,7 @@
 #include "UILib/widgets/color/OVColorPicker.h"
 
+#include "UILib/widgets/color/ColorComponents.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,21 +16,6 @@ constexpr int kSide = 300;
 int Divisor(int length)
 {
     return std::max(length, 1);
-}
-
-/// As set rather than made, which takes a hue of 360 for 0.
-QColor Hsv(int hue, int saturation, int value)
-{
-    QColor color;
-    color.setHsv(hue, saturation, value);
-    return color;
-}
-
-QColor Rgb(int red, int green, int blue)
-{
-    QColor color;
-    color.setRgb(red, green, blue);
-    return color;
 }
 
 } // namespace
@@ -66,31 +53,10 @@ void OVColorPicker::setDominantValue(int value)
 
 void OVColorPicker::setCurrentColor(const QColor& color)
 {
-    using enum DominantComponentId;
-    const auto take = [this](int dominant, int first, int second) {
-        m_dominantValue = dominant;
-        m_first.value = float(first);
-        m_second.value = float(second);
-    };
-    switch (m_dominant) {
-    case Hue:
-        take(color.hsvHue(), color.hsvSaturation(), color.value());
-        break;
-    case Saturation:
-        take(color.hsvSaturation(), color.hsvHue(), color.value());
-        break;
-    case Brightness:
-        take(color.value(), color.hsvHue(), color.hsvSaturation());
-        break;
-    case Red:
-        take(color.red(), color.green(), color.blue());
-        break;
-    case Green:
-        take(color.green(), color.red(), color.blue());
-        break;
-    case Blue:
-        take(color.blue(), color.red(), color.green());
-        break;
+    if (const auto components = ComponentsOf(color, m_dominant)) {
+        m_dominantValue = components->dominant;
+        m_first.value = float(components->first);
+        m_second.value = float(components->second);
     }
     DropPixmap();
     update();
@@ -113,25 +79,9 @@ void OVColorPicker::SetFromPoint(QPoint point)
 
 QColor OVColorPicker::ColorAt(int x, int y, QSize size) const
 {
-    using enum DominantComponentId;
     const int across = x * FirstComponentRange(m_dominant) / Divisor(size.width() - 1);
     const int up = 255 - y * 255 / Divisor(size.height() - 1);
-    const int d = m_dominantValue;
-    switch (m_dominant) {
-    case Hue:
-        return Hsv(d, across, up);
-    case Saturation:
-        return Hsv(across, d, up);
-    case Brightness:
-        return Hsv(across, up, d);
-    case Red:
-        return Rgb(d, across, up);
-    case Green:
-        return Rgb(across, d, up);
-    case Blue:
-        return Rgb(across, up, d);
-    }
-    return {};
+    return ColorOfComponents(m_dominant, {m_dominantValue, across, up});
 }
 
 void OVColorPicker::DropPixmap()
