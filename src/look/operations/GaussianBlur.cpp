@@ -30,39 +30,62 @@ public:
     /// The samples of all lines at one position.
     double* At(int position) { return &m_samples[std::size_t(kOrder + position) * kLines]; }
 
-    void Run(int length)
+    /// Filters `length` positions of every line. `fill(i, samples)` writes the `kLines` samples of position i shortly
+    /// before the filter first reads them, and `drain(i, samples)` takes the finished ones soon after they are done,
+    /// from the last position back to the first: each position stays in the nearest cache in between. A few
+    /// positions lie between the filter and both, so that the processor need not hand over values that it has just
+    /// stored in pieces of other sizes.
+    template <typename Fill, typename Drain>
+    void Run(int length, const Fill& fill, const Drain& drain)
     {
+        constexpr int kAhead = 16;
         const int end = length + m_extension;
+        for (int i = 0; i < std::min(kAhead, length); ++i)
+            fill(i, At(i));
         for (int i = -kOrder; i < 0; ++i)
-            Extend(0, i);
-        for (int i = length; i < end; ++i)
-            Extend(length - 1, i);
-
-        Pass<kLines>(At(0), end);
-        Pass<-kLines>(At(end - kOrder - 1), end - kOrder);
+            Extend(At(0), At(i));
+        HWY_ALIGN double last[kLines];
+        for (int i = 0; i < length; ++i) {
+            if (i + kAhead < length)
+                fill(i + kAhead, At(i + kAhead));
+            if (i == length - 1)
+                std::copy_n(At(i), kLines, last);
+            Step<kLines>(At(i));
+        }
+        for (int i = length; i < end; ++i) {
+            Extend(last, At(i));
+            Step<kLines>(At(i));
+        }
+        for (int i = end - kOrder - 1; i >= 0; --i) {
+            Step<-kLines>(At(i));
+            if (i + kAhead < length)
+                drain(i + kAhead, At(i + kAhead));
+        }
+        for (int i = std::min(kAhead, length) - 1; i >= 0; --i)
+            drain(i, At(i));
     }
 
 private:
     static constexpr int kOrder = 3;
 
-    void Extend(int edge, int position)
+    /// Extends a line beyond its ends by the samples at the edge, or by zeros.
+    void Extend(const double* edge, double* position) const
     {
         if (m_edges == BlurEdges::Replicate)
-            std::copy_n(At(edge), kLines, At(position));
+            std::copy_n(edge, kLines, position);
         else
-            std::fill_n(At(position), kLines, 0);
+            std::fill_n(position, kLines, 0);
     }
 
-    template <int Step>
-    void Pass(double* samples, int count) const
+    /// One step of the filter forwards (`Direction` = `kLines`) or backwards, from the three positions before it.
+    template <int Direction>
+    HWY_INLINE void Step(double* samples) const
     {
         const auto [b1, b2, b3] = m_feedback;
         const double gain = 1 - (b1 + b2 + b3);
-        for (int i = 0; i < count; ++i, samples += Step) {
-            for (int line = 0; line < kLines; ++line) {
-                samples[line] = gain * samples[line] + b3 * samples[line - 3 * Step] + b2 * samples[line - 2 * Step] +
-                                b1 * samples[line - Step];
-            }
+        for (int line = 0; line < kLines; ++line) {
+            samples[line] = gain * samples[line] + b3 * samples[line - 3 * Direction] +
+                            b2 * samples[line - 2 * Direction] + b1 * samples[line - Direction];
         }
     }
 
@@ -83,51 +106,57 @@ constexpr hn::FixedTag<float, 4> kPixelOfFloats;
 constexpr hn::FixedTag<double, 4> kPixelOfDoubles;
 #endif
 
-/// Puts the samples of `count` rows, `channels` a pixel, into lines side by side: those of pixel x of row i start at
-/// `lines[x * kLines + i * channels]`. The lines are walked once, each pixel's position filled from every row in turn.
-void RowsIntoLines(const float* const* rows, int count, int channels, int width, double* lines)
+/// Puts the samples of pixel x of `count` rows, `channels` a pixel, into the lines side by side at one position:
+/// those of row i start at `position[i * channels]`.
+HWY_INLINE void RowsIntoPosition(const float* const* rows, int count, int channels, int x, [[maybe_unused]] int width,
+                                 double* position)
 {
-    int x = 0;
 #if HWY_MAX_BYTES >= 32
     // A pixel of three samples is moved as four; the fourth lands where the next row's first line goes, and is
     // overwritten by it, or on a spare line. The last pixel would read past the row.
-    if (channels == 3 || channels == 4) {
-        for (; x < width - 1; ++x) {
-            double* position = lines + std::size_t(x) * kLines;
-            for (int i = 0; i < count; ++i) {
-                hn::StoreU(hn::PromoteTo(kPixelOfDoubles, hn::LoadU(kPixelOfFloats, rows[i] + x * channels)),
-                           kPixelOfDoubles, position + i * channels);
-            }
+    if ((channels == 3 || channels == 4) && x < width - 1) {
+        // Each row is a stream of its own, which the processor follows only late.
+        constexpr int kPixelsAhead = 96;
+        if (x % 4 == 0 && x + kPixelsAhead < width) {
+            for (int i = 0; i < count; ++i)
+                __builtin_prefetch(rows[i] + (x + kPixelsAhead) * channels);
         }
+        for (int i = 0; i < count; ++i) {
+            hn::StoreU(hn::PromoteTo(kPixelOfDoubles, hn::LoadU(kPixelOfFloats, rows[i] + x * channels)),
+                       kPixelOfDoubles, position + i * channels);
+        }
+        return;
     }
 #endif
-    for (; x < width; ++x) {
-        for (int i = 0; i < count; ++i)
-            std::copy_n(rows[i] + x * channels, channels, lines + std::size_t(x) * kLines + i * channels);
-    }
+    for (int i = 0; i < count; ++i)
+        std::copy_n(rows[i] + x * channels, channels, position + i * channels);
 }
 
-/// The way back.
-void LinesIntoRows(const double* lines, int count, int channels, int width, float* const* rows)
+/// The way back. The pixels are taken from the last to the first.
+HWY_INLINE void PositionIntoRows(const double* position, int count, int channels, int x, float* const* rows)
 {
-    int x = 0;
 #if HWY_MAX_BYTES >= 32
-    // The fourth sample of a pixel of three lands on the next pixel's first, which is written after it.
-    if (channels == 3 || channels == 4) {
-        for (; x < width - 1; ++x) {
-            const double* position = lines + std::size_t(x) * kLines;
-            for (int i = 0; i < count; ++i) {
-                hn::StoreU(hn::DemoteTo(kPixelOfFloats, hn::LoadU(kPixelOfDoubles, position + i * channels)),
-                           kPixelOfFloats, rows[i] + x * channels);
-            }
+    // A pixel of three samples is moved as four together with the sample before it, which belongs to the pixel
+    // before, and is written again with it; the first sample of the first row comes from the spare line of the
+    // position before.
+    if (channels == 3 && x > 0) {
+        for (int i = 0; i < count; ++i) {
+            hn::StoreU(hn::DemoteTo(kPixelOfFloats, hn::LoadU(kPixelOfDoubles, position + i * 3 - 1)), kPixelOfFloats,
+                       rows[i] + x * 3 - 1);
         }
+        return;
+    }
+    if (channels == 4) {
+        for (int i = 0; i < count; ++i) {
+            hn::StoreU(hn::DemoteTo(kPixelOfFloats, hn::LoadU(kPixelOfDoubles, position + i * 4)), kPixelOfFloats,
+                       rows[i] + x * 4);
+        }
+        return;
     }
 #endif
-    for (; x < width; ++x) {
-        for (int i = 0; i < count; ++i) {
-            for (int c = 0; c < channels; ++c)
-                rows[i][x * channels + c] = float(lines[std::size_t(x) * kLines + i * channels + c]);
-        }
+    for (int i = 0; i < count; ++i) {
+        for (int c = 0; c < channels; ++c)
+            rows[i][x * channels + c] = float(position[i * channels + c]);
     }
 }
 
@@ -139,6 +168,7 @@ void BlurRows(LineFilter& filter, const OVImageBuffer& source, OVImageBuffer& de
 {
     const IntRect rect = source.rect;
     const int channels = source.pixelStep;
+    const int width = rect.Width();
     const int rowsAtOnce = RowsAtOnce(source);
     for (int top = rect.top + first * rowsAtOnce; top < std::min(rect.top + last * rowsAtOnce, rect.bottom);
          top += rowsAtOnce) {
@@ -154,9 +184,10 @@ void BlurRows(LineFilter& filter, const OVImageBuffer& source, OVImageBuffer& de
             in[i] = source.At<float>(rect.left, y);
             out[i] = destination.At<float>(rect.left, y);
         }
-        RowsIntoLines(in, rowsAtOnce, channels, rect.Width(), filter.At(0));
-        filter.Run(rect.Width());
-        LinesIntoRows(filter.At(0), std::min(rowsAtOnce, rect.bottom - top), channels, rect.Width(), out);
+        const int rows = std::min(rowsAtOnce, rect.bottom - top);
+        filter.Run(
+            width, [&](int x, double* position) { RowsIntoPosition(in, rowsAtOnce, channels, x, width, position); },
+            [&](int x, const double* position) { PositionIntoRows(position, rows, channels, x, out); });
     }
 }
 
@@ -173,22 +204,20 @@ void BlurColumns(LineFilter& filter, OVImageBuffer& image, int first, int last, 
         const int start = group * kLines;
         const int count = std::min(kLines, rowLength - start);
         const auto row = [&](int y) { return image.At<float>(image.rect.left, image.rect.top + y) + start; };
-
-        for (int y = 0; y < height; ++y) {
+        const auto fill = [&](int y, double* position) {
             // The processor does not foresee a walk down the rows.
             const float* ahead = row(std::min(y + kRowsAhead, height - 1));
             for (const int offset : {0, count / 2, count - 1})
                 __builtin_prefetch(ahead + offset);
-            std::copy_n(row(y), count, filter.At(y));
-        }
-        filter.Run(height);
+            std::copy_n(row(y), count, position);
+        };
         if (take) {
-            for (int y = 0; y < height; ++y)
-                std::copy_n(filter.At(y), count, &taken[std::size_t(y) * count]);
+            filter.Run(height, fill, [&](int y, const double* position) {
+                std::copy_n(position, count, &taken[std::size_t(y) * count]);
+            });
             take(start, count, taken.data());
         } else {
-            for (int y = 0; y < height; ++y)
-                std::copy_n(filter.At(y), count, row(y));
+            filter.Run(height, fill, [&](int y, const double* position) { std::copy_n(position, count, row(y)); });
         }
     }
 }

@@ -47,21 +47,69 @@ void FilterLinePlainly(float* first, std::ptrdiff_t step, int count, double sigm
         first[i * step] = float(v[pad + i]);
 }
 
+/// The recursive blur of every sample, alpha included, by the plain filter.
+Image<float> BlurredPlainly(const Image<float>& source, double sigma)
+{
+    Image<float> expected(source.Clone());
+    for (int i = 0; i < source.Height() * source.pixelStep; ++i) {
+        float* first = expected.At(source.rect.left, source.rect.top + i / source.pixelStep) + i % source.pixelStep;
+        FilterLinePlainly(first, source.pixelStep, source.Width(), sigma);
+    }
+    for (float& first : expected.Row(source.rect.top))
+        FilterLinePlainly(&first, expected.rowStep, source.Height(), sigma);
+    return expected;
+}
+
+double WorstDifference(const Image<float>& a, const Image<float>& b)
+{
+    double worst = 0;
+    for (int y = a.rect.top; y < a.rect.bottom; ++y) {
+        for (int i = 0; i < a.Width() * a.pixelStep; ++i) {
+            const double difference = std::abs(a.At(a.rect.left, y)[i] - b.At(b.rect.left, y)[i]);
+            worst = std::isnan(difference) ? 1 : std::max(worst, difference);
+        }
+    }
+    return worst;
+}
+
 TEST_F(Focus, RecursiveBlurMatchesThePlainFilter)
 {
-    for (const auto& [layout, sigma] : {std::pair(PixelOrganization::RGB(), 1.2), {PixelOrganization::Gray(), 40}}) {
-        const Image<float> source = Noise(layout);
-        Image<float> expected(source.Clone());
-        for (int i = 0; i < source.Height() * source.pixelStep; ++i) {
-            float* first = expected.At(source.rect.left, source.rect.top + i / source.pixelStep) + i % source.pixelStep;
-            FilterLinePlainly(first, source.pixelStep, source.Width(), sigma);
-        }
-        for (float& first : expected.Row(source.rect.top))
-            FilterLinePlainly(&first, expected.rowStep, source.Height(), sigma);
+    // Lines shorter and longer than the filter works ahead, pixels of every width, in place, into another image and
+    // handed over in stripes, with every instruction set of this machine.
+    struct Case {
+        PixelOrganization layout;
+        IntRect rect;
+        double sigma;
+    };
+    const Case cases[] = {
+        {PixelOrganization::RGB(), {21, 13, 58, 40}, 1.2},   {PixelOrganization::Gray(), {21, 13, 58, 40}, 40},
+        {PixelOrganization::RGB(), {0, 0, 4, 4}, 2},         {PixelOrganization::RGB(true), {3, 5, 12, 35}, 5},
+        {PixelOrganization::Gray(true), {0, 0, 70, 6}, 0.8}, {PixelOrganization::RGB(), {-7, 2, 3, 50}, 3}};
+    for (const auto& [layout, rect, sigma] : cases) {
+        SCOPED_TRACE(testing::Message() << layout.Channels() << " channels, " << rect.Width() << " x "
+                                        << rect.Height());
+        const Image<float> source = Noise(layout, rect);
+        const Image<float> expected = BlurredPlainly(source, sigma);
+        for (const auto target : hwy::SupportedAndGeneratedTargets()) {
+            SCOPED_TRACE(hwy::TargetName(target));
+            hwy::SetSupportedTargetsForTest(target);
+            hwy::GetChosenTarget().Update(target);
 
-        ExpectFormula(
-            source, [&](OVImageBuffer& image) { GaussianBlur(image, image, sigma, abortTester); },
-            [&](Color, int x, int y) { return ColorAt(expected, x, y); });
+            Image<float> inPlace(source.Clone());
+            GaussianBlur(inPlace, inPlace, sigma, abortTester);
+            EXPECT_LE(WorstDifference(inPlace, expected), kOneCode);
+
+            Image<float> blurred(layout, rect);
+            Image<float> taken(layout, rect);
+            GaussianBlur(source, blurred, sigma, abortTester, BlurEdges::Replicate, Spread(3), {},
+                         [&](int first, int count, const float* samples) {
+                             for (int y = rect.top; y < rect.bottom; ++y, samples += count)
+                                 std::copy_n(samples, count, taken.At(rect.left, y) + first);
+                         });
+            EXPECT_LE(WorstDifference(taken, expected), kOneCode);
+            EXPECT_EQ(WorstDifference(source, Noise(layout, rect)), 0) << "the source was written";
+        }
+        hwy::SetSupportedTargetsForTest(0);
     }
 }
 
