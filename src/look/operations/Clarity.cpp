@@ -43,22 +43,26 @@ private:
     float m_scale;
 };
 
-/// Writes the brightness, and for each row the feedback of the step to the row below (the last: above), for the
-/// columns of `columns`.
-void MeasureBrightness(const OVImageBuffer& image, const IntRect& columns, const Feedback& feedback, Plane& brightness,
-                       Plane& downWeights, const AbortTester& abortTester)
+/// Writes the brightness of the rows `rows`, and for each row the feedback of the step to the row below (the last
+/// row of the picture: above), for the rows of `rows` and the one above them. `above` is scratch space for a row.
+void MeasureBrightness(const OVImageBuffer& image, const IntRect& rows, const IntRect& picture,
+                       const Feedback& feedback, Plane& brightness, Plane& downWeights, Plane above)
 {
-    for (int y = columns.top; y < columns.bottom; ++y) {
-        abortTester.ThrowIfAborted();
-        for (const Run run : Runs(RowOf(columns, y))) {
+    if (rows.top > picture.top) {
+        above.rect.Offset({rows.left, rows.top - 1});
+        for (const Run run : Runs(RowOf(rows, rows.top - 1)))
+            StoreChannel(Brightness(LoadRgb(image, run)), above, run);
+    }
+    for (int y = rows.top; y < rows.bottom; ++y) {
+        for (const Run run : Runs(RowOf(rows, y))) {
             const Floats here = Brightness(LoadRgb(image, run));
             StoreChannel(here, brightness, run);
-            if (y == columns.top)
+            if (y == picture.top)
                 continue;
-            const Run above{run.x, y - 1, run.count};
-            const Floats weight = feedback.Between(LoadChannel(brightness, above), here);
-            StoreChannel(weight, downWeights, above);
-            if (y == columns.bottom - 1)
+            const Run previous{run.x, y - 1, run.count};
+            const Floats weight = feedback.Between(LoadChannel(y == rows.top ? above : brightness, previous), here);
+            StoreChannel(weight, downWeights, previous);
+            if (y == picture.bottom - 1)
                 StoreChannel(weight, downWeights, run);
         }
     }
@@ -121,8 +125,9 @@ void AddDetail(float gain, const Plane& smoothed, OVImageBuffer& image, const In
     }
 }
 
-/// Columns are shared out in blocks of this many, whole cache lines of every row.
-constexpr int kColumnBlock = 64;
+/// Columns are shared out in blocks of this many: whole cache lines of every row, and few enough that a block of both
+/// planes stays in the second-level cache from the walk down to the walk back up.
+constexpr int kColumnBlock = 32;
 
 /// The smoothing runs down and up every column, and across every row before that. Rows go their own way across, and
 /// columns up and down, so each is shared out whole and the result is the same however it is shared.
@@ -142,17 +147,17 @@ void AddLocalContrast(const ClaritySettings& settings, float radius, OVImageBuff
         });
     };
 
-    eachColumnBlock([&](const IntRect& columns) {
-        MeasureBrightness(image, columns, feedback, smoothed, downWeights, abortTester);
-    });
-
+    // Each group of rows is measured just before it is smoothed across, while it is in the cache.
     const int groups = (rect.Height() + kRowGroup - 1) / kRowGroup;
     spread(groups, 4, [&](int first, int last) {
         const Plane acrossWeights({0, 0, rect.Width(), kRowGroup});
+        const Plane above({0, 0, rect.Width(), 1});
         for (int group = first; group < last; ++group) {
             abortTester.ThrowIfAborted();
             const int y = rect.top + group * kRowGroup;
-            SmoothAcross(Plane(smoothed, {rect.left, y, rect.right, y + kRowGroup}), feedback, acrossWeights);
+            const IntRect rows(rect.left, y, rect.right, std::min(y + kRowGroup, rect.bottom));
+            MeasureBrightness(image, rows, rect, feedback, smoothed, downWeights, above);
+            SmoothAcross(Plane(smoothed, rows), feedback, acrossWeights);
         }
     });
 
