@@ -2,12 +2,13 @@
 // decode a 24-megapixel JPEG without restart markers and write it again at quality 100, measured in the same run. Makes
 // its inputs in a temporary folder and runs the application itself for every row that is a whole process.
 //
-//     speed_table [--repeats N] [--quick] [--keep FOLDER] [--only jpeg|raw|folder]
+//     speed_table [--repeats N] [--quick] [--keep FOLDER] [--only jpeg|focus|raw|folder]
 //     speed_table --digests FILE
 //
 // --quick runs over 10 different photographs in place of 100, and skips the 96-megapixel row. --keep leaves the
 // inputs, presets and the last outputs in FOLDER, to look at them or to run a row again by hand. --only runs the rows
-// of the full look on both kinds of JPEG, of the DNGs, or of the folder in the browser, and no others.
+// of the full look on both kinds of JPEG, of the look with clarity, sharpening and halation, of the DNGs, or of the
+// folder in the browser, and no others.
 //
 // --digests renders the table's looks with the grain's clock held still, through the whole application and in this
 // process, and compares the SHA-256 of every picture with those in FILE; when FILE does not exist it is written. A
@@ -39,7 +40,7 @@ struct Options {
     bool quick = false;
     QString keep;    ///< A folder for the inputs and outputs, which stay there; else a temporary one.
     QString digests; ///< The file of digests to compare with or to write; empty for the table.
-    QString only;    ///< One group of rows ("jpeg", "raw", "folder"); empty for all.
+    QString only;    ///< One group of rows ("jpeg", "focus", "raw", "folder"); empty for all.
 
     bool Runs(const char* group) const { return only.isEmpty() || only == group; }
 };
@@ -390,8 +391,12 @@ int main(int argc, char** argv)
     if (options.only.isEmpty()) {
         const ProcessCost gray = bench.Bulk(plain, bench.PresetFolder("gray", {Looks::BlackAndWhite()}));
         table.Row("the same without markers in black and white", "2.5 F", gray);
+    }
+    if (options.Runs("focus")) {
         const ProcessCost focus = bench.Bulk(plain, bench.PresetFolder("focus", {Looks::WithFocus()}));
         table.Row("the same with clarity 50, sharpening and halation added", "1.5 F, 600 MiB", focus);
+    }
+    if (options.only.isEmpty()) {
         const ProcessCost presets = bench.Bulk(plain, bench.PresetFolder("ten", Looks::Ten()));
         table.Row("bulk, one 24 MP JPEG without markers with ten presets (a preset)", "2.2 F a preset",
                   presets.seconds / 10, presets.peakMebibytes);
