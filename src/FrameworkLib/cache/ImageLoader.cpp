@@ -227,13 +227,12 @@ CachedImage ImageLoader::LoadExportSource(const LoadRequest& request, SourceForm
     const QString identity = ExportSourceIdentity(request);
     std::unique_lock lock(m_mutex);
     std::optional<KeptSource> source = std::exchange(m_kept, std::nullopt);
+    if ((!source || source->identity != identity) && m_ahead && m_ahead->identity == identity)
+        source = std::exchange(m_ahead, std::nullopt);
     lock.unlock();
 
-    if (!source || source->identity != identity) {
-        source = KeptSource{identity, {}, {}};
-        source->cached =
-            ReadSource(request, RectOf(request.shownSize), kFullSize, false, PartCountFor(request), &source->format);
-    }
+    if (!source || source->identity != identity)
+        source = ReadExportSource(request, identity);
     if (request.job.keepSource) {
         lock.lock();
         m_kept = source;
@@ -242,11 +241,37 @@ CachedImage ImageLoader::LoadExportSource(const LoadRequest& request, SourceForm
     return source->cached;
 }
 
+ImageLoader::KeptSource ImageLoader::ReadExportSource(const LoadRequest& request, const QString& identity) const
+{
+    KeptSource source{identity, {}, {}};
+    source.cached =
+        ReadSource(request, RectOf(request.shownSize), kFullSize, false, PartCountFor(request), &source.format);
+    return source;
+}
+
+void ImageLoader::ReadExportSourceAhead(const LoadRequest& request)
+{
+    const ItemLoadLock itemLock(*this, request.ticket.id);
+    const QString identity = ExportSourceIdentity(request);
+    {
+        const std::lock_guard lock(m_mutex);
+        if ((m_kept && m_kept->identity == identity) || (m_ahead && m_ahead->identity == identity))
+            return;
+    }
+    KeptSource source = ReadExportSource(request, identity);
+
+    // Checked under the lock, so that an export that is cancelled and then drops the kept sources finds this one.
+    const std::lock_guard lock(m_mutex);
+    if (!request.delegate->IsAborted())
+        m_ahead = std::move(source);
+}
+
 void ImageLoader::DropKeptSources()
 {
-    std::optional<KeptSource> kept;
+    std::optional<KeptSource> kept, ahead;
     const std::lock_guard lock(m_mutex);
     kept = std::exchange(m_kept, std::nullopt);
+    ahead = std::exchange(m_ahead, std::nullopt);
 }
 
 CachedImage ImageLoader::LoadSource(const LoadRequest& request, bool needFull, bool allowPreview, bool storeAnyway)

@@ -40,7 +40,11 @@ public:
 
     void PreloadSource(const LoadRequest& request);
 
-    /// Lets go of the source kept for the next export.
+    /// Reads an export's source as its render will, and keeps it for that render in place of one read so before; the
+    /// render of the item waits for it rather than read the file a second time. Failures are left for the render.
+    void ReadExportSourceAhead(const LoadRequest& request);
+
+    /// Lets go of the sources kept for the next exports.
     void DropKeptSources();
 
     /// Called, on the storing thread, when the scaled images have outgrown their budget.
@@ -57,6 +61,7 @@ private:
     };
 
     CachedImage LoadExportSource(const LoadRequest& request, SourceFormat& format);
+    KeptSource ReadExportSource(const LoadRequest& request, const QString& identity) const;
     /// `storeAnyway` keeps the source even when the table of sources is full.
     CachedImage LoadSource(const LoadRequest& request, bool needFull, bool allowPreview, bool storeAnyway);
     CachedImage LoadThumbnailSource(const LoadRequest& request, const IntRect& renderRect);
@@ -69,5 +74,6 @@ private:
     std::condition_variable m_loadEnded;
     std::set<uint> m_loading;
     std::optional<KeptSource> m_kept;
+    std::optional<KeptSource> m_ahead; ///< Of another file, read while the export before it ran.
     std::function<void()> m_pruneRequest;
 };

@@ -62,6 +62,18 @@ std::shared_ptr<OVImageBuffer> JobRunner::Run(const MediaItemPtr& item, const Me
     return image;
 }
 
+void JobRunner::ReadExportSourceAhead(const MediaItemPtr& item, const MediaCacheJob& job,
+                                      const std::shared_ptr<ProgressAbortDelegate>& delegate)
+{
+    // Whatever goes wrong here, the item hears nothing of it: the render reads the file again and reports for itself.
+    OVResult::Catching([&] {
+        if (job.kind != JobKind::Export || item->GetPixelSize().isEmpty() || item->GetLoadState() == LoadState::Invalid)
+            return;
+        m_loader.ReadExportSourceAhead(
+            {item, m_store.TicketFor(item->RowId()), ParamsFor(*item, job), item->GetPixelSize(), job, delegate});
+    });
+}
+
 MediaParams JobRunner::ParamsFor(const MediaItem& item, const MediaCacheJob& job) const
 {
     const MediaParams own = item.GetRenderParams();

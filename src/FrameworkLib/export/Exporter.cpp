@@ -161,6 +161,8 @@ struct Exporter::Run {
     const ExportJob* rendered = nullptr;
     std::shared_ptr<OVImageBuffer> renderedImage; ///< Null when the render failed.
     bool renderedOutOfMemory = false;
+    std::size_t readAhead = 0; ///< The job whose source was read ahead last, plus one.
+    bool readingAhead = false;
     const ExportJob* writing = nullptr;
     bool writingRendered = false;    ///< Whether the render gave an image to write.
     bool writingOutOfMemory = false; ///< Whether memory ran out during its render.
@@ -175,7 +177,10 @@ struct Exporter::Run {
     QObject connections; ///< The context of whatever must not be heard after the export.
     std::shared_ptr<ProgressAbortDelegate> delegate;
     ExportToDiskProgressAbort* diskProgress = nullptr; ///< The same object; null when the host shows the progress.
-    std::jthread writer;                               ///< Last, since it uses the members above.
+    /// Of the read ahead, which shows no progress of its own and stops when the export does.
+    std::shared_ptr<ProgressAbortDelegate> aheadDelegate = std::make_shared<ProgressAbortDelegate>();
+    std::jthread reader; ///< Reads the source of the job after the one that renders.
+    std::jthread writer; ///< Last, since it uses the members above.
 };
 
 Exporter::Exporter(std::unique_ptr<IExportUi> ui) : m_ui(std::move(ui))
@@ -188,6 +193,7 @@ Exporter::~Exporter()
     if (!m_run)
         return;
     m_run->delegate->Abort();
+    m_run->aheadDelegate->Abort();
     if (m_run->diskProgress)
         emit m_run->diskProgress->finished();
 }
@@ -262,6 +268,7 @@ void Exporter::Advance()
 {
     Run& run = *m_run;
     if (run.delegate->IsAborted()) {
+        run.aheadDelegate->Abort();
         MediaCache::Instance()->CancelRequests(this);
         run.nextJob = run.jobs.size();
         run.rendering = run.rendered = nullptr;
@@ -293,6 +300,40 @@ void Exporter::RequestNextRender()
     request.keepSource = run.nextJob < run.jobs.size() && run.jobs[run.nextJob].item == job.item;
     run.rendering = &job;
     MediaCache::Instance()->AddRequest(job.item, request, this, {}, run.delegate);
+    ReadNextSourceAhead();
+}
+
+void Exporter::ReadNextSourceAhead()
+{
+    // The decoder of many a file runs on one core, and the look on all of them: while one job renders, the next job's
+    // file is read beside it. One at a time, so an export holds at most one source more than it renders.
+    Run& run = *m_run;
+    if (run.readingAhead || !run.rendering || run.nextJob >= run.jobs.size() || run.readAhead > run.nextJob ||
+        run.aheadDelegate->IsAborted())
+        return;
+    const ExportJob& next = run.jobs[run.nextJob];
+    run.readAhead = run.nextJob + 1;
+    if (next.item == run.rendering->item || IsUnusable(*next.item))
+        return; // The same file is kept from one render to the next, and an unusable one is not read.
+
+    // The source depends on the look's crop, so the look is set now rather than when the job's render starts.
+    if (next.look)
+        next.item->SetRenderParams(*next.look, true);
+    const MediaCacheJob request = RenderRequestFor(next, next.item->GetPixelSize(), run.options);
+    run.readingAhead = true;
+    if (run.reader.joinable())
+        run.reader.join(); // It has reported back, so it is done.
+    run.reader = std::jthread([this, &run, item = next.item, request, delegate = run.aheadDelegate] {
+        MediaCache::Instance()->ReadExportSourceAhead(item, request, delegate);
+        // Heard only while this export runs: it waits for the read before it ends.
+        QMetaObject::invokeMethod(
+            &run.connections,
+            [this] {
+                m_run->readingAhead = false;
+                ReadNextSourceAhead();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void Exporter::OnRequestDone(const std::shared_ptr<OVImageBuffer>& image, const QVariant& /*tag*/)
@@ -374,6 +415,9 @@ void Exporter::EndExport()
 {
     // A source read ahead for a job that did not use it is of no further use.
     MediaCache::Instance()->CancelRequests(this);
+    m_run->aheadDelegate->Abort();
+    if (m_run->reader.joinable())
+        m_run->reader.join();
     MediaCache::Instance()->DropKeptExportSources();
     const std::unique_ptr<Run> run = std::move(m_run);
     OVResult result = OVResult::Success;
