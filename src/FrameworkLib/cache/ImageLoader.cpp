@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -227,8 +228,13 @@ CachedImage ImageLoader::LoadExportSource(const LoadRequest& request, SourceForm
     const QString identity = ExportSourceIdentity(request);
     std::unique_lock lock(m_mutex);
     std::optional<KeptSource> source = std::exchange(m_kept, std::nullopt);
-    if ((!source || source->identity != identity) && m_ahead && m_ahead->identity == identity)
-        source = std::exchange(m_ahead, std::nullopt);
+    if (!source || source->identity != identity) {
+        const auto ahead = std::ranges::find(m_ahead, identity, &KeptSource::identity);
+        if (ahead != m_ahead.end()) {
+            source = std::move(*ahead);
+            m_ahead.erase(ahead);
+        }
+    }
     lock.unlock();
 
     if (!source || source->identity != identity)
@@ -255,23 +261,28 @@ void ImageLoader::ReadExportSourceAhead(const LoadRequest& request)
     const QString identity = ExportSourceIdentity(request);
     {
         const std::lock_guard lock(m_mutex);
-        if ((m_kept && m_kept->identity == identity) || (m_ahead && m_ahead->identity == identity))
+        if ((m_kept && m_kept->identity == identity) ||
+            std::ranges::find(m_ahead, identity, &KeptSource::identity) != m_ahead.end())
             return;
     }
     KeptSource source = ReadExportSource(request, identity);
 
     // Checked under the lock, so that an export that is cancelled and then drops the kept sources finds this one.
     const std::lock_guard lock(m_mutex);
-    if (!request.delegate->IsAborted())
-        m_ahead = std::move(source);
+    if (request.delegate->IsAborted())
+        return;
+    m_ahead.push_back(std::move(source));
+    if (m_ahead.size() > kMostSourcesAhead)
+        m_ahead.pop_front();
 }
 
 void ImageLoader::DropKeptSources()
 {
-    std::optional<KeptSource> kept, ahead;
+    std::optional<KeptSource> kept;
+    std::deque<KeptSource> ahead;
     const std::lock_guard lock(m_mutex);
     kept = std::exchange(m_kept, std::nullopt);
-    ahead = std::exchange(m_ahead, std::nullopt);
+    ahead = std::exchange(m_ahead, {});
 }
 
 CachedImage ImageLoader::LoadSource(const LoadRequest& request, bool needFull, bool allowPreview, bool storeAnyway)

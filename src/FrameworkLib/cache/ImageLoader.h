@@ -6,6 +6,7 @@
 #include "ovlib/system/Progress.h"
 
 #include <condition_variable>
+#include <deque>
 #include <set>
 
 /// What the file's own pixels were like, which an export may want to keep.
@@ -74,6 +75,9 @@ private:
     std::condition_variable m_loadEnded;
     std::set<uint> m_loading;
     std::optional<KeptSource> m_kept;
-    std::optional<KeptSource> m_ahead; ///< Of another file, read while the export before it ran.
+    /// Of other files, read while the export before them ran: the one whose render has been asked for but has not
+    /// taken it yet, and the one after it.
+    std::deque<KeptSource> m_ahead;
+    static constexpr std::size_t kMostSourcesAhead = 2;
     std::function<void()> m_pruneRequest;
 };

@@ -20,6 +20,7 @@
 
 #include <climits>
 #include <future>
+#include <map>
 #include <set>
 
 #include <thread>
@@ -31,48 +32,78 @@ bool IsUnusable(const MediaItem& item)
     return item.GetLoadState() != LoadState::NotLoaded && item.GetLoadState() != LoadState::Loaded;
 }
 
-/// Whether the target's disk has room for the rendering, uncompressed, and the raw file, with some to spare.
-bool HasRoomForBoth(const OVImageBuffer& image, const QString& source, const QString& target)
+/// Whether the target's disk has room for a rendering of `imageBytes`, uncompressed, and the raw file, with some to
+/// spare.
+bool HasRoomForBoth(std::size_t imageBytes, const QString& source, const QString& target)
 {
     constexpr qint64 kSpare = qint64{256} << 20;
-    const qint64 needed = static_cast<qint64>(image.ByteCount()) + QFileInfo(source).size() + kSpare;
+    const qint64 needed = static_cast<qint64>(imageBytes) + QFileInfo(source).size() + kSpare;
     return QStorageInfo(QFileInfo(target).absolutePath()).bytesAvailable() >= needed;
 }
 
+/// A chosen folder that is not there yet, such as a desktop folder that was never made, is made for the export.
+bool MakeTargetFolder(const ExportJob& job)
+{
+    return FileTypeOfPath(job.target) == FileType::HostImage || MakePathSafely(QFileInfo(job.target).absolutePath());
+}
+
+std::future<bool> CopyRawFileAside(const ExportJob& job)
+{
+    return std::async(std::launch::async, [source = job.item->Path(), target = job.target] {
+        try {
+            return CopyRawFileBeside(source, target);
+        } catch (...) {
+            return false;
+        }
+    });
+}
+
+/// The copy of a raw file that goes beside its export, begun as the job's render is: the render waits for the
+/// processor and the copy for the disk, which is then free for the rendering when it comes. On a disk that could run
+/// out of room for both, none is begun. `box` is the size that the job asks its render for.
+std::future<bool> BeginRawFileCopy(const ExportJob& job, QSize box, const ImageWriteOptions& options)
+{
+    // At most four channels of 16 bits.
+    constexpr std::size_t kMostBytesPerPixel = 8;
+    const std::size_t imageBytes =
+        std::size_t(std::max(box.width(), 0)) * std::size_t(std::max(box.height(), 0)) * kMostBytesPerPixel;
+    if (!KeepsRawSource(job.item->Path(), options) || !MakeTargetFolder(job) ||
+        !HasRoomForBoth(imageBytes, job.item->Path(), job.target))
+        return {};
+    return CopyRawFileAside(job);
+}
+
+/// Lets the copy begun for a job that wrote nothing end, and takes it back.
+void TakeBackRawFileCopy(std::future<bool>& copied, const ExportJob& job)
+{
+    if (copied.valid() && copied.get())
+        RemoveRawFileCopy(job.item->Path(), job.target);
+}
+
+/// `copied` is the copy of the raw file begun for the job, if any.
 WriteImageResult WriteRendering(const OVImageBuffer* image, const ExportJob& job, const ImageWriteOptions& options,
-                                const AbortTester& abort)
+                                const AbortTester& abort, std::future<bool> copied)
 {
     const auto writer = CreateImageIO2ForType(FileTypeOfPath(job.target));
-    if (!image || !writer)
-        return WriteImageResult::Failure();
+    WriteImageResult result = WriteImageResult::Failure();
+    if (image && writer) {
+        writer->SetWriteOptions(options);
+        if (!MakeTargetFolder(job))
+            result = WriteImageResult::Failure(WriteFailReason::WriteError, WriteFailInfo::OpenFailed);
+        else
+            OVResult::Catching([&] { result = writer->WriteImage(*image, job.target, job.metadataSource, &abort); });
+    }
 
-    writer->SetWriteOptions(options);
-    // A chosen folder that is not there yet, such as a desktop folder that was never made, is made for the export.
-    if (const QString folder = QFileInfo(job.target).absolutePath();
-        FileTypeOfPath(job.target) != FileType::HostImage && !MakePathSafely(folder))
-        return WriteImageResult::Failure(WriteFailReason::WriteError, WriteFailInfo::OpenFailed);
-    // The copy of a raw file is made while the rendering is written, for both mostly wait for the disk, and is taken
-    // back when the export fails; on a disk that could run out of room for both, it follows the rendering as a
-    // courtesy, which must not crowd out the export itself.
+    // A copy that was begun is taken back when the export fails; one that was not, for want of room for both, follows
+    // the rendering as a courtesy, which must not crowd out the export itself.
     const QString source = job.item->Path();
     const bool keepsRaw = KeepsRawSource(source, options);
-    std::future<bool> copied;
-    if (keepsRaw && HasRoomForBoth(*image, source, job.target))
-        copied = std::async(std::launch::async, [source, target = job.target] {
-            try {
-                return CopyRawFileBeside(source, target);
-            } catch (...) {
-                return false;
-            }
-        });
-    WriteImageResult result;
-    OVResult::Catching([&] { result = writer->WriteImage(*image, job.target, job.metadataSource, &abort); });
-    if (copied.valid()) {
-        if (copied.get() && !result.Succeeded())
-            RemoveRawFileCopy(source, job.target);
-    } else if (keepsRaw && result.Succeeded()) {
+    if (!result.Succeeded())
+        TakeBackRawFileCopy(copied, job);
+    else if (copied.valid())
+        copied.get();
+    else if (keepsRaw)
         OVResult::Catching([&] { CopyRawFileBeside(source, job.target); });
-    }
     if (keepsRaw && result.Succeeded())
         OVResult::Catching([&] { CopySidecarBeside(source, job.target, options); });
     return result;
@@ -161,7 +192,8 @@ struct Exporter::Run {
     const ExportJob* rendered = nullptr;
     std::shared_ptr<OVImageBuffer> renderedImage; ///< Null when the render failed.
     bool renderedOutOfMemory = false;
-    std::size_t readAhead = 0; ///< The job whose source was read ahead last, plus one.
+    std::map<const ExportJob*, std::future<bool>> rawCopies; ///< Begun for jobs that have yet to be written.
+    std::size_t readAhead = 0;                               ///< The job whose source was read ahead last, plus one.
     bool readingAhead = false;
     const ExportJob* writing = nullptr;
     bool writingRendered = false;    ///< Whether the render gave an image to write.
@@ -300,6 +332,8 @@ void Exporter::RequestNextRender()
     request.keepSource = run.nextJob < run.jobs.size() && run.jobs[run.nextJob].item == job.item;
     run.rendering = &job;
     MediaCache::Instance()->AddRequest(job.item, request, this, {}, run.delegate);
+    if (std::future<bool> copied = BeginRawFileCopy(job, request.size, run.options); copied.valid())
+        run.rawCopies[&job] = std::move(copied);
     ReadNextSourceAhead();
 }
 
@@ -360,8 +394,14 @@ void Exporter::StartWriting()
     if (const auto& image = run.renderedImage)
         run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel};
 
-    auto write = [this, &run, image = std::move(run.renderedImage)] {
-        const WriteImageResult result = WriteRendering(image.get(), *run.writing, run.options, *run.delegate);
+    std::future<bool> copied;
+    if (const auto begun = run.rawCopies.find(run.writing); begun != run.rawCopies.end()) {
+        copied = std::move(begun->second);
+        run.rawCopies.erase(begun);
+    }
+    auto write = [this, &run, image = std::move(run.renderedImage), copied = std::move(copied)]() mutable {
+        const WriteImageResult result =
+            WriteRendering(image.get(), *run.writing, run.options, *run.delegate, std::move(copied));
         MarkHandOver(&run);
         QMetaObject::invokeMethod(
             this, [this, result] { OnWriteDone(result); }, Qt::QueuedConnection);
@@ -419,6 +459,9 @@ void Exporter::EndExport()
     if (m_run->reader.joinable())
         m_run->reader.join();
     MediaCache::Instance()->DropKeptExportSources();
+    // A cancelled export leaves no copy of a raw file whose rendering it did not write.
+    for (auto& [job, copied] : m_run->rawCopies)
+        TakeBackRawFileCopy(copied, *job);
     const std::unique_ptr<Run> run = std::move(m_run);
     OVResult result = OVResult::Success;
     if (run->failed)

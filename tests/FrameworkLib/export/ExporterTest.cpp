@@ -311,6 +311,7 @@ TEST_F(ExporterTest, ReadsTheNextFileWhileTheOneBeforeRenders)
 
     // The second file is read while the first waits in its read, and each file only once.
     EXPECT_TRUE(reads.othersStartedMeanwhile);
+    reads.names.sort();
     EXPECT_EQ(reads.names, (QStringList{"a.png", "b.png", "c.png"}));
     EXPECT_EQ(Written(), (QStringList{"a-x.png", "b-x.png", "c-x.png"}));
     EXPECT_EQ(QImage(HomePath("out/b-x.png")).size(), QSize(60, 90));
