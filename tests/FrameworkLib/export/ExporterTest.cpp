@@ -332,6 +332,17 @@ TEST_F(ExporterTest, CancellingKeepsWhatIsWritten)
     EXPECT_FALSE(m_exporter.IsExporting());
 }
 
+TEST_F(ExporterTest, ACancelledExportLeavesNoRawCopyWithoutItsTiff)
+{
+    // Each raw file's copy is begun with its render, so the second one's is under way when the first is written.
+    const MediaList items = Import({TestDng().Write(HomePath("r1.dng")), TestDng().Write(HomePath("r2.dng"))});
+    m_ui->cancelsAfterFirst = true;
+    EXPECT_EQ(Export(items), OVResult::Aborted);
+    const QStringList written = Written();
+    EXPECT_TRUE(written.contains("r1-x.tiff") && written.contains("r1.dng")) << written.join(' ').toStdString();
+    EXPECT_FALSE(written.contains("r2-x.tiff") || written.contains("r2.dng")) << written.join(' ').toStdString();
+}
+
 TEST_F(ExporterTest, SavingInPlaceNeverDamagesOrShrinksAnOriginal)
 {
     const FakeHostAdapter host(HostKind::ExternalEditor);
