@@ -176,7 +176,7 @@ bool WriteAll(int fd, std::string_view piece)
 
 /// Large content is written in slices of this size, and the disk is asked to start storing each slice as soon as it
 /// has been handed over, so that the flush before the rename finds little left to wait for. Measured on a 144 MB file,
-/// this takes about two thirds of the time of writing past the page cache and then flushing.
+/// this takes about three quarters of the time of writing past the page cache and then flushing.
 constexpr std::size_t kWriteBackSlice = std::size_t{8} << 20;
 
 bool WritePieces(int fd, std::span<const std::string_view> pieces)
