@@ -1,10 +1,16 @@
 #include "look/pipeline/BlurRenderStage.h"
 
+#include "FrameworkLib/params/MediaParams.h"
+#include "look/lensblur/BlurGrain.h"
+#include "look/lensblur/SelectionEdge.h"
 #include "look/lensblur/aperture/BlurLevels.h"
 #include "look/lensblur/convolution/FFTPlan.h"
 #include "look/lensblur/convolution/LayeredConvolution.h"
 #include "look/lensblur/convolution/WeightedConvolution.h"
 #include "look/operations/LookMargin.h"
+#include "look/operations/Shuffle.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +24,9 @@ constexpr float kInvisibleRadius = 0.1F;
 constexpr double kPreparationShare = 0.05;
 constexpr double kReadShare = 0.1;
 constexpr double kReadDoneShare = 0.9;
+
+/// The focus map is sampled at every this many pixels across and down to guess what a part costs.
+constexpr int kCostSampleStep = 8;
 
 /// The memory of a block's parts. Previews of one picture follow one another at the same size, so the blocks of small
 /// renders are kept between them rather than mapped and cleared afresh for each; a larger render keeps up to two
@@ -38,32 +47,84 @@ void CopyInto(const FloatPlanes& sources, FloatPlanes& outputs)
         outputs[k].CopyFrom(sources[k], outputs[k].rect);
 }
 
+/// About what the transforms of a part cost: for each level, the area of the box of the pixels that take from it,
+/// grown by the level's reach, found on a coarse grid of the focus map. Only the order of the tasks follows from it.
+double EstimatedCost(const KernelBank& bank, const FloatPlane& focusMap, const IntRect& part)
+{
+    const IntRect area = part.Intersection(focusMap.rect);
+    std::vector<float> levels(bank.LevelCount());
+    for (int level = 0; level < bank.LevelCount(); ++level)
+        levels[level] = bank.Level(level);
+    std::vector<IntRect> boxes(levels.size());
+    for (int y = area.top; y < area.bottom; y += kCostSampleStep) {
+        for (int x = area.left; x < area.right; x += kCostSampleStep) {
+            const float focus = focusMap(x, y);
+            const auto below =
+                std::max<std::ptrdiff_t>(0, std::ranges::lower_bound(levels, focus) - levels.begin() - 1);
+            const auto above = std::min<std::ptrdiff_t>(std::ssize(levels) - 1,
+                                                        std::ranges::upper_bound(levels, focus) - levels.begin());
+            for (auto level = below; level <= above; ++level)
+                boxes[level] = boxes[level].Union({x, y, x + kCostSampleStep, y + kCostSampleStep});
+        }
+    }
+    double cost = 0;
+    for (int level = 0; level < std::ssize(boxes); ++level) {
+        if (!boxes[level].IsEmpty() && bank.Blurs(level)) {
+            const IntRect reach = boxes[level].Expanded(bank.ReachAt(level, bank.KernelAngle(level, 0)));
+            cost += double(reach.Area()) * bank.SectorCount(level);
+        }
+    }
+    return cost;
+}
+
 } // namespace
 
 RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockContext& context)
 {
     const IntRect area = BlurredArea(context);
     AllocatePlanes(context, area);
+
+    // The tasks hold the map on the last block, and it goes with them, so that it takes no memory while the look is
+    // applied.
+    const FloatPlane focusMap = m_record->depthMap;
+    if (context.blockIndex == context.blockCount - 1)
+        m_record->depthMap = FloatPlane();
     if (m_data.blurPreviewMode == BokehPreviewMode::DepthMap) {
-        ShowFocusMap(context.inputView->organization.colorChannels);
+        ShowFocusMap(context.inputView->organization.colorChannels, focusMap);
         return {};
     }
 
     if (context.blockIndex == 0)
-        MakeKernels(context);
+        MakeKernels(context, focusMap);
     m_source.emplace(*context.inputView, m_data.workingGamma);
 
+    // Without a selection every channel is blurred on its own, by a task of its own, so that the parts that blur
+    // most are shared out among the threads. A selection's weights are blurred with all channels of a part.
+    const int channels = context.inputView->organization.Channels();
+    const bool byChannel = !context.selectionMask;
     const std::shared_ptr<TileMemory> memory = MemoryFor(area);
-    RenderTaskList tasks;
+    std::vector<std::pair<double, std::shared_ptr<RenderStageTask>>> tasks;
     for (const IntRect& part : area.DivideIntoSquares(partCount)) {
         if (part.IsEmpty())
             continue;
-        tasks.push_back(MakeRenderTask(context, [this, &context, part, memory](ProgressUpdateSink& progress) {
-            const TileMemory::Use use(*memory);
-            BlurPart(context, part, progress);
-        }));
+        const auto convolution =
+            std::make_shared<PartConvolution>(*m_kernels, focusMap, part, channels, byChannel ? channels : 1);
+        const double cost = EstimatedCost(*m_kernels, focusMap, part);
+        for (int channel = byChannel ? 0 : -1; channel < (byChannel ? channels : 0); ++channel) {
+            tasks.emplace_back(cost, MakeRenderTask(context, [this, &context, part, channel, memory,
+                                                              convolution](ProgressUpdateSink& progress) {
+                                   const TileMemory::Use use(*memory);
+                                   BlurPart(context, part, channel, *convolution, progress);
+                               }));
+        }
     }
-    return tasks;
+
+    // The costliest first, so that the cheap ones fill in at the end.
+    std::ranges::stable_sort(tasks, std::greater(), [](const auto& task) { return task.first; });
+    RenderTaskList list;
+    for (auto& [cost, task] : tasks)
+        list.push_back(std::move(task));
+    return list;
 }
 
 IntRect BlurRenderStage::InputRectFor(const IntRect& outputRect, const IntRect& /*scaledRegionRect*/,
@@ -75,7 +136,9 @@ IntRect BlurRenderStage::InputRectFor(const IntRect& outputRect, const IntRect& 
 
 double BlurRenderStage::ProgressWeight(const RenderBlockContext& context) const
 {
-    return 0.65 + 0.003 * EffectiveBokehAmount(*context.params);
+    // 0.95 at amount 100, against 1 for a plain stage.
+    const float amount = float(EffectiveBokehAmount(*context.params)) * 0.01F;
+    return amount >= 0.01F ? double(amount * 0.2999999523F + 0.6F) + 0.05 : 0.05;
 }
 
 IntRect BlurRenderStage::BlurredArea(const RenderBlockContext& context) const
@@ -96,63 +159,88 @@ void BlurRenderStage::AllocatePlanes(const RenderBlockContext& context, const In
         m_data.blurChannelPlanes.push_back(std::make_shared<FloatPlane>(plane));
 }
 
-void BlurRenderStage::ShowFocusMap(int colorChannels)
+void BlurRenderStage::ShowFocusMap(int colorChannels, const FloatPlane& focusMap)
 {
     for (int channel = 0; FloatPlane & plane : m_record->planes) {
         if (channel++ < colorChannels)
-            plane.CopyFrom(m_record->depthMap);
+            plane.CopyFrom(focusMap);
         else
             plane.Fill(1);
     }
 }
 
-void BlurRenderStage::MakeKernels(const RenderBlockContext& context)
+void BlurRenderStage::MakeKernels(const RenderBlockContext& context, const FloatPlane& focusMap)
 {
     const LensBlurSettings& settings = m_record->settings;
     const Vector2<float> centre = context.selectionMask ? FocusCentroid(m_record->centroidSamples, context.targetRect)
                                                         : settings.regions.AreaWeightedCentre(context.targetRect);
     m_kernels.emplace(ApertureKernel(settings.aperture, settings.radius),
-                      BuildLevels(m_record->depthMap, settings.radius, settings.binsPerPixel), centre, settings.twist);
+                      BuildLevels(focusMap, settings.radius, settings.binsPerPixel), centre, settings.twist);
 }
 
-void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect& part,
-                               ProgressUpdateSink& progress) const
+void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect& part, int channel,
+                               PartConvolution& convolution, ProgressUpdateSink& progress) const
 {
     const LensBlurSettings& settings = m_record->settings;
-    const FloatPlane& focusMap = m_record->depthMap;
+    const FloatPlane& focusMap = convolution.FocusMap();
     const AbortTester& abortTester = *context.abortTester;
     const int colorChannels = context.inputView->organization.colorChannels;
+    const bool blurs = settings.radius > kInvisibleRadius;
+    const bool boosts = blurs && settings.highlightBoost > 1;
     ProgressRange preparation(&progress, 0, kPreparationShare);
     ProgressRange blurring(&progress, kPreparationShare, 1);
 
-    // The part's own source, over the reach of the kernels; beyond the picture it is mirrored.
+    // The part's own source, over the reach of the kernels; beyond the picture it is mirrored. The boost weighs all
+    // colours of a pixel.
     abortTester.ThrowIfAborted();
     const int margin = settings.Margin();
     const IntRect padded = PaddedTransformRect(part, {margin, margin});
     preparation.SetProgress(kReadShare);
-    FloatPlanes sources = m_source->ConvertToLinearPlanes(padded);
+    FloatPlanes sources = channel < 0 || boosts ? m_source->ConvertToLinearPlanes(padded)
+                                                : FloatPlanes{m_source->ConvertToLinearPlane(padded, channel)};
+    if (boosts)
+        BoostHighlights(std::span(sources).first(colorChannels), focusMap, settings.highlightThreshold,
+                        settings.highlightBoost);
+    if (channel >= 0 && boosts)
+        sources = {sources[channel]};
     preparation.SetProgress(kReadDoneShare);
     abortTester.ThrowIfAborted();
     preparation.SetProgress(1);
 
-    FloatPlanes outputs = ViewsOf(m_record->planes, part);
-    if (settings.radius <= kInvisibleRadius) {
+    FloatPlanes outputs =
+        channel < 0 ? ViewsOf(m_record->planes, part) : FloatPlanes{FloatPlane(m_record->planes[channel], part)};
+    if (!blurs) {
         CopyInto(sources, outputs);
-        abortTester.ThrowIfAborted();
-        return;
-    }
-
-    if (settings.highlightBoost > 1)
-        BoostHighlights(std::span(sources).first(colorChannels), focusMap, settings.highlightThreshold,
-                        settings.highlightBoost);
-    abortTester.ThrowIfAborted();
-    if (context.selectionMask) {
+    } else if (context.selectionMask) {
         FloatPlane weights = MakeFloatPlane(padded);
-        ConvolveWeighted(sources, outputs, *m_kernels, focusMap, weights, blurring, abortTester);
+        ConvolveWeighted(sources, outputs, convolution.Bank(), focusMap, weights, blurring, abortTester);
         abortTester.ThrowIfAborted();
         CompositeOverSource(m_source->ConvertToLinearPlanes(part), outputs, weights);
     } else {
-        ConvolveLevelsBySector(sources, outputs, *m_kernels, focusMap, blurring, abortTester);
+        ConvolveLevelsBySector(sources, outputs, convolution, blurring, abortTester);
     }
     abortTester.ThrowIfAborted();
+    sources.clear();
+
+    const int colorPlanes = channel < 0 ? colorChannels : channel < colorChannels ? 1 : 0;
+    Finish(context, outputs, colorPlanes, focusMap);
+    abortTester.ThrowIfAborted();
+}
+
+void BlurRenderStage::Finish(const RenderBlockContext& context, FloatPlanes& planes, int colorPlanes,
+                             const FloatPlane& focusMap) const
+{
+    const LensBlurSettings& settings = m_record->settings;
+    const IntRect part = planes.front().rect;
+
+    if (context.selectionMask && settings.selectionSmoothing > 0) {
+        FloatPlane mask(part);
+        SelectionMaskToFocus(0, mask, *context.selectionMask, settings.invertSelection);
+        SoftenSelectionEdge(planes, mask, settings.selectionSmoothing, m_data.workingGamma, *context.abortTester);
+    }
+    if (settings.grainAmplitude > 0 && colorPlanes > 0) {
+        const int seed = OffsetSeed(GetParamInt(*context.params, Key::RandomSeed), m_data.createdMillisecond);
+        AddBlurGrain(std::span(planes).first(colorPlanes), focusMap, settings, seed, m_data.workingGamma,
+                     *context.abortTester);
+    }
 }

@@ -2,17 +2,19 @@
 
 #include "FrameworkLib/render/RenderStage.h"
 #include "look/lensblur/LinearSource.h"
-#include "look/lensblur/convolution/KernelBank.h"
+#include "look/lensblur/convolution/PartConvolution.h"
 #include "look/pipeline/LensBlurRecord.h"
 #include "look/pipeline/LookRenderData.h"
 
 #include <optional>
 
-/// Blurs the block, with the margin that the look needs, into planes of linear light for the main stage. A preview
-/// that asks for the focus map gets that in place of the picture.
+/// Blurs the block, with the margin that the look needs, into planes of linear light for the main stage, softens the
+/// edge of a selection and gives the blurred areas their grain. A preview that asks for the focus map gets that in
+/// place of the picture. After the last block the focus map is let go.
 ///
-/// The block is cut into about as many near-square parts as there are threads; each part's task reads the source
-/// over its part and the reach of the kernels, and convolves every level of it at full size.
+/// The block is cut into about as many near-square parts as there are threads; a task reads the source over its part
+/// and the reach of the kernels, and convolves every level of it at full size. Without a selection each channel of a
+/// part has a task of its own; the costliest parts come first.
 class BlurRenderStage final : public RenderStage {
 public:
     BlurRenderStage(LookRenderData& data, std::shared_ptr<LensBlurRecord> record)
@@ -27,9 +29,16 @@ public:
 private:
     IntRect BlurredArea(const RenderBlockContext& context) const;
     void AllocatePlanes(const RenderBlockContext& context, const IntRect& area);
-    void ShowFocusMap(int colorChannels);
-    void MakeKernels(const RenderBlockContext& context);
-    void BlurPart(const RenderBlockContext& context, const IntRect& part, ProgressUpdateSink& progress) const;
+    void ShowFocusMap(int colorChannels, const FloatPlane& focusMap);
+    void MakeKernels(const RenderBlockContext& context, const FloatPlane& focusMap);
+
+    /// Blurs one `channel` of the part, or all of them for -1.
+    void BlurPart(const RenderBlockContext& context, const IntRect& part, int channel, PartConvolution& convolution,
+                  ProgressUpdateSink& progress) const;
+
+    /// Softens the selection's edge within the part's blurred `planes` and adds grain to the first `colorPlanes`.
+    void Finish(const RenderBlockContext& context, FloatPlanes& planes, int colorPlanes,
+                const FloatPlane& focusMap) const;
 
     LookRenderData& m_data;
     std::shared_ptr<LensBlurRecord> m_record;

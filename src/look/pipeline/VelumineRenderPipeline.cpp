@@ -2,7 +2,6 @@
 
 #include "FrameworkLib/params/MediaParams.h"
 #include "FrameworkLib/product/Preferences.h"
-#include "look/pipeline/BlurFinishRenderStage.h"
 #include "look/pipeline/BlurRenderStage.h"
 #include "look/pipeline/GenerateDepthMapRenderStage.h"
 #include "look/pipeline/GlobalStatsRenderStage.h"
@@ -47,7 +46,6 @@ RenderPipeline::StageList VelumineRenderPipeline::BuildStages(const MediaParams&
         const auto record = std::make_shared<LensBlurRecord>();
         stages.push_back(std::make_shared<GenerateDepthMapRenderStage>(record));
         stages.push_back(std::make_shared<BlurRenderStage>(m_data, record));
-        stages.push_back(std::make_shared<BlurFinishRenderStage>(m_data, record));
     }
     stages.push_back(main);
     m_stages = stages;

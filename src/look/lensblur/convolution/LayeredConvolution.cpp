@@ -22,6 +22,25 @@ void Accumulate(const FloatPlane& result, const FloatPlane& weights, FloatPlane&
     }
 }
 
+HWY_INLINE Floats VectorRamp(Floats value, float low, float high)
+{
+    const Floats between = (value - Splat(low)) / Splat(high - low);
+    return IfThenElse(value < Splat(low), Zero(kFloatTag), IfThenElse(value >= Splat(high), Splat(1.F), between));
+}
+
+/// As `Accumulate`, with the weights of a level of one sector, which its tent gives for the focus of each pixel.
+void AccumulateLevel(const FloatPlane& result, const FloatPlane& focusMap, Vector2<float> rise, Vector2<float> fall,
+                     FloatPlane& output)
+{
+    for (const Run run : Runs(result.rect)) {
+        const Floats focus = LoadChannel(focusMap, run);
+        const Floats weight = VectorRamp(focus, rise.x, rise.y) - VectorRamp(focus, fall.x, fall.y);
+        if (AllTrue(kFloatTag, weight == Zero(kFloatTag)))
+            continue;
+        StoreChannel(Clamp01(LoadChannel(output, run) + weight * LoadChannel(result, run)), output, run);
+    }
+}
+
 } // namespace
 } // namespace HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -29,8 +48,11 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 
 HWY_EXPORT(Accumulate);
+HWY_EXPORT(AccumulateLevel);
 
 #include "look/lensblur/convolution/FFTPlan.h"
+#include "look/lensblur/convolution/LevelTent.h"
+#include "look/lensblur/convolution/PartConvolution.h"
 
 #include <optional>
 
@@ -42,12 +64,12 @@ constexpr float kHalfTurn = 3.1415927F;
 /// nothing of it, so that a sector whose weights fade out far away does not cost a transform of all of it.
 constexpr float kLeastWeight = 0.001F;
 
-/// A ramp from `low` to `high`: 0 below, 1 from `high` on.
-float Ramp(float value, float low, float high)
+/// `IntRect::Union` in a form that is cheap enough for every pixel.
+void Include(IntRect& box, const IntRect& part)
 {
-    if (value < low)
-        return 0;
-    return value >= high ? 1 : (value - low) / (high - low);
+    box = box.IsEmpty() ? part
+                        : IntRect(std::min(box.left, part.left), std::min(box.top, part.top),
+                                  std::max(box.right, part.right), std::max(box.bottom, part.bottom));
 }
 
 /// The direction of the line through the centre and each pixel, without its sense: radians from 0 to pi.
@@ -64,22 +86,16 @@ FloatPlane Directions(const IntRect& rect, Vector2<float> centre)
     return directions;
 }
 
-/// The share of one level in each pixel: a tent that rises from the level below and falls to the level above. The
-/// first level takes every focus below it in full, the last every focus above it.
-class LevelTent {
-public:
-    LevelTent(const KernelBank& bank, int level)
-        : m_rise(level == 0 ? Vector2<float>(-1, 0) : Vector2<float>(bank.Level(level - 1), bank.Level(level))),
-          m_fall(level + 1 < bank.LevelCount() ? Vector2<float>(bank.Level(level), bank.Level(level + 1))
-                                               : Vector2<float>(100, 101))
-    {}
-
-    float operator()(float focus) const { return Ramp(focus, m_rise.x, m_rise.y) - Ramp(focus, m_fall.x, m_fall.y); }
-
-private:
-    Vector2<float> m_rise;
-    Vector2<float> m_fall;
-};
+/// The shares of a level in each pixel of `box`.
+void WeighLevel(const LevelTent& tent, const FloatPlane& focusMap, const IntRect& box, FloatPlane& levelWeights)
+{
+    for (int y = box.top; y < box.bottom; ++y) {
+        const float* focus = focusMap.At(box.left, y);
+        float* weights = levelWeights.At(box.left, y);
+        for (int i = 0; i < box.Width(); ++i)
+            weights[i] = tent(focus[i]);
+    }
+}
 
 /// The share of one sector of several in each direction: a tent over the sector and the halves of its neighbours.
 /// Directions are taken modulo a half turn.
@@ -109,60 +125,6 @@ private:
     float m_start;
 };
 
-/// `IntRect::Union` in a form that is cheap enough for every pixel.
-void Include(IntRect& box, const IntRect& part)
-{
-    box = box.IsEmpty() ? part
-                        : IntRect(std::min(box.left, part.left), std::min(box.top, part.top),
-                                  std::max(box.right, part.right), std::max(box.bottom, part.bottom));
-}
-
-/// The box of the pixels of `area` that take any of each level. A pixel takes from the levels about its focus: from
-/// the last below it to the first above it, both included. Runs of equal focus are taken together.
-std::vector<IntRect> LevelBoxes(const KernelBank& bank, const FloatPlane& focusMap, const IntRect& area)
-{
-    std::vector<float> levels(bank.LevelCount());
-    std::vector<LevelTent> tents;
-    for (int level = 0; level < bank.LevelCount(); ++level) {
-        levels[level] = bank.Level(level);
-        tents.emplace_back(bank, level);
-    }
-    std::vector<IntRect> boxes(levels.size());
-    const int last = int(levels.size()) - 1;
-    for (int y = area.top; y < area.bottom; ++y) {
-        const float* focus = focusMap.At(area.left, y);
-        for (int x = 0, end = 0; x < area.Width(); x = end) {
-            for (end = x + 1; end < area.Width() && focus[end] == focus[x];)
-                ++end;
-            const float f = focus[x];
-            const int below = std::max(0, int(std::ranges::lower_bound(levels, f) - levels.begin()) - 1);
-            const int above = std::min(last, int(std::ranges::upper_bound(levels, f) - levels.begin()));
-            for (int level = below; level <= above; ++level) {
-                if (tents[level](f) != 0)
-                    Include(boxes[level], {area.left + x, y, area.left + end, y + 1});
-            }
-        }
-    }
-    return boxes;
-}
-
-/// Writes the level's share into `levelWeights` over `box`; returns the box of the pixels that take at least the
-/// least weight.
-IntRect WeighLevel(const LevelTent& tent, const FloatPlane& focusMap, const IntRect& box, FloatPlane& levelWeights)
-{
-    IntRect weighty;
-    for (int y = box.top; y < box.bottom; ++y) {
-        const float* focus = focusMap.At(box.left, y);
-        float* weights = levelWeights.At(box.left, y);
-        for (int i = 0; i < box.Width(); ++i) {
-            weights[i] = tent(focus[i]);
-            if (weights[i] >= kLeastWeight)
-                Include(weighty, {box.left + i, y, box.left + i + 1, y + 1});
-        }
-    }
-    return weighty;
-}
-
 /// Writes the sector's share of the level into `weights` over `area`; returns the box of the pixels that take at least
 /// the least weight.
 IntRect WeighSector(const SectorTent& tent, const FloatPlane& levelWeights, const FloatPlane& directions,
@@ -183,10 +145,11 @@ IntRect WeighSector(const SectorTent& tent, const FloatPlane& levelWeights, cons
 
 /// The spectra of the sources over their whole rectangle, made when a sector first asks for them. A sector whose own
 /// transform would cover most of that rectangle is cheaper to convolve from them: its kernel is transformed once more,
-/// but no source is.
+/// but no source is. Which serves better depends on the channels of the whole picture, also where each has a task of
+/// its own, so that every channel is transformed alike.
 class SharedSpectra {
 public:
-    explicit SharedSpectra(const FloatPlanes& sources) : m_sources(sources) {}
+    SharedSpectra(const FloatPlanes& sources, int channelCount) : m_sources(sources), m_channelCount(channelCount) {}
 
     /// Whether convolving from these spectra costs less than transforming the sources over `own` too.
     bool ServeBetter(const IntRect& own) const
@@ -194,7 +157,7 @@ public:
         const auto area = [](Vector2<int> size) {
             return double(FastTransformLength(size.x)) * double(FastTransformLength(size.y));
         };
-        const auto channels = double(m_sources.size());
+        const auto channels = double(m_channelCount);
         return (1 + channels) * area(m_sources.front().rect.Size()) < (1 + 2 * channels) * area(own.Size());
     }
 
@@ -221,6 +184,7 @@ private:
     }
 
     const FloatPlanes& m_sources;
+    int m_channelCount;
     std::optional<FFTPlan> m_plan;
     std::vector<FFTPlan::Spectrum> m_spectra;
 };
@@ -230,17 +194,27 @@ private:
 void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, const KernelBank& bank,
                             const FloatPlane& focusMap, ProgressUpdateSink& progress, const AbortTester& abortTester)
 {
+    PartConvolution part(bank, focusMap, outputs.front().rect, int(sources.size()), 1);
+    ConvolveLevelsBySector(sources, outputs, part, progress, abortTester);
+}
+
+void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, PartConvolution& part,
+                            ProgressUpdateSink& progress, const AbortTester& abortTester)
+{
+    const KernelBank& bank = part.Bank();
+    const FloatPlane& focusMap = part.FocusMap();
     for (FloatPlane& output : outputs)
         output.Fill(0);
     abortTester.ThrowIfAborted();
 
     const IntRect outputRect = outputs.front().rect;
     // Directions matter only to levels of several sectors, which the first level has if any has.
-    const FloatPlane directions = bank.SectorCount(0) > 1 ? Directions(outputRect, bank.Centre()) : FloatPlane();
-    const std::vector<IntRect> levelBoxes = LevelBoxes(bank, focusMap, outputRect.Intersection(focusMap.rect));
-    FloatPlane levelWeights = MakeFloatPlane(outputRect);
-    FloatPlane weights = MakeFloatPlane(outputRect);
-    SharedSpectra shared(sources);
+    const bool sectored = bank.SectorCount(0) > 1;
+    const FloatPlane directions = sectored ? Directions(outputRect, bank.Centre()) : FloatPlane();
+    const std::vector<PartConvolution::LevelBoxes>& levelBoxes = part.Boxes();
+    FloatPlane levelWeights = sectored ? MakeFloatPlane(outputRect) : FloatPlane();
+    FloatPlane weights = sectored ? MakeFloatPlane(outputRect) : FloatPlane();
+    SharedSpectra shared(sources, part.ChannelCount());
     ProgressUpdateSink* root = progress.RootSink();
 
     const int levels = bank.LevelCount();
@@ -250,15 +224,15 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, co
         const double first = progress.MapProgress(double(level) / levels);
         const double last = progress.MapProgress(double(level + 1) / levels);
 
-        const IntRect& levelBox = levelBoxes[level];
-        const IntRect weightyBox =
-            levelBox.IsEmpty() ? IntRect() : WeighLevel(LevelTent(bank, level), focusMap, levelBox, levelWeights);
+        const IntRect& levelBox = levelBoxes[level].reached;
+        const LevelTent tent(bank, level);
+        if (sectors > 1 && !levelBox.IsEmpty())
+            WeighLevel(tent, focusMap, levelBox, levelWeights);
         for (int sector = 0; sector < sectors && !levelBox.IsEmpty(); ++sector) {
             // A single sector takes the level's weights as they are.
-            const IntRect box = sectors == 1 ? weightyBox
+            const IntRect box = sectors == 1 ? levelBoxes[level].weighty
                                              : WeighSector(SectorTent(bank, level, sector), levelWeights, directions,
                                                            levelBox, weights);
-            const FloatPlane& boxWeights = sectors == 1 ? levelWeights : weights;
             abortTester.ThrowIfAborted();
             if (box.IsEmpty())
                 continue;
@@ -275,7 +249,7 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, co
             std::optional<FFTPlan::Spectrum> kernel;
             abortTester.ThrowIfAborted();
             if (plan)
-                plan->Forward(bank.Kernel(level, sector), kernel.emplace(plan->MakeSpectrum()));
+                kernel.emplace(part.KernelSpectrum(level, sector, *plan));
             abortTester.ThrowIfAborted();
 
             std::optional<FFTPlan::Spectrum> spectrum;
@@ -295,7 +269,10 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, co
                     result.Fill(0);
                     result.CopyFrom(source, source.rect.Intersection(box));
                 }
-                HWY_DYNAMIC_DISPATCH(Accumulate)(result, boxWeights, outputs[k]);
+                if (sectors == 1)
+                    HWY_DYNAMIC_DISPATCH(AccumulateLevel)(result, focusMap, tent.Rise(), tent.Fall(), outputs[k]);
+                else
+                    HWY_DYNAMIC_DISPATCH(Accumulate)(result, weights, outputs[k]);
             }
 
             abortTester.ThrowIfAborted();
