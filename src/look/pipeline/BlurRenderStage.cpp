@@ -11,6 +11,9 @@
 #include "look/operations/Shuffle.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <numeric>
 
 namespace {
 
@@ -27,6 +30,13 @@ constexpr double kReadDoneShare = 0.9;
 
 /// The focus map is sampled at every this many pixels across and down to guess what a part costs.
 constexpr int kCostSampleStep = 8;
+
+/// A task is to cost no more than about this share of what each thread has to do, so that the costly parts are shared
+/// out and the threads finish together. More and smaller tasks hold more memory at once.
+constexpr double kTasksPerThread = 6;
+
+/// The levels of a channel of a part are shared out among this many tasks at most.
+constexpr int kMostLevelRanges = 4;
 
 /// The memory of a block's parts. Previews of one picture follow one another at the same size, so the blocks of small
 /// renders are kept between them rather than mapped and cleared afresh for each; a larger render keeps up to two
@@ -47,9 +57,9 @@ void CopyInto(const FloatPlanes& sources, FloatPlanes& outputs)
         outputs[k].CopyFrom(sources[k], outputs[k].rect);
 }
 
-/// About what the transforms of a part cost: for each level, the area of the box of the pixels that take from it,
-/// grown by the level's reach, found on a coarse grid of the focus map. Only the order of the tasks follows from it.
-double EstimatedCost(const KernelBank& bank, const FloatPlane& focusMap, const IntRect& part)
+/// About what the transforms of each level of a part cost: the area of the box of the pixels that take from it, grown
+/// by the level's reach, found on a coarse grid of the focus map. Only how the work is shared out follows from it.
+std::vector<double> EstimatedCosts(const KernelBank& bank, const FloatPlane& focusMap, const IntRect& part)
 {
     const IntRect area = part.Intersection(focusMap.rect);
     std::vector<float> levels(bank.LevelCount());
@@ -67,17 +77,39 @@ double EstimatedCost(const KernelBank& bank, const FloatPlane& focusMap, const I
                 boxes[level] = boxes[level].Union({x, y, x + kCostSampleStep, y + kCostSampleStep});
         }
     }
-    double cost = 0;
+    std::vector<double> costs(levels.size());
     for (int level = 0; level < std::ssize(boxes); ++level) {
-        if (!boxes[level].IsEmpty() && bank.Blurs(level)) {
+        if (!boxes[level].IsEmpty()) {
             const IntRect reach = boxes[level].Expanded(bank.ReachAt(level, bank.KernelAngle(level, 0)));
-            cost += double(reach.Area()) * bank.SectorCount(level);
+            costs[level] = double(reach.Area()) * bank.SectorCount(level);
         }
     }
-    return cost;
+    return costs;
+}
+
+/// The first levels of ranges of about equal cost, the first from level 0, at most `count` of them.
+std::vector<int> SplitLevels(const std::vector<double>& costs, int count)
+{
+    const double total = std::accumulate(costs.begin(), costs.end(), 0.0);
+    std::vector<int> firsts{0};
+    double sum = 0;
+    for (int level = 0; level + 1 < std::ssize(costs); ++level) {
+        sum += costs[level];
+        if (std::ssize(firsts) < count && sum >= total * double(firsts.size()) / count)
+            firsts.push_back(level + 1);
+    }
+    return firsts;
 }
 
 } // namespace
+
+/// The ranges of levels of one channel of a part, each blurred by a task of its own; the last of them to finish joins
+/// them.
+struct BlurRenderStage::ChannelRanges {
+    std::vector<int> firsts;
+    std::vector<FloatPlane> later; ///< The outputs of the ranges after the first.
+    std::atomic<int> unfinished;
+};
 
 RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockContext& context)
 {
@@ -98,24 +130,48 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
         MakeKernels(context, focusMap);
     m_source.emplace(*context.inputView, m_data.workingGamma);
 
-    // Without a selection every channel is blurred on its own, by a task of its own, so that the parts that blur
-    // most are shared out among the threads. A selection's weights are blurred with all channels of a part.
+    // Without a selection every channel is blurred on its own, by a task of its own, and the levels of a part that
+    // blurs much are shared out among several, so that the parts that blur most are shared out among the threads. A
+    // selection's weights are blurred with all channels of a part.
     const int channels = context.inputView->organization.Channels();
     const bool byChannel = !context.selectionMask;
+    const bool ranged = byChannel && m_kernels->SectorCount(0) == 1 && m_record->settings.radius > kInvisibleRadius;
+    const std::vector<IntRect> parts = area.DivideIntoSquares(partCount);
+    std::vector<std::vector<double>> costs;
+    double total = 0;
+    for (const IntRect& part : parts) {
+        costs.push_back(EstimatedCosts(*m_kernels, focusMap, part));
+        total += std::accumulate(costs.back().begin(), costs.back().end(), 0.0) * (byChannel ? channels : 1);
+    }
+    const double taskCost = total / (kTasksPerThread * std::max(partCount, 1));
+
     const std::shared_ptr<TileMemory> memory = MemoryFor(area);
     std::vector<std::pair<double, std::shared_ptr<RenderStageTask>>> tasks;
-    for (const IntRect& part : area.DivideIntoSquares(partCount)) {
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        const IntRect& part = parts[p];
         if (part.IsEmpty())
             continue;
         const auto convolution =
             std::make_shared<PartConvolution>(*m_kernels, focusMap, part, channels, byChannel ? channels : 1);
-        const double cost = EstimatedCost(*m_kernels, focusMap, part);
+        const double cost = std::accumulate(costs[p].begin(), costs[p].end(), 0.0);
+        const int rangeCount =
+            ranged && taskCost > 0 ? std::clamp(int(std::ceil(cost / taskCost)), 1, kMostLevelRanges) : 1;
         for (int channel = byChannel ? 0 : -1; channel < (byChannel ? channels : 0); ++channel) {
-            tasks.emplace_back(cost, MakeRenderTask(context, [this, &context, part, channel, memory,
-                                                              convolution](ProgressUpdateSink& progress) {
-                                   const TileMemory::Use use(*memory);
-                                   BlurPart(context, part, channel, *convolution, progress);
-                               }));
+            auto ranges = std::make_shared<ChannelRanges>();
+            ranges->firsts = SplitLevels(costs[p], rangeCount);
+            ranges->later.resize(ranges->firsts.size() - 1);
+            ranges->unfinished = int(ranges->firsts.size());
+            for (std::size_t r = 0; r < ranges->firsts.size(); ++r) {
+                const int first = ranges->firsts[r];
+                const int end = r + 1 < ranges->firsts.size() ? ranges->firsts[r + 1] : int(costs[p].size());
+                const double rangeCost = std::accumulate(costs[p].begin() + first, costs[p].begin() + end, 0.0);
+                tasks.emplace_back(rangeCost,
+                                   MakeRenderTask(context, [this, &context, part, channel, memory, convolution, ranges,
+                                                            r](ProgressUpdateSink& progress) {
+                                       const TileMemory::Use use(*memory);
+                                       BlurPart(context, part, channel, *convolution, *ranges, int(r), progress);
+                                   }));
+            }
         }
     }
 
@@ -179,7 +235,8 @@ void BlurRenderStage::MakeKernels(const RenderBlockContext& context, const Float
 }
 
 void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect& part, int channel,
-                               PartConvolution& convolution, ProgressUpdateSink& progress) const
+                               PartConvolution& convolution, ChannelRanges& ranges, int range,
+                               ProgressUpdateSink& progress) const
 {
     const LensBlurSettings& settings = m_record->settings;
     const FloatPlane& focusMap = convolution.FocusMap();
@@ -209,6 +266,10 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
 
     FloatPlanes outputs =
         channel < 0 ? ViewsOf(m_record->planes, part) : FloatPlanes{FloatPlane(m_record->planes[channel], part)};
+    if (range > 0) {
+        ranges.later[range - 1] = MakeFloatPlane(part);
+        outputs = {ranges.later[range - 1]};
+    }
     if (!blurs) {
         CopyInto(sources, outputs);
     } else if (context.selectionMask) {
@@ -217,11 +278,21 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
         abortTester.ThrowIfAborted();
         CompositeOverSource(m_source->ConvertToLinearPlanes(part), outputs, weights);
     } else {
-        ConvolveLevelsBySector(sources, outputs, convolution, blurring, abortTester);
+        const int end = range + 1 < std::ssize(ranges.firsts) ? ranges.firsts[range + 1] : INT_MAX;
+        ConvolveLevelsBySector(sources, outputs, convolution, blurring, abortTester, {ranges.firsts[range], end});
     }
     abortTester.ThrowIfAborted();
     sources.clear();
 
+    // The last range to finish joins them all and finishes the channel.
+    if (ranges.unfinished.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    outputs = channel < 0 ? ViewsOf(m_record->planes, part) : FloatPlanes{FloatPlane(m_record->planes[channel], part)};
+    if (!ranges.later.empty()) {
+        JoinLevelRanges(outputs.front(), ranges.later, std::span(ranges.firsts).subspan(1), convolution.Bank(),
+                        focusMap);
+        ranges.later.clear();
+    }
     const int colorPlanes = channel < 0 ? colorChannels : channel < colorChannels ? 1 : 0;
     Finish(context, outputs, colorPlanes, focusMap);
     abortTester.ThrowIfAborted();

@@ -14,7 +14,7 @@
 ///
 /// The block is cut into about as many near-square parts as there are threads; a task reads the source over its part
 /// and the reach of the kernels, and convolves every level of it at full size. Without a selection each channel of a
-/// part has a task of its own; the costliest parts come first.
+/// part has a task of its own, or several for ranges of its levels where it costs much; the costliest come first.
 class BlurRenderStage final : public RenderStage {
 public:
     BlurRenderStage(LookRenderData& data, std::shared_ptr<LensBlurRecord> record)
@@ -32,9 +32,11 @@ private:
     void ShowFocusMap(int colorChannels, const FloatPlane& focusMap);
     void MakeKernels(const RenderBlockContext& context, const FloatPlane& focusMap);
 
-    /// Blurs one `channel` of the part, or all of them for -1.
+    struct ChannelRanges;
+
+    /// Blurs one `channel` of the part, or all of them for -1, over one range of its levels.
     void BlurPart(const RenderBlockContext& context, const IntRect& part, int channel, PartConvolution& convolution,
-                  ProgressUpdateSink& progress) const;
+                  ChannelRanges& ranges, int range, ProgressUpdateSink& progress) const;
 
     /// Softens the selection's edge within the part's blurred `planes` and adds grain to the first `colorPlanes`.
     void Finish(const RenderBlockContext& context, FloatPlanes& planes, int colorPlanes,

@@ -29,15 +29,27 @@ HWY_INLINE Floats VectorRamp(Floats value, float low, float high)
 }
 
 /// As `Accumulate`, with the weights of a level of one sector, which its tent gives for the focus of each pixel.
+/// In `ranged` outputs, of a range of levels that does not start from the first, every pixel that takes nothing of the
+/// level keeps its value, whatever it holds. There with `leaveRising`, for the first level of the range, a pixel whose
+/// focus lies on the tent's rising edge, between the level below and this one, receives what the level adds to it as
+/// it is, unclamped.
 void AccumulateLevel(const FloatPlane& result, const FloatPlane& focusMap, Vector2<float> rise, Vector2<float> fall,
-                     FloatPlane& output)
+                     bool ranged, bool leaveRising, FloatPlane& output)
 {
     for (const Run run : Runs(result.rect)) {
         const Floats focus = LoadChannel(focusMap, run);
         const Floats weight = VectorRamp(focus, rise.x, rise.y) - VectorRamp(focus, fall.x, fall.y);
         if (AllTrue(kFloatTag, weight == Zero(kFloatTag)))
             continue;
-        StoreChannel(Clamp01(LoadChannel(output, run) + weight * LoadChannel(result, run)), output, run);
+        if (!ranged) {
+            StoreChannel(Clamp01(LoadChannel(output, run) + weight * LoadChannel(result, run)), output, run);
+            continue;
+        }
+        const Floats before = LoadChannel(output, run);
+        const Floats added = weight * LoadChannel(result, run);
+        const auto rising = And(focus > Splat(rise.x), focus < Splat(rise.y));
+        const Floats sum = leaveRising ? IfThenElse(rising, added, Clamp01(before + added)) : Clamp01(before + added);
+        StoreChannel(IfThenElse(weight == Zero(kFloatTag), before, sum), output, run);
     }
 }
 
@@ -195,11 +207,11 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, co
                             const FloatPlane& focusMap, ProgressUpdateSink& progress, const AbortTester& abortTester)
 {
     PartConvolution part(bank, focusMap, outputs.front().rect, int(sources.size()), 1);
-    ConvolveLevelsBySector(sources, outputs, part, progress, abortTester);
+    ConvolveLevelsBySector(sources, outputs, part, progress, abortTester, {});
 }
 
 void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, PartConvolution& part,
-                            ProgressUpdateSink& progress, const AbortTester& abortTester)
+                            ProgressUpdateSink& progress, const AbortTester& abortTester, LevelRange range)
 {
     const KernelBank& bank = part.Bank();
     const FloatPlane& focusMap = part.FocusMap();
@@ -217,12 +229,14 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
     SharedSpectra shared(sources, part.ChannelCount());
     ProgressUpdateSink* root = progress.RootSink();
 
-    const int levels = bank.LevelCount();
-    for (int level = 0; level < levels; ++level) {
+    const int firstLevel = std::clamp(range.first, 0, bank.LevelCount());
+    const int endLevel = std::clamp(range.end, firstLevel, bank.LevelCount());
+    const int levels = endLevel - firstLevel;
+    for (int level = firstLevel; level < endLevel; ++level) {
         const int sectors = bank.SectorCount(level);
         abortTester.ThrowIfAborted();
-        const double first = progress.MapProgress(double(level) / levels);
-        const double last = progress.MapProgress(double(level + 1) / levels);
+        const double first = progress.MapProgress(double(level - firstLevel) / levels);
+        const double last = progress.MapProgress(double(level - firstLevel + 1) / levels);
 
         const IntRect& levelBox = levelBoxes[level].reached;
         const LevelTent tent(bank, level);
@@ -270,14 +284,58 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
                     result.CopyFrom(source, source.rect.Intersection(box));
                 }
                 if (sectors == 1)
-                    HWY_DYNAMIC_DISPATCH(AccumulateLevel)(result, focusMap, tent.Rise(), tent.Fall(), outputs[k]);
-                else
-                    HWY_DYNAMIC_DISPATCH(Accumulate)(result, weights, outputs[k]);
+                    HWY_DYNAMIC_DISPATCH(AccumulateLevel)
+                (result, focusMap, tent.Rise(), tent.Fall(), firstLevel > 0, level == firstLevel, outputs[k]);
+                else HWY_DYNAMIC_DISPATCH(Accumulate)(result, weights, outputs[k]);
             }
 
             abortTester.ThrowIfAborted();
             if (root)
                 root->SetProgress(first + double(sector + 1) / sectors * (last - first));
+        }
+    }
+}
+
+void JoinLevelRanges(FloatPlane& output, std::span<const FloatPlane> later, std::span<const int> firstLevels,
+                     const KernelBank& bank, const FloatPlane& focusMap)
+{
+    std::vector<float> levels(bank.LevelCount());
+    for (int level = 0; level < bank.LevelCount(); ++level)
+        levels[level] = bank.Level(level);
+    const int last = int(levels.size()) - 1;
+    // Which of the planes holds the sum of a level.
+    const auto rangeOf = [&](int level) {
+        return int(std::ranges::upper_bound(firstLevels, level) - firstLevels.begin());
+    };
+    const auto plane = [&](int range) -> const FloatPlane& { return range == 0 ? output : later[range - 1]; };
+
+    const IntRect rect = output.rect.Intersection(focusMap.rect);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        const float* focus = focusMap.At(rect.left, y);
+        for (int x = 0, end = 0; x < rect.Width(); x = end) {
+            for (end = x + 1; end < rect.Width() && focus[end] == focus[x];)
+                ++end;
+            // The levels that the focus takes from: the one it lies on, or the two about it.
+            const float f = focus[x];
+            const int above = int(std::ranges::lower_bound(levels, f) - levels.begin());
+            const bool between = above > 0 && above <= last && levels[above] != f;
+            const int upper = std::min(above, last);
+            const int lower = between ? above - 1 : upper;
+            const int upperRange = rangeOf(upper);
+            const int lowerRange = rangeOf(lower);
+            if (upperRange == 0)
+                continue;
+            float* out = output.At(rect.left + x, y);
+            const float* taken = plane(upperRange).At(rect.left + x, y);
+            const float* first = plane(lowerRange).At(rect.left + x, y);
+            for (int i = 0; i < end - x; ++i) {
+                if (upperRange == lowerRange) {
+                    out[i] = taken[i];
+                } else {
+                    const float sum = first[i] + taken[i];
+                    out[i] = sum > 0 ? std::min(sum, 1.F) : 0;
+                }
+            }
         }
     }
 }
