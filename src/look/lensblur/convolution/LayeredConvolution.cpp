@@ -299,42 +299,37 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
 void JoinLevelRanges(FloatPlane& output, std::span<const FloatPlane> later, std::span<const int> firstLevels,
                      const KernelBank& bank, const FloatPlane& focusMap)
 {
-    std::vector<float> levels(bank.LevelCount());
-    for (int level = 0; level < bank.LevelCount(); ++level)
-        levels[level] = bank.Level(level);
-    const int last = int(levels.size()) - 1;
-    // Which of the planes holds the sum of a level.
-    const auto rangeOf = [&](int level) {
-        return int(std::ranges::upper_bound(firstLevels, level) - firstLevels.begin());
-    };
-    const auto plane = [&](int range) -> const FloatPlane& { return range == 0 ? output : later[range - 1]; };
+    // A pixel takes from a level of a later range when its focus lies above the level before the range's first, and
+    // from no level of an earlier range when it also lies at or above the range's first level.
+    std::vector<float> above;
+    std::vector<float> from;
+    for (const int first : firstLevels) {
+        above.push_back(bank.Level(first - 1));
+        from.push_back(bank.Level(first));
+    }
+    std::vector<const float*> rows(later.size() + 1);
 
     const IntRect rect = output.rect.Intersection(focusMap.rect);
     for (int y = rect.top; y < rect.bottom; ++y) {
         const float* focus = focusMap.At(rect.left, y);
-        for (int x = 0, end = 0; x < rect.Width(); x = end) {
-            for (end = x + 1; end < rect.Width() && focus[end] == focus[x];)
-                ++end;
-            // The levels that the focus takes from: the one it lies on, or the two about it.
-            const float f = focus[x];
-            const int above = int(std::ranges::lower_bound(levels, f) - levels.begin());
-            const bool between = above > 0 && above <= last && levels[above] != f;
-            const int upper = std::min(above, last);
-            const int lower = between ? above - 1 : upper;
-            const int upperRange = rangeOf(upper);
-            const int lowerRange = rangeOf(lower);
-            if (upperRange == 0)
-                continue;
-            float* out = output.At(rect.left + x, y);
-            const float* taken = plane(upperRange).At(rect.left + x, y);
-            const float* first = plane(lowerRange).At(rect.left + x, y);
-            for (int i = 0; i < end - x; ++i) {
-                if (upperRange == lowerRange) {
-                    out[i] = taken[i];
-                } else {
-                    const float sum = first[i] + taken[i];
-                    out[i] = sum > 0 ? std::min(sum, 1.F) : 0;
-                }
+        float* out = output.At(rect.left, y);
+        rows[0] = out;
+        for (std::size_t r = 0; r < later.size(); ++r)
+            rows[r + 1] = later[r].At(rect.left, y);
+        for (int i = 0; i < rect.Width(); ++i) {
+            const float f = focus[i];
+            std::size_t upper = 0;
+            std::size_t lower = 0;
+            for (std::size_t r = 0; r < above.size(); ++r) {
+                upper += f > above[r];
+                lower += f >= from[r];
+            }
+            if (upper == lower) {
+                out[i] = rows[upper][i];
+            } else {
+                // Between the last level of one range and the first of the next, which it holds unclamped.
+                const float sum = rows[lower][i] + rows[upper][i];
+                out[i] = sum > 0 ? std::min(sum, 1.F) : 0;
             }
         }
     }
