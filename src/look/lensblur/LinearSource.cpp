@@ -13,7 +13,9 @@ FloatPlanes LinearSource::ConvertToLinearPlanes(const IntRect& rect) const
     const IntRect& bounds = m_source.rect;
     FloatPlanes planes = MakeFloatPlanes(layout.Channels(), rect);
 
-    const std::vector<int> offsets = ColumnOffsets(rect);
+    std::vector<int> offsets(rect.Width());
+    for (int i = 0; i < rect.Width(); ++i)
+        offsets[i] = (bounds.ReflectInside<int>({rect.left + i, bounds.top}).x - bounds.left) * m_source.pixelStep;
 
     const auto convert = [&]<typename T>(const T* channel, std::span<float> row) {
         std::ranges::transform(offsets, row.begin(),
@@ -38,48 +40,6 @@ FloatPlanes LinearSource::ConvertToLinearPlanes(const IntRect& rect) const
             convertRow(m_source.At<std::uint16_t>(bounds.left, sourceY), y);
     }
     return planes;
-}
-
-FloatPlane LinearSource::ConvertToLinearPlane(const IntRect& rect, int channel) const
-{
-    const PixelOrganization& layout = m_source.organization;
-    const IntRect& bounds = m_source.rect;
-    FloatPlane plane = MakeFloatPlane(rect);
-    const std::vector<int> offsets = ColumnOffsets(rect);
-    const bool isAlpha = channel >= layout.colorChannels;
-    const int index = isAlpha ? layout.AlphaIndex() : layout.FirstColorIndex() + channel;
-
-    // The same products as of all planes at once: a colour times its alpha.
-    const auto convertRow = [&]<typename T>(const T* samples, std::span<float> row) {
-        const T* sample = samples + index;
-        const T* alpha = samples + layout.AlphaIndex();
-        if (isAlpha || !layout.hasAlpha) {
-            std::ranges::transform(offsets, row.begin(),
-                                   [&](int offset) { return m_linear[std::min(sample[offset], kFullSample<T>)]; });
-            return;
-        }
-        std::ranges::transform(offsets, row.begin(), [&](int offset) {
-            return m_linear[std::min(sample[offset], kFullSample<T>)] *
-                   m_linear[std::min(alpha[offset], kFullSample<T>)];
-        });
-    };
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        const int sourceY = bounds.ReflectInside<int>({bounds.left, y}).y;
-        if (m_source.bytesPerChannel == 1)
-            convertRow(m_source.At<std::uint8_t>(bounds.left, sourceY), plane.Row(y));
-        else
-            convertRow(m_source.At<std::uint16_t>(bounds.left, sourceY), plane.Row(y));
-    }
-    return plane;
-}
-
-std::vector<int> LinearSource::ColumnOffsets(const IntRect& rect) const
-{
-    const IntRect& bounds = m_source.rect;
-    std::vector<int> offsets(rect.Width());
-    for (int i = 0; i < rect.Width(); ++i)
-        offsets[i] = (bounds.ReflectInside<int>({rect.left + i, bounds.top}).x - bounds.left) * m_source.pixelStep;
-    return offsets;
 }
 
 void BoostHighlights(std::span<FloatPlane> colors, const FloatPlane& focusMap, float threshold, float boost)

@@ -11,13 +11,7 @@ public:
     /// is mirrored.
     FloatPlanes ConvertToLinearPlanes(const IntRect& rect) const;
 
-    /// One of those planes, `channel` counted as there.
-    FloatPlane ConvertToLinearPlane(const IntRect& rect, int channel) const;
-
 private:
-    /// The samples of each column of `rect`, mirrored into the picture, from the start of a row of pixels.
-    std::vector<int> ColumnOffsets(const IntRect& rect) const;
-
     OVImageBuffer m_source;
     std::vector<float> m_linear; ///< For every sample value.
 };

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <mutex>
 #include <numeric>
 
 namespace {
@@ -105,6 +106,12 @@ std::vector<int> SplitLevels(const std::vector<double>& costs, int count)
 
 /// The ranges of levels of one channel of a part, each blurred by a task of its own; the last of them to finish joins
 /// them.
+/// The source of a part, over the reach of the kernels, converted by the first of its tasks to start.
+struct BlurRenderStage::PartSources {
+    std::once_flag made;
+    FloatPlanes sources; ///< A channel's is let go once it is blurred.
+};
+
 struct BlurRenderStage::ChannelRanges {
     std::vector<int> firsts;
     std::vector<FloatPlane> later; ///< The outputs of the ranges after the first.
@@ -153,6 +160,7 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
             continue;
         const auto convolution =
             std::make_shared<PartConvolution>(*m_kernels, focusMap, part, channels, byChannel ? channels : 1);
+        const auto shared = std::make_shared<PartSources>();
         const double cost = std::accumulate(costs[p].begin(), costs[p].end(), 0.0);
         const int rangeCount =
             ranged && taskCost > 0 ? std::clamp(int(std::ceil(cost / taskCost)), 1, kMostLevelRanges) : 1;
@@ -165,12 +173,12 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
                 const int first = ranges->firsts[r];
                 const int end = r + 1 < ranges->firsts.size() ? ranges->firsts[r + 1] : int(costs[p].size());
                 const double rangeCost = std::accumulate(costs[p].begin() + first, costs[p].begin() + end, 0.0);
-                tasks.emplace_back(rangeCost,
-                                   MakeRenderTask(context, [this, &context, part, channel, memory, convolution, ranges,
-                                                            r](ProgressUpdateSink& progress) {
-                                       const TileMemory::Use use(*memory);
-                                       BlurPart(context, part, channel, *convolution, *ranges, int(r), progress);
-                                   }));
+                tasks.emplace_back(
+                    rangeCost, MakeRenderTask(context, [this, &context, part, channel, memory, convolution, shared,
+                                                        ranges, r](ProgressUpdateSink& progress) {
+                        const TileMemory::Use use(*memory);
+                        BlurPart(context, part, channel, *convolution, *shared, *ranges, int(r), progress);
+                    }));
             }
         }
     }
@@ -235,7 +243,7 @@ void BlurRenderStage::MakeKernels(const RenderBlockContext& context, const Float
 }
 
 void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect& part, int channel,
-                               PartConvolution& convolution, ChannelRanges& ranges, int range,
+                               PartConvolution& convolution, PartSources& shared, ChannelRanges& ranges, int range,
                                ProgressUpdateSink& progress) const
 {
     const LensBlurSettings& settings = m_record->settings;
@@ -253,13 +261,13 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
     const int margin = settings.Margin();
     const IntRect padded = PaddedTransformRect(part, {margin, margin});
     preparation.SetProgress(kReadShare);
-    FloatPlanes sources = channel < 0 || boosts ? m_source->ConvertToLinearPlanes(padded)
-                                                : FloatPlanes{m_source->ConvertToLinearPlane(padded, channel)};
-    if (boosts)
-        BoostHighlights(std::span(sources).first(colorChannels), focusMap, settings.highlightThreshold,
-                        settings.highlightBoost);
-    if (channel >= 0 && boosts)
-        sources = {sources[channel]};
+    std::call_once(shared.made, [&] {
+        shared.sources = m_source->ConvertToLinearPlanes(padded);
+        if (boosts)
+            BoostHighlights(std::span(shared.sources).first(colorChannels), focusMap, settings.highlightThreshold,
+                            settings.highlightBoost);
+    });
+    FloatPlanes sources = channel < 0 ? shared.sources : FloatPlanes{shared.sources[channel]};
     preparation.SetProgress(kReadDoneShare);
     abortTester.ThrowIfAborted();
     preparation.SetProgress(1);
@@ -284,9 +292,13 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
     abortTester.ThrowIfAborted();
     sources.clear();
 
-    // The last range to finish joins them all and finishes the channel.
+    // The last range to finish joins them all and finishes the channel, whose source is no longer needed then.
     if (ranges.unfinished.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
+    if (channel < 0)
+        shared.sources.clear();
+    else
+        shared.sources[channel] = FloatPlane();
     outputs = channel < 0 ? ViewsOf(m_record->planes, part) : FloatPlanes{FloatPlane(m_record->planes[channel], part)};
     if (!ranges.later.empty()) {
         JoinLevelRanges(outputs.front(), ranges.later, std::span(ranges.firsts).subspan(1), convolution.Bank(),

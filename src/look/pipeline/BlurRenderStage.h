@@ -32,11 +32,12 @@ private:
     void ShowFocusMap(int colorChannels, const FloatPlane& focusMap);
     void MakeKernels(const RenderBlockContext& context, const FloatPlane& focusMap);
 
+    struct PartSources;
     struct ChannelRanges;
 
     /// Blurs one `channel` of the part, or all of them for -1, over one range of its levels.
     void BlurPart(const RenderBlockContext& context, const IntRect& part, int channel, PartConvolution& convolution,
-                  ChannelRanges& ranges, int range, ProgressUpdateSink& progress) const;
+                  PartSources& shared, ChannelRanges& ranges, int range, ProgressUpdateSink& progress) const;
 
     /// Softens the selection's edge within the part's blurred `planes` and adds grain to the first `colorPlanes`.
     void Finish(const RenderBlockContext& context, FloatPlanes& planes, int colorPlanes,
