@@ -120,14 +120,13 @@ struct BlurRenderStage::ChannelRanges {
 
 RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockContext& context)
 {
-    const IntRect area = BlurredArea(context);
-    AllocatePlanes(context, area);
+    const IntRect area = BlurredArea();
 
     // The tasks hold the map on the last block, and it goes with them, so that it takes no memory while the look is
     // applied.
-    const FloatPlane focusMap = m_record->depthMap;
+    const FloatPlane focusMap = *m_data.depthMap;
     if (context.blockIndex == context.blockCount - 1)
-        m_record->depthMap = FloatPlane();
+        m_data.depthMap.reset();
     if (m_data.blurPreviewMode == BokehPreviewMode::DepthMap) {
         ShowFocusMap(context.inputView->organization.colorChannels, focusMap);
         return {};
@@ -140,7 +139,7 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     // Without a selection every channel is blurred on its own, by a task of its own, and the levels of a part that
     // blurs much are shared out among several, so that the parts that blur most are shared out among the threads. A
     // selection's weights are blurred with all channels of a part.
-    const int channels = context.inputView->organization.Channels();
+    const int channels = int(m_data.blurChannelPlanes.size());
     const bool byChannel = !context.selectionMask;
     const bool ranged = byChannel && m_kernels->SectorCount(0) == 1 && m_record->settings.radius > kInvisibleRadius;
     const std::vector<IntRect> parts = area.DivideIntoSquares(partCount);
@@ -205,27 +204,14 @@ double BlurRenderStage::ProgressWeight(const RenderBlockContext& context) const
     return amount >= 0.01F ? double(amount * 0.2999999523F + 0.6F) + 0.05 : 0.05;
 }
 
-IntRect BlurRenderStage::BlurredArea(const RenderBlockContext& context) const
+IntRect BlurRenderStage::BlurredArea() const
 {
-    return context.outputView->rect.Expanded(LookMargin(*context.params, context.imageRect))
-        .Intersection(context.inputView->rect)
-        .Intersection(m_record->depthMap.rect);
-}
-
-void BlurRenderStage::AllocatePlanes(const RenderBlockContext& context, const IntRect& area)
-{
-    const PixelOrganization& layout = context.inputView->organization;
-
-    m_data.blurHasAlpha = layout.hasAlpha;
-    m_data.blurChannelPlanes.clear();
-    m_record->planes = MakeFloatPlanes(layout.Channels(), area);
-    for (const FloatPlane& plane : m_record->planes)
-        m_data.blurChannelPlanes.push_back(std::make_shared<FloatPlane>(plane));
+    return m_data.blurChannelPlanes.empty() ? IntRect() : m_data.blurChannelPlanes.front()->rect;
 }
 
 void BlurRenderStage::ShowFocusMap(int colorChannels, const FloatPlane& focusMap)
 {
-    for (int channel = 0; FloatPlane & plane : m_record->planes) {
+    for (int channel = 0; FloatPlane & plane : m_data.BlurPlanes()) {
         if (channel++ < colorChannels)
             plane.CopyFrom(focusMap);
         else
@@ -236,8 +222,8 @@ void BlurRenderStage::ShowFocusMap(int colorChannels, const FloatPlane& focusMap
 void BlurRenderStage::MakeKernels(const RenderBlockContext& context, const FloatPlane& focusMap)
 {
     const LensBlurSettings& settings = m_record->settings;
-    const Vector2<float> centre = context.selectionMask ? FocusCentroid(m_record->centroidSamples, context.targetRect)
-                                                        : settings.regions.AreaWeightedCentre(context.targetRect);
+    const Vector2<float> centre = context.selectionMask ? FocusCentroid(m_data.blurCentroidSamples, context.targetRect)
+                                                        : m_data.focusRegions.AreaWeightedCentre(context.targetRect);
     m_kernels.emplace(ApertureKernel(settings.aperture, settings.radius),
                       BuildLevels(focusMap, settings.radius, settings.binsPerPixel), centre, settings.twist);
 }
@@ -272,8 +258,8 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
     abortTester.ThrowIfAborted();
     preparation.SetProgress(1);
 
-    FloatPlanes outputs =
-        channel < 0 ? ViewsOf(m_record->planes, part) : FloatPlanes{FloatPlane(m_record->planes[channel], part)};
+    FloatPlanes outputs = channel < 0 ? ViewsOf(m_data.BlurPlanes(), part)
+                                      : FloatPlanes{FloatPlane(*m_data.blurChannelPlanes[channel], part)};
     if (range > 0) {
         ranges.later[range - 1] = MakeFloatPlane(part);
         outputs = {ranges.later[range - 1]};
@@ -299,7 +285,8 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
         shared.sources.clear();
     else
         shared.sources[channel] = FloatPlane();
-    outputs = channel < 0 ? ViewsOf(m_record->planes, part) : FloatPlanes{FloatPlane(m_record->planes[channel], part)};
+    outputs = channel < 0 ? ViewsOf(m_data.BlurPlanes(), part)
+                          : FloatPlanes{FloatPlane(*m_data.blurChannelPlanes[channel], part)};
     if (!ranges.later.empty()) {
         JoinLevelRanges(outputs.front(), ranges.later, std::span(ranges.firsts).subspan(1), convolution.Bank(),
                         focusMap);
@@ -316,13 +303,13 @@ void BlurRenderStage::Finish(const RenderBlockContext& context, FloatPlanes& pla
     const LensBlurSettings& settings = m_record->settings;
     const IntRect part = planes.front().rect;
 
-    if (context.selectionMask && settings.selectionSmoothing > 0) {
+    if (context.selectionMask && m_data.selectionSmoothing > 0) {
         FloatPlane mask(part);
         SelectionMaskToFocus(0, mask, *context.selectionMask, settings.invertSelection);
-        SoftenSelectionEdge(planes, mask, settings.selectionSmoothing, m_data.workingGamma, *context.abortTester);
+        SoftenSelectionEdge(planes, mask, m_data.selectionSmoothing, m_data.workingGamma, *context.abortTester);
     }
     if (settings.grainAmplitude > 0 && colorPlanes > 0) {
-        const int seed = OffsetSeed(GetParamInt(*context.params, Key::RandomSeed), m_data.createdMillisecond);
+        const int seed = OffsetSeed(GetParamInt(*context.params, Key::RandomSeed), m_createdMillisecond);
         AddBlurGrain(std::span(planes).first(colorPlanes), focusMap, settings, seed, m_data.workingGamma,
                      *context.abortTester);
     }

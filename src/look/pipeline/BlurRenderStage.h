@@ -17,8 +17,9 @@
 /// part has a task of its own, or several for ranges of its levels where it costs much; the costliest come first.
 class BlurRenderStage final : public RenderStage {
 public:
-    BlurRenderStage(LookRenderData& data, std::shared_ptr<LensBlurRecord> record)
-        : m_data(data), m_record(std::move(record))
+    /// `createdMillisecond` varies the grain from one render to the next.
+    BlurRenderStage(LookRenderData& data, std::shared_ptr<LensBlurRecord> record, int createdMillisecond)
+        : m_data(data), m_record(std::move(record)), m_createdMillisecond(createdMillisecond)
     {}
 
     RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override;
@@ -27,8 +28,8 @@ public:
     double ProgressWeight(const RenderBlockContext& context) const override;
 
 private:
-    IntRect BlurredArea(const RenderBlockContext& context) const;
-    void AllocatePlanes(const RenderBlockContext& context, const IntRect& area);
+    /// The planes' rectangle, which the set-up stage chose.
+    IntRect BlurredArea() const;
     void ShowFocusMap(int colorChannels, const FloatPlane& focusMap);
     void MakeKernels(const RenderBlockContext& context, const FloatPlane& focusMap);
 
@@ -45,6 +46,7 @@ private:
 
     LookRenderData& m_data;
     std::shared_ptr<LensBlurRecord> m_record;
+    int m_createdMillisecond;
     std::optional<KernelBank> m_kernels;  ///< For the whole render.
     std::optional<LinearSource> m_source; ///< For the current block.
 };
