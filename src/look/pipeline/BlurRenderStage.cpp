@@ -30,7 +30,7 @@ constexpr double kReadShare = 0.1;
 constexpr double kReadDoneShare = 0.9;
 
 /// The focus map is sampled at every this many pixels across and down to guess what a part costs.
-constexpr int kCostSampleStep = 8;
+constexpr int kCostSampleStep = 16;
 
 /// A task is to cost no more than about this share of what each thread has to do, so that the costly parts are shared
 /// out and the threads finish together. More and smaller tasks hold more memory at once.

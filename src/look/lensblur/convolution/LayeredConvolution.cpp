@@ -185,6 +185,13 @@ public:
         return m_spectra[channel];
     }
 
+    /// Lets the spectra go, once no sector asks for them any more.
+    void Release()
+    {
+        m_spectra.clear();
+        m_plan.reset();
+    }
+
 private:
     void Make()
     {
@@ -232,7 +239,22 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
     const int firstLevel = std::clamp(range.first, 0, bank.LevelCount());
     const int endLevel = std::clamp(range.end, firstLevel, bank.LevelCount());
     const int levels = endLevel - firstLevel;
+    // Of a level of one sector, the box is known before its weights: the shared spectra go after the last that
+    // asks for them.
+    int lastShared = endLevel;
+    if (!sectored) {
+        lastShared = -1;
+        for (int level = firstLevel; level < endLevel; ++level) {
+            const IntRect& box = levelBoxes[level].weighty;
+            if (!levelBoxes[level].reached.IsEmpty() && !box.IsEmpty() && bank.Blurs(level) &&
+                shared.ServeBetter(PaddedTransformRect(box, bank.ReachAt(level, bank.KernelAngle(level, 0)))))
+                lastShared = level;
+        }
+    }
+
     for (int level = firstLevel; level < endLevel; ++level) {
+        if (level > lastShared)
+            shared.Release();
         const int sectors = bank.SectorCount(level);
         abortTester.ThrowIfAborted();
         const double first = progress.MapProgress(double(level - firstLevel) / levels);
