@@ -53,6 +53,57 @@ void AccumulateLevel(const FloatPlane& result, const FloatPlane& focusMap, Vecto
     }
 }
 
+/// Writes the level's share of each pixel of `box` into `levelWeights`: its tent over the focus.
+void WeighLevel(const FloatPlane& focusMap, Vector2<float> rise, Vector2<float> fall, const IntRect& box,
+                FloatPlane& levelWeights)
+{
+    for (const Run run : Runs(box)) {
+        const Floats focus = LoadChannel(focusMap, run);
+        StoreChannel(VectorRamp(focus, rise.x, rise.y) - VectorRamp(focus, fall.x, fall.y), levelWeights, run);
+    }
+}
+
+/// Writes into `weights` over `area` the share of a sector of `width` radians from `start` on, of the level's share
+/// in `levelWeights`: a tent over the direction, taken modulo a half turn. Returns the box of the pixels that take at
+/// least `least`.
+IntRect WeighSector(float start, float width, float least, const FloatPlane& levelWeights, const FloatPlane& directions,
+                    const IntRect& area, FloatPlane& weights)
+{
+    constexpr float kHalfTurn = 3.1415927F;
+    const float upEnd = width + 1e-7F;
+    const float downEnd = 2 * width + 1e-7F;
+    const float downWidth = downEnd - width;
+    IntRect box;
+    HWY_ALIGN float lanes[kLanes];
+    for (const Run run : Runs(area)) {
+        Floats apart = LoadChannel(directions, run) - Splat(start);
+        apart = IfThenElse(apart < Zero(kFloatTag), apart + Splat(kHalfTurn),
+                           IfThenElse(apart >= Splat(kHalfTurn), apart - Splat(kHalfTurn), apart));
+        const Floats up =
+            IfThenElse(apart < Splat(-1e-7F), Zero(kFloatTag),
+                       IfThenElse(apart >= Splat(width), Splat(1.F), (apart + Splat(1e-7F)) / Splat(upEnd)));
+        const Floats down =
+            IfThenElse(apart < Splat(width), Zero(kFloatTag),
+                       IfThenElse(apart >= Splat(downEnd), Splat(1.F), (apart - Splat(width)) / Splat(downWidth)));
+        const Floats weight = (up - down) * LoadChannel(levelWeights, run);
+        StoreChannel(weight, weights, run);
+        if (AllFalse(kFloatTag, And(weight >= Splat(least), FirstN(kFloatTag, run.count))))
+            continue;
+        hn::Store(weight, kFloatTag, lanes);
+        int first = 0;
+        while (!(lanes[first] >= least))
+            ++first;
+        int last = run.count - 1;
+        while (!(lanes[last] >= least))
+            --last;
+        const IntRect reached(run.x + first, run.y, run.x + last + 1, run.y + 1);
+        box = box.IsEmpty() ? reached
+                            : IntRect(std::min(box.left, reached.left), std::min(box.top, reached.top),
+                                      std::max(box.right, reached.right), std::max(box.bottom, reached.bottom));
+    }
+    return box;
+}
+
 } // namespace
 } // namespace HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -61,6 +112,8 @@ HWY_AFTER_NAMESPACE();
 
 HWY_EXPORT(Accumulate);
 HWY_EXPORT(AccumulateLevel);
+HWY_EXPORT(WeighLevel);
+HWY_EXPORT(WeighSector);
 
 #include "look/lensblur/convolution/FFTPlan.h"
 #include "look/lensblur/convolution/LevelTent.h"
@@ -76,14 +129,6 @@ constexpr float kHalfTurn = 3.1415927F;
 /// nothing of it, so that a sector whose weights fade out far away does not cost a transform of all of it.
 constexpr float kLeastWeight = 0.001F;
 
-/// `IntRect::Union` in a form that is cheap enough for every pixel.
-void Include(IntRect& box, const IntRect& part)
-{
-    box = box.IsEmpty() ? part
-                        : IntRect(std::min(box.left, part.left), std::min(box.top, part.top),
-                                  std::max(box.right, part.right), std::max(box.bottom, part.bottom));
-}
-
 /// The direction of the line through the centre and each pixel, without its sense: radians from 0 to pi.
 FloatPlane Directions(const IntRect& rect, Vector2<float> centre)
 {
@@ -96,63 +141,6 @@ FloatPlane Directions(const IntRect& rect, Vector2<float> centre)
         }
     }
     return directions;
-}
-
-/// The shares of a level in each pixel of `box`.
-void WeighLevel(const LevelTent& tent, const FloatPlane& focusMap, const IntRect& box, FloatPlane& levelWeights)
-{
-    for (int y = box.top; y < box.bottom; ++y) {
-        const float* focus = focusMap.At(box.left, y);
-        float* weights = levelWeights.At(box.left, y);
-        for (int i = 0; i < box.Width(); ++i)
-            weights[i] = tent(focus[i]);
-    }
-}
-
-/// The share of one sector of several in each direction: a tent over the sector and the halves of its neighbours.
-/// Directions are taken modulo a half turn.
-class SectorTent {
-public:
-    SectorTent(const KernelBank& bank, int level, int sector)
-        : m_width(static_cast<float>(3.141592654 / bank.SectorCount(level))),
-          m_start(bank.SectorDirection(level, sector) - m_width)
-    {}
-
-    float operator()(float direction) const
-    {
-        float apart = direction - m_start;
-        if (apart < 0)
-            apart += kHalfTurn;
-        else if (apart >= kHalfTurn)
-            apart -= kHalfTurn;
-        const float up = apart < -1e-7F ? 0 : apart >= m_width ? 1 : (apart + 1e-7F) / (m_width + 1e-7F);
-        const float downStart = m_width;
-        const float downEnd = 2 * m_width + 1e-7F;
-        const float down = apart < downStart ? 0 : apart >= downEnd ? 1 : (apart - downStart) / (downEnd - downStart);
-        return up - down;
-    }
-
-private:
-    float m_width;
-    float m_start;
-};
-
-/// Writes the sector's share of the level into `weights` over `area`; returns the box of the pixels that take at least
-/// the least weight.
-IntRect WeighSector(const SectorTent& tent, const FloatPlane& levelWeights, const FloatPlane& directions,
-                    const IntRect& area, FloatPlane& weights)
-{
-    IntRect box;
-    for (int y = area.top; y < area.bottom; ++y) {
-        const float* level = levelWeights.At(area.left, y);
-        float* out = weights.At(area.left, y);
-        for (int i = 0; i < area.Width(); ++i) {
-            out[i] = tent(*directions.At(area.left + i, y)) * level[i];
-            if (out[i] >= kLeastWeight)
-                Include(box, {area.left + i, y, area.left + i + 1, y + 1});
-        }
-    }
-    return box;
 }
 
 /// The spectra of the sources over their whole rectangle, made when a sector first asks for them. A sector whose own
@@ -263,12 +251,16 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
         const IntRect& levelBox = levelBoxes[level].reached;
         const LevelTent tent(bank, level);
         if (sectors > 1 && !levelBox.IsEmpty())
-            WeighLevel(tent, focusMap, levelBox, levelWeights);
+            HWY_DYNAMIC_DISPATCH(WeighLevel)(focusMap, tent.Rise(), tent.Fall(), levelBox, levelWeights);
+        // A sector's tent rises over the half of the sector before its middle, and falls over the half after it.
+        const auto width = static_cast<float>(3.141592654 / sectors);
         for (int sector = 0; sector < sectors && !levelBox.IsEmpty(); ++sector) {
             // A single sector takes the level's weights as they are.
-            const IntRect box = sectors == 1 ? levelBoxes[level].weighty
-                                             : WeighSector(SectorTent(bank, level, sector), levelWeights, directions,
-                                                           levelBox, weights);
+            const IntRect box =
+                sectors == 1
+                    ? levelBoxes[level].weighty
+                    : HWY_DYNAMIC_DISPATCH(WeighSector)(bank.SectorDirection(level, sector) - width, width,
+                                                        kLeastWeight, levelWeights, directions, levelBox, weights);
             abortTester.ThrowIfAborted();
             if (box.IsEmpty())
                 continue;
