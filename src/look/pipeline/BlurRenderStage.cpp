@@ -293,17 +293,17 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
         ranges.later.clear();
     }
     const int colorPlanes = channel < 0 ? colorChannels : channel < colorChannels ? 1 : 0;
-    Finish(context, outputs, colorPlanes, focusMap);
+    Finish(context, outputs, colorPlanes, blurs, focusMap);
     abortTester.ThrowIfAborted();
 }
 
-void BlurRenderStage::Finish(const RenderBlockContext& context, FloatPlanes& planes, int colorPlanes,
+void BlurRenderStage::Finish(const RenderBlockContext& context, FloatPlanes& planes, int colorPlanes, bool blurred,
                              const FloatPlane& focusMap) const
 {
     const LensBlurSettings& settings = m_record->settings;
     const IntRect part = planes.front().rect;
 
-    if (context.selectionMask && m_data.selectionSmoothing > 0) {
+    if (blurred && context.selectionMask && m_data.selectionSmoothing > 0) {
         FloatPlane mask(part);
         SelectionMaskToFocus(0, mask, *context.selectionMask, settings.invertSelection);
         SoftenSelectionEdge(planes, mask, m_data.selectionSmoothing, m_data.workingGamma, *context.abortTester);

@@ -40,8 +40,9 @@ private:
     void BlurPart(const RenderBlockContext& context, const IntRect& part, int channel, PartConvolution& convolution,
                   PartSources& shared, ChannelRanges& ranges, int range, ProgressUpdateSink& progress) const;
 
-    /// Softens the selection's edge within the part's blurred `planes` and adds grain to the first `colorPlanes`.
-    void Finish(const RenderBlockContext& context, FloatPlanes& planes, int colorPlanes,
+    /// Softens the selection's edge within the part's `planes`, if they were `blurred`, and adds grain to the first
+    /// `colorPlanes`.
+    void Finish(const RenderBlockContext& context, FloatPlanes& planes, int colorPlanes, bool blurred,
                 const FloatPlane& focusMap) const;
 
     LookRenderData& m_data;
