@@ -106,10 +106,15 @@ std::vector<int> SplitLevels(const std::vector<double>& costs, int count)
 
 /// The ranges of levels of one channel of a part, each blurred by a task of its own; the last of them to finish joins
 /// them.
-/// The source of a part, over the reach of the kernels, converted by the first of its tasks to start.
+/// The source of a part, over the reach of the kernels, converted by the first of its tasks to start; and the grain
+/// of its colours, made by the first to finish.
 struct BlurRenderStage::PartSources {
     std::once_flag made;
     FloatPlanes sources; ///< A channel's is let go once it is blurred.
+
+    std::once_flag grainMade;
+    FloatPlane grain;
+    std::atomic<int> grainUsers; ///< The colours yet to take it; then it goes.
 };
 
 struct BlurRenderStage::ChannelRanges {
@@ -160,6 +165,7 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
         const auto convolution =
             std::make_shared<PartConvolution>(*m_kernels, focusMap, part, channels, byChannel ? channels : 1);
         const auto shared = std::make_shared<PartSources>();
+        shared->grainUsers = byChannel ? context.inputView->organization.colorChannels : 1;
         const double cost = std::accumulate(costs[p].begin(), costs[p].end(), 0.0);
         const int rangeCount =
             ranged && taskCost > 0 ? std::clamp(int(std::ceil(cost / taskCost)), 1, kMostLevelRanges) : 1;
@@ -293,12 +299,12 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
         ranges.later.clear();
     }
     const int colorPlanes = channel < 0 ? colorChannels : channel < colorChannels ? 1 : 0;
-    Finish(context, outputs, colorPlanes, blurs, focusMap);
+    Finish(context, outputs, colorPlanes, blurs, focusMap, shared);
     abortTester.ThrowIfAborted();
 }
 
 void BlurRenderStage::Finish(const RenderBlockContext& context, FloatPlanes& planes, int colorPlanes, bool blurred,
-                             const FloatPlane& focusMap) const
+                             const FloatPlane& focusMap, PartSources& shared) const
 {
     const LensBlurSettings& settings = m_record->settings;
     const IntRect part = planes.front().rect;
@@ -310,7 +316,12 @@ void BlurRenderStage::Finish(const RenderBlockContext& context, FloatPlanes& pla
     }
     if (settings.grainAmplitude > 0 && colorPlanes > 0) {
         const int seed = OffsetSeed(GetParamInt(*context.params, Key::RandomSeed), m_createdMillisecond);
-        AddBlurGrain(std::span(planes).first(colorPlanes), focusMap, settings, seed, m_data.workingGamma,
-                     *context.abortTester);
+        std::call_once(shared.grainMade, [&] {
+            shared.grain =
+                MakeBlurGrain(part.Intersection(focusMap.rect), focusMap, settings, seed, *context.abortTester);
+        });
+        ApplyBlurGrain(std::span(planes).first(colorPlanes), shared.grain, m_data.workingGamma, *context.abortTester);
+        if (shared.grainUsers.fetch_sub(colorPlanes, std::memory_order_acq_rel) == colorPlanes)
+            shared.grain = FloatPlane();
     }
 }

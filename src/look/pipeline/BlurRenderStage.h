@@ -41,9 +41,9 @@ private:
                   PartSources& shared, ChannelRanges& ranges, int range, ProgressUpdateSink& progress) const;
 
     /// Softens the selection's edge within the part's `planes`, if they were `blurred`, and adds grain to the first
-    /// `colorPlanes`.
+    /// `colorPlanes`, the part's grain made once for all its colours.
     void Finish(const RenderBlockContext& context, FloatPlanes& planes, int colorPlanes, bool blurred,
-                const FloatPlane& focusMap) const;
+                const FloatPlane& focusMap, PartSources& shared) const;
 
     LookRenderData& m_data;
     std::shared_ptr<LensBlurRecord> m_record;
