@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <limits>
 #include <mutex>
 #include <numeric>
 
@@ -186,6 +187,18 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
                     }));
             }
         }
+
+        // A part's grain does not depend on its blur: it is made first, by all threads at once, so that no part
+        // waits for its own at the end.
+        if (m_record->settings.grainAmplitude > 0 && !m_data.blurChannelPlanes.empty()) {
+            tasks.emplace_back(
+                std::numeric_limits<double>::infinity(),
+                MakeRenderTask(context, [this, &context, part, focusMap, memory, shared](ProgressUpdateSink& progress) {
+                    const TileMemory::Use use(*memory);
+                    MakeGrain(context, part, focusMap, *shared);
+                    progress.SetProgress(1);
+                }));
+        }
     }
 
     // The costliest first, so that the cheap ones fill in at the end.
@@ -303,6 +316,16 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
     abortTester.ThrowIfAborted();
 }
 
+void BlurRenderStage::MakeGrain(const RenderBlockContext& context, const IntRect& part, const FloatPlane& focusMap,
+                                PartSources& shared) const
+{
+    std::call_once(shared.grainMade, [&] {
+        const int seed = OffsetSeed(GetParamInt(*context.params, Key::RandomSeed), m_createdMillisecond);
+        shared.grain =
+            MakeBlurGrain(part.Intersection(focusMap.rect), focusMap, m_record->settings, seed, *context.abortTester);
+    });
+}
+
 void BlurRenderStage::Finish(const RenderBlockContext& context, FloatPlanes& planes, int colorPlanes, bool blurred,
                              const FloatPlane& focusMap, PartSources& shared) const
 {
@@ -315,11 +338,7 @@ void BlurRenderStage::Finish(const RenderBlockContext& context, FloatPlanes& pla
         SoftenSelectionEdge(planes, mask, m_data.selectionSmoothing, m_data.workingGamma, *context.abortTester);
     }
     if (settings.grainAmplitude > 0 && colorPlanes > 0) {
-        const int seed = OffsetSeed(GetParamInt(*context.params, Key::RandomSeed), m_createdMillisecond);
-        std::call_once(shared.grainMade, [&] {
-            shared.grain =
-                MakeBlurGrain(part.Intersection(focusMap.rect), focusMap, settings, seed, *context.abortTester);
-        });
+        MakeGrain(context, part, focusMap, shared);
         ApplyBlurGrain(std::span(planes).first(colorPlanes), shared.grain, m_data.workingGamma, *context.abortTester);
         if (shared.grainUsers.fetch_sub(colorPlanes, std::memory_order_acq_rel) == colorPlanes)
             shared.grain = FloatPlane();

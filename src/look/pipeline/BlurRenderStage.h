@@ -40,6 +40,10 @@ private:
     void BlurPart(const RenderBlockContext& context, const IntRect& part, int channel, PartConvolution& convolution,
                   PartSources& shared, ChannelRanges& ranges, int range, ProgressUpdateSink& progress) const;
 
+    /// Makes the grain of the part, unless it is made.
+    void MakeGrain(const RenderBlockContext& context, const IntRect& part, const FloatPlane& focusMap,
+                   PartSources& shared) const;
+
     /// Softens the selection's edge within the part's `planes`, if they were `blurred`, and adds grain to the first
     /// `colorPlanes`, the part's grain made once for all its colours.
     void Finish(const RenderBlockContext& context, FloatPlanes& planes, int colorPlanes, bool blurred,
