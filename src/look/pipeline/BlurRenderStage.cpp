@@ -105,10 +105,8 @@ std::vector<int> SplitLevels(const std::vector<double>& costs, int count)
 
 } // namespace
 
-/// The ranges of levels of one channel of a part, each blurred by a task of its own; the last of them to finish joins
-/// them.
 /// The source of a part, over the reach of the kernels, converted by the first of its tasks to start; and the grain
-/// of its colours, made by the first to finish.
+/// of its colours, made before the blur or by the first task that needs it.
 struct BlurRenderStage::PartSources {
     std::once_flag made;
     FloatPlanes sources; ///< A channel's is let go once it is blurred.
@@ -118,6 +116,8 @@ struct BlurRenderStage::PartSources {
     std::atomic<int> grainUsers; ///< The colours yet to take it; then it goes.
 };
 
+/// The ranges of levels of one channel of a part, each blurred by a task of its own; the last of them to finish joins
+/// them.
 struct BlurRenderStage::ChannelRanges {
     std::vector<int> firsts;
     std::vector<FloatPlane> later; ///< The outputs of the ranges after the first.
@@ -142,9 +142,9 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
         MakeKernels(context, focusMap);
     m_source.emplace(*context.inputView, m_data.workingGamma);
 
-    // Without a selection every channel is blurred on its own, by a task of its own, and the levels of a part that
-    // blurs much are shared out among several, so that the parts that blur most are shared out among the threads. A
-    // selection's weights are blurred with all channels of a part.
+    // Without a selection every channel is blurred by a task of its own, and the levels of a part that blurs much are
+    // divided among several, so that the parts that blur most keep many threads busy. A selection's weights are
+    // blurred with all channels of a part.
     const int channels = int(m_data.blurChannelPlanes.size());
     const bool byChannel = !context.selectionMask;
     const bool ranged = byChannel && m_kernels->SectorCount(0) == 1 && m_record->settings.radius > kInvisibleRadius;
@@ -166,7 +166,7 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
         const auto convolution =
             std::make_shared<PartConvolution>(*m_kernels, focusMap, part, channels, byChannel ? channels : 1);
         const auto shared = std::make_shared<PartSources>();
-        shared->grainUsers = byChannel ? context.inputView->organization.colorChannels : 1;
+        shared->grainUsers = context.inputView->organization.colorChannels;
         const double cost = std::accumulate(costs[p].begin(), costs[p].end(), 0.0);
         const int rangeCount =
             ranged && taskCost > 0 ? std::clamp(int(std::ceil(cost / taskCost)), 1, kMostLevelRanges) : 1;
