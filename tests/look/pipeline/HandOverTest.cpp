@@ -39,7 +39,7 @@ TEST_F(LookPipeline, HandsOverEveryPixelOnceAsItEndsUp)
         int parts;
         std::uint64_t memory;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"pixel steps", Job(picture, FilterMode::ColorFilm, {{Key::GrainStrength, 80.0}, {Key::Contrast, 30}}), 8,
          kAmpleMemory},
         {"pixel steps in blocks", Job(picture, FilterMode::BlackAndWhite, {{Key::VignetteAmount, 70}}), 3, 0},
@@ -48,6 +48,11 @@ TEST_F(LookPipeline, HandsOverEveryPixelOnceAsItEndsUp)
         {"lens blur", Job(picture, FilterMode::ColorFilm, {{Key::EnableBokeh, true}, {Key::BokehAmount, 30}}), 4,
          kAmpleMemory},
     };
+    // A source that falls short of the frame leaves the tiles below it to be rendered in part.
+    RenderJob shortSource = Job(picture, FilterMode::ColorFilm, {{Key::GrainStrength, 80.0}});
+    shortSource.source = std::make_shared<OVImageBuffer>(
+        OVImageBuffer(*shortSource.source, {0, 0, picture.Width(), picture.Height() - 100}).Clone());
+    cases.push_back({"a source short of the frame", shortSource, 8, kAmpleMemory});
     for (const Case& test : cases) {
         RenderJob job = test.job;
         HandedOver handed(picture.rect);
