@@ -5,15 +5,28 @@
 
 #include <array>
 
-/// Moves float images between the working space and sRGB, in which hues and inks are judged. Only ProPhoto RGB is
-/// converted; any other working space stands in for sRGB as it is. Grey images change their tone curve alone.
+/// Moves float images between the working space and sRGB, in which hues and inks are judged, by the four transforms
+/// of one render. Only ProPhoto RGB is converted; any other working space stands in for sRGB as it is. Grey images
+/// change their tone curve alone.
 class SrgbTransforms {
 public:
+    using Transform = ColorManager::Transform;
+
     /// Converts nothing.
     SrgbTransforms() = default;
 
-    /// For grey and RGB images with the colour space and the alpha of `working`.
-    explicit SrgbTransforms(const PixelOrganization& working);
+    SrgbTransforms(Transform proPhotoToSrgbRgb, Transform srgbToProPhotoRgb, Transform proPhotoToSrgbGray,
+                   Transform srgbToProPhotoGray);
+
+    /// For grey and RGB images with the colour space and the alpha of `working`, all of floats. A ProPhoto RGB
+    /// working space gets the four transforms between it and sRGB. Any other gets a transform between no profiles,
+    /// which only copies, for RGB and another for grey, each serving both ways.
+    static SrgbTransforms For(const PixelOrganization& working);
+
+    const Transform& ProPhotoToSrgbRgb() const { return m_proPhotoToSrgbRgb; }
+    const Transform& SrgbToProPhotoRgb() const { return m_srgbToProPhotoRgb; }
+    const Transform& ProPhotoToSrgbGray() const { return m_proPhotoToSrgbGray; }
+    const Transform& SrgbToProPhotoGray() const { return m_srgbToProPhotoGray; }
 
     void ToSrgb(OVImageBuffer& image) const;
     void FromSrgb(OVImageBuffer& image) const;
@@ -25,8 +38,8 @@ public:
     float GrayFromSrgb(float gray) const;
 
 private:
-    ColorManager::Transform m_proPhotoToSrgbRgb;
-    ColorManager::Transform m_srgbToProPhotoRgb;
-    ColorManager::Transform m_proPhotoToSrgbGray;
-    ColorManager::Transform m_srgbToProPhotoGray;
+    Transform m_proPhotoToSrgbRgb;
+    Transform m_srgbToProPhotoRgb;
+    Transform m_proPhotoToSrgbGray;
+    Transform m_srgbToProPhotoGray;
 };

@@ -42,8 +42,7 @@ void CopyInto(const FloatPlanes& sources, FloatPlanes& outputs)
 
 RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockContext& context)
 {
-    const IntRect area = BlurredArea(context);
-    AllocatePlanes(context, area);
+    const IntRect area = BlurredArea();
     if (m_data.blurPreviewMode == BokehPreviewMode::DepthMap) {
         ShowFocusMap(context.inputView->organization.colorChannels);
         return {};
@@ -78,29 +77,16 @@ double BlurRenderStage::ProgressWeight(const RenderBlockContext& context) const
     return 0.65 + 0.003 * EffectiveBokehAmount(*context.params);
 }
 
-IntRect BlurRenderStage::BlurredArea(const RenderBlockContext& context) const
+IntRect BlurRenderStage::BlurredArea() const
 {
-    return context.outputView->rect.Expanded(LookMargin(*context.params, context.imageRect))
-        .Intersection(context.inputView->rect)
-        .Intersection(m_record->depthMap.rect);
-}
-
-void BlurRenderStage::AllocatePlanes(const RenderBlockContext& context, const IntRect& area)
-{
-    const PixelOrganization& layout = context.inputView->organization;
-
-    m_data.blurHasAlpha = layout.hasAlpha;
-    m_data.blurChannelPlanes.clear();
-    m_record->planes = MakeFloatPlanes(layout.Channels(), area);
-    for (const FloatPlane& plane : m_record->planes)
-        m_data.blurChannelPlanes.push_back(std::make_shared<FloatPlane>(plane));
+    return m_data.blurChannelPlanes.empty() ? IntRect() : m_data.blurChannelPlanes.front()->rect;
 }
 
 void BlurRenderStage::ShowFocusMap(int colorChannels)
 {
-    for (int channel = 0; FloatPlane & plane : m_record->planes) {
+    for (int channel = 0; FloatPlane & plane : m_data.BlurPlanes()) {
         if (channel++ < colorChannels)
-            plane.CopyFrom(m_record->depthMap);
+            plane.CopyFrom(*m_data.depthMap);
         else
             plane.Fill(1);
     }
@@ -109,17 +95,17 @@ void BlurRenderStage::ShowFocusMap(int colorChannels)
 void BlurRenderStage::MakeKernels(const RenderBlockContext& context)
 {
     const LensBlurSettings& settings = m_record->settings;
-    const Vector2<float> centre = context.selectionMask ? FocusCentroid(m_record->centroidSamples, context.targetRect)
-                                                        : settings.regions.AreaWeightedCentre(context.targetRect);
+    const Vector2<float> centre = context.selectionMask ? FocusCentroid(m_data.blurCentroidSamples, context.targetRect)
+                                                        : m_data.focusRegions.AreaWeightedCentre(context.targetRect);
     m_kernels.emplace(ApertureKernel(settings.aperture, settings.radius),
-                      BuildLevels(m_record->depthMap, settings.radius, settings.binsPerPixel), centre, settings.twist);
+                      BuildLevels(*m_data.depthMap, settings.radius, settings.binsPerPixel), centre, settings.twist);
 }
 
 void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect& part,
                                ProgressUpdateSink& progress) const
 {
     const LensBlurSettings& settings = m_record->settings;
-    const FloatPlane& focusMap = m_record->depthMap;
+    const FloatPlane& focusMap = *m_data.depthMap;
     const AbortTester& abortTester = *context.abortTester;
     const int colorChannels = context.inputView->organization.colorChannels;
     ProgressRange preparation(&progress, 0, kPreparationShare);
@@ -135,7 +121,7 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
     abortTester.ThrowIfAborted();
     preparation.SetProgress(1);
 
-    FloatPlanes outputs = ViewsOf(m_record->planes, part);
+    FloatPlanes outputs = ViewsOf(m_data.BlurPlanes(), part);
     if (settings.radius <= kInvisibleRadius) {
         CopyInto(sources, outputs);
         abortTester.ThrowIfAborted();

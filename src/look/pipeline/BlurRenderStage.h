@@ -25,8 +25,8 @@ public:
     double ProgressWeight(const RenderBlockContext& context) const override;
 
 private:
-    IntRect BlurredArea(const RenderBlockContext& context) const;
-    void AllocatePlanes(const RenderBlockContext& context, const IntRect& area);
+    /// The planes' rectangle, which the set-up stage chose.
+    IntRect BlurredArea() const;
     void ShowFocusMap(int colorChannels);
     void MakeKernels(const RenderBlockContext& context);
     void BlurPart(const RenderBlockContext& context, const IntRect& part, ProgressUpdateSink& progress) const;

@@ -3,14 +3,10 @@
 RenderTaskList GenerateDepthMapRenderStage::CreateTasks(int partCount, const RenderBlockContext& context)
 {
     RenderTaskList tasks;
-    if (context.blockIndex > 0)
-        return tasks;
-
     m_record->settings = LensBlurSettings::From(*context.params, context.targetRect);
-    m_record->depthMap = FloatPlane(context.targetRect);
-    m_record->centroidSamples.assign(partCount, {});
+    m_data.blurCentroidSamples.assign(partCount, {});
     for (const IntRect& strip : context.targetRect.DivideIntoHorizontalStrips(partCount)) {
-        FocusCentroidSums& sums = m_record->centroidSamples[tasks.size()];
+        FocusCentroidSums& sums = m_data.blurCentroidSamples[tasks.size()];
         tasks.push_back(MakeRenderTask(context, [this, &context, strip, &sums](ProgressUpdateSink& progress) {
             DrawStrip(context, strip, sums, progress);
         }));
@@ -23,7 +19,7 @@ void GenerateDepthMapRenderStage::DrawStrip(const RenderBlockContext& context, c
 {
     const LensBlurSettings& settings = m_record->settings;
     const AbortTester& abortTester = *context.abortTester;
-    FloatPlane focus(m_record->depthMap, strip);
+    FloatPlane focus(*m_data.depthMap, strip);
 
     // Drawing the map takes the first 0.8 of the task's share, the sums the rest.
     progress.SetProgress(0);
@@ -32,13 +28,13 @@ void GenerateDepthMapRenderStage::DrawStrip(const RenderBlockContext& context, c
     drawing.SetProgress(0);
 
     if (context.selectionMask)
-        SelectionMaskToFocus(settings.selectionEdgeSharpness, focus, *context.selectionMask, settings.invertSelection);
+        SelectionMaskToFocus(m_data.selectionEdgeSharpness, focus, *context.selectionMask, settings.invertSelection);
     else
         focus.Fill(0);
     abortTester.ThrowIfAborted();
     drawing.SetProgress(0.5);
 
-    RasteriseFocusRegions(settings.regions, focus, context.targetRect);
+    RasteriseFocusRegions(m_data.focusRegions, focus, context.targetRect);
     abortTester.ThrowIfAborted();
     drawing.SetProgress(1);
     abortTester.ThrowIfAborted();

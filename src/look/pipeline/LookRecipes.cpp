@@ -1,5 +1,7 @@
 #include "look/pipeline/LookRecipes.h"
 
+#include "look/pipeline/VelumineRenderPipeline.h"
+
 #include "look/filter/PointText.h"
 #include "look/operations/BlackAndWhite.h"
 #include "look/operations/Clarity.h"
@@ -26,15 +28,16 @@ constexpr LookImage kGray = &LookImages::gray;
 /// Puts a look together, one panel at a time. A panel that would change nothing adds no step.
 class Recipe {
 public:
-    Recipe(const RenderBlockContext& context, const LookRenderData& data)
-        : m_context(context), m_params(*context.params), m_data(data),
+    Recipe(const RenderBlockContext& context, const VelumineRenderPipeline& pipeline)
+        : m_context(context), m_params(*context.params), m_data(pipeline.LookData()),
+          m_createdMillisecond(pipeline.CreatedMillisecond()), m_transforms(m_data.Transforms()),
           m_intensity(ClampToUnit(GetParamPercent(m_params, Key::OutputIntensity)))
     {}
 
     /// Each panel reports in its share of the tile's progress, as the comments give them.
     LookSequence ColorFilm() &&
     {
-        const auto infrared = InfraredSettings::From(m_params, m_data.transforms);
+        const auto infrared = InfraredSettings::From(m_params, m_transforms);
 
         KeepUntouched(kColor, &LookImages::untouchedColor);
         AddInfraredLuminance(infrared);
@@ -42,21 +45,21 @@ public:
         m_look.ReportIn(0.1, 0.2);
         m_look.AddPixelOperation(ApplyVignette, VignetteSettings::From(m_context), kColor);
         m_look.ReportIn(0.2, 0.3);
-        m_look.AddPixelOperation(ApplyFilmStrips, FilmStripsSettings::From(m_params, m_data.transforms), kColor);
+        m_look.AddPixelOperation(ApplyFilmStrips, FilmStripsSettings::From(m_params, m_transforms), kColor);
         m_look.ReportIn(0.3, 0.4);
         AddToneCurve(m_data.colorToneTable, kColor);
         m_look.ReportIn(0.4, 0.5);
-        m_look.AddPixelOperation(ApplyColorFilter, ColorFilterSettings::From(m_params, m_data.transforms), kColor);
-        m_look.AddPixelOperation(ApplyHueSaturation, HueSaturationSettings::From(m_params, m_data.transforms), kColor);
+        m_look.AddPixelOperation(ApplyColorFilter, ColorFilterSettings::From(m_params, m_transforms), kColor);
+        m_look.AddPixelOperation(ApplyHueSaturation, HueSaturationSettings::From(m_params, m_transforms), kColor);
         m_look.ReportIn(0.5, 0.6);
-        m_look.AddPixelOperation(ApplyColorFilmSplitToning,
-                                 SplitToningSettings::ForColorFilm(m_params, m_data.transforms), kColor);
+        m_look.AddPixelOperation(ApplyColorFilmSplitToning, SplitToningSettings::ForColorFilm(m_params, m_transforms),
+                                 kColor);
         AddInfraredFilm(infrared, 0.6, 0.7);
         m_look.ReportIn(0.7, 0.8);
         AddFocus(kColor);
         AddClamp(kColor);
         m_look.ReportIn(0.8, 0.9);
-        AddOverlays(m_data.textureLayers, kColor, false);
+        AddOverlays(m_data.lightAndTextureLayers, kColor, false);
         m_look.ReportIn(0.9, 0.95);
         AddGrain(ApplyColorFilmGrain, kColor);
         BlendBackTo(&LookImages::untouchedColor, kColor);
@@ -71,9 +74,9 @@ public:
     {
         AddBasicTone(0, 0.05);
         m_look.ReportIn(0.05, 0.075);
-        m_look.AddPixelOperation(ApplyColorFilter, ColorFilterSettings::From(m_params, m_data.transforms), kColor);
+        m_look.AddPixelOperation(ApplyColorFilter, ColorFilterSettings::From(m_params, m_transforms), kColor);
         m_look.ReportIn(0.075, 0.1);
-        m_look.AddPixelStep([mixer = BlackAndWhiteSettings::From(m_params, m_data.transforms)](LookImages& images) {
+        m_look.AddPixelStep([mixer = BlackAndWhiteSettings::From(m_params, m_transforms)](LookImages& images) {
             ConvertToBlackAndWhite(mixer, images.color, images.gray);
         });
 
@@ -87,14 +90,14 @@ public:
         if (Organization().hasAlpha)
             AddClamp(kGray);
         m_look.ReportIn(0.5, 0.6);
-        AddOverlays(m_data.textureLayers, kGray, false);
+        AddOverlays(m_data.lightAndTextureLayers, kGray, false);
         m_look.ReportIn(0.6, 0.8);
         AddGrain(ApplyBlackAndWhiteGrain, kGray);
         BlendBackTo(&LookImages::untouchedGray, kGray);
         m_look.ReportIn(0.9, 1);
         AddOverlays(m_data.borderLayers, kGray, true);
 
-        const auto toning = SplitToningSettings::ForBlackAndWhite(m_params, m_data.transforms, m_intensity);
+        const auto toning = SplitToningSettings::ForBlackAndWhite(m_params, m_transforms, m_intensity);
         m_look.AddPixelStep(
             [toning](LookImages& images) { ApplyBlackAndWhiteSplitToning(toning, images.gray, images.color); });
         return std::move(m_look);
@@ -213,7 +216,7 @@ private:
     void AddGrain(void (*applyGrain)(const GrainSettings&, OVImageBuffer&), LookImage image)
     {
         if (!m_data.grainDisabled)
-            m_look.AddPixelOperation(applyGrain, GrainSettings::From(m_context, m_data.createdMillisecond), image);
+            m_look.AddPixelOperation(applyGrain, GrainSettings::From(m_context, m_createdMillisecond), image);
     }
 
     void KeepUntouched(LookImage image, LookImage copy)
@@ -234,6 +237,8 @@ private:
     const RenderBlockContext& m_context;
     const MediaParams& m_params;
     const LookRenderData& m_data;
+    const int m_createdMillisecond;
+    const SrgbTransforms m_transforms;
     const float m_intensity;
     LookSequence m_look;
 };
@@ -251,12 +256,12 @@ bool MayReadNeighbours(const MediaParams& params)
     return clarity || halation || focus;
 }
 
-LookSequence ColorFilmSequence(const RenderBlockContext& context, const LookRenderData& data)
+LookSequence ColorFilmSequence(const RenderBlockContext& context, const VelumineRenderPipeline& pipeline)
 {
-    return Recipe(context, data).ColorFilm();
+    return Recipe(context, pipeline).ColorFilm();
 }
 
-LookSequence BlackAndWhiteSequence(const RenderBlockContext& context, const LookRenderData& data)
+LookSequence BlackAndWhiteSequence(const RenderBlockContext& context, const VelumineRenderPipeline& pipeline)
 {
-    return Recipe(context, data).BlackAndWhite();
+    return Recipe(context, pipeline).BlackAndWhite();
 }

@@ -1,6 +1,7 @@
 #include "look/pipeline/MainRenderStage.h"
 
 #include "look/operations/LookMargin.h"
+#include "look/pipeline/VelumineRenderPipeline.h"
 
 #include <atomic>
 
@@ -11,6 +12,10 @@ namespace {
 constexpr int kThreadsPerTile = 7;
 
 } // namespace
+
+MainRenderStage::MainRenderStage(const VelumineRenderPipeline& pipeline, SequenceBuilder buildSequence)
+    : m_pipeline(pipeline), m_data(pipeline.LookData()), m_buildSequence(buildSequence)
+{}
 
 RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockContext& context)
 {
@@ -63,7 +68,7 @@ IntRect MainRenderStage::InputRectFor(const IntRect& outputRect, const IntRect& 
 void MainRenderStage::PrepareSequence(const RenderBlockContext& context)
 {
     if (context.blockIndex == 0 && !m_sequenceBuilt && m_data.blurPreviewMode == BokehPreviewMode::Picture) {
-        m_sequence = m_buildSequence(context, m_data);
+        m_sequence = m_buildSequence(context, m_pipeline);
         m_sequenceBuilt = true;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/render/RenderStage.h"
 #include "look/pipeline/LookRecipes.h"
+#include "look/pipeline/LookRenderData.h"
 
 /// The look's last stage: runs a sequence of operations over every tile and writes the output.
 class MainRenderStage : public RenderStage {
@@ -12,17 +13,16 @@ public:
     bool HandsOverFinishedParts() const override { return true; }
 
 protected:
-    using SequenceBuilder = LookSequence (*)(const RenderBlockContext&, const LookRenderData&);
+    using SequenceBuilder = LookSequence (*)(const RenderBlockContext&, const VelumineRenderPipeline&);
 
-    MainRenderStage(const LookRenderData& data, SequenceBuilder buildSequence)
-        : m_data(data), m_buildSequence(buildSequence)
-    {}
+    MainRenderStage(const VelumineRenderPipeline& pipeline, SequenceBuilder buildSequence);
 
 private:
     void PrepareSequence(const RenderBlockContext& context);
     void RenderTile(const RenderBlockContext& context, OVImageBuffer& tile, ProgressUpdateSink& progress,
                     const Spread& spread, const BlurredPlanes& planes) const;
 
+    const VelumineRenderPipeline& m_pipeline;
     const LookRenderData& m_data;
     SequenceBuilder m_buildSequence;
     LookSequence m_sequence;
@@ -31,10 +31,14 @@ private:
 
 class ColorFilmMainRenderStage final : public MainRenderStage {
 public:
-    explicit ColorFilmMainRenderStage(const LookRenderData& data) : MainRenderStage(data, ColorFilmSequence) {}
+    explicit ColorFilmMainRenderStage(const VelumineRenderPipeline& pipeline)
+        : MainRenderStage(pipeline, ColorFilmSequence)
+    {}
 };
 
 class BlackAndWhiteMainRenderStage final : public MainRenderStage {
 public:
-    explicit BlackAndWhiteMainRenderStage(const LookRenderData& data) : MainRenderStage(data, BlackAndWhiteSequence) {}
+    explicit BlackAndWhiteMainRenderStage(const VelumineRenderPipeline& pipeline)
+        : MainRenderStage(pipeline, BlackAndWhiteSequence)
+    {}
 };

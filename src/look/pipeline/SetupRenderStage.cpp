@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/params/MediaParams.h"
 #include "FrameworkLib/product/Preferences.h"
+#include "look/lensblur/LensBlurSettings.h"
 #include "look/operations/LookMargin.h"
 #include "look/operations/ToneCurve.h"
 
@@ -15,15 +16,29 @@ bool CanCarryLook(const OVImageBuffer& image)
 
 } // namespace
 
-RenderTaskList SetupRenderStage::CreateTasks(int /*partCount*/, const RenderBlockContext& context)
-{
-    return {MakeRenderTask(context, [this, &context](ProgressUpdateSink&) {
+/// The set-up's only task, which has no tile: it fills the record, not pixels.
+class SetupRenderStageTask final : public TileRenderStageTask {
+public:
+    SetupRenderStageTask(const RenderBlockContext& context, SetupRenderStage& stage)
+        : TileRenderStageTask(context), m_stage(stage)
+    {}
+
+    void Run() override
+    {
+        const RenderBlockContext& context = Context();
         context.abortTester->ThrowIfAborted();
         if (!context.inputView || !CanCarryLook(*context.inputView))
             throw RenderException();
-        if (context.blockIndex == 0)
-            SetUpRender(context);
-    })};
+        m_stage.FillRecord(context);
+    }
+
+private:
+    SetupRenderStage& m_stage;
+};
+
+RenderTaskList SetupRenderStage::CreateTasks(int /*partCount*/, const RenderBlockContext& context)
+{
+    return {std::make_shared<SetupRenderStageTask>(context, *this)};
 }
 
 IntRect SetupRenderStage::InputRectFor(const IntRect& outputRect, const IntRect& /*scaledRegionRect*/,
@@ -32,20 +47,17 @@ IntRect SetupRenderStage::InputRectFor(const IntRect& outputRect, const IntRect&
     return outputRect.Expanded(LookMargin(*context.params, context.imageRect));
 }
 
-void SetupRenderStage::SetUpRender(const RenderBlockContext& context)
+void SetupRenderStage::FillRecord(const RenderBlockContext& context)
 {
     const MediaParams& params = *context.params;
     const PixelOrganization& working = context.inputView->organization;
 
     m_data.grainDisabled = Pref::DisableGrain.Get() || !GetParamBool(params, Key::EnableGrain);
-    m_data.transforms = SrgbTransforms(working);
-    m_data.workingGamma = ColorManager::GetGamma(working);
-    m_data.blurPreviewMode = context.requestKind == kFinalRenderKind ? BokehPreviewMode::Picture
-                                                                     : GetParamCode(params, Key::BokehPreviewMode);
 
-    SetUpOverlayLayers(m_data.textureLayers, m_data.borderLayers, params);
-    TextureLayerList::LoadTextures({&m_data.textureLayers, &m_data.borderLayers}, context.orientedTargetRect, params,
-                                   context.partCount);
+    // The layers are made once and read again for every block; a texture already loaded is kept.
+    SetUpOverlayLayers(m_data.lightAndTextureLayers, m_data.borderLayers, params);
+    TextureLayerList::LoadTextures({&m_data.lightAndTextureLayers, &m_data.borderLayers}, context.orientedTargetRect,
+                                   params, context.partCount);
 
     ProgressRange unweighted; // The set-up takes no share of the render's progress.
     const FourCC mode = GetParamCode(params, Key::FilterMode);
@@ -57,4 +69,39 @@ void SetupRenderStage::SetUpRender(const RenderBlockContext& context)
         m_data.grayToneTable = MakeToneRamp(PixelOrganization::Gray(), ToneCurveTable::kSize);
         BuildGrayToneTable(context, unweighted, *m_data.grayToneTable);
     }
+
+    const SrgbTransforms transforms = SrgbTransforms::For(working);
+    m_data.proPhotoToSrgbRgb = transforms.ProPhotoToSrgbRgb();
+    m_data.srgbToProPhotoRgb = transforms.SrgbToProPhotoRgb();
+    m_data.proPhotoToSrgbGray = transforms.ProPhotoToSrgbGray();
+    m_data.srgbToProPhotoGray = transforms.SrgbToProPhotoGray();
+
+    m_data.lensBlurActive = IsLensBlurActive(params);
+    m_data.blurPreviewMode = context.requestKind == kFinalRenderKind ? BokehPreviewMode::Picture
+                                                                     : GetParamCode(params, Key::BokehPreviewMode);
+    if (m_data.lensBlurActive)
+        FillLensBlurFields(context);
+}
+
+void SetupRenderStage::FillLensBlurFields(const RenderBlockContext& context)
+{
+    const OVImageBuffer& input = *context.inputView;
+    const LensBlurSettings settings = LensBlurSettings::From(*context.params, context.targetRect);
+
+    m_data.blurHasAlpha = input.organization.hasAlpha;
+    m_data.blurHasSelection = context.selectionMask != nullptr;
+    m_data.selectionSmoothing = m_data.blurHasSelection ? settings.selectionSmoothing : 0;
+    m_data.selectionSmoothingExtent = KernelBoundingSize(m_data.selectionSmoothing, BokehZoomFactor(0), 0, 0, 0);
+    m_data.selectionEdgeSharpness = settings.selectionEdgeSharpness;
+    m_data.depthMap = std::make_shared<FloatPlane>(context.targetRect);
+    m_data.workingGamma = ColorManager::GetGamma(input.organization);
+    m_data.focusRegions = settings.regions;
+
+    // The focus map covers the picture alone, and so do the planes, whatever the input holds beyond it.
+    const IntRect area = context.outputView->rect.Expanded(LookMargin(*context.params, context.imageRect))
+                             .Intersection(input.rect)
+                             .Intersection(context.targetRect);
+    m_data.blurChannelPlanes.clear();
+    for (const FloatPlane& plane : MakeFloatPlanes(context.outputView->organization.Channels(), area))
+        m_data.blurChannelPlanes.push_back(std::make_shared<FloatPlane>(plane));
 }

@@ -10,7 +10,7 @@
 #include "look/pipeline/MainRenderStage.h"
 #include "look/pipeline/SetupRenderStage.h"
 
-#include <QDateTime>
+#include <QTime>
 
 namespace {
 
@@ -23,10 +23,8 @@ constexpr float kMostMemoryShare = 0.75F;
 } // namespace
 
 VelumineRenderPipeline::VelumineRenderPipeline(int createdMillisecond, std::uint64_t memoryBytes)
-    : m_memoryBytes(memoryBytes)
-{
-    m_data.createdMillisecond = createdMillisecond;
-}
+    : m_createdMillisecond(createdMillisecond), m_memoryBytes(memoryBytes)
+{}
 
 RenderPipeline::StageList VelumineRenderPipeline::BuildStages(const MediaParams& params)
 {
@@ -36,18 +34,19 @@ RenderPipeline::StageList VelumineRenderPipeline::BuildStages(const MediaParams&
 
     std::shared_ptr<MainRenderStage> main;
     if (mode == FilterMode::ColorFilm)
-        main = std::make_shared<ColorFilmMainRenderStage>(m_data);
+        main = std::make_shared<ColorFilmMainRenderStage>(*this);
     else if (mode == FilterMode::BlackAndWhite)
-        main = std::make_shared<BlackAndWhiteMainRenderStage>(m_data);
+        main = std::make_shared<BlackAndWhiteMainRenderStage>(*this);
     else
         throw RenderException();
 
-    StageList stages{std::make_shared<SetupRenderStage>(m_data), std::make_shared<GlobalStatsRenderStage>(m_data)};
+    StageList stages{std::make_shared<SetupRenderStage>(m_lookData),
+                     std::make_shared<GlobalStatsRenderStage>(m_lookData)};
     if (IsLensBlurActive(params)) {
         const auto record = std::make_shared<LensBlurRecord>();
-        stages.push_back(std::make_shared<GenerateDepthMapRenderStage>(record));
-        stages.push_back(std::make_shared<BlurRenderStage>(m_data, record));
-        stages.push_back(std::make_shared<BlurFinishRenderStage>(m_data, record));
+        stages.push_back(std::make_shared<GenerateDepthMapRenderStage>(m_lookData, record));
+        stages.push_back(std::make_shared<BlurRenderStage>(m_lookData, record));
+        stages.push_back(std::make_shared<BlurFinishRenderStage>(*this, record));
     }
     stages.push_back(main);
     m_stages = stages;
@@ -76,5 +75,5 @@ std::shared_ptr<RenderPipeline> CreateLookPipeline(int kind)
 {
     if (kind != kLookPipelineKind)
         return nullptr;
-    return std::make_shared<VelumineRenderPipeline>(static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 1000));
+    return std::make_shared<VelumineRenderPipeline>(QTime::currentTime().msec());
 }

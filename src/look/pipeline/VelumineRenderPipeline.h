@@ -9,7 +9,7 @@
 /// serves one render.
 class VelumineRenderPipeline final : public RenderPipeline {
 public:
-    /// `createdMillisecond` varies the grain; `memoryBytes` sizes the blocks.
+    /// `createdMillisecond` (0..999) varies the random patterns; `memoryBytes` sizes the blocks.
     explicit VelumineRenderPipeline(int createdMillisecond, std::uint64_t memoryBytes = PhysicalMemoryBytes());
 
     /// Throws `RenderException` when the filter mode is neither colour film nor black and white. The stages built for
@@ -23,13 +23,24 @@ public:
     /// Squares sized by the memory and the preference for speed.
     std::vector<IntRect> SplitIntoBlocks(const IntRect& area, const MediaParams& params) const override;
 
+    /// What the stages hand on to each other, through the pipeline they belong to.
+    LookRenderData& LookData() { return m_lookData; }
+    const LookRenderData& LookData() const { return m_lookData; }
+
+    /// Added to the seeds of the random patterns, so that they differ from one render to the next.
+    int CreatedMillisecond() const { return m_createdMillisecond; }
+
+    /// The filter mode, as a number, that the stages were built for; 0 for none.
+    int BuiltForMode() const { return m_builtForMode; }
+
 private:
-    LookRenderData m_data;
+    LookRenderData m_lookData;
+    int m_createdMillisecond;
+    int m_builtForMode = 0;
     std::uint64_t m_memoryBytes;
-    int m_builtForMode = 0; ///< The filter mode of `m_stages`; 0 for none.
     StageList m_stages;
 };
 
-/// For the look's kind a pipeline for this machine and this moment, else null: the factory to hand to
-/// `SetRenderPipelineFactory`.
+/// For the look's kind a pipeline for this machine, stamped with the millisecond of the clock's time, else null: the
+/// factory to hand to `SetRenderPipelineFactory`.
 std::shared_ptr<RenderPipeline> CreateLookPipeline(int kind = kLookPipelineKind);

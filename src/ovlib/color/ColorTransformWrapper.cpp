@@ -3,6 +3,7 @@
 #include "ovlib/color/Matrix3x3.h"
 #include "ovlib/image/Sample.h"
 
+#include <algorithm>
 #include <cassert>
 #include <lcms2.h>
 
@@ -406,6 +407,13 @@ ColorTransformWrapper::ColorTransformWrapper(const ColorProfileWrapper& source, 
 void ColorTransformWrapper::TransformRow(const void* source, void* destination, int pixelCount) const
 {
     HWY_DYNAMIC_DISPATCH(TransformRuns)(m_steps, source, destination, pixelCount);
+}
+
+bool ColorTransformWrapper::ChangesColors() const
+{
+    const auto present = [](const std::shared_ptr<const ToneTable>& table) { return table != nullptr; };
+    return m_steps.libraryTransform || m_steps.matrix || std::ranges::any_of(m_steps.toLinear, present) ||
+           std::ranges::any_of(m_steps.fromLinear, present);
 }
 
 void ColorTransformWrapper::TransformWidenedBytes(const std::uint8_t* source, void* destination, int pixelCount) const

@@ -30,6 +30,9 @@ public:
 
     const ColorRowFormat& SourceFormat() const { return m_steps.from; }
 
+    /// False between profiles that are not open or are the same: such a transform only changes the format.
+    bool ChangesColors() const;
+
     /// What the kernel works from.
     struct Steps {
         ColorRowFormat from, to;

@@ -41,7 +41,7 @@ TEST_F(ColorOperations, TheMixerWeighsEachHue)
 
 TEST_F(ColorOperations, InProPhotoTheMixerJudgesSrgbColours)
 {
-    const SrgbTransforms transforms(PixelOrganization::RGB(false, ColorSpaceId::ProPhotoRGB));
+    const SrgbTransforms transforms = SrgbTransforms::For(PixelOrganization::RGB(false, ColorSpaceId::ProPhotoRGB));
     const auto red = transforms.ColorFromSrgb({1, 0, 0});
     ExpectNear({red[0], red[1], red[2]}, {0.7022, 0.2757, 0.1036}, 1e-3);
 

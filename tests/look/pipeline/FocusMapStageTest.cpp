@@ -35,6 +35,7 @@ struct FocusMapTask {
         context.selectionMask = std::make_shared<OVImageBuffer>(mask);
         context.targetRect = context.imageRect = kImage;
         params.SetValue(Key::BokehZoom, 40);
+        data.depthMap = std::make_shared<FloatPlane>(kImage);
         context.params = &params;
         context.abortTester = &abortTester;
 
@@ -46,8 +47,9 @@ struct FocusMapTask {
 
     MediaParams params;
     RenderBlockContext context;
+    LookRenderData data;
     std::shared_ptr<LensBlurRecord> record = std::make_shared<LensBlurRecord>();
-    GenerateDepthMapRenderStage stage{record};
+    GenerateDepthMapRenderStage stage{data, record};
     std::shared_ptr<RenderStageTask> task;
     RecordingSink root;
 };
@@ -63,8 +65,8 @@ TEST(FocusMapStage, ReportsEachStepOfItsStripAndAsksAboutCancellationBetweenThem
     whole.task->Run();
     EXPECT_EQ(whole.root.values, steps);
     EXPECT_EQ(never.asked, 5);
-    EXPECT_EQ(whole.record->depthMap(20, 15), 1.F);
-    EXPECT_GT(whole.record->centroidSamples.front().sumWeight, 0);
+    EXPECT_EQ((*whole.data.depthMap)(20, 15), 1.F);
+    EXPECT_GT(whole.data.blurCentroidSamples.front().sumWeight, 0);
 
     // A cancellation at any of the five questions leaves at once, with what was reported before it.
     const std::size_t reportedBefore[] = {1, 2, 3, 4, 4};
