@@ -23,6 +23,8 @@
 #include <QComboBox>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
@@ -544,6 +546,42 @@ TEST_F(LookWindow, SwitchingGrainOffHidesItsPanelAtOnce)
     window->ShowPreferences();
     EXPECT_TRUE(Pref::DisableGrain.Get());
     EXPECT_TRUE(grain.isHidden());
+}
+
+/// Every panel opened and the pane scrolled to its end, then every panel folded by its title: the pane comes back to
+/// its top, with the navigator whole and no space left below the panels.
+TEST_F(LookWindow, ThePaneScrollsBackAsItsPanelsFold)
+{
+    Start();
+    auto* pane = window->findChild<QScrollArea*>("rightScrollWidget");
+    ASSERT_TRUE(pane);
+    const auto clickTitle = [this](const QString& title) {
+        for (QToolButton* button : Panel(title).findChildren<QToolButton*>("RollUpButton")) {
+            if (button->text() == title)
+                ClickAt(*button, button->rect().center());
+        }
+    };
+    for (OVRollUpControl* panel : Panels()) {
+        if (!panel->IsExpanded() && Title(*panel) != "Crop And Rotate")
+            clickTitle(Title(*panel));
+    }
+    QScrollBar* bar = pane->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }));
+    bar->setValue(bar->maximum());
+
+    for (OVRollUpControl* panel : Panels()) {
+        if (panel->IsExpanded())
+            clickTitle(Title(*panel));
+    }
+    for (OVRollUpControl* panel : Panels())
+        EXPECT_FALSE(panel->IsExpanded()) << Title(*panel).toStdString();
+    QWidget* frame = pane->widget();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->height() <= pane->viewport()->height(); }))
+        << frame->height() << " high in a view of " << pane->viewport()->height();
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(frame->y(), 0);
+    EXPECT_EQ(frame->height(), frame->sizeHint().height());
 }
 
 /// A film strip made tall and presets made wide in a large window, then the smallest window, in each kind of run.
