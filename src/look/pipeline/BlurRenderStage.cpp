@@ -145,7 +145,9 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     // Without a selection every channel is blurred by a task of its own, and the levels of a part that blurs much are
     // divided among several, so that the parts that blur most keep many threads busy. A selection's weights are
     // blurred with all channels of a part.
-    const int channels = int(m_data.blurChannelPlanes.size());
+    // How each sector is transformed depends on the channels of the source, which the planes match.
+    const int sourceChannels = context.inputView->organization.Channels();
+    const int channels = std::min(int(m_data.blurChannelPlanes.size()), sourceChannels);
     const bool byChannel = !context.selectionMask;
     const bool ranged = byChannel && m_kernels->SectorCount(0) == 1 && m_record->settings.radius > kInvisibleRadius;
     const std::vector<IntRect> parts = area.DivideIntoSquares(partCount);
@@ -164,7 +166,7 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
         if (part.IsEmpty())
             continue;
         const auto convolution =
-            std::make_shared<PartConvolution>(*m_kernels, focusMap, part, channels, byChannel ? channels : 1);
+            std::make_shared<PartConvolution>(*m_kernels, focusMap, part, sourceChannels, byChannel ? channels : 1);
         const auto shared = std::make_shared<PartSources>();
         shared->grainUsers = context.inputView->organization.colorChannels;
         const double cost = std::accumulate(costs[p].begin(), costs[p].end(), 0.0);
