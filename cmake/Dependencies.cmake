@@ -13,6 +13,7 @@ pkg_check_modules(Fftw REQUIRED IMPORTED_TARGET fftw3f)
 pkg_check_modules(Lensfun REQUIRED IMPORTED_TARGET lensfun)
 pkg_check_modules(Highway REQUIRED IMPORTED_TARGET libhwy)
 pkg_check_modules(Xcb REQUIRED IMPORTED_TARGET xcb)
+pkg_check_modules(Fontconfig REQUIRED IMPORTED_TARGET fontconfig)
 
 if(VELUMINE_TESTS)
     find_package(Qt5 5.15 REQUIRED COMPONENTS Test)

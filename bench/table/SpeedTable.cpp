@@ -2,13 +2,13 @@
 // decode a 24-megapixel JPEG without restart markers and write it again at quality 100, measured in the same run. Makes
 // its inputs in a temporary folder and runs the application itself for every row that is a whole process.
 //
-//     speed_table [--repeats N] [--quick] [--keep FOLDER] [--only jpeg|focus|raw|folder]
+//     speed_table [--repeats N] [--quick] [--keep FOLDER] [--only jpeg|focus|raw|blur|bulk|folder]
 //     speed_table --digests FILE
 //
 // --quick runs over 10 different photographs in place of 100, and skips the 96-megapixel row. --keep leaves the
 // inputs, presets and the last outputs in FOLDER, to look at them or to run a row again by hand. --only runs the rows
-// of the full look on both kinds of JPEG, of the look with clarity, sharpening and halation, of the DNGs, or of the
-// folder in the browser, and no others.
+// of the full look on both kinds of JPEG, of the look with clarity, sharpening and halation, of the DNGs, of the lens
+// blur, of the bulk run over different photographs, or of the folder in the browser, and no others.
 //
 // --digests renders the table's looks with the grain's clock held still, through the whole application and in this
 // process, and compares the SHA-256 of every picture with those in FILE; when FILE does not exist it is written. A
@@ -40,7 +40,7 @@ struct Options {
     bool quick = false;
     QString keep;    ///< A folder for the inputs and outputs, which stay there; else a temporary one.
     QString digests; ///< The file of digests to compare with or to write; empty for the table.
-    QString only;    ///< One group of rows ("jpeg", "focus", "raw", "folder"); empty for all.
+    QString only;    ///< One group of rows ("jpeg", "focus", "raw", "blur", "bulk", "folder"); empty for all.
 
     bool Runs(const char* group) const { return only.isEmpty() || only == group; }
 };
@@ -432,12 +432,14 @@ int main(int argc, char** argv)
         const auto [start, idleShare] = bench.StartAndIdle();
         idle = idleShare;
         table.Row("start to a usable window, with the factory presets", "1 F", start);
-
+    }
+    if (options.Runs("blur")) {
         table.Row("lens blur, default region, amount 30: 2 MP preview", "2 F",
                   InProcess::Preview(Looks::LensBlur(), options.repeats, 1732, 1155));
         const ProcessCost blur = bench.Bulk(plain, bench.PresetFolder("blur", {Looks::LensBlur()}));
         table.Row("lens blur, default region, amount 30: 24 MP render", "1.5 F, 600 MiB", blur);
-
+    }
+    if (options.only.isEmpty()) {
         if (!options.quick) {
             const QString large = bench.Path("large/photo.jpg");
             QDir(workPath).mkpath("large");
@@ -457,8 +459,8 @@ int main(int argc, char** argv)
     const int fileCount = options.quick ? 10 : 100;
     const QString many = bench.Path("many");
     const QString first = bench.Path("first");
-    const bool made = options.Runs("folder") && MakePhotographs(many, fileCount, 6000, 4000);
-    if (options.only.isEmpty() && made && QDir().mkpath(first) &&
+    const bool made = (options.Runs("folder") || options.Runs("bulk")) && MakePhotographs(many, fileCount, 6000, 4000);
+    if (options.Runs("bulk") && made && QDir().mkpath(first) &&
         QFile::copy(many + "/photo000.jpg", first + "/photo000.jpg")) {
         const QString one = bench.PresetFolder("one", {Looks::Full()});
         const ProcessCost single = bench.Bulk(first, one);
@@ -467,7 +469,7 @@ int main(int argc, char** argv)
             qPrintable(QString("bulk over %1 different 24 MP photographs, one preset, one process").arg(fileCount)),
             "80 F in all, memory flat", all,
             QString("; %1 MiB for the first alone").arg(single.peakMebibytes, 0, 'f', 0));
-    } else if (options.only.isEmpty()) {
+    } else if (options.Runs("bulk")) {
         table.Print("bulk over different photographs", "80 F in all, memory flat", "no photographs", -1, 0);
     }
     // The same photographs in the browser, mixed as they come from cameras and programs, with raw files among them.

@@ -5,6 +5,7 @@
 #include "FrameworkLib/product/RuntimeFolderWarning.h"
 #include "ovlib/system/Alerts.h"
 #include "ovlib/system/Logger.h"
+#include "standalonelib/OffscreenFonts.h"
 #include "standalonelib/StandaloneHostApplication.h"
 
 #include <QFile>
@@ -67,7 +68,10 @@ int RunApplication(int& argc, char** argv, Wiring wiring)
         StandaloneHostApplication application(argc, argv, std::move(wiring));
         quiet.reset();
         RegisterImageBrowserFields(MetaDataFieldRegistry::Instance());
-        return application.Run(hasDisplay);
+        const int code = application.Run(hasDisplay);
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            SwapInEmptyFontConfiguration();
+        return code;
     } catch (...) {
         DisplayAlert(CompanyName(), UnexpectedErrorMessage());
         return kUnexpectedError;

@@ -8,6 +8,8 @@
 #include "support/Printers.h"
 #include "support/ProgramRun.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 class BulkModeTest : public MediaLibraryTest {
@@ -306,6 +308,22 @@ TEST_F(BulkModeTest, ARunThatCannotStartSaysWhy)
         EXPECT_TRUE(run.errors.contains(reason)) << run.errors.toStdString();
     }
     EXPECT_FALSE(QFile::exists(HomePath("out")));
+}
+
+/// A run that draws no text reads no fonts, at its end neither: the offscreen platform lets go of fontconfig's
+/// configuration there, which fontconfig would first load from every font cache of the system.
+TEST_F(BulkModeTest, ARunReadsNoFonts)
+{
+    WritePhotograph("in/a.jpg");
+    SavePreset("presets", "Warm", Look(FilterMode::ColorFilm, 40));
+    const ProgramRun run =
+        RunProgram("strace", {"-f", "-o", HomePath("trace"), "-e", "trace=openat,open,stat,newfstatat",
+                              BuildPath("bin/velumine"), "-bulk=in:presets:out"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(Files("out"), QStringList{"a - Film__Warm.f1s.jpg"});
+    const QStringList fontFiles =
+        QString(ReadFile(HomePath("trace"))).split('\n').filter(QRegularExpression("/fonts/|/fontconfig/"));
+    EXPECT_EQ(fontFiles, QStringList()) << fontFiles.size() << " font files";
 }
 
 } // namespace

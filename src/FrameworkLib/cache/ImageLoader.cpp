@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -227,13 +228,17 @@ CachedImage ImageLoader::LoadExportSource(const LoadRequest& request, SourceForm
     const QString identity = ExportSourceIdentity(request);
     std::unique_lock lock(m_mutex);
     std::optional<KeptSource> source = std::exchange(m_kept, std::nullopt);
+    if (!source || source->identity != identity) {
+        const auto ahead = std::ranges::find(m_ahead, identity, &KeptSource::identity);
+        if (ahead != m_ahead.end()) {
+            source = std::move(*ahead);
+            m_ahead.erase(ahead);
+        }
+    }
     lock.unlock();
 
-    if (!source || source->identity != identity) {
-        source = KeptSource{identity, {}, {}};
-        source->cached =
-            ReadSource(request, RectOf(request.shownSize), kFullSize, false, PartCountFor(request), &source->format);
-    }
+    if (!source || source->identity != identity)
+        source = ReadExportSource(request, identity);
     if (request.job.keepSource) {
         lock.lock();
         m_kept = source;
@@ -242,11 +247,42 @@ CachedImage ImageLoader::LoadExportSource(const LoadRequest& request, SourceForm
     return source->cached;
 }
 
+ImageLoader::KeptSource ImageLoader::ReadExportSource(const LoadRequest& request, const QString& identity) const
+{
+    KeptSource source{identity, {}, {}};
+    source.cached =
+        ReadSource(request, RectOf(request.shownSize), kFullSize, false, PartCountFor(request), &source.format);
+    return source;
+}
+
+void ImageLoader::ReadExportSourceAhead(const LoadRequest& request)
+{
+    const ItemLoadLock itemLock(*this, request.ticket.id);
+    const QString identity = ExportSourceIdentity(request);
+    {
+        const std::lock_guard lock(m_mutex);
+        if ((m_kept && m_kept->identity == identity) ||
+            std::ranges::find(m_ahead, identity, &KeptSource::identity) != m_ahead.end())
+            return;
+    }
+    KeptSource source = ReadExportSource(request, identity);
+
+    // Checked under the lock, so that an export that is cancelled and then drops the kept sources finds this one.
+    const std::lock_guard lock(m_mutex);
+    if (request.delegate->IsAborted())
+        return;
+    m_ahead.push_back(std::move(source));
+    if (m_ahead.size() > kMostSourcesAhead)
+        m_ahead.pop_front();
+}
+
 void ImageLoader::DropKeptSources()
 {
     std::optional<KeptSource> kept;
+    std::deque<KeptSource> ahead;
     const std::lock_guard lock(m_mutex);
     kept = std::exchange(m_kept, std::nullopt);
+    ahead = std::exchange(m_ahead, {});
 }
 
 CachedImage ImageLoader::LoadSource(const LoadRequest& request, bool needFull, bool allowPreview, bool storeAnyway)

@@ -6,6 +6,7 @@
 #include "ovlib/system/Progress.h"
 
 #include <condition_variable>
+#include <deque>
 #include <set>
 
 /// What the file's own pixels were like, which an export may want to keep.
@@ -40,7 +41,11 @@ public:
 
     void PreloadSource(const LoadRequest& request);
 
-    /// Lets go of the source kept for the next export.
+    /// Reads an export's source as its render will, and keeps it for that render in place of one read so before; the
+    /// render of the item waits for it rather than read the file a second time. Failures are left for the render.
+    void ReadExportSourceAhead(const LoadRequest& request);
+
+    /// Lets go of the sources kept for the next exports.
     void DropKeptSources();
 
     /// Called, on the storing thread, when the scaled images have outgrown their budget.
@@ -57,6 +62,7 @@ private:
     };
 
     CachedImage LoadExportSource(const LoadRequest& request, SourceFormat& format);
+    KeptSource ReadExportSource(const LoadRequest& request, const QString& identity) const;
     /// `storeAnyway` keeps the source even when the table of sources is full.
     CachedImage LoadSource(const LoadRequest& request, bool needFull, bool allowPreview, bool storeAnyway);
     CachedImage LoadThumbnailSource(const LoadRequest& request, const IntRect& renderRect);
@@ -69,5 +75,9 @@ private:
     std::condition_variable m_loadEnded;
     std::set<uint> m_loading;
     std::optional<KeptSource> m_kept;
+    /// Of other files, read while the export before them ran: the one whose render has been asked for but has not
+    /// taken it yet, and the one after it.
+    std::deque<KeptSource> m_ahead;
+    static constexpr std::size_t kMostSourcesAhead = 2;
     std::function<void()> m_pruneRequest;
 };

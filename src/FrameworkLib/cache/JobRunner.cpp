@@ -8,6 +8,9 @@
 
 #include <QThread>
 
+#include <mutex>
+#include <optional>
+
 namespace {
 
 /// A look and a screen image or two of a full-screen 3840 x 2160 preview.
@@ -16,6 +19,34 @@ constexpr std::size_t kKeptPreviewBytes = std::size_t{128} << 20;
 bool HasImageReader(const QString& path)
 {
     return CreateImageIO2ForPath(path) != nullptr;
+}
+
+/// What a job's working image is converted to.
+struct OutputTarget {
+    PixelOrganization organization;
+    ColorManager::Profile profile;
+    int maxValue = 0;
+};
+
+OutputTarget TargetOf(const PixelOrganization& working, const SourceFormat& source, const MediaCacheJob& job,
+                      int screenIndex)
+{
+    OutputTarget target;
+    target.organization = working;
+    target.organization.hasAlpha = working.hasAlpha && !job.dropAlpha;
+    if (job.kind == JobKind::Export) {
+        target.organization.colorSpace = job.colorSpace.value_or(source.organization.colorSpace);
+        target.organization.iccProfile = job.colorSpace ? nullptr : source.organization.iccProfile;
+    }
+    target.profile = job.kind == JobKind::Export ? ColorManager::GetProfile(target.organization)
+                                                 : ColorManager::CreateMonitorProfile(screenIndex);
+
+    // A file whose white is some odd value is written at the full range of its depth.
+    const int sourceMax = source.maxValue <= 0 || source.maxValue == kMaxValue15 ? source.maxValue
+                          : source.maxValue <= kMaxValue8                        ? kMaxValue8
+                                                                                 : kMaxValue16;
+    target.maxValue = job.maxOutputValue > 0 ? job.maxOutputValue : sourceMax;
+    return target;
 }
 
 } // namespace
@@ -60,6 +91,18 @@ std::shared_ptr<OVImageBuffer> JobRunner::Run(const MediaItemPtr& item, const Me
     if (!result.Succeeded() && result != OVResult::Aborted && showsFailure)
         image = FailurePlaceholder();
     return image;
+}
+
+void JobRunner::ReadExportSourceAhead(const MediaItemPtr& item, const MediaCacheJob& job,
+                                      const std::shared_ptr<ProgressAbortDelegate>& delegate)
+{
+    // Whatever goes wrong here, the item hears nothing of it: the render reads the file again and reports for itself.
+    OVResult::Catching([&] {
+        if (job.kind != JobKind::Export || item->GetPixelSize().isEmpty() || item->GetLoadState() == LoadState::Invalid)
+            return;
+        m_loader.ReadExportSourceAhead(
+            {item, m_store.TicketFor(item->RowId()), ParamsFor(*item, job), item->GetPixelSize(), job, delegate});
+    });
 }
 
 MediaParams JobRunner::ParamsFor(const MediaItem& item, const MediaCacheJob& job) const
@@ -139,6 +182,10 @@ std::shared_ptr<OVImageBuffer> JobRunner::Produce(const LoadRequest& request, in
     const int partCount = job.kind <= JobKind::FitPreview ? QThread::idealThreadCount() : 1;
     OVResult result;
     if (render && !isPreviewQuality) {
+        // Each part of the look is converted as soon as it is rendered, on the thread that rendered it.
+        const OutputTarget output = TargetOf(working.image->organization, format, job, screenIndex);
+        std::once_flag begun;
+        std::optional<OutputConversion> conversion;
         RenderJob look;
         look.partCount = partCount;
         look.requestKind = static_cast<int>(job.kind);
@@ -147,8 +194,19 @@ std::shared_ptr<OVImageBuffer> JobRunner::Produce(const LoadRequest& request, in
         look.delegate = request.delegate;
         look.source = std::move(working.image);
         look.selectionMask = working.mask;
-        working.image = RenderFilterImage(std::move(look), target, &result, PreviewPixels(job.kind));
+        look.partFinished = [&](const OVImageBuffer& part) {
+            std::call_once(begun, [&] {
+                conversion.emplace(part, target, working.renderRect, static_cast<int>(job.kind), output.maxValue,
+                                   output.organization, output.profile, PreviewPixels(job.kind));
+            });
+            conversion->Convert(part);
+        };
+        RenderFilterImage(std::move(look), target, &result, PreviewPixels(job.kind));
         result.ThrowIfNotSucceeded();
+        request.delegate->ThrowIfAborted();
+        if (!conversion)
+            throw RenderException();
+        return conversion->Output();
     }
     request.delegate->ThrowIfAborted();
 
@@ -161,22 +219,9 @@ std::shared_ptr<OVImageBuffer> JobRunner::Convert(const CachedImage& working, co
                                                   const MediaCacheJob& job, int screenIndex, int partCount,
                                                   OVResult* result) const
 {
-    PixelOrganization output = working.image->organization;
-    output.hasAlpha = output.hasAlpha && !job.dropAlpha;
-    if (job.kind == JobKind::Export) {
-        output.colorSpace = job.colorSpace.value_or(source.organization.colorSpace);
-        output.iccProfile = job.colorSpace ? nullptr : source.organization.iccProfile;
-    }
-    const auto profile = job.kind == JobKind::Export ? ColorManager::GetProfile(output)
-                                                     : ColorManager::CreateMonitorProfile(screenIndex);
-
-    // A file whose white is some odd value is written at the full range of its depth.
-    const int sourceMax = source.maxValue <= 0 || source.maxValue == kMaxValue15 ? source.maxValue
-                          : source.maxValue <= kMaxValue8                        ? kMaxValue8
-                                                                                 : kMaxValue16;
-    auto image = RenderOutputImage(working.image, working.renderRect, static_cast<int>(job.kind),
-                                   job.maxOutputValue > 0 ? job.maxOutputValue : sourceMax, output, profile, partCount,
-                                   result, PreviewPixels(job.kind));
+    const OutputTarget output = TargetOf(working.image->organization, source, job, screenIndex);
+    auto image = RenderOutputImage(working.image, working.renderRect, static_cast<int>(job.kind), output.maxValue,
+                                   output.organization, output.profile, partCount, result, PreviewPixels(job.kind));
     if (image)
         image->isThumbnail = working.image->isThumbnail;
     return image;

@@ -26,6 +26,10 @@ public:
     /// Lets go of the source that the loader keeps for the next export.
     void DropKeptSources() { m_loader.DropKeptSources(); }
 
+    /// `MediaCache::ReadExportSourceAhead`. Throws nothing.
+    void ReadExportSourceAhead(const MediaItemPtr& item, const MediaCacheJob& job,
+                               const std::shared_ptr<ProgressAbortDelegate>& delegate);
+
     /// The pruner that `ImageLoader` tells when the scaled images outgrow their budget.
     void SetPruneRequest(std::function<void()> request) { m_loader.SetPruneRequest(std::move(request)); }
 

@@ -171,6 +171,12 @@ bool MediaCache::IsRequestActive(RequestClient* client, const QVariant& tag) con
                                [&](auto& entry) { return entry->client == client && entry->tag == tag; });
 }
 
+void MediaCache::ReadExportSourceAhead(const MediaItemPtr& item, const MediaCacheJob& job,
+                                       const std::shared_ptr<ProgressAbortDelegate>& delegate)
+{
+    d->runner.ReadExportSourceAhead(item, job, delegate);
+}
+
 void MediaCache::DropKeptExportSources()
 {
     d->runner.DropKeptSources();

@@ -35,7 +35,14 @@ public:
     void CancelQueuedRequests(RequestClient* client) override;
     bool IsRequestActive(RequestClient* client, const QVariant& tag) const override;
 
-    /// Lets go of the source kept for the next export; for the end of an export.
+    /// Reads the source of the export job `job` of `item` as its render will, on the calling thread, and keeps it for
+    /// that render in place of one read so before. For the exporter, which reads the next file while the render before
+    /// it runs. Failures and cancellation leave nothing behind: the render meets them again and reports them. Any
+    /// thread.
+    void ReadExportSourceAhead(const MediaItemPtr& item, const MediaCacheJob& job,
+                               const std::shared_ptr<ProgressAbortDelegate>& delegate);
+
+    /// Lets go of the sources kept for the next exports; for the end of an export.
     void DropKeptExportSources();
 
     /// Cancels everything; later requests wait for ResumeQueue.

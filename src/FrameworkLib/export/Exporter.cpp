@@ -20,6 +20,7 @@
 
 #include <climits>
 #include <future>
+#include <map>
 #include <set>
 
 #include <thread>
@@ -31,48 +32,78 @@ bool IsUnusable(const MediaItem& item)
     return item.GetLoadState() != LoadState::NotLoaded && item.GetLoadState() != LoadState::Loaded;
 }
 
-/// Whether the target's disk has room for the rendering, uncompressed, and the raw file, with some to spare.
-bool HasRoomForBoth(const OVImageBuffer& image, const QString& source, const QString& target)
+/// Whether the target's disk has room for a rendering of `imageBytes`, uncompressed, and the raw file, with some to
+/// spare.
+bool HasRoomForBoth(std::size_t imageBytes, const QString& source, const QString& target)
 {
     constexpr qint64 kSpare = qint64{256} << 20;
-    const qint64 needed = static_cast<qint64>(image.ByteCount()) + QFileInfo(source).size() + kSpare;
+    const qint64 needed = static_cast<qint64>(imageBytes) + QFileInfo(source).size() + kSpare;
     return QStorageInfo(QFileInfo(target).absolutePath()).bytesAvailable() >= needed;
 }
 
+/// A chosen folder that is not there yet, such as a desktop folder that was never made, is made for the export.
+bool MakeTargetFolder(const ExportJob& job)
+{
+    return FileTypeOfPath(job.target) == FileType::HostImage || MakePathSafely(QFileInfo(job.target).absolutePath());
+}
+
+std::future<bool> CopyRawFileAside(const ExportJob& job)
+{
+    return std::async(std::launch::async, [source = job.item->Path(), target = job.target] {
+        try {
+            return CopyRawFileBeside(source, target);
+        } catch (...) {
+            return false;
+        }
+    });
+}
+
+/// The copy of a raw file that goes beside its export, begun as the job's render is: the render waits for the
+/// processor and the copy for the disk, which is then free for the rendering when it comes. On a disk that could run
+/// out of room for both, none is begun. `box` is the size that the job asks its render for.
+std::future<bool> BeginRawFileCopy(const ExportJob& job, QSize box, const ImageWriteOptions& options)
+{
+    // At most four channels of 16 bits.
+    constexpr std::size_t kMostBytesPerPixel = 8;
+    const std::size_t imageBytes =
+        std::size_t(std::max(box.width(), 0)) * std::size_t(std::max(box.height(), 0)) * kMostBytesPerPixel;
+    if (!KeepsRawSource(job.item->Path(), options) || !MakeTargetFolder(job) ||
+        !HasRoomForBoth(imageBytes, job.item->Path(), job.target))
+        return {};
+    return CopyRawFileAside(job);
+}
+
+/// Lets the copy begun for a job that wrote nothing end, and takes it back.
+void TakeBackRawFileCopy(std::future<bool>& copied, const ExportJob& job)
+{
+    if (copied.valid() && copied.get())
+        RemoveRawFileCopy(job.item->Path(), job.target);
+}
+
+/// `copied` is the copy of the raw file begun for the job, if any.
 WriteImageResult WriteRendering(const OVImageBuffer* image, const ExportJob& job, const ImageWriteOptions& options,
-                                const AbortTester& abort)
+                                const AbortTester& abort, std::future<bool> copied)
 {
     const auto writer = CreateImageIO2ForType(FileTypeOfPath(job.target));
-    if (!image || !writer)
-        return WriteImageResult::Failure();
+    WriteImageResult result = WriteImageResult::Failure();
+    if (image && writer) {
+        writer->SetWriteOptions(options);
+        if (!MakeTargetFolder(job))
+            result = WriteImageResult::Failure(WriteFailReason::WriteError, WriteFailInfo::OpenFailed);
+        else
+            OVResult::Catching([&] { result = writer->WriteImage(*image, job.target, job.metadataSource, &abort); });
+    }
 
-    writer->SetWriteOptions(options);
-    // A chosen folder that is not there yet, such as a desktop folder that was never made, is made for the export.
-    if (const QString folder = QFileInfo(job.target).absolutePath();
-        FileTypeOfPath(job.target) != FileType::HostImage && !MakePathSafely(folder))
-        return WriteImageResult::Failure(WriteFailReason::WriteError, WriteFailInfo::OpenFailed);
-    // The copy of a raw file is made while the rendering is written, for both mostly wait for the disk, and is taken
-    // back when the export fails; on a disk that could run out of room for both, it follows the rendering as a
-    // courtesy, which must not crowd out the export itself.
+    // A copy that was begun is taken back when the export fails; one that was not, for want of room for both, follows
+    // the rendering as a courtesy, which must not crowd out the export itself.
     const QString source = job.item->Path();
     const bool keepsRaw = KeepsRawSource(source, options);
-    std::future<bool> copied;
-    if (keepsRaw && HasRoomForBoth(*image, source, job.target))
-        copied = std::async(std::launch::async, [source, target = job.target] {
-            try {
-                return CopyRawFileBeside(source, target);
-            } catch (...) {
-                return false;
-            }
-        });
-    WriteImageResult result;
-    OVResult::Catching([&] { result = writer->WriteImage(*image, job.target, job.metadataSource, &abort); });
-    if (copied.valid()) {
-        if (copied.get() && !result.Succeeded())
-            RemoveRawFileCopy(source, job.target);
-    } else if (keepsRaw && result.Succeeded()) {
+    if (!result.Succeeded())
+        TakeBackRawFileCopy(copied, job);
+    else if (copied.valid())
+        copied.get();
+    else if (keepsRaw)
         OVResult::Catching([&] { CopyRawFileBeside(source, job.target); });
-    }
     if (keepsRaw && result.Succeeded())
         OVResult::Catching([&] { CopySidecarBeside(source, job.target, options); });
     return result;
@@ -161,6 +192,9 @@ struct Exporter::Run {
     const ExportJob* rendered = nullptr;
     std::shared_ptr<OVImageBuffer> renderedImage; ///< Null when the render failed.
     bool renderedOutOfMemory = false;
+    std::map<const ExportJob*, std::future<bool>> rawCopies; ///< Begun for jobs that have yet to be written.
+    std::size_t readAhead = 0;                               ///< The job whose source was read ahead last, plus one.
+    bool readingAhead = false;
     const ExportJob* writing = nullptr;
     bool writingRendered = false;    ///< Whether the render gave an image to write.
     bool writingOutOfMemory = false; ///< Whether memory ran out during its render.
@@ -175,7 +209,10 @@ struct Exporter::Run {
     QObject connections; ///< The context of whatever must not be heard after the export.
     std::shared_ptr<ProgressAbortDelegate> delegate;
     ExportToDiskProgressAbort* diskProgress = nullptr; ///< The same object; null when the host shows the progress.
-    std::jthread writer;                               ///< Last, since it uses the members above.
+    /// Of the read ahead, which shows no progress of its own and stops when the export does.
+    std::shared_ptr<ProgressAbortDelegate> aheadDelegate = std::make_shared<ProgressAbortDelegate>();
+    std::jthread reader; ///< Reads the source of the job after the one that renders.
+    std::jthread writer; ///< Last, since it uses the members above.
 };
 
 Exporter::Exporter(std::unique_ptr<IExportUi> ui) : m_ui(std::move(ui))
@@ -188,6 +225,7 @@ Exporter::~Exporter()
     if (!m_run)
         return;
     m_run->delegate->Abort();
+    m_run->aheadDelegate->Abort();
     if (m_run->diskProgress)
         emit m_run->diskProgress->finished();
 }
@@ -262,6 +300,7 @@ void Exporter::Advance()
 {
     Run& run = *m_run;
     if (run.delegate->IsAborted()) {
+        run.aheadDelegate->Abort();
         MediaCache::Instance()->CancelRequests(this);
         run.nextJob = run.jobs.size();
         run.rendering = run.rendered = nullptr;
@@ -293,6 +332,42 @@ void Exporter::RequestNextRender()
     request.keepSource = run.nextJob < run.jobs.size() && run.jobs[run.nextJob].item == job.item;
     run.rendering = &job;
     MediaCache::Instance()->AddRequest(job.item, request, this, {}, run.delegate);
+    if (std::future<bool> copied = BeginRawFileCopy(job, request.size, run.options); copied.valid())
+        run.rawCopies[&job] = std::move(copied);
+    ReadNextSourceAhead();
+}
+
+void Exporter::ReadNextSourceAhead()
+{
+    // The decoder of many a file runs on one core, and the look on all of them: while one job renders, the next job's
+    // file is read beside it. One at a time, so an export holds at most one source more than it renders.
+    Run& run = *m_run;
+    if (run.readingAhead || !run.rendering || run.nextJob >= run.jobs.size() || run.readAhead > run.nextJob ||
+        run.aheadDelegate->IsAborted())
+        return;
+    const ExportJob& next = run.jobs[run.nextJob];
+    run.readAhead = run.nextJob + 1;
+    if (next.item == run.rendering->item || IsUnusable(*next.item))
+        return; // The same file is kept from one render to the next, and an unusable one is not read.
+
+    // The source depends on the look's crop, so the look is set now rather than when the job's render starts.
+    if (next.look)
+        next.item->SetRenderParams(*next.look, true);
+    const MediaCacheJob request = RenderRequestFor(next, next.item->GetPixelSize(), run.options);
+    run.readingAhead = true;
+    if (run.reader.joinable())
+        run.reader.join(); // It has reported back, so it is done.
+    run.reader = std::jthread([this, &run, item = next.item, request, delegate = run.aheadDelegate] {
+        MediaCache::Instance()->ReadExportSourceAhead(item, request, delegate);
+        // Heard only while this export runs: it waits for the read before it ends.
+        QMetaObject::invokeMethod(
+            &run.connections,
+            [this] {
+                m_run->readingAhead = false;
+                ReadNextSourceAhead();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void Exporter::OnRequestDone(const std::shared_ptr<OVImageBuffer>& image, const QVariant& /*tag*/)
@@ -319,8 +394,14 @@ void Exporter::StartWriting()
     if (const auto& image = run.renderedImage)
         run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel};
 
-    auto write = [this, &run, image = std::move(run.renderedImage)] {
-        const WriteImageResult result = WriteRendering(image.get(), *run.writing, run.options, *run.delegate);
+    std::future<bool> copied;
+    if (const auto begun = run.rawCopies.find(run.writing); begun != run.rawCopies.end()) {
+        copied = std::move(begun->second);
+        run.rawCopies.erase(begun);
+    }
+    auto write = [this, &run, image = std::move(run.renderedImage), copied = std::move(copied)]() mutable {
+        const WriteImageResult result =
+            WriteRendering(image.get(), *run.writing, run.options, *run.delegate, std::move(copied));
         MarkHandOver(&run);
         QMetaObject::invokeMethod(
             this, [this, result] { OnWriteDone(result); }, Qt::QueuedConnection);
@@ -374,7 +455,13 @@ void Exporter::EndExport()
 {
     // A source read ahead for a job that did not use it is of no further use.
     MediaCache::Instance()->CancelRequests(this);
+    m_run->aheadDelegate->Abort();
+    if (m_run->reader.joinable())
+        m_run->reader.join();
     MediaCache::Instance()->DropKeptExportSources();
+    // A cancelled export leaves no copy of a raw file whose rendering it did not write.
+    for (auto& [job, copied] : m_run->rawCopies)
+        TakeBackRawFileCopy(copied, *job);
     const std::unique_ptr<Run> run = std::move(m_run);
     OVResult result = OVResult::Success;
     if (run->failed)

@@ -50,6 +50,7 @@ private:
     void CreateProgressDelegate(bool saving);
     void Advance();
     void RequestNextRender();
+    void ReadNextSourceAhead();
     void StartWriting();
     void OnWriteDone(WriteImageResult result);
     void EndExport();

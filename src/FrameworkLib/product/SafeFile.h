@@ -21,8 +21,8 @@ struct FileWriteError {
 /// either the old file or the new one, whole. The temporary file has no name while it is written where the file system
 /// allows, and otherwise one that `RemoveInterruptedWrites` recognises; each first write into a folder removes those
 /// that earlier, killed runs left there. A link of that name is replaced, and what it leads to is left alone; a file
-/// keeps its permissions. The folder must exist. Content of several megabytes bypasses the page cache where the file
-/// system takes direct writes. True only when every byte is on the disk; otherwise `error`, if given, receives the
+/// keeps its permissions. The folder must exist. The disk starts storing large content while the rest is still being
+/// written. True only when every byte is on the disk; otherwise `error`, if given, receives the
 /// reason.
 [[nodiscard]] bool ReplaceFile(const QString& path, const QByteArray& bytes, FileWriteError* error);
 [[nodiscard]] bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);

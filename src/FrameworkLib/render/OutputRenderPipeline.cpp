@@ -22,6 +22,16 @@ void RescaleAlpha(const OVImageBuffer& source, OVImageBuffer& tile)
     }
 }
 
+void ConvertPixels(const ColorManager::Transform& transform, const OVImageBuffer& source, OVImageBuffer& tile)
+{
+    ColorManager::ApplyTransform(transform, source, tile);
+    if (!tile.organization.hasAlpha)
+        return;
+    WithSampleType(source, [&]<typename From>(From) {
+        WithSampleType(tile, [&]<typename To>(To) { RescaleAlpha<From, To>(source, tile); });
+    });
+}
+
 class OutputRenderStage final : public RenderStage {
 public:
     explicit OutputRenderStage(ColorManager::Transform transform) : m_transform(std::move(transform)) {}
@@ -47,12 +57,7 @@ public:
 private:
     void ConvertTile(const OVImageBuffer& source, OVImageBuffer& tile) const
     {
-        ColorManager::ApplyTransform(m_transform, source, tile);
-        if (!tile.organization.hasAlpha)
-            return;
-        WithSampleType(source, [&]<typename From>(From) {
-            WithSampleType(tile, [&]<typename To>(To) { RescaleAlpha<From, To>(source, tile); });
-        });
+        ConvertPixels(m_transform, source, tile);
     }
 
     ColorManager::Transform m_transform;
@@ -88,6 +93,25 @@ ColorManager::Transform TransformBetween(const OVImageBuffer& rendered, const OV
     return transform;
 }
 
+/// The image that the rendered pixels are converted into, cleared where the region does not cover it.
+std::shared_ptr<OVImageBuffer> OutputFor(int renderedSampleBytes, const IntRect& renderedRect, const IntRect& region,
+                                         int requestKind, int maxValue, const PixelOrganization& outputOrganization,
+                                         PixelRecycler* recycler)
+{
+    if (maxValue <= 0)
+        maxValue = requestKind == kFinalRenderKind && renderedSampleBytes > 1 ? kMaxValue16 : kMaxValue8;
+
+    const int sampleBytes = maxValue > kMaxValue8 ? 2 : 1;
+    auto output =
+        recycler ? std::make_shared<OVImageBuffer>(outputOrganization, renderedRect, sampleBytes,
+                                                   [recycler](std::size_t size) { return recycler->Allocate(size); })
+                 : std::make_shared<OVImageBuffer>(outputOrganization, renderedRect, sampleBytes);
+    output->maxValue = maxValue;
+    if (!renderedRect.EnclosedBy(region))
+        output->Clear();
+    return output;
+}
+
 } // namespace
 
 std::shared_ptr<OVImageBuffer> RenderOutputImage(const std::shared_ptr<OVImageBuffer>& rendered, const IntRect& region,
@@ -103,19 +127,27 @@ std::shared_ptr<OVImageBuffer> RenderOutputImage(const std::shared_ptr<OVImageBu
     job.SetFrames(region, region);
 
     const auto prepare = [&] {
-        if (maxValue <= 0)
-            maxValue = requestKind == kFinalRenderKind && rendered->bytesPerChannel > 1 ? kMaxValue16 : kMaxValue8;
-
-        const int sampleBytes = maxValue > kMaxValue8 ? 2 : 1;
-        job.output =
-            recycler
-                ? std::make_shared<OVImageBuffer>(outputOrganization, rendered->rect, sampleBytes,
-                                                  [recycler](std::size_t size) { return recycler->Allocate(size); })
-                : std::make_shared<OVImageBuffer>(outputOrganization, rendered->rect, sampleBytes);
-        job.output->maxValue = maxValue;
-        if (!rendered->rect.EnclosedBy(region))
-            job.output->Clear();
+        job.output = OutputFor(rendered->bytesPerChannel, rendered->rect, region, requestKind, maxValue,
+                               outputOrganization, recycler);
         return std::make_shared<OutputRenderPipeline>(TransformBetween(*rendered, *job.output, outputProfile));
     };
     return RenderToImage(job, prepare, result);
+}
+
+OutputConversion::OutputConversion(const OVImageBuffer& renderedPart, const IntRect& renderedRect,
+                                   const IntRect& region, int requestKind, int maxValue,
+                                   const PixelOrganization& outputOrganization,
+                                   const ColorManager::Profile& outputProfile, PixelRecycler* recycler)
+    : m_region(region), m_output(OutputFor(renderedPart.bytesPerChannel, renderedRect, region, requestKind, maxValue,
+                                           outputOrganization, recycler)),
+      m_transform(TransformBetween(renderedPart, *m_output, outputProfile))
+{}
+
+void OutputConversion::Convert(const OVImageBuffer& rendered) const
+{
+    const IntRect part = rendered.rect.Intersection(m_region).Intersection(m_output->rect);
+    if (part.IsEmpty())
+        return;
+    OVImageBuffer tile(*m_output, part);
+    ConvertPixels(m_transform, OVImageBuffer(rendered, part), tile);
 }

@@ -15,3 +15,27 @@ std::shared_ptr<OVImageBuffer> RenderOutputImage(const std::shared_ptr<OVImageBu
                                                  const PixelOrganization& outputOrganization,
                                                  const ColorManager::Profile& outputProfile, int partCount,
                                                  OVResult* result = nullptr, PixelRecycler* recycler = nullptr);
+
+/// The conversion of `RenderOutputImage`, part by part, for a render that hands over each part of its output as it
+/// finishes it: the same pixels, while the rendered ones are still in the cache and on the threads that rendered them.
+/// Made with the arguments of `RenderOutputImage`, but for the rendered image: its layout is that of `renderedPart`,
+/// any part of it, and its bounds are `renderedRect`. Throws `RenderException` where `RenderOutputImage` would fail for
+/// want of a conversion.
+class OutputConversion {
+public:
+    OutputConversion(const OVImageBuffer& renderedPart, const IntRect& renderedRect, const IntRect& region,
+                     int requestKind, int maxValue, const PixelOrganization& outputOrganization,
+                     const ColorManager::Profile& outputProfile, PixelRecycler* recycler = nullptr);
+
+    /// Converts the pixels of `rendered`, a part of an image of the layout and place given at the start. Parts that do
+    /// not overlap may be converted on several threads at once.
+    void Convert(const OVImageBuffer& rendered) const;
+
+    /// Whole once every part of the region has been converted.
+    const std::shared_ptr<OVImageBuffer>& Output() const { return m_output; }
+
+private:
+    IntRect m_region;
+    std::shared_ptr<OVImageBuffer> m_output;
+    ColorManager::Transform m_transform;
+};

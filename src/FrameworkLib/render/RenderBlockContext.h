@@ -3,7 +3,12 @@
 #include "ovlib/image/OVImageBuffer.h"
 #include "ovlib/system/Progress.h"
 
+#include <functional>
+
 class MediaParams;
+
+/// Takes a finished part of a render's output; see `RenderJob::partFinished`.
+using PartFinished = std::function<void(const OVImageBuffer& part)>;
 
 /// The request kind of a final render or an export. Other kinds are the media cache's previews and thumbnails.
 inline constexpr int kFinalRenderKind = 0;
@@ -34,4 +39,7 @@ struct RenderBlockContext {
     bool auxFlag = false; ///< Handed on from the job; no stage reads it.
     int partCount = 1;
     bool inPlace = false; ///< The output is the input's own memory, which the render overwrites.
+    /// For the last stage, when it hands over the parts of the block that it finishes; else null, and the driver hands
+    /// over each block once its stages are done.
+    const PartFinished* partFinished = nullptr;
 };

@@ -76,7 +76,8 @@ std::shared_ptr<OVImageBuffer> InputViewFor(const IntRect& block, const OVImageB
     return needed.IsEmpty() ? nullptr : std::make_shared<OVImageBuffer>(source, needed);
 }
 
-void RunStages(const RenderPipeline::StageList& stages, const RenderBlockContext& context, ProgressUpdateSink& progress)
+void RunStages(const RenderPipeline::StageList& stages, RenderBlockContext& context, ProgressUpdateSink& progress,
+               const PartFinished& partFinished)
 {
     double totalWeight = 0;
     for (const auto& stage : stages)
@@ -88,11 +89,17 @@ void RunStages(const RenderPipeline::StageList& stages, const RenderBlockContext
         const auto range = std::make_shared<ProgressRange>(&progress, done, done + share);
         done += share;
 
+        const bool last = stage == stages.back();
+        const bool handsOver = last && partFinished && stage->HandsOverFinishedParts();
+        context.partFinished = handsOver ? &partFinished : nullptr;
         const RenderTaskList tasks = stage->CreateTasks(context.partCount, context);
         for (const auto& task : tasks)
             task->SetProgressSink(range);
         RunRenderTasks(tasks).ThrowIfNotSucceeded();
+        if (last && partFinished && !handsOver)
+            partFinished(*context.outputView);
     }
+    context.partFinished = nullptr;
 }
 
 void Render(RenderJob& job, RenderPipeline& pipeline)
@@ -121,7 +128,7 @@ void Render(RenderJob& job, RenderPipeline& pipeline)
         progress.NextBlock(block);
         context.outputView = std::make_shared<OVImageBuffer>(*job.output, block);
         context.inputView = InputViewFor(block, *job.source, stages, context);
-        RunStages(stages, context, progress);
+        RunStages(stages, context, progress, job.partFinished);
         ++context.blockIndex;
     }
 }

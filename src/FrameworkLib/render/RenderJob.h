@@ -33,6 +33,9 @@ struct RenderJob {
     std::shared_ptr<OVImageBuffer> source;
     std::shared_ptr<OVImageBuffer> output; ///< When null, the driver creates it in the source's layout and depth.
     std::shared_ptr<OVImageBuffer> selectionMask;
+    /// Given each part of the output, a view of it, once the last stage has written it; empty for none. Called for
+    /// every pixel of the output once, from any of the render's threads, with parts that do not overlap.
+    PartFinished partFinished;
 
     /// Requests the whole of a source frame, scaled to `target`.
     void SetFrames(const IntRect& sourceFrame, const IntRect& target)

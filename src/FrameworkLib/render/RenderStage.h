@@ -18,6 +18,10 @@ public:
         return outputRect;
     }
 
+    /// Whether, as the last stage, it hands over each part of the output that it finishes, through the context's
+    /// `partFinished`, as soon as it has written it.
+    virtual bool HandsOverFinishedParts() const { return false; }
+
     /// This stage's share of a block's progress, relative to the other stages.
     virtual double ProgressWeight(const RenderBlockContext& /*context*/) const { return 1; }
 };

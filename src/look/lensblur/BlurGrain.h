@@ -7,3 +7,10 @@
 /// least half the grain's size, and absent where the picture is sharp.
 void AddBlurGrain(std::span<FloatPlane> colors, const FloatPlane& focusMap, const LensBlurSettings& settings, int seed,
                   float gamma, const AbortTester& abortTester);
+
+/// The grain that `AddBlurGrain` adds over `area`, in gamma-encoded values, for several pictures to take.
+FloatPlane MakeBlurGrain(const IntRect& area, const FloatPlane& focusMap, const LensBlurSettings& settings, int seed,
+                         const AbortTester& abortTester);
+
+/// Adds `grain` to the colours over its rectangle, in values encoded by `gamma`.
+void ApplyBlurGrain(std::span<FloatPlane> colors, const FloatPlane& grain, float gamma, const AbortTester& abortTester);

@@ -68,6 +68,9 @@ void ShadeBorders(const VignetteSettings& settings, OVImageBuffer& image)
             const Floats falloff = shading.Falloff(run.Columns() + hn::LoadU(kFloatTag, &shiftX[run.x - rect.left]),
                                                    float(y) + hn::LoadU(kFloatTag, &shiftY[run.x - rect.left]));
             const Floats kept = 1.F - falloff * shading.strength;
+            // Pixels that keep all their light, the clear middle of the picture, are left as they are.
+            if (hn::AllFalse(kFloatTag, kept < 1.F))
+                continue;
             if (shading.lightens)
                 shading.Lighten(kept, image, run);
             else

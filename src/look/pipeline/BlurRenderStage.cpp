@@ -1,10 +1,21 @@
 #include "look/pipeline/BlurRenderStage.h"
 
+#include "FrameworkLib/params/MediaParams.h"
+#include "look/lensblur/BlurGrain.h"
+#include "look/lensblur/SelectionEdge.h"
 #include "look/lensblur/aperture/BlurLevels.h"
 #include "look/lensblur/convolution/FFTPlan.h"
 #include "look/lensblur/convolution/LayeredConvolution.h"
 #include "look/lensblur/convolution/WeightedConvolution.h"
 #include "look/operations/LookMargin.h"
+#include "look/operations/Shuffle.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <limits>
+#include <mutex>
+#include <numeric>
 
 namespace {
 
@@ -18,6 +29,16 @@ constexpr float kInvisibleRadius = 0.1F;
 constexpr double kPreparationShare = 0.05;
 constexpr double kReadShare = 0.1;
 constexpr double kReadDoneShare = 0.9;
+
+/// The focus map is sampled at every this many pixels across and down to guess what a part costs.
+constexpr int kCostSampleStep = 16;
+
+/// A task is to cost no more than about this share of what each thread has to do, so that the costly parts are shared
+/// out and the threads finish together. More and smaller tasks hold more memory at once.
+constexpr double kTasksPerThread = 6;
+
+/// The levels of a channel of a part are shared out among this many tasks at most.
+constexpr int kMostLevelRanges = 4;
 
 /// The memory of a block's parts. Previews of one picture follow one another at the same size, so the blocks of small
 /// renders are kept between them rather than mapped and cleared afresh for each; a larger render keeps up to two
@@ -38,31 +59,156 @@ void CopyInto(const FloatPlanes& sources, FloatPlanes& outputs)
         outputs[k].CopyFrom(sources[k], outputs[k].rect);
 }
 
+/// About what the transforms of each level of a part cost: the area of the box of the pixels that take from it, grown
+/// by the level's reach, found on a coarse grid of the focus map. Only how the work is shared out follows from it.
+std::vector<double> EstimatedCosts(const KernelBank& bank, const FloatPlane& focusMap, const IntRect& part)
+{
+    const IntRect area = part.Intersection(focusMap.rect);
+    std::vector<float> levels(bank.LevelCount());
+    for (int level = 0; level < bank.LevelCount(); ++level)
+        levels[level] = bank.Level(level);
+    std::vector<IntRect> boxes(levels.size());
+    for (int y = area.top; y < area.bottom; y += kCostSampleStep) {
+        for (int x = area.left; x < area.right; x += kCostSampleStep) {
+            const float focus = focusMap(x, y);
+            const auto below =
+                std::max<std::ptrdiff_t>(0, std::ranges::lower_bound(levels, focus) - levels.begin() - 1);
+            const auto above = std::min<std::ptrdiff_t>(std::ssize(levels) - 1,
+                                                        std::ranges::upper_bound(levels, focus) - levels.begin());
+            for (auto level = below; level <= above; ++level)
+                boxes[level] = boxes[level].Union({x, y, x + kCostSampleStep, y + kCostSampleStep});
+        }
+    }
+    std::vector<double> costs(levels.size());
+    for (int level = 0; level < std::ssize(boxes); ++level) {
+        if (!boxes[level].IsEmpty()) {
+            const IntRect reach = boxes[level].Expanded(bank.ReachAt(level, bank.KernelAngle(level, 0)));
+            costs[level] = double(reach.Area()) * bank.SectorCount(level);
+        }
+    }
+    return costs;
+}
+
+/// The first levels of ranges of about equal cost, the first from level 0, at most `count` of them.
+std::vector<int> SplitLevels(const std::vector<double>& costs, int count)
+{
+    const double total = std::accumulate(costs.begin(), costs.end(), 0.0);
+    std::vector<int> firsts{0};
+    double sum = 0;
+    for (int level = 0; level + 1 < std::ssize(costs); ++level) {
+        sum += costs[level];
+        if (std::ssize(firsts) < count && sum >= total * double(firsts.size()) / count)
+            firsts.push_back(level + 1);
+    }
+    return firsts;
+}
+
 } // namespace
+
+/// The source of a part, over the reach of the kernels, converted by the first of its tasks to start; and the grain
+/// of its colours, made before the blur or by the first task that needs it.
+struct BlurRenderStage::PartSources {
+    std::once_flag made;
+    FloatPlanes sources; ///< A channel's is let go once it is blurred.
+
+    std::once_flag grainMade;
+    FloatPlane grain;
+    std::atomic<int> grainUsers; ///< The colours yet to take it; then it goes.
+};
+
+/// The ranges of levels of one channel of a part, each blurred by a task of its own; the last of them to finish joins
+/// them.
+struct BlurRenderStage::ChannelRanges {
+    std::vector<int> firsts;
+    std::vector<FloatPlane> later; ///< The outputs of the ranges after the first.
+    std::atomic<int> unfinished;
+};
 
 RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockContext& context)
 {
     const IntRect area = BlurredArea();
+
+    // The tasks hold the map on the last block, and it goes with them, so that it takes no memory while the look is
+    // applied.
+    const FloatPlane focusMap = *m_data.depthMap;
+    if (context.blockIndex == context.blockCount - 1)
+        m_data.depthMap.reset();
     if (m_data.blurPreviewMode == BokehPreviewMode::DepthMap) {
-        ShowFocusMap(context.inputView->organization.colorChannels);
+        ShowFocusMap(context.inputView->organization.colorChannels, focusMap);
         return {};
     }
 
     if (context.blockIndex == 0)
-        MakeKernels(context);
+        MakeKernels(context, focusMap);
     m_source.emplace(*context.inputView, m_data.workingGamma);
 
+    // Without a selection every channel is blurred by a task of its own, and the levels of a part that blurs much are
+    // divided among several, so that the parts that blur most keep many threads busy. A selection's weights are
+    // blurred with all channels of a part.
+    // How each sector is transformed depends on the channels of the source, which the planes match.
+    const int sourceChannels = context.inputView->organization.Channels();
+    const int channels = std::min(int(m_data.blurChannelPlanes.size()), sourceChannels);
+    const bool byChannel = !context.selectionMask;
+    const bool ranged = byChannel && m_kernels->SectorCount(0) == 1 && m_record->settings.radius > kInvisibleRadius;
+    const std::vector<IntRect> parts = area.DivideIntoSquares(partCount);
+    std::vector<std::vector<double>> costs;
+    double total = 0;
+    for (const IntRect& part : parts) {
+        costs.push_back(EstimatedCosts(*m_kernels, focusMap, part));
+        total += std::accumulate(costs.back().begin(), costs.back().end(), 0.0) * (byChannel ? channels : 1);
+    }
+    const double taskCost = total / (kTasksPerThread * std::max(partCount, 1));
+
     const std::shared_ptr<TileMemory> memory = MemoryFor(area);
-    RenderTaskList tasks;
-    for (const IntRect& part : area.DivideIntoSquares(partCount)) {
+    std::vector<std::pair<double, std::shared_ptr<RenderStageTask>>> tasks;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        const IntRect& part = parts[p];
         if (part.IsEmpty())
             continue;
-        tasks.push_back(MakeRenderTask(context, [this, &context, part, memory](ProgressUpdateSink& progress) {
-            const TileMemory::Use use(*memory);
-            BlurPart(context, part, progress);
-        }));
+        const auto convolution =
+            std::make_shared<PartConvolution>(*m_kernels, focusMap, part, sourceChannels, byChannel ? channels : 1);
+        const auto shared = std::make_shared<PartSources>();
+        shared->grainUsers = context.inputView->organization.colorChannels;
+        const double cost = std::accumulate(costs[p].begin(), costs[p].end(), 0.0);
+        const int rangeCount =
+            ranged && taskCost > 0 ? std::clamp(int(std::ceil(cost / taskCost)), 1, kMostLevelRanges) : 1;
+        for (int channel = byChannel ? 0 : -1; channel < (byChannel ? channels : 0); ++channel) {
+            auto ranges = std::make_shared<ChannelRanges>();
+            ranges->firsts = SplitLevels(costs[p], rangeCount);
+            ranges->later.resize(ranges->firsts.size() - 1);
+            ranges->unfinished = int(ranges->firsts.size());
+            for (std::size_t r = 0; r < ranges->firsts.size(); ++r) {
+                const int first = ranges->firsts[r];
+                const int end = r + 1 < ranges->firsts.size() ? ranges->firsts[r + 1] : int(costs[p].size());
+                const double rangeCost = std::accumulate(costs[p].begin() + first, costs[p].begin() + end, 0.0);
+                tasks.emplace_back(
+                    rangeCost, MakeRenderTask(context, [this, &context, part, channel, memory, convolution, shared,
+                                                        ranges, r](ProgressUpdateSink& progress) {
+                        const TileMemory::Use use(*memory);
+                        BlurPart(context, part, channel, *convolution, *shared, *ranges, int(r), progress);
+                    }));
+            }
+        }
+
+        // A part's grain does not depend on its blur: it is made first, by all threads at once, so that no part
+        // waits for its own at the end.
+        if (m_record->settings.grainAmplitude > 0 && !m_data.blurChannelPlanes.empty()) {
+            tasks.emplace_back(
+                std::numeric_limits<double>::infinity(),
+                MakeRenderTask(context, [this, &context, part, focusMap, memory, shared](ProgressUpdateSink& progress) {
+                    const TileMemory::Use use(*memory);
+                    MakeGrain(context, part, focusMap, *shared);
+                    progress.SetProgress(1);
+                }));
+        }
     }
-    return tasks;
+
+    // The costliest first, so that the cheap ones fill in at the end.
+    std::ranges::stable_sort(tasks, std::greater(), [](const auto& task) { return task.first; });
+    RenderTaskList list;
+    for (auto& [cost, task] : tasks)
+        list.push_back(std::move(task));
+    return list;
 }
 
 IntRect BlurRenderStage::InputRectFor(const IntRect& outputRect, const IntRect& /*scaledRegionRect*/,
@@ -74,7 +220,9 @@ IntRect BlurRenderStage::InputRectFor(const IntRect& outputRect, const IntRect& 
 
 double BlurRenderStage::ProgressWeight(const RenderBlockContext& context) const
 {
-    return 0.65 + 0.003 * EffectiveBokehAmount(*context.params);
+    // 0.95 at amount 100, against 1 for a plain stage.
+    const float amount = float(EffectiveBokehAmount(*context.params)) * 0.01F;
+    return amount >= 0.01F ? double(amount * 0.2999999523F + 0.6F) + 0.05 : 0.05;
 }
 
 IntRect BlurRenderStage::BlurredArea() const
@@ -82,63 +230,119 @@ IntRect BlurRenderStage::BlurredArea() const
     return m_data.blurChannelPlanes.empty() ? IntRect() : m_data.blurChannelPlanes.front()->rect;
 }
 
-void BlurRenderStage::ShowFocusMap(int colorChannels)
+void BlurRenderStage::ShowFocusMap(int colorChannels, const FloatPlane& focusMap)
 {
     for (int channel = 0; FloatPlane & plane : m_data.BlurPlanes()) {
         if (channel++ < colorChannels)
-            plane.CopyFrom(*m_data.depthMap);
+            plane.CopyFrom(focusMap);
         else
             plane.Fill(1);
     }
 }
 
-void BlurRenderStage::MakeKernels(const RenderBlockContext& context)
+void BlurRenderStage::MakeKernels(const RenderBlockContext& context, const FloatPlane& focusMap)
 {
     const LensBlurSettings& settings = m_record->settings;
     const Vector2<float> centre = context.selectionMask ? FocusCentroid(m_data.blurCentroidSamples, context.targetRect)
                                                         : m_data.focusRegions.AreaWeightedCentre(context.targetRect);
     m_kernels.emplace(ApertureKernel(settings.aperture, settings.radius),
-                      BuildLevels(*m_data.depthMap, settings.radius, settings.binsPerPixel), centre, settings.twist);
+                      BuildLevels(focusMap, settings.radius, settings.binsPerPixel), centre, settings.twist);
 }
 
-void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect& part,
+void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect& part, int channel,
+                               PartConvolution& convolution, PartSources& shared, ChannelRanges& ranges, int range,
                                ProgressUpdateSink& progress) const
 {
     const LensBlurSettings& settings = m_record->settings;
-    const FloatPlane& focusMap = *m_data.depthMap;
+    const FloatPlane& focusMap = convolution.FocusMap();
     const AbortTester& abortTester = *context.abortTester;
     const int colorChannels = context.inputView->organization.colorChannels;
+    const bool blurs = settings.radius > kInvisibleRadius;
+    const bool boosts = blurs && settings.highlightBoost > 1;
     ProgressRange preparation(&progress, 0, kPreparationShare);
     ProgressRange blurring(&progress, kPreparationShare, 1);
 
-    // The part's own source, over the reach of the kernels; beyond the picture it is mirrored.
+    // The part's own source, over the reach of the kernels; beyond the picture it is mirrored. The boost weighs all
+    // colours of a pixel.
     abortTester.ThrowIfAborted();
     const int margin = settings.Margin();
     const IntRect padded = PaddedTransformRect(part, {margin, margin});
     preparation.SetProgress(kReadShare);
-    FloatPlanes sources = m_source->ConvertToLinearPlanes(padded);
+    std::call_once(shared.made, [&] {
+        shared.sources = m_source->ConvertToLinearPlanes(padded);
+        if (boosts)
+            BoostHighlights(std::span(shared.sources).first(colorChannels), focusMap, settings.highlightThreshold,
+                            settings.highlightBoost);
+    });
+    FloatPlanes sources = channel < 0 ? shared.sources : FloatPlanes{shared.sources[channel]};
     preparation.SetProgress(kReadDoneShare);
     abortTester.ThrowIfAborted();
     preparation.SetProgress(1);
 
-    FloatPlanes outputs = ViewsOf(m_data.BlurPlanes(), part);
-    if (settings.radius <= kInvisibleRadius) {
-        CopyInto(sources, outputs);
-        abortTester.ThrowIfAborted();
-        return;
+    FloatPlanes outputs = channel < 0 ? ViewsOf(m_data.BlurPlanes(), part)
+                                      : FloatPlanes{FloatPlane(*m_data.blurChannelPlanes[channel], part)};
+    if (range > 0) {
+        ranges.later[range - 1] = MakeFloatPlane(part);
+        outputs = {ranges.later[range - 1]};
     }
-
-    if (settings.highlightBoost > 1)
-        BoostHighlights(std::span(sources).first(colorChannels), focusMap, settings.highlightThreshold,
-                        settings.highlightBoost);
-    abortTester.ThrowIfAborted();
-    if (context.selectionMask) {
+    if (!blurs) {
+        CopyInto(sources, outputs);
+    } else if (context.selectionMask) {
         FloatPlane weights = MakeFloatPlane(padded);
-        ConvolveWeighted(sources, outputs, *m_kernels, focusMap, weights, blurring, abortTester);
+        ConvolveWeighted(sources, outputs, convolution.Bank(), focusMap, weights, blurring, abortTester);
         abortTester.ThrowIfAborted();
         CompositeOverSource(m_source->ConvertToLinearPlanes(part), outputs, weights);
     } else {
-        ConvolveLevelsBySector(sources, outputs, *m_kernels, focusMap, blurring, abortTester);
+        const int end = range + 1 < std::ssize(ranges.firsts) ? ranges.firsts[range + 1] : INT_MAX;
+        ConvolveLevelsBySector(sources, outputs, convolution, blurring, abortTester, {ranges.firsts[range], end});
     }
     abortTester.ThrowIfAborted();
+    sources.clear();
+
+    // The last range to finish joins them all and finishes the channel, whose source is no longer needed then.
+    if (ranges.unfinished.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    if (channel < 0)
+        shared.sources.clear();
+    else
+        shared.sources[channel] = FloatPlane();
+    outputs = channel < 0 ? ViewsOf(m_data.BlurPlanes(), part)
+                          : FloatPlanes{FloatPlane(*m_data.blurChannelPlanes[channel], part)};
+    if (!ranges.later.empty()) {
+        JoinLevelRanges(outputs.front(), ranges.later, std::span(ranges.firsts).subspan(1), convolution.Bank(),
+                        focusMap);
+        ranges.later.clear();
+    }
+    const int colorPlanes = channel < 0 ? colorChannels : channel < colorChannels ? 1 : 0;
+    Finish(context, outputs, colorPlanes, blurs, focusMap, shared);
+    abortTester.ThrowIfAborted();
+}
+
+void BlurRenderStage::MakeGrain(const RenderBlockContext& context, const IntRect& part, const FloatPlane& focusMap,
+                                PartSources& shared) const
+{
+    std::call_once(shared.grainMade, [&] {
+        const int seed = OffsetSeed(GetParamInt(*context.params, Key::RandomSeed), m_createdMillisecond);
+        shared.grain =
+            MakeBlurGrain(part.Intersection(focusMap.rect), focusMap, m_record->settings, seed, *context.abortTester);
+    });
+}
+
+void BlurRenderStage::Finish(const RenderBlockContext& context, FloatPlanes& planes, int colorPlanes, bool blurred,
+                             const FloatPlane& focusMap, PartSources& shared) const
+{
+    const LensBlurSettings& settings = m_record->settings;
+    const IntRect part = planes.front().rect;
+
+    if (blurred && context.selectionMask && m_data.selectionSmoothing > 0) {
+        FloatPlane mask(part);
+        SelectionMaskToFocus(0, mask, *context.selectionMask, settings.invertSelection);
+        SoftenSelectionEdge(planes, mask, m_data.selectionSmoothing, m_data.workingGamma, *context.abortTester);
+    }
+    if (settings.grainAmplitude > 0 && colorPlanes > 0) {
+        MakeGrain(context, part, focusMap, shared);
+        ApplyBlurGrain(std::span(planes).first(colorPlanes), shared.grain, m_data.workingGamma, *context.abortTester);
+        if (shared.grainUsers.fetch_sub(colorPlanes, std::memory_order_acq_rel) == colorPlanes)
+            shared.grain = FloatPlane();
+    }
 }

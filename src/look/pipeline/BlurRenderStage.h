@@ -2,21 +2,24 @@
 
 #include "FrameworkLib/render/RenderStage.h"
 #include "look/lensblur/LinearSource.h"
-#include "look/lensblur/convolution/KernelBank.h"
+#include "look/lensblur/convolution/PartConvolution.h"
 #include "look/pipeline/LensBlurRecord.h"
 #include "look/pipeline/LookRenderData.h"
 
 #include <optional>
 
-/// Blurs the block, with the margin that the look needs, into planes of linear light for the main stage. A preview
-/// that asks for the focus map gets that in place of the picture.
+/// Blurs the block, with the margin that the look needs, into planes of linear light for the main stage, softens the
+/// edge of a selection and gives the blurred areas their grain. A preview that asks for the focus map gets that in
+/// place of the picture. After the last block the focus map is let go.
 ///
-/// The block is cut into about as many near-square parts as there are threads; each part's task reads the source
-/// over its part and the reach of the kernels, and convolves every level of it at full size.
+/// The block is cut into about as many near-square parts as there are threads; a task reads the source over its part
+/// and the reach of the kernels, and convolves every level of it at full size. Without a selection each channel of a
+/// part has a task of its own, or several for ranges of its levels where it costs much; the costliest come first.
 class BlurRenderStage final : public RenderStage {
 public:
-    BlurRenderStage(LookRenderData& data, std::shared_ptr<LensBlurRecord> record)
-        : m_data(data), m_record(std::move(record))
+    /// `createdMillisecond` varies the grain from one render to the next.
+    BlurRenderStage(LookRenderData& data, std::shared_ptr<LensBlurRecord> record, int createdMillisecond)
+        : m_data(data), m_record(std::move(record)), m_createdMillisecond(createdMillisecond)
     {}
 
     RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override;
@@ -27,12 +30,28 @@ public:
 private:
     /// The planes' rectangle, which the set-up stage chose.
     IntRect BlurredArea() const;
-    void ShowFocusMap(int colorChannels);
-    void MakeKernels(const RenderBlockContext& context);
-    void BlurPart(const RenderBlockContext& context, const IntRect& part, ProgressUpdateSink& progress) const;
+    void ShowFocusMap(int colorChannels, const FloatPlane& focusMap);
+    void MakeKernels(const RenderBlockContext& context, const FloatPlane& focusMap);
+
+    struct PartSources;
+    struct ChannelRanges;
+
+    /// Blurs one `channel` of the part, or all of them for -1, over one range of its levels.
+    void BlurPart(const RenderBlockContext& context, const IntRect& part, int channel, PartConvolution& convolution,
+                  PartSources& shared, ChannelRanges& ranges, int range, ProgressUpdateSink& progress) const;
+
+    /// Makes the grain of the part, unless it is made.
+    void MakeGrain(const RenderBlockContext& context, const IntRect& part, const FloatPlane& focusMap,
+                   PartSources& shared) const;
+
+    /// Softens the selection's edge within the part's `planes`, if they were `blurred`, and adds grain to the first
+    /// `colorPlanes`, the part's grain made once for all its colours.
+    void Finish(const RenderBlockContext& context, FloatPlanes& planes, int colorPlanes, bool blurred,
+                const FloatPlane& focusMap, PartSources& shared) const;
 
     LookRenderData& m_data;
     std::shared_ptr<LensBlurRecord> m_record;
+    int m_createdMillisecond;
     std::optional<KernelBank> m_kernels;  ///< For the whole render.
     std::optional<LinearSource> m_source; ///< For the current block.
 };

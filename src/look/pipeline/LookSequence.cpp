@@ -87,7 +87,8 @@ double LookSequence::PlanPosition(const std::vector<Share>& pieces, double fract
 }
 
 void LookSequence::Render(const Loader& load, const IntRect& area, OVImageBuffer& tile, const AbortTester& abortTester,
-                          ProgressUpdateSink& progress, const Spread& spread) const
+                          ProgressUpdateSink& progress, const Spread& spread,
+                          const std::function<void(const IntRect& rows)>& stored) const
 {
     const bool onePatchAtATime = m_passes.size() == 1;
     const Spread patches = onePatchAtATime ? Spread() : spread;
@@ -119,8 +120,11 @@ void LookSequence::Render(const Loader& load, const IntRect& area, OVImageBuffer
                 abortTester.ThrowIfAborted();
                 if (last)
                     StoreLookWorkingImage(patch.color, tile);
-                if (rect.right == band.right)
-                    progress.SetProgress(PlanPosition(shares, double(++rowsDone) / rows));
+                if (rect.right != band.right)
+                    return;
+                if (last && stored)
+                    stored(IntRect(band.left, rect.top, band.right, rect.bottom));
+                progress.SetProgress(PlanPosition(shares, double(++rowsDone) / rows));
             });
         });
         if (!last) {

@@ -62,9 +62,11 @@ public:
     /// Renders the part of `tile` that lies in `area`, the tile grown by the margin as far as there are pixels.
     /// `load` fills a float image from anywhere in that area. A look that reads neighbours shares each pass out by
     /// `spread`; pixel steps, loading and storing may then run on several threads at once, on different patches. Each
-    /// pixel step asks `abortTester` after every row it finishes.
+    /// pixel step asks `abortTester` after every row it finishes. `stored`, if given, is told each band of rows of
+    /// `tile` as soon as the last pass has stored it, on the thread that stored it.
     void Render(const Loader& load, const IntRect& area, OVImageBuffer& tile, const AbortTester& abortTester,
-                ProgressUpdateSink& progress, const Spread& spread = Spread()) const;
+                ProgressUpdateSink& progress, const Spread& spread = Spread(),
+                const std::function<void(const IntRect& rows)>& stored = {}) const;
 
 private:
     struct Share {

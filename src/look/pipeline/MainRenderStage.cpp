@@ -84,11 +84,19 @@ void MainRenderStage::RenderTile(const RenderBlockContext& context, OVImageBuffe
     };
 
     const IntRect available = planes.empty() ? context.inputView->rect : planes.front()->rect;
-    if (!tile.rect.EnclosedBy(available)) {
+    const bool enclosed = tile.rect.EnclosedBy(available);
+    if (!enclosed) {
         tile.Clear();
         tile.CopyFrom(tile.rect, *context.inputView);
     }
 
+    // Rows are handed over as the look stores them, while they are in the cache; a tile of which the look renders
+    // only a part, once it is whole.
+    const auto handOver = [&](const IntRect& rows) { (*context.partFinished)(OVImageBuffer(tile, rows)); };
+    const bool rowByRow = context.partFinished && enclosed;
     const IntRect area = tile.rect.Expanded(LookMargin(*context.params, context.imageRect)).Intersection(available);
-    m_sequence.Render(load, area, tile, *context.abortTester, progress, spread);
+    m_sequence.Render(load, area, tile, *context.abortTester, progress, spread,
+                      rowByRow ? std::function<void(const IntRect&)>(handOver) : nullptr);
+    if (context.partFinished && !enclosed)
+        handOver(tile.rect);
 }

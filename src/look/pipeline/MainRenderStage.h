@@ -10,6 +10,7 @@ public:
     RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override;
     IntRect InputRectFor(const IntRect& outputRect, const IntRect& scaledRegionRect, const RenderBlockContext& context,
                          Vector2<int>& clipSize) const override;
+    bool HandsOverFinishedParts() const override { return true; }
 
 protected:
     using SequenceBuilder = LookSequence (*)(const RenderBlockContext&, const VelumineRenderPipeline&);

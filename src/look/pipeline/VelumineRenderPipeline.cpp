@@ -2,7 +2,6 @@
 
 #include "FrameworkLib/params/MediaParams.h"
 #include "FrameworkLib/product/Preferences.h"
-#include "look/pipeline/BlurFinishRenderStage.h"
 #include "look/pipeline/BlurRenderStage.h"
 #include "look/pipeline/GenerateDepthMapRenderStage.h"
 #include "look/pipeline/GlobalStatsRenderStage.h"
@@ -45,8 +44,7 @@ RenderPipeline::StageList VelumineRenderPipeline::BuildStages(const MediaParams&
     if (IsLensBlurActive(params)) {
         const auto record = std::make_shared<LensBlurRecord>();
         stages.push_back(std::make_shared<GenerateDepthMapRenderStage>(m_lookData, record));
-        stages.push_back(std::make_shared<BlurRenderStage>(m_lookData, record));
-        stages.push_back(std::make_shared<BlurFinishRenderStage>(*this, record));
+        stages.push_back(std::make_shared<BlurRenderStage>(m_lookData, record, m_createdMillisecond));
     }
     stages.push_back(main);
     m_stages = stages;

@@ -19,6 +19,9 @@
 
 #include <QTest>
 
+#include <condition_variable>
+#include <mutex>
+
 namespace {
 
 struct ScriptedUi : IExportUi {
@@ -43,6 +46,59 @@ struct ScriptedUi : IExportUi {
     bool cancelsAfterFirst = false;
     QStringList failures;
     QStringList skipped;
+};
+
+/// Reads PNG files with the reader registered before it, and lets the read of one of them wait, for at most 20 seconds,
+/// until the read of another file has begun.
+class WaitingPngReader : public ImageIO2 {
+public:
+    struct Reads {
+        std::mutex mutex;
+        std::condition_variable started;
+        QStringList names; ///< Of the files whose read has begun, in order.
+        bool othersStartedMeanwhile = false;
+    };
+
+    WaitingPngReader(std::shared_ptr<ImageIO2> inner, QString name, QString waiting, Reads& reads)
+        : m_inner(std::move(inner)), m_name(std::move(name)), m_waiting(std::move(waiting)), m_reads(reads)
+    {}
+
+    ReadImageResult ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int width, int height, int partCount,
+                                    const AbortTester* abort, bool allowPreview) override
+    {
+        Begin();
+        return m_inner->ReadImageScaled(out, width, height, partCount, abort, allowPreview);
+    }
+
+    ReadImageResult ReadImageInBands(std::shared_ptr<OVImageBuffer>& out, RowBandSink& sink, int partCount,
+                                     const AbortTester* abort) override
+    {
+        Begin();
+        return m_inner->ReadImageInBands(out, sink, partCount, abort);
+    }
+
+    ReadImageResult ReadImageSize(Vector2<int>& out, bool applyOrientation) override
+    {
+        return m_inner->ReadImageSize(out, applyOrientation);
+    }
+
+private:
+    void Begin()
+    {
+        std::unique_lock lock(m_reads.mutex);
+        m_reads.names.append(m_name);
+        m_reads.started.notify_all();
+        if (m_name == m_waiting) {
+            m_reads.othersStartedMeanwhile = m_reads.started.wait_for(lock, std::chrono::seconds(20), [&] {
+                return std::ranges::any_of(m_reads.names, [&](const QString& name) { return name != m_waiting; });
+            });
+        }
+    }
+
+    std::shared_ptr<ImageIO2> m_inner;
+    QString m_name;
+    QString m_waiting;
+    WaitingPngReader::Reads& m_reads;
 };
 
 class ExporterTest : public MediaLibraryTest {
@@ -239,6 +295,28 @@ TEST_F(ExporterTest, EachFileOfAManyLookedRunIsAsIfExportedAlone)
     }
 }
 
+TEST_F(ExporterTest, ReadsTheNextFileWhileTheOneBeforeRenders)
+{
+    const MediaList items = Import(
+        {WritePhotograph("a.png", {90, 60}), WritePhotograph("b.png", {60, 90}), WritePhotograph("c.png", {80, 80})});
+    WaitingPngReader::Reads reads;
+    ImageIO2Factory png;
+    png = RegisterImageIO2(FileType::Png, [&](const QString& path) -> std::shared_ptr<ImageIO2> {
+        if (path.isEmpty()) // A writer.
+            return png(path);
+        return std::make_shared<WaitingPngReader>(png(path), QFileInfo(path).fileName(), "a.png", reads);
+    });
+    EXPECT_EQ(Export(items), OVResult::Success);
+    RegisterImageIO2(FileType::Png, png);
+
+    // The second file is read while the first waits in its read, and each file only once.
+    EXPECT_TRUE(reads.othersStartedMeanwhile);
+    reads.names.sort();
+    EXPECT_EQ(reads.names, (QStringList{"a.png", "b.png", "c.png"}));
+    EXPECT_EQ(Written(), (QStringList{"a-x.png", "b-x.png", "c-x.png"}));
+    EXPECT_EQ(QImage(HomePath("out/b-x.png")).size(), QSize(60, 90));
+}
+
 TEST_F(ExporterTest, CancellingKeepsWhatIsWritten)
 {
     const MediaList items = Import({WritePhotograph("a.jpg"), WritePhotograph("b.jpg"), WritePhotograph("c.jpg")});
@@ -252,6 +330,17 @@ TEST_F(ExporterTest, CancellingKeepsWhatIsWritten)
     m_ui->answer.reset();
     m_exporter.ExportItems(items, true);
     EXPECT_FALSE(m_exporter.IsExporting());
+}
+
+TEST_F(ExporterTest, ACancelledExportLeavesNoRawCopyWithoutItsTiff)
+{
+    // Each raw file's copy is begun with its render, so the second one's is under way when the first is written.
+    const MediaList items = Import({TestDng().Write(HomePath("r1.dng")), TestDng().Write(HomePath("r2.dng"))});
+    m_ui->cancelsAfterFirst = true;
+    EXPECT_EQ(Export(items), OVResult::Aborted);
+    const QStringList written = Written();
+    EXPECT_TRUE(written.contains("r1-x.tiff") && written.contains("r1.dng")) << written.join(' ').toStdString();
+    EXPECT_FALSE(written.contains("r2-x.tiff") || written.contains("r2.dng")) << written.join(' ').toStdString();
 }
 
 TEST_F(ExporterTest, SavingInPlaceNeverDamagesOrShrinksAnOriginal)

@@ -17,7 +17,7 @@
 TEST(SafeFile, AFullDiskLeavesTheOldFileAndNothingElse)
 {
     const QString path = WriteFile(HomePath("full/file"), "old");
-    // Within the write buffer, beyond it, and large enough to bypass the page cache.
+    // Within the write buffer, beyond it, and large enough to be written in slices.
     for (const int size : {100, 100'000, 20 << 20}) {
         QString error;
         const bool replaced = [&] {

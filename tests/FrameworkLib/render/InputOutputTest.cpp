@@ -190,4 +190,47 @@ TEST(OutputRender, AnSrgbColourSurvivesTheWayThroughTheWorkingSpace)
     EXPECT_EQ(SamplesAt(*image, 0, 0), (Samples{200, 31, 90}));
 }
 
+TEST(OutputRender, AConversionPartByPartGivesThePixelsOfTheWholeOne)
+{
+    // Into sRGB and into the picture's own space, with alpha and without, over a region that leaves a border to clear.
+    MediaParams params;
+    params.SetValue(Key::ProcessVersion, kCurrentProcessVersion);
+    const auto picture = CoordinatePicture(300, 70);
+    picture->organization.colorSpace = ColorSpaceId::ProPhotoRGB;
+    const auto withAlpha =
+        std::make_shared<OVImageBuffer>(PixelOrganization::RGB(true, ColorSpaceId::ProPhotoRGB), picture->rect, 2);
+    for (int y = 0; y < 70; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            std::copy_n(picture->At<std::uint16_t>(x, y), 3, withAlpha->At<std::uint16_t>(x, y));
+            withAlpha->At<std::uint16_t>(x, y)[3] = std::uint16_t(x * 100);
+        }
+    }
+    const IntRect region(10, 5, 290, 66);
+    for (const auto& rendered : {picture, withAlpha}) {
+        for (const ColorSpaceId space : {ColorSpaceId::SRGB, ColorSpaceId::ProPhotoRGB}) {
+            for (const int maxValue : {255, 65535}) {
+                const auto into = PixelOrganization::RGB(rendered->organization.hasAlpha, space);
+                const auto profile = ColorManager::GetProfile(into);
+                const auto whole = RenderOutputImage(rendered, region, 0, maxValue, into, profile, 3);
+                ASSERT_TRUE(whole);
+
+                const OutputConversion conversion(OVImageBuffer(*rendered, {0, 0, 5, 5}), rendered->rect, region, 0,
+                                                  maxValue, into, profile);
+                for (int top = 0; top < rendered->Height(); top += 32)
+                    conversion.Convert(OVImageBuffer(*rendered, {0, top, rendered->Width(), top + 32}));
+                const OVImageBuffer& parts = *conversion.Output();
+                ASSERT_EQ(parts.rect, whole->rect);
+                ASSERT_EQ(parts.maxValue, whole->maxValue);
+                for (int y = 0; y < whole->Height(); ++y) {
+                    const auto* a = whole->At<std::uint8_t>(0, y);
+                    ASSERT_TRUE(std::equal(a, a + whole->Width() * whole->bytesPerPixel, parts.At<std::uint8_t>(0, y)))
+                        << "row " << y << ", space " << int(space) << ", white " << maxValue;
+                }
+            }
+        }
+    }
+    EXPECT_THROW(OutputConversion(*picture, picture->rect, picture->rect, 0, 65536, picture->organization, nullptr),
+                 RenderException);
+}
+
 } // namespace

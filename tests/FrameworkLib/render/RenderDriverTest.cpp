@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 namespace {
 
 using Work = std::function<void(const RenderBlockContext&, ProgressUpdateSink&)>;
@@ -25,8 +27,11 @@ struct ScriptedStage : RenderStage {
         return output.Expanded(margin);
     }
 
+    bool HandsOverFinishedParts() const override { return handsOver; }
+
     std::vector<Work> script;
     int margin;
+    bool handsOver = false;
 };
 
 struct ScriptedPipeline : RenderPipeline {
@@ -127,6 +132,51 @@ TEST(RenderDriver, GivesABlockTheMarginsOfAllStagesAsFarAsTheSourceGoes)
     ASSERT_TRUE(RenderInBlocks(job, pipeline).Succeeded());
     EXPECT_EQ(input, IntRect(5, 0, 25, 10));
     EXPECT_EQ(job.output->rect, job.source->rect);
+}
+
+TEST(RenderDriver, HandsOverEachPartOfTheOutputOnceTheLastStageHasWrittenIt)
+{
+    // The first stage writes 1 over its block, the last 2 over each half of it, handing the halves over if it says so.
+    const auto fill = [](OVImageBuffer view, const IntRect& area, std::uint16_t value) {
+        for (int y = area.top; y < area.bottom; ++y)
+            std::fill_n(view.At<std::uint16_t>(area.left, y), area.Width() * view.pixelStep, value);
+    };
+    const Work first = [&](const RenderBlockContext& context, ProgressUpdateSink&) {
+        EXPECT_EQ(context.partFinished, nullptr);
+        fill(*context.outputView, context.outputView->rect, 1);
+    };
+    const auto half = [&](bool upper) {
+        return [&, upper](const RenderBlockContext& context, ProgressUpdateSink&) {
+            IntRect area = context.outputView->rect;
+            (upper ? area.bottom : area.top) = (area.top + area.bottom) / 2;
+            fill(*context.outputView, area, 2);
+            if (context.partFinished)
+                (*context.partFinished)(OVImageBuffer(*context.outputView, area));
+        };
+    };
+    for (const bool handsOver : {true, false}) {
+        ScriptedPipeline pipeline;
+        pipeline.blocks = {{0, 0, 30, 10}, {30, 0, 40, 10}};
+        pipeline.Add({first});
+        pipeline.Add({half(true), half(false)});
+        static_cast<ScriptedStage&>(*pipeline.stages.back()).handsOver = handsOver;
+
+        std::mutex mutex;
+        std::vector<IntRect> parts;
+        RenderJob job = SmallJob();
+        job.partCount = 2;
+        job.partFinished = [&](const OVImageBuffer& part) {
+            const std::lock_guard lock(mutex);
+            parts.push_back(part.rect);
+            for (int y = part.rect.top; y < part.rect.bottom; ++y)
+                EXPECT_EQ(std::ranges::count(part.Row<std::uint16_t>(y), 2), part.Width() * part.pixelStep);
+        };
+        ASSERT_TRUE(RenderInBlocks(job, pipeline).Succeeded());
+        std::ranges::sort(parts, {}, [](const IntRect& rect) { return std::pair(rect.left, rect.top); });
+        const std::vector<IntRect> halves{{0, 0, 30, 5}, {0, 5, 30, 10}, {30, 0, 40, 5}, {30, 5, 40, 10}};
+        const std::vector<IntRect> blocks{{0, 0, 30, 10}, {30, 0, 40, 10}};
+        EXPECT_EQ(parts, handsOver ? halves : blocks);
+    }
 }
 
 TEST(RenderDriver, AFilterRenderWithoutAPipelineOrASourceFails)

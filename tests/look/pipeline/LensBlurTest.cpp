@@ -126,6 +126,15 @@ TEST_F(LensBlur, ASelectionStaysSharpAndDoesNotBleed)
     EXPECT_NEAR(*softened.At(80, 60), 30000, 2);
 }
 
+TEST_F(LensBlur, WithoutAVisibleBlurTheSelectionsEdgeIsNotSoftened)
+{
+    // A diagonal of 50 pixels at amount 1 blurs by a fortieth of a pixel: the picture passes through as it is.
+    const Picture picture = MakeHalves(40, 30, 30000, 8000);
+    RenderJob job = BlurJob(picture, {{Key::BokehAmount, 1}, {Key::SmoothBlending, 100}});
+    job.selectionMask = SelectLeftHalf(picture.rect);
+    EXPECT_LE(LargestDifference(Render(job, 3), picture), 1);
+}
+
 TEST_F(LensBlur, GrainShowsOnlyWhereThePictureIsBlurred)
 {
     const Picture flat = MakeHalves(900, 600, 16000, 16000);

@@ -3,9 +3,16 @@
 #include "FrameworkLib/params/ParameterRegistry.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/render/FilterRender.h"
+#include "look/pipeline/BlurRenderStage.h"
+#include "look/pipeline/GenerateDepthMapRenderStage.h"
+#include "look/pipeline/GlobalStatsRenderStage.h"
 #include "look/pipeline/LookPipelineFixture.h"
+#include "look/pipeline/MainRenderStage.h"
+#include "look/pipeline/SetupRenderStage.h"
 
 #include <gtest/gtest.h>
+
+#include <typeindex>
 
 namespace {
 
@@ -217,4 +224,30 @@ TEST_F(LookPipeline, KeepsTheStagesOfAModeUntilItIsReset)
     EXPECT_NE(colour.back(), built.back());
     pipeline.Reset(false);
     EXPECT_NE(pipeline.BuildStages(params).front(), colour.front());
+}
+
+TEST_F(LookPipeline, TheLensBlurAddsTheFocusMapAndTheBlurBeforeTheMainStage)
+{
+    const std::vector<std::type_index> before{typeid(SetupRenderStage), typeid(GlobalStatsRenderStage)};
+    const std::vector<std::type_index> blur{typeid(GenerateDepthMapRenderStage), typeid(BlurRenderStage)};
+    for (const FourCC mode : kModes) {
+        const std::type_index main = mode == FilterMode::ColorFilm ? std::type_index(typeid(ColorFilmMainRenderStage))
+                                                                   : typeid(BlackAndWhiteMainRenderStage);
+        for (const auto& [enabled, amount, blurs] :
+             {std::tuple{true, 30, true}, {true, 0, false}, {false, 30, false}}) {
+            MediaParams params;
+            params.SetValue(Key::FilterMode, mode);
+            params.SetValue(Key::EnableBokeh, enabled);
+            params.SetValue(Key::BokehAmount, amount);
+            std::vector<std::type_index> expected = before;
+            if (blurs)
+                expected.insert(expected.end(), blur.begin(), blur.end());
+            expected.push_back(main);
+
+            std::vector<std::type_index> built;
+            for (const auto& stage : VelumineRenderPipeline(0).BuildStages(params))
+                built.emplace_back(typeid(*stage));
+            EXPECT_EQ(built, expected) << mode.ToString().toStdString() << ' ' << enabled << ' ' << amount;
+        }
+    }
 }

@@ -32,6 +32,12 @@ public:
 
     Spectrum MakeSpectrum() const;
 
+    /// The size of the planes that it transforms, which are padded to it.
+    Vector2<int> Size() const { return {m_width, m_height}; }
+
+    /// What a spectrum of it takes.
+    std::size_t SpectrumBytes() const { return std::size_t(m_columns) * m_height * sizeof(std::complex<float>); }
+
     /// Transforms a plane of at most the plan's size, padded with zeros. Positions wrap around the plan's size, so a
     /// kernel is simply a plane that lies about (0, 0).
     void Forward(const FloatPlane& plane, Spectrum& spectrum);

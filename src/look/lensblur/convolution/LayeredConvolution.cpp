@@ -22,6 +22,88 @@ void Accumulate(const FloatPlane& result, const FloatPlane& weights, FloatPlane&
     }
 }
 
+HWY_INLINE Floats VectorRamp(Floats value, float low, float high)
+{
+    const Floats between = (value - Splat(low)) / Splat(high - low);
+    return IfThenElse(value < Splat(low), Zero(kFloatTag), IfThenElse(value >= Splat(high), Splat(1.F), between));
+}
+
+/// As `Accumulate`, with the weights of a level of one sector, which its tent gives for the focus of each pixel.
+/// In `ranged` outputs, of a range of levels that does not start from the first, every pixel that takes nothing of the
+/// level keeps its value, whatever it holds. There with `leaveRising`, for the first level of the range, a pixel whose
+/// focus lies on the tent's rising edge, between the level below and this one, receives what the level adds to it as
+/// it is, unclamped.
+void AccumulateLevel(const FloatPlane& result, const FloatPlane& focusMap, Vector2<float> rise, Vector2<float> fall,
+                     bool ranged, bool leaveRising, FloatPlane& output)
+{
+    for (const Run run : Runs(result.rect)) {
+        const Floats focus = LoadChannel(focusMap, run);
+        const Floats weight = VectorRamp(focus, rise.x, rise.y) - VectorRamp(focus, fall.x, fall.y);
+        if (AllTrue(kFloatTag, weight == Zero(kFloatTag)))
+            continue;
+        if (!ranged) {
+            StoreChannel(Clamp01(LoadChannel(output, run) + weight * LoadChannel(result, run)), output, run);
+            continue;
+        }
+        const Floats before = LoadChannel(output, run);
+        const Floats added = weight * LoadChannel(result, run);
+        const auto rising = And(focus > Splat(rise.x), focus < Splat(rise.y));
+        const Floats sum = leaveRising ? IfThenElse(rising, added, Clamp01(before + added)) : Clamp01(before + added);
+        StoreChannel(IfThenElse(weight == Zero(kFloatTag), before, sum), output, run);
+    }
+}
+
+/// Writes the level's share of each pixel of `box` into `levelWeights`: its tent over the focus.
+void WeighLevel(const FloatPlane& focusMap, Vector2<float> rise, Vector2<float> fall, const IntRect& box,
+                FloatPlane& levelWeights)
+{
+    for (const Run run : Runs(box)) {
+        const Floats focus = LoadChannel(focusMap, run);
+        StoreChannel(VectorRamp(focus, rise.x, rise.y) - VectorRamp(focus, fall.x, fall.y), levelWeights, run);
+    }
+}
+
+/// Writes into `weights` over `area` the share of a sector of `width` radians from `start` on, of the level's share
+/// in `levelWeights`: a tent over the direction, taken modulo a half turn. Returns the box of the pixels that take at
+/// least `least`.
+IntRect WeighSector(float start, float width, float least, const FloatPlane& levelWeights, const FloatPlane& directions,
+                    const IntRect& area, FloatPlane& weights)
+{
+    constexpr float kHalfTurn = 3.1415927F;
+    const float upEnd = width + 1e-7F;
+    const float downEnd = 2 * width + 1e-7F;
+    const float downWidth = downEnd - width;
+    IntRect box;
+    HWY_ALIGN float lanes[kLanes];
+    for (const Run run : Runs(area)) {
+        Floats apart = LoadChannel(directions, run) - Splat(start);
+        apart = IfThenElse(apart < Zero(kFloatTag), apart + Splat(kHalfTurn),
+                           IfThenElse(apart >= Splat(kHalfTurn), apart - Splat(kHalfTurn), apart));
+        const Floats up =
+            IfThenElse(apart < Splat(-1e-7F), Zero(kFloatTag),
+                       IfThenElse(apart >= Splat(width), Splat(1.F), (apart + Splat(1e-7F)) / Splat(upEnd)));
+        const Floats down =
+            IfThenElse(apart < Splat(width), Zero(kFloatTag),
+                       IfThenElse(apart >= Splat(downEnd), Splat(1.F), (apart - Splat(width)) / Splat(downWidth)));
+        const Floats weight = (up - down) * LoadChannel(levelWeights, run);
+        StoreChannel(weight, weights, run);
+        if (AllFalse(kFloatTag, And(weight >= Splat(least), FirstN(kFloatTag, run.count))))
+            continue;
+        hn::Store(weight, kFloatTag, lanes);
+        int first = 0;
+        while (!(lanes[first] >= least))
+            ++first;
+        int last = run.count - 1;
+        while (!(lanes[last] >= least))
+            --last;
+        const IntRect reached(run.x + first, run.y, run.x + last + 1, run.y + 1);
+        box = box.IsEmpty() ? reached
+                            : IntRect(std::min(box.left, reached.left), std::min(box.top, reached.top),
+                                      std::max(box.right, reached.right), std::max(box.bottom, reached.bottom));
+    }
+    return box;
+}
+
 } // namespace
 } // namespace HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -29,8 +111,13 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 
 HWY_EXPORT(Accumulate);
+HWY_EXPORT(AccumulateLevel);
+HWY_EXPORT(WeighLevel);
+HWY_EXPORT(WeighSector);
 
 #include "look/lensblur/convolution/FFTPlan.h"
+#include "look/lensblur/convolution/LevelTent.h"
+#include "look/lensblur/convolution/PartConvolution.h"
 
 #include <optional>
 
@@ -41,14 +128,6 @@ constexpr float kHalfTurn = 3.1415927F;
 /// A sector's transform covers the box of the pixels that take at least this much of it. Those outside the box take
 /// nothing of it, so that a sector whose weights fade out far away does not cost a transform of all of it.
 constexpr float kLeastWeight = 0.001F;
-
-/// A ramp from `low` to `high`: 0 below, 1 from `high` on.
-float Ramp(float value, float low, float high)
-{
-    if (value < low)
-        return 0;
-    return value >= high ? 1 : (value - low) / (high - low);
-}
 
 /// The direction of the line through the centre and each pixel, without its sense: radians from 0 to pi.
 FloatPlane Directions(const IntRect& rect, Vector2<float> centre)
@@ -64,129 +143,13 @@ FloatPlane Directions(const IntRect& rect, Vector2<float> centre)
     return directions;
 }
 
-/// The share of one level in each pixel: a tent that rises from the level below and falls to the level above. The
-/// first level takes every focus below it in full, the last every focus above it.
-class LevelTent {
-public:
-    LevelTent(const KernelBank& bank, int level)
-        : m_rise(level == 0 ? Vector2<float>(-1, 0) : Vector2<float>(bank.Level(level - 1), bank.Level(level))),
-          m_fall(level + 1 < bank.LevelCount() ? Vector2<float>(bank.Level(level), bank.Level(level + 1))
-                                               : Vector2<float>(100, 101))
-    {}
-
-    float operator()(float focus) const { return Ramp(focus, m_rise.x, m_rise.y) - Ramp(focus, m_fall.x, m_fall.y); }
-
-private:
-    Vector2<float> m_rise;
-    Vector2<float> m_fall;
-};
-
-/// The share of one sector of several in each direction: a tent over the sector and the halves of its neighbours.
-/// Directions are taken modulo a half turn.
-class SectorTent {
-public:
-    SectorTent(const KernelBank& bank, int level, int sector)
-        : m_width(static_cast<float>(3.141592654 / bank.SectorCount(level))),
-          m_start(bank.SectorDirection(level, sector) - m_width)
-    {}
-
-    float operator()(float direction) const
-    {
-        float apart = direction - m_start;
-        if (apart < 0)
-            apart += kHalfTurn;
-        else if (apart >= kHalfTurn)
-            apart -= kHalfTurn;
-        const float up = apart < -1e-7F ? 0 : apart >= m_width ? 1 : (apart + 1e-7F) / (m_width + 1e-7F);
-        const float downStart = m_width;
-        const float downEnd = 2 * m_width + 1e-7F;
-        const float down = apart < downStart ? 0 : apart >= downEnd ? 1 : (apart - downStart) / (downEnd - downStart);
-        return up - down;
-    }
-
-private:
-    float m_width;
-    float m_start;
-};
-
-/// `IntRect::Union` in a form that is cheap enough for every pixel.
-void Include(IntRect& box, const IntRect& part)
-{
-    box = box.IsEmpty() ? part
-                        : IntRect(std::min(box.left, part.left), std::min(box.top, part.top),
-                                  std::max(box.right, part.right), std::max(box.bottom, part.bottom));
-}
-
-/// The box of the pixels of `area` that take any of each level. A pixel takes from the levels about its focus: from
-/// the last below it to the first above it, both included. Runs of equal focus are taken together.
-std::vector<IntRect> LevelBoxes(const KernelBank& bank, const FloatPlane& focusMap, const IntRect& area)
-{
-    std::vector<float> levels(bank.LevelCount());
-    std::vector<LevelTent> tents;
-    for (int level = 0; level < bank.LevelCount(); ++level) {
-        levels[level] = bank.Level(level);
-        tents.emplace_back(bank, level);
-    }
-    std::vector<IntRect> boxes(levels.size());
-    const int last = int(levels.size()) - 1;
-    for (int y = area.top; y < area.bottom; ++y) {
-        const float* focus = focusMap.At(area.left, y);
-        for (int x = 0, end = 0; x < area.Width(); x = end) {
-            for (end = x + 1; end < area.Width() && focus[end] == focus[x];)
-                ++end;
-            const float f = focus[x];
-            const int below = std::max(0, int(std::ranges::lower_bound(levels, f) - levels.begin()) - 1);
-            const int above = std::min(last, int(std::ranges::upper_bound(levels, f) - levels.begin()));
-            for (int level = below; level <= above; ++level) {
-                if (tents[level](f) != 0)
-                    Include(boxes[level], {area.left + x, y, area.left + end, y + 1});
-            }
-        }
-    }
-    return boxes;
-}
-
-/// Writes the level's share into `levelWeights` over `box`; returns the box of the pixels that take at least the
-/// least weight.
-IntRect WeighLevel(const LevelTent& tent, const FloatPlane& focusMap, const IntRect& box, FloatPlane& levelWeights)
-{
-    IntRect weighty;
-    for (int y = box.top; y < box.bottom; ++y) {
-        const float* focus = focusMap.At(box.left, y);
-        float* weights = levelWeights.At(box.left, y);
-        for (int i = 0; i < box.Width(); ++i) {
-            weights[i] = tent(focus[i]);
-            if (weights[i] >= kLeastWeight)
-                Include(weighty, {box.left + i, y, box.left + i + 1, y + 1});
-        }
-    }
-    return weighty;
-}
-
-/// Writes the sector's share of the level into `weights` over `area`; returns the box of the pixels that take at least
-/// the least weight.
-IntRect WeighSector(const SectorTent& tent, const FloatPlane& levelWeights, const FloatPlane& directions,
-                    const IntRect& area, FloatPlane& weights)
-{
-    IntRect box;
-    for (int y = area.top; y < area.bottom; ++y) {
-        const float* level = levelWeights.At(area.left, y);
-        float* out = weights.At(area.left, y);
-        for (int i = 0; i < area.Width(); ++i) {
-            out[i] = tent(*directions.At(area.left + i, y)) * level[i];
-            if (out[i] >= kLeastWeight)
-                Include(box, {area.left + i, y, area.left + i + 1, y + 1});
-        }
-    }
-    return box;
-}
-
 /// The spectra of the sources over their whole rectangle, made when a sector first asks for them. A sector whose own
 /// transform would cover most of that rectangle is cheaper to convolve from them: its kernel is transformed once more,
-/// but no source is.
+/// but no source is. Which serves better depends on the channels of the whole picture, also where each has a task of
+/// its own, so that every channel is transformed alike.
 class SharedSpectra {
 public:
-    explicit SharedSpectra(const FloatPlanes& sources) : m_sources(sources) {}
+    SharedSpectra(const FloatPlanes& sources, int channelCount) : m_sources(sources), m_channelCount(channelCount) {}
 
     /// Whether convolving from these spectra costs less than transforming the sources over `own` too.
     bool ServeBetter(const IntRect& own) const
@@ -194,7 +157,7 @@ public:
         const auto area = [](Vector2<int> size) {
             return double(FastTransformLength(size.x)) * double(FastTransformLength(size.y));
         };
-        const auto channels = double(m_sources.size());
+        const auto channels = double(m_channelCount);
         return (1 + channels) * area(m_sources.front().rect.Size()) < (1 + 2 * channels) * area(own.Size());
     }
 
@@ -210,6 +173,13 @@ public:
         return m_spectra[channel];
     }
 
+    /// Lets the spectra go, once no sector asks for them any more.
+    void Release()
+    {
+        m_spectra.clear();
+        m_plan.reset();
+    }
+
 private:
     void Make()
     {
@@ -221,6 +191,7 @@ private:
     }
 
     const FloatPlanes& m_sources;
+    int m_channelCount;
     std::optional<FFTPlan> m_plan;
     std::vector<FFTPlan::Spectrum> m_spectra;
 };
@@ -230,35 +201,66 @@ private:
 void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, const KernelBank& bank,
                             const FloatPlane& focusMap, ProgressUpdateSink& progress, const AbortTester& abortTester)
 {
+    PartConvolution part(bank, focusMap, outputs.front().rect, int(sources.size()), 1);
+    ConvolveLevelsBySector(sources, outputs, part, progress, abortTester, {});
+}
+
+void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, PartConvolution& part,
+                            ProgressUpdateSink& progress, const AbortTester& abortTester, LevelRange range)
+{
+    const KernelBank& bank = part.Bank();
+    const FloatPlane& focusMap = part.FocusMap();
     for (FloatPlane& output : outputs)
         output.Fill(0);
     abortTester.ThrowIfAborted();
 
     const IntRect outputRect = outputs.front().rect;
     // Directions matter only to levels of several sectors, which the first level has if any has.
-    const FloatPlane directions = bank.SectorCount(0) > 1 ? Directions(outputRect, bank.Centre()) : FloatPlane();
-    const std::vector<IntRect> levelBoxes = LevelBoxes(bank, focusMap, outputRect.Intersection(focusMap.rect));
-    FloatPlane levelWeights = MakeFloatPlane(outputRect);
-    FloatPlane weights = MakeFloatPlane(outputRect);
-    SharedSpectra shared(sources);
+    const bool sectored = bank.SectorCount(0) > 1;
+    const FloatPlane directions = sectored ? Directions(outputRect, bank.Centre()) : FloatPlane();
+    const std::vector<PartConvolution::LevelBoxes>& levelBoxes = part.Boxes();
+    FloatPlane levelWeights = sectored ? MakeFloatPlane(outputRect) : FloatPlane();
+    FloatPlane weights = sectored ? MakeFloatPlane(outputRect) : FloatPlane();
+    SharedSpectra shared(sources, part.ChannelCount());
     ProgressUpdateSink* root = progress.RootSink();
 
-    const int levels = bank.LevelCount();
-    for (int level = 0; level < levels; ++level) {
+    const int firstLevel = std::clamp(range.first, 0, bank.LevelCount());
+    const int endLevel = std::clamp(range.end, firstLevel, bank.LevelCount());
+    const int levels = endLevel - firstLevel;
+    // Of a level of one sector, the box is known before its weights: the shared spectra go after the last that
+    // asks for them.
+    int lastShared = endLevel;
+    if (!sectored) {
+        lastShared = -1;
+        for (int level = firstLevel; level < endLevel; ++level) {
+            const IntRect& box = levelBoxes[level].weighty;
+            if (!levelBoxes[level].reached.IsEmpty() && !box.IsEmpty() && bank.Blurs(level) &&
+                shared.ServeBetter(PaddedTransformRect(box, bank.ReachAt(level, bank.KernelAngle(level, 0)))))
+                lastShared = level;
+        }
+    }
+
+    for (int level = firstLevel; level < endLevel; ++level) {
+        if (level > lastShared)
+            shared.Release();
         const int sectors = bank.SectorCount(level);
         abortTester.ThrowIfAborted();
-        const double first = progress.MapProgress(double(level) / levels);
-        const double last = progress.MapProgress(double(level + 1) / levels);
+        const double first = progress.MapProgress(double(level - firstLevel) / levels);
+        const double last = progress.MapProgress(double(level - firstLevel + 1) / levels);
 
-        const IntRect& levelBox = levelBoxes[level];
-        const IntRect weightyBox =
-            levelBox.IsEmpty() ? IntRect() : WeighLevel(LevelTent(bank, level), focusMap, levelBox, levelWeights);
+        const IntRect& levelBox = levelBoxes[level].reached;
+        const LevelTent tent(bank, level);
+        if (sectors > 1 && !levelBox.IsEmpty())
+            HWY_DYNAMIC_DISPATCH(WeighLevel)(focusMap, tent.Rise(), tent.Fall(), levelBox, levelWeights);
+        // A sector's tent rises over the half of the sector before its middle, and falls over the half after it.
+        const auto width = static_cast<float>(3.141592654 / sectors);
         for (int sector = 0; sector < sectors && !levelBox.IsEmpty(); ++sector) {
             // A single sector takes the level's weights as they are.
-            const IntRect box = sectors == 1 ? weightyBox
-                                             : WeighSector(SectorTent(bank, level, sector), levelWeights, directions,
-                                                           levelBox, weights);
-            const FloatPlane& boxWeights = sectors == 1 ? levelWeights : weights;
+            const IntRect box =
+                sectors == 1
+                    ? levelBoxes[level].weighty
+                    : HWY_DYNAMIC_DISPATCH(WeighSector)(bank.SectorDirection(level, sector) - width, width,
+                                                        kLeastWeight, levelWeights, directions, levelBox, weights);
             abortTester.ThrowIfAborted();
             if (box.IsEmpty())
                 continue;
@@ -275,7 +277,7 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, co
             std::optional<FFTPlan::Spectrum> kernel;
             abortTester.ThrowIfAborted();
             if (plan)
-                plan->Forward(bank.Kernel(level, sector), kernel.emplace(plan->MakeSpectrum()));
+                kernel.emplace(part.KernelSpectrum(level, sector, *plan));
             abortTester.ThrowIfAborted();
 
             std::optional<FFTPlan::Spectrum> spectrum;
@@ -295,12 +297,54 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, co
                     result.Fill(0);
                     result.CopyFrom(source, source.rect.Intersection(box));
                 }
-                HWY_DYNAMIC_DISPATCH(Accumulate)(result, boxWeights, outputs[k]);
+                if (sectors == 1)
+                    HWY_DYNAMIC_DISPATCH(AccumulateLevel)
+                (result, focusMap, tent.Rise(), tent.Fall(), firstLevel > 0, level == firstLevel, outputs[k]);
+                else HWY_DYNAMIC_DISPATCH(Accumulate)(result, weights, outputs[k]);
             }
 
             abortTester.ThrowIfAborted();
             if (root)
                 root->SetProgress(first + double(sector + 1) / sectors * (last - first));
+        }
+    }
+}
+
+void JoinLevelRanges(FloatPlane& output, std::span<const FloatPlane> later, std::span<const int> firstLevels,
+                     const KernelBank& bank, const FloatPlane& focusMap)
+{
+    // A pixel takes from a level of a later range when its focus lies above the level before the range's first, and
+    // from no level of an earlier range when it also lies at or above the range's first level.
+    std::vector<float> above;
+    std::vector<float> from;
+    for (const int first : firstLevels) {
+        above.push_back(bank.Level(first - 1));
+        from.push_back(bank.Level(first));
+    }
+    std::vector<const float*> rows(later.size() + 1);
+
+    const IntRect rect = output.rect.Intersection(focusMap.rect);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        const float* focus = focusMap.At(rect.left, y);
+        float* out = output.At(rect.left, y);
+        rows[0] = out;
+        for (std::size_t r = 0; r < later.size(); ++r)
+            rows[r + 1] = later[r].At(rect.left, y);
+        for (int i = 0; i < rect.Width(); ++i) {
+            const float f = focus[i];
+            std::size_t upper = 0;
+            std::size_t lower = 0;
+            for (std::size_t r = 0; r < above.size(); ++r) {
+                upper += f > above[r];
+                lower += f >= from[r];
+            }
+            if (upper == lower) {
+                out[i] = rows[upper][i];
+            } else {
+                // Between the last level of one range and the first of the next, which it holds unclamped.
+                const float sum = rows[lower][i] + rows[upper][i];
+                out[i] = sum > 0 ? std::min(sum, 1.F) : 0;
+            }
         }
     }
 }

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "look/lensblur/convolution/KernelBank.h"
+#include "look/lensblur/convolution/PartConvolution.h"
 #include "ovlib/system/Progress.h"
+
+#include <climits>
+#include <span>
 
 /// Fills `outputs` with the picture in `sources` blurred by the kernels that the focus and the direction of each pixel
 /// call for. A pixel takes from the two levels that bracket its focus and, with zoom, from the two sectors that bracket
@@ -11,3 +14,25 @@
 /// whose rectangle is the one computed; what lies outside the focus map stays 0.
 void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, const KernelBank& bank,
                             const FloatPlane& focusMap, ProgressUpdateSink& progress, const AbortTester& abortTester);
+
+/// The levels of a bank that one call blurs: from `first` to before `end`.
+struct LevelRange {
+    int first = 0;
+    int end = INT_MAX;
+};
+
+/// The same over the part that `part` describes, whose focus map and kernels it takes. Where each channel of the
+/// picture has a task of its own, the sources and outputs are those of one channel.
+///
+/// The levels of a bank whose first level has a single sector may be shared out among calls, each into outputs of
+/// its own; `JoinLevelRanges` then joins them. A pixel takes from no more than two levels, so a range that does not
+/// start from the first level starts from nothing, but where a pixel also takes from the level below the range it
+/// holds what the range's first level adds, unclamped.
+void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, PartConvolution& part,
+                            ProgressUpdateSink& progress, const AbortTester& abortTester, LevelRange range);
+
+/// Joins the outputs of ranges of levels into `output`, which holds that of the range from the first level. `later`
+/// holds those of the others, whose first levels ascend in `firstLevels`. Every pixel then has what a single call
+/// over all levels would have given it.
+void JoinLevelRanges(FloatPlane& output, std::span<const FloatPlane> later, std::span<const int> firstLevels,
+                     const KernelBank& bank, const FloatPlane& focusMap);

@@ -1,0 +1,108 @@
+#include "look/lensblur/convolution/PartConvolution.h"
+
+#include "look/lensblur/convolution/LevelTent.h"
+
+#include <algorithm>
+
+namespace {
+
+/// A pixel takes nothing of a level or a sector of which it takes less than this, unless it lies in the box of those
+/// that take more. So a sector whose weights fade out far away does not cost a transform of all of it.
+constexpr float kLeastWeight = 0.001F;
+
+/// Spectra that wait for the other channels of a part take at most this much memory; beyond it each channel
+/// transforms the kernel itself.
+constexpr std::size_t kKeptBytes = std::size_t(96) << 20;
+
+/// `IntRect::Union` in a form that is cheap enough for every pixel.
+void Include(IntRect& box, const IntRect& part)
+{
+    box = box.IsEmpty() ? part
+                        : IntRect(std::min(box.left, part.left), std::min(box.top, part.top),
+                                  std::max(box.right, part.right), std::max(box.bottom, part.bottom));
+}
+
+/// The boxes of the pixels of `area` that take anything, and at least the least weight, of each level. A pixel takes
+/// from the levels about its focus: from the last below it to the first above it, both included. Runs of equal focus
+/// are taken together.
+std::vector<PartConvolution::LevelBoxes> FindLevelBoxes(const KernelBank& bank, const FloatPlane& focusMap,
+                                                        const IntRect& area)
+{
+    std::vector<float> levels(bank.LevelCount());
+    std::vector<LevelTent> tents;
+    for (int level = 0; level < bank.LevelCount(); ++level) {
+        levels[level] = bank.Level(level);
+        tents.emplace_back(bank, level);
+    }
+    std::vector<PartConvolution::LevelBoxes> boxes(levels.size());
+    const int last = int(levels.size()) - 1;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const float* focus = focusMap.At(area.left, y);
+        for (int x = 0, end = 0; x < area.Width(); x = end) {
+            for (end = x + 1; end < area.Width() && focus[end] == focus[x];)
+                ++end;
+            const float f = focus[x];
+            const int below = std::max(0, int(std::ranges::lower_bound(levels, f) - levels.begin()) - 1);
+            const int above = std::min(last, int(std::ranges::upper_bound(levels, f) - levels.begin()));
+            const IntRect run(area.left + x, y, area.left + end, y + 1);
+            for (int level = below; level <= above; ++level) {
+                const float weight = tents[level](f);
+                if (weight != 0)
+                    Include(boxes[level].reached, run);
+                if (weight >= kLeastWeight)
+                    Include(boxes[level].weighty, run);
+            }
+        }
+    }
+    return boxes;
+}
+
+} // namespace
+
+PartConvolution::PartConvolution(const KernelBank& bank, const FloatPlane& focusMap, const IntRect& outputRect,
+                                 int channelCount, int users)
+    : m_bank(bank), m_focusMap(focusMap), m_outputRect(outputRect), m_channelCount(channelCount), m_users(users)
+{}
+
+const std::vector<PartConvolution::LevelBoxes>& PartConvolution::Boxes()
+{
+    std::call_once(m_boxesMade, [this] {
+        m_boxes = FindLevelBoxes(m_bank, m_focusMap, m_outputRect.Intersection(m_focusMap.rect));
+    });
+    return m_boxes;
+}
+
+FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan& plan)
+{
+    const Vector2<int> size = plan.Size();
+    const Key key{level, sector, size.x, size.y};
+    std::shared_ptr<Entry> entry;
+    bool first = false;
+    {
+        const std::scoped_lock lock(m_mutex);
+        auto found = m_spectra.find(key);
+        if (found == m_spectra.end()) {
+            first = true;
+            found = m_spectra.emplace(key, std::pair(std::make_shared<Entry>(), m_users)).first;
+            if (m_users > 1 && m_keptBytes + plan.SpectrumBytes() <= kKeptBytes)
+                m_keptBytes += plan.SpectrumBytes();
+            else
+                found->second.first->kept = false;
+        }
+        entry = found->second.first;
+        if (--found->second.second == 0) {
+            if (entry->kept && !first)
+                m_keptBytes -= plan.SpectrumBytes();
+            m_spectra.erase(found);
+        }
+    }
+
+    const std::scoped_lock lock(entry->mutex);
+    if (entry->spectrum && entry->kept)
+        return *entry->spectrum;
+    FFTPlan::Spectrum spectrum = plan.MakeSpectrum();
+    plan.Forward(m_bank.Kernel(level, sector), spectrum);
+    if (entry->kept)
+        entry->spectrum = spectrum;
+    return spectrum;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "look/lensblur/convolution/FFTPlan.h"
+#include "look/lensblur/convolution/KernelBank.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <tuple>
+
+/// What the convolutions of the channels of one part share, when each channel has a task of its own: the boxes of
+/// the pixels that take anything of each level, and the spectra of the kernels at the sizes of the part's transforms.
+/// Each is made by the first task that asks for it; another that asks meanwhile waits until it is made, never for a
+/// task that has not started. Every channel makes the same transforms, so a spectrum is let go once every channel has
+/// taken it. Threads may share it.
+class PartConvolution {
+public:
+    /// For the part whose outputs lie over `outputRect`, of a picture of `channelCount` channels, each blurred by a
+    /// task of its own (`users` of them: 1 when a task blurs all channels).
+    PartConvolution(const KernelBank& bank, const FloatPlane& focusMap, const IntRect& outputRect, int channelCount,
+                    int users);
+
+    const KernelBank& Bank() const { return m_bank; }
+    const FloatPlane& FocusMap() const { return m_focusMap; }
+
+    /// The channels of the picture: how a sector is transformed depends on how many planes take its kernel.
+    int ChannelCount() const { return m_channelCount; }
+
+    /// The pixels of the part that take anything of a level, and those that take at least the least weight that
+    /// counts (for a level of one sector: its own weight).
+    struct LevelBoxes {
+        IntRect reached;
+        IntRect weighty;
+    };
+
+    /// For every level, made once.
+    const std::vector<LevelBoxes>& Boxes();
+
+    /// The spectrum of a sector's kernel, by `plan`.
+    FFTPlan::Spectrum KernelSpectrum(int level, int sector, FFTPlan& plan);
+
+private:
+    struct Entry {
+        std::mutex mutex;
+        std::optional<FFTPlan::Spectrum> spectrum;
+        bool kept = true; ///< Whether it is kept for the other channels.
+    };
+    using Key = std::tuple<int, int, int, int>; ///< Level, sector, and the plan's size.
+
+    const KernelBank& m_bank;
+    FloatPlane m_focusMap;
+    IntRect m_outputRect;
+    int m_channelCount;
+    int m_users;
+
+    std::once_flag m_boxesMade;
+    std::vector<LevelBoxes> m_boxes;
+
+    std::mutex m_mutex;
+    std::map<Key, std::pair<std::shared_ptr<Entry>, int>> m_spectra; ///< With the channels yet to take each.
+    std::size_t m_keptBytes = 0;
+};

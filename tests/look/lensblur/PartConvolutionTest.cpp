@@ -1,0 +1,85 @@
+#include "look/lensblur/LinearSource.h"
+#include "look/lensblur/aperture/BlurLevels.h"
+#include "look/lensblur/convolution/FFTPlan.h"
+#include "look/lensblur/convolution/LayeredConvolution.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <numeric>
+#include <random>
+
+namespace {
+
+constexpr IntRect kImage(0, 0, 160, 120);
+constexpr IntRect kPart(23, 11, 131, 97);
+constexpr int kMargin = 40;
+
+/// Colour noise whose brightest pixels the boost takes far above white, so that sums are held to 0..1.
+FloatPlanes BrightSources(const IntRect& padded)
+{
+    Image<std::uint8_t> picture(PixelOrganization::RGB(false, ColorSpaceId::SRGB), kImage);
+    std::minstd_rand random;
+    for (int y = kImage.top; y < kImage.bottom; ++y)
+        std::ranges::generate(picture.Row(y), [&] { return std::uint8_t(random() % 4 == 0 ? 255 : random() % 256); });
+    FloatPlanes sources = LinearSource(picture, 2.2F).ConvertToLinearPlanes(padded);
+    for (FloatPlane& plane : sources) {
+        for (int y = padded.top; y < padded.bottom; ++y)
+            std::ranges::transform(plane.Row(y), plane.Row(y).begin(), [](float v) { return v > 0.9F ? 6 * v : v; });
+    }
+    return sources;
+}
+
+bool SameBytes(const FloatPlane& a, const FloatPlane& b)
+{
+    for (int y = a.rect.top; y < a.rect.bottom; ++y) {
+        if (std::memcmp(a.At(a.rect.left, y), b.At(a.rect.left, y), sizeof(float) * a.Width()) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(PartConvolution, ChannelsAndRangesOfLevelsBlurToTheSameBitsAsOneCall)
+{
+    // Every focus from 0 to 1 across the picture, and some pixels exactly on a level.
+    FloatPlane map(kImage);
+    for (int y = kImage.top; y < kImage.bottom; ++y) {
+        for (int x = kImage.left; x < kImage.right; ++x)
+            map(x, y) = float(x) / float(kImage.right - 1);
+    }
+    const std::vector<float> levels = BuildLevels(map, 14, 1);
+    for (int y = 0; y < 8; ++y)
+        map(60 + y, 40 + y) = levels[3];
+    const KernelBank bank(ApertureKernel({"Internal&6 Blades", 10, 0, 20, 0}, 14), levels, {70, 50}, 0);
+    const int last = bank.LevelCount();
+    ASSERT_GE(last, 8);
+
+    const IntRect padded = PaddedTransformRect(kPart, {kMargin, kMargin});
+    const FloatPlanes sources = BrightSources(padded);
+    FloatPlanes whole = MakeFloatPlanes(3, kPart);
+    ProgressRange unreported;
+    ConvolveLevelsBySector(sources, whole, bank, map, unreported, DummyAbortTester());
+
+    std::vector<int> everyLevel(last);
+    std::iota(everyLevel.begin(), everyLevel.end(), 0);
+    for (const std::vector<int>& firsts :
+         {std::vector<int>{0}, std::vector<int>{0, 1}, std::vector<int>{0, 3, 4, last - 1}, everyLevel}) {
+        PartConvolution part(bank, map, kPart, 3, 3);
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            FloatPlanes output = MakeFloatPlanes(1, kPart);
+            std::vector<FloatPlane> later;
+            for (std::size_t range = 0; range < firsts.size(); ++range) {
+                FloatPlanes outputs = range == 0 ? output : MakeFloatPlanes(1, kPart);
+                const int end = range + 1 < firsts.size() ? firsts[range + 1] : last;
+                ConvolveLevelsBySector({sources[channel]}, outputs, part, unreported, DummyAbortTester(),
+                                       {firsts[range], end});
+                if (range > 0)
+                    later.push_back(outputs.front());
+            }
+            JoinLevelRanges(output.front(), later, std::span(firsts).subspan(1), bank, map);
+            EXPECT_TRUE(SameBytes(output.front(), whole[channel])) << firsts.size() << " ranges, channel " << channel;
+        }
+    }
+}
