@@ -316,8 +316,10 @@ TEST_F(BulkModeTest, ARunReadsNoFonts)
 {
     WritePhotograph("in/a.jpg");
     SavePreset("presets", "Warm", Look(FilterMode::ColorFilm, 40));
+    // The leak checker of a sanitiser build cannot work under a tracer, and would fail the run at its end.
+    const QString leaksOff = "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":detect_leaks=0";
     const ProgramRun run =
-        RunProgram("strace", {"-f", "-o", HomePath("trace"), "-e", "trace=openat,open,stat,newfstatat",
+        RunProgram("strace", {"-f", "-E", leaksOff, "-o", HomePath("trace"), "-e", "trace=openat,open,stat,newfstatat",
                               BuildPath("bin/velumine"), "-bulk=in:presets:out"});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(Files("out"), QStringList{"a - Film__Warm.f1s.jpg"});
