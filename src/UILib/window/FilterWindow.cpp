@@ -295,7 +295,8 @@ void FilterWindow::RegisterControl(ParameterControl* control, bool isPrimary)
 
 OVRollUpControl* FilterWindow::CreateRollUp(const QString& title, const QString& name, const RollUpOptions& options)
 {
-    auto* panel = new OVRollUpControl(title, name, this, options);
+    // Made where `ControlLayoutWidget::AddRollUp` puts it: a change of parent has every widget in it styled again.
+    auto* panel = new OVRollUpControl(title, name, ControlPane().GetLayout()->parentWidget(), options);
     panel->setFixedWidth(GetControlPaneWidth());
     connect(panel, &OVRollUpControl::VisibilityToggled, this, [this, panel](bool expanded) {
         if (expanded)
