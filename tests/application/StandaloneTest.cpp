@@ -34,6 +34,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kPatience = 30'000;
@@ -61,12 +63,18 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return !MediaCache::Instance()->IsBusy(); }, kPatience));
     }
 
-    /// Opens a window and drops the photograph on it.
-    void Open(const QString& photo = {})
+    /// Opens a window as a start of the program does.
+    void Start()
     {
         window = m_wiring.createMainWindow(nullptr, m_importer, m_exporter);
         window->Initialize();
         ASSERT_TRUE(ShowActive(*window));
+    }
+
+    /// Opens a window and drops the photograph on it.
+    void Open(const QString& photo = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(Start());
 
         QMimeData files;
         files.setUrls({QUrl::fromLocalFile(photo.isEmpty() ? m_photo : photo)});
@@ -272,6 +280,24 @@ TEST_F(StandaloneTest, EditsAndTheWindowsPlaceSurviveARestart)
     EXPECT_EQ(window->geometry(), place);
     EXPECT_EQ(window->windowTitle(), "Orvella Velumine 7 | Film | Gray (modified)");
     EXPECT_EQ(SliderOf(*window, Key::Exposure).value(), exposure);
+}
+
+TEST_F(StandaloneTest, AStartWithNothingChangedLeavesTheStoredSettingsAlone)
+{
+    // The store is replaced by a new file at every write, so its file number tells whether it was written.
+    const auto fileNumber = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : ino_t{0};
+    };
+    Open();
+    Quit();
+    const QString store = OpenPreferences().fileName();
+    const ino_t before = fileNumber(store);
+    ASSERT_NE(before, ino_t{0});
+
+    Start();
+    QApplication::processEvents();
+    EXPECT_EQ(fileNumber(store), before);
 }
 
 TEST_F(StandaloneTest, ALookOfAnUnknownFilterModeSaysSoUntilAModeIsChosen)

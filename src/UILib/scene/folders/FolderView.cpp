@@ -46,7 +46,10 @@ QStringList LoadSearchPaths()
         paths = ExistingFolders({QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
                                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                                  QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)});
-        Pref::LibraryFolders.Set(paths);
+        // The store is written out whole with every change: a home without any of these would have it rewritten at
+        // every start.
+        if (!Pref::LibraryFolders.IsSet() || Pref::LibraryFolders.Get() != paths)
+            Pref::LibraryFolders.Set(paths);
     }
     return paths;
 }

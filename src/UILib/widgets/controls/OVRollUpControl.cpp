@@ -267,7 +267,11 @@ bool OVRollUpControl::LoadExpandedState() const
 
 void OVRollUpControl::SaveExpandedState(bool expanded)
 {
-    OpenPreferences().setValue(m_settingsKey, expanded);
+    QSettings store = OpenPreferences();
+    // The store is written out whole with every change, and some panels are closed at every start.
+    if (store.contains(m_settingsKey) && ReadSwitch(store.value(m_settingsKey), !expanded) == expanded)
+        return;
+    store.setValue(m_settingsKey, expanded);
 }
 
 bool OVRollUpControl::HasStoredExpandedState() const
