@@ -2,13 +2,14 @@
 // decode a 24-megapixel JPEG without restart markers and write it again at quality 100, measured in the same run. Makes
 // its inputs in a temporary folder and runs the application itself for every row that is a whole process.
 //
-//     speed_table [--repeats N] [--quick] [--keep FOLDER] [--only jpeg|focus|raw|blur|bulk|folder]
+//     speed_table [--repeats N] [--quick] [--keep FOLDER] [--only jpeg|focus|raw|blur|start|bulk|folder]
 //     speed_table --digests FILE
 //
 // --quick runs over 10 different photographs in place of 100, and skips the 96-megapixel row. --keep leaves the
 // inputs, presets and the last outputs in FOLDER, to look at them or to run a row again by hand. --only runs the rows
 // of the full look on both kinds of JPEG, of the look with clarity, sharpening and halation, of the DNGs, of the lens
-// blur, of the bulk run over different photographs, or of the folder in the browser, and no others.
+// blur, of the start to a usable window, of the bulk run over different photographs, or of the folder in the browser,
+// and no others.
 //
 // --digests renders the table's looks with the grain's clock held still, through the whole application and in this
 // process, and compares the SHA-256 of every picture with those in FILE; when FILE does not exist it is written. A
@@ -40,7 +41,7 @@ struct Options {
     bool quick = false;
     QString keep;    ///< A folder for the inputs and outputs, which stay there; else a temporary one.
     QString digests; ///< The file of digests to compare with or to write; empty for the table.
-    QString only;    ///< One group of rows ("jpeg", "focus", "raw", "blur", "bulk", "folder"); empty for all.
+    QString only;    ///< One group of rows ("jpeg", "focus", "raw", "blur", "start", "bulk", "folder"); empty for all.
 
     bool Runs(const char* group) const { return only.isEmpty() || only == group; }
 };
@@ -428,7 +429,8 @@ int main(int argc, char** argv)
         table.Row("the same at a full-screen 3840 x 2160 preview", "0.1 F",
                   InProcess::Preview(Looks::Full(), options.repeats * 3, 3840, 2160));
         table.Row("30 preset thumbnails", "1 F", InProcess::Thumbnails(FactoryPresets(30), options.repeats));
-
+    }
+    if (options.Runs("start")) {
         const auto [start, idleShare] = bench.StartAndIdle();
         idle = idleShare;
         table.Row("start to a usable window, with the factory presets", "1 F", start);
