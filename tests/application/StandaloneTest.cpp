@@ -290,13 +290,15 @@ TEST_F(StandaloneTest, AStartWithNothingChangedLeavesTheStoredSettingsAlone)
         return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : ino_t{0};
     };
     Open();
+    // The first start's own work comes a moment after the window: the older presets are looked for once.
+    ASSERT_TRUE(QTest::qWaitFor([] { return Pref::UserSettingsImported.Get(); }, kPatience));
     Quit();
     const QString store = OpenPreferences().fileName();
     const ino_t before = fileNumber(store);
     ASSERT_NE(before, ino_t{0});
 
     Start();
-    QApplication::processEvents();
+    QTest::qWait(1000); // Past the moment at which a start asks its first questions.
     EXPECT_EQ(fileNumber(store), before);
 }
 
