@@ -158,7 +158,14 @@ void FFTPlan::Forward(const FloatPlane& plane, Spectrum& spectrum)
 
 void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, FloatPlane& result)
 {
-    const IntRect rect = result.rect;
+    BackwardProduct(a, b, result.rect, [&result](int y, const float* values) {
+        std::copy_n(values, result.rect.Width(), result.At(result.rect.left, y));
+    });
+}
+
+void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, const IntRect& rect,
+                              const std::function<void(int y, const float* values)>& row)
+{
     float* line = AsReal(m_line.Data());
     Complex* strip = m_strip.Data();
     const std::size_t height = m_height;
@@ -177,12 +184,15 @@ void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, FloatPlane& 
         });
     }
 
+    // The line holds at least twice the width: the row of the result follows the transformed one.
+    float* values = line + m_width;
     const float scale = 1 / (float(m_width) * float(m_height));
     for (int i = 0; i < rect.Height(); ++i) {
         fftwf_execute_dft_c2r(m_rowPlans.realBackward.get(), AsComplex(RowSpectrum(i)), line);
         ForWrappedRuns(rect.left, rect.Width(), m_width, [&](int index, int position, int count) {
-            std::transform(line + position, line + position + count, result.At(rect.left, rect.top + i) + index,
+            std::transform(line + position, line + position + count, values + index,
                            [scale](float value) { return value * scale; });
         });
+        row(rect.top + i, values);
     }
 }

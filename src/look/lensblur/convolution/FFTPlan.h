@@ -3,6 +3,7 @@
 #include "look/lensblur/FloatPlane.h"
 
 #include <complex>
+#include <functional>
 
 /// `area` grown by the reach of a kernel, then to the right and down until its sides are multiples of 16.
 IntRect PaddedTransformRect(const IntRect& area, Vector2<int> reach);
@@ -44,6 +45,11 @@ public:
 
     /// Fills `result`, of at most the plan's size, with the convolution of the two planes that were transformed.
     void BackwardProduct(const Spectrum& a, const Spectrum& b, FloatPlane& result);
+
+    /// The same over `rect`, handing each row of the result to `row` (its y and its values from `rect.left` on) in
+    /// place of storing it. The values are gone once `row` returns.
+    void BackwardProduct(const Spectrum& a, const Spectrum& b, const IntRect& rect,
+                         const std::function<void(int y, const float* values)>& row);
 
 private:
     struct LinePlans;

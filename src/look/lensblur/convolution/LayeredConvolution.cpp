@@ -10,15 +10,22 @@ HWY_BEFORE_NAMESPACE();
 namespace HWY_NAMESPACE {
 namespace {
 
-/// Adds `weight` times `result` to `output` over the result's rectangle, holding each sum to 0..1. Where the weight is
-/// 0 the sum stays as it is, so those pixels are not touched.
-void Accumulate(const FloatPlane& result, const FloatPlane& weights, FloatPlane& output)
+/// `count` values from `first` on, up to a vector of them.
+HWY_INLINE Floats LoadRow(const float* first, int count)
 {
-    for (const Run run : Runs(result.rect)) {
-        const Floats weight = LoadChannel(weights, run);
+    return HWY_LIKELY(count == kLanes) ? hn::LoadU(kFloatTag, first) : LoadStrided(first, 1, count);
+}
+
+/// Adds `weight` times `result` to `output` over `count` pixels of a row, holding each sum to 0..1. Where the weight
+/// is 0 the sum stays as it is, so those pixels are not touched.
+void AccumulateRow(const float* result, const float* weights, float* output, int count)
+{
+    for (int x = 0; x < count; x += kLanes) {
+        const int n = std::min(kLanes, count - x);
+        const Floats weight = LoadRow(weights + x, n);
         if (AllTrue(kFloatTag, weight == Zero(kFloatTag)))
             continue;
-        StoreChannel(Clamp01(LoadChannel(output, run) + weight * LoadChannel(result, run)), output, run);
+        StoreFloats(Clamp01(LoadRow(output + x, n) + weight * LoadRow(result + x, n)), output + x, n);
     }
 }
 
@@ -28,28 +35,29 @@ HWY_INLINE Floats VectorRamp(Floats value, float low, float high)
     return IfThenElse(value < Splat(low), Zero(kFloatTag), IfThenElse(value >= Splat(high), Splat(1.F), between));
 }
 
-/// As `Accumulate`, with the weights of a level of one sector, which its tent gives for the focus of each pixel.
+/// As `AccumulateRow`, with the weights of a level of one sector, which its tent gives for the focus of each pixel.
 /// In `ranged` outputs, of a range of levels that does not start from the first, every pixel that takes nothing of the
 /// level keeps its value, whatever it holds. There with `leaveRising`, for the first level of the range, a pixel whose
 /// focus lies on the tent's rising edge, between the level below and this one, receives what the level adds to it as
 /// it is, unclamped.
-void AccumulateLevel(const FloatPlane& result, const FloatPlane& focusMap, Vector2<float> rise, Vector2<float> fall,
-                     bool ranged, bool leaveRising, FloatPlane& output)
+void AccumulateLevelRow(const float* result, const float* focusRow, Vector2<float> rise, Vector2<float> fall,
+                        bool ranged, bool leaveRising, float* output, int count)
 {
-    for (const Run run : Runs(result.rect)) {
-        const Floats focus = LoadChannel(focusMap, run);
+    for (int x = 0; x < count; x += kLanes) {
+        const int n = std::min(kLanes, count - x);
+        const Floats focus = LoadRow(focusRow + x, n);
         const Floats weight = VectorRamp(focus, rise.x, rise.y) - VectorRamp(focus, fall.x, fall.y);
         if (AllTrue(kFloatTag, weight == Zero(kFloatTag)))
             continue;
         if (!ranged) {
-            StoreChannel(Clamp01(LoadChannel(output, run) + weight * LoadChannel(result, run)), output, run);
+            StoreFloats(Clamp01(LoadRow(output + x, n) + weight * LoadRow(result + x, n)), output + x, n);
             continue;
         }
-        const Floats before = LoadChannel(output, run);
-        const Floats added = weight * LoadChannel(result, run);
+        const Floats before = LoadRow(output + x, n);
+        const Floats added = weight * LoadRow(result + x, n);
         const auto rising = And(focus > Splat(rise.x), focus < Splat(rise.y));
         const Floats sum = leaveRising ? IfThenElse(rising, added, Clamp01(before + added)) : Clamp01(before + added);
-        StoreChannel(IfThenElse(weight == Zero(kFloatTag), before, sum), output, run);
+        StoreFloats(IfThenElse(weight == Zero(kFloatTag), before, sum), output + x, n);
     }
 }
 
@@ -110,8 +118,8 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 
-HWY_EXPORT(Accumulate);
-HWY_EXPORT(AccumulateLevel);
+HWY_EXPORT(AccumulateRow);
+HWY_EXPORT(AccumulateLevelRow);
 HWY_EXPORT(WeighLevel);
 HWY_EXPORT(WeighSector);
 
@@ -280,27 +288,38 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
                 kernel.emplace(part.KernelSpectrum(level, sector, *plan));
             abortTester.ThrowIfAborted();
 
+            // The result goes into the outputs row by row, as the transform gives it.
             std::optional<FFTPlan::Spectrum> spectrum;
-            FloatPlane result = MakeFloatPlane(box);
+            FloatPlane result;
             for (std::size_t k = 0; k < outputs.size(); ++k) {
                 abortTester.ThrowIfAborted();
+                const auto accumulate = [&](int y, const float* values) {
+                    float* output = outputs[k].At(box.left, y);
+                    if (sectors == 1) {
+                        HWY_DYNAMIC_DISPATCH(AccumulateLevelRow)
+                        (values, focusMap.At(box.left, y), tent.Rise(), tent.Fall(), firstLevel > 0,
+                         level == firstLevel, output, box.Width());
+                    } else {
+                        HWY_DYNAMIC_DISPATCH(AccumulateRow)(values, weights.At(box.left, y), output, box.Width());
+                    }
+                };
                 // Outside the sources the transformed plane holds 0.
                 const FloatPlane source(sources[k], transformed.Intersection(sources[k].rect));
                 if (fromShared) {
-                    plan->BackwardProduct(shared.Of(k), *kernel, result);
+                    plan->BackwardProduct(shared.Of(k), *kernel, box, accumulate);
                 } else if (plan) {
                     if (!spectrum)
                         spectrum.emplace(plan->MakeSpectrum());
                     plan->Forward(source, *spectrum);
-                    plan->BackwardProduct(*spectrum, *kernel, result);
+                    plan->BackwardProduct(*spectrum, *kernel, box, accumulate);
                 } else {
+                    if (result.rect.IsEmpty())
+                        result = MakeFloatPlane(box);
                     result.Fill(0);
                     result.CopyFrom(source, source.rect.Intersection(box));
+                    for (int y = box.top; y < box.bottom; ++y)
+                        accumulate(y, result.At(box.left, y));
                 }
-                if (sectors == 1)
-                    HWY_DYNAMIC_DISPATCH(AccumulateLevel)
-                (result, focusMap, tent.Rise(), tent.Fall(), firstLevel > 0, level == firstLevel, outputs[k]);
-                else HWY_DYNAMIC_DISPATCH(Accumulate)(result, weights, outputs[k]);
             }
 
             abortTester.ThrowIfAborted();
