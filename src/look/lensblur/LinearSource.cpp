@@ -9,26 +9,47 @@ LinearSource::LinearSource(const OVImageBuffer& source, float gamma)
 
 FloatPlanes LinearSource::ConvertToLinearPlanes(const IntRect& rect) const
 {
+    FloatPlanes planes = MakeFloatPlanes(m_source.organization.Channels(), rect);
+    Convert(planes, 0);
+    return planes;
+}
+
+FloatPlane LinearSource::ConvertToLinearPlane(const IntRect& rect, int channel) const
+{
+    FloatPlanes planes{MakeFloatPlane(rect)};
+    Convert(planes, channel);
+    return planes.front();
+}
+
+void LinearSource::Convert(FloatPlanes& planes, int first) const
+{
     const PixelOrganization& layout = m_source.organization;
     const IntRect& bounds = m_source.rect;
-    FloatPlanes planes = MakeFloatPlanes(layout.Channels(), rect);
+    const IntRect rect = planes.front().rect;
+    const int alphaPlane = layout.hasAlpha ? layout.colorChannels : -1;
 
     std::vector<int> offsets(rect.Width());
     for (int i = 0; i < rect.Width(); ++i)
         offsets[i] = (bounds.ReflectInside<int>({rect.left + i, bounds.top}).x - bounds.left) * m_source.pixelStep;
 
+    // The colours are multiplied by alpha, which has a row of its own unless its plane is among those made.
+    const bool alphaMade = alphaPlane >= first && alphaPlane < first + int(planes.size());
+    std::vector<float> alphaRow(layout.hasAlpha && !alphaMade ? rect.Width() : 0);
     const auto convert = [&]<typename T>(const T* channel, std::span<float> row) {
         std::ranges::transform(offsets, row.begin(),
                                [&](int offset) { return m_linear[std::min(channel[offset], kFullSample<T>)]; });
     };
     const auto convertRow = [&]<typename T>(const T* samples, int y) {
-        if (layout.hasAlpha)
-            convert(samples + layout.AlphaIndex(), planes.back().Row(y));
-        for (int k = 0; k < layout.colorChannels; ++k) {
-            const std::span<float> row = planes[k].Row(y);
+        std::span<float> alpha;
+        if (layout.hasAlpha) {
+            alpha = alphaMade ? planes[alphaPlane - first].Row(y) : std::span<float>(alphaRow);
+            convert(samples + layout.AlphaIndex(), alpha);
+        }
+        for (int k = first; k < std::min(layout.colorChannels, first + int(planes.size())); ++k) {
+            const std::span<float> row = planes[k - first].Row(y);
             convert(samples + layout.FirstColorIndex() + k, row);
             if (layout.hasAlpha)
-                std::ranges::transform(row, planes.back().Row(y), row.begin(), std::multiplies());
+                std::ranges::transform(row, alpha, row.begin(), std::multiplies());
         }
     };
 
@@ -39,7 +60,6 @@ FloatPlanes LinearSource::ConvertToLinearPlanes(const IntRect& rect) const
         else
             convertRow(m_source.At<std::uint16_t>(bounds.left, sourceY), y);
     }
-    return planes;
 }
 
 void BoostHighlights(std::span<FloatPlane> colors, const FloatPlane& focusMap, float threshold, float boost)

@@ -11,7 +11,13 @@ public:
     /// is mirrored.
     FloatPlanes ConvertToLinearPlanes(const IntRect& rect) const;
 
+    /// The plane of one `channel` of those, alone.
+    FloatPlane ConvertToLinearPlane(const IntRect& rect, int channel) const;
+
 private:
+    /// Converts the planes of the channels from `first` on, as many as `planes` holds.
+    void Convert(FloatPlanes& planes, int first) const;
+
     OVImageBuffer m_source;
     std::vector<float> m_linear; ///< For every sample value.
 };

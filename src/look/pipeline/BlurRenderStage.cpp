@@ -110,6 +110,8 @@ std::vector<int> SplitLevels(const std::vector<double>& costs, int count)
 struct BlurRenderStage::PartSources {
     std::once_flag made;
     FloatPlanes sources; ///< A channel's is let go once it is blurred.
+    /// For each channel, when each converts its own: without the boost, which weighs all colours.
+    std::unique_ptr<std::once_flag[]> channelMade;
 
     std::once_flag grainMade;
     FloatPlane grain;
@@ -169,6 +171,10 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
             std::make_shared<PartConvolution>(*m_kernels, focusMap, part, sourceChannels, byChannel ? channels : 1);
         const auto shared = std::make_shared<PartSources>();
         shared->grainUsers = context.inputView->organization.colorChannels;
+        if (byChannel && !Boosts()) {
+            shared->sources.resize(channels);
+            shared->channelMade = std::make_unique<std::once_flag[]>(channels);
+        }
         const double cost = std::accumulate(costs[p].begin(), costs[p].end(), 0.0);
         const int rangeCount =
             ranged && taskCost > 0 ? std::clamp(int(std::ceil(cost / taskCost)), 1, kMostLevelRanges) : 1;
@@ -189,6 +195,13 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
                     }));
             }
         }
+
+        // Which pixels take from each level is found for all parts at once, so that no task waits long for its own.
+        tasks.emplace_back(std::numeric_limits<double>::infinity(),
+                           MakeRenderTask(context, [convolution](ProgressUpdateSink& progress) {
+                               convolution->Boxes();
+                               progress.SetProgress(1);
+                           }));
 
         // A part's grain does not depend on its blur: it is made first, by all threads at once, so that no part
         // waits for its own at the end.
@@ -225,6 +238,11 @@ double BlurRenderStage::ProgressWeight(const RenderBlockContext& context) const
     return amount >= 0.01F ? double(amount * 0.2999999523F + 0.6F) + 0.05 : 0.05;
 }
 
+bool BlurRenderStage::Boosts() const
+{
+    return m_record->settings.radius > kInvisibleRadius && m_record->settings.highlightBoost > 1;
+}
+
 IntRect BlurRenderStage::BlurredArea() const
 {
     return m_data.blurChannelPlanes.empty() ? IntRect() : m_data.blurChannelPlanes.front()->rect;
@@ -258,7 +276,7 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
     const AbortTester& abortTester = *context.abortTester;
     const int colorChannels = context.inputView->organization.colorChannels;
     const bool blurs = settings.radius > kInvisibleRadius;
-    const bool boosts = blurs && settings.highlightBoost > 1;
+    const bool boosts = Boosts();
     ProgressRange preparation(&progress, 0, kPreparationShare);
     ProgressRange blurring(&progress, kPreparationShare, 1);
 
@@ -268,12 +286,17 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
     const int margin = settings.Margin();
     const IntRect padded = PaddedTransformRect(part, {margin, margin});
     preparation.SetProgress(kReadShare);
-    std::call_once(shared.made, [&] {
-        shared.sources = m_source->ConvertToLinearPlanes(padded);
-        if (boosts)
-            BoostHighlights(std::span(shared.sources).first(colorChannels), focusMap, settings.highlightThreshold,
-                            settings.highlightBoost);
-    });
+    if (shared.channelMade && channel >= 0) {
+        std::call_once(shared.channelMade[channel],
+                       [&] { shared.sources[channel] = m_source->ConvertToLinearPlane(padded, channel); });
+    } else {
+        std::call_once(shared.made, [&] {
+            shared.sources = m_source->ConvertToLinearPlanes(padded);
+            if (boosts)
+                BoostHighlights(std::span(shared.sources).first(colorChannels), focusMap, settings.highlightThreshold,
+                                settings.highlightBoost);
+        });
+    }
     FloatPlanes sources = channel < 0 ? shared.sources : FloatPlanes{shared.sources[channel]};
     preparation.SetProgress(kReadDoneShare);
     abortTester.ThrowIfAborted();

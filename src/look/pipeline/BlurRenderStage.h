@@ -28,6 +28,9 @@ public:
     double ProgressWeight(const RenderBlockContext& context) const override;
 
 private:
+    /// Whether the highlights of the source are boosted, which weighs all colours of a pixel.
+    bool Boosts() const;
+
     /// The planes' rectangle, which the set-up stage chose.
     IntRect BlurredArea() const;
     void ShowFocusMap(int colorChannels, const FloatPlane& focusMap);

@@ -83,3 +83,27 @@ TEST(PartConvolution, ChannelsAndRangesOfLevelsBlurToTheSameBitsAsOneCall)
         }
     }
 }
+
+TEST(LinearSource, AChannelConvertedAloneHasTheBitsOfAllConvertedTogether)
+{
+    // Beyond the picture on every side, where it is mirrored; with alpha the colours are multiplied by it.
+    const IntRect rect = kImage.Expanded(9);
+    std::minstd_rand random;
+    const auto check = [&]<typename T>(const Image<T>& picture) {
+        const LinearSource source(picture, 2.2F);
+        const FloatPlanes all = source.ConvertToLinearPlanes(rect);
+        ASSERT_EQ(int(all.size()), picture.organization.Channels());
+        for (int channel = 0; channel < int(all.size()); ++channel)
+            EXPECT_TRUE(SameBytes(source.ConvertToLinearPlane(rect, channel), all[channel])) << channel;
+    };
+    for (const bool alpha : {false, true}) {
+        Image<std::uint8_t> bytes(PixelOrganization::RGB(alpha, ColorSpaceId::SRGB), kImage);
+        Image<std::uint16_t> words(PixelOrganization::RGB(alpha, ColorSpaceId::SRGB), kImage);
+        for (int y = kImage.top; y < kImage.bottom; ++y) {
+            std::ranges::generate(bytes.Row(y), [&] { return std::uint8_t(random()); });
+            std::ranges::generate(words.Row(y), [&] { return std::uint16_t(random() % 32769); });
+        }
+        check(bytes);
+        check(words);
+    }
+}
