@@ -2,9 +2,11 @@
 #include "look/lensblur/aperture/BlurLevels.h"
 #include "look/lensblur/convolution/FFTPlan.h"
 #include "look/lensblur/convolution/LayeredConvolution.h"
+#include "look/lensblur/convolution/LevelTent.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <numeric>
 #include <random>
@@ -81,6 +83,46 @@ TEST(PartConvolution, ChannelsAndRangesOfLevelsBlurToTheSameBitsAsOneCall)
             JoinLevelRanges(output.front(), later, std::span(firsts).subspan(1), bank, map);
             EXPECT_TRUE(SameBytes(output.front(), whole[channel])) << firsts.size() << " ranges, channel " << channel;
         }
+    }
+}
+
+TEST(PartConvolution, LevelBoxesBoundEveryPixelThatTakesFromALevel)
+{
+    // A ring of focus, flat runs of 0 and 1 about it, and pixels exactly on levels; the part reaches beyond the map.
+    FloatPlane map(kImage);
+    for (int y = kImage.top; y < kImage.bottom; ++y) {
+        for (int x = kImage.left; x < kImage.right; ++x) {
+            const float distance = std::hypot(float(x - 70), float(y - 50)) / 60;
+            map(x, y) = std::clamp(1.5F - distance * 1.5F, 0.F, 1.F);
+        }
+    }
+    const std::vector<float> levels = BuildLevels(map, 14, 1);
+    for (int x = 0; x < 12; ++x)
+        map(100 + x, 30) = levels[x % levels.size()];
+    const KernelBank bank(ApertureKernel({"Internal&6 Blades", 10, 0, 20, 0}, 14), levels, {70, 50}, 0);
+    ASSERT_GE(bank.LevelCount(), 8);
+
+    const IntRect partRect(-5, 7, 150, 130);
+    PartConvolution part(bank, map, partRect, 3, 1);
+    std::vector<PartConvolution::LevelBoxes> expected(bank.LevelCount());
+    const IntRect area = partRect.Intersection(map.rect);
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            for (int level = 0; level < bank.LevelCount(); ++level) {
+                const float weight = LevelTent(bank, level)(map(x, y));
+                const IntRect pixel(x, y, x + 1, y + 1);
+                if (weight != 0)
+                    expected[level].reached = expected[level].reached.Union(pixel);
+                if (weight >= 0.001F)
+                    expected[level].weighty = expected[level].weighty.Union(pixel);
+            }
+        }
+    }
+    const std::vector<PartConvolution::LevelBoxes>& boxes = part.Boxes();
+    ASSERT_EQ(boxes.size(), expected.size());
+    for (std::size_t level = 0; level < boxes.size(); ++level) {
+        EXPECT_EQ(boxes[level].reached, expected[level].reached) << level;
+        EXPECT_EQ(boxes[level].weighty, expected[level].weighty) << level;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "look/lensblur/convolution/LevelTent.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -24,7 +25,7 @@ void Include(IntRect& box, const IntRect& part)
 
 /// The boxes of the pixels of `area` that take anything, and at least the least weight, of each level. A pixel takes
 /// from the levels about its focus: from the last below it to the first above it, both included. Runs of equal focus
-/// are taken together.
+/// are taken together, and so are the levels of runs whose focus lies between the same two levels.
 std::vector<PartConvolution::LevelBoxes> FindLevelBoxes(const KernelBank& bank, const FloatPlane& focusMap,
                                                         const IntRect& area)
 {
@@ -34,23 +35,63 @@ std::vector<PartConvolution::LevelBoxes> FindLevelBoxes(const KernelBank& bank, 
         levels[level] = bank.Level(level);
         tents.emplace_back(bank, level);
     }
+    const int count = int(levels.size());
+    const int last = count - 1;
+
+    // What each level takes of the current row: the first and the last column but one, left > right when none.
+    struct Span {
+        int left = INT_MAX;
+        int right = INT_MIN;
+        void Include(int from, int to)
+        {
+            left = std::min(left, from);
+            right = std::max(right, to);
+        }
+    };
+    std::vector<Span> reached(levels.size());
+    std::vector<Span> weighty(levels.size());
     std::vector<PartConvolution::LevelBoxes> boxes(levels.size());
-    const int last = int(levels.size()) - 1;
+
+    // The first level at or above the focus, and the first above it, of the last run while the next lies between
+    // the same levels.
+    int lower = 0;
+    int upper = 0;
+    const auto find = [&](float f) {
+        const bool lowerHolds = (lower == 0 || levels[lower - 1] < f) && (lower == count || levels[lower] >= f);
+        const bool upperHolds = (upper == 0 || levels[upper - 1] <= f) && (upper == count || levels[upper] > f);
+        if (!lowerHolds)
+            lower = int(std::ranges::lower_bound(levels, f) - levels.begin());
+        if (!upperHolds)
+            upper = int(std::ranges::upper_bound(levels, f) - levels.begin());
+    };
+
     for (int y = area.top; y < area.bottom; ++y) {
         const float* focus = focusMap.At(area.left, y);
-        for (int x = 0, end = 0; x < area.Width(); x = end) {
-            for (end = x + 1; end < area.Width() && focus[end] == focus[x];)
-                ++end;
+        int first = count;
+        int end = -1;
+        for (int x = 0, next = 0; x < area.Width(); x = next) {
+            for (next = x + 1; next < area.Width() && focus[next] == focus[x];)
+                ++next;
             const float f = focus[x];
-            const int below = std::max(0, int(std::ranges::lower_bound(levels, f) - levels.begin()) - 1);
-            const int above = std::min(last, int(std::ranges::upper_bound(levels, f) - levels.begin()));
-            const IntRect run(area.left + x, y, area.left + end, y + 1);
+            find(f);
+            const int below = std::max(0, lower - 1);
+            const int above = std::min(last, upper);
+            first = std::min(first, below);
+            end = std::max(end, above + 1);
             for (int level = below; level <= above; ++level) {
                 const float weight = tents[level](f);
                 if (weight != 0)
-                    Include(boxes[level].reached, run);
+                    reached[level].Include(x, next);
                 if (weight >= kLeastWeight)
-                    Include(boxes[level].weighty, run);
+                    weighty[level].Include(x, next);
+            }
+        }
+        for (int level = first; level < end; ++level) {
+            for (auto [span, box] : {std::pair(&reached[level], &boxes[level].reached),
+                                     std::pair(&weighty[level], &boxes[level].weighty)}) {
+                if (span->left < span->right)
+                    Include(*box, IntRect(area.left + span->left, y, area.left + span->right, y + 1));
+                *span = Span();
             }
         }
     }
