@@ -109,42 +109,60 @@ const FFTPlan::LinePlans& FFTPlan::PlansFor(int length)
 
 FFTPlan::Spectrum::Spectrum(std::size_t count) : m_data(TileMemory::Allocate(count * sizeof(Complex))) {}
 
-FFTPlan::FFTPlan(Vector2<int> size)
+Complex* FFTPlan::Scratch::Get(int which, std::size_t count)
+{
+    Buffer& buffer = m_buffers[which];
+    if (buffer.count < count) {
+        buffer = {};
+        buffer = {TileMemory::Allocate(count * sizeof(Complex)), count};
+    }
+    return static_cast<Complex*>(buffer.data.get());
+}
+
+FFTPlan::FFTPlan(Vector2<int> size, Scratch* scratch)
     : m_width(FastTransformLength(size.x)), m_height(FastTransformLength(size.y)), m_columns(m_width / 2 + 1),
       m_rowPlans(PlansFor(m_width)), m_columnPlans(PlansFor(m_height)),
-      m_rowSpectra(std::size_t(RoundUp(m_columns, kStripColumns)) * m_height), m_line(std::max(m_width, m_height)),
-      m_strip(std::size_t(kStripColumns) * m_height)
-{}
+      m_ownScratch(scratch ? nullptr : std::make_unique<Scratch>()), m_scratch(scratch ? scratch : m_ownScratch.get())
+{
+    GetWork();
+}
 
 FFTPlan::Spectrum FFTPlan::MakeSpectrum() const
 {
     return Spectrum(std::size_t(m_columns) * m_height);
 }
 
-Complex* FFTPlan::RowSpectrum(int index) const
+FFTPlan::Work FFTPlan::GetWork()
 {
-    return m_rowSpectra.Data() + std::size_t(index) * RoundUp(m_columns, kStripColumns);
+    return {m_scratch->Get(0, std::size_t(RoundUp(m_columns, kStripColumns)) * m_height),
+            m_scratch->Get(1, std::max(m_width, m_height)), m_scratch->Get(2, std::size_t(kStripColumns) * m_height)};
+}
+
+Complex* FFTPlan::RowSpectrum(const Work& work, int index) const
+{
+    return work.rowSpectra + std::size_t(index) * RoundUp(m_columns, kStripColumns);
 }
 
 void FFTPlan::Forward(const FloatPlane& plane, Spectrum& spectrum)
 {
+    const Work work = GetWork();
     const IntRect& rect = plane.rect;
-    float* row = AsReal(m_line.Data());
+    float* row = AsReal(work.line);
     std::fill_n(row, m_width, 0.F);
     for (int i = 0; i < rect.Height(); ++i) {
         ForWrappedRuns(rect.left, rect.Width(), m_width, [&](int index, int position, int count) {
             std::copy_n(plane.At(rect.left, rect.top + i) + index, count, row + position);
         });
-        fftwf_execute_dft_r2c(m_rowPlans.realForward.get(), row, AsComplex(RowSpectrum(i)));
+        fftwf_execute_dft_r2c(m_rowPlans.realForward.get(), row, AsComplex(RowSpectrum(work, i)));
     }
 
-    Complex* strip = m_strip.Data();
+    Complex* strip = work.strip;
     const std::size_t height = m_height;
     std::fill_n(strip, kStripColumns * height, Complex());
     for (int first = 0; first < m_columns; first += kStripColumns) {
         ForWrappedRuns(rect.top, rect.Height(), m_height, [&](int index, int position, int count) {
             for (int i = 0; i < count; ++i) {
-                const Complex* values = RowSpectrum(index + i) + first;
+                const Complex* values = RowSpectrum(work, index + i) + first;
                 for (int k = 0; k < kStripColumns; ++k)
                     strip[k * height + position + i] = values[k];
             }
@@ -166,18 +184,19 @@ void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, FloatPlane& 
 void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, const IntRect& rect,
                               const std::function<void(int y, const float* values)>& row)
 {
-    float* line = AsReal(m_line.Data());
-    Complex* strip = m_strip.Data();
+    const Work work = GetWork();
+    float* line = AsReal(work.line);
+    Complex* strip = work.strip;
     const std::size_t height = m_height;
     for (int first = 0; first < m_columns; first += kStripColumns) {
         for (int k = 0; k < std::min(kStripColumns, m_columns - first); ++k) {
             const std::size_t column = (first + k) * height;
             MultiplySpectra(AsReal(a.Data() + column), AsReal(b.Data() + column), line, m_height);
-            fftwf_execute_dft(m_columnPlans.backward.get(), AsComplex(m_line.Data()), AsComplex(strip + k * height));
+            fftwf_execute_dft(m_columnPlans.backward.get(), AsComplex(work.line), AsComplex(strip + k * height));
         }
         ForWrappedRuns(rect.top, rect.Height(), m_height, [&](int index, int position, int count) {
             for (int i = 0; i < count; ++i) {
-                Complex* values = RowSpectrum(index + i) + first;
+                Complex* values = RowSpectrum(work, index + i) + first;
                 for (int k = 0; k < kStripColumns; ++k)
                     values[k] = strip[k * height + position + i];
             }
@@ -188,7 +207,7 @@ void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, const IntRec
     float* values = line + m_width;
     const float scale = 1 / (float(m_width) * float(m_height));
     for (int i = 0; i < rect.Height(); ++i) {
-        fftwf_execute_dft_c2r(m_rowPlans.realBackward.get(), AsComplex(RowSpectrum(i)), line);
+        fftwf_execute_dft_c2r(m_rowPlans.realBackward.get(), AsComplex(RowSpectrum(work, i)), line);
         ForWrappedRuns(rect.left, rect.Width(), m_width, [&](int index, int position, int count) {
             std::transform(line + position, line + position + count, values + index,
                            [scale](float value) { return value * scale; });

@@ -28,8 +28,24 @@ public:
         std::shared_ptr<void> m_data; ///< In the memory of the blur's tiles.
     };
 
-    /// For planes of `size`, rounded up to fast lengths. Throws `RenderException` when no plan can be made.
-    explicit FFTPlan(Vector2<int> size);
+    /// The work memory of plans that one thread runs one after another, kept from one to the next: it takes that of
+    /// the largest of them, and is cleared by none.
+    class Scratch {
+    public:
+        /// At least `count` complex numbers in buffer `which`, 0 to 2, which a plan uses until its call returns.
+        std::complex<float>* Get(int which, std::size_t count);
+
+    private:
+        struct Buffer {
+            std::shared_ptr<void> data;
+            std::size_t count = 0;
+        };
+        Buffer m_buffers[3];
+    };
+
+    /// For planes of `size`, rounded up to fast lengths, with work memory of its own or from `scratch`, which then
+    /// outlives it. Throws `RenderException` when no plan can be made.
+    explicit FFTPlan(Vector2<int> size, Scratch* scratch = nullptr);
 
     Spectrum MakeSpectrum() const;
 
@@ -55,14 +71,21 @@ private:
     struct LinePlans;
     static const LinePlans& PlansFor(int length);
 
-    std::complex<float>* RowSpectrum(int index) const;
+    /// The work memory for one call: the halfway state, row by row; a line; and a few columns, so that each cache line
+    /// of the row spectra is visited once.
+    struct Work {
+        std::complex<float>* rowSpectra;
+        std::complex<float>* line;
+        std::complex<float>* strip;
+    };
+    Work GetWork();
+    std::complex<float>* RowSpectrum(const Work& work, int index) const;
 
     int m_width;
     int m_height;
     int m_columns; ///< Of a spectrum, which is stored column by column.
     const LinePlans& m_rowPlans;
     const LinePlans& m_columnPlans;
-    Spectrum m_rowSpectra; ///< The halfway state, row by row.
-    Spectrum m_line;
-    Spectrum m_strip; ///< A few columns, so that each cache line of the row spectra is visited once.
+    std::unique_ptr<Scratch> m_ownScratch;
+    Scratch* m_scratch;
 };

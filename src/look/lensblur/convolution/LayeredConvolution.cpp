@@ -157,7 +157,9 @@ FloatPlane Directions(const IntRect& rect, Vector2<float> centre)
 /// its own, so that every channel is transformed alike.
 class SharedSpectra {
 public:
-    SharedSpectra(const FloatPlanes& sources, int channelCount) : m_sources(sources), m_channelCount(channelCount) {}
+    SharedSpectra(const FloatPlanes& sources, int channelCount, FFTPlan::Scratch& scratch)
+        : m_sources(sources), m_channelCount(channelCount), m_scratch(scratch)
+    {}
 
     /// Whether convolving from these spectra costs less than transforming the sources over `own` too.
     bool ServeBetter(const IntRect& own) const
@@ -193,13 +195,14 @@ private:
     {
         if (m_plan)
             return;
-        m_plan.emplace(m_sources.front().rect.Size());
+        m_plan.emplace(m_sources.front().rect.Size(), &m_scratch);
         for (const FloatPlane& source : m_sources)
             m_plan->Forward(source, m_spectra.emplace_back(m_plan->MakeSpectrum()));
     }
 
     const FloatPlanes& m_sources;
     int m_channelCount;
+    FFTPlan::Scratch& m_scratch;
     std::optional<FFTPlan> m_plan;
     std::vector<FFTPlan::Spectrum> m_spectra;
 };
@@ -229,7 +232,12 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
     const std::vector<PartConvolution::LevelBoxes>& levelBoxes = part.Boxes();
     FloatPlane levelWeights = sectored ? MakeFloatPlane(outputRect) : FloatPlane();
     FloatPlane weights = sectored ? MakeFloatPlane(outputRect) : FloatPlane();
-    SharedSpectra shared(sources, part.ChannelCount());
+    // The plans of the levels take their work memory in turn, and the spectrum of the source of each level that has
+    // a plan of its own fills the same memory.
+    FFTPlan::Scratch scratch;
+    std::optional<FFTPlan::Spectrum> ownSpectrum;
+    std::size_t ownSpectrumBytes = 0;
+    SharedSpectra shared(sources, part.ChannelCount(), scratch);
     ProgressUpdateSink* root = progress.RootSink();
 
     const int firstLevel = std::clamp(range.first, 0, bank.LevelCount());
@@ -279,7 +287,7 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
             const bool fromShared = blurs && shared.ServeBetter(transformed);
             std::optional<FFTPlan> ownPlan;
             if (blurs && !fromShared)
-                ownPlan.emplace(transformed.Size());
+                ownPlan.emplace(transformed.Size(), &scratch);
             FFTPlan* plan = fromShared ? &shared.Plan() : ownPlan ? &*ownPlan : nullptr;
 
             std::optional<FFTPlan::Spectrum> kernel;
@@ -289,7 +297,11 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
             abortTester.ThrowIfAborted();
 
             // The result goes into the outputs row by row, as the transform gives it.
-            std::optional<FFTPlan::Spectrum> spectrum;
+            if (ownPlan && ownSpectrumBytes < ownPlan->SpectrumBytes()) {
+                ownSpectrum.reset();
+                ownSpectrum.emplace(ownPlan->MakeSpectrum());
+                ownSpectrumBytes = ownPlan->SpectrumBytes();
+            }
             FloatPlane result;
             for (std::size_t k = 0; k < outputs.size(); ++k) {
                 abortTester.ThrowIfAborted();
@@ -308,10 +320,8 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
                 if (fromShared) {
                     plan->BackwardProduct(shared.Of(k), *kernel, box, accumulate);
                 } else if (plan) {
-                    if (!spectrum)
-                        spectrum.emplace(plan->MakeSpectrum());
-                    plan->Forward(source, *spectrum);
-                    plan->BackwardProduct(*spectrum, *kernel, box, accumulate);
+                    plan->Forward(source, *ownSpectrum);
+                    plan->BackwardProduct(*ownSpectrum, *kernel, box, accumulate);
                 } else {
                     if (result.rect.IsEmpty())
                         result = MakeFloatPlane(box);
