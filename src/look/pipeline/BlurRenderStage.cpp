@@ -304,8 +304,10 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
 
     FloatPlanes outputs = channel < 0 ? ViewsOf(m_data.BlurPlanes(), part)
                                       : FloatPlanes{FloatPlane(*m_data.blurChannelPlanes[channel], part)};
+    // A later range of levels holds only the pixels that it adds to.
+    const int end = range + 1 < std::ssize(ranges.firsts) ? ranges.firsts[range + 1] : INT_MAX;
     if (range > 0) {
-        ranges.later[range - 1] = MakeFloatPlane(part);
+        ranges.later[range - 1] = MakeRangePlane(convolution, {ranges.firsts[range], end});
         outputs = {ranges.later[range - 1]};
     }
     if (!blurs) {
@@ -316,7 +318,6 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
         abortTester.ThrowIfAborted();
         CompositeOverSource(m_source->ConvertToLinearPlanes(part), outputs, weights);
     } else {
-        const int end = range + 1 < std::ssize(ranges.firsts) ? ranges.firsts[range + 1] : INT_MAX;
         ConvolveLevelsBySector(sources, outputs, convolution, blurring, abortTester, {ranges.firsts[range], end});
     }
     abortTester.ThrowIfAborted();

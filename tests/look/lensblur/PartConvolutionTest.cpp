@@ -73,8 +73,9 @@ TEST(PartConvolution, ChannelsAndRangesOfLevelsBlurToTheSameBitsAsOneCall)
             FloatPlanes output = MakeFloatPlanes(1, kPart);
             std::vector<FloatPlane> later;
             for (std::size_t range = 0; range < firsts.size(); ++range) {
-                FloatPlanes outputs = range == 0 ? output : MakeFloatPlanes(1, kPart);
+                // A later range holds only the pixels that it adds to; the join takes 0 beyond them.
                 const int end = range + 1 < firsts.size() ? firsts[range + 1] : last;
+                FloatPlanes outputs = range == 0 ? output : FloatPlanes{MakeRangePlane(part, {firsts[range], end})};
                 ConvolveLevelsBySector({sources[channel]}, outputs, part, unreported, DummyAbortTester(),
                                        {firsts[range], end});
                 if (range > 0)

@@ -339,6 +339,27 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
     }
 }
 
+IntRect RangeArea(PartConvolution& part, LevelRange range)
+{
+    const KernelBank& bank = part.Bank();
+    const std::vector<PartConvolution::LevelBoxes>& boxes = part.Boxes();
+    IntRect area;
+    for (int level = std::max(range.first, 0); level < std::min(range.end, bank.LevelCount()); ++level) {
+        // A level of one sector adds to the pixels that take its least weight; the sectors of others to some of
+        // those that take anything of it.
+        const IntRect& box = bank.SectorCount(level) == 1 ? boxes[level].weighty : boxes[level].reached;
+        area = area.IsEmpty() ? box : box.IsEmpty() ? area : area.Union(box);
+    }
+    return area;
+}
+
+FloatPlane MakeRangePlane(PartConvolution& part, LevelRange range)
+{
+    const IntRect area = RangeArea(part, range);
+    const IntRect& whole = part.OutputRect();
+    return MakeFloatPlane(area.IsEmpty() ? IntRect(whole.left, whole.top, whole.left + 1, whole.top + 1) : area);
+}
+
 void JoinLevelRanges(FloatPlane& output, std::span<const FloatPlane> later, std::span<const int> firstLevels,
                      const KernelBank& bank, const FloatPlane& focusMap)
 {
@@ -350,15 +371,24 @@ void JoinLevelRanges(FloatPlane& output, std::span<const FloatPlane> later, std:
         above.push_back(bank.Level(first - 1));
         from.push_back(bank.Level(first));
     }
-    std::vector<const float*> rows(later.size() + 1);
-
     const IntRect rect = output.rect.Intersection(focusMap.rect);
+    // Each range's row where its plane holds it, and those columns counted from the left of the output; beyond them
+    // it holds 0.
+    struct Row {
+        const float* values = nullptr;
+        int begin = 0;
+        int end = 0;
+    };
+    std::vector<Row> rows(later.size() + 1);
     for (int y = rect.top; y < rect.bottom; ++y) {
         const float* focus = focusMap.At(rect.left, y);
         float* out = output.At(rect.left, y);
-        rows[0] = out;
-        for (std::size_t r = 0; r < later.size(); ++r)
-            rows[r + 1] = later[r].At(rect.left, y);
+        rows[0] = {out, 0, rect.Width()};
+        for (std::size_t r = 0; r < later.size(); ++r) {
+            const IntRect held = later[r].rect.Intersection({rect.left, y, rect.right, y + 1});
+            rows[r + 1] =
+                held.IsEmpty() ? Row() : Row{later[r].At(held.left, y), held.left - rect.left, held.right - rect.left};
+        }
         for (int i = 0; i < rect.Width(); ++i) {
             const float f = focus[i];
             std::size_t upper = 0;
@@ -367,11 +397,15 @@ void JoinLevelRanges(FloatPlane& output, std::span<const FloatPlane> later, std:
                 upper += f > above[r];
                 lower += f >= from[r];
             }
+            const auto at = [&](std::size_t r) {
+                const Row& row = rows[r];
+                return i >= row.begin && i < row.end ? row.values[i - row.begin] : 0.F;
+            };
             if (upper == lower) {
-                out[i] = rows[upper][i];
+                out[i] = at(upper);
             } else {
                 // Between the last level of one range and the first of the next, which it holds unclamped.
-                const float sum = rows[lower][i] + rows[upper][i];
+                const float sum = at(lower) + at(upper);
                 out[i] = sum > 0 ? std::min(sum, 1.F) : 0;
             }
         }

@@ -31,8 +31,15 @@ struct LevelRange {
 void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, PartConvolution& part,
                             ProgressUpdateSink& progress, const AbortTester& abortTester, LevelRange range);
 
+/// The pixels of the part to which the levels of `range` add anything. Outputs of a range that does not start from
+/// the first level may cover these alone: elsewhere they would hold 0.
+IntRect RangeArea(PartConvolution& part, LevelRange range);
+
+/// A plane for the output of such a range: over its area, or over one pixel of the part when the range adds to none.
+FloatPlane MakeRangePlane(PartConvolution& part, LevelRange range);
+
 /// Joins the outputs of ranges of levels into `output`, which holds that of the range from the first level. `later`
-/// holds those of the others, whose first levels ascend in `firstLevels`. Every pixel then has what a single call
-/// over all levels would have given it.
+/// holds those of the others, whose first levels ascend in `firstLevels`, over their `RangeArea` or more. Every pixel
+/// then has what a single call over all levels would have given it.
 void JoinLevelRanges(FloatPlane& output, std::span<const FloatPlane> later, std::span<const int> firstLevels,
                      const KernelBank& bank, const FloatPlane& focusMap);

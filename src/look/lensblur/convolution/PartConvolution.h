@@ -22,6 +22,7 @@ public:
 
     const KernelBank& Bank() const { return m_bank; }
     const FloatPlane& FocusMap() const { return m_focusMap; }
+    const IntRect& OutputRect() const { return m_outputRect; }
 
     /// The channels of the picture: how a sector is transformed depends on how many planes take its kernel.
     int ChannelCount() const { return m_channelCount; }
