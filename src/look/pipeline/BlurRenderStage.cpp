@@ -197,11 +197,13 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
         }
 
         // Which pixels take from each level is found for all parts at once, so that no task waits long for its own.
-        tasks.emplace_back(std::numeric_limits<double>::infinity(),
-                           MakeRenderTask(context, [convolution](ProgressUpdateSink& progress) {
-                               convolution->Boxes();
-                               progress.SetProgress(1);
-                           }));
+        if (byChannel && m_record->settings.radius > kInvisibleRadius) {
+            tasks.emplace_back(std::numeric_limits<double>::infinity(),
+                               MakeRenderTask(context, [convolution](ProgressUpdateSink& progress) {
+                                   convolution->Boxes();
+                                   progress.SetProgress(1);
+                               }));
+        }
 
         // A part's grain does not depend on its blur: it is made first, by all threads at once, so that no part
         // waits for its own at the end.

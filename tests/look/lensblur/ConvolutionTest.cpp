@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <numbers>
 #include <random>
@@ -221,7 +222,24 @@ TEST(LayeredConvolution, ThreadsShareTheKernelsOfOneBank)
     for (std::thread& thread : threads)
         thread.join();
     for (const FloatPlane& result : results)
-        EXPECT_LT(LargestDifference(result, alone), 1e-6);
+        EXPECT_EQ(LargestDifference(result, alone), 0);
+}
+
+TEST(KernelBank, SharesASpectrumAmongPlansOfOneSizeWhileItIsHeld)
+{
+    const KernelBank bank(ApertureKernel({"Internal&5 Blades", 0, 0, 30, 0}, 9), {0.F, 0.5F, 1.F}, kCentre, 0);
+    FFTPlan plan({100, 80});
+    FFTPlan same({100, 80});
+    FFTPlan wider({130, 80});
+    const FFTPlan::Spectrum first = bank.KernelSpectrum(1, 0, plan);
+    EXPECT_EQ(bank.KernelSpectrum(1, 0, same).Data(), first.Data());
+    EXPECT_NE(bank.KernelSpectrum(1, 0, wider).Data(), first.Data());
+    EXPECT_NE(bank.KernelSpectrum(0, 0, plan).Data(), first.Data());
+
+    // To the bit what the plan makes of the kernel itself.
+    FFTPlan::Spectrum own = plan.MakeSpectrum();
+    plan.Forward(bank.Kernel(1, 0), own);
+    EXPECT_EQ(std::memcmp(own.Data(), first.Data(), plan.SpectrumBytes()), 0);
 }
 
 TEST(LayeredConvolution, ReportsEachSectorWithinItsLevelsShare)

@@ -24,6 +24,14 @@ public:
         explicit Spectrum(std::size_t count);
         std::complex<float>* Data() const { return static_cast<std::complex<float>*>(m_data.get()); }
 
+        /// The same numbers, which keep `owner` while they are held.
+        Spectrum HeldBy(std::shared_ptr<const void> owner) const
+        {
+            Spectrum held = *this;
+            held.m_data = std::shared_ptr<void>(std::const_pointer_cast<void>(std::move(owner)), m_data.get());
+            return held;
+        }
+
     private:
         std::shared_ptr<void> m_data; ///< In the memory of the blur's tiles.
     };

@@ -49,3 +49,26 @@ FloatPlane KernelBank::Kernel(int level, int sector) const
     }
     return kernel;
 }
+
+FFTPlan::Spectrum KernelBank::KernelSpectrum(int level, int sector, FFTPlan& plan) const
+{
+    const Vector2<int> size = plan.Size();
+    std::shared_ptr<SharedSpectrum> shared;
+    {
+        const std::lock_guard lock(m_spectraMutex);
+        std::weak_ptr<SharedSpectrum>& known = m_spectra[{level, sector, size.x, size.y}];
+        shared = known.lock();
+        if (!shared) {
+            shared = std::make_shared<SharedSpectrum>();
+            known = shared;
+        }
+    }
+
+    const std::lock_guard lock(shared->mutex);
+    if (!shared->spectrum) {
+        FFTPlan::Spectrum spectrum = plan.MakeSpectrum();
+        plan.Forward(Kernel(level, sector), spectrum);
+        shared->spectrum = spectrum;
+    }
+    return shared->spectrum->HeldBy(shared);
+}

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "look/lensblur/aperture/ApertureKernel.h"
+#include "look/lensblur/convolution/FFTPlan.h"
 
 #include <atomic>
+#include <map>
 #include <mutex>
+#include <optional>
+#include <tuple>
 
 /// The kernels of one render: one for each blur level, and with zoom one for each sector of directions in a level.
 /// Each is drawn when it is first asked for and kept, within a memory budget. Threads may share the bank.
@@ -39,6 +43,10 @@ public:
     /// The kernel of one sector of a level, about pixel (0, 0).
     FloatPlane Kernel(int level, int sector) const;
 
+    /// The spectrum of that kernel by `plan`. Parts whose transforms are of one size share it while any of them holds
+    /// it; it is made again for those that ask later.
+    FFTPlan::Spectrum KernelSpectrum(int level, int sector, FFTPlan& plan) const;
+
 private:
     struct Slot {
         std::mutex mutex;
@@ -53,4 +61,12 @@ private:
     float m_twist;
     mutable std::vector<Slot> m_slots;
     mutable std::atomic<std::size_t> m_keptBytes = 0;
+
+    struct SharedSpectrum {
+        std::mutex mutex;
+        std::optional<FFTPlan::Spectrum> spectrum;
+    };
+    mutable std::mutex m_spectraMutex;
+    /// By level, sector and the plan's size.
+    mutable std::map<std::tuple<int, int, int, int>, std::weak_ptr<SharedSpectrum>> m_spectra;
 };

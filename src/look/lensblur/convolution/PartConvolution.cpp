@@ -141,8 +141,7 @@ FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan
     const std::scoped_lock lock(entry->mutex);
     if (entry->spectrum && entry->kept)
         return *entry->spectrum;
-    FFTPlan::Spectrum spectrum = plan.MakeSpectrum();
-    plan.Forward(m_bank.Kernel(level, sector), spectrum);
+    FFTPlan::Spectrum spectrum = m_bank.KernelSpectrum(level, sector, plan);
     if (entry->kept)
         entry->spectrum = spectrum;
     return spectrum;
