@@ -78,6 +78,25 @@ TEST(BlurLevels, FollowTheFocusMapAndEndSharp)
     EXPECT_LE(levels.size(), 257U);
 }
 
+TEST(BlurLevels, AreTheSameWhetherOneThreadOrManyTakeTheMap)
+{
+    // Taller than the rows that threads take at a time, with runs of every length and sums that rounding would show.
+    FloatPlane map({0, 0, 301, 777});
+    std::uint32_t state = 12345;
+    for (int y = 0; y < 777; ++y) {
+        for (int x = 0; x < 301;) {
+            state = state * 1664525U + 1013904223U;
+            const float focus = float(state >> 8) / float(1 << 24) * 1.2F - 0.1F;
+            for (int end = std::min(301, x + 1 + int(state % 5)); x < end; ++x)
+                map(x, y) = focus;
+        }
+    }
+    const std::vector<float> alone = BuildLevels(map, 80, 1, 1);
+    ASSERT_GT(alone.size(), 20U);
+    for (const int threads : {2, 7, 16})
+        EXPECT_EQ(BuildLevels(map, 80, 1, threads), alone) << threads;
+}
+
 TEST(FBMField, KeepsTheStrongOctavesAndItsAmplitude)
 {
     EXPECT_EQ(FBMField({}, 0.1F).OctaveWeights().size(), 2U);
