@@ -38,8 +38,9 @@ void MixInBlur(const FocusSettings::SoftFocus soft, const OVImageBuffer& blurred
     }
 }
 
+/// Asks `abortTester` after every row; without one, the tester of the thread's row checks.
 void UnsharpMask(const FocusSettings::Sharpening sharpening, const OVImageBuffer& blurred, OVImageBuffer& image,
-                 const AbortTester& abortTester)
+                 const AbortTester* abortTester)
 {
     const auto sharpen = [&](Floats v, Floats blur) {
         // The threshold is soft: it fades the detail in over this range.
@@ -50,7 +51,7 @@ void UnsharpMask(const FocusSettings::Sharpening sharpening, const OVImageBuffer
     };
 
     const bool byBrightness = sharpening.brightnessOnly && image.organization.colorChannels == 3;
-    for (const Run run : Runs(image.rect, &abortTester)) {
+    for (const Run run : Runs(image.rect, abortTester)) {
         if (!byBrightness) {
             UpdateColors(image, blurred, run, sharpen);
             continue;
@@ -110,17 +111,19 @@ std::optional<FocusSettings> FocusSettings::From(const RenderBlockContext& conte
     return settings;
 }
 
-void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const AbortTester& abortTester,
-                const Spread& spread, ProgressUpdateSink* progress)
+namespace {
+
+constexpr int kRowsAtOnce = 16;
+
+/// Premultiplies, adds the halation, softens and blurs for the sharpening, which is left to be mixed in; returns that
+/// blur, or an empty image without sharpening.
+OVImageBuffer FocusUpToSharpening(const FocusSettings& settings, OVImageBuffer& image, const AbortTester& abortTester,
+                                  const Spread& spread, ProgressUpdateSink* progress)
 {
-    constexpr int kRowsAtOnce = 16;
-    const auto overRows = [&](const auto& work) {
-        spread.OverRows(image.rect, kRowsAtOnce, [&](const IntRect& band) {
-            OVImageBuffer part(image, band);
-            work(part);
-        });
-    };
-    overRows([](OVImageBuffer& part) { PremultiplyAlpha(part); });
+    spread.OverRows(image.rect, kRowsAtOnce, [&](const IntRect& band) {
+        OVImageBuffer part(image, band);
+        PremultiplyAlpha(part);
+    });
     if (image.organization.hasAlpha)
         image.organization.alphaKind = AlphaKind::Premultiplied;
     OVImageBuffer blurred = spread.FloatImage(image.organization, image.rect);
@@ -129,24 +132,57 @@ void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const Abort
         ApplyHalation(*settings.halation, image, blurred, abortTester, spread);
     if (settings.softFocus) {
         GaussianBlur(image, blurred, settings.softFocus->sigma, abortTester, BlurEdges::Replicate, spread);
-        overRows([&](OVImageBuffer& part) {
-            HWY_DYNAMIC_DISPATCH(MixInBlur)(*settings.softFocus, OVImageBuffer(blurred, part.rect), part, abortTester);
+        spread.OverRows(image.rect, kRowsAtOnce, [&](const IntRect& band) {
+            OVImageBuffer part(image, band);
+            HWY_DYNAMIC_DISPATCH(MixInBlur)(*settings.softFocus, OVImageBuffer(blurred, band), part, abortTester);
         });
     }
     if (progress)
         progress->SetProgress(0.5);
-    if (settings.sharpening) {
-        GaussianBlur(image, blurred, settings.sharpening->sigma, abortTester, BlurEdges::Replicate, spread);
-        overRows([&](OVImageBuffer& part) {
-            const OVImageBuffer blur(blurred, part.rect);
-            HWY_DYNAMIC_DISPATCH(UnsharpMask)(*settings.sharpening, blur, part, abortTester);
-        });
-    }
-    overRows([](OVImageBuffer& part) { UnpremultiplyAlpha(part); });
+    if (!settings.sharpening)
+        return {};
+    GaussianBlur(image, blurred, settings.sharpening->sigma, abortTester, BlurEdges::Replicate, spread);
+    return blurred;
+}
+
+} // namespace
+
+void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const AbortTester& abortTester,
+                const Spread& spread, ProgressUpdateSink* progress)
+{
+    const OVImageBuffer blurred = FocusUpToSharpening(settings, image, abortTester, spread, progress);
+    spread.OverRows(image.rect, kRowsAtOnce, [&](const IntRect& band) {
+        OVImageBuffer part(image, band);
+        if (settings.sharpening)
+            HWY_DYNAMIC_DISPATCH(UnsharpMask)(*settings.sharpening, OVImageBuffer(blurred, band), part, &abortTester);
+        UnpremultiplyAlpha(part);
+    });
     if (image.organization.hasAlpha)
         image.organization.alphaKind = AlphaKind::Straight;
     if (progress)
         progress->SetProgress(1);
+}
+
+OVImageBuffer ApplyFocusLeavingSharpening(const FocusSettings& settings, OVImageBuffer& image,
+                                          const AbortTester& abortTester, const Spread& spread,
+                                          ProgressUpdateSink* progress)
+{
+    // With alpha the sharpened image is still to be unpremultiplied.
+    if (image.organization.hasAlpha || !settings.sharpening) {
+        ApplyFocus(settings, image, abortTester, spread, progress);
+        return {};
+    }
+    OVImageBuffer blurred = FocusUpToSharpening(settings, image, abortTester, spread, progress);
+    if (progress)
+        progress->SetProgress(1);
+    return blurred;
+}
+
+void FinishSharpening(const FocusSettings& settings, const OVImageBuffer& blurred, OVImageBuffer& image)
+{
+    OVImageBuffer part(image, blurred.rect);
+    if (settings.sharpening && !part.rect.IsEmpty())
+        HWY_DYNAMIC_DISPATCH(UnsharpMask)(*settings.sharpening, OVImageBuffer(blurred, part.rect), part, nullptr);
 }
 
 #endif
