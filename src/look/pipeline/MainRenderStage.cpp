@@ -44,7 +44,10 @@ RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockCont
             tiles->push_back(piece);
     }
     const int lanes = std::clamp(partCount / kThreadsPerTile, 1, int(tiles->size()));
-    const Spread spread(partCount / lanes, std::make_shared<PlaneStore>());
+    // Each pass of a tile asks for helpers for every core. Those that start while the cores are busy with the other
+    // tiles find the pass's pieces taken and leave; a tile rendered while the others have finished, or a lane that a
+    // busy machine holds up, so gets the cores that would otherwise stand idle.
+    const Spread spread(partCount, std::make_shared<PlaneStore>());
     auto next = std::make_shared<std::atomic<int>>(0);
     for (int lane = 0; lane < lanes; ++lane) {
         tasks.push_back(MakeRenderTask(context, [this, &context, tiles, next, spread](ProgressUpdateSink& progress) {
