@@ -5,6 +5,8 @@
 #include "look/operations/LookValues.h"
 #include "look/operations/WorkingImage.h"
 
+#include <utility>
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "look/operations/Focus.cpp"
 #include <hwy/foreach_target.h>
@@ -128,10 +130,20 @@ OVImageBuffer FocusUpToSharpening(const FocusSettings& settings, OVImageBuffer& 
         image.organization.alphaKind = AlphaKind::Premultiplied;
     OVImageBuffer blurred = spread.FloatImage(image.organization, image.rect);
 
-    if (settings.halation)
+    // Without alpha, a blur that follows the halation screens its glow on each band of rows just before it reads it,
+    // and then writes the band's blurred rows over that part of the glow.
+    std::function<void(const IntRect&)> screenGlow;
+    if (settings.halation && !image.organization.hasAlpha && (settings.softFocus || settings.sharpening)) {
+        MakeHalationGlow(*settings.halation, image, blurred, abortTester, spread);
+        screenGlow = [&](const IntRect& band) {
+            ScreenHalationGlow(*settings.halation, OVImageBuffer(blurred, band), image, abortTester);
+        };
+    } else if (settings.halation) {
         ApplyHalation(*settings.halation, image, blurred, abortTester, spread);
+    }
     if (settings.softFocus) {
-        GaussianBlur(image, blurred, settings.softFocus->sigma, abortTester, BlurEdges::Replicate, spread);
+        GaussianBlur(image, blurred, settings.softFocus->sigma, abortTester, BlurEdges::Replicate, spread,
+                     std::exchange(screenGlow, nullptr));
         spread.OverRows(image.rect, kRowsAtOnce, [&](const IntRect& band) {
             OVImageBuffer part(image, band);
             HWY_DYNAMIC_DISPATCH(MixInBlur)(*settings.softFocus, OVImageBuffer(blurred, band), part, abortTester);
@@ -141,7 +153,7 @@ OVImageBuffer FocusUpToSharpening(const FocusSettings& settings, OVImageBuffer& 
         progress->SetProgress(0.5);
     if (!settings.sharpening)
         return {};
-    GaussianBlur(image, blurred, settings.sharpening->sigma, abortTester, BlurEdges::Replicate, spread);
+    GaussianBlur(image, blurred, settings.sharpening->sigma, abortTester, BlurEdges::Replicate, spread, screenGlow);
     return blurred;
 }
 
