@@ -131,12 +131,12 @@ constexpr int kColumnBlock = 32;
 
 /// The smoothing runs down and up every column, and across every row before that. Rows go their own way across, and
 /// columns up and down, so each is shared out whole and the result is the same however it is shared.
+/// `downWeights` is scratch space of the image's rectangle.
 void SmoothBrightness(const ClaritySettings& settings, float radius, const OVImageBuffer& image, Plane& smoothed,
-                      const AbortTester& abortTester, const Spread& spread)
+                      Plane& downWeights, const AbortTester& abortTester, const Spread& spread)
 {
     const IntRect rect = image.rect;
     const Feedback feedback(radius, settings.rangeSigma);
-    Plane downWeights(spread.FloatImage(PixelOrganization::Data(), rect));
 
     // Each group of rows is measured just before it is smoothed across, while it is in the cache.
     const int groups = (rect.Height() + kRowGroup - 1) / kRowGroup;
@@ -217,14 +217,42 @@ float ClaritySmoothingRadius(const ClaritySettings& settings, const IntRect& buf
     return std::clamp(MeanSide(buffer) * settings.radiusUnits / 1500, 0.1F, 200.F);
 }
 
+namespace {
+
+/// The smoothing and the weights it is made with, of the image's rectangle. Where the image has a sample for each,
+/// the two share memory of the image's size, taken from where the blurs that may follow take theirs: those then
+/// find its pages written, and a tile need hold no memory for these planes of their own.
+std::pair<OVImageBuffer, OVImageBuffer> ClarityPlanes(const OVImageBuffer& image, const Spread& spread)
+{
+    const PixelOrganization plane = PixelOrganization::Data();
+    // Rows of floats need no padding.
+    const std::size_t planeBytes = std::size_t(image.Width()) * std::size_t(image.Height()) * sizeof(float);
+    constexpr std::size_t kAlignment = 64;
+    const std::size_t weightsAt = (planeBytes + kAlignment - 1) / kAlignment * kAlignment;
+    const OVImageBuffer block = spread.FloatImage(image.organization, image.rect);
+    if (weightsAt + planeBytes > block.ByteCount())
+        return {spread.FloatImage(plane, image.rect), spread.FloatImage(plane, image.rect)};
+
+    const auto owner = std::make_shared<const OVImageBuffer>(block);
+    const auto at = [owner](std::size_t offset) {
+        return [owner, offset](std::size_t) { return std::shared_ptr<void>(owner, owner->data + offset); };
+    };
+    return {OVImageBuffer(plane, image.rect, sizeof(float), at(0)),
+            OVImageBuffer(plane, image.rect, sizeof(float), at(weightsAt))};
+}
+
+} // namespace
+
 OVImageBuffer SmoothClarityBrightness(const ClaritySettings& settings, const OVImageBuffer& image,
                                       const AbortTester& abortTester, const Spread& spread)
 {
     if (image.rect.IsEmpty())
         return {};
-    SingleChannelImage<float> smoothed(spread.FloatImage(PixelOrganization::Data(), image.rect));
+    auto [smoothed, downWeights] = ClarityPlanes(image, spread);
+    SingleChannelImage<float> smoothedPlane(smoothed);
+    SingleChannelImage<float> weightsPlane(downWeights);
     const float radius = ClaritySmoothingRadius(settings, image.rect);
-    HWY_DYNAMIC_DISPATCH(SmoothBrightness)(settings, radius, image, smoothed, abortTester, spread);
+    HWY_DYNAMIC_DISPATCH(SmoothBrightness)(settings, radius, image, smoothedPlane, weightsPlane, abortTester, spread);
     return smoothed;
 }
 
