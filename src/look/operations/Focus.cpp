@@ -120,7 +120,7 @@ constexpr int kRowsAtOnce = 16;
 /// Premultiplies, adds the halation, softens and blurs for the sharpening, which is left to be mixed in; returns that
 /// blur, or an empty image without sharpening.
 OVImageBuffer FocusUpToSharpening(const FocusSettings& settings, OVImageBuffer& image, const AbortTester& abortTester,
-                                  const Spread& spread, ProgressUpdateSink* progress)
+                                  const Spread& spread, ProgressUpdateSink* progress, const IntRect& wanted = {})
 {
     spread.OverRows(image.rect, kRowsAtOnce, [&](const IntRect& band) {
         OVImageBuffer part(image, band);
@@ -153,7 +153,8 @@ OVImageBuffer FocusUpToSharpening(const FocusSettings& settings, OVImageBuffer& 
         progress->SetProgress(0.5);
     if (!settings.sharpening)
         return {};
-    GaussianBlur(image, blurred, settings.sharpening->sigma, abortTester, BlurEdges::Replicate, spread, screenGlow);
+    GaussianBlur(image, blurred, settings.sharpening->sigma, abortTester, BlurEdges::Replicate, spread, screenGlow, {},
+                 wanted);
     return blurred;
 }
 
@@ -177,14 +178,14 @@ void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const Abort
 
 OVImageBuffer ApplyFocusLeavingSharpening(const FocusSettings& settings, OVImageBuffer& image,
                                           const AbortTester& abortTester, const Spread& spread,
-                                          ProgressUpdateSink* progress)
+                                          ProgressUpdateSink* progress, const IntRect& wanted)
 {
     // With alpha the sharpened image is still to be unpremultiplied.
     if (image.organization.hasAlpha || !settings.sharpening) {
         ApplyFocus(settings, image, abortTester, spread, progress);
         return {};
     }
-    OVImageBuffer blurred = FocusUpToSharpening(settings, image, abortTester, spread, progress);
+    OVImageBuffer blurred = FocusUpToSharpening(settings, image, abortTester, spread, progress, wanted);
     if (progress)
         progress->SetProgress(1);
     return blurred;

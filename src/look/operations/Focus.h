@@ -36,9 +36,11 @@ void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const Abort
 /// which is left to `FinishSharpening`, so that it can be done only where the result is wanted, a patch at a time
 /// together with the steps that follow. Returns that blur, of the image's rectangle; an empty image when nothing is
 /// left to do (no sharpening, or an image with alpha, which is done whole). All of the progress is reported.
+/// `wanted`, if not empty, is the part of the image that is to be sharpened; elsewhere the blur may be unfinished.
 OVImageBuffer ApplyFocusLeavingSharpening(const FocusSettings& settings, OVImageBuffer& image,
                                           const AbortTester& abortTester, const Spread& spread = Spread(),
-                                          ProgressUpdateSink* progress = nullptr);
+                                          ProgressUpdateSink* progress = nullptr, const IntRect& wanted = {});
 
-/// Sharpens the pixels of `image` that `blurred` covers, from a view of the blur that the above returned.
+/// Sharpens the pixels of `image` that `blurred` covers, from a view of the blur that the above returned, within
+/// the part that was wanted.
 void FinishSharpening(const FocusSettings& settings, const OVImageBuffer& blurred, OVImageBuffer& image);

@@ -263,9 +263,10 @@ void BlurColumns(LineFilter& filter, OVImageBuffer& image, int first, int last, 
 }
 
 /// Every line is filtered on its own, so the lines can be shared out in any way and give the same samples.
+/// Only the columns of `wanted` are blurred down, if it is given, for every row must be blurred across for them.
 void BlurRecursively(const OVImageBuffer& source, OVImageBuffer& destination, double sigma, BlurEdges edges,
                      int extension, const PrepareRows& prepareRows, const TakeBlurredColumns& takeColumns,
-                     const AbortTester& abortTester, const Spread& spread)
+                     const AbortTester& abortTester, const Spread& spread, const IntRect& wanted)
 {
     const int longest = std::max(source.Width(), source.Height());
     const int rowGroups = (source.Height() + RowsAtOnce(source) - 1) / RowsAtOnce(source);
@@ -273,10 +274,22 @@ void BlurRecursively(const OVImageBuffer& source, OVImageBuffer& destination, do
         LineFilter filter(sigma, edges, extension, longest);
         BlurRows(filter, source, destination, first, last, prepareRows, abortTester);
     });
-    const int columnGroups = (destination.Width() * destination.pixelStep + kLines - 1) / kLines;
+    OVImageBuffer columns = destination;
+    TakeBlurredColumns take = takeColumns;
+    if (!wanted.IsEmpty()) {
+        columns =
+            OVImageBuffer(destination, {wanted.left, destination.rect.top, wanted.right, destination.rect.bottom});
+        const int skipped = (columns.rect.left - destination.rect.left) * destination.pixelStep;
+        if (takeColumns && skipped > 0) {
+            take = [&takeColumns, skipped](int first, int count, const float* samples) {
+                takeColumns(first + skipped, count, samples);
+            };
+        }
+    }
+    const int columnGroups = (columns.Width() * columns.pixelStep + kLines - 1) / kLines;
     spread(columnGroups, 2, [&](int first, int last) {
         LineFilter filter(sigma, edges, extension, longest);
-        BlurColumns(filter, destination, first, last, takeColumns, abortTester);
+        BlurColumns(filter, columns, first, last, take, abortTester);
     });
 }
 
@@ -389,7 +402,7 @@ void HandOverInStripes(const OVImageBuffer& image, const TakeBlurredColumns& tak
 
 void GaussianBlur(const OVImageBuffer& source, OVImageBuffer& destination, double sigma, const AbortTester& abortTester,
                   BlurEdges edges, const Spread& spread, const std::function<void(const IntRect& rows)>& prepareRows,
-                  const TakeBlurredColumns& takeColumns)
+                  const TakeBlurredColumns& takeColumns, const IntRect& wanted)
 {
     const FlushDenormals flush;
     if (sigma >= kSmallestRecursiveSigma && std::min(source.Width(), source.Height()) >= kSmallestRecursiveSide) {
@@ -399,7 +412,7 @@ void GaussianBlur(const OVImageBuffer& source, OVImageBuffer& destination, doubl
             throw std::bad_alloc();
         // The filter prepares each group of rows as it comes to it, and hands over each stripe as it finishes.
         HWY_DYNAMIC_DISPATCH(BlurRecursively)
-        (source, destination, sigma, edges, extension, prepareRows, takeColumns, abortTester, spread);
+        (source, destination, sigma, edges, extension, prepareRows, takeColumns, abortTester, spread, wanted);
         return;
     }
 

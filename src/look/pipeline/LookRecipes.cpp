@@ -206,7 +206,8 @@ private:
             return;
         m_look.AddNeighbourhoodStep([=, abortTester = m_context.abortTester](LookImages& images, const Spread& spread,
                                                                              ProgressUpdateSink& progress) {
-            images.aside = ApplyFocusLeavingSharpening(*settings, images.*image, *abortTester, spread, &progress);
+            images.aside =
+                ApplyFocusLeavingSharpening(*settings, images.*image, *abortTester, spread, &progress, images.stored);
         });
         m_look.AddPixelStep([=](LookImages& images) {
             if (!images.aside.rect.IsEmpty())

@@ -16,6 +16,9 @@ struct LookImages {
     /// What a step that reads neighbours leaves for the pixel steps after it to finish with, such as a smoothing of
     /// the picture. Let go of when the next step that reads neighbours starts.
     OVImageBuffer aside;
+    /// The part of the images that the last pass stores, within which the steps after the last that reads neighbours
+    /// work.
+    IntRect stored;
 };
 
 /// One of the images.

@@ -207,6 +207,19 @@ TEST_F(SharedWork, FocusAndClarityFinishedPatchByPatchComeOutAsDoneWhole)
             }
             expectSame(leftOver, whole, "sharpening left over");
 
+            const IntRect wanted(source.rect.left + 30, source.rect.top + 20, source.rect.right - 50,
+                                 source.rect.bottom - 10);
+            Image<float> partly(source.Clone());
+            const OVImageBuffer partlyBlurred =
+                ApplyFocusLeavingSharpening(focus, partly, abortTester, shared, nullptr, wanted);
+            if (!partlyBlurred.rect.IsEmpty()) {
+                patchByPatch(wanted, [&](const IntRect& patch) {
+                    OVImageBuffer part(partly, patch);
+                    FinishSharpening(focus, OVImageBuffer(partlyBlurred, patch), part);
+                });
+            }
+            expectSame(Image<float>(partly, wanted), Image<float>(whole, wanted), "only a part wanted");
+
             // Premultiplied steps each round alpha on their own way.
             if (alpha)
                 continue;
