@@ -131,21 +131,12 @@ constexpr int kColumnBlock = 32;
 
 /// The smoothing runs down and up every column, and across every row before that. Rows go their own way across, and
 /// columns up and down, so each is shared out whole and the result is the same however it is shared.
-void AddLocalContrast(const ClaritySettings& settings, float radius, OVImageBuffer& image,
-                      const AbortTester& abortTester, const Spread& spread)
+/// `downWeights` is scratch space of the image's rectangle.
+void SmoothBrightness(const ClaritySettings& settings, float radius, const OVImageBuffer& image, Plane& smoothed,
+                      Plane& downWeights, const AbortTester& abortTester, const Spread& spread)
 {
     const IntRect rect = image.rect;
     const Feedback feedback(radius, settings.rangeSigma);
-    Plane smoothed(spread.FloatImage(PixelOrganization::Data(), rect));
-    Plane downWeights(spread.FloatImage(PixelOrganization::Data(), rect));
-
-    const int blocks = (rect.Width() + kColumnBlock - 1) / kColumnBlock;
-    const auto eachColumnBlock = [&](const std::function<void(const IntRect& columns)>& work) {
-        spread(blocks, 1, [&](int first, int last) {
-            work({rect.left + first * kColumnBlock, rect.top, std::min(rect.left + last * kColumnBlock, rect.right),
-                  rect.bottom});
-        });
-    };
 
     // Each group of rows is measured just before it is smoothed across, while it is in the cache.
     const int groups = (rect.Height() + kRowGroup - 1) / kRowGroup;
@@ -161,18 +152,25 @@ void AddLocalContrast(const ClaritySettings& settings, float radius, OVImageBuff
         }
     });
 
-    eachColumnBlock([&](const IntRect& columns) {
+    const int blocks = (rect.Width() + kColumnBlock - 1) / kColumnBlock;
+    spread(blocks, 1, [&](int first, int last) {
+        const int left = rect.left + first * kColumnBlock;
+        const int right = std::min(rect.left + last * kColumnBlock, rect.right);
         for (int y = rect.top + 1; y < rect.bottom; ++y) {
             abortTester.ThrowIfAborted();
-            PullRowTowards(smoothed, columns.left, columns.right, y, y - 1, downWeights.At(columns.left, y));
+            PullRowTowards(smoothed, left, right, y, y - 1, downWeights.At(left, y));
         }
-        for (int y = rect.bottom - 1; y >= rect.top; --y) {
+        for (int y = rect.bottom - 2; y >= rect.top; --y) {
             abortTester.ThrowIfAborted();
-            if (y < rect.bottom - 1)
-                PullRowTowards(smoothed, columns.left, columns.right, y, y + 1, downWeights.At(columns.left, y + 1));
-            AddDetail(settings.gain, smoothed, image, columns, y);
+            PullRowTowards(smoothed, left, right, y, y + 1, downWeights.At(left, y + 1));
         }
     });
+}
+
+void AddDetailToRows(float gain, const Plane& smoothed, OVImageBuffer& image)
+{
+    for (int y = image.rect.top; y < image.rect.bottom; ++y)
+        AddDetail(gain, smoothed, image, image.rect, y);
 }
 
 } // namespace
@@ -181,7 +179,8 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 
-HWY_EXPORT(AddLocalContrast);
+HWY_EXPORT(SmoothBrightness);
+HWY_EXPORT(AddDetailToRows);
 
 namespace {
 
@@ -218,13 +217,60 @@ float ClaritySmoothingRadius(const ClaritySettings& settings, const IntRect& buf
     return std::clamp(MeanSide(buffer) * settings.radiusUnits / 1500, 0.1F, 200.F);
 }
 
+namespace {
+
+/// The smoothing and the weights it is made with, of the image's rectangle. Where the image has a sample for each,
+/// the two share memory of the image's size, taken from where the blurs that may follow take theirs: those then
+/// find its pages written, and a tile need hold no memory for these planes of their own.
+std::pair<OVImageBuffer, OVImageBuffer> ClarityPlanes(const OVImageBuffer& image, const Spread& spread)
+{
+    const PixelOrganization plane = PixelOrganization::Data();
+    // Rows of floats need no padding.
+    const std::size_t planeBytes = std::size_t(image.Width()) * std::size_t(image.Height()) * sizeof(float);
+    constexpr std::size_t kAlignment = 64;
+    const std::size_t weightsAt = (planeBytes + kAlignment - 1) / kAlignment * kAlignment;
+    const OVImageBuffer block = spread.FloatImage(image.organization, image.rect);
+    if (weightsAt + planeBytes > block.ByteCount())
+        return {spread.FloatImage(plane, image.rect), spread.FloatImage(plane, image.rect)};
+
+    const auto owner = std::make_shared<const OVImageBuffer>(block);
+    const auto at = [owner](std::size_t offset) {
+        return [owner, offset](std::size_t) { return std::shared_ptr<void>(owner, owner->data + offset); };
+    };
+    return {OVImageBuffer(plane, image.rect, sizeof(float), at(0)),
+            OVImageBuffer(plane, image.rect, sizeof(float), at(weightsAt))};
+}
+
+} // namespace
+
+OVImageBuffer SmoothClarityBrightness(const ClaritySettings& settings, const OVImageBuffer& image,
+                                      const AbortTester& abortTester, const Spread& spread)
+{
+    if (image.rect.IsEmpty())
+        return {};
+    auto [smoothed, downWeights] = ClarityPlanes(image, spread);
+    SingleChannelImage<float> smoothedPlane(smoothed);
+    SingleChannelImage<float> weightsPlane(downWeights);
+    const float radius = ClaritySmoothingRadius(settings, image.rect);
+    HWY_DYNAMIC_DISPATCH(SmoothBrightness)(settings, radius, image, smoothedPlane, weightsPlane, abortTester, spread);
+    return smoothed;
+}
+
+void AddClarityDetail(const ClaritySettings& settings, const OVImageBuffer& smoothed, OVImageBuffer& image)
+{
+    OVImageBuffer part(image, smoothed.rect);
+    if (!part.rect.IsEmpty())
+        HWY_DYNAMIC_DISPATCH(AddDetailToRows)(settings.gain, SingleChannelImage<float>(smoothed), part);
+}
+
 void ApplyClarity(const ClaritySettings& settings, OVImageBuffer& image, const AbortTester& abortTester,
                   const Spread& spread)
 {
-    if (image.rect.IsEmpty())
-        return;
-    const float radius = ClaritySmoothingRadius(settings, image.rect);
-    HWY_DYNAMIC_DISPATCH(AddLocalContrast)(settings, radius, image, abortTester, spread);
+    const OVImageBuffer smoothed = SmoothClarityBrightness(settings, image, abortTester, spread);
+    spread.OverRows(image.rect, 16, [&](const IntRect& band) {
+        abortTester.ThrowIfAborted();
+        AddClarityDetail(settings, OVImageBuffer(smoothed, band), image);
+    });
 }
 
 #endif

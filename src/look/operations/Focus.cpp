@@ -5,6 +5,8 @@
 #include "look/operations/LookValues.h"
 #include "look/operations/WorkingImage.h"
 
+#include <utility>
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "look/operations/Focus.cpp"
 #include <hwy/foreach_target.h>
@@ -38,8 +40,9 @@ void MixInBlur(const FocusSettings::SoftFocus soft, const OVImageBuffer& blurred
     }
 }
 
+/// Asks `abortTester` after every row; without one, the tester of the thread's row checks.
 void UnsharpMask(const FocusSettings::Sharpening sharpening, const OVImageBuffer& blurred, OVImageBuffer& image,
-                 const AbortTester& abortTester)
+                 const AbortTester* abortTester)
 {
     const auto sharpen = [&](Floats v, Floats blur) {
         // The threshold is soft: it fades the detail in over this range.
@@ -50,7 +53,7 @@ void UnsharpMask(const FocusSettings::Sharpening sharpening, const OVImageBuffer
     };
 
     const bool byBrightness = sharpening.brightnessOnly && image.organization.colorChannels == 3;
-    for (const Run run : Runs(image.rect, &abortTester)) {
+    for (const Run run : Runs(image.rect, abortTester)) {
         if (!byBrightness) {
             UpdateColors(image, blurred, run, sharpen);
             continue;
@@ -110,43 +113,89 @@ std::optional<FocusSettings> FocusSettings::From(const RenderBlockContext& conte
     return settings;
 }
 
-void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const AbortTester& abortTester,
-                const Spread& spread, ProgressUpdateSink* progress)
+namespace {
+
+constexpr int kRowsAtOnce = 16;
+
+/// Premultiplies, adds the halation, softens and blurs for the sharpening, which is left to be mixed in; returns that
+/// blur, or an empty image without sharpening.
+OVImageBuffer FocusUpToSharpening(const FocusSettings& settings, OVImageBuffer& image, const AbortTester& abortTester,
+                                  const Spread& spread, ProgressUpdateSink* progress, const IntRect& wanted = {})
 {
-    constexpr int kRowsAtOnce = 16;
-    const auto overRows = [&](const auto& work) {
-        spread.OverRows(image.rect, kRowsAtOnce, [&](const IntRect& band) {
-            OVImageBuffer part(image, band);
-            work(part);
-        });
-    };
-    overRows([](OVImageBuffer& part) { PremultiplyAlpha(part); });
+    spread.OverRows(image.rect, kRowsAtOnce, [&](const IntRect& band) {
+        OVImageBuffer part(image, band);
+        PremultiplyAlpha(part);
+    });
     if (image.organization.hasAlpha)
         image.organization.alphaKind = AlphaKind::Premultiplied;
     OVImageBuffer blurred = spread.FloatImage(image.organization, image.rect);
 
-    if (settings.halation)
+    // Without alpha, a blur that follows the halation screens its glow on each band of rows just before it reads it,
+    // and then writes the band's blurred rows over that part of the glow.
+    std::function<void(const IntRect&)> screenGlow;
+    if (settings.halation && !image.organization.hasAlpha && (settings.softFocus || settings.sharpening)) {
+        MakeHalationGlow(*settings.halation, image, blurred, abortTester, spread);
+        screenGlow = [&](const IntRect& band) {
+            ScreenHalationGlow(*settings.halation, OVImageBuffer(blurred, band), image, abortTester);
+        };
+    } else if (settings.halation) {
         ApplyHalation(*settings.halation, image, blurred, abortTester, spread);
+    }
     if (settings.softFocus) {
-        GaussianBlur(image, blurred, settings.softFocus->sigma, abortTester, BlurEdges::Replicate, spread);
-        overRows([&](OVImageBuffer& part) {
-            HWY_DYNAMIC_DISPATCH(MixInBlur)(*settings.softFocus, OVImageBuffer(blurred, part.rect), part, abortTester);
+        GaussianBlur(image, blurred, settings.softFocus->sigma, abortTester, BlurEdges::Replicate, spread,
+                     std::exchange(screenGlow, nullptr));
+        spread.OverRows(image.rect, kRowsAtOnce, [&](const IntRect& band) {
+            OVImageBuffer part(image, band);
+            HWY_DYNAMIC_DISPATCH(MixInBlur)(*settings.softFocus, OVImageBuffer(blurred, band), part, abortTester);
         });
     }
     if (progress)
         progress->SetProgress(0.5);
-    if (settings.sharpening) {
-        GaussianBlur(image, blurred, settings.sharpening->sigma, abortTester, BlurEdges::Replicate, spread);
-        overRows([&](OVImageBuffer& part) {
-            const OVImageBuffer blur(blurred, part.rect);
-            HWY_DYNAMIC_DISPATCH(UnsharpMask)(*settings.sharpening, blur, part, abortTester);
-        });
-    }
-    overRows([](OVImageBuffer& part) { UnpremultiplyAlpha(part); });
+    if (!settings.sharpening)
+        return {};
+    GaussianBlur(image, blurred, settings.sharpening->sigma, abortTester, BlurEdges::Replicate, spread, screenGlow, {},
+                 wanted);
+    return blurred;
+}
+
+} // namespace
+
+void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const AbortTester& abortTester,
+                const Spread& spread, ProgressUpdateSink* progress)
+{
+    const OVImageBuffer blurred = FocusUpToSharpening(settings, image, abortTester, spread, progress);
+    spread.OverRows(image.rect, kRowsAtOnce, [&](const IntRect& band) {
+        OVImageBuffer part(image, band);
+        if (settings.sharpening)
+            HWY_DYNAMIC_DISPATCH(UnsharpMask)(*settings.sharpening, OVImageBuffer(blurred, band), part, &abortTester);
+        UnpremultiplyAlpha(part);
+    });
     if (image.organization.hasAlpha)
         image.organization.alphaKind = AlphaKind::Straight;
     if (progress)
         progress->SetProgress(1);
+}
+
+OVImageBuffer ApplyFocusLeavingSharpening(const FocusSettings& settings, OVImageBuffer& image,
+                                          const AbortTester& abortTester, const Spread& spread,
+                                          ProgressUpdateSink* progress, const IntRect& wanted)
+{
+    // With alpha the sharpened image is still to be unpremultiplied.
+    if (image.organization.hasAlpha || !settings.sharpening) {
+        ApplyFocus(settings, image, abortTester, spread, progress);
+        return {};
+    }
+    OVImageBuffer blurred = FocusUpToSharpening(settings, image, abortTester, spread, progress, wanted);
+    if (progress)
+        progress->SetProgress(1);
+    return blurred;
+}
+
+void FinishSharpening(const FocusSettings& settings, const OVImageBuffer& blurred, OVImageBuffer& image)
+{
+    OVImageBuffer part(image, blurred.rect);
+    if (settings.sharpening && !part.rect.IsEmpty())
+        HWY_DYNAMIC_DISPATCH(UnsharpMask)(*settings.sharpening, OVImageBuffer(blurred, part.rect), part, nullptr);
 }
 
 #endif

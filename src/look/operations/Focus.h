@@ -31,3 +31,16 @@ struct FocusSettings {
 /// the softening are done, the rest at the end.
 void ApplyFocus(const FocusSettings& settings, OVImageBuffer& image, const AbortTester& abortTester,
                 const Spread& spread = Spread(), ProgressUpdateSink* progress = nullptr);
+
+/// The same for an image without alpha, but for the last step of the sharpening, the mix of the image with its blur,
+/// which is left to `FinishSharpening`, so that it can be done only where the result is wanted, a patch at a time
+/// together with the steps that follow. Returns that blur, of the image's rectangle; an empty image when nothing is
+/// left to do (no sharpening, or an image with alpha, which is done whole). All of the progress is reported.
+/// `wanted`, if not empty, is the part of the image that is to be sharpened; elsewhere the blur may be unfinished.
+OVImageBuffer ApplyFocusLeavingSharpening(const FocusSettings& settings, OVImageBuffer& image,
+                                          const AbortTester& abortTester, const Spread& spread = Spread(),
+                                          ProgressUpdateSink* progress = nullptr, const IntRect& wanted = {});
+
+/// Sharpens the pixels of `image` that `blurred` covers, from a view of the blur that the above returned, within
+/// the part that was wanted.
+void FinishSharpening(const FocusSettings& settings, const OVImageBuffer& blurred, OVImageBuffer& image);

@@ -1,5 +1,7 @@
 #include "look/operations/GaussianBlur.h"
 
+#include <memory>
+
 #include <xmmintrin.h>
 
 #undef HWY_TARGET_INCLUDE
@@ -15,17 +17,53 @@ namespace {
 /// Lines that are filtered side by side; along one line every step has to wait for the one before.
 constexpr int kLines = 32;
 
+/// The samples of the filter that a thread last used, kept for the next, so that the system need not hand out and
+/// clear the pages again for every share of every blur. Up to this many; a longer filter has its own.
+constexpr std::size_t kLongestKeptSamples = std::size_t(1) << 17;
+
+struct KeptSamples {
+    std::unique_ptr<double[]> samples;
+    std::size_t size = 0;
+    bool inUse = false;
+};
+
+thread_local KeptSamples t_keptSamples;
+
 /// The recursive Gaussian of Young and van Vliet, over `kLines` lines at once. Large radii need double precision.
+/// Every position that a run reads has been written in that run, so the samples are never cleared.
 class LineFilter {
 public:
-    LineFilter(double sigma, BlurEdges edges, int extension, int longestLine)
-        : m_edges(edges), m_extension(extension), m_samples(std::size_t(kOrder + longestLine + extension) * kLines)
+    LineFilter(double sigma, BlurEdges edges, int extension, int longestLine) : m_edges(edges), m_extension(extension)
     {
+        const std::size_t size = std::size_t(kOrder + longestLine + extension) * kLines;
+        KeptSamples& kept = t_keptSamples;
+        if (size <= kLongestKeptSamples && !kept.inUse) {
+            if (kept.size < size) {
+                kept.samples.reset();
+                kept.samples.reset(new double[size]);
+                kept.size = size;
+            }
+            kept.inUse = true;
+            m_kept = &kept;
+            m_samples = kept.samples.get();
+        } else {
+            m_ownSamples.reset(new double[size]);
+            m_samples = m_ownSamples.get();
+        }
         const double q = sigma >= 2.5 ? 0.98711 * sigma - 0.9633 : 3.97156 - 4.14554 * std::sqrt(1 - 0.26891 * sigma);
         const double b0 = 1.57825 + 2.44413 * q + 1.4281 * q * q + 0.422205 * q * q * q;
         m_feedback = {(2.44413 * q + 2.85619 * q * q + 1.26661 * q * q * q) / b0,
                       (-1.4281 * q * q - 1.26661 * q * q * q) / b0, 0.422205 * q * q * q / b0};
     }
+
+    ~LineFilter()
+    {
+        if (m_kept)
+            m_kept->inUse = false;
+    }
+
+    LineFilter(const LineFilter&) = delete;
+    LineFilter& operator=(const LineFilter&) = delete;
 
     /// The samples of all lines at one position.
     double* At(int position) { return &m_samples[std::size_t(kOrder + position) * kLines]; }
@@ -92,7 +130,9 @@ private:
     BlurEdges m_edges;
     int m_extension;
     std::array<double, kOrder> m_feedback;
-    std::vector<double> m_samples;
+    KeptSamples* m_kept = nullptr;
+    std::unique_ptr<double[]> m_ownSamples;
+    double* m_samples = nullptr;
 };
 
 /// How many rows `BlurRows` filters at once.
@@ -223,9 +263,10 @@ void BlurColumns(LineFilter& filter, OVImageBuffer& image, int first, int last, 
 }
 
 /// Every line is filtered on its own, so the lines can be shared out in any way and give the same samples.
+/// Only the columns of `wanted` are blurred down, if it is given, for every row must be blurred across for them.
 void BlurRecursively(const OVImageBuffer& source, OVImageBuffer& destination, double sigma, BlurEdges edges,
                      int extension, const PrepareRows& prepareRows, const TakeBlurredColumns& takeColumns,
-                     const AbortTester& abortTester, const Spread& spread)
+                     const AbortTester& abortTester, const Spread& spread, const IntRect& wanted)
 {
     const int longest = std::max(source.Width(), source.Height());
     const int rowGroups = (source.Height() + RowsAtOnce(source) - 1) / RowsAtOnce(source);
@@ -233,10 +274,22 @@ void BlurRecursively(const OVImageBuffer& source, OVImageBuffer& destination, do
         LineFilter filter(sigma, edges, extension, longest);
         BlurRows(filter, source, destination, first, last, prepareRows, abortTester);
     });
-    const int columnGroups = (destination.Width() * destination.pixelStep + kLines - 1) / kLines;
+    OVImageBuffer columns = destination;
+    TakeBlurredColumns take = takeColumns;
+    if (!wanted.IsEmpty()) {
+        columns =
+            OVImageBuffer(destination, {wanted.left, destination.rect.top, wanted.right, destination.rect.bottom});
+        const int skipped = (columns.rect.left - destination.rect.left) * destination.pixelStep;
+        if (takeColumns && skipped > 0) {
+            take = [&takeColumns, skipped](int first, int count, const float* samples) {
+                takeColumns(first + skipped, count, samples);
+            };
+        }
+    }
+    const int columnGroups = (columns.Width() * columns.pixelStep + kLines - 1) / kLines;
     spread(columnGroups, 2, [&](int first, int last) {
         LineFilter filter(sigma, edges, extension, longest);
-        BlurColumns(filter, destination, first, last, takeColumns, abortTester);
+        BlurColumns(filter, columns, first, last, take, abortTester);
     });
 }
 
@@ -349,7 +402,7 @@ void HandOverInStripes(const OVImageBuffer& image, const TakeBlurredColumns& tak
 
 void GaussianBlur(const OVImageBuffer& source, OVImageBuffer& destination, double sigma, const AbortTester& abortTester,
                   BlurEdges edges, const Spread& spread, const std::function<void(const IntRect& rows)>& prepareRows,
-                  const TakeBlurredColumns& takeColumns)
+                  const TakeBlurredColumns& takeColumns, const IntRect& wanted)
 {
     const FlushDenormals flush;
     if (sigma >= kSmallestRecursiveSigma && std::min(source.Width(), source.Height()) >= kSmallestRecursiveSide) {
@@ -359,7 +412,7 @@ void GaussianBlur(const OVImageBuffer& source, OVImageBuffer& destination, doubl
             throw std::bad_alloc();
         // The filter prepares each group of rows as it comes to it, and hands over each stripe as it finishes.
         HWY_DYNAMIC_DISPATCH(BlurRecursively)
-        (source, destination, sigma, edges, extension, prepareRows, takeColumns, abortTester, spread);
+        (source, destination, sigma, edges, extension, prepareRows, takeColumns, abortTester, spread, wanted);
         return;
     }
 

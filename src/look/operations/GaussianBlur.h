@@ -24,8 +24,11 @@ enum class BlurEdges { Replicate, Zero };
 /// instead of their being written to the destination, which is left with an intermediate result there: `samples`
 /// holds `count` samples of each row, from sample `first` of the row on (counted from the rectangle's left edge), row
 /// after row. Stripes may be taken side by side. The other blurs write the destination and hand it over whole.
+///
+/// `wanted`, if not empty, is the part of the destination whose blurred pixels are needed; the rest may be left with
+/// an intermediate result, and need not be handed to `takeColumns`.
 using TakeBlurredColumns = std::function<void(int first, int count, const float* samples)>;
 void GaussianBlur(const OVImageBuffer& source, OVImageBuffer& destination, double sigma, const AbortTester& abortTester,
                   BlurEdges edges = BlurEdges::Replicate, const Spread& spread = Spread(),
                   const std::function<void(const IntRect& rows)>& prepareRows = {},
-                  const TakeBlurredColumns& takeColumns = {});
+                  const TakeBlurredColumns& takeColumns = {}, const IntRect& wanted = {});

@@ -96,20 +96,43 @@ std::optional<HalationSettings> HalationSettings::From(const RenderBlockContext&
                             .opacity = opacity};
 }
 
-void ApplyHalation(const HalationSettings& settings, OVImageBuffer& image, OVImageBuffer& scratch,
-                   const AbortTester& abortTester, const Spread& spread)
+namespace {
+
+/// Blurs the highlights of `image` into `glow`, or hands the blurred ones to `takeColumns`.
+void BlurHighlights(const HalationSettings& settings, const OVImageBuffer& image, OVImageBuffer& glow,
+                    const AbortTester& abortTester, const Spread& spread, const TakeBlurredColumns& takeColumns = {})
 {
     // The highlights of each band are extracted just before the blur's row pass reads them.
     const auto extract = [&](const IntRect& band) {
-        OVImageBuffer glow(scratch, band);
-        HWY_DYNAMIC_DISPATCH(ExtractHighlights)(settings.threshold, OVImageBuffer(image, band), glow, abortTester);
-        CopyAlpha(OVImageBuffer(image, band), glow);
+        OVImageBuffer part(glow, band);
+        HWY_DYNAMIC_DISPATCH(ExtractHighlights)(settings.threshold, OVImageBuffer(image, band), part, abortTester);
+        CopyAlpha(OVImageBuffer(image, band), part);
     };
+    GaussianBlur(glow, glow, settings.sigma, abortTester, BlurEdges::Replicate, spread, extract, takeColumns);
+}
+
+} // namespace
+
+void MakeHalationGlow(const HalationSettings& settings, const OVImageBuffer& image, OVImageBuffer& glow,
+                      const AbortTester& abortTester, const Spread& spread)
+{
+    BlurHighlights(settings, image, glow, abortTester, spread);
+}
+
+void ScreenHalationGlow(const HalationSettings& settings, const OVImageBuffer& glow, OVImageBuffer& image,
+                        const AbortTester& abortTester)
+{
+    OVImageBuffer part(image, glow.rect);
+    HWY_DYNAMIC_DISPATCH(ScreenGlow)(settings.opacity, OVImageBuffer(glow, part.rect), part, abortTester);
+}
+
+void ApplyHalation(const HalationSettings& settings, OVImageBuffer& image, OVImageBuffer& scratch,
+                   const AbortTester& abortTester, const Spread& spread)
+{
     if (image.organization.hasAlpha) {
-        GaussianBlur(scratch, scratch, settings.sigma, abortTester, BlurEdges::Replicate, spread, extract);
+        MakeHalationGlow(settings, image, scratch, abortTester, spread);
         spread.OverRows(image.rect, kRowsAtOnce, [&](const IntRect& band) {
-            OVImageBuffer part(image, band);
-            HWY_DYNAMIC_DISPATCH(ScreenGlow)(settings.opacity, OVImageBuffer(scratch, band), part, abortTester);
+            ScreenHalationGlow(settings, OVImageBuffer(scratch, band), image, abortTester);
         });
         return;
     }
@@ -118,7 +141,7 @@ void ApplyHalation(const HalationSettings& settings, OVImageBuffer& image, OVIma
     const auto screen = [&](int first, int count, const float* glow) {
         HWY_DYNAMIC_DISPATCH(ScreenStripe)(settings.opacity, glow, first, count, image);
     };
-    GaussianBlur(scratch, scratch, settings.sigma, abortTester, BlurEdges::Replicate, spread, extract, screen);
+    BlurHighlights(settings, image, scratch, abortTester, spread, screen);
 }
 
 #endif

@@ -17,3 +17,12 @@ struct HalationSettings {
 /// Screens a glow around the highlights of a premultiplied grey or RGB image. `scratch` has its layout and rectangle.
 void ApplyHalation(const HalationSettings& settings, OVImageBuffer& image, OVImageBuffer& scratch,
                    const AbortTester& abortTester, const Spread& spread = Spread());
+
+/// The glow alone, in `glow`, which has the image's layout and rectangle: for a step that screens it on later, as it
+/// comes to each band of rows, instead of in a pass of its own.
+void MakeHalationGlow(const HalationSettings& settings, const OVImageBuffer& image, OVImageBuffer& glow,
+                      const AbortTester& abortTester, const Spread& spread = Spread());
+
+/// Screens the part of the glow that a view `glow` of it holds onto the same pixels of `image`.
+void ScreenHalationGlow(const HalationSettings& settings, const OVImageBuffer& glow, OVImageBuffer& image,
+                        const AbortTester& abortTester);

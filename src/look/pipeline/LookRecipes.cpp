@@ -139,7 +139,7 @@ private:
 
         const ImageStatistics statistics = AggregateImageStatistics(m_data.statsPerPart);
         m_look.ReportIn(from, at(0.2));
-        AddNeighbourhoodOperation(ApplyClarity, ClaritySettings::From(m_params), kColor);
+        AddClarity(ClaritySettings::From(m_params));
         m_look.ReportIn(at(0.2), at(0.4));
         m_look.AddPixelOperation(RecoverShadowsHighlights, ShadowsHighlightsCurve::From(m_params, statistics), kColor);
         m_look.ReportIn(at(0.4), at(0.8));
@@ -185,7 +185,35 @@ private:
         m_look.AddPixelStep([=](LookImages& images) { ApplyInfraredFilm(*infrared, images.gray, images.color); });
     }
 
-    void AddFocus(LookImage image) { AddNeighbourhoodOperation(ApplyFocus, FocusSettings::From(m_context), image); }
+    /// The detail is added to each patch of the pixel steps that follow, while it is in the cache for them.
+    void AddClarity(const std::optional<ClaritySettings>& settings)
+    {
+        if (!settings)
+            return;
+        m_look.AddNeighbourhoodStep([=, abortTester = m_context.abortTester](LookImages& images, const Spread& spread,
+                                                                             ProgressUpdateSink& /*progress*/) {
+            images.aside = SmoothClarityBrightness(*settings, images.color, *abortTester, spread);
+        });
+        m_look.AddPixelStep([=](LookImages& images) { AddClarityDetail(*settings, images.aside, images.color); });
+    }
+
+    /// The sharpened pixels are mixed in with the pixel steps that follow, and so only where the tile needs them, not
+    /// over its margin.
+    void AddFocus(LookImage image)
+    {
+        const auto settings = FocusSettings::From(m_context);
+        if (!settings)
+            return;
+        m_look.AddNeighbourhoodStep([=, abortTester = m_context.abortTester](LookImages& images, const Spread& spread,
+                                                                             ProgressUpdateSink& progress) {
+            images.aside =
+                ApplyFocusLeavingSharpening(*settings, images.*image, *abortTester, spread, &progress, images.stored);
+        });
+        m_look.AddPixelStep([=](LookImages& images) {
+            if (!images.aside.rect.IsEmpty())
+                FinishSharpening(*settings, images.aside, images.*image);
+        });
+    }
 
     void AddClamp(LookImage image)
     {

@@ -18,7 +18,12 @@ LookImages AllocateImages(const PixelOrganization& color, const IntRect& rect, c
 {
     const auto gray = PixelOrganization::Gray(color.hasAlpha);
     constexpr int kBytes = sizeof(float);
-    return {spread.FloatImage(color, rect), spread.FloatImage(gray, rect), {color, rect, kBytes}, {gray, rect, kBytes}};
+    return {spread.FloatImage(color, rect),
+            spread.FloatImage(gray, rect),
+            {color, rect, kBytes},
+            {gray, rect, kBytes},
+            {},
+            rect};
 }
 
 /// Views of the images at `patch`; with `reuse`, of their top left corner, given the coordinates of the patch.
@@ -29,7 +34,8 @@ LookImages ViewsOf(const LookImages& images, const IntRect& patch, bool reuse)
             image.rect.Offset(patch.UpperLeft() - image.rect.UpperLeft());
         return OVImageBuffer(image, patch);
     };
-    return {view(images.color), view(images.gray), view(images.untouchedColor), view(images.untouchedGray)};
+    return {view(images.color),         view(images.gray),  view(images.untouchedColor),
+            view(images.untouchedGray), view(images.aside), images.stored.Intersection(patch)};
 }
 
 } // namespace
@@ -94,6 +100,7 @@ void LookSequence::Render(const Loader& load, const IntRect& area, OVImageBuffer
     const Spread patches = onePatchAtATime ? Spread() : spread;
     LookImages images =
         AllocateImages(tile.organization, onePatchAtATime ? IntRect({0, 0}, kPatchSize) : area, patches);
+    images.stored = area.Intersection(tile.rect);
 
     for (std::size_t index = 0; index < m_passes.size(); ++index) {
         const Pass& pass = m_passes[index];
@@ -131,6 +138,7 @@ void LookSequence::Render(const Loader& load, const IntRect& area, OVImageBuffer
             const Share& share = pass.neighbourhoodShare;
             progress.SetProgress(share.from);
             ProgressRange stepProgress(&progress, share.from, share.to);
+            images.aside = {};
             pass.neighbourhoodStep(images, spread, stepProgress);
             progress.SetProgress(share.to);
         }

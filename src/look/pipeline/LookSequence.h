@@ -13,6 +13,12 @@ struct LookImages {
     OVImageBuffer gray;           ///< The picture in black and white; the infrared light in colour film.
     OVImageBuffer untouchedColor; ///< Copies, for the output intensity to blend back to.
     OVImageBuffer untouchedGray;
+    /// What a step that reads neighbours leaves for the pixel steps after it to finish with, such as a smoothing of
+    /// the picture. Let go of when the next step that reads neighbours starts.
+    OVImageBuffer aside;
+    /// The part of the images that the last pass stores, within which the steps after the last that reads neighbours
+    /// work.
+    IntRect stored;
 };
 
 /// One of the images.

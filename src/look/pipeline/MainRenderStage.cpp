@@ -7,8 +7,8 @@
 
 namespace {
 
-/// Threads that share a tile of a look that reads neighbours. Fewer tiles at a time hold less memory; more threads on
-/// one tile wait more often for the slowest of them.
+/// Cores for each tile of a look that reads neighbours that is rendered at a time. Fewer tiles at a time hold less
+/// memory; with more, the cores that have finished their share of one tile's pass find work in another's.
 constexpr int kThreadsPerTile = 7;
 
 } // namespace
@@ -32,8 +32,8 @@ RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockCont
     }
 
     // A look that reads neighbours renders each tile's margin as well, and holds the tile with its margin as floats.
-    // A few tiles are rendered at a time, each spread over a share of the cores, so that only those few are held at
-    // once. How the picture is cut is kept, for the smoothing of clarity and the blurs see as far as the tile's margin.
+    // A few tiles are rendered at a time, so that only those few are held at once. How the picture is cut is kept, for
+    // the smoothing of clarity and the blurs see as far as the tile's margin.
     RenderTaskList tasks;
     if (!context.outputView)
         return tasks;
@@ -44,7 +44,10 @@ RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockCont
             tiles->push_back(piece);
     }
     const int lanes = std::clamp(partCount / kThreadsPerTile, 1, int(tiles->size()));
-    const Spread spread(partCount / lanes, std::make_shared<PlaneStore>());
+    // Each pass of a tile asks for helpers for every core. Those that start while the cores are busy with the other
+    // tiles find the pass's pieces taken and leave; a tile rendered while the others have finished, or a lane that a
+    // busy machine holds up, so gets the cores that would otherwise stand idle.
+    const Spread spread(partCount, std::make_shared<PlaneStore>());
     auto next = std::make_shared<std::atomic<int>>(0);
     for (int lane = 0; lane < lanes; ++lane) {
         tasks.push_back(MakeRenderTask(context, [this, &context, tiles, next, spread](ProgressUpdateSink& progress) {

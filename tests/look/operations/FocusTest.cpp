@@ -108,6 +108,21 @@ TEST_F(Focus, RecursiveBlurMatchesThePlainFilter)
                          });
             EXPECT_LE(WorstDifference(taken, expected), kOneCode);
             EXPECT_EQ(WorstDifference(source, Noise(layout, rect)), 0) << "the source was written";
+
+            // Only a part wanted, in place and handed over.
+            const IntRect wanted(rect.left + 2, rect.top + 1, rect.right - 1, rect.bottom - 3);
+            Image<float> part(source.Clone());
+            Image<float> partTaken(source.Clone());
+            GaussianBlur(part, part, sigma, abortTester, BlurEdges::Replicate, Spread(3), {}, {}, wanted);
+            GaussianBlur(
+                source, blurred, sigma, abortTester, BlurEdges::Replicate, Spread(3), {},
+                [&](int first, int count, const float* samples) {
+                    for (int y = rect.top; y < rect.bottom; ++y, samples += count)
+                        std::copy_n(samples, count, partTaken.At(rect.left, y) + first);
+                },
+                wanted);
+            EXPECT_LE(WorstDifference(Image<float>(part, wanted), Image<float>(expected, wanted)), kOneCode);
+            EXPECT_LE(WorstDifference(Image<float>(partTaken, wanted), Image<float>(expected, wanted)), kOneCode);
         }
         hwy::SetSupportedTargetsForTest(0);
     }

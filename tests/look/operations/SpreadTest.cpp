@@ -151,6 +151,101 @@ TEST_F(SharedWork, BlursClarityAndFocusComeOutTheSame)
     }
 }
 
+/// The steps that reads neighbours hand parts of their work on to the pixel steps after them, or to the next blur:
+/// patch by patch, and with the work shared out, each comes out to the bit as when the steps are done one after
+/// another, whole.
+TEST_F(SharedWork, FocusAndClarityFinishedPatchByPatchComeOutAsDoneWhole)
+{
+    Set({{Key::Clarity, 60},
+         {Key::HalationOpacity, 60},
+         {Key::BlurOpacity, 50},
+         {Key::BlurRadius, 30.0},
+         {Key::SharpenAmount, 40.0}});
+    const ClaritySettings clarity = ClaritySettings::From(params).value();
+    const FocusSettings all = FocusSettings::From(context).value();
+    ASSERT_TRUE(all.halation && all.softFocus && all.sharpening);
+    const auto only = [&](bool halation, bool softFocus, bool sharpening) {
+        FocusSettings some;
+        some.halation = halation ? all.halation : std::nullopt;
+        some.softFocus = softFocus ? all.softFocus : std::nullopt;
+        some.sharpening = sharpening ? all.sharpening : std::nullopt;
+        return some;
+    };
+    const Spread shared(5, std::make_shared<PlaneStore>());
+    // Patches in an order of their own, as the threads of a pass may take them.
+    const auto patchByPatch = [](const IntRect& rect, const std::function<void(const IntRect&)>& finish) {
+        constexpr int kAcross = 3, kDown = 4;
+        for (int i = 0; i < kAcross * kDown; ++i) {
+            const int column = (i * 5) % kAcross, row = (i * 7) % kDown;
+            finish({rect.left + rect.Width() * column / kAcross, rect.top + rect.Height() * row / kDown,
+                    rect.left + rect.Width() * (column + 1) / kAcross, rect.top + rect.Height() * (row + 1) / kDown});
+        }
+    };
+    const auto expectSame = [](const Image<float>& a, const Image<float>& b, const char* what) {
+        for (int y = a.rect.top; y < a.rect.bottom; ++y)
+            ASSERT_EQ(std::memcmp(a.Row(y).data(), b.Row(y).data(), a.Row(y).size_bytes()), 0) << what << ", row " << y;
+    };
+
+    for (const Image<float>& source : Sources()) {
+        SCOPED_TRACE(testing::Message() << source.pixelStep << " channels");
+        const bool alpha = source.organization.hasAlpha;
+        for (const auto& [halation, softFocus] :
+             {std::pair(true, true), {true, false}, {false, true}, {false, false}}) {
+            SCOPED_TRACE(testing::Message() << "halation " << halation << ", soft focus " << softFocus);
+            const FocusSettings focus = only(halation, softFocus, true);
+            Image<float> whole(source.Clone());
+            ApplyFocus(focus, whole, abortTester, shared);
+
+            Image<float> leftOver(source.Clone());
+            const OVImageBuffer blurred = ApplyFocusLeavingSharpening(focus, leftOver, abortTester, shared);
+            EXPECT_EQ(blurred.rect.IsEmpty(), alpha);
+            if (!blurred.rect.IsEmpty()) {
+                patchByPatch(source.rect, [&](const IntRect& patch) {
+                    OVImageBuffer part(leftOver, patch);
+                    FinishSharpening(focus, OVImageBuffer(blurred, patch), part);
+                });
+            }
+            expectSame(leftOver, whole, "sharpening left over");
+
+            const IntRect wanted(source.rect.left + 30, source.rect.top + 20, source.rect.right - 50,
+                                 source.rect.bottom - 10);
+            Image<float> partly(source.Clone());
+            const OVImageBuffer partlyBlurred =
+                ApplyFocusLeavingSharpening(focus, partly, abortTester, shared, nullptr, wanted);
+            if (!partlyBlurred.rect.IsEmpty()) {
+                patchByPatch(wanted, [&](const IntRect& patch) {
+                    OVImageBuffer part(partly, patch);
+                    FinishSharpening(focus, OVImageBuffer(partlyBlurred, patch), part);
+                });
+            }
+            expectSame(Image<float>(partly, wanted), Image<float>(whole, wanted), "only a part wanted");
+
+            // Premultiplied steps each round alpha on their own way.
+            if (alpha)
+                continue;
+            Image<float> oneByOne(source.Clone());
+            for (const FocusSettings& step :
+                 {only(halation, false, false), only(false, softFocus, false), only(false, false, true)}) {
+                if (step.halation || step.softFocus || step.sharpening)
+                    ApplyFocus(step, oneByOne, abortTester, Spread());
+            }
+            expectSame(oneByOne, whole, "one step after another");
+        }
+
+        if (source.organization.colorChannels == 3) {
+            Image<float> whole(source.Clone());
+            ApplyClarity(clarity, whole, abortTester, Spread());
+            Image<float> patched(source.Clone());
+            const OVImageBuffer smoothed = SmoothClarityBrightness(clarity, patched, abortTester, shared);
+            patchByPatch(source.rect, [&](const IntRect& patch) {
+                OVImageBuffer part(patched, patch);
+                AddClarityDetail(clarity, OVImageBuffer(smoothed, patch), part);
+            });
+            expectSame(patched, whole, "clarity");
+        }
+    }
+}
+
 /// Every line is filtered on its own, so each channel of a blurred picture is, to the bit, that channel blurred alone,
 /// however the channels are laid out and the rows grouped.
 TEST_F(SharedWork, EachChannelIsBlurredAsItsOwnPlane)
