@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,40 +44,60 @@ private:
     xcb_connection_t* m_connection;
 };
 
+/// Ends the server, by force if it has not gone a few seconds after it was asked to.
+void StopServer(pid_t server)
+{
+    kill(server, SIGTERM);
+    for (int waited = 0; waited < 100; ++waited) {
+        if (waitpid(server, nullptr, WNOHANG) != 0)
+            return;
+        usleep(50'000);
+    }
+    kill(server, SIGKILL);
+    waitpid(server, nullptr, 0);
+}
+
 } // namespace
 
 VirtualDisplay::VirtualDisplay()
 {
-    int ends[2];
-    if (pipe(ends) != 0)
-        qFatal("Cannot make a pipe for Xvfb");
+    // A server that neither reports a display nor exits is ended and another one started.
+    for (int attempt = 0; attempt < 3 && m_name.isEmpty(); ++attempt) {
+        int ends[2];
+        if (pipe(ends) != 0)
+            qFatal("Cannot make a pipe for Xvfb");
 
-    const QByteArray reportTo = QByteArray::number(ends[1]);
-    m_server = fork();
-    if (m_server == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        dup2(open("/dev/null", O_WRONLY), STDERR_FILENO); // It complains about every display number that is taken.
-        execlp("Xvfb", "Xvfb", "-displayfd", reportTo.constData(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-               "-noreset", nullptr);
-        _exit(1);
+        const QByteArray reportTo = QByteArray::number(ends[1]);
+        m_server = fork();
+        if (m_server == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            dup2(open("/dev/null", O_WRONLY), STDERR_FILENO); // It complains about every display number that is taken.
+            execlp("Xvfb", "Xvfb", "-displayfd", reportTo.constData(), "-screen", "0", "1920x1080x24", "-nolisten",
+                   "tcp", "-noreset", nullptr);
+            _exit(1);
+        }
+        close(ends[1]);
+
+        // The server writes its display number and a line feed once it accepts clients.
+        QByteArray number;
+        pollfd report{ends[0], POLLIN, 0};
+        for (char digit = 0; poll(&report, 1, 30'000) == 1 && read(ends[0], &digit, 1) == 1 && digit != '\n';)
+            number += digit;
+        close(ends[0]);
+        if (number.isEmpty()) {
+            StopServer(m_server);
+            continue;
+        }
+        m_name = ':' + number;
     }
-    close(ends[1]);
-
-    // The server writes its display number and a line feed once it accepts clients.
-    QByteArray number;
-    for (char digit = 0; read(ends[0], &digit, 1) == 1 && digit != '\n';)
-        number += digit;
-    close(ends[0]);
-    if (number.isEmpty())
+    if (m_name.isEmpty())
         qFatal("Xvfb did not start");
-    m_name = ':' + number;
     qputenv("DISPLAY", m_name);
 }
 
 VirtualDisplay::~VirtualDisplay()
 {
-    kill(m_server, SIGTERM);
-    waitpid(m_server, nullptr, 0);
+    StopServer(m_server);
 }
 
 bool VirtualDisplay::HasWindowManager() const
