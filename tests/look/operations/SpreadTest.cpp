@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -105,13 +106,28 @@ protected:
             for (const int threads : {3, 8}) {
                 Image<float> shared(source.Clone());
                 op(shared, Spread(threads, std::make_shared<PlaneStore>()));
-                for (int y = source.rect.top; y < source.rect.bottom; ++y) {
-                    ASSERT_EQ(std::memcmp(alone.Row(y).data(), shared.Row(y).data(), alone.Row(y).size_bytes()), 0)
-                        << hwy::TargetName(target) << ", " << threads << " threads, row " << y;
-                }
+                ExpectSameRows(shared, alone, hwy::TargetName(target) + (", " + std::to_string(threads)) + " threads");
             }
         }
         hwy::SetSupportedTargetsForTest(0);
+    }
+
+    static void ExpectSameRows(const Image<float>& a, const Image<float>& b, const std::string& what)
+    {
+        for (int y = a.rect.top; y < a.rect.bottom; ++y)
+            ASSERT_EQ(std::memcmp(a.Row(y).data(), b.Row(y).data(), a.Row(y).size_bytes()), 0) << what << ", row " << y;
+    }
+
+    /// Clarity, halation, soft focus and sharpening all on, with `more` besides.
+    void SetEveryNeighbourStep(Values more = {})
+    {
+        Set({{Key::Clarity, 60},
+             {Key::HalationOpacity, 60},
+             {Key::BlurOpacity, 50},
+             {Key::BlurRadius, 30.0},
+             {Key::SharpenAmount, 40.0}});
+        for (const auto& [key, value] : more)
+            params.SetValue(key, value);
     }
 
     static std::vector<Image<float>> Sources()
@@ -124,13 +140,7 @@ protected:
 
 TEST_F(SharedWork, BlursClarityAndFocusComeOutTheSame)
 {
-    Set({{Key::Clarity, 60},
-         {Key::HalationOpacity, 60},
-         {Key::HalationSpread, 40.0},
-         {Key::BlurOpacity, 50},
-         {Key::BlurRadius, 30.0},
-         {Key::BlurLens, 40},
-         {Key::SharpenAmount, 40.0}});
+    SetEveryNeighbourStep({{Key::HalationSpread, 40.0}, {Key::BlurLens, 40}});
     const ClaritySettings clarity = ClaritySettings::From(params).value();
     const FocusSettings focus = FocusSettings::From(context).value();
     ASSERT_TRUE(focus.halation && focus.softFocus && focus.sharpening);
@@ -156,11 +166,7 @@ TEST_F(SharedWork, BlursClarityAndFocusComeOutTheSame)
 /// another, whole.
 TEST_F(SharedWork, FocusAndClarityFinishedPatchByPatchComeOutAsDoneWhole)
 {
-    Set({{Key::Clarity, 60},
-         {Key::HalationOpacity, 60},
-         {Key::BlurOpacity, 50},
-         {Key::BlurRadius, 30.0},
-         {Key::SharpenAmount, 40.0}});
+    SetEveryNeighbourStep();
     const ClaritySettings clarity = ClaritySettings::From(params).value();
     const FocusSettings all = FocusSettings::From(context).value();
     ASSERT_TRUE(all.halation && all.softFocus && all.sharpening);
@@ -180,10 +186,6 @@ TEST_F(SharedWork, FocusAndClarityFinishedPatchByPatchComeOutAsDoneWhole)
             finish({rect.left + rect.Width() * column / kAcross, rect.top + rect.Height() * row / kDown,
                     rect.left + rect.Width() * (column + 1) / kAcross, rect.top + rect.Height() * (row + 1) / kDown});
         }
-    };
-    const auto expectSame = [](const Image<float>& a, const Image<float>& b, const char* what) {
-        for (int y = a.rect.top; y < a.rect.bottom; ++y)
-            ASSERT_EQ(std::memcmp(a.Row(y).data(), b.Row(y).data(), a.Row(y).size_bytes()), 0) << what << ", row " << y;
     };
 
     for (const Image<float>& source : Sources()) {
@@ -205,7 +207,7 @@ TEST_F(SharedWork, FocusAndClarityFinishedPatchByPatchComeOutAsDoneWhole)
                     FinishSharpening(focus, OVImageBuffer(blurred, patch), part);
                 });
             }
-            expectSame(leftOver, whole, "sharpening left over");
+            ExpectSameRows(leftOver, whole, "sharpening left over");
 
             const IntRect wanted(source.rect.left + 30, source.rect.top + 20, source.rect.right - 50,
                                  source.rect.bottom - 10);
@@ -218,7 +220,7 @@ TEST_F(SharedWork, FocusAndClarityFinishedPatchByPatchComeOutAsDoneWhole)
                     FinishSharpening(focus, OVImageBuffer(partlyBlurred, patch), part);
                 });
             }
-            expectSame(Image<float>(partly, wanted), Image<float>(whole, wanted), "only a part wanted");
+            ExpectSameRows(Image<float>(partly, wanted), Image<float>(whole, wanted), "only a part wanted");
 
             // Premultiplied steps each round alpha on their own way.
             if (alpha)
@@ -229,7 +231,7 @@ TEST_F(SharedWork, FocusAndClarityFinishedPatchByPatchComeOutAsDoneWhole)
                 if (step.halation || step.softFocus || step.sharpening)
                     ApplyFocus(step, oneByOne, abortTester, Spread());
             }
-            expectSame(oneByOne, whole, "one step after another");
+            ExpectSameRows(oneByOne, whole, "one step after another");
         }
 
         if (source.organization.colorChannels == 3) {
@@ -241,7 +243,7 @@ TEST_F(SharedWork, FocusAndClarityFinishedPatchByPatchComeOutAsDoneWhole)
                 OVImageBuffer part(patched, patch);
                 AddClarityDetail(clarity, OVImageBuffer(smoothed, patch), part);
             });
-            expectSame(patched, whole, "clarity");
+            ExpectSameRows(patched, whole, "clarity");
         }
     }
 }
