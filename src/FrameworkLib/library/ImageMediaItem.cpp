@@ -32,7 +32,8 @@ QSize ImageMediaItem::GetPixelSize()
         ParameterRegistry::IsRegistered(Key::CropAndRotation) &&
         GetParamBool(LockedParams(), Key::EnableCropAndRotate)) {
         const auto crop =
-            CropAndRotationParameters::fromString(GetParamText(LockedParams(), Key::CropAndRotation), false);
+            CropAndRotationParameters::fromString(GetParamText(LockedParams(), Key::CropAndRotation), false)
+                .inOrder(size.width(), size.height());
         if (crop.valid) {
             const Vector2<float> cropped =
                 crop.getWidthAndHeightinImageCoordinates({0, 0, size.width(), size.height()});

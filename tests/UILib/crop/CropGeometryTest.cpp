@@ -61,6 +61,39 @@ TEST(CropGeometry, ARatioTakesTheOrientationOfTheFrame)
     EXPECT_FALSE(FittedToRatio(CropFrame::Of({}, odd), 4001.0 / 2999).ToCrop(odd).isModified());
 }
 
+TEST(CropGeometry, TheRenderReadsACropAsTheToolDoes)
+{
+    const CropAndRotationParameters cases[] = {
+        {0, 0.9F, 0.9F, 0.1F, 0.1F, true},                                      // Both corners swapped.
+        {0, 0.8F, 0.1F, 0.2F, 0.7F, true},                                      // Only left and right.
+        {12, 0.7F, 0.6F, 0.2F, 0.1F, true},                                     // Turned.
+        {-30, 0.3F, 0.2F, 0.6F, 0.9F, true}, {0, 0.5F, 0.1F, 0.5F, 0.9F, true}, // No width.
+        {5, 0.2F, 0.4F, 0.2F, 0.4F, true},                                      // No area at all.
+    };
+    for (const auto& crop : cases) {
+        const QString text = crop.toString(false);
+        const CropFrame frame = CropFrame::Of(crop, kImage);
+        const CropAndRotationParameters read = crop.inOrder(kImage.width(), kImage.height());
+        if (frame.size.isEmpty()) {
+            EXPECT_FALSE(read.valid) << text.toStdString();
+            EXPECT_FALSE(read.isModified()) << text.toStdString();
+            continue;
+        }
+        const CropAndRotationParameters drawn = frame.ToCrop(kImage);
+        for (const auto& [actual, expected] : {std::pair(read.angle, drawn.angle),
+                                               {read.left, drawn.left},
+                                               {read.top, drawn.top},
+                                               {read.right, drawn.right},
+                                               {read.bottom, drawn.bottom}})
+            EXPECT_NEAR(actual, expected, 1e-5) << text.toStdString();
+        // What the render then cuts out is the frame that the tool shows.
+        const IntRect picture = read.getFinalRect({0, 0, kImage.width(), kImage.height()});
+        EXPECT_NEAR(picture.Width(), frame.size.width(), 1) << text.toStdString();
+        EXPECT_NEAR(picture.Height(), frame.size.height(), 1) << text.toStdString();
+        EXPECT_EQ(read.inOrder(kImage.width(), kImage.height()), read) << text.toStdString();
+    }
+}
+
 TEST(CropGeometry, RotatingShrinksTheFrameIntoTheImage)
 {
     const QSize image(600, 400);
