@@ -130,6 +130,12 @@ QVariant MediaItem::GetValue(FourCC key) const
                                                 : m_properties.value(key, MetaDataFieldDefault(key));
 }
 
+bool MediaItem::HasValue(FourCC key) const
+{
+    const std::shared_lock lock(m_mutex);
+    return ParameterRegistry::IsRegistered(key) ? m_params.Contains(key) : m_properties.contains(key);
+}
+
 void MediaItem::RemoveValue(FourCC key)
 {
     using namespace Key;

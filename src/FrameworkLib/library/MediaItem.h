@@ -70,6 +70,8 @@ public:
     /// A key is a render parameter or a metadata field. Others are ignored, and read as nothing.
     void SetValue(FourCC key, const QVariant& value);
     QVariant GetValue(FourCC key) const;
+    /// Whether the key has been given a value, which `GetValue` does not tell apart from the default.
+    bool HasValue(FourCC key) const;
     QString GetValueString(FourCC key) const { return GetValue(key).toString(); }
     bool GetBoolValue(FourCC key) const { return GetValue(key).toBool(); }
     int GetIntValue(FourCC key) const { return GetValue(key).toInt(); }
