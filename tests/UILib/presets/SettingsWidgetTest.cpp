@@ -165,9 +165,23 @@ TEST_F(SettingsWidgetTest, HoveringIsATrialAndAClickOneUndoStep)
     ChangeImage();
     EXPECT_EQ(m_window.Contrast(), 20) << "the trial does not stay on the image that was left";
 
+    // Choosing the chosen preset again, whatever the window shows now, applies nothing and adds no undo step.
     m_window.parameters = {};
     Click(Centre(kVivid));
-    EXPECT_EQ(m_window.Contrast(), 20) << "the highlighted preset can be given to the next image";
+    Leave();
+    EXPECT_EQ(m_window.Contrast(), 0);
+    EXPECT_EQ(m_window.undoSteps, 1);
+    Click(Centre(kSoft));
+    Click(Centre(kVivid));
+    Leave();
+    EXPECT_EQ(m_window.Contrast(), 20);
+    EXPECT_EQ(m_window.undoSteps, 3);
+
+    // A key of no preset in view is chosen and handed on all the same, with nothing highlighted.
+    Scene().SelectSetting("</Mine__Gone.f1s");
+    EXPECT_EQ(Scene().SelectedKey(), "</Mine__Gone.f1s");
+    Click(Centre(kVivid));
+    EXPECT_EQ(m_window.undoSteps, 4);
 }
 
 TEST_F(SettingsWidgetTest, OnlyThumbnailsInViewAreRendered)
