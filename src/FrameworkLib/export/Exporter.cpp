@@ -125,6 +125,14 @@ QString DiskFullMessage(const QString& target)
     return Exporter::tr("Cannot write %1.\n\n The disk is full. Please make room on it and try again.").arg(target);
 }
 
+/// For a file that has been written from a source that ends early.
+QString EndsEarlyMessage(const MediaItem& item, const QString& target)
+{
+    return Exporter::tr("%1 ends early: the lower part of the picture, or its finer detail, is missing. %2 has been "
+                        "written from what there is.")
+        .arg(QDir::toNativeSeparators(item.Path()), QDir::toNativeSeparators(target));
+}
+
 /// Why an item cannot be rendered, as far as the item knows; empty when it seems usable.
 QString SourceFailureMessage(const MediaItem& item)
 {
@@ -432,6 +440,8 @@ void Exporter::OnWriteDone(WriteImageResult result)
             job.item->SetValue(Key::UnsavedChanges, false);
         run.written.insert(&job);
         m_ui->ReportWritten(job.target);
+        if (job.item->EndsEarly())
+            m_ui->ReportWarning(EndsEarlyMessage(*job.item, job.target));
     } else if (!run.delegate->IsAborted()) {
         run.failed = true;
         run.lackedSpace = run.lackedSpace || result.failInfo == WriteFailInfo::DiskFull;

@@ -25,4 +25,8 @@ public:
 
     /// May run an event loop until the user has read it.
     virtual void ReportFailure(const QString& message) = 0;
+
+    /// Something the user should know of a file that has been written, such as that its source ended early. Never
+    /// waits for the user.
+    virtual void ReportWarning(const QString& /*message*/) {}
 };

@@ -12,4 +12,7 @@ public:
     /// Says nothing: the browser marks such an image as unusable.
     void ReportSkipped(const QString&, const QString&) override {}
     void ReportFailure(const QString& message) override;
+
+    /// On standard error: the window tells of it in its own way, and a message box for every file would be too much.
+    void ReportWarning(const QString& message) override;
 };

@@ -68,6 +68,31 @@ TEST_F(MessagesTest, EachMessageGetsNewContentSizedToItsText)
     EXPECT_EQ(bar->findChildren<QLabel*>().size(), 2) << "an icon and a message";
 }
 
+TEST_F(MessagesTest, TheBarTellsOfAFileThatEndsEarlyWhileItIsTheCurrentImage)
+{
+    const QByteArray whole = ReadFile(WritePhotograph("whole.jpg", {640, 480}));
+    const QString cut = WriteFile(HomePath("photos/cut.jpg"), whole.left(whole.size() / 3));
+    photos = importer.ImportFiles({cut, WritePhotograph("photos/whole.jpg", {640, 480})}).added;
+    ASSERT_EQ(photos.size(), 2);
+    Start();
+    ASSERT_EQ(window->GetScene()->CurrentImage(), photos.first());
+
+    const auto* bar = window->findChild<QWidget*>("notificationsWidget");
+    const auto message = [&] { return bar->findChildren<QLabel*>().last()->text(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 20000));
+    EXPECT_EQ(message(),
+              Qt::convertFromPlainText(
+                  "\"cut.jpg\" ends early: the lower part of the picture, or its finer detail, is missing."));
+
+    // Another image takes the message back; the cut one, whose end is known by now, brings it at once.
+    window->GetScene()->nextImage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetScene()->CurrentImage() == photos.last(); }));
+    EXPECT_FALSE(bar->isVisible());
+    window->GetScene()->previousImage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetScene()->CurrentImage() == photos.first(); }));
+    EXPECT_TRUE(bar->isVisible());
+}
+
 TEST_F(MessagesTest, RunningOutOfMemoryIsToldOnce)
 {
     Start();
