@@ -11,6 +11,7 @@
 #include "FrameworkLib/product/IHostAdapter.h"
 #include "FrameworkLib/usage/Analytics.h"
 #include "ovlib/system/HandOver.h"
+#include "ovlib/system/Logger.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -213,6 +214,7 @@ struct Exporter::Run {
     bool memoryRanOut = false; ///< Since the last render finished.
     bool lackedSpace = false;
     std::set<const ExportJob*> written;
+    QStringList skipped; ///< Why each item known to be unusable was not rendered.
     QElapsedTimer clock;
     QObject connections; ///< The context of whatever must not be heard after the export.
     std::shared_ptr<ProgressAbortDelegate> delegate;
@@ -332,7 +334,10 @@ void Exporter::RequestNextRender()
     const QSize size = job.item->GetPixelSize();
     if (IsUnusable(*job.item)) {
         run.failed = true;
-        m_ui->ReportSkipped(job.target, SourceFailureMessage(*job.item));
+        const QString reason = SourceFailureMessage(*job.item);
+        LogMessage(reason);
+        run.skipped << reason;
+        m_ui->ReportSkipped(job.target, reason);
         return;
     }
 
@@ -489,5 +494,7 @@ void Exporter::EndExport()
         emit run->diskProgress->finished();
     else
         CurrentHostAdapter()->onFinishedRendering(0, result.code);
+    if (run->written.empty() && !run->skipped.isEmpty() && !run->delegate->IsAborted())
+        m_ui->ReportNothingWritten(run->skipped);
     QTimer::singleShot(0, this, [this, result] { emit FinishedRendering(result); });
 }

@@ -32,3 +32,8 @@ void ExportDialogs::ReportWarning(const QString& message)
 {
     QTextStream(stderr) << QString(message).remove('\n') << Qt::endl;
 }
+
+void ExportDialogs::ReportNothingWritten(const QStringList& reasons)
+{
+    DisplayAlert(ProductName(), QObject::tr("Nothing has been exported.\n\n%1").arg(reasons.join('\n')));
+}

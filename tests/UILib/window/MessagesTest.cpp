@@ -1,14 +1,17 @@
 #include "FrameworkLib/product/UsageCounters.h"
 #include "FrameworkLib/usage/Analytics.h"
+#include "UILib/export/SaveDialog.h"
 #include "UILib/window/consent/MachineReport.h"
 #include "UILib/window/consent/UsageConsent.h"
 #include "UILib/window/panes/NotificationPanel.h"
 #include "WindowTest.h"
+#include "ovlib/system/Alerts.h"
 #include "support/UsageReports.h"
 
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextDocument>
 
 namespace {
@@ -91,6 +94,35 @@ TEST_F(MessagesTest, TheBarTellsOfAFileThatEndsEarlyWhileItIsTheCurrentImage)
     window->GetScene()->previousImage();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetScene()->CurrentImage() == photos.first(); }));
     EXPECT_TRUE(bar->isVisible());
+}
+
+TEST_F(MessagesTest, AnExportThatCanWriteNothingSaysWhy)
+{
+    const QString notes = WriteFile(HomePath("photos/notes.jpg"), "Not a picture\n");
+    photos = importer.ImportFiles({notes, WritePhotograph("photos/b.jpg")}).added;
+    ASSERT_EQ(photos.size(), 2);
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return photos.first()->IsUnreadable(); }, 20000));
+
+    // The dialog is taken as it proposes; the alert that follows is read.
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<SaveDialog*>(QApplication::activeModalWidget()))
+            dialog->findChildren<QPushButton*>("SaveDialogBtn").last()->click();
+    });
+    accept.start(5);
+    QStringList alerts;
+    SetAlertHook([&](const QString&, const QString& message) { alerts << message; });
+    const QSignalSpy finished(&exporter, &Exporter::FinishedRendering);
+    exporter.ExportItems({photos.first()}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 20000));
+    EXPECT_EQ(alerts, QStringList("Nothing has been exported.\n\nCannot read " + notes + ": the file is damaged."));
+
+    // Beside a photograph that is written, it is passed over as the browser shows it: no further alert.
+    exporter.ExportItems(photos, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 20000));
+    EXPECT_EQ(alerts.size(), 1);
+    SetAlertHook({});
 }
 
 TEST_F(MessagesTest, RunningOutOfMemoryIsToldOnce)
