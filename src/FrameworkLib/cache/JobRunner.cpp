@@ -127,6 +127,7 @@ CachedImage JobRunner::Load(const LoadRequest& request, const IntRect& target, c
                             SourceFormat& format)
 {
     MediaItem& item = *request.item;
+    const bool endedEarly = item.EndsEarly();
     CachedImage loaded;
     QString refusedKind;
     const OVResult result = OVResult::Catching([&] {
@@ -150,6 +151,8 @@ CachedImage JobRunner::Load(const LoadRequest& request, const IntRect& target, c
         result.ThrowIfNotSucceeded();
     if (result == OVResult::OutOfMemory)
         m_onOutOfMemory();
+    if (result.Succeeded() && !endedEarly && item.EndsEarly() && onEndsEarly)
+        onEndsEarly(request.item);
     return loaded;
 }
 

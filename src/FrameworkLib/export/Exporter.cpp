@@ -11,6 +11,7 @@
 #include "FrameworkLib/product/IHostAdapter.h"
 #include "FrameworkLib/usage/Analytics.h"
 #include "ovlib/system/HandOver.h"
+#include "ovlib/system/Logger.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -125,6 +126,14 @@ QString DiskFullMessage(const QString& target)
     return Exporter::tr("Cannot write %1.\n\n The disk is full. Please make room on it and try again.").arg(target);
 }
 
+/// For a file that has been written from a source that ends early.
+QString EndsEarlyMessage(const MediaItem& item, const QString& target)
+{
+    return Exporter::tr("%1 ends early: the lower part of the picture, or its finer detail, is missing. %2 has been "
+                        "written from what there is.")
+        .arg(QDir::toNativeSeparators(item.Path()), QDir::toNativeSeparators(target));
+}
+
 /// Why an item cannot be rendered, as far as the item knows; empty when it seems usable.
 QString SourceFailureMessage(const MediaItem& item)
 {
@@ -205,6 +214,7 @@ struct Exporter::Run {
     bool memoryRanOut = false; ///< Since the last render finished.
     bool lackedSpace = false;
     std::set<const ExportJob*> written;
+    QStringList skipped; ///< Why each item known to be unusable was not rendered.
     QElapsedTimer clock;
     QObject connections; ///< The context of whatever must not be heard after the export.
     std::shared_ptr<ProgressAbortDelegate> delegate;
@@ -324,7 +334,10 @@ void Exporter::RequestNextRender()
     const QSize size = job.item->GetPixelSize();
     if (IsUnusable(*job.item)) {
         run.failed = true;
-        m_ui->ReportSkipped(job.target, SourceFailureMessage(*job.item));
+        const QString reason = SourceFailureMessage(*job.item);
+        LogMessage(reason);
+        run.skipped << reason;
+        m_ui->ReportSkipped(job.target, reason);
         return;
     }
 
@@ -432,6 +445,8 @@ void Exporter::OnWriteDone(WriteImageResult result)
             job.item->SetValue(Key::UnsavedChanges, false);
         run.written.insert(&job);
         m_ui->ReportWritten(job.target);
+        if (job.item->EndsEarly())
+            m_ui->ReportWarning(EndsEarlyMessage(*job.item, job.target));
     } else if (!run.delegate->IsAborted()) {
         run.failed = true;
         run.lackedSpace = run.lackedSpace || result.failInfo == WriteFailInfo::DiskFull;
@@ -479,5 +494,7 @@ void Exporter::EndExport()
         emit run->diskProgress->finished();
     else
         CurrentHostAdapter()->onFinishedRendering(0, result.code);
+    if (run->written.empty() && !run->skipped.isEmpty() && !run->delegate->IsAborted())
+        m_ui->ReportNothingWritten(run->skipped);
     QTimer::singleShot(0, this, [this, result] { emit FinishedRendering(result); });
 }

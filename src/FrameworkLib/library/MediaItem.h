@@ -94,6 +94,11 @@ public:
     QString GetRefusedKind() const;
     void SetRefusedKind(const QString& kind);
 
+    /// Whether the file, when it was last read, ended before its picture did: what it lacks is filled in.
+    bool EndsEarly() const { return m_endsEarly; }
+    /// Whether that changes what was known.
+    bool SetEndsEarly(bool endsEarly) { return m_endsEarly.exchange(endsEarly) != endsEarly; }
+
     /// For an item that cannot be shown, the picture of its placeholder and the reason; otherwise null and empty.
     QPixmap GetStatusPixmap() const;
     QString GetStatusMessage() const;
@@ -131,6 +136,7 @@ private:
     std::atomic<PackedSize> m_pixelSize = 0; ///< Unknown after a crop change, until asked for again.
     std::atomic<LoadState> m_loadState = LoadState::NotLoaded;
     QString m_refusedKind;
+    std::atomic<bool> m_endsEarly = false;
 
     MediaParams m_params;
     QMap<FourCC, QVariant> m_properties;

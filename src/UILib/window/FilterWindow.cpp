@@ -132,7 +132,8 @@ struct FilterWindow::Private {
     bool accepted = false;
     bool busy = false; ///< While set, the window neither exports nor closes.
     bool toldOfMemory = false;
-    MediaList imported; ///< What an import has added so far, for the scene to show once it is over.
+    bool toldOfEnd = false; ///< While the bar says that the current image's file ends early.
+    MediaList imported;     ///< What an import has added so far, for the scene to show once it is over.
 };
 
 FilterWindow::FilterWindow(Importer& importer, Exporter& exporter, QWidget* parent)
@@ -232,6 +233,13 @@ void FilterWindow::ConnectNotices()
 {
     connect(MediaCache::Instance(), &MediaCache::outOfMemory, this, &FilterWindow::showOutOfMemoryMessage,
             Qt::QueuedConnection);
+    connect(
+        MediaCache::Instance(), &MediaCache::sourceEndsEarly, this,
+        [this](const MediaItemPtr& item) {
+            if (item == d->frame->scene->CurrentImage())
+                TellWhetherFileEndsEarly(item);
+        },
+        Qt::QueuedConnection);
     if (!d->frame->folderTree)
         return;
     KeepImportedFoldersInTree(*d->frame->folderTree, d->importer);
@@ -368,6 +376,7 @@ void FilterWindow::SetControlValue(FourCC key, const QVariant& value)
 
 void FilterWindow::currentImageChanged(const MediaItemPtr& image)
 {
+    TellWhetherFileEndsEarly(image);
     d->frame->presetPanel->SetCurrentImage(image);
     d->menus->SetHasCurrentImage(image != nullptr);
     UpdateOkCancelButtons();
@@ -632,7 +641,21 @@ void FilterWindow::SetFieldOfSelection(FourCC field, const QVariant& value)
 
 void FilterWindow::ShowNotifyPanel(const Notification& notification)
 {
+    d->toldOfEnd = false;
     d->frame->notifications->ShowNotification(notification);
+}
+
+void FilterWindow::TellWhetherFileEndsEarly(const MediaItemPtr& image)
+{
+    if (image && image->EndsEarly()) {
+        ShowNotifyPanel({NotifyType::Warning,
+                         Qt::convertFromPlainText(
+                             tr("\"%1\" ends early: the lower part of the picture, or its finer detail, is missing.")
+                                 .arg(image->DisplayName()))});
+        d->toldOfEnd = true;
+    } else if (d->toldOfEnd) {
+        HideNotifyPanel();
+    }
 }
 
 void FilterWindow::updateAvailable(const OVUpdateDetails& details)
@@ -643,6 +666,7 @@ void FilterWindow::updateAvailable(const OVUpdateDetails& details)
 
 void FilterWindow::HideNotifyPanel()
 {
+    d->toldOfEnd = false;
     d->frame->notifications->HideNotification();
 }
 

@@ -133,6 +133,8 @@ private:
     void SaveSettings();
     void UpdateOkCancelButtons();
     void showOutOfMemoryMessage();
+    /// Tells on the bar that the file of `image` ends early, or takes back what it told of the image before.
+    void TellWhetherFileEndsEarly(const MediaItemPtr& image);
     void OnPresetsImported();
     void OnGeometryChanged(const QString& usageEvent);
     /// Shows in the scene what imports have added since it last did.

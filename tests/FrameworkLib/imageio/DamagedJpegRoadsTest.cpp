@@ -93,6 +93,7 @@ TEST_F(DamagedJpegRoads, ACutPhotographShowsInTheLibraryWithItsRowsAndGreyBelow)
     }
     EXPECT_EQ(item->GetLoadState(), LoadState::Loaded);
     EXPECT_EQ(item->GetRefusedKind(), QString());
+    EXPECT_TRUE(item->EndsEarly());
 }
 
 TEST_F(DamagedJpegRoads, AHugeHeaderWithoutItsPixelsSaysWhyItIsNotShown)

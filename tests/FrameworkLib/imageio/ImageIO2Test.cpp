@@ -233,10 +233,13 @@ TEST(ImageIO2, UnusableFilesGiveTheirCodes)
     }
 
     const auto refused = [](RefusedKind kind, ReadFailInfo info) { return ReadImageResult::Refused(kind, info); };
+    ReadImageResult endedEarly = ReadImageResult::Decoded();
+    endedEarly.endsEarly = true;
     const std::pair<const char*, ReadImageResult> cases[] = {
         {"missing.jpg", ReadImageResult::Failure(ReadError, Info::OpenFailed)},
         {"empty.jpg", ReadImageResult::Failure(DecodeError, Info::HeaderUnreadable)},
-        {"cut.jpg", ReadImageResult::Decoded()}, // Grey where its pixels are missing, as libjpeg's warnings allow.
+        {"good.jpg", ReadImageResult::Decoded()},
+        {"cut.jpg", endedEarly}, // Grey where its pixels are missing, as libjpeg's warnings allow.
         {"grey.jpg", refused(RefusedKind::Greyscale, Info::UnsupportedColorModel)},
         {"empty.tif", ReadImageResult::Failure(ReadError)},
         {"cut.tif", ReadImageResult::Failure(ReadError)},
