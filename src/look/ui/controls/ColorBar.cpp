@@ -1,7 +1,5 @@
 #include "look/ui/controls/ColorBar.h"
 
-#include "UILib/widgets/TopLevelWindow.h"
-
 #include <QColorDialog>
 #include <QPainter>
 
@@ -21,7 +19,7 @@ void ColorBar::SetColor(const QColor& color)
 void ColorBar::RunDialog()
 {
     const QColor before = m_color;
-    QColorDialog dialog(before, TopLevelWindow(this));
+    QColorDialog dialog(before, nullptr);
     connect(&dialog, &QColorDialog::currentColorChanged, this, [this](const QColor& color) { Change(color, false); });
     const bool accepted = dialog.exec() == QDialog::Accepted;
     Change(accepted ? dialog.currentColor() : before, accepted);
