@@ -59,7 +59,8 @@ std::optional<OVImageBuffer> EmbeddedPreview::Decode(Vector2<int> requestedSize,
     else if (!HaveOppositeShapes(requestedSize, m_size) && IsQuarterTurn(turn) && !LiesAcrossPicture())
         turn = Upright;
 
-    std::optional<OVImageBuffer> image = DecodeRgb(m_jpeg, Turned(requestedSize, turn), abort);
+    // Decoded at the size asked for, as the picture lies in the file, and turned afterwards.
+    std::optional<OVImageBuffer> image = DecodeRgb(m_jpeg, requestedSize, abort);
     if (!image)
         return std::nullopt;
 
