@@ -73,7 +73,7 @@ MainScene::MainScene(QGraphicsView& view)
       m_rightDock(new DockItem(DockSide::Right, view)),
       m_scanNotices(std::make_shared<ItemResponder>(ChangeMask({ChangeKind::ImagesAdded}))),
       m_stage(new PreviewStage(*this)), m_zoom(new PreviewZoom(*this)),
-      m_transition(new PreviewTransition(*this, *m_browser))
+      m_transition(new PreviewTransition(*this, *m_browser)), m_redraws([this] { Redraw(); })
 {
     setItemIndexMethod(NoIndex);
     setBackgroundBrush(SceneMenu::StoredBackground());
@@ -84,8 +84,6 @@ MainScene::MainScene(QGraphicsView& view)
     addItem(m_leftDock);
     addItem(m_rightDock);
 
-    m_redrawTimer.setSingleShot(true);
-    m_redrawTimer.setTimerType(Qt::PreciseTimer);
     ConnectParts();
     QTimer::singleShot(0, this, [this] { InitializeScene(DBManager::Instance()->GetItems(ItemType::Image)); });
 }
@@ -100,7 +98,6 @@ MainScene::~MainScene()
 
 void MainScene::ConnectParts()
 {
-    connect(&m_redrawTimer, &QTimer::timeout, this, &MainScene::Redraw);
     ItemDispatcher::Instance()->AddResponder(m_scanNotices);
     connect(m_scanNotices.get(), &ItemResponder::NewItems, this, &MainScene::onNewItems, Qt::QueuedConnection);
     for (const DockItem* dock : {m_leftDock, m_rightDock})

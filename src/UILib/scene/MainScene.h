@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/library/MediaItem.h"
 #include "FrameworkLib/params/MediaParams.h"
+#include "UILib/scene/RedrawThrottle.h"
 #include "UILib/scene/SceneTypes.h"
 
 #include <QGraphicsScene>
@@ -193,7 +194,7 @@ private:
     std::unique_ptr<PreviewStage> m_stage;
     std::unique_ptr<PreviewZoom> m_zoom;
     std::unique_ptr<PreviewTransition> m_transition;
-    QTimer m_redrawTimer;
+    RedrawThrottle m_redraws;
     MediaParams m_clipboard;
     bool m_broadcasting = false; ///< While the current image's own set travels to the window, which echoes it.
     bool m_closeWhenOpen = false;
