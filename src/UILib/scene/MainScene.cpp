@@ -16,6 +16,7 @@
 #include "UILib/scene/preview/PreviewZoom.h"
 #include "UILib/widgets/IWindowSession.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGraphicsView>
@@ -66,6 +67,15 @@ PreviewGeometry GeometryOver(const BrowserImageItem* cell, const PreviewItem& pr
     return {thumbnail.topLeft(), thumbnail.width() / preview.ImageSize().width()};
 }
 
+/// Where the preview covers the whole cell, as a closing ends; `otherwise` without a cell.
+PreviewGeometry GeometryOfCell(const BrowserImageItem* cell, const PreviewItem& preview,
+                               const PreviewGeometry& otherwise)
+{
+    if (!cell || preview.boundingRect().isEmpty())
+        return otherwise;
+    return {cell->scenePos(), cell->boundingRect().width() / preview.boundingRect().width()};
+}
+
 } // namespace
 
 MainScene::MainScene(QGraphicsView& view)
@@ -90,6 +100,7 @@ MainScene::MainScene(QGraphicsView& view)
 
 MainScene::~MainScene()
 {
+    RestoreCursor();
     // The previews go first: they hand back the in-preview controls, and own items of their own in the scene.
     m_transition.reset();
     m_zoom.reset();
@@ -386,7 +397,7 @@ void MainScene::ShowPreviewOrGrid(const MediaItemPtr& image)
     if (m_state == SceneState::Grid)
         OpenPreview(image, false);
     else if (m_state == SceneState::OpeningPreview && !image)
-        m_closeWhenOpen = true;
+        TurnOpeningToClosing();
     else if (m_state == SceneState::SinglePreview && image != Preview()->Item())
         ClosePreview();
 }
@@ -428,8 +439,15 @@ void MainScene::FinishOpening()
     else
         emit ZoomWasSetToOneToOne();
     emit animationIsDone();
-    if (std::exchange(m_closeWhenOpen, false))
-        ShowPreviewOrGrid(nullptr);
+}
+
+void MainScene::TurnOpeningToClosing()
+{
+    // The preview flies on as it was going, but fades out, and the grid that it was leaving fades back in.
+    m_state = SceneState::ClosingPreview;
+    if (IActiveTool* tool = IActiveTool::Open())
+        tool->collapseParentPanel();
+    m_transition->TurnToClosing();
 }
 
 void MainScene::ClosePreview()
@@ -449,7 +467,7 @@ void MainScene::ClosePreview()
     const PreviewGeometry start = preview.Geometry();
     preview.SuspendGeometryTracking(start);
     preview.AbortRendering();
-    const PreviewGeometry target = GeometryOver(m_browser->CellOf(preview.Item()), preview, start);
+    const PreviewGeometry target = GeometryOfCell(m_browser->CellOf(preview.Item()), preview, start);
     m_transition->Start({false, &preview, start, target, m_toolBar, toolBar, ToolBarRect(false), mask},
                         m_animationDuration);
 }
@@ -461,6 +479,24 @@ void MainScene::FinishClosing()
         EmitCurrentRectangle(QRectF({}, image->GetPixelSize()));
     m_browser->RefreshInvalidatedCells();
     SetState(SceneState::Grid);
+
+    // The pointer may rest where the preview's cursor was: it shows the browser's until it moves.
+    if (std::exchange(m_restoreCursorOnMove, true))
+        QApplication::changeOverrideCursor(m_browser->cursor());
+    else
+        QApplication::setOverrideCursor(m_browser->cursor());
+}
+
+void MainScene::RestoreCursor()
+{
+    if (std::exchange(m_restoreCursorOnMove, false))
+        QApplication::restoreOverrideCursor();
+}
+
+void MainScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    RestoreCursor();
+    QGraphicsScene::mouseMoveEvent(event);
 }
 
 void MainScene::SetState(SceneState state)
