@@ -47,6 +47,12 @@ TEST_F(SceneTest, AHugeListHasCellsOnlyWhereTheViewHasBeen)
     Start();
     const qsizetype atTheStart = scene->items().size();
     QScrollBar& bar = scene->Browser().ScrollBar();
+    // The grid's bar stands one pixel in from the edge, and pages by a twentieth of the list's length per screen.
+    const QRect area = scene->BrowserRect();
+    EXPECT_EQ(bar.x(), area.left() + area.width() - 1 - bar.width());
+    EXPECT_EQ(bar.pageStep(), std::max(widget->GetView()->height(),
+                                       int(bar.maximum() * 20.0 / scene->PreviewRect().height())));
+    EXPECT_GT(bar.pageStep(), widget->GetView()->height());
     bar.setValue(bar.maximum());
     // Pages of about 1000 pixels, six lines of six cells here: those near the view and one beside them are filled.
     EXPECT_LT(scene->items().size(), atTheStart + 6 * 36);
@@ -66,6 +72,13 @@ TEST_F(SceneTest, AHugeListHasCellsOnlyWhereTheViewHasBeen)
     bar.setValue(0);
     EXPECT_GE(scene->items().size(), atTheEnd);
     ASSERT_SOON(IsUnedited(CellCentre(photos.first())));
+
+    // So does the film strip's, by its own width at the least.
+    scene->ShowPreviewOrGrid(photos.first());
+    ASSERT_SOON(scene->State() == SceneState::SinglePreview);
+    const int width = scene->BrowserRect().width();
+    EXPECT_EQ(bar.pageStep(), std::max(int(qint64{bar.maximum()} * 20 / width), width));
+    EXPECT_GT(bar.pageStep(), width);
 }
 
 TEST_F(SceneTest, TheGreysTellTheSelectionAndTheArrowsMoveIt)

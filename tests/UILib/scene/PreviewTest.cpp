@@ -45,13 +45,69 @@ TEST_F(SceneTest, CallsDuringATransitionWaitOrAreIgnored)
     scene->ShowPreviewOrGrid(nullptr);
     EXPECT_EQ(scene->State(), SceneState::Grid);
 
+    // A closing asked for during the opening takes over from it: the preview never settles.
+    std::vector<SceneState> states;
+    QObject::connect(scene, &MainScene::currentStateChanged, [&] { states.push_back(scene->State()); });
     scene->ShowPreviewOrGrid(photos[0]);
     scene->ShowPreviewOrGrid(photos[1]);
     scene->ZoomOneToOne();
     scene->ShowPreviewOrGrid(nullptr);
+    EXPECT_EQ(scene->State(), SceneState::ClosingPreview);
     EXPECT_EQ(scene->Preview()->Item(), photos[0]);
     ASSERT_SOON(scene->State() == SceneState::Grid);
-    EXPECT_EQ(UsageCounters().value("GridPreviewToggled"), 2);
+    EXPECT_EQ(states, std::vector{SceneState::Grid});
+    EXPECT_EQ(UsageCounters().value("GridPreviewToggled"), 1);
+}
+
+TEST_F(SceneTest, TheTransitionsFlyBetweenTheThumbnailAndTheCellAndTheCursorReturnsAtTheFirstMove)
+{
+    photos = ImportPhotos(2);
+    Start();
+    scene->SetAnimationDuration(400);
+    const BrowserImageItem* cell = scene->Browser().CellOf(photos[1]);
+    const double imageWidth = 1600;
+    const double thumbnailScale = cell->ThumbnailRect().width() / imageWidth;
+
+    // Opening: the grid fades from 1.01 down, by what the preview has flown of its way out of the thumbnail.
+    std::vector<std::pair<double, double>> scalesAndOpacities;
+    scene->ShowPreviewOrGrid(photos[1]);
+    ASSERT_SOON(scene->State() == SceneState::SinglePreview ||
+                (scalesAndOpacities.emplace_back(scene->Preview()->scale(), scene->Browser().opacity()), false));
+    const double fitScale = scene->Preview()->scale();
+    int inBetween = 0;
+    for (const auto& [scale, opacity] : scalesAndOpacities) {
+        const double share = (scale - thumbnailScale) / (fitScale - thumbnailScale);
+        if (share > 0 && share < 1) {
+            EXPECT_NEAR(opacity, std::min(1.0, 1.01 - share), 1e-6) << share;
+            ++inBetween;
+        }
+    }
+    EXPECT_GT(inBetween, 0);
+
+    // Closing: the preview shrinks onto the whole cell as it fades.
+    const QPointF fitAt = scene->Preview()->pos();
+    inBetween = 0;
+    scene->ShowPreviewOrGrid(nullptr);
+    cell = scene->Browser().CellOf(photos[1]); // In the grid again
+    const QPointF cellAt = cell->scenePos();
+    const double cellScale = cell->boundingRect().width() / imageWidth;
+    ASSERT_SOON(scene->State() == SceneState::Grid || [&] {
+        const double share = 1 - scene->Preview()->opacity();
+        if (share > 0.05 && share < 1) {
+            EXPECT_NEAR(scene->Preview()->scale(), fitScale + (cellScale - fitScale) * share, 1e-9);
+            EXPECT_NEAR(scene->Preview()->x(), fitAt.x() + (cellAt.x() - fitAt.x()) * share, 1e-6);
+            EXPECT_NEAR(scene->Preview()->y(), fitAt.y() + (cellAt.y() - fitAt.y()) * share, 1e-6);
+            ++inBetween;
+        }
+        return false;
+    }());
+    EXPECT_GT(inBetween, 0);
+
+    // The browser's cursor holds until the pointer moves.
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), scene->Browser().cursor().shape());
+    QTest::mouseMove(viewport, CellCentre(photos[0]));
+    ASSERT_SOON(QApplication::overrideCursor() == nullptr);
 }
 
 TEST_F(SceneTest, ABurstOfEditsIsRenderedOnceAndThenReachesTheThumbnail)

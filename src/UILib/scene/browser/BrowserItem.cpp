@@ -165,8 +165,9 @@ void BrowserItem::recalculateLayout(const QRect& area)
     if (layout != m_layout || ViewLength() != viewLength) {
         m_layout = std::move(layout);
         ParkAll();
-        m_scrollBar->setRange(0, std::max(m_layout.Length() - ViewLength(), 0));
-        m_scrollBar->setPageStep(ViewLength());
+        const int range = std::max(m_layout.Length() - ViewLength(), 0);
+        m_scrollBar->setRange(0, range);
+        m_scrollBar->setPageStep(PageStep(range));
         // The pages that hold the ends of the selection and the anchor are filled, wherever they are.
         for (const int row : {m_selection.FirstSelected(), m_selection.LastSelected(), anchor.index}) {
             const auto& pages = m_layout.Pages();
@@ -179,6 +180,15 @@ void BrowserItem::recalculateLayout(const QRect& area)
         OnScrolled();
     }
     PlaceControls();
+}
+
+int BrowserItem::PageStep(int range) const
+{
+    // Long lists page by more than a view, so that the bar's handle keeps a size to take hold of.
+    if (m_filmStripMode)
+        return std::max(int(qint64{range} * 20 / std::max(ViewLength(), 1)), ViewLength());
+    const int previewHeight = std::max(m_scene.PreviewRect().height(), 1);
+    return std::max(m_scene.view()->height(), int(range * 20.0 / previewHeight));
 }
 
 void BrowserItem::ParkAll()
@@ -278,8 +288,9 @@ void BrowserItem::PlaceControls()
         m_scrollBar->setGeometry(m_area.left(), top, m_area.width(), height);
         m_scrollBar->setVisible(isVisible() && height > 0);
     } else {
+        // Its right edge one pixel in from the area's.
         const int width = m_scrollBar->sizeHint().width();
-        m_scrollBar->setGeometry(m_area.right() + 1 - width, m_area.top(), width, m_area.height());
+        m_scrollBar->setGeometry(m_area.right() - width, m_area.top(), width, m_area.height());
         m_scrollBar->setVisible(isVisible() && m_scrollBar->maximum() > 0);
     }
     if (m_filmStripMode && isVisible())

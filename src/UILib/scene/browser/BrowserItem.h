@@ -90,6 +90,7 @@ private:
         int offset = 0;
     };
 
+    int PageStep(int range) const;
     int ViewLength() const { return m_filmStripMode ? m_area.width() : m_area.height(); }
     int StripScrollBarHeight(int width) const;
     int IndexAt(QPointF scenePoint) const;

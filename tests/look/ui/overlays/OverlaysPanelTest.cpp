@@ -203,6 +203,45 @@ TEST_F(OverlaysPanel, APreviewIsTakenBackHoweverThePopupGoesAway)
     }
 }
 
+TEST_F(OverlaysPanel, OnlyAClickOnACategoryFiltersAndThePickerTellsItsKey)
+{
+    std::vector<std::pair<QString, FourCC>> told;
+    TextureSwitchControl* picker = Box(0)->Picker();
+    QObject::connect(picker, &TextureSwitchControl::saveCurrentState,
+                     [&](FourCC key) { told.emplace_back("save", key); });
+    QObject::connect(picker, &TextureSwitchControl::restoreConfig,
+                     [&](FourCC key) { told.emplace_back("restore", key); });
+    QObject::connect(picker, &TextureSwitchControl::TextureSelected,
+                     [&](FourCC key, const QString&, bool) { told.emplace_back("select", key); });
+
+    Open();
+    const auto lists = Popup()->findChildren<QListWidget*>();
+    QListWidget* categories = *std::ranges::find(lists, QListView::ListMode, &QListWidget::viewMode);
+    const auto hidden = [&] {
+        std::vector<int> rows;
+        for (int row = 0; row < Icons()->count(); ++row) {
+            if (Icons()->isRowHidden(row))
+                rows.push_back(row);
+        }
+        return rows;
+    };
+    ASSERT_EQ(categories->currentRow(), 1); // The selected overlay's, "Rough"
+    EXPECT_EQ(hidden(), std::vector{3});
+    QTest::keyClick(categories->viewport(), Qt::Key_Down);
+    EXPECT_EQ(categories->currentRow(), 2);
+    EXPECT_EQ(hidden(), std::vector{3});
+    for (const auto& [row, expected] : {std::pair{2, std::vector{0, 1, 2, 4}}, {0, std::vector<int>{}}}) {
+        QTest::mouseClick(categories->viewport(), Qt::LeftButton, {},
+                          categories->visualItemRect(categories->item(row)).center());
+        EXPECT_EQ(hidden(), expected) << row;
+    }
+    Hover(3);
+    QTest::keyClick(Popup(), Qt::Key_Escape);
+    using Told = std::pair<QString, FourCC>;
+    EXPECT_EQ(told, (std::vector<Told>{
+                        {"save", Key::BorderLayer}, {"select", Key::BorderLayer}, {"restore", Key::BorderLayer}}));
+}
+
 TEST_F(OverlaysPanel, AClickChoosesForGood)
 {
     Open();
