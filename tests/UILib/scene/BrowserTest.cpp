@@ -50,8 +50,8 @@ TEST_F(SceneTest, AHugeListHasCellsOnlyWhereTheViewHasBeen)
     // The grid's bar stands one pixel in from the edge, and pages by a twentieth of the list's length per screen.
     const QRect area = scene->BrowserRect();
     EXPECT_EQ(bar.x(), area.left() + area.width() - 1 - bar.width());
-    EXPECT_EQ(bar.pageStep(), std::max(widget->GetView()->height(),
-                                       int(bar.maximum() * 20.0 / scene->PreviewRect().height())));
+    EXPECT_EQ(bar.pageStep(),
+              std::max(widget->GetView()->height(), int(bar.maximum() * 20.0 / scene->PreviewRect().height())));
     EXPECT_GT(bar.pageStep(), widget->GetView()->height());
     bar.setValue(bar.maximum());
     // Pages of about 1000 pixels, six lines of six cells here: those near the view and one beside them are filled.
