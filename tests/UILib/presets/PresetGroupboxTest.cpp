@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QToolButton>
 
 namespace {
@@ -99,6 +100,36 @@ TEST_F(PresetGroupboxTest, AChoiceAppliesOnlyThePanelsValues)
     m_box->setToDefault();
     EXPECT_EQ(Reported(), "Factory: -8-Neutral");
     EXPECT_EQ(m_window.Contrast(), 0);
+}
+
+TEST_F(PresetGroupboxTest, AClickOnTheBoxRightAfterTheMenuClosesKeepsItClosedAndTheChoiceInForce)
+{
+    QSignalSpy collapsed(Combo(), &PresetComboBox::menuCollapsed);
+    QMenu* menu = OpenMenu();
+    menu->setActiveAction(menu->actions()[1]);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_EQ(collapsed.size(), 1);
+
+    Combo()->showPopup(); // Within the 50 ms after the menu closed.
+    EXPECT_EQ(collapsed.size(), 2);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(m_window.Contrast(), 10);
+    EXPECT_EQ(m_control->shown, 10);
+    EXPECT_EQ(Reported(), "Factory: A & B");
+    EXPECT_EQ(m_window.undoSteps, 1);
+}
+
+TEST_F(PresetGroupboxTest, ALinkedWidgetIsHiddenAtOnceAndThenShownWithTheBox)
+{
+    QWidget line;
+    line.show();
+    m_box->SetLinkedWidget(&line);
+    EXPECT_FALSE(line.isVisible());
+    m_box->hide();
+    m_box->show();
+    EXPECT_TRUE(line.isVisible());
+    m_box->hide();
+    EXPECT_FALSE(line.isVisible());
 }
 
 TEST_F(PresetGroupboxTest, SavesEditsAndDeletesAUserPreset)
