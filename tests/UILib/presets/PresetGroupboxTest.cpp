@@ -8,9 +8,15 @@
 #include "support/Gestures.h"
 #include "support/PresetTest.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -185,6 +191,35 @@ TEST_F(PresetGroupboxTest, TheManageButtonIsItsPictureAloneAtTheTopLeft)
         EXPECT_GT(inPicture, 20) << "themed " << themed;
     }
     qApp->setStyleSheet({});
+}
+
+TEST(EditSettingsDlg, StandsInItsGridAndOffersExistingCategoriesOnlyWhenSomeWerePassed)
+{
+    EditSettingsDlg dialog(nullptr, {"n", "", ""}, {}, true);
+    const auto* grid = dialog.findChild<QGridLayout*>();
+    const auto cell = [&](QWidget* widget) {
+        int row = -1, column = -1, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(widget), &row, &column, &rows, &columns);
+        return QRect(column, row, columns, rows);
+    };
+    EXPECT_EQ(cell(dialog.findChild<QLineEdit*>("nameEdit")), QRect(1, 0, 4, 1));
+    EXPECT_EQ(cell(dialog.findChild<QGroupBox*>()), QRect(0, 3, 5, 1));
+    EXPECT_EQ(cell(dialog.findChild<QCheckBox*>()), QRect(2, 7, 1, 1));
+    QLayoutItem* spacer = grid->itemAtPosition(2, 0);
+    ASSERT_TRUE(spacer && spacer->widget());
+    EXPECT_EQ(spacer->widget()->minimumSize(), QSize(100, 2));
+    EXPECT_EQ(dialog.findChildren<QFrame*>("hrLine").size(), 2);
+
+    // Only a list passed in empty turns "Existing" off; "Recently Used" alone is a list, which it leaves out.
+    for (const auto& [categories, offered] :
+         {std::pair(QStringList{}, false), {QStringList{"Recently Used"}, true}, {QStringList{"Mine"}, true}}) {
+        const EditSettingsDlg offering(nullptr, {"n", "", ""}, categories);
+        const auto* existing = offering.findChild<QRadioButton*>();
+        ASSERT_EQ(existing->text(), "Existing");
+        EXPECT_EQ(existing->isEnabled(), offered) << categories.join(',').toStdString();
+        EXPECT_EQ(offering.findChild<QComboBox*>()->count(), categories.value(0) == "Mine" ? 1 : 0);
+        EXPECT_EQ(offering.Header().category, "My Presets");
+    }
 }
 
 TEST(EditSettingsDlg, ProposesACategoryAndRefusesWhatCannotBeSaved)
