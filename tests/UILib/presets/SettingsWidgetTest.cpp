@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -331,6 +332,23 @@ TEST_F(SettingsWidgetTest, PullingTheHandleOpensTheFoldersWhoseHeightIsRemembere
 
     splitter->setSizes({444, 250});
     EXPECT_NEAR(openWithFolders()->height(), 250, 2);
+
+    // A black bar with four dots, drawn with the painter's own pen: from x = m - 2.5 T in steps of 1.5 T, each in
+    // (x, 1)-(x + T - 1, T), where m is the middle and T the bar's thickness less one.
+    QWidget* handle = m_panel->findChild<QSplitter*>()->handle(1);
+    ASSERT_EQ(handle->height(), 6);
+    QImage expected(handle->size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&expected);
+        painter.fillRect(expected.rect(), Qt::black);
+        painter.setBrush(Qt::darkGray);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const int thickness = 5;
+        const double middle = handle->width() * 0.5;
+        for (int x = int(middle - 12.5), dots = 0; dots < 4; x += 7, ++dots)
+            painter.drawEllipse(QRect(QPoint(x, 1), QPoint(x + thickness - 1, thickness)));
+    }
+    EXPECT_EQ(handle->grab().toImage().convertToFormat(expected.format()), expected);
 }
 
 TEST_F(SettingsWidgetTest, OneClickOnAFilterLightsThatFilterAlone)
