@@ -9,6 +9,7 @@
 #include "support/Gestures.h"
 #include "support/PresetTest.h"
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -237,6 +238,24 @@ TEST_F(SettingsWidgetTest, TabsAndSearchFilterAndTheSearchRestoresWhatWasOpen)
     EXPECT_EQ(Shown(), QStringList{kVivid});
     EXPECT_TRUE(Button("Show presets that emulate Black")->isChecked());
     EXPECT_EQ(Scene().Layout().columns, 3);
+}
+
+TEST_F(SettingsWidgetTest, TheFilterButtonsActAndTheSearchFieldStandsInTheMiddleAtThePanelsWidth)
+{
+    // Each filter button works through an action of its own, named as the button shows it.
+    const QStringList texts{"All", "Color", "B&&W", "Favorite", "User", "Recent"};
+    QStringList actions;
+    for (const QToolButton* button : m_panel->findChildren<QToolButton*>("NavigatorZoomButton"))
+        actions << (button->defaultAction() ? button->defaultAction()->text() : QString());
+    EXPECT_EQ(actions, texts);
+
+    auto* field = m_panel->findChild<QLineEdit*>();
+    m_panel->findChild<QToolButton*>("presetSearchButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    EXPECT_EQ(field->width(), m_panel->minimumWidth());
+    const QWidget* bar = field->parentWidget();
+    EXPECT_NEAR(field->x(), (bar->width() - field->width()) / 2, 1);
+    EXPECT_EQ(field->parentWidget()->layout()->itemAt(1)->layout()->contentsMargins(), QMargins(0, 0, 0, 2));
 }
 
 TEST_F(SettingsWidgetTest, TheStarTogglesOnceAndSelectsNothing)
