@@ -9,6 +9,7 @@
 #include "support/Gestures.h"
 #include "support/PresetTest.h"
 
+#include <QGraphicsPixmapItem>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -446,6 +447,50 @@ TEST_F(SettingsWidgetTest, CategoriesAndThumbnailsSitWhereTheirMeasuresPutThem)
 
     Button("Show recently")->click();
     EXPECT_EQ(Scene().sceneRect().width(), 1) << "no category is shown";
+}
+
+TEST_F(SettingsWidgetTest, TheStarAndTheSpinnerKeepTheirPlaceAndSizeOnTheScreenAtEveryScaleOfTheGrid)
+{
+    ToggleCategory(0);
+    m_manager->ToggleFavorite(kSoft);
+    SettingThumbnail& soft = *Scene().Thumbnail(kSoft);
+    soft.SetBusy(true);
+    const auto onScreen = [&](const QGraphicsItem& item, QRectF area) {
+        return item.deviceTransform(View().viewportTransform()).mapRect(area);
+    };
+    const auto decorations = [&] {
+        std::vector<QGraphicsPixmapItem*> items;
+        for (QGraphicsItem* child : soft.childItems())
+            if (auto* pixmap = dynamic_cast<QGraphicsPixmapItem*>(child))
+                items.push_back(pixmap);
+        return items;
+    };
+    QGraphicsItem& grid = *soft.parentItem();
+    for (const double scale : {1.0, 0.5, 0.2}) {
+        grid.setScale(scale);
+        soft.UpdateDecorations();
+        const QRectF face = onScreen(soft, soft.Face());
+        ASSERT_EQ(decorations().size(), 2u) << scale;
+        // The star, 16 pixels, at the picture's top right; the spinner, half of its 32, at its top left.
+        const QRectF star = onScreen(*decorations()[0], decorations()[0]->boundingRect());
+        EXPECT_NEAR(star.right(), face.right(), 0.01) << scale;
+        EXPECT_NEAR(star.top(), face.top(), 0.01) << scale;
+        EXPECT_NEAR(star.width(), 16, 0.01) << scale;
+        const QGraphicsPixmapItem& spinner = *decorations()[1];
+        const QRectF turning = onScreen(spinner, spinner.boundingRect());
+        EXPECT_NEAR(turning.topLeft().x(), face.left(), 0.01) << scale;
+        EXPECT_NEAR(turning.width(), 16, 0.01) << scale;
+        EXPECT_TRUE(spinner.isVisible()) << scale;
+    }
+    grid.setScale(0.05);
+    soft.UpdateDecorations();
+    EXPECT_FALSE(decorations()[1]->isVisible()) << "no spinner on a grid that is almost closed";
+    grid.setScale(1);
+    soft.SetBusy(false);
+    EXPECT_EQ(decorations().size(), 1u);
+
+    Button("Show only settings name")->click();
+    EXPECT_EQ(decorations()[0]->pos(), QPointF(4, 2));
 }
 
 TEST_F(SettingsWidgetTest, TheSelectedNameOfTheListIsWhiteToo)
