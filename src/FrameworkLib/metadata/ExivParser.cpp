@@ -209,10 +209,19 @@ void ParseItem(ImageMediaItem& item)
     const bool sidecarInHand = sidecar && HoldsExif(*sidecar);
     const auto& inHand = sidecarInHand ? sidecar : image;
 
-    // A raw file's camera is that of the file that is developed, whose rules and support depend on it.
-    const bool developedCamera = IsRawFileType(type) && image && Find(image->exifData(), "Exif.Image.Model");
-    if (const auto& camera = developedCamera ? image : inHand)
-        ReadCamera(camera->exifData(), item);
+    // A raw file's camera is that of the file that is developed, whose rules and support depend on it. Another
+    // photograph's comes from what is in hand, and from the file only where that has nothing: a sidecar holds no
+    // maker's notes, in which many cameras name the lens.
+    if (IsRawFileType(type)) {
+        const bool developedCamera = image && Find(image->exifData(), "Exif.Image.Model");
+        if (const auto& camera = developedCamera ? image : inHand)
+            ReadCamera(camera->exifData(), item);
+    } else {
+        if (image && inHand != image)
+            ReadCamera(image->exifData(), item);
+        if (inHand)
+            ReadCamera(inHand->exifData(), item);
+    }
     if (sidecar && !sidecarInHand)
         ReadEdits(*sidecar, item);
     if (inHand)

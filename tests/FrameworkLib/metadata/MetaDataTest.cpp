@@ -130,9 +130,9 @@ TEST_F(MetaData, ReadsOtherProgramsSidecars)
     }
 }
 
-TEST_F(MetaData, ASidecarWithExifNamesTheCameraOfAPhotographAndKeepsACropThatIsTheItemsAlready)
+TEST_F(MetaData, ASidecarWithExifNamesAPhotographsCameraAndKeepsACropThatIsTheItemsAlready)
 {
-    RunExifTool(path, {"-Model=FileCam", "-Orientation=6"});
+    RunExifTool(path, {"-Model=FileCam", "-LensModel=FileLens", "-Orientation=6"});
     WriteFile(HomePath("IMG.xmp"), Packet("tiff:Model='SidecarCam' tiff:Orientation='6' crs:CropAngle='0' "
                                           "crs:CropLeft='0.1' crs:CropTop='0.2' crs:CropRight='0.7' "
                                           "crs:CropBottom='0.9'"));
@@ -148,7 +148,8 @@ TEST_F(MetaData, ASidecarWithExifNamesTheCameraOfAPhotographAndKeepsACropThatIsT
         if (!c.current.isEmpty())
             item->SetValue(Key::CropAndRotation, c.current);
         ASSERT_TRUE(MetaDataIO::ParseInto(*item));
-        EXPECT_EQ(item->GetCameraModel(), "SidecarCam");
+        // The lens that the sidecar does not name is the photograph's.
+        EXPECT_EQ(item->GetCameraModel() + ' ' + item->GetValueString(Field::LensModel), "SidecarCam FileLens");
         const auto crop = CropAndRotationParameters::fromString(item->GetValueString(Key::CropAndRotation), false);
         const auto expected = CropAndRotationParameters::fromString(c.read, false);
         for (const auto& [actual, wanted] : {std::pair(crop.left, expected.left),
