@@ -1,6 +1,7 @@
 // The program with its real window, and a user who raises the exposure and then clicks the button named in $BUTTON.
 // Asked about unsaved changes, the user discards them. With $ROOM_FILE, the disk is full at the first Save: the user
-// reads the message, removes that file once the window is back, and saves again.
+// reads the message, removes that file once the window is back, and saves again. With $DEBUG_MESSAGE, the window
+// first writes that text as a Qt debug message, as a part of it may while the user works.
 
 #include "../LookControls.h"
 #include "UILib/widgets/MainWindowBase.h"
@@ -15,6 +16,8 @@ void EditAndFinish(MainWindowBase& window)
         !QTest::qWaitFor([&] { return ButtonCalled(window, "Before")->isVisible(); }))
         qFatal("The window shows no preview");
 
+    if (qEnvironmentVariableIsSet("DEBUG_MESSAGE"))
+        qDebug() << qEnvironmentVariable("DEBUG_MESSAGE").toDouble();
     Slide(window, Key::Exposure, 0.8);
     const QString roomFile = qEnvironmentVariable("ROOM_FILE");
     const MessageAnswers answers{roomFile.isEmpty() ? "Discard Changes" : "OK"};
