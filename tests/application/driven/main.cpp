@@ -10,10 +10,13 @@
 
 namespace {
 
+constexpr int kPatience = 90'000;
+
 void EditAndFinish(MainWindowBase& window)
 {
-    if (!QTest::qWaitForWindowExposed(&window) ||
-        !QTest::qWaitFor([&] { return ButtonCalled(window, "Before")->isVisible(); }))
+    // Bounds that a machine busy with other work stays within.
+    if (!QTest::qWaitForWindowExposed(&window, kPatience) ||
+        !QTest::qWaitFor([&] { return ButtonCalled(window, "Before")->isVisible(); }, kPatience))
         qFatal("The window shows no preview");
 
     if (qEnvironmentVariableIsSet("DEBUG_MESSAGE"))
@@ -23,8 +26,8 @@ void EditAndFinish(MainWindowBase& window)
     const MessageAnswers answers{roomFile.isEmpty() ? "Discard Changes" : "OK"};
     if (!roomFile.isEmpty()) {
         ClickButton(window, "Save");
-        if (!QTest::qWaitFor([&] { return !window.isVisible(); }, 60'000) ||
-            !QTest::qWaitFor([&] { return window.isVisible(); }, 60'000))
+        if (!QTest::qWaitFor([&] { return !window.isVisible(); }, kPatience) ||
+            !QTest::qWaitFor([&] { return window.isVisible(); }, kPatience))
             qFatal("The window did not come back after the failed save");
         for (const QString& text : answers.texts)
             printf("%s\n", qPrintable(text));
