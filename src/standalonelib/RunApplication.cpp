@@ -53,6 +53,7 @@ QString UnexpectedErrorMessage()
 int RunApplication(int& argc, char** argv, Wiring wiring)
 {
     Logger::Instance();
+    RouteQtMessages();
     std::signal(SIGPIPE, SIG_IGN); // A reader of our output that has gone must not end a run in the middle of a file.
 
     const bool hasDisplay = HasDisplay();
