@@ -343,7 +343,7 @@ TEST_F(LookControls, TheHueStripIsItsColoursStretchedIntoTheSecondFifthAlsoWhenD
     }
 }
 
-TEST_F(LookControls, TheColourDialogOpensWithoutAParent)
+TEST_F(LookControls, TheColourDialogOpensWithoutAParentOnAnyReleaseOfAPressOnTheSwatch)
 {
     DynamicColorControl color(Key::FilterColor, "Color", {}, 40);
     ASSERT_TRUE(ShowActive(color));
@@ -354,7 +354,10 @@ TEST_F(LookControls, TheColourDialogOpensWithoutAParent)
         parent = dialog.parentWidget();
         static_cast<QDialog&>(dialog).reject();
     });
-    QTest::mouseClick(color.findChild<ColorBar*>(), Qt::LeftButton);
+    // The release of a press on the swatch opens it wherever it happens.
+    auto* swatch = color.findChild<ColorBar*>();
+    QTest::mousePress(swatch, Qt::LeftButton, {}, {5, 5});
+    QTest::mouseRelease(swatch, Qt::LeftButton, {}, {-30, 5});
     EXPECT_TRUE(seen);
     EXPECT_EQ(parent, nullptr);
 }
