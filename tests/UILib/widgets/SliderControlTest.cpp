@@ -91,6 +91,19 @@ TEST_F(SliderControlTest, TheNumberBoxIsAtMostAsWideAsItsLargestNumber)
     EXPECT_EQ(box->minimumWidth(), 0);
 }
 
+TEST_F(SliderControlTest, ASymmetricSliderMarksItsCentreInBlack)
+{
+    UseInt();
+    control->SetValueWithKey(kKey, 100);
+    const QImage symmetric = slider->grab().toImage();
+    EXPECT_EQ(symmetric.pixel(slider->width() / 2, 3), qRgb(0, 0, 0));
+    EXPECT_EQ(symmetric.pixel(slider->width() / 2, slider->height() / 2 - 5), qRgb(0, 0, 0));
+
+    UseReal();
+    control->SetValueWithKey(kKey, 3.0);
+    EXPECT_NE(slider->grab().toImage().pixel(slider->width() / 2, 3), qRgb(0, 0, 0));
+}
+
 TEST_F(SliderControlTest, APushedValueMovesTheHandleAlsoDuringADrag)
 {
     UseInt();
