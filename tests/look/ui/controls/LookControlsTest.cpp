@@ -419,9 +419,13 @@ TEST_F(LookControls, SplitToningHandlesStopAtTheEndsAndPushedValuesStayQuiet)
     EXPECT_EQ(handles[0]->x() + handles[0]->width() / 2, 10);
     EXPECT_FALSE(reports.Last(Key::Ink1Position).isValid());
     EXPECT_TRUE(QTest::qWaitFor([&] { return reports.Last(Key::Ink1Position) == 0; }));
+    // A release before the timer has run reports the last position before it closes the step.
     DragTo(handles[0], grip + QPoint(500, 0));
+    QVariant positionAtTheStep;
+    QObject::connect(&toning, &ParameterControl::AddUndoStep, &toning,
+                     [&] { positionAtTheStep = reports.Last(Key::Ink1Position); });
     QTest::mouseRelease(handles[0], Qt::LeftButton, {}, grip + QPoint(500, 0));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return reports.Last(Key::Ink1Position) == 100; }));
+    EXPECT_EQ(positionAtTheStep, 100);
     EXPECT_EQ(reports.undoSteps, 2);
     EXPECT_FALSE(reports.Last(Key::Ink2Position).isValid());
 }
