@@ -1,9 +1,10 @@
-// The scaler of a turned crop against its formula written out step by step, slowly and plainly: bilinear samples along
-// the turned rows, Lanczos windows over them, then down the columns, each sum in single precision in the order of its
-// taps.
+// The Lanczos scalers against their formulas written out step by step, slowly and plainly: for a turned crop, bilinear
+// samples along the turned rows, Lanczos windows over them, then down the columns, each sum in single precision in the
+// order of its taps; for a plain scale, the same windows over the source's own rows and columns.
 
 #include "ovlib/resample/AxisKernel.h"
 #include "ovlib/resample/ScaleCropAndRotate.h"
+#include "ovlib/resample/ScaleImage.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,43 @@ Windows WindowsAlong(int first, int end, int pictureSize, int destFirst, int des
         // The window as the scaler places it within the area; the weights were made for the one within the picture.
         windows.starts.push_back(std::clamp(f, areaFirst, areaEnd - taps));
         EXPECT_EQ(windows.starts.back(), start) << "at " << x;
+    }
+    return windows;
+}
+
+/// The windows of a plain scale along one axis: `sourceRect` stretched onto `destRect`, the taps within the source
+/// image, reflected at its edges.
+Windows ScaledWindows(int first, int end, int sourceFirst, int sourceEnd, int destFirst, int destEnd, int imageFirst,
+                      int imageEnd)
+{
+    static const std::vector<float> table = LanczosTable();
+    const float scale = float(sourceEnd - sourceFirst) / float(destEnd - destFirst);
+    const float destCentre = float(destFirst) + float(destEnd - destFirst - 1) * 0.5F;
+    const float sourceCentre = float(sourceFirst) + float(sourceEnd - sourceFirst - 1) * 0.5F;
+
+    Windows windows;
+    windows.taps = Taps(scale, imageEnd - imageFirst);
+    const int taps = windows.taps;
+    const auto half = float(taps / 2);
+    for (int x = first; x < end; ++x) {
+        const float p = (float(x) - destCentre) * scale + sourceCentre;
+        const int f = int(std::ceil(p - half));
+        const int start = f < imageFirst ? imageFirst : std::min(f, imageEnd - taps);
+        std::vector<float> slots(taps);
+        for (int k = f; k < f + taps; ++k) {
+            const float distance = std::abs(p - float(k));
+            if (distance >= half)
+                continue;
+            const int column = k < imageFirst ? 2 * imageFirst - k : k >= imageEnd ? 2 * (imageEnd - 1) - k : k;
+            slots.at(column - start) += table[int(std::floor(distance * kTableSteps / half + 0.5F))];
+        }
+        float sum = 0;
+        for (const float slot : slots)
+            sum += slot;
+        for (float& slot : slots)
+            slot /= sum;
+        windows.weights.push_back(slots);
+        windows.starts.push_back(start);
     }
     return windows;
 }
@@ -239,6 +277,65 @@ TEST(TurnedCrop, FollowsItsFormulaOnEveryTileWithinOneCode)
     }
     // Where a turned corner reaches past the image, its pixels come from values that go on beyond the edge.
     EXPECT_GE(pastTheImage, 2);
+    RecordProperty("largest difference", worst);
+}
+
+Picture ScaledByFormula(const Picture& source, const IntRect& tile, const IntRect& sourceRect, const IntRect& destRect)
+{
+    const IntRect image = source.rect;
+    const Windows columns = ScaledWindows(tile.left, tile.right, sourceRect.left, sourceRect.right, destRect.left,
+                                          destRect.right, image.left, image.right);
+    const Windows rows = ScaledWindows(tile.top, tile.bottom, sourceRect.top, sourceRect.bottom, destRect.top,
+                                       destRect.bottom, image.top, image.bottom);
+    const int channels = source.pixelStep;
+    std::vector<std::vector<float>> across(image.Height());
+    for (int y = image.top; y < image.bottom; ++y) {
+        for (int x = 0; x < tile.Width(); ++x) {
+            for (int c = 0; c < channels; ++c) {
+                float sum = 0;
+                for (int t = 0; t < columns.taps; ++t)
+                    sum += float(source.At(columns.starts[x] + t, y)[c]) * columns.weights[x][t];
+                across[y - image.top].push_back(sum);
+            }
+        }
+    }
+    Picture dest(source.organization, tile);
+    for (int y = 0; y < tile.Height(); ++y) {
+        for (std::size_t n = 0; n < std::size_t(tile.Width()) * channels; ++n) {
+            float sum = rows.weights[y][0] * across[rows.starts[y] - image.top][n];
+            for (int t = 1; t < rows.taps; ++t)
+                sum += rows.weights[y][t] * across[rows.starts[y] + t - image.top][n];
+            dest.Row(tile.top + y)[n] = sum < 0 ? 0 : sum < 32768 ? std::uint16_t(sum + 0.5F) : 32768;
+        }
+    }
+    return dest;
+}
+
+TEST(LanczosScale, FollowsItsFormulaOnEveryTileWithinOneCode)
+{
+    const IntRect image(0, 0, 300, 200);
+    const Picture photograph = Photograph(image);
+    int worst = 0;
+    for (const IntRect& destRect :
+         {IntRect(0, 0, 37, 25), IntRect(0, 0, 113, 77), IntRect(0, 0, 290, 210), IntRect(0, 0, 700, 450)}) {
+        const IntRect middle(destRect.Width() / 3, destRect.Height() / 4, destRect.Width() / 2, destRect.Height() / 2);
+        const IntRect corner(destRect.right - 4, destRect.bottom - 3, destRect.right, destRect.bottom);
+        for (const IntRect& tile : {destRect, middle, corner}) {
+            const IntRect area = ScaleImageInputAreaDesired(tile, image, destRect, InterpolationLanczosAdapt);
+            const Picture source(Picture(photograph, area).Clone());
+            Picture scaled(photograph.organization, tile);
+            ScaleImage(scaled, source, image, destRect, InterpolationLanczosAdapt);
+            const Picture expected = ScaledByFormula(source, tile, image, destRect);
+            for (int y = tile.top; y < tile.bottom; ++y) {
+                for (std::size_t n = 0; n < scaled.Row(y).size(); ++n) {
+                    const int difference = std::abs(int(scaled.Row(y)[n]) - int(expected.Row(y)[n]));
+                    worst = std::max(worst, difference);
+                    ASSERT_LE(difference, 1) << destRect.Width() << " wide, tile at " << tile.left << "," << tile.top
+                                             << ", pixel " << n / 3 << ", " << y;
+                }
+            }
+        }
+    }
     RecordProperty("largest difference", worst);
 }
 

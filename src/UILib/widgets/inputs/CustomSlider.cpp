@@ -75,7 +75,7 @@ void CustomSlider::paintEvent(QPaintEvent*)
     option.subControls = QStyle::SC_SliderGroove;
     painter.drawComplexControl(QStyle::CC_Slider, option);
     if (minimum() + maximum() == 0) {
-        painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
+        painter.setPen(Qt::black);
         painter.drawLine(width() / 2, 3, width() / 2, height() / 2 - 5);
     }
     option.subControls = QStyle::SC_SliderHandle;

@@ -101,11 +101,22 @@ void SplitToning::AddInk(int ink, const QString& colorLabel, const QString& colo
     connect(widgets.handle, &InkHandle::pressed, this, [this, ink] { SelectInk(ink); });
     connect(widgets.handle, &InkHandle::dragged, this, [this, ink](int x) {
         m_inks[ink].position = m_bar->PositionAt(x);
-        QTimer::singleShot(1, this, [this, ink] { ReportPosition(ink); });
+        ++m_unreportedMoves[ink];
+        QTimer::singleShot(1, this, [this, ink] {
+            if (m_unreportedMoves[ink] > 0) {
+                --m_unreportedMoves[ink];
+                ReportPosition(ink);
+            }
+        });
         PlaceInks();
         UpdateGradient();
     });
-    connect(widgets.handle, &InkHandle::released, this, &ParameterControl::AddUndoStep);
+    connect(widgets.handle, &InkHandle::released, this, [this, ink] {
+        // A release that comes before the timers, as on a busy loop, still closes the step after the last position.
+        if (std::exchange(m_unreportedMoves[ink], 0) > 0)
+            ReportPosition(ink);
+        emit AddUndoStep();
+    });
 }
 
 void SplitToning::SelectInk(int selected)

@@ -43,6 +43,7 @@ private:
     void ReportPosition(int ink);
 
     std::array<InkValues, 2> m_inks;
+    std::array<int, 2> m_unreportedMoves{}; ///< Moves whose position the timer is still to report.
     std::array<InkWidgets, 2> m_widgets;
     SplitToningBar* m_bar;
     UpdateGradientThread m_task;

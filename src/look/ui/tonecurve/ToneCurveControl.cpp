@@ -1,7 +1,6 @@
 #include "look/ui/tonecurve/ToneCurveControl.h"
 
 #include "FrameworkLib/product/Product.h"
-#include "UILib/widgets/TopLevelWindow.h"
 #include "UILib/widgets/controls/SliderControl.h"
 #include "UILib/widgets/inputs/ComboBox.h"
 #include "UILib/widgets/inputs/SpinBoxes.h"
@@ -79,7 +78,7 @@ private:
 bool CheckResult(QWidget* parent, CurveFileResult result)
 {
     if (result != CurveFileResult::Success)
-        QMessageBox::critical(TopLevelWindow(parent), ProductName(), CurveFileMessage(result));
+        QMessageBox::critical(parent, ProductName(), CurveFileMessage(result));
     return result == CurveFileResult::Success;
 }
 
@@ -138,14 +137,14 @@ void ToneCurveControl::SetChannel(int channel)
 
 void ToneCurveControl::Save()
 {
-    CurveSaveDialog dialog(TopLevelWindow(this));
+    CurveSaveDialog dialog(nullptr);
     if (dialog.exec() == QDialog::Accepted && !dialog.Path().isEmpty())
         CheckResult(this, SaveToneCurveFile(m_model.ToData(), dialog.Path()));
 }
 
 void ToneCurveControl::Load()
 {
-    const QString path = QFileDialog::getOpenFileName(TopLevelWindow(this), tr("Open"), {}, CurveFileFilter());
+    const QString path = QFileDialog::getOpenFileName(nullptr, tr("Open"), {}, CurveFileFilter());
     ToneCurveData data;
     if (path.isEmpty() || !CheckResult(this, LoadToneCurveFile(path, data)))
         return;

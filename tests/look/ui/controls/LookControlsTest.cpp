@@ -343,7 +343,7 @@ TEST_F(LookControls, TheHueStripIsItsColoursStretchedIntoTheSecondFifthAlsoWhenD
     }
 }
 
-TEST_F(LookControls, TheColourDialogOpensWithoutAParent)
+TEST_F(LookControls, TheColourDialogOpensWithoutAParentOnAnyReleaseOfAPressOnTheSwatch)
 {
     DynamicColorControl color(Key::FilterColor, "Color", {}, 40);
     ASSERT_TRUE(ShowActive(color));
@@ -354,7 +354,10 @@ TEST_F(LookControls, TheColourDialogOpensWithoutAParent)
         parent = dialog.parentWidget();
         static_cast<QDialog&>(dialog).reject();
     });
-    QTest::mouseClick(color.findChild<ColorBar*>(), Qt::LeftButton);
+    // The release of a press on the swatch opens it wherever it happens.
+    auto* swatch = color.findChild<ColorBar*>();
+    QTest::mousePress(swatch, Qt::LeftButton, {}, {5, 5});
+    QTest::mouseRelease(swatch, Qt::LeftButton, {}, {-30, 5});
     EXPECT_TRUE(seen);
     EXPECT_EQ(parent, nullptr);
 }
@@ -416,9 +419,13 @@ TEST_F(LookControls, SplitToningHandlesStopAtTheEndsAndPushedValuesStayQuiet)
     EXPECT_EQ(handles[0]->x() + handles[0]->width() / 2, 10);
     EXPECT_FALSE(reports.Last(Key::Ink1Position).isValid());
     EXPECT_TRUE(QTest::qWaitFor([&] { return reports.Last(Key::Ink1Position) == 0; }));
+    // A release before the timer has run reports the last position before it closes the step.
     DragTo(handles[0], grip + QPoint(500, 0));
+    QVariant positionAtTheStep;
+    QObject::connect(&toning, &ParameterControl::AddUndoStep, &toning,
+                     [&] { positionAtTheStep = reports.Last(Key::Ink1Position); });
     QTest::mouseRelease(handles[0], Qt::LeftButton, {}, grip + QPoint(500, 0));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return reports.Last(Key::Ink1Position) == 100; }));
+    EXPECT_EQ(positionAtTheStep, 100);
     EXPECT_EQ(reports.undoSteps, 2);
     EXPECT_FALSE(reports.Last(Key::Ink2Position).isValid());
 }
