@@ -216,7 +216,7 @@ TEST_F(Cache, AFileThatCannotBeReadGivesNoImage)
 
     for (const JobKind kind : {JobKind::Export, JobKind::Thumbnail})
         EXPECT_FALSE(Fetch(junk, Fit(kind, 64)) || Fetch(vanished, Fit(kind, 64)));
-    EXPECT_EQ(junk->GetLoadState(), LoadState::Invalid);
+    EXPECT_EQ(junk->GetLoadState(), LoadState::Corrupt) << "found out by reading it";
     EXPECT_EQ(vanished->GetLoadState(), LoadState::Corrupt);
 }
 
