@@ -174,6 +174,13 @@ TEST(InputRender, ScalesAMaskAndReportsCancellation)
     const IntRect size(0, 0, 10, 10);
     EXPECT_EQ(*Input(mask, size).At(9, 9), 32768);
 
+    // A region beside the source has nothing to read, and gives a cleared picture.
+    const IntRect beside(50, 0, 60, 10);
+    const auto cleared = RenderInputImage(mask, beside, size, beside, {}, 2, nullptr);
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(cleared->rect, beside);
+    EXPECT_EQ(*cleared->At<std::uint16_t>(55, 5), 0);
+
     const auto delegate = std::make_shared<ProgressAbortDelegate>();
     delegate->Abort();
     OVResult result;
