@@ -412,9 +412,11 @@ void Exporter::StartWriting()
         copied = std::move(begun->second);
         run.rawCopies.erase(begun);
     }
-    auto write = [this, &run, image = std::move(run.renderedImage), copied = std::move(copied)]() mutable {
+    // The options as they are now: the next job's request may change them while this one is written.
+    auto write = [this, &run, image = std::move(run.renderedImage), copied = std::move(copied),
+                  options = run.options]() mutable {
         const WriteImageResult result =
-            WriteRendering(image.get(), *run.writing, run.options, *run.delegate, std::move(copied));
+            WriteRendering(image.get(), *run.writing, options, *run.delegate, std::move(copied));
         MarkHandOver(&run);
         QMetaObject::invokeMethod(
             this, [this, result] { OnWriteDone(result); }, Qt::QueuedConnection);

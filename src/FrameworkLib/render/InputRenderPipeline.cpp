@@ -47,7 +47,10 @@ public:
 
     RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override
     {
-        if (!context.inputView || context.inputView->bytesPerChannel > 2)
+        // A block that has nothing to read, such as one of a region beside the source, makes no work.
+        if (!context.inputView)
+            return {};
+        if (context.inputView->bytesPerChannel > 2)
             throw RenderException();
         return MakeTileTasks(PointwiseTileCount(partCount), context,
                              [this, &context](OVImageBuffer& tile, ProgressUpdateSink&) {

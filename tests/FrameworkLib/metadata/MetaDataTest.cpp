@@ -388,7 +388,9 @@ TEST_F(MetaData, ASizeThatNoReaderCanTellYetIsAskedForAgain)
     RegisterImageIO2(FileType::CameraRaw, none);
     EXPECT_EQ(ImageMediaItem(raw.Path()).GetPixelSize(), QSize(-2, -2));
 
-    // A file that its reader cannot read stays unusable.
-    EXPECT_EQ(junk.GetPixelSize(), QSize(128, 128));
-    EXPECT_EQ(junk.GetLoadState(), LoadState::Invalid);
+    // A file that its reader cannot read has the size that the reader leaves, which is no size; whether it can be
+    // read at all is for the loader to find out.
+    EXPECT_EQ(junk.GetPixelSize(), QSize(0, 0));
+    EXPECT_EQ(junk.GetLoadState(), LoadState::NotLoaded);
+    EXPECT_FALSE(IsKnownSize(junk.GetFilePixelSize()));
 }

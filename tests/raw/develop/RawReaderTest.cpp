@@ -129,7 +129,7 @@ TEST_F(RawReader, TheLibraryMayAskForASizeThatItsOwnOrientationDecides)
     ImageMediaItem::SetFileSizeReader([](const QString& path) {
         Vector2<int> size;
         CreateImageIO2ForPath(path)->ReadImageSize(size, true);
-        return std::optional(QSize(size.x, size.y));
+        return QSize(size.x, size.y);
     });
     const auto item = std::make_shared<ImageMediaItem>(TestDng{}.Write(HomePath("listed.dng")));
     item->SetValue(Field::Orientation, 8);
