@@ -95,6 +95,37 @@ TEST(RawDeveloper, RendersFlatColoursTrueToTheEdgeFromEveryKindOfSensor)
     }
 }
 
+TEST(RawDeveloper, BinsThreeComponentsAboveTheBlackLevelAsTheyAverage)
+{
+    // Noise on both sides of the black level averages out before it is clipped, and a window over the far edge
+    // takes only the pixels that it holds.
+    constexpr int kWidth = 1001;
+    TestDng dng{.width = kWidth, .height = 1000, .layout = TestDng::Layout::Linear};
+    const auto binned = [&](const TestScene& scene) {
+        dng.scene = scene;
+        return Develop(dng, {kNeverAborted, 2}, &RawDeveloper::DevelopBinned);
+    };
+    const OVImageBuffer flat = binned(Flat({1500, 1500, 1500}));
+    const OVImageBuffer bright = binned(Flat({20000, 20000, 20000}));
+    const OVImageBuffer noisy = binned([](int x, int) {
+        return x % 2 ? TestRgb{4500, 4500, 4500} : TestRgb{-1500, -1500, -1500};
+    });
+    const OVImageBuffer edged = binned([](int x, int) {
+        return x == kWidth - 1 ? TestRgb{20000, 20000, 20000} : TestRgb{1500, 1500, 1500};
+    });
+    ASSERT_EQ(noisy.rect, IntRect(0, 0, 501, 500));
+    for (const int y : {0, 250, 499}) {
+        for (const int x : {0, 250, 499}) {
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(RgbAt(noisy, x, y)[channel], RgbAt(flat, x, y)[channel], 60) << x << ", " << y;
+        }
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(RgbAt(edged, 500, y)[channel], RgbAt(bright, 500, y)[channel], 60) << y;
+            EXPECT_EQ(RgbAt(edged, 499, y)[channel], RgbAt(flat, 499, y)[channel]) << y;
+        }
+    }
+}
+
 TEST(RawDeveloper, AMosaicWithItsGreensSideBySideIsDevelopedByCells)
 {
     // The Bayer methods take the greens for a checkerboard and would misread it by up to half the range.
