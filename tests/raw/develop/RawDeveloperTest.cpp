@@ -95,6 +95,20 @@ TEST(RawDeveloper, RendersFlatColoursTrueToTheEdgeFromEveryKindOfSensor)
     }
 }
 
+TEST(RawDeveloper, AMosaicThatNoMethodDemosaicsIsColouredByCells)
+{
+    // Six rows of stripes: a six-by-six pattern that the X-Trans method finds no hexagons in.
+    TestDng dng{.pattern = CfaPattern(std::vector(6, std::vector{0, 1, 2, 0, 1, 2}))};
+    for (const TestRgb colour : {TestRgb{12000, 12000, 12000}, {24000, 9000, 5000}}) {
+        dng.scene = Flat(colour);
+        for (const Road road : {Road::Tiled, Road::InPlace}) {
+            const OVImageBuffer image = Develop(dng, road);
+            ASSERT_EQ(image.rect, IntRect(0, 0, dng.width, dng.height)) << int(road);
+            EXPECT_LE(CompareWithScene(image, Flat(Rendered(colour))).largest, 200) << int(road);
+        }
+    }
+}
+
 TEST(RawDeveloper, BinsThreeComponentsAboveTheBlackLevelAsTheyAverage)
 {
     // Noise on both sides of the black level averages out before it is clipped, and a window over the far edge
