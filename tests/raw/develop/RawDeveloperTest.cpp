@@ -279,6 +279,23 @@ TEST(RawDeveloper, FollowsThePreviewsColours)
     EXPECT_TRUE(SamePixels(Develop(dng, Road::Tiled), Develop({.scene = Waves}, Road::Tiled)));
 }
 
+TEST(RawDeveloper, MeasuresTheFullPreviewAtEveryKthPixelOfEveryKthLine)
+{
+    // A preview nearly as large as the develop is measured at every second pixel of every second line: of white and
+    // black columns, only the white ones.
+    const auto developed = [](const TestScene& preview) {
+        const TestDng dng{.width = 800,
+                          .height = 300,
+                          .scene = Flat({12000, 12000, 12000}),
+                          .previewJpeg = JpegOfScene(preview, 800, 300)};
+        return MeasureChannelMeans(Develop(dng, Road::Tiled))[1];
+    };
+    const double striped = developed([](int x, int) { return x % 2 ? TestRgb{10, 10, 10} : TestRgb{240, 240, 240}; });
+    const double white = developed(Flat({240, 240, 240}));
+    const double grey = developed(Flat({125, 125, 125}));
+    EXPECT_NEAR(striped, white, (white - grey) / 10);
+}
+
 TEST(RawDeveloper, DeliversEightBitsAndOtherColourSpaces)
 {
     const TestDng red{.scene = Flat({24000, 9000, 5000})};
