@@ -38,6 +38,19 @@ TEST(PerceptualEncoding, LiftsShadowsAndComesBackToWithinAFewCodes)
     EXPECT_LE(CompareWithScene(image, ramp).largest, 25);
 }
 
+TEST(PerceptualEncoding, DecodesSrgbAsTheTableIsWritten)
+{
+    // floor(65535 x decode(i / 65535)), with the two factors of the decode as they are written, in single precision.
+    const RawCurveTable table = TabulateRawCurve(kRawLevels, RawSrgbDecode);
+    int differing = 0;
+    for (int i = 0; i < kRawLevels; ++i) {
+        const float v = static_cast<float>(i) / 65535.0F;
+        const float decoded = v <= 0.040449936F ? v * 0.07739938F : std::pow((v + 0.055F) * 0.94786733F, 2.4F);
+        differing += table[i] != static_cast<std::uint16_t>(std::clamp(decoded * 65535.0F, 0.0F, 65535.0F));
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(RawLab, MatchesTheCieValuesOfRed)
 {
     const std::uint16_t red[] = {kRawMax, 0, 0};
