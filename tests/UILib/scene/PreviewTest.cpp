@@ -177,6 +177,8 @@ TEST_F(SceneTest, TheSplitShowsTheUnprocessedHalf)
             EXPECT_EQ(ColorAt(Middle()), Qt::black);
         }
     }
+    // Switched off, the split leaves its unprocessed pictures for the unprocessed view to show at once.
+    scene->SetSplitMode(SplitMode::None);
     scene->setShowOriginal(true);
     EXPECT_TRUE(IsUnedited(Middle()) && IsUnedited(left));
     EXPECT_FALSE(control.isVisible());
@@ -184,6 +186,47 @@ TEST_F(SceneTest, TheSplitShowsTheUnprocessedHalf)
     EXPECT_TRUE(control.isVisible());
     widget.reset();
     EXPECT_EQ(control.scene(), nullptr);
+}
+
+TEST_F(SceneTest, TheUnprocessedViewSetsTheCursorAndEveryButtonButTheRightPansAZoomedImage)
+{
+    StartPreview();
+    PreviewItem& preview = *scene->Preview();
+    // The item takes the open hand for the unprocessed view; the scene then sets the cursor by whether the image fits.
+    for (const auto& [scale, fits] : {std::pair{0.3, true}, {2.0, false}}) {
+        scene->SetZoomLevel(false, scale);
+        const Qt::CursorShape byGeometry = fits ? Qt::ArrowCursor : Qt::OpenHandCursor;
+        EXPECT_EQ(preview.CursorForGeometry(), byGeometry) << scale;
+        preview.SetShowOriginal(true);
+        EXPECT_EQ(preview.cursor().shape(), Qt::OpenHandCursor) << scale;
+        preview.SetShowOriginal(false);
+        EXPECT_EQ(preview.cursor().shape(), byGeometry) << scale;
+        scene->setShowOriginal(true);
+        EXPECT_EQ(preview.cursor().shape(), byGeometry) << scale;
+        scene->setShowOriginal(false);
+    }
+
+    // At 2:1 the middle button drags the image too; the right one opens the menu, and the image stays where it is.
+    const QPoint from = Middle();
+    const QPointF before = preview.pos();
+    QTest::mousePress(viewport, Qt::MiddleButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(10 * step, 0), Qt::MiddleButton, Qt::MiddleButton, {});
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::MiddleButton, {}, from + QPoint(40, 0));
+    EXPECT_EQ(preview.pos(), before + QPointF(40, 0));
+
+    const QPointF after = preview.pos();
+    QWindow* window = viewport->window()->windowHandle();
+    const auto inWindow = [&](QPoint point) { return viewport->mapTo(viewport->window(), point); };
+    QTest::mousePress(window, Qt::RightButton, {}, inWindow(from));
+    ASSERT_SOON(QApplication::activePopupWidget() != nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    ASSERT_SOON(QApplication::activePopupWidget() == nullptr);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(window, inWindow(from + QPoint(10 * step, 0)));
+    EXPECT_EQ(preview.pos(), after);
 }
 
 TEST_F(SceneTest, WheelAndClickZoomAboutThePointerAndADragPans)
