@@ -320,8 +320,29 @@ TEST_F(SceneTest, TheNavigatorFollowsEditsAndMovesThePreview)
     ASSERT_SOON(navigator.grab().toImage().pixelColor(140, 100).red() > qRed(kPhotoColor) + 30);
 
     scene->SetZoomLevel(false, 4);
-    QTest::mouseClick(&navigator, Qt::LeftButton, {}, navigator.DrawRect().topLeft() + QPoint(69, 52));
+    const QSignalSpy recentred(&navigator, &ThumbnailWidget::viewRecentered);
+    for (int click = 0; click < 2; ++click)
+        QTest::mouseClick(&navigator, Qt::LeftButton, {}, navigator.DrawRect().topLeft() + QPoint(69, 52));
     EXPECT_LT((scene->Preview()->mapFromScene(500, 350) - QPointF(400, 300)).manhattanLength(), 10);
+    // A second press on the same point moves nothing and is not counted again.
+    EXPECT_EQ(recentred.size(), 1);
+    EXPECT_EQ(UsageCounters().value("NavigatorUsed"), 1);
+
+    // The visible part's edges are truncated onto the drawing: a white outline on them, a dark one just inside.
+    const QRect drawn = navigator.DrawRect();
+    const double across = double(drawn.width()) / 1600, down = double(drawn.height()) / 1200;
+    for (const QRectF& visible : {QRectF(401, 299, 803, 602), QRectF(0, 0, 1600, 1200), QRectF(1000.7, 50.2, 77, 9)}) {
+        navigator.setCurrentRectangle(visible);
+        const QImage shown = navigator.grab().toImage();
+        const int x1 = int(visible.x() * across), y1 = int(visible.y() * down);
+        const int x2 = x1 - 1 + int(visible.width() * across), y2 = y1 - 1 + int(visible.height() * down);
+        for (const QPoint corner : {QPoint(x1, y1), QPoint(x2, y2), QPoint(x1, y2), QPoint(x2, y1)})
+            EXPECT_EQ(shown.pixelColor(drawn.topLeft() + corner), Qt::white) << corner.x() << ", " << corner.y();
+        if (x2 - x1 > 2 && y2 - y1 > 2) {
+            EXPECT_NE(shown.pixelColor(drawn.topLeft() + QPoint(x1 + 1, y1 + 1)), Qt::white);
+            EXPECT_NE(shown.pixelColor(drawn.topLeft() + QPoint(x1 - 1, y1)), Qt::white) << visible.x();
+        }
+    }
 }
 
 TEST_F(SceneTest, SteppingToAnEditedImageRendersItWithItsParameters)
