@@ -326,10 +326,13 @@ MediaCacheJob BrowserItem::PreviewPreparation(MediaItem& item) const
 {
     if (!m_filmStripMode)
         return {.kind = JobKind::PreloadSource};
+    // The fitted size on the scene, each side rounded, times the whole part of the device pixel ratio.
     const QSize image = item.GetPixelSize();
     const double ratio = DevicePixelRatio();
     const double scale = PreviewGeometry::Fit(image, m_scene.PreviewRect(), ratio).scale;
-    return {.kind = JobKind::PreloadFitPreview, .size = (image * (scale * ratio)).expandedTo({1, 1})};
+    const int whole = static_cast<int>(ratio);
+    const QSize size(qRound(image.width() * scale) * whole, qRound(image.height() * scale) * whole);
+    return {.kind = JobKind::PreloadFitPreview, .size = size.expandedTo({1, 1})};
 }
 
 void BrowserItem::OnScrolled()
