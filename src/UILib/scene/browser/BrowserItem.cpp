@@ -44,6 +44,7 @@ BrowserItem::BrowserItem(MainScene& scene)
     connect(&m_selection, &BrowserSelection::selectionChanged, this, &BrowserItem::UpdateMarks);
     connect(&m_selection, &BrowserSelection::currentChanged, this, &BrowserItem::UpdateMarks);
     connect(&m_selection, &BrowserSelection::steppedTo, this, [this](int row) { EnsureVisible(row, true); });
+    connect(&m_selection, &BrowserSelection::spanSelected, this, [this] { m_skipEnsureVisible = true; });
     connect(&m_filmStrip, &FilmStrip::ExtentChanged, this, &BrowserItem::ExtentChanged);
     connect(&m_filmStrip, &FilmStrip::ResizeStarted, this, [this](QPointF position) {
         const int along = m_content->mapFromScene(position).toPoint().x();
@@ -366,7 +367,7 @@ void BrowserItem::ScrollByWheel(int delta)
 
 void BrowserItem::EnsureVisible(int index, bool animate)
 {
-    if (index < 0 || index >= m_layout.Count())
+    if (index < 0 || index >= m_layout.Count() || std::exchange(m_skipEnsureVisible, false))
         return;
     m_scrollAnimation.stop();
     // The cell's place in the view, which shows the scene without a transform.
