@@ -1,6 +1,7 @@
 #include "FrameworkLib/library/ImageMediaItem.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "SceneTest.h"
+#include "UILib/scene/docks/AutoHideButton.h"
 #include "UILib/scene/docks/ResizeGrip.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "support/FakeHostAdapter.h"
@@ -80,6 +81,7 @@ TEST_F(SceneTest, AHugeListHasCellsOnlyWhereTheViewHasBeen)
     ASSERT_SOON(scene->State() == SceneState::SinglePreview);
     const int width = scene->BrowserRect().width();
     EXPECT_EQ(bar.pageStep(), std::max(int(qint64{bar.maximum()} * 20 / width), width));
+    EXPECT_LE(bar.height(), 16);
     EXPECT_GT(bar.pageStep(), width);
 }
 
@@ -219,6 +221,10 @@ TEST_F(SceneTest, TheFilmStripKeepsItsHeightAndHidesWhenUnpinned)
     Start();
     scene->ZoomToFit();
     EXPECT_EQ(scene->PreviewRect().height(), 700 - 18);
+    // Stored undocked, it still starts with the arrows of a docked strip.
+    const auto* dock = widget->findChild<AutoHideButton*>();
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->icon().pixmap(16).toImage(), ArrowIcon(Qt::DownArrow).pixmap(16).toImage());
     auto* bar = widget->childAt(kStripBar);
     QCursor::setPos(bar->mapToGlobal(bar->rect().center()));
     QTest::qWait(50);

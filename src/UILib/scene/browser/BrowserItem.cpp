@@ -15,6 +15,9 @@
 
 namespace {
 
+/// The film strip's scroll bar is never thicker than this.
+constexpr int kStripBarMostHeight = 16;
+
 /// The thumbnails a screen before and after the view are asked for once the view's own are in.
 constexpr int kScreensAround = 1;
 constexpr int kScrollStep = 40;
@@ -125,7 +128,8 @@ int BrowserItem::StripScrollBarHeight(int width) const
 {
     // The bar is as thick either way, and may be upright at present.
     const QSize hint = m_scrollBar->sizeHint();
-    const int thickness = m_scrollBar->orientation() == Qt::Horizontal ? hint.height() : hint.width();
+    const int thickness =
+        std::min(m_scrollBar->orientation() == Qt::Horizontal ? hint.height() : hint.width(), kStripBarMostHeight);
     return qint64{m_filmStrip.CellSize()} * m_imageCount > width ? thickness : 0;
 }
 
