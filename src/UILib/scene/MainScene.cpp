@@ -433,6 +433,7 @@ void MainScene::FinishOpening()
     if (croppedMeanwhile)
         Preview()->Reload();
     PreviewCurrentImage();
+    m_browser->ClearEnsureVisible();
     m_browser->EnsureVisible(m_browser->Selection().Current(), false);
     if (m_zoom->IsFitMode())
         emit ZoomWasFit(Preview()->scale());
@@ -461,6 +462,7 @@ void MainScene::ClosePreview()
     if (IActiveTool* tool = IActiveTool::Open())
         tool->collapseParentPanel();
     UpdateLayout();
+    m_browser->ClearEnsureVisible();
     m_browser->EnsureVisible(m_browser->Selection().Current(), false);
 
     PreviewItem& preview = *Preview();
