@@ -7,7 +7,7 @@ class QAction;
 class QToolButton;
 class ThumbnailSizeSlider;
 
-/// The bar over the picture, a toolbar centred in its row: under a preview the split menu and the Before button, under
+/// The bar below the picture, a toolbar centred in its row: under a preview the split menu and the Before button, under
 /// the grid the thumbnail size.
 class ViewToolBar : public QWidget {
     Q_OBJECT
