@@ -36,10 +36,6 @@ constexpr SplitChoice kSplitChoices[] = {
      "horizontal_AB"},
 };
 
-} // namespace
-
-namespace {
-
 /// An empty item of the toolbar, at least this wide.
 QWidget* MakeSpacer(int minimumWidth)
 {
