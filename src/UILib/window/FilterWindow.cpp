@@ -174,7 +174,7 @@ void FilterWindow::BuildUI()
     setStyleSheet(MakeFontStyleSheet("*", FontRole::Normal));
     setMinimumSize(kMinimumSize);
 
-    d->frame.emplace(*this, GetControlPaneWidth(), GetRollUpContentWidth());
+    d->frame.emplace(*this, GetPaneLayout(), GetControlPaneWidth(), GetRollUpContentWidth());
     d->editor.emplace(*d->frame->scene, SettingsManager::Instance());
     d->menus.emplace(*this, *d->frame->toolBar);
     BuildControlPanels();
@@ -215,6 +215,7 @@ void FilterWindow::ConnectCommands()
     connect(d->frame->buttons, &ButtonRow::RevertClicked, this, &FilterWindow::RevertButtonPressed);
     connect(d->frame->buttons, &ButtonRow::QuitClicked, this, &FilterWindow::OnCancel);
     connect(d->frame->buttons, &ButtonRow::OkClicked, this, &FilterWindow::OnOk);
+    connect(d->frame->controlPane, &ControlLayoutWidget::currentChanged, this, &FilterWindow::currentTabChanged);
 
     const KeyCommands* keys = &d->keys;
     connect(keys, &KeyCommands::OriginalKeyChanged, d->frame->toolBar, &ViewToolBar::ShowOriginal);
@@ -304,7 +305,8 @@ void FilterWindow::RegisterControl(ParameterControl* control, bool isPrimary)
 OVRollUpControl* FilterWindow::CreateRollUp(const QString& title, const QString& name, const RollUpOptions& options)
 {
     // Made where `ControlLayoutWidget::AddRollUp` puts it: a change of parent has every widget in it styled again.
-    auto* panel = new OVRollUpControl(title, name, ControlPane().GetLayout()->parentWidget(), options);
+    QWidget* column = ControlPane().GetLayout() ? ControlPane().GetLayout()->parentWidget() : &ControlPane();
+    auto* panel = new OVRollUpControl(title, name, column, options);
     panel->setFixedWidth(GetControlPaneWidth());
     connect(panel, &OVRollUpControl::VisibilityToggled, this, [this, panel](bool expanded) {
         if (expanded)

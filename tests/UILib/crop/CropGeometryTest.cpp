@@ -104,8 +104,21 @@ TEST(CropGeometry, RotatingShrinksTheFrameIntoTheImage)
     EXPECT_EQ(RotatedInside(whole, -60, image).angle, -45);
 
     ExpectFrame(RotatedInside({{300, 200}, {90, 60}}, 30, image), {300, 200}, {90, 60});
-    // No size would bring this one inside.
+    // No size would bring these inside: a border that the centre lies on or next to does not count.
     ExpectFrame(RotatedInside({{0, 200}, {90, 60}}, 30, image), {0, 200}, {90, 60});
+    ExpectFrame(RotatedInside({{0.2, 200}, {90, 60}}, 30, image), {0.2, 200}, {90, 60});
+}
+
+TEST(CropGeometry, ATurnAskedForAtOnceMeasuresTheFrameBetweenWholePixels)
+{
+    const QSize image(600, 400);
+    const CropFrame frame{{300.7, 200.4}, {100.6, 60.8}, 0};
+    ExpectFrame(TurnedInside(frame, 0, image), frame.centre, frame.size);
+    // The corners (250.4, 170) and (351, 230.8) become (250, 170) and (351, 230).
+    const CropFrame turned = TurnedInside(frame, 5, image);
+    ExpectFrame(turned, frame.centre, {101, 60});
+    EXPECT_EQ(turned.angle, 5);
+    EXPECT_EQ(TurnedInside(CropFrame::Of({}, image), 50, image).angle, 45);
 }
 
 TEST(CropGeometry, ShrinkingIntoTheImageTracesItsFactor)
@@ -118,14 +131,20 @@ TEST(CropGeometry, ShrinkingIntoTheImageTracesItsFactor)
                 traced << text;
         });
     const QSize image(600, 400);
+    // Inside: so is a corner on the left or the top border.
     (void)RotatedInside({{300, 200}, {90, 60}}, 30, image);
+    (void)RotatedInside({{45, 30}, {90, 60}}, 0, image);
     const QStringList whileInside = traced;
+    // On the right or the bottom border a corner is outside, and stops at once.
+    const CropFrame touching = RotatedInside({{555, 370}, {90, 60}}, 0, image);
     (void)RotatedInside(CropFrame::Of({}, image), 10, image);
     qInstallMessageHandler(usual);
 
-    EXPECT_TRUE(whileInside.isEmpty());
-    ASSERT_EQ(traced.size(), 1);
-    EXPECT_NEAR(traced[0].toDouble(),
+    EXPECT_TRUE(whileInside.isEmpty()) << whileInside.join(' ').toStdString();
+    ExpectFrame(touching, {555, 370}, {90, 60});
+    ASSERT_EQ(traced.size(), 2);
+    EXPECT_EQ(traced[0].toDouble(), 1);
+    EXPECT_NEAR(traced[1].toDouble(),
                 400 / (600 * std::sin(qDegreesToRadians(10.0)) + 400 * std::cos(qDegreesToRadians(10.0))), 1e-4);
 }
 
@@ -165,6 +184,23 @@ TEST(CropDrag, AFreeSideFollowsThePointerToTheBorderAndTheSmallestSize)
     // Stopped in one direction, a corner still follows in the other.
     ExpectFrame(Press(kFrame, TopRight, false).DragTo({350, -900}), {550, 250}, {700, 500});
     ExpectFrame(Press(kFrame, Inside, false).DragTo({-50, 900}), {550, 200}, {600, 400});
+}
+
+TEST(CropDrag, AFrameSmallerThanTheLeastSizeGrowsToItAsFarAsTheBorderLetsIt)
+{
+    const CropFrame narrow{{500, 300}, {20, 400}, 0};
+    // Dragged inward by a little, the side moves out until the frame is 30 wide.
+    ExpectFrame(Press(narrow, Right, false).DragTo(PositionOf(Right, narrow) - QPointF(5, 0)), {505, 300}, {30, 400});
+    const CropFrame atBorder{{1190, 300}, {20, 400}, 0};
+    ExpectFrame(Press(atBorder, Left, false).DragTo(PositionOf(Left, atBorder) + QPointF(5, 0)), {1185, 300},
+                {30, 400});
+    // The border holds the side that lies on it.
+    ExpectFrame(Press(atBorder, Right, false).DragTo(PositionOf(Right, atBorder) - QPointF(5, 0)), atBorder.centre,
+                atBorder.size);
+
+    const CropFrame small{{500, 300}, {20, 20}, 0};
+    ExpectFrame(Press(small, BottomRight, true).DragTo(PositionOf(BottomRight, small) - QPointF(5, 5)), {505, 305},
+                {30, 30});
 }
 
 TEST(CropDrag, ATurnedFrameGrowsUntilItTouchesTheBorder)

@@ -1,4 +1,5 @@
 #include "FrameworkLib/product/UsageCounters.h"
+#include "FrameworkLib/product/WebAddresses.h"
 #include "FrameworkLib/usage/Analytics.h"
 #include "UILib/export/SaveDialog.h"
 #include "UILib/window/consent/MachineReport.h"
@@ -6,6 +7,7 @@
 #include "UILib/window/panes/NotificationPanel.h"
 #include "WindowTest.h"
 #include "ovlib/system/Alerts.h"
+#include "support/OpenedPages.h"
 #include "support/UsageReports.h"
 
 #include <QLabel>
@@ -162,6 +164,49 @@ TEST_F(MessagesTest, HelpThatCannotBeOpenedSaysSoWhileNothingCanEndTheRun)
     EXPECT_EQ(states(), before);
     EXPECT_EQ(before, (QList<bool>{false, true, true}));
     EXPECT_EQ(UsageCounters()["HelpInvoked"], 1);
+}
+
+TEST_F(MessagesTest, HelpOpensTheConfiguredAddressElseThePageInstalledWithTheProgram)
+{
+    Start();
+    const QString page = WriteFile(Factory("Help/index.html"), "<html></html>");
+    const QString pageUrl = QUrl::fromLocalFile(page).toString();
+    struct Case {
+        const char* address; ///< Configured for the documentation; empty for none.
+        bool browser;        ///< Whether the desktop has one.
+        QString opened;      ///< What it is given.
+        QString message;     ///< What the user is told.
+    };
+    const Case cases[] = {
+        {"", true, pageUrl, ""},
+        {"https://help.invalid/velumine 7", true, "https://help.invalid/velumine%207", ""},
+        {"", false, "", "Unable to open '" + pageUrl + "'."},
+        {"https://help.invalid/", false, "", "Unable to open 'https://help.invalid/'."},
+    };
+    for (const Case& test : cases) {
+        WriteFile(WebAddressesFile(), QByteArray("Documentation=") + test.address + '\n');
+        std::optional<OpenedPages> desktop;
+        std::optional<NoBrowser> bare;
+        test.browser ? (void)desktop.emplace() : (void)bare.emplace();
+        QStringList told;
+        QTimer reader;
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told << box->text();
+                EXPECT_EQ(box->icon(), QMessageBox::Warning);
+                box->accept();
+            }
+        });
+        reader.start(5);
+        // The window takes its keys again once the message of the last case has gone.
+        ASSERT_TRUE(ShowActive(*window));
+        Press(Qt::Key_F1);
+
+        EXPECT_EQ(told, test.message.isEmpty() ? QStringList() : QStringList{test.message}) << test.address;
+        if (desktop) {
+            EXPECT_EQ(desktop->urls, QList<QUrl>{QUrl(test.opened)}) << test.address;
+        }
+    }
 }
 
 TEST_F(MessagesTest, OnlyItsButtonsAnswerTheConsentQuestion)

@@ -1,5 +1,7 @@
 #include "UILib/widgets/inputs/CustomSlider.h"
 
+#include "UILib/widgets/inputs/TickedSlider.h"
+
 #include <QMouseEvent>
 #include <QStyleOptionSlider>
 #include <QStylePainter>
@@ -78,6 +80,7 @@ void CustomSlider::paintEvent(QPaintEvent*)
         painter.setPen(Qt::black);
         painter.drawLine(width() / 2, 3, width() / 2, height() / 2 - 5);
     }
+    DrawTickMarks(*this, option, painter); // Under the handle.
     option.subControls = QStyle::SC_SliderHandle;
     painter.drawComplexControl(QStyle::CC_Slider, option);
 }
