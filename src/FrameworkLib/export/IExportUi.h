@@ -18,6 +18,9 @@ public:
     /// Shows `progress` until it has finished. `saving` tells that the export replaces the originals.
     virtual void ShowProgress(ExportToDiskProgressAbort& progress, bool saving) = 0;
 
+    /// A job's rendering begins; its file may still be numbered when it is written.
+    virtual void ReportStarting(const QString& /*target*/) {}
+
     virtual void ReportWritten(const QString& target) = 0;
 
     /// The job's item was known to be unusable, for the given reason.
