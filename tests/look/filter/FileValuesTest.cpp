@@ -8,6 +8,8 @@
 #include "support/ProgramRun.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <cmath>
@@ -34,9 +36,20 @@ protected:
                       .toUtf8());
     }
 
-    /// Renders every picture of "in" with every preset of `presets` into "out/`presets`", with the grain's clock held
-    /// still so that grain comes out the same in every render.
+    /// Renders every picture of "in" with every preset of `presets` into "out/`presets`", each preset in a run of its
+    /// own (a run carries the values of one preset into those that come after it), with the grain's clock held still
+    /// so that grain comes out the same in every render.
     static void Render(const QString& presets)
+    {
+        for (const QString& file : QDir(HomePath(presets)).entryList({"*.f1s"}, QDir::Files)) {
+            const QString alone = "alone/" + presets + '/' + QFileInfo(file).completeBaseName();
+            QDir().mkpath(HomePath(alone));
+            QFile::copy(HomePath(presets + '/' + file), HomePath(alone + '/' + file));
+            RenderTogether(alone, "out/" + presets);
+        }
+    }
+
+    static void RenderTogether(const QString& presets, const QString& output)
     {
         QProcessEnvironment environment = ProgramEnvironment();
         environment.insert("LD_PRELOAD", BuildPath("benchbin/libheld_clock.so"));
@@ -44,7 +57,7 @@ protected:
         const QString asan = environment.value("ASAN_OPTIONS");
         environment.insert("ASAN_OPTIONS", (asan.isEmpty() ? "" : asan + ':') + "verify_asan_link_order=0");
         const ProgramRun run =
-            RunProgram(BuildPath("bin/velumine"), {"-bulk=in:" + presets + ":out/" + presets}, environment);
+            RunProgram(BuildPath("bin/velumine"), {"-bulk=in:" + presets + ':' + output}, environment);
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     }
 
