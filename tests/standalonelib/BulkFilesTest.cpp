@@ -55,9 +55,12 @@ RawRun RunThroughShell(const QByteArray& command, const QProcessEnvironment& env
     return {shell.exitCode(), shell.readAllStandardOutput(), shell.readAllStandardError()};
 }
 
-/// Each test works in a folder of its own in the home folder that all share, with the preset "Warm" in "presets".
+/// Each test works in a folder of its own in the home folder, with the preset "Warm" in "presets".
 class BulkFilesTest : public BulkRunTest {
 protected:
+    // The home folder is emptied through Qt, which cannot name what is no UTF-8.
+    ~BulkFilesTest() override { fs::remove_all(Native("utf")); }
+
     static QByteArray Photograph() { return ReadFile(WritePhotograph("photograph.jpg")); }
 };
 
