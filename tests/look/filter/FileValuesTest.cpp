@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -19,25 +20,52 @@ using Values = std::map<FourCC, QString>;
 
 class FileValuesTest : public LookTest {
 protected:
-    /// A preset file "Film/`name`" that holds exactly `values`, as text, the way any program could write it.
+    /// A preset file "Film/`name`" that holds `values`, as text, the way any program could write it. Bulk mode
+    /// applies each preset on top of the one before, so `Render` gives each the keys that the others of its folder
+    /// hold, at their defaults, and each is rendered as if alone.
     static void WritePreset(const QString& folder, const QString& name, const Values& values)
     {
-        QString parameters;
-        for (const auto& [key, text] : values)
-            parameters += QString("<param keyid=\"%1\">%2</param>\n").arg(key.Value()).arg(text.toHtmlEscaped());
-        WriteFile(HomePath(folder + '/' + name + ".f1s"),
-                  QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                          "<setting set=\"Velumine 7\" filter=\"Velumine\" ovxml_version=\"1\">\n"
-                          "<languages><lang locale=\"en_us\" name=\"%1\" category=\"Film\" desc=\"\"/></languages>\n"
-                          "<parameters>\n%2</parameters>\n</setting>\n")
-                      .arg(name.toHtmlEscaped(), parameters)
-                      .toUtf8());
+        PendingPresets()[folder].emplace_back(name, values);
+    }
+
+    static std::map<QString, std::vector<std::pair<QString, Values>>>& PendingPresets()
+    {
+        static std::map<QString, std::vector<std::pair<QString, Values>>> pending;
+        return pending;
+    }
+
+    static void WritePresetFiles(const QString& folder)
+    {
+        auto presets = std::move(PendingPresets()[folder]);
+        PendingPresets().erase(folder);
+        Values defaults;
+        for (const auto& [name, values] : presets) {
+            for (const auto& [key, text] : values)
+                defaults[key] = ParameterRegistry::DefaultOf(key).toString();
+        }
+        for (const auto& [name, values] : presets) {
+            Values whole = defaults;
+            for (const auto& [key, text] : values)
+                whole[key] = text;
+            QString parameters;
+            for (const auto& [key, text] : whole)
+                parameters += QString("<param keyid=\"%1\">%2</param>\n").arg(key.Value()).arg(text.toHtmlEscaped());
+            WriteFile(
+                HomePath(folder + '/' + name + ".f1s"),
+                QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<setting set=\"Velumine 7\" filter=\"Velumine\" ovxml_version=\"1\">\n"
+                        "<languages><lang locale=\"en_us\" name=\"%1\" category=\"Film\" desc=\"\"/></languages>\n"
+                        "<parameters>\n%2</parameters>\n</setting>\n")
+                    .arg(name.toHtmlEscaped(), parameters)
+                    .toUtf8());
+        }
     }
 
     /// Renders every picture of "in" with every preset of `presets` into "out/`presets`", with the grain's clock held
     /// still so that grain comes out the same in every render.
     static void Render(const QString& presets)
     {
+        WritePresetFiles(presets);
         QProcessEnvironment environment = ProgramEnvironment();
         environment.insert("LD_PRELOAD", BuildPath("benchbin/libheld_clock.so"));
         // In the sanitisers' build the preloaded library comes before their runtime, which they allow when asked.
@@ -227,15 +255,13 @@ TEST_F(FileValuesTest, NumbersThatAreNotFiniteReadAsTheKeysDefault)
     }
     ASSERT_GT(cases.size(), 100U);
 
+    // A value that cannot be read leaves the key as it was: each key's baseline, with the key at its default, comes
+    // right before the presets that hold odd values for it, whose keys are all given but that one.
     std::map<QString, QString> baselineOf; // preset name -> the preset of the same look with the key at its default
-    std::map<Values, QString> baselines;
     for (const auto& [key, texts] : cases) {
         const Values context = contextOf(key);
-        auto& baseline = baselines[context];
-        if (baseline.isEmpty()) {
-            baseline = "default " + QString::number(baselines.size());
-            WritePreset("odd", baseline, context);
-        }
+        const QString baseline = key.ToString() + " -";
+        WritePreset("odd", baseline, context);
         for (int i = 0; i < texts.size(); ++i) {
             Values values = context;
             values[key] = texts[i];
