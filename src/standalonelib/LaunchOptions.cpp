@@ -45,7 +45,7 @@ bool ApplyArgument(const QString& argument, LaunchOptions& options)
         options.showWindow = false;
         options.serverMode = false;
     } else if (is("-launchmode:")) {
-        options.launchMode = value;
+        options.launchMode = QString(argument).remove("-launchmode:");
         options.serverMode = value.contains("plugin", Qt::CaseInsensitive);
     } else {
         options.paths.append(argument);
