@@ -55,6 +55,7 @@ int RunApplication(int& argc, char** argv, Wiring wiring)
 {
     KeepFileNamesAsBytes();
     Logger::Instance();
+    RouteQtMessages();
     std::signal(SIGPIPE, SIG_IGN); // A reader of our output that has gone must not end a run in the middle of a file.
 
     const bool hasDisplay = HasDisplay();

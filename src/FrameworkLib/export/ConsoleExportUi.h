@@ -12,4 +12,5 @@ public:
     void ReportWritten(const QString& target) override;
     void ReportSkipped(const QString& target, const QString& reason) override;
     void ReportFailure(const QString& message) override;
+    void ReportWarning(const QString& message) override { ReportFailure(message); }
 };

@@ -12,6 +12,7 @@
 #include "FrameworkLib/product/SafeFile.h"
 #include "FrameworkLib/usage/Analytics.h"
 #include "ovlib/system/HandOver.h"
+#include "ovlib/system/Logger.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -130,6 +131,14 @@ QString DiskFullMessage(const QString& target)
     return Exporter::tr("Cannot write %1.\n\n The disk is full. Please make room on it and try again.").arg(target);
 }
 
+/// For a file that has been written from a source that ends early.
+QString EndsEarlyMessage(const MediaItem& item, const QString& target)
+{
+    return Exporter::tr("%1 ends early: the lower part of the picture, or its finer detail, is missing. %2 has been "
+                        "written from what there is.")
+        .arg(QDir::toNativeSeparators(item.Path()), QDir::toNativeSeparators(target));
+}
+
 /// Why an item cannot be rendered, as far as the item knows; empty when it seems usable.
 QString SourceFailureMessage(const MediaItem& item)
 {
@@ -215,6 +224,7 @@ struct Exporter::Run {
     bool memoryRanOut = false; ///< Since the last render finished.
     bool lackedSpace = false;
     std::set<const ExportJob*> written;
+    QStringList skipped; ///< Why each item known to be unusable was not rendered.
     QElapsedTimer clock;
     QObject connections; ///< The context of whatever must not be heard after the export.
     std::shared_ptr<ProgressAbortDelegate> delegate;
@@ -361,7 +371,10 @@ void Exporter::RequestNextRender()
     const QSize size = job.item->GetPixelSize();
     if (IsUnusable(*job.item)) {
         run.failed = true;
-        m_ui->ReportSkipped(job.target, SourceFailureMessage(*job.item));
+        const QString reason = SourceFailureMessage(*job.item);
+        LogMessage(reason);
+        run.skipped << reason;
+        m_ui->ReportSkipped(job.target, reason);
         return;
     }
 
@@ -440,16 +453,18 @@ void Exporter::StartWriting()
         const auto begun = run.rawCopies.find(RawFileCopyKey(*run.writing));
         rawCopy = begun == run.rawCopies.end() ? std::shared_future<RawFileCopy>() : begun->second.copy;
     }
-    auto write = [this, &run, image = std::move(run.renderedImage), rawCopy = std::move(rawCopy)]() mutable {
+    // The options as they are now: the next job's request may change them while this one is written.
+    auto write = [this, &run, image = std::move(run.renderedImage), rawCopy = std::move(rawCopy),
+                  options = run.options]() mutable {
         const ExportJob& job = *run.writing;
-        WrittenRendering written = WriteRendering(image.get(), job, run.options, *run.delegate);
+        WrittenRendering written = WriteRendering(image.get(), job, options, *run.delegate);
         std::optional<RawFileCopy> copied;
         if (rawCopy && written.result.Succeeded()) {
             OVResult::Catching([&] {
-                copied = rawCopy->valid() ? rawCopy->get()
-                                          : CopyRawFileBeside(job.item->Path(), written.target, run.options);
+                copied =
+                    rawCopy->valid() ? rawCopy->get() : CopyRawFileBeside(job.item->Path(), written.target, options);
                 if (!copied->path.isEmpty())
-                    CopySidecarBeside(job.item->Path(), copied->path, run.options);
+                    CopySidecarBeside(job.item->Path(), copied->path, options);
             });
         }
         MarkHandOver(&run);
@@ -483,6 +498,8 @@ void Exporter::OnWriteDone(WriteImageResult result, const QString& target, const
             job.item->SetValue(Key::UnsavedChanges, false);
         run.written.insert(&job);
         m_ui->ReportWritten(target);
+        if (job.item->EndsEarly())
+            m_ui->ReportWarning(EndsEarlyMessage(*job.item, target));
         if (rawCopy)
             NoteRawFileCopy(job, *rawCopy);
     } else if (!run.delegate->IsAborted()) {
@@ -529,5 +546,7 @@ void Exporter::EndExport()
         emit run->diskProgress->finished();
     else
         CurrentHostAdapter()->onFinishedRendering(0, result.code);
+    if (run->written.empty() && !run->skipped.isEmpty() && !run->delegate->IsAborted())
+        m_ui->ReportNothingWritten(run->skipped);
     QTimer::singleShot(0, this, [this, result] { emit FinishedRendering(result); });
 }

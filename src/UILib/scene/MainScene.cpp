@@ -16,6 +16,7 @@
 #include "UILib/scene/preview/PreviewZoom.h"
 #include "UILib/widgets/IWindowSession.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGraphicsView>
@@ -66,6 +67,15 @@ PreviewGeometry GeometryOver(const BrowserImageItem* cell, const PreviewItem& pr
     return {thumbnail.topLeft(), thumbnail.width() / preview.ImageSize().width()};
 }
 
+/// Where the preview covers the whole cell, as a closing ends; `otherwise` without a cell.
+PreviewGeometry GeometryOfCell(const BrowserImageItem* cell, const PreviewItem& preview,
+                               const PreviewGeometry& otherwise)
+{
+    if (!cell || preview.boundingRect().isEmpty())
+        return otherwise;
+    return {cell->scenePos(), cell->boundingRect().width() / preview.boundingRect().width()};
+}
+
 } // namespace
 
 MainScene::MainScene(QGraphicsView& view)
@@ -73,7 +83,7 @@ MainScene::MainScene(QGraphicsView& view)
       m_rightDock(new DockItem(DockSide::Right, view)),
       m_scanNotices(std::make_shared<ItemResponder>(ChangeMask({ChangeKind::ImagesAdded}))),
       m_stage(new PreviewStage(*this)), m_zoom(new PreviewZoom(*this)),
-      m_transition(new PreviewTransition(*this, *m_browser))
+      m_transition(new PreviewTransition(*this, *m_browser)), m_redraws([this] { Redraw(); })
 {
     setItemIndexMethod(NoIndex);
     setBackgroundBrush(SceneMenu::StoredBackground());
@@ -84,14 +94,13 @@ MainScene::MainScene(QGraphicsView& view)
     addItem(m_leftDock);
     addItem(m_rightDock);
 
-    m_redrawTimer.setSingleShot(true);
-    m_redrawTimer.setTimerType(Qt::PreciseTimer);
     ConnectParts();
     QTimer::singleShot(0, this, [this] { InitializeScene(DBManager::Instance()->GetItems(ItemType::Image)); });
 }
 
 MainScene::~MainScene()
 {
+    RestoreCursor();
     // The previews go first: they hand back the in-preview controls, and own items of their own in the scene.
     m_transition.reset();
     m_zoom.reset();
@@ -100,7 +109,6 @@ MainScene::~MainScene()
 
 void MainScene::ConnectParts()
 {
-    connect(&m_redrawTimer, &QTimer::timeout, this, &MainScene::Redraw);
     ItemDispatcher::Instance()->AddResponder(m_scanNotices);
     connect(m_scanNotices.get(), &ItemResponder::NewItems, this, &MainScene::onNewItems, Qt::QueuedConnection);
     for (const DockItem* dock : {m_leftDock, m_rightDock})
@@ -389,7 +397,7 @@ void MainScene::ShowPreviewOrGrid(const MediaItemPtr& image)
     if (m_state == SceneState::Grid)
         OpenPreview(image, false);
     else if (m_state == SceneState::OpeningPreview && !image)
-        m_closeWhenOpen = true;
+        TurnOpeningToClosing();
     else if (m_state == SceneState::SinglePreview && image != Preview()->Item())
         ClosePreview();
 }
@@ -425,14 +433,22 @@ void MainScene::FinishOpening()
     if (croppedMeanwhile)
         Preview()->Reload();
     PreviewCurrentImage();
+    m_browser->ClearEnsureVisible();
     m_browser->EnsureVisible(m_browser->Selection().Current(), false);
     if (m_zoom->IsFitMode())
         emit ZoomWasFit(Preview()->scale());
     else
         emit ZoomWasSetToOneToOne();
     emit animationIsDone();
-    if (std::exchange(m_closeWhenOpen, false))
-        ShowPreviewOrGrid(nullptr);
+}
+
+void MainScene::TurnOpeningToClosing()
+{
+    // The preview flies on as it was going, but fades out, and the grid that it was leaving fades back in.
+    m_state = SceneState::ClosingPreview;
+    if (IActiveTool* tool = IActiveTool::Open())
+        tool->collapseParentPanel();
+    m_transition->TurnToClosing();
 }
 
 void MainScene::ClosePreview()
@@ -446,13 +462,14 @@ void MainScene::ClosePreview()
     if (IActiveTool* tool = IActiveTool::Open())
         tool->collapseParentPanel();
     UpdateLayout();
+    m_browser->ClearEnsureVisible();
     m_browser->EnsureVisible(m_browser->Selection().Current(), false);
 
     PreviewItem& preview = *Preview();
     const PreviewGeometry start = preview.Geometry();
     preview.SuspendGeometryTracking(start);
     preview.AbortRendering();
-    const PreviewGeometry target = GeometryOver(m_browser->CellOf(preview.Item()), preview, start);
+    const PreviewGeometry target = GeometryOfCell(m_browser->CellOf(preview.Item()), preview, start);
     m_transition->Start({false, &preview, start, target, m_toolBar, toolBar, ToolBarRect(false), mask},
                         m_animationDuration);
 }
@@ -464,6 +481,24 @@ void MainScene::FinishClosing()
         EmitCurrentRectangle(QRectF({}, image->GetPixelSize()));
     m_browser->RefreshInvalidatedCells();
     SetState(SceneState::Grid);
+
+    // The pointer may rest where the preview's cursor was: it shows the browser's until it moves.
+    if (std::exchange(m_restoreCursorOnMove, true))
+        QApplication::changeOverrideCursor(m_browser->cursor());
+    else
+        QApplication::setOverrideCursor(m_browser->cursor());
+}
+
+void MainScene::RestoreCursor()
+{
+    if (std::exchange(m_restoreCursorOnMove, false))
+        QApplication::restoreOverrideCursor();
+}
+
+void MainScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    RestoreCursor();
+    QGraphicsScene::mouseMoveEvent(event);
 }
 
 void MainScene::SetState(SceneState state)

@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/library/MediaItem.h"
 #include "FrameworkLib/params/MediaParams.h"
+#include "UILib/scene/RedrawThrottle.h"
 #include "UILib/scene/SceneTypes.h"
 
 #include <QGraphicsScene>
@@ -151,6 +152,7 @@ protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
     void wheelEvent(QGraphicsSceneWheelEvent* event) override;
@@ -172,6 +174,8 @@ private:
     void FinishOpening();
     void ClosePreview();
     void FinishClosing();
+    void TurnOpeningToClosing();
+    void RestoreCursor();
     void SetState(SceneState state);
     bool IsFilmStripWanted() const;
     QRect ToolBarRect(bool aboveFilmStrip) const;
@@ -193,9 +197,9 @@ private:
     std::unique_ptr<PreviewStage> m_stage;
     std::unique_ptr<PreviewZoom> m_zoom;
     std::unique_ptr<PreviewTransition> m_transition;
-    QTimer m_redrawTimer;
+    RedrawThrottle m_redraws;
     MediaParams m_clipboard;
-    bool m_broadcasting = false; ///< While the current image's own set travels to the window, which echoes it.
-    bool m_closeWhenOpen = false;
+    bool m_broadcasting = false;        ///< While the current image's own set travels to the window, which echoes it.
+    bool m_restoreCursorOnMove = false; ///< An override cursor is set until the pointer moves.
     bool m_skipNextRectangle = false;
 };

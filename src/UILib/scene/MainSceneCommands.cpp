@@ -19,7 +19,6 @@
 namespace {
 
 /// Edits that come within this time of the first are rendered together.
-constexpr int kRedrawDelayMs = 11;
 constexpr double kZoomStep = 2;
 
 } // namespace
@@ -144,8 +143,7 @@ void MainScene::ForceAbortRenderingForSelectedImages()
 
 void MainScene::triggerRedraw()
 {
-    if (!m_redrawTimer.isActive())
-        m_redrawTimer.start(kRedrawDelayMs);
+    m_redraws.Request();
 }
 
 void MainScene::Redraw()

@@ -46,7 +46,7 @@ void ThumbnailWidget::Show(const MediaItemPtr& item, const QPixmap& placeholder)
     m_imageSize = item ? item->GetPixelSize() : QSize();
     m_item = m_imageSize.isEmpty() ? nullptr : item;
     m_picture = m_item ? placeholder : QPixmap();
-    m_visible = QRectF({}, m_imageSize);
+    m_visible = VisibleOnDrawing(QRectF({}, m_imageSize));
     m_requestedParams.reset();
     m_renderPending = false;
     NewRenderedImageOfSelectedItem();
@@ -72,10 +72,13 @@ void ThumbnailWidget::NewRenderedImageOfSelectedItem()
         return;
 
     m_requestedParams = params;
-    const MediaCacheJob job{.kind = JobKind::Navigator,
-                            .size = DrawRect().size() * DevicePixelRatio(),
-                            .render = true,
-                            .fullQuality = true};
+    // The draw rectangle in device pixels, truncated; never more than the image.
+    const QRect drawn = DrawRect();
+    const float ratio = DevicePixelRatio();
+    QSize size(int(float(drawn.width()) * ratio), int(float(drawn.height()) * ratio));
+    if (size.width() > m_imageSize.width() || size.height() > m_imageSize.height())
+        size = m_imageSize;
+    const MediaCacheJob job{.kind = JobKind::Navigator, .size = size, .render = true, .fullQuality = true};
     MediaCache::Instance()->CancelQueuedRequests(this);
     MediaCache::Instance()->AddRequest(m_item, job, this, {});
 }
@@ -105,15 +108,28 @@ void ThumbnailWidget::ResumeRendering()
     NewRenderedImageOfSelectedItem();
 }
 
+QRect ThumbnailWidget::VisibleOnDrawing(const QRectF& visible) const
+{
+    const QRect drawn = DrawRect();
+    const double dw = drawn.width(), dh = drawn.height();
+    const double iw = m_imageSize.width(), ih = m_imageSize.height();
+    if (iw <= 0 || ih <= 0)
+        return {};
+    const int x1 = int(visible.x() * dw / iw);
+    const int y1 = int(visible.y() * dh / ih);
+    const int x2 = x1 - 1 + int(dw * visible.width() / iw);
+    const int y2 = y1 - 1 + int(dh * visible.height() / ih);
+    return {QPoint(x1, y1), QPoint(x2, y2)};
+}
+
 void ThumbnailWidget::setCurrentRectangle(const QRectF& visible)
 {
-    if (std::exchange(m_visible, visible) != visible)
+    if (std::exchange(m_visible, VisibleOnDrawing(visible)) != m_visible)
         update();
 }
 
 void ThumbnailWidget::mousePressEvent(QMouseEvent* event)
 {
-    m_lastCentre.reset();
     mouseMoveEvent(event);
 }
 
@@ -122,8 +138,9 @@ void ThumbnailWidget::mouseMoveEvent(QMouseEvent* event)
     if (!m_item || !event->buttons().testFlag(Qt::LeftButton))
         return;
     const QRect drawn = DrawRect();
-    const QPointF centre(qBound(0.0, double(event->x() - drawn.x()) / drawn.width(), 1.0) * m_imageSize.width(),
-                         qBound(0.0, double(event->y() - drawn.y()) / drawn.height(), 1.0) * m_imageSize.height());
+    const int iw = m_imageSize.width(), ih = m_imageSize.height();
+    const QPointF centre(qBound(0.0, double((event->x() - drawn.x()) * iw) / drawn.width(), double(iw)),
+                         qBound(0.0, double((event->y() - drawn.y()) * ih) / drawn.height(), double(ih)));
     if (std::exchange(m_lastCentre, centre) != centre) {
         CountUsageEvent("NavigatorUsed");
         emit viewRecentered(centre.x(), centre.y());
@@ -147,13 +164,12 @@ void ThumbnailWidget::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(drawn, m_picture);
 
-    const QTransform toWidget =
-        QTransform::fromTranslate(drawn.x(), drawn.y())
-            .scale(double(drawn.width()) / m_imageSize.width(), double(drawn.height()) / m_imageSize.height());
-    const QRectF frame = QRectF(toWidget.mapRect(m_visible).toRect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(0, 0, 0, 128));
-    painter.drawRect(frame.adjusted(1, 1, -1, -1));
-    painter.setPen(Qt::white);
-    painter.drawRect(frame);
+    // A white outline over the edge pixels of the visible part, with a half-transparent dark one just inside it.
+    const QRect frame = m_visible.translated(drawn.topLeft());
+    const auto outline = [&](const QRect& edges, const QColor& color) {
+        painter.setPen(QPen(color, 1));
+        painter.drawRect(edges.left(), edges.top(), edges.right() - edges.left(), edges.bottom() - edges.top());
+    };
+    outline(frame.adjusted(1, 1, -1, -1), QColor(0, 0, 0, 128));
+    outline(frame, Qt::white);
 }

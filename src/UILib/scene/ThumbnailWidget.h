@@ -32,7 +32,7 @@ public:
 
     /// Stops rendering, as the window closes; true while the cache still works for the navigator.
     bool AbortRendering();
-    /// For when the window stays open after all.
+    /// For when the window stays open after all: a navigator left aborted would never show the image's edits again.
     void ResumeRendering();
 
     /// Where in the widget the image is drawn.
@@ -51,10 +51,11 @@ protected:
 
 private:
     void Show(const MediaItemPtr& item, const QPixmap& placeholder);
+    QRect VisibleOnDrawing(const QRectF& visible) const;
 
     MediaItemPtr m_item;
     QSize m_imageSize;
-    QRectF m_visible;
+    QRect m_visible; ///< Its edge pixels, on the draw rectangle.
     QPixmap m_picture;
     QPixmap m_snapshot; ///< Of the widget; hides a change of size until its render has arrived.
     std::optional<MediaParams> m_requestedParams;

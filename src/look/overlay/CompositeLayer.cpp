@@ -37,18 +37,31 @@ float Blend(float i, float t)
     return i;
 }
 
-/// The texture along one row of the tile, laid out like that row: a value and a weight for each of its samples.
-struct PlacedRow {
+/// The texture over the tile, laid out like the tile: a value and a weight for each of its samples, and whether a row
+/// has any weight at all.
+struct PlacedTexture {
+    explicit PlacedTexture(const OVImageBuffer& tile)
+        : width(tile.Width() * tile.pixelStep), values(std::size_t(width) * tile.Height()), weights(values.size()),
+          used(tile.Height()), pixelStep(tile.pixelStep)
+    {}
+
+    int width; ///< Samples in a row.
     std::vector<float> values;
-    std::vector<float> weights; ///< Stays 0 for the tile's alpha.
+    std::vector<float> weights; ///< Stay 0 for the tile's alpha.
+    std::vector<char> used;
+    int pixelStep;
+};
+
+/// One row of the placed texture.
+struct PlacedRow {
+    float* values;
+    float* weights;
     int pixelStep;
 };
 
 template <BlendMode Mode>
-void BlendRow(const PlacedRow& texture, std::span<float> row)
+void BlendRow(const float* values, const float* weights, std::span<float> row)
 {
-    const float* values = texture.values.data();
-    const float* weights = texture.weights.data();
     for (std::size_t i = 0; i < row.size(); ++i)
         row[i] += (Blend<Mode>(row[i], values[i]) - row[i]) * weights[i];
 }
@@ -63,7 +76,7 @@ constexpr auto kRowBlenders = []<int... Modes>(std::integer_sequence<int, Modes.
 /// them has any weight, as inside a border.
 template <typename T, int TextureColors, int TileColors>
 bool PlaceRow(const OVImageBuffer& texture, std::ptrdiff_t rowOffset, std::span<const std::ptrdiff_t> columnOffsets,
-              std::span<const float> protection, float opacity, PlacedRow& row)
+              std::span<const float> protection, float opacity, PlacedRow row)
 {
     constexpr int kFull = sizeof(T) == 1 ? 255 : 32768;
     constexpr float kToUnit = 1.F / kFull;
@@ -72,8 +85,8 @@ bool PlaceRow(const OVImageBuffer& texture, std::ptrdiff_t rowOffset, std::span<
     if (hasAlpha && std::ranges::none_of(columnOffsets, [&](auto offset) { return first[offset + TextureColors]; }))
         return false;
 
-    float* values = row.values.data();
-    float* weights = row.weights.data();
+    float* values = row.values;
+    float* weights = row.weights;
     for (std::size_t x = 0; x < columnOffsets.size(); ++x, values += row.pixelStep, weights += row.pixelStep) {
         const T* pixel = first + columnOffsets[x];
         const int alpha = static_cast<int>(protection[x] * float(hasAlpha ? pixel[TextureColors] : kFull));
@@ -123,18 +136,37 @@ void TextureLayer::Composite(const SingleLayer& layer, const IntRect& imageRect,
         return;
 
     const TexturePlacement placement(layer, imageRect, {protect, {centreX, centreY}});
-    std::vector<std::ptrdiff_t> columnOffsets(tile.Width());
-    for (int x = 0; x < tile.Width(); ++x)
+    const int width = tile.Width();
+    const int height = tile.Height();
+    std::vector<std::ptrdiff_t> columnOffsets(width);
+    for (int x = 0; x < width; ++x)
         columnOffsets[x] = placement.ColumnOffset(tile.rect.left + x);
 
-    std::vector<float> factors(columnOffsets.size());
-    const std::vector<float> zeros(columnOffsets.size() * tile.pixelStep);
-    PlacedRow row{zeros, zeros, tile.pixelStep};
-    for (int y = tile.rect.top; y < tile.rect.bottom; ++y) {
-        placement.ProtectionFactors(tile.rect.left, y, factors);
-        if (placeRow(*layer.texture, placement.RowOffset(y), columnOffsets, factors, opacity * layer.opacity, row))
-            kRowBlenders[mode](row, tile.Row<float>(y));
+    // How much of the texture the protection leaves, all over the tile; without protection, one row of ones serves.
+    std::vector<float> factors(protect != 0 ? std::size_t(width) * height : std::size_t(width), 1.F);
+    const auto factorsOf = [&](int row) {
+        return std::span(factors).subspan(protect != 0 ? std::size_t(row) * width : 0, width);
+    };
+    if (protect != 0) {
+        for (int row = 0; row < height; ++row)
+            placement.ProtectionFactors(tile.rect.left, tile.rect.top + row, factorsOf(row));
     }
-    for (const double done : {0.3, 0.6, 1.0})
-        progress.SetProgress(done);
+    progress.SetProgress(0.3);
+
+    PlacedTexture placed(tile);
+    for (int row = 0; row < height; ++row) {
+        const std::size_t start = std::size_t(row) * placed.width;
+        placed.used[row] =
+            placeRow(*layer.texture, placement.RowOffset(tile.rect.top + row), columnOffsets, factorsOf(row),
+                     opacity * layer.opacity, {&placed.values[start], &placed.weights[start], placed.pixelStep});
+    }
+    progress.SetProgress(0.6);
+
+    const auto blendRow = kRowBlenders[mode];
+    for (int row = 0; row < height; ++row) {
+        const std::size_t start = std::size_t(row) * placed.width;
+        if (placed.used[row])
+            blendRow(&placed.values[start], &placed.weights[start], tile.Row<float>(tile.rect.top + row));
+    }
+    progress.SetProgress(1.0);
 }

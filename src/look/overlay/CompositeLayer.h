@@ -10,8 +10,9 @@ namespace TextureLayer {
 /// Nothing is clamped, and the tile keeps its alpha. An unknown blend mode, or a texture that is not grey or RGB of 8
 /// or 16 bits, changes nothing. Several threads may composite one layer at once.
 ///
-/// Reports 0 once it knows the blend mode, then 0.3 for the protection, 0.6 for the texture's colours and 1 for the
-/// blend, which are done together, row by row.
+/// Reports 0 once it knows the blend mode, then 0.3 when the protection is worked out over the whole tile, 0.6 when the
+/// texture's colours are, and 1 when the tile is blended. The tile is a patch of a few rows: the texture is placed over
+/// all of it before the blend.
 void Composite(const SingleLayer& layer, const IntRect& imageRect, OVImageBuffer& tile, ProgressUpdateSink& progress,
                float opacity, float protect, float centreX, float centreY);
 

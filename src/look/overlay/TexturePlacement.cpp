@@ -1,5 +1,7 @@
 #include "look/overlay/TexturePlacement.h"
 
+#include "ovlib/geometry/OVMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,11 +13,23 @@ bool LiesCrosswise(const IntRect& a, const IntRect& b)
 }
 
 /// A stored centre may be anything.
-int PositionAt(float fraction, int length)
+float Held(float fraction)
 {
     constexpr float kFarOutside = 16;
-    const float held = std::isnan(fraction) ? 0.5F : std::clamp(fraction, -kFarOutside, kFarOutside);
-    return static_cast<int>(std::floor(held * float(length) + 0.5F));
+    return std::isnan(fraction) ? 0.5F : std::clamp(fraction, -kFarOutside, kFarOutside);
+}
+
+/// Where the protected point lies along one axis of the texture, counted from the picture's first pixel along that
+/// axis as the texture runs. The point is found on the zoomed texture, whose edges `reversed` swaps, and brought back
+/// by the offset that centres the zoom: a pixel from where the picture's own fraction would put it, now and then.
+int ProtectedAlong(int length, float zoom, bool reversed, float fraction)
+{
+    const int zoomed = RoundToInt(double(length) * double(zoom));
+    const int centring = (zoomed - length) / 2;
+    const float along = (fraction - 0.5F) / zoom + 0.5F;
+    const int from = reversed ? zoomed : 0;
+    const int span = reversed ? -zoomed : zoomed;
+    return from + RoundToInt(float(span) * along) - centring;
 }
 
 } // namespace
@@ -28,23 +42,33 @@ TexturePlacement::TexturePlacement(const SingleLayer& layer, const IntRect& imag
     const OVImageBuffer& texture = *layer.texture;
     const IntRect zoomed = imageRect.ScaledWithRounding(layer.zoom);
 
-    const auto makeAxis = [&](int length, int zoomedLength, bool alongTextureRows, bool flipped, float centre) {
+    const auto makeAxis = [&](int length, int zoomedLength, bool alongTextureRows, bool flipped) {
         Axis axis;
         axis.origin = (zoomedLength - length) / 2;
         axis.zoomedCentre = float(zoomedLength - 1) / 2;
         axis.textureLength = alongTextureRows ? texture.Width() : texture.Height();
         axis.textureStep = alongTextureRows ? texture.pixelStep : texture.rowStep;
         axis.scale = float(axis.textureLength) / float(flipped ? -zoomedLength : zoomedLength);
-        axis.protectedAt = PositionAt(centre, length);
         return axis;
     };
     const bool turned = layer.autoRotateMode != AutoRotateMode::Never && LiesCrosswise(imageRect, texture.rect);
-    m_across = makeAxis(imageRect.Width(), zoomed.Width(), !turned, layer.flipHorizontal, protection.centre.x);
-    m_down = makeAxis(imageRect.Height(), zoomed.Height(), turned, layer.flipVertical, protection.centre.y);
+    m_across = makeAxis(imageRect.Width(), zoomed.Width(), !turned, layer.flipHorizontal);
+    m_down = makeAxis(imageRect.Height(), zoomed.Height(), turned, layer.flipVertical);
+
+    // The protected point is placed as the texture sees the picture: a flip swaps the edges and mirrors the point.
+    const float x = Held(protection.centre.x);
+    const float y = Held(protection.centre.y);
+    const bool flipH = layer.flipHorizontal;
+    const bool flipV = layer.flipVertical;
+    const int width = imageRect.Width();
+    m_down.protectedAt = ProtectedAlong(imageRect.Height(), layer.zoom, flipV, flipV ? 1 - y : y);
     if (turned) {
         // Clockwise: the texture's top edge lies along the picture's right.
-        m_across.origin += imageRect.Width() - 1;
+        m_across.origin += width - 1;
         m_across.direction = -1;
+        m_across.protectedAt = width - 1 - ProtectedAlong(width, layer.zoom, flipH, flipH ? x : 1 - x);
+    } else {
+        m_across.protectedAt = ProtectedAlong(width, layer.zoom, flipH, flipH ? 1 - x : x);
     }
 
     const float halfShortSide = 0.5F * float(std::min(zoomed.Width(), zoomed.Height()));

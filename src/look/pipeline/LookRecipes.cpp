@@ -234,11 +234,10 @@ private:
             if (m_params.Contains(Key::TextureCenter))
                 centre = ParsePointText(GetParamText(m_params, Key::TextureCenter));
         }
-        m_look.AddPixelStep(
-            [layers, image, picture = m_context.targetRect, opacity, protect, centre](LookImages& images) {
-                ProgressRange unreported;
-                layers.ApplyAll(picture, unreported, images.*image, opacity, protect, centre.x, centre.y);
-            });
+        m_look.AddReportingPixelStep([layers, image, picture = m_context.targetRect, opacity, protect,
+                                      centre](LookImages& images, ProgressUpdateSink& progress) {
+            layers.ApplyAll(picture, progress, images.*image, opacity, protect, centre.x, centre.y);
+        });
     }
 
     void AddGrain(void (*applyGrain)(const GrainSettings&, OVImageBuffer&), LookImage image)

@@ -47,7 +47,12 @@ void LookSequence::ReportIn(double from, double to)
 
 void LookSequence::AddPixelStep(Step step)
 {
-    m_passes.back().pixelSteps.push_back(std::move(step));
+    m_passes.back().pixelSteps.push_back({std::move(step), {}, {}});
+}
+
+void LookSequence::AddReportingPixelStep(ReportingStep step)
+{
+    m_passes.back().pixelSteps.push_back({{}, std::move(step), m_plan.empty() ? Share() : m_plan.back()});
 }
 
 void LookSequence::AddNeighbourhoodStep(NeighbourhoodStep step)
@@ -92,6 +97,17 @@ double LookSequence::PlanPosition(const std::vector<Share>& pieces, double fract
     return pieces.back().to;
 }
 
+double LookSequence::PlanFraction(const std::vector<Share>& pieces, double position)
+{
+    double length = 0;
+    double before = 0;
+    for (const Share& piece : pieces) {
+        length += piece.to - piece.from;
+        before += std::clamp(position, piece.from, piece.to) - piece.from;
+    }
+    return length > 0 ? before / length : 1;
+}
+
 void LookSequence::Render(const Loader& load, const IntRect& area, OVImageBuffer& tile, const AbortTester& abortTester,
                           ProgressUpdateSink& progress, const Spread& spread,
                           const std::function<void(const IntRect& rows)>& stored) const
@@ -120,9 +136,19 @@ void LookSequence::Render(const Loader& load, const IntRect& area, OVImageBuffer
                 LookImages patch = ViewsOf(images, rect, onePatchAtATime);
                 if (first)
                     load(patch.color);
-                for (const Step& step : pass.pixelSteps) {
+                for (const PixelStep& step : pass.pixelSteps) {
                     abortTester.ThrowIfAborted();
-                    step(patch);
+                    if (step.reporting) {
+                        const double row = (rect.top - covered.top) / kPatchSize.y;
+                        const auto at = [&](double fraction) {
+                            const double position = step.share.from + (step.share.to - step.share.from) * fraction;
+                            return PlanPosition(shares, (row + PlanFraction(shares, position)) / rows);
+                        };
+                        ProgressRange stepProgress(&progress, at(0), at(1));
+                        step.reporting(patch, stepProgress);
+                    } else {
+                        step.step(patch);
+                    }
                 }
                 abortTester.ThrowIfAborted();
                 if (last)

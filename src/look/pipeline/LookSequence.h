@@ -40,12 +40,18 @@ public:
     using NeighbourhoodStep =
         std::function<void(LookImages& images, const Spread& spread, ProgressUpdateSink& progress)>;
     using Loader = std::function<void(OVImageBuffer& color)>;
+    /// A pixel step that tells how far through its patch it has come.
+    using ReportingStep = std::function<void(LookImages& images, ProgressUpdateSink& progress)>;
 
     /// The operations added from now on report in this share of a tile's progress. Shares do not overlap.
     void ReportIn(double from, double to);
 
     /// Adds a step whose result for a pixel depends only on that pixel and its position.
     void AddPixelStep(Step step);
+
+    /// Adds a pixel step whose reports of a patch, 0..1, move through the share of the last `ReportIn` within the part
+    /// of the plan that the patch's row of patches covers.
+    void AddReportingPixelStep(ReportingStep step);
 
     /// Adds a step that is given the tile together with its margin, the threads it may share its work with, and its
     /// share of the progress.
@@ -80,9 +86,15 @@ private:
         double to = 1;
     };
 
+    struct PixelStep {
+        Step step;
+        ReportingStep reporting; ///< In place of `step`.
+        Share share;             ///< What `reporting` reports in.
+    };
+
     /// Pixel steps, and then the step that needs their results all around.
     struct Pass {
-        std::vector<Step> pixelSteps;
+        std::vector<PixelStep> pixelSteps;
         NeighbourhoodStep neighbourhoodStep;
         Share neighbourhoodShare;
     };
@@ -91,6 +103,8 @@ private:
     std::vector<Share> PassShares(std::size_t pass) const;
     /// Where `fraction` of the way through `shares` lies.
     static double PlanPosition(const std::vector<Share>& shares, double fraction);
+    /// How far through `shares` the place `position` of the plan lies, 0..1.
+    static double PlanFraction(const std::vector<Share>& shares, double position);
 
     std::vector<Pass> m_passes{1}; ///< The last has pixel steps only.
     std::vector<Share> m_plan;     ///< Every share; none stands for one share of the whole.

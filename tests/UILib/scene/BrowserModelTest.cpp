@@ -92,8 +92,39 @@ TEST_F(BrowserSelectionTest, ShiftSelectsTheUsableRowsFromTheMaster)
     EXPECT_THAT(selection.Selected(), ElementsAre(3, 4, 5, 7));
     selection.Click(5, Qt::ShiftModifier);
     selection.Click(6, Qt::NoModifier);
-    EXPECT_THAT(selection.Selected(), ElementsAre(3, 4, 5));
+    EXPECT_THAT(selection.Selected(), ElementsAre(3, 5, 4));
     EXPECT_EQ(currentChanges.size(), 1);
+}
+
+TEST_F(BrowserSelectionTest, ASpanListsTheAnchorThenTheTargetThenTheRest)
+{
+    // The order of selection decides which row succeeds a removed master.
+    for (const int row : {6, 2, 4})
+        selection.Click(row, Qt::ControlModifier);
+    selection.Click(3, Qt::ShiftModifier);
+    EXPECT_THAT(selection.Selected(), ElementsAre(6, 3, 4, 5));
+    selection.Click(1, Qt::ShiftModifier);
+    EXPECT_THAT(selection.Selected(), ElementsAre(6, 1, 2, 3, 4, 5));
+
+    QSignalSpy spans(&selection, &BrowserSelection::spanSelected);
+    selection.Step(Forward, true);
+    EXPECT_EQ(spans.size(), 0); // Shrinking is no span
+    selection.clearSelection();
+    selection.Step(Forward, true);
+    EXPECT_EQ(spans.size(), 0);
+    selection.Click(9, Qt::ShiftModifier);
+    EXPECT_EQ(spans.size(), 1);
+
+    for (const auto& [firstUsable, selected] : {std::pair{true, 0}, {false, 1}}) {
+        unusable = firstUsable ? std::set<int>{} : std::set<int>{0};
+        selection.clearSelection();
+        selection.selectFirstImage();
+        EXPECT_EQ(selection.Current(), selected);
+    }
+    selection.Remap(0, [](int) { return -1; });
+    const int changes = int(currentChanges.size());
+    selection.selectFirstImage();
+    EXPECT_EQ(currentChanges.size(), changes + 1); // An empty list tells that nothing is current
 }
 
 TEST_F(BrowserSelectionTest, TheEarliestSelectedRowSucceedsTheMaster)

@@ -135,6 +135,21 @@ TEST_F(SceneTest, AnArrowIntoALineOutOfViewBringsItsTopToTheMiddle)
         QTest::keyClick(widget->GetView(), Qt::Key_Down);
     const QRectF cell = scene->Browser().CellOf(scene->CurrentImage())->sceneBoundingRect();
     EXPECT_EQ(cell.top(), (viewport->height() - 1) / 2);
+
+    // The first request to scroll after a span selection is dropped, and only that one.
+    bar.setValue(0);
+    int below = 0; // The first cell whose line is not wholly in view
+    while (scene->Browser().CellOf(photos[below])->sceneBoundingRect().bottom() < viewport->height())
+        ++below;
+    const int above = below - 6;
+    ASSERT_EQ(scene->Browser().CellOf(photos[above])->x(), scene->Browser().CellOf(photos[below])->x());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, CellCentre(photos[above - 1]));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, CellCentre(photos[above]));
+    QTest::keyClick(widget->GetView(), Qt::Key_Down);
+    EXPECT_EQ(scene->GetSelectedItems(), MediaList{photos[below]});
+    EXPECT_EQ(bar.value(), 0);
+    QTest::keyClick(widget->GetView(), Qt::Key_Down);
+    ASSERT_SOON(bar.value() > 0);
 }
 
 TEST_F(SceneTest, TheFilmStripGrowsWithTheDragUpToHalfTheView)

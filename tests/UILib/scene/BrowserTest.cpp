@@ -1,6 +1,8 @@
 #include "FrameworkLib/library/ImageMediaItem.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "SceneTest.h"
+#include "UILib/scene/docks/AutoHideButton.h"
+#include "UILib/scene/docks/ResizeGrip.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "support/FakeHostAdapter.h"
 
@@ -8,6 +10,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 
 namespace {
 
@@ -47,6 +50,12 @@ TEST_F(SceneTest, AHugeListHasCellsOnlyWhereTheViewHasBeen)
     Start();
     const qsizetype atTheStart = scene->items().size();
     QScrollBar& bar = scene->Browser().ScrollBar();
+    // The grid's bar stands one pixel in from the edge, and pages by a twentieth of the list's length per screen.
+    const QRect area = scene->BrowserRect();
+    EXPECT_EQ(bar.x(), area.left() + area.width() - 1 - bar.width());
+    EXPECT_EQ(bar.pageStep(),
+              std::max(widget->GetView()->height(), int(bar.maximum() * 20.0 / scene->PreviewRect().height())));
+    EXPECT_GT(bar.pageStep(), widget->GetView()->height());
     bar.setValue(bar.maximum());
     // Pages of about 1000 pixels, six lines of six cells here: those near the view and one beside them are filled.
     EXPECT_LT(scene->items().size(), atTheStart + 6 * 36);
@@ -66,6 +75,14 @@ TEST_F(SceneTest, AHugeListHasCellsOnlyWhereTheViewHasBeen)
     bar.setValue(0);
     EXPECT_GE(scene->items().size(), atTheEnd);
     ASSERT_SOON(IsUnedited(CellCentre(photos.first())));
+
+    // So does the film strip's, by its own width at the least.
+    scene->ShowPreviewOrGrid(photos.first());
+    ASSERT_SOON(scene->State() == SceneState::SinglePreview);
+    const int width = scene->BrowserRect().width();
+    EXPECT_EQ(bar.pageStep(), std::max(int(qint64{bar.maximum()} * 20 / width), width));
+    EXPECT_LE(bar.height(), 16);
+    EXPECT_GT(bar.pageStep(), width);
 }
 
 TEST_F(SceneTest, TheGreysTellTheSelectionAndTheArrowsMoveIt)
@@ -204,6 +221,10 @@ TEST_F(SceneTest, TheFilmStripKeepsItsHeightAndHidesWhenUnpinned)
     Start();
     scene->ZoomToFit();
     EXPECT_EQ(scene->PreviewRect().height(), 700 - 18);
+    // Stored undocked, it still starts with the arrows of a docked strip.
+    const auto* dock = widget->findChild<AutoHideButton*>();
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->icon().pixmap(16).toImage(), ArrowIcon(Qt::DownArrow).pixmap(16).toImage());
     auto* bar = widget->childAt(kStripBar);
     QCursor::setPos(bar->mapToGlobal(bar->rect().center()));
     QTest::qWait(50);
@@ -248,4 +269,45 @@ TEST_F(SceneTest, AClickPinsAPanelThatIsSlidingAway)
     QTest::mouseClick(bar, Qt::LeftButton);
     QTest::qWait(300);
     EXPECT_EQ(scene->BrowserRect().left(), 327);
+}
+
+TEST(ResizeGrip, DrawsFourDotsAsLargeAsItIsThickLessTwoCentredAlongIt)
+{
+    // A 7-pixel grip: dots of 5, 7 apart, the first at trunc(length / 2 - 12.5); between them black.
+    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+        ResizeGrip grip(orientation, nullptr);
+        grip.SetLength(101);
+        QImage drawn(grip.boundingRect().size().toSize(), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QPainter painter(&drawn);
+        grip.paint(&painter, nullptr, nullptr);
+        painter.end();
+        const auto at = [&](int along, int across) {
+            return orientation == Qt::Horizontal ? drawn.pixelColor(along, across) : drawn.pixelColor(across, along);
+        };
+        std::vector<int> dotsAt;
+        for (int along = 0; along < 101; ++along) {
+            if (at(along, 3).red() > 100 && (dotsAt.empty() || along > dotsAt.back() + 5))
+                dotsAt.push_back(along);
+        }
+        EXPECT_EQ(dotsAt, (std::vector{38, 45, 52, 59})) << orientation;
+        EXPECT_EQ(at(44, 3), Qt::black) << orientation;
+        EXPECT_EQ(at(40, 0), Qt::black) << orientation;
+        EXPECT_GT(at(40, 3).red(), 100) << orientation;
+    }
+}
+
+TEST_F(SceneTest, CellsShareALineInTheScenesBackground)
+{
+    photos = ImportPhotos(3);
+    Start();
+    scene->setBackgroundBrush(QColor(10, 200, 30));
+    const QRect first = scene->Browser().CellOf(photos[0])->sceneBoundingRect().toRect();
+    const QRect second = scene->Browser().CellOf(photos[1])->sceneBoundingRect().toRect();
+    ASSERT_EQ(second.left(), first.right() + 1);
+    const int middle = first.center().y();
+    EXPECT_EQ(ColorAt({first.left(), middle}), QColor(10, 200, 30));
+    EXPECT_EQ(ColorAt({first.center().x(), first.top()}), QColor(10, 200, 30));
+    EXPECT_NE(ColorAt({first.right(), middle}), QColor(10, 200, 30));
+    EXPECT_EQ(ColorAt({second.left(), middle}), QColor(10, 200, 30));
 }

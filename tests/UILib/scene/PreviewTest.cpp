@@ -45,13 +45,69 @@ TEST_F(SceneTest, CallsDuringATransitionWaitOrAreIgnored)
     scene->ShowPreviewOrGrid(nullptr);
     EXPECT_EQ(scene->State(), SceneState::Grid);
 
+    // A closing asked for during the opening takes over from it: the preview never settles.
+    std::vector<SceneState> states;
+    QObject::connect(scene, &MainScene::currentStateChanged, [&] { states.push_back(scene->State()); });
     scene->ShowPreviewOrGrid(photos[0]);
     scene->ShowPreviewOrGrid(photos[1]);
     scene->ZoomOneToOne();
     scene->ShowPreviewOrGrid(nullptr);
+    EXPECT_EQ(scene->State(), SceneState::ClosingPreview);
     EXPECT_EQ(scene->Preview()->Item(), photos[0]);
     ASSERT_SOON(scene->State() == SceneState::Grid);
-    EXPECT_EQ(UsageCounters().value("GridPreviewToggled"), 2);
+    EXPECT_EQ(states, std::vector{SceneState::Grid});
+    EXPECT_EQ(UsageCounters().value("GridPreviewToggled"), 1);
+}
+
+TEST_F(SceneTest, TheTransitionsFlyBetweenTheThumbnailAndTheCellAndTheCursorReturnsAtTheFirstMove)
+{
+    photos = ImportPhotos(2);
+    Start();
+    scene->SetAnimationDuration(400);
+    const BrowserImageItem* cell = scene->Browser().CellOf(photos[1]);
+    const double imageWidth = 1600;
+    const double thumbnailScale = cell->ThumbnailRect().width() / imageWidth;
+
+    // Opening: the grid fades from 1.01 down, by what the preview has flown of its way out of the thumbnail.
+    std::vector<std::pair<double, double>> scalesAndOpacities;
+    scene->ShowPreviewOrGrid(photos[1]);
+    ASSERT_SOON(scene->State() == SceneState::SinglePreview ||
+                (scalesAndOpacities.emplace_back(scene->Preview()->scale(), scene->Browser().opacity()), false));
+    const double fitScale = scene->Preview()->scale();
+    int inBetween = 0;
+    for (const auto& [scale, opacity] : scalesAndOpacities) {
+        const double share = (scale - thumbnailScale) / (fitScale - thumbnailScale);
+        if (share > 0 && share < 1) {
+            EXPECT_NEAR(opacity, std::min(1.0, 1.01 - share), 1e-6) << share;
+            ++inBetween;
+        }
+    }
+    EXPECT_GT(inBetween, 0);
+
+    // Closing: the preview shrinks onto the whole cell as it fades.
+    const QPointF fitAt = scene->Preview()->pos();
+    inBetween = 0;
+    scene->ShowPreviewOrGrid(nullptr);
+    cell = scene->Browser().CellOf(photos[1]); // In the grid again
+    const QPointF cellAt = cell->scenePos();
+    const double cellScale = cell->boundingRect().width() / imageWidth;
+    ASSERT_SOON(scene->State() == SceneState::Grid || [&] {
+        const double share = 1 - scene->Preview()->opacity();
+        if (share > 0.05 && share < 1) {
+            EXPECT_NEAR(scene->Preview()->scale(), fitScale + (cellScale - fitScale) * share, 1e-9);
+            EXPECT_NEAR(scene->Preview()->x(), fitAt.x() + (cellAt.x() - fitAt.x()) * share, 1e-6);
+            EXPECT_NEAR(scene->Preview()->y(), fitAt.y() + (cellAt.y() - fitAt.y()) * share, 1e-6);
+            ++inBetween;
+        }
+        return false;
+    }());
+    EXPECT_GT(inBetween, 0);
+
+    // The browser's cursor holds until the pointer moves.
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), scene->Browser().cursor().shape());
+    QTest::mouseMove(viewport, CellCentre(photos[0]));
+    ASSERT_SOON(QApplication::overrideCursor() == nullptr);
 }
 
 TEST_F(SceneTest, ABurstOfEditsIsRenderedOnceAndThenReachesTheThumbnail)
@@ -121,6 +177,8 @@ TEST_F(SceneTest, TheSplitShowsTheUnprocessedHalf)
             EXPECT_EQ(ColorAt(Middle()), Qt::black);
         }
     }
+    // Switched off, the split leaves its unprocessed pictures for the unprocessed view to show at once.
+    scene->SetSplitMode(SplitMode::None);
     scene->setShowOriginal(true);
     EXPECT_TRUE(IsUnedited(Middle()) && IsUnedited(left));
     EXPECT_FALSE(control.isVisible());
@@ -128,6 +186,47 @@ TEST_F(SceneTest, TheSplitShowsTheUnprocessedHalf)
     EXPECT_TRUE(control.isVisible());
     widget.reset();
     EXPECT_EQ(control.scene(), nullptr);
+}
+
+TEST_F(SceneTest, TheUnprocessedViewSetsTheCursorAndEveryButtonButTheRightPansAZoomedImage)
+{
+    StartPreview();
+    PreviewItem& preview = *scene->Preview();
+    // The item takes the open hand for the unprocessed view; the scene then sets the cursor by whether the image fits.
+    for (const auto& [scale, fits] : {std::pair{0.3, true}, {2.0, false}}) {
+        scene->SetZoomLevel(false, scale);
+        const Qt::CursorShape byGeometry = fits ? Qt::ArrowCursor : Qt::OpenHandCursor;
+        EXPECT_EQ(preview.CursorForGeometry(), byGeometry) << scale;
+        preview.SetShowOriginal(true);
+        EXPECT_EQ(preview.cursor().shape(), Qt::OpenHandCursor) << scale;
+        preview.SetShowOriginal(false);
+        EXPECT_EQ(preview.cursor().shape(), byGeometry) << scale;
+        scene->setShowOriginal(true);
+        EXPECT_EQ(preview.cursor().shape(), byGeometry) << scale;
+        scene->setShowOriginal(false);
+    }
+
+    // At 2:1 the middle button drags the image too; the right one opens the menu, and the image stays where it is.
+    const QPoint from = Middle();
+    const QPointF before = preview.pos();
+    QTest::mousePress(viewport, Qt::MiddleButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(10 * step, 0), Qt::MiddleButton, Qt::MiddleButton, {});
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::MiddleButton, {}, from + QPoint(40, 0));
+    EXPECT_EQ(preview.pos(), before + QPointF(40, 0));
+
+    const QPointF after = preview.pos();
+    QWindow* window = viewport->window()->windowHandle();
+    const auto inWindow = [&](QPoint point) { return viewport->mapTo(viewport->window(), point); };
+    QTest::mousePress(window, Qt::RightButton, {}, inWindow(from));
+    ASSERT_SOON(QApplication::activePopupWidget() != nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    ASSERT_SOON(QApplication::activePopupWidget() == nullptr);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(window, inWindow(from + QPoint(10 * step, 0)));
+    EXPECT_EQ(preview.pos(), after);
 }
 
 TEST_F(SceneTest, WheelAndClickZoomAboutThePointerAndADragPans)
@@ -221,8 +320,29 @@ TEST_F(SceneTest, TheNavigatorFollowsEditsAndMovesThePreview)
     ASSERT_SOON(navigator.grab().toImage().pixelColor(140, 100).red() > qRed(kPhotoColor) + 30);
 
     scene->SetZoomLevel(false, 4);
-    QTest::mouseClick(&navigator, Qt::LeftButton, {}, navigator.DrawRect().topLeft() + QPoint(69, 52));
+    const QSignalSpy recentred(&navigator, &ThumbnailWidget::viewRecentered);
+    for (int click = 0; click < 2; ++click)
+        QTest::mouseClick(&navigator, Qt::LeftButton, {}, navigator.DrawRect().topLeft() + QPoint(69, 52));
     EXPECT_LT((scene->Preview()->mapFromScene(500, 350) - QPointF(400, 300)).manhattanLength(), 10);
+    // A second press on the same point moves nothing and is not counted again.
+    EXPECT_EQ(recentred.size(), 1);
+    EXPECT_EQ(UsageCounters().value("NavigatorUsed"), 1);
+
+    // The visible part's edges are truncated onto the drawing: a white outline on them, a dark one just inside.
+    const QRect drawn = navigator.DrawRect();
+    const double across = double(drawn.width()) / 1600, down = double(drawn.height()) / 1200;
+    for (const QRectF& visible : {QRectF(401, 299, 803, 602), QRectF(0, 0, 1600, 1200), QRectF(1000.7, 50.2, 77, 9)}) {
+        navigator.setCurrentRectangle(visible);
+        const QImage shown = navigator.grab().toImage();
+        const int x1 = int(visible.x() * across), y1 = int(visible.y() * down);
+        const int x2 = x1 - 1 + int(visible.width() * across), y2 = y1 - 1 + int(visible.height() * down);
+        for (const QPoint corner : {QPoint(x1, y1), QPoint(x2, y2), QPoint(x1, y2), QPoint(x2, y1)})
+            EXPECT_EQ(shown.pixelColor(drawn.topLeft() + corner), Qt::white) << corner.x() << ", " << corner.y();
+        if (x2 - x1 > 2 && y2 - y1 > 2) {
+            EXPECT_NE(shown.pixelColor(drawn.topLeft() + QPoint(x1 + 1, y1 + 1)), Qt::white);
+            EXPECT_NE(shown.pixelColor(drawn.topLeft() + QPoint(x1 - 1, y1)), Qt::white) << visible.x();
+        }
+    }
 }
 
 TEST_F(SceneTest, SteppingToAnEditedImageRendersItWithItsParameters)

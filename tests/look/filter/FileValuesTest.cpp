@@ -8,11 +8,12 @@
 #include "support/ProgramRun.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <cmath>
 #include <map>
-#include <vector>
 
 namespace {
 
@@ -20,59 +21,43 @@ using Values = std::map<FourCC, QString>;
 
 class FileValuesTest : public LookTest {
 protected:
-    /// A preset file "Film/`name`" that holds `values`, as text, the way any program could write it. Bulk mode
-    /// applies each preset on top of the one before, so `Render` gives each the keys that the others of its folder
-    /// hold, at their defaults, and each is rendered as if alone.
+    /// A preset file "Film/`name`" that holds exactly `values`, as text, the way any program could write it.
     static void WritePreset(const QString& folder, const QString& name, const Values& values)
     {
-        PendingPresets()[folder].emplace_back(name, values);
+        QString parameters;
+        for (const auto& [key, text] : values)
+            parameters += QString("<param keyid=\"%1\">%2</param>\n").arg(key.Value()).arg(text.toHtmlEscaped());
+        WriteFile(HomePath(folder + '/' + name + ".f1s"),
+                  QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<setting set=\"Velumine 7\" filter=\"Velumine\" ovxml_version=\"1\">\n"
+                          "<languages><lang locale=\"en_us\" name=\"%1\" category=\"Film\" desc=\"\"/></languages>\n"
+                          "<parameters>\n%2</parameters>\n</setting>\n")
+                      .arg(name.toHtmlEscaped(), parameters)
+                      .toUtf8());
     }
 
-    static std::map<QString, std::vector<std::pair<QString, Values>>>& PendingPresets()
-    {
-        static std::map<QString, std::vector<std::pair<QString, Values>>> pending;
-        return pending;
-    }
-
-    static void WritePresetFiles(const QString& folder)
-    {
-        auto presets = std::move(PendingPresets()[folder]);
-        PendingPresets().erase(folder);
-        Values defaults;
-        for (const auto& [name, values] : presets) {
-            for (const auto& [key, text] : values)
-                defaults[key] = ParameterRegistry::DefaultOf(key).toString();
-        }
-        for (const auto& [name, values] : presets) {
-            Values whole = defaults;
-            for (const auto& [key, text] : values)
-                whole[key] = text;
-            QString parameters;
-            for (const auto& [key, text] : whole)
-                parameters += QString("<param keyid=\"%1\">%2</param>\n").arg(key.Value()).arg(text.toHtmlEscaped());
-            WriteFile(
-                HomePath(folder + '/' + name + ".f1s"),
-                QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<setting set=\"Velumine 7\" filter=\"Velumine\" ovxml_version=\"1\">\n"
-                        "<languages><lang locale=\"en_us\" name=\"%1\" category=\"Film\" desc=\"\"/></languages>\n"
-                        "<parameters>\n%2</parameters>\n</setting>\n")
-                    .arg(name.toHtmlEscaped(), parameters)
-                    .toUtf8());
-        }
-    }
-
-    /// Renders every picture of "in" with every preset of `presets` into "out/`presets`", with the grain's clock held
-    /// still so that grain comes out the same in every render.
+    /// Renders every picture of "in" with every preset of `presets` into "out/`presets`", each preset in a run of its
+    /// own (a run carries the values of one preset into those that come after it), with the grain's clock held still
+    /// so that grain comes out the same in every render.
     static void Render(const QString& presets)
     {
-        WritePresetFiles(presets);
+        for (const QString& file : QDir(HomePath(presets)).entryList({"*.f1s"}, QDir::Files)) {
+            const QString alone = "alone/" + presets + '/' + QFileInfo(file).completeBaseName();
+            QDir().mkpath(HomePath(alone));
+            QFile::copy(HomePath(presets + '/' + file), HomePath(alone + '/' + file));
+            RenderTogether(alone, "out/" + presets);
+        }
+    }
+
+    static void RenderTogether(const QString& presets, const QString& output)
+    {
         QProcessEnvironment environment = ProgramEnvironment();
         environment.insert("LD_PRELOAD", BuildPath("benchbin/libheld_clock.so"));
         // In the sanitisers' build the preloaded library comes before their runtime, which they allow when asked.
         const QString asan = environment.value("ASAN_OPTIONS");
         environment.insert("ASAN_OPTIONS", (asan.isEmpty() ? "" : asan + ':') + "verify_asan_link_order=0");
         const ProgramRun run =
-            RunProgram(BuildPath("bin/velumine"), {"-bulk=in:" + presets + ":out/" + presets}, environment);
+            RunProgram(BuildPath("bin/velumine"), {"-bulk=in:" + presets + ':' + output}, environment);
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     }
 
@@ -255,13 +240,15 @@ TEST_F(FileValuesTest, NumbersThatAreNotFiniteReadAsTheKeysDefault)
     }
     ASSERT_GT(cases.size(), 100U);
 
-    // A value that cannot be read leaves the key as it was: each key's baseline, with the key at its default, comes
-    // right before the presets that hold odd values for it, whose keys are all given but that one.
     std::map<QString, QString> baselineOf; // preset name -> the preset of the same look with the key at its default
+    std::map<Values, QString> baselines;
     for (const auto& [key, texts] : cases) {
         const Values context = contextOf(key);
-        const QString baseline = key.ToString() + " -";
-        WritePreset("odd", baseline, context);
+        auto& baseline = baselines[context];
+        if (baseline.isEmpty()) {
+            baseline = "default " + QString::number(baselines.size());
+            WritePreset("odd", baseline, context);
+        }
         for (int i = 0; i < texts.size(); ++i) {
             Values values = context;
             values[key] = texts[i];
@@ -279,6 +266,51 @@ TEST_F(FileValuesTest, NumbersThatAreNotFiniteReadAsTheKeysDefault)
                 << key.ToString().toStdString() << " = " << texts[i].toStdString();
         }
     }
+}
+
+TEST_F(FileValuesTest, AFieldThatIsNotAFiniteNumberIsRepairedAndTheRestOfItsTextStands)
+{
+    WriteImage("in/picture.png", Scene());
+    // Two focus regions off the middle, the second current; and a border layer switched on.
+    const auto regions = [](const QString& second) {
+        return Values{{Key::BokehAmount, "60"}, {Key::FocusRegions, "2 1 1 -0.2 -0.1 0.1 0.15 0.3 0.2 " + second}};
+    };
+    const auto border = [](const QString& zoom) {
+        return Values{{Key::BorderLayer, "GrungeFrame1_rgb.jpg*^*0*^*0*^*1*^*1*^*0*^*0*^*0*^*0*^*0*^*0*^*0*^*" + zoom}};
+    };
+    const struct {
+        const char* name;
+        Values values;
+        const char* sameAs;
+    } presets[] = {
+        {"regions", regions("1 0.25 0.1 0.12 0.2 0.5 0.3"), nullptr},
+        {"regions in the middle", regions("1 0 0 0.12 0.2 0.5 0.3"), nullptr},
+        {"regions with defaults", regions("1 0.25 0.1 0.2 0.2 0 0.4"), nullptr},
+        // A centre that is not a number puts the region in the middle; a radius, angle or feather takes its default.
+        {"centre nan", regions("1 0.25 nan 0.12 0.2 0.5 0.3"), "regions in the middle"},
+        {"centre inf", regions("1 inf 0.1 0.12 0.2 0.5 0.3"), "regions in the middle"},
+        {"sizes", regions("1 0.25 0.1 nan -inf inf 1e999"), "regions with defaults"},
+        {"border", border("1"), nullptr},
+        {"border nan", border("nan"), "border"},
+        {"border inf", border("inf"), "border"},
+        {"border 0", border("0"), "border"},
+        {"border below 0", border("-2"), "border"},
+        {"plain", {}, nullptr},
+    };
+    for (const auto& preset : presets)
+        WritePreset("repaired", preset.name, preset.values);
+    Render("repaired");
+
+    for (const auto& preset : presets) {
+        if (preset.sameAs) {
+            EXPECT_EQ(LargestDifference(Rendered("repaired", preset.name), Rendered("repaired", preset.sameAs)), 0)
+                << preset.name;
+        }
+    }
+    // What they are compared with shows the regions and the border as written, not the default region or no border.
+    EXPECT_GT(LargestDifference(Rendered("repaired", "regions"), Rendered("repaired", "regions in the middle")), 8);
+    EXPECT_GT(LargestDifference(Rendered("repaired", "regions"), Rendered("repaired", "regions with defaults")), 8);
+    EXPECT_GT(LargestDifference(Rendered("repaired", "border"), Rendered("repaired", "plain")), 8);
 }
 
 } // namespace

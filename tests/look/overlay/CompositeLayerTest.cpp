@@ -135,24 +135,63 @@ TEST(CompositeLayer, ProtectionStaysAtItsPlaceOnThePicture)
             return *tile.At<float>(x, 60);
         };
         EXPECT_EQ(left(0.25, 100), 0.5F);
-        EXPECT_NEAR(left(0.25, 173), 0.75F, 0.005F);
+        EXPECT_NEAR(left(0.25, 172), 0.75F, 0.005F); // The point lies at column 99 of the turned texture.
         EXPECT_EQ(left(0.25, 215), 1.F);
         EXPECT_EQ(left(0.5, 100), 0.F);
         EXPECT_EQ(left(0, 100), 1.F);
     }
 }
 
-TEST(CompositeLayer, ReportsTheBlendModeTheProtectionTheColoursAndTheBlend)
+TEST(CompositeLayer, ReportsTheBlendModeTheProtectionTheColoursAndTheBlendAsEachIsDone)
 {
-    struct Recorder final : ProgressUpdateSink {
-        void SetProgress(double fraction) override { values.push_back(fraction); }
-        std::vector<double> values;
-    } recorder;
-    ProgressRange share(&recorder, 0.5, 0.75);
+    // The tile is blended only after the last but one report.
     SingleLayer layer = LayerOf(Filled<std::uint16_t>(PixelOrganization::Gray(), kPixel, {24576}));
-    OVImageBuffer tile = Filled(PixelOrganization::Gray(), kPixel, {0.F});
-    TextureLayer::Composite(layer, kPixel, tile, share, 1, 0.25F, 0.5F, 0.5F);
-    EXPECT_THAT(recorder.values, ElementsAre(0.5, 0.575, 0.65, 0.75));
+    OVImageBuffer tile = Filled(PixelOrganization::Gray(), {0, 0, 1, 2}, {0.F});
+    struct Recorder final : ProgressUpdateSink {
+        void SetProgress(double fraction) override { values.emplace_back(fraction, *tile->At<float>(0, 1)); }
+        const OVImageBuffer* tile = nullptr;
+        std::vector<std::pair<double, float>> values;
+    } recorder;
+    recorder.tile = &tile;
+    ProgressRange share(&recorder, 0.5, 0.75);
+    TextureLayer::Composite(layer, {0, 0, 1, 2}, tile, share, 1, 0.25F, 0.5F, 0.5F);
+    using P = std::pair<double, float>;
+    EXPECT_THAT(recorder.values, ElementsAre(P(0.5, 0), P(0.575, 0), P(0.65, 0), P(0.75, *tile.At<float>(0, 1))));
+    EXPECT_GT(*tile.At<float>(0, 1), 0);
+}
+
+TEST(CompositeLayer, TheProtectedPointIsPlacedOnTheZoomedTexture)
+{
+    // Where the protection leaves least of the texture along the middle row of a picture 1001 pixels wide: the point
+    // is found on the texture zoomed to 1502 pixels, centred 250 pixels to the left.
+    struct Case {
+        float zoom;
+        float centre;
+        bool flip;
+        int width;
+        int height;
+        int expected;
+    };
+    for (const auto& [zoom, centre, flip, width, height, expected] : {
+             Case{1.5F, 0.25F, false, 1001, 401, 251}, // 250 by the picture's own fraction
+             Case{1.5F, 0.25F, true, 1001, 401, 251},  // The flip mirrors the point and the edges
+             Case{1, 0.25F, false, 1001, 401, 250}, Case{1, 0.5F, false, 1001, 401, 501},
+             Case{2, 0.7F, false, 401, 1001, 279}, // Turned: the texture's rows run from the picture's right
+         }) {
+        SingleLayer layer = LayerOf(Filled<std::uint16_t>(PixelOrganization::Gray(), {0, 0, 8, 4}, {32768}));
+        layer.zoom = zoom;
+        layer.flipHorizontal = flip;
+        const IntRect picture(0, 0, width, height);
+        const TexturePlacement placement(layer, picture, {0.25F, {centre, 0.5F}});
+        std::vector<float> factors(width);
+        placement.ProtectionFactors(0, height / 2, factors);
+        // The least factor is held over a run of pixels centred on the point.
+        const float least = *std::ranges::min_element(factors);
+        const auto first = std::ranges::find(factors, least) - factors.begin();
+        const auto last = factors.rend() - std::ranges::find(factors.rbegin(), factors.rend(), least) - 1;
+        EXPECT_EQ((first + last) / 2, expected) << zoom << " " << centre << " " << flip << " " << width;
+        EXPECT_EQ((first + last) % 2, 0);
+    }
 }
 
 TEST(CompositeLayer, TheProtectionsDepthIsAppliedInDoublePrecision)

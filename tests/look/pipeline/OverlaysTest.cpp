@@ -82,10 +82,45 @@ TEST_F(Overlays, ALayerThatCannotBeUsedIsLeftOut)
                                  Layer("/busy", "1", "1e-9"), QString("/busy*^*0")})
         EXPECT_EQ(LargestDifference(plain, render(layer)), 0) << qPrintable(layer);
 
-    // A zoom that is no positive number gives no picture to lay the texture over.
+    // A zoom that is no finite number above 0 is rendered as 1.
+    const Picture whole = render(Layer("/busy"));
+    EXPECT_GT(LargestDifference(plain, whole), 1000);
     for (const char* zoom : {"x", "-1", "0", "inf", "nan"})
-        EXPECT_EQ(LargestDifference(plain, render(Layer("/busy", "1", zoom))), 0) << zoom;
-    EXPECT_GT(LargestDifference(plain, render(Layer("/busy"))), 1000);
+        EXPECT_EQ(LargestDifference(whole, render(Layer("/busy", "1", zoom))), 0) << zoom;
+}
+
+TEST_F(Overlays, EachLayerReportsInItsShareOfTheOverlaysPartOfEveryRowOfPatches)
+{
+    struct Log final : ProgressAbortDelegate {
+        void SetProgress(double fraction) override
+        {
+            const std::lock_guard lock(mutex);
+            values.push_back(fraction);
+        }
+        bool IsAborted() const override { return false; }
+        std::mutex mutex;
+        std::vector<double> values;
+    };
+    // One tile of 20 rows of patches; the light and the dust share the tenth from 0.8 of a row's part of the main
+    // stage, in which each reports 0, 0.3, 0.6 and 1 of its half. The statistics take their share first.
+    constexpr double kStatisticsShare = 0.02 / 1.02;
+    RenderJob job = Job(MakePicture(300, 640), FilterMode::ColorFilm,
+                        {{Key::LightLeakLayer, Layer("/white")}, {Key::TexturesLayer, Layer("/black", "0.5")}});
+    const auto log = std::make_shared<Log>();
+    job.delegate = log;
+    Render(job);
+
+    std::vector<double> firstRow;
+    for (const double value : log->values) {
+        const double main = (value - kStatisticsShare) / (1 - kStatisticsShare) * 20;
+        if (main > 1e-9 && main < 1 - 1e-9 && (firstRow.empty() || main > firstRow.back() + 1e-12))
+            firstRow.push_back(main);
+    }
+    std::vector<testing::Matcher<double>> expected;
+    for (const double share : {0.0, 0.15, 0.3, 0.5, 0.65, 0.8})
+        expected.push_back(testing::DoubleNear(0.8 + 0.1 * share, 1e-9));
+    expected.push_back(testing::DoubleNear(0.9, 1e-9)); // The last report of the dust, and the end of the overlays.
+    EXPECT_THAT(firstRow, testing::ElementsAreArray(expected));
 }
 
 } // namespace

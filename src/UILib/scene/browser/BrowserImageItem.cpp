@@ -10,6 +10,8 @@
 #include <QGraphicsScene>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kMargin = 6;
@@ -133,16 +135,28 @@ QPointF BrowserImageItem::MapSceneToThumbnail(QPointF scenePoint) const
 
 void BrowserImageItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    // The last row and column stay clear, as the line between cells.
-    painter->fillRect(0, 0, m_size - 1, m_size - 1, BackgroundOf(m_mark));
+    painter->fillRect(0, 0, m_size, m_size, BackgroundOf(m_mark));
+    // The line between cells, in the scene's background: each cell draws the one along its left and top edges, so
+    // that neighbours share one line.
+    if (scene()) {
+        painter->setPen(QPen(scene()->backgroundBrush().color(), 1));
+        painter->drawLine(0, 0, m_size - 1, 0);
+        painter->drawLine(0, 0, 0, m_size - 1);
+    }
 
     const QRectF rect = ThumbnailRect();
     if (m_thumbnail.isNull()) {
         painter->fillRect(rect, BackgroundOf(Mark::None));
         return;
     }
-    if (m_thumbnail.hasAlphaChannel())
-        painter->fillRect(rect, TransparencyGridBrush());
+    if (m_thumbnail.hasAlphaChannel()) {
+        // The checkerboard runs on across the cells.
+        QBrush checker = TransparencyGridBrush();
+        const double tile = checker.textureImage().width();
+        const QPointF at = mapToScene(rect.topLeft());
+        checker.setTransform(QTransform::fromTranslate(std::fmod(at.x(), tile), -std::fmod(at.y(), tile)));
+        painter->fillRect(rect, checker);
+    }
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawPixmap(rect, m_thumbnail, m_thumbnail.rect());
     if (IsPreliminary())

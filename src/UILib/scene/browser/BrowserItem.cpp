@@ -15,6 +15,9 @@
 
 namespace {
 
+/// The film strip's scroll bar is never thicker than this.
+constexpr int kStripBarMostHeight = 16;
+
 /// The thumbnails a screen before and after the view are asked for once the view's own are in.
 constexpr int kScreensAround = 1;
 constexpr int kScrollStep = 40;
@@ -44,6 +47,7 @@ BrowserItem::BrowserItem(MainScene& scene)
     connect(&m_selection, &BrowserSelection::selectionChanged, this, &BrowserItem::UpdateMarks);
     connect(&m_selection, &BrowserSelection::currentChanged, this, &BrowserItem::UpdateMarks);
     connect(&m_selection, &BrowserSelection::steppedTo, this, [this](int row) { EnsureVisible(row, true); });
+    connect(&m_selection, &BrowserSelection::spanSelected, this, [this] { m_skipEnsureVisible = true; });
     connect(&m_filmStrip, &FilmStrip::ExtentChanged, this, &BrowserItem::ExtentChanged);
     connect(&m_filmStrip, &FilmStrip::ResizeStarted, this, [this](QPointF position) {
         const int along = m_content->mapFromScene(position).toPoint().x();
@@ -124,7 +128,8 @@ int BrowserItem::StripScrollBarHeight(int width) const
 {
     // The bar is as thick either way, and may be upright at present.
     const QSize hint = m_scrollBar->sizeHint();
-    const int thickness = m_scrollBar->orientation() == Qt::Horizontal ? hint.height() : hint.width();
+    const int thickness =
+        std::min(m_scrollBar->orientation() == Qt::Horizontal ? hint.height() : hint.width(), kStripBarMostHeight);
     return qint64{m_filmStrip.CellSize()} * m_imageCount > width ? thickness : 0;
 }
 
@@ -165,8 +170,9 @@ void BrowserItem::recalculateLayout(const QRect& area)
     if (layout != m_layout || ViewLength() != viewLength) {
         m_layout = std::move(layout);
         ParkAll();
-        m_scrollBar->setRange(0, std::max(m_layout.Length() - ViewLength(), 0));
-        m_scrollBar->setPageStep(ViewLength());
+        const int range = std::max(m_layout.Length() - ViewLength(), 0);
+        m_scrollBar->setRange(0, range);
+        m_scrollBar->setPageStep(PageStep(range));
         // The pages that hold the ends of the selection and the anchor are filled, wherever they are.
         for (const int row : {m_selection.FirstSelected(), m_selection.LastSelected(), anchor.index}) {
             const auto& pages = m_layout.Pages();
@@ -179,6 +185,15 @@ void BrowserItem::recalculateLayout(const QRect& area)
         OnScrolled();
     }
     PlaceControls();
+}
+
+int BrowserItem::PageStep(int range) const
+{
+    // Long lists page by more than a view, so that the bar's handle keeps a size to take hold of.
+    if (m_filmStripMode)
+        return std::max(int(qint64{range} * 20 / std::max(ViewLength(), 1)), ViewLength());
+    const int previewHeight = std::max(m_scene.PreviewRect().height(), 1);
+    return std::max(m_scene.view()->height(), int(range * 20.0 / previewHeight));
 }
 
 void BrowserItem::ParkAll()
@@ -278,8 +293,9 @@ void BrowserItem::PlaceControls()
         m_scrollBar->setGeometry(m_area.left(), top, m_area.width(), height);
         m_scrollBar->setVisible(isVisible() && height > 0);
     } else {
+        // Its right edge one pixel in from the area's.
         const int width = m_scrollBar->sizeHint().width();
-        m_scrollBar->setGeometry(m_area.right() + 1 - width, m_area.top(), width, m_area.height());
+        m_scrollBar->setGeometry(m_area.right() - width, m_area.top(), width, m_area.height());
         m_scrollBar->setVisible(isVisible() && m_scrollBar->maximum() > 0);
     }
     if (m_filmStripMode && isVisible())
@@ -315,10 +331,13 @@ MediaCacheJob BrowserItem::PreviewPreparation(MediaItem& item) const
 {
     if (!m_filmStripMode)
         return {.kind = JobKind::PreloadSource};
+    // The fitted size on the scene, each side rounded, times the whole part of the device pixel ratio.
     const QSize image = item.GetPixelSize();
     const double ratio = DevicePixelRatio();
     const double scale = PreviewGeometry::Fit(image, m_scene.PreviewRect(), ratio).scale;
-    return {.kind = JobKind::PreloadFitPreview, .size = (image * (scale * ratio)).expandedTo({1, 1})};
+    const int whole = static_cast<int>(ratio);
+    const QSize size(qRound(image.width() * scale) * whole, qRound(image.height() * scale) * whole);
+    return {.kind = JobKind::PreloadFitPreview, .size = size.expandedTo({1, 1})};
 }
 
 void BrowserItem::OnScrolled()
@@ -352,7 +371,7 @@ void BrowserItem::ScrollByWheel(int delta)
 
 void BrowserItem::EnsureVisible(int index, bool animate)
 {
-    if (index < 0 || index >= m_layout.Count())
+    if (index < 0 || index >= m_layout.Count() || std::exchange(m_skipEnsureVisible, false))
         return;
     m_scrollAnimation.stop();
     // The cell's place in the view, which shows the scene without a transform.

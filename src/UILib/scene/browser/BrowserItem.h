@@ -58,8 +58,10 @@ public:
     QScrollBar& ScrollBar() const { return *m_scrollBar; }
     void ScrollByWheel(int delta);
     /// Scrolls a row that is not wholly in view: in the grid its top goes to the middle of the view, in the strip its
-    /// centre.
+    /// centre. The first request after a span selection is dropped.
     void EnsureVisible(int index, bool animate);
+    /// Lets the next request through, as the browser changes between grid and strip.
+    void ClearEnsureVisible() { m_skipEnsureVisible = false; }
 
     /// Lays out the pages near the view, and those next to them; at a scroll, once they have come near.
     void FillInVisiblePages();
@@ -90,6 +92,7 @@ private:
         int offset = 0;
     };
 
+    int PageStep(int range) const;
     int ViewLength() const { return m_filmStripMode ? m_area.width() : m_area.height(); }
     int StripScrollBarHeight(int width) const;
     int IndexAt(QPointF scenePoint) const;
@@ -113,6 +116,7 @@ private:
     QHash<const MediaItem*, int> m_indexOf;
 
     bool m_filmStripMode = false;
+    bool m_skipEnsureVisible = false;
     int m_thumbSize = BrowserLayout::kLargestCell;
     QRect m_area;
     BrowserLayout m_layout;

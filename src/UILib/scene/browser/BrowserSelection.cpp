@@ -99,7 +99,11 @@ void BrowserSelection::makeSelected(int row)
 
 void BrowserSelection::selectFirstImage()
 {
-    makeSelected(LastUsable(Direction::Back));
+    // The first usable image, wherever it is: lists begin with a folder row here.
+    if (Count() == 0)
+        emit currentChanged();
+    else
+        makeSelected(LastUsable(Direction::Back));
 }
 
 void BrowserSelection::selectAll()
@@ -127,11 +131,23 @@ void BrowserSelection::clearSelection()
 
 void BrowserSelection::SelectSpan(int target)
 {
-    const auto [low, high] = std::pair<int, int>(std::minmax(m_current, target));
-    RemoveIf([low = low, high = high](int row) { return row < low || row > high; });
+    emit spanSelected();
+    // The anchor comes first, then the target, then the rest of the span in its order: the earliest selected is the
+    // anchor, which a removal of the master makes the next.
+    const int anchor = m_current;
+    std::vector<int> kept;
+    for (const int row : {anchor, target}) {
+        if (m_marks[row] && std::ranges::find(kept, row) == kept.end())
+            kept.push_back(row);
+    }
+    for (const int row : std::exchange(m_order, kept))
+        m_marks[row] = false;
+    for (const int row : kept)
+        m_marks[row] = true;
+    const auto [low, high] = std::minmax(anchor, target);
     for (int row = low; row <= high; ++row)
         Add(row);
-    Announce(m_current);
+    Announce(anchor);
 }
 
 void BrowserSelection::MoveMaster(int row)

@@ -58,6 +58,8 @@ signals:
     void selectionChanged();
     /// An arrow key has made this row the only one selected.
     void steppedTo(int row);
+    /// A span from the current row has been selected; the next scroll into view is not wanted.
+    void spanSelected();
 
 private:
     int Count() const { return static_cast<int>(m_marks.size()); }

@@ -31,7 +31,8 @@ FilmStrip::FilmStrip(QGraphicsItem& browser, QWidget& view)
       m_height(kHeight.GetOr(m_defaultHeight)), m_docked(kDocked.Get()), m_slide(m_docked)
 {
     Hide();
-    UpdateIcon();
+    // Whatever the stored docking, the button starts with the arrows of a docked strip; only a toggle changes them.
+    m_button->setIcon(ArrowIcon(Qt::DownArrow));
     m_autoHideTimer.setInterval(kHideCheckMs);
     connect(&m_autoHideTimer, &QTimer::timeout, this, &FilmStrip::onTimeOut);
     connect(&m_slide, &Slide::moved, this, &FilmStrip::ExtentChanged);
@@ -72,8 +73,10 @@ int FilmStrip::Clamped(int height) const
 
 int FilmStrip::Extent(int scrollBarHeight) const
 {
-    const int sliding = ResizeGrip::kThickness + CellSize() + scrollBarHeight;
-    return qRound(sliding * m_slide.Shown()) + kButtonHeight;
+    // What slides is cut by the hidden share, truncated.
+    const int base = ResizeGrip::kThickness + CellSize() + scrollBarHeight;
+    const auto docking = float(1 - m_slide.Shown());
+    return base - static_cast<int>(float(base) * docking) + kButtonHeight;
 }
 
 bool FilmStrip::IsResizing() const

@@ -4,14 +4,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
-namespace {
-
-constexpr int kDotCount = 4;
-constexpr double kDotRadius = 1.5;
-constexpr double kDotPitch = 7;
-
-} // namespace
-
 ResizeGrip::ResizeGrip(Qt::Orientation orientation, QGraphicsItem* parent)
     : QGraphicsObject(parent), m_horizontal(orientation == Qt::Horizontal)
 {
@@ -33,16 +25,22 @@ QRectF ResizeGrip::boundingRect() const
 
 void ResizeGrip::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    painter->fillRect(boundingRect(), Qt::black);
+    const QRectF rect = boundingRect();
+    painter->fillRect(rect, Qt::black);
     if (!isEnabled())
         return;
 
+    // Dots as large as the grip is thick, less a pixel on either side, 1.5 dots apart along the middle.
+    const double thickness = m_horizontal ? rect.height() : rect.width();
+    const double middle = (m_horizontal ? rect.width() : rect.height()) * 0.5;
+    const int dot = static_cast<int>(thickness - 2);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(Qt::darkGray);
-    const QPointF step = m_horizontal ? QPointF(kDotPitch, 0) : QPointF(0, kDotPitch);
-    for (int dot = 0; dot < kDotCount; ++dot)
-        painter->drawEllipse(boundingRect().center() + step * (dot - (kDotCount - 1) / 2.0), kDotRadius, kDotRadius);
+    painter->setBrush(QBrush(Qt::darkGray, Qt::SolidPattern));
+    for (int along = static_cast<int>(middle - dot * 2.5); along <= middle + dot * 2.5;
+         along = static_cast<int>(along + dot * 1.5))
+        painter->drawEllipse(m_horizontal ? QRect(along, 1, dot, dot) : QRect(1, along, dot, dot));
+    painter->setRenderHint(QPainter::Antialiasing, false);
 }
 
 void ResizeGrip::mousePressEvent(QGraphicsSceneMouseEvent* event)

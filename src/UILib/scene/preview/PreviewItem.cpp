@@ -147,18 +147,28 @@ void PreviewItem::Reload()
 void PreviewItem::SetSplitMode(SplitMode mode)
 {
     m_splitMode = mode >= SplitMode::None && mode <= SplitMode::VerticalBA ? mode : SplitMode::None;
-    UpdateOriginalsWanted();
+    // Switching a split off keeps the unprocessed pictures for the next.
+    UpdateOriginalsWanted(false);
 }
 
 void PreviewItem::SetShowOriginal(bool show)
 {
     m_showOriginal = show;
-    UpdateOriginalsWanted();
+    UpdateOriginalsWanted(true);
+    const bool region = CanPan();
+    setCursor(show || region ? Qt::OpenHandCursor : Qt::ArrowCursor);
 }
 
-void PreviewItem::UpdateOriginalsWanted()
+Qt::CursorShape PreviewItem::CursorForGeometry() const
 {
-    m_renders->SetOriginalsWanted(m_showOriginal || m_splitMode != SplitMode::None);
+    const QRectF inScene = mapRectToScene(boundingRect());
+    const QRect rounded(qRound(inScene.x()), qRound(inScene.y()), qRound(inScene.width()), qRound(inScene.height()));
+    return m_scene.PreviewRect().contains(rounded) ? Qt::ArrowCursor : Qt::OpenHandCursor;
+}
+
+void PreviewItem::UpdateOriginalsWanted(bool dropWhenUnwanted)
+{
+    m_renders->SetOriginalsWanted(m_showOriginal || m_splitMode != SplitMode::None, dropWhenUnwanted);
     update();
 }
 
@@ -210,9 +220,12 @@ void PreviewItem::RestoreRotatePixmap()
     update();
 }
 
-void PreviewItem::HideRotatePixmap()
+void PreviewItem::HideRotatePixmap(bool hide)
 {
+    if (!hide)
+        return;
     m_indicator->Stop();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void PreviewItem::SetSavedPixmap(const QPixmap& pixmap)
@@ -239,9 +252,12 @@ void PreviewItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
         return;
     }
     if (m_renders->HasAlpha()) {
-        QBrush grid = TransparencyGridBrush();
-        grid.setTransform(QTransform::fromScale(1 / scale(), 1 / scale()));
-        painter->fillRect(boundingRect(), grid);
+        if (m_gridBrush.style() == Qt::NoBrush)
+            m_gridBrush = TransparencyGridBrush();
+        // Below 1:1 the squares keep their size on the screen.
+        if (scale() < 1)
+            m_gridBrush.setTransform(QTransform::fromScale(1 / scale(), 1 / scale()));
+        painter->fillRect(boundingRect(), m_gridBrush);
     }
 
     if (m_rotateActive)
@@ -264,7 +280,7 @@ void PreviewItem::PaintRotatePreview(QPainter& painter) const
     // The outline also smooths the stepped edge of the turned picture.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(OutlinePen());
-    painter.drawRect(boundingRect());
+    painter.drawRect(boundingRect().adjusted(-1, -1, 1, 1));
 }
 
 void PreviewItem::PaintSplit(QPainter& painter) const
@@ -298,6 +314,8 @@ void PreviewItem::UpdateCursor()
 
 void PreviewItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
+    // Any button but the right pans a zoomed image: the right one opens the menu, which takes the release, so that a
+    // pan it started would follow the pointer afterwards with no button held.
     event->setAccepted(CanPan() && event->button() != Qt::RightButton);
     if (event->isAccepted()) {
         m_dragAnchor = event->scenePos();

@@ -4,6 +4,7 @@
 #include "UILib/scene/SceneTypes.h"
 #include "UILib/scene/preview/PreviewGeometry.h"
 
+#include <QBrush>
 #include <QGraphicsObject>
 #include <QPixmap>
 #include <QTimer>
@@ -45,8 +46,11 @@ public:
     void Reload();
 
     void SetSplitMode(SplitMode mode);
+    /// Showing the unprocessed image always takes the open hand; not showing it, the cursor follows the geometry.
     void SetShowOriginal(bool show);
     bool IsShowingOriginal() const { return m_showOriginal; }
+    /// The open hand when the image does not fit the preview area, else the arrow.
+    Qt::CursorShape CursorForGeometry() const;
 
     /// Takes the in-preview controls out of the item and the scene.
     void ReleaseControls();
@@ -63,8 +67,9 @@ public:
     void ClearRotatePixmap();
     /// Brings back the picture from before the rotate preview.
     void RestoreRotatePixmap();
-    /// Hides the activity indicator, so that a grab of the view does not catch it.
-    void HideRotatePixmap();
+    /// With `hide`, hides the activity indicator and lets the view catch up, so that a grab of it does not catch the
+    /// indicator.
+    void HideRotatePixmap(bool hide = true);
     /// Shown over the whole item until the next render arrives.
     void SetSavedPixmap(const QPixmap& pixmap);
 
@@ -84,7 +89,7 @@ private:
     PreviewViewport Viewport() const;
     bool CanPan() const;
     void UpdateCursor();
-    void UpdateOriginalsWanted();
+    void UpdateOriginalsWanted(bool dropWhenUnwanted);
     void ShowTemporaryItem(const QPixmap& pixmap, double zOffset);
     void PaintRotatePreview(QPainter& painter) const;
     void PaintSplit(QPainter& painter) const;
@@ -98,6 +103,7 @@ private:
     std::optional<PreviewGeometry> m_destination;
 
     SplitMode m_splitMode = SplitMode::None;
+    QBrush m_gridBrush; ///< Its scale is set only below 1:1, and otherwise left as it was.
     bool m_showOriginal = false;
     std::optional<QPointF> m_dragAnchor;
     bool m_dragging = false;

@@ -107,14 +107,16 @@ void PreviewRenders::FollowViewport()
     RequestRender();
 }
 
-void PreviewRenders::SetOriginalsWanted(bool wanted)
+void PreviewRenders::SetOriginalsWanted(bool wanted, bool dropWhenUnwanted)
 {
-    if (std::exchange(m_originalsWanted, wanted) == wanted)
+    if (std::exchange(m_originalsWanted, wanted) == wanted && (wanted || !dropWhenUnwanted))
         return;
     if (wanted) {
         RequestOriginals();
         return;
     }
+    if (!dropWhenUnwanted)
+        return;
     MediaCache::Instance()->CancelRequest(this, int(Tag::UnprocessedWhole));
     MediaCache::Instance()->CancelRequest(this, int(Tag::UnprocessedRegion));
     m_unprocessed = {};

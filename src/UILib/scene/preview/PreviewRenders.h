@@ -37,8 +37,9 @@ public:
     /// The viewport has changed: renders at once, unless what was last asked for still serves.
     void FollowViewport();
 
-    /// Whether the unprocessed pictures are kept current too.
-    void SetOriginalsWanted(bool wanted);
+    /// Whether the unprocessed pictures are kept current too. Without `dropWhenUnwanted`, the pictures, and what is
+    /// being made of them, are kept when they are no longer wanted.
+    void SetOriginalsWanted(bool wanted, bool dropWhenUnwanted = true);
 
     void Cancel();
 

@@ -2,6 +2,8 @@
 
 #include "UILib/scene/preview/PreviewItem.h"
 
+#include <QCursor>
+
 PreviewStage::~PreviewStage()
 {
     // Discarded items too, which may still be waiting for the event loop.
@@ -76,6 +78,7 @@ void PreviewStage::SetShowOriginal(bool show)
     if (!m_current || m_current->IsShowingOriginal() == show)
         return;
     m_current->SetShowOriginal(show);
+    m_current->setCursor(QCursor(m_current->CursorForGeometry()));
 
     for (QGraphicsItem* control : std::exchange(m_hiddenControls, {}))
         control->show();

@@ -45,7 +45,8 @@ void PreviewTransition::Step(double share)
 {
     m_plan.preview->SetGeometry(m_plan.from.Towards(m_plan.to, share));
     m_plan.preview->setOpacity(m_plan.opening ? 1 : 1 - share);
-    m_browser.setOpacity(m_plan.opening ? 1 - share : share);
+    // Opening, the browser is still faintly there at the last step.
+    m_browser.setOpacity(m_plan.opening ? 1.01 - share : share);
 
     const QPoint travel = m_plan.toolBarTo.topLeft() - m_plan.toolBarFrom.topLeft();
     const QRect toolBar = m_plan.toolBarFrom.translated(travel * share);

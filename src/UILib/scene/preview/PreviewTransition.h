@@ -31,6 +31,9 @@ public:
 
     void Start(const Plan& plan, int milliseconds);
 
+    /// Lets a running opening end as a closing: the preview goes on to where it was going, but fades out.
+    void TurnToClosing() { m_plan.opening = false; }
+
 signals:
     void finished();
 

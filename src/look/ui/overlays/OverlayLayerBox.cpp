@@ -116,14 +116,15 @@ SliderControl* OverlayLayerBox::CreateOpacitySlider(int labelWidth)
 
 void OverlayLayerBox::ConnectPicker()
 {
-    connect(m_picker, &TextureSwitchControl::TextureSelected, this, [this](const QString& text, bool addUndo) {
+    connect(m_picker, &TextureSwitchControl::TextureSelected, this, [this](FourCC, const QString& text, bool addUndo) {
         Apply(text, addUndo);
         EmitLayer(addUndo && !m_randomizing);
     });
     connect(m_picker, &TextureSwitchControl::saveCurrentState, this,
-            [this] { m_savedText = TextureLayer::ToString(m_layer); });
-    connect(m_picker, &TextureSwitchControl::restoreConfig, this, [this] { ApplyLayerText(m_savedText); });
-    connect(m_picker, &TextureSwitchControl::texturePreview, this, &OverlayLayerBox::LayerChanged);
+            [this](FourCC) { m_savedText = TextureLayer::ToString(m_layer); });
+    connect(m_picker, &TextureSwitchControl::restoreConfig, this, [this](FourCC) { ApplyLayerText(m_savedText); });
+    connect(m_picker, &TextureSwitchControl::texturePreview, this,
+            [this](FourCC, const QString& text) { emit LayerChanged(text); });
 }
 
 void OverlayLayerBox::Apply(const QString& text, bool committed)

@@ -27,8 +27,9 @@ TextureSwitchControl::TextureSwitchControl(FourCC kind, const QString& toolTip)
     connect(m_popup, &TextureSwitchPopup::TextureSelected, this, &TextureSwitchControl::OnTextureSelected);
     connect(m_popup, &TextureSwitchPopup::popupOpen, this, &TextureSwitchControl::OnPopupOpen);
     connect(m_popup, &TextureSwitchPopup::popupClosed, this, &TextureSwitchControl::OnPopupClosed);
-    connect(m_popup, &TextureSwitchPopup::restoreConfig, this, &TextureSwitchControl::restoreConfig);
-    connect(m_popup, &TextureSwitchPopup::texturePreview, this, &TextureSwitchControl::texturePreview);
+    connect(m_popup, &TextureSwitchPopup::restoreConfig, this, [this] { emit restoreConfig(m_kind); });
+    connect(m_popup, &TextureSwitchPopup::texturePreview, this,
+            [this](const QString& layerText) { emit texturePreview(m_kind, layerText); });
     connect(m_popup, &TextureSwitchPopup::categoriesUpdated, this, &TextureSwitchControl::OnCategoriesUpdated);
     m_popup->LoadLibrary();
 }
@@ -117,12 +118,12 @@ void TextureSwitchControl::ShowHandle(bool hovered)
 void TextureSwitchControl::OnTextureSelected(const TextureDef& entry, bool addUndo)
 {
     ShowTexture(entry);
-    emit TextureSelected(entry.LayerText(), addUndo);
+    emit TextureSelected(m_kind, entry.LayerText(), addUndo);
 }
 
 void TextureSwitchControl::OnPopupOpen()
 {
-    emit saveCurrentState();
+    emit saveCurrentState(m_kind);
     if (IWindowSession* session = IWindowSession::Current())
         session->SaveParameters();
 }
@@ -130,7 +131,7 @@ void TextureSwitchControl::OnPopupOpen()
 void TextureSwitchControl::OnPopupClosed(bool chosen)
 {
     if (!chosen)
-        emit restoreConfig();
+        emit restoreConfig(m_kind);
     IWindowSession* session = IWindowSession::Current();
     if (session && chosen)
         session->DiscardSavedParameters();

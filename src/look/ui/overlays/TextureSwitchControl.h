@@ -35,17 +35,19 @@ public:
     const TextureDef* PickSimilarTexture();
 
 signals:
+    // Each tells the picker's key, the kind's.
+
     /// With `addUndo` the overlay was chosen; without, it is being previewed.
-    void TextureSelected(const QString& layerText, bool addUndo);
+    void TextureSelected(FourCC key, const QString& layerText, bool addUndo);
 
     /// Previews are about to begin.
-    void saveCurrentState();
+    void saveCurrentState(FourCC key);
 
     /// They ended without a choice.
-    void restoreConfig();
+    void restoreConfig(FourCC key);
 
     /// A layer to show on the picture, which need not be in the library.
-    void texturePreview(const QString& layerText);
+    void texturePreview(FourCC key, const QString& layerText);
 
     /// The categories of the kind's library, once they are listed anew.
     void categoriesUpdated(FourCC kind, const QStringList& categories);

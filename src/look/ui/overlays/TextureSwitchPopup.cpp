@@ -57,6 +57,10 @@ void TextureSwitchPopup::BuildWidgets()
     }
     m_icons->setViewMode(QListView::IconMode);
     m_icons->setMovement(QListView::Snap);
+    // Snapping turns dragging on: the icons stay in their grid.
+    m_icons->setDragDropMode(QAbstractItemView::NoDragDrop);
+    m_icons->setDragEnabled(false);
+    m_icons->viewport()->setAcceptDrops(false);
     m_icons->setResizeMode(QListView::Fixed);
     m_icons->setIconSize({kOverlayThumbnailSize, kOverlayThumbnailSize});
     m_icons->setFocusPolicy(Qt::NoFocus);
@@ -71,7 +75,9 @@ void TextureSwitchPopup::BuildWidgets()
     row->addWidget(m_icons, 2);
 
     connect(import, &QPushButton::clicked, this, &TextureSwitchPopup::ImportTexture);
-    connect(m_categories, &QListWidget::currentRowChanged, this, &TextureSwitchPopup::FilterByCategory);
+    // Only a click filters: the arrow keys move through the categories without changing the icons.
+    connect(m_categories, &QListWidget::itemClicked, this,
+            [this](const QListWidgetItem* category) { FilterByCategory(m_categories->row(category)); });
     connect(m_icons, &QListWidget::itemEntered, this, [this](const QListWidgetItem* icon) {
         if (m_open && !m_chosen)
             Preview(EntryOf(icon));
@@ -137,6 +143,7 @@ void TextureSwitchPopup::FillCategories()
     }
     m_categories->setFixedWidth(width + kCategoryPadding);
     m_categories->setCurrentRow(kAllRow);
+    FilterByCategory(kAllRow);
     emit categoriesUpdated(m_library.Categories());
 }
 
@@ -164,8 +171,10 @@ void TextureSwitchPopup::ShowSelection()
     // During a preview, the icons must not move under the pointer.
     if (m_previewing)
         return;
-    if (const int category = m_library.Categories().indexOf(selected->Category()); category >= 0)
+    if (const int category = m_library.Categories().indexOf(selected->Category()); category >= 0) {
         m_categories->setCurrentRow(kAllRow + 1 + category);
+        FilterByCategory(kAllRow + 1 + category);
+    }
     m_icons->scrollToItem(icon);
 }
 

@@ -10,8 +10,10 @@
 #include "support/FakeWindowSession.h"
 #include "support/FullDisk.h"
 #include "support/Gestures.h"
+#include "support/OpenedPages.h"
 #include "support/OverlayTest.h"
 #include "support/Printers.h"
+#include "support/WindowParts.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -22,6 +24,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSlider>
 
 #include <deque>
 #include <set>
@@ -203,6 +206,61 @@ TEST_F(OverlaysPanel, APreviewIsTakenBackHoweverThePopupGoesAway)
     }
 }
 
+TEST_F(OverlaysPanel, OnlyAClickOnACategoryFiltersAndThePickerTellsItsKey)
+{
+    std::vector<std::pair<QString, FourCC>> told;
+    TextureSwitchControl* picker = Box(0)->Picker();
+    QObject::connect(picker, &TextureSwitchControl::saveCurrentState,
+                     [&](FourCC key) { told.emplace_back("save", key); });
+    QObject::connect(picker, &TextureSwitchControl::restoreConfig,
+                     [&](FourCC key) { told.emplace_back("restore", key); });
+    QObject::connect(picker, &TextureSwitchControl::TextureSelected,
+                     [&](FourCC key, const QString&, bool) { told.emplace_back("select", key); });
+
+    Open();
+    const auto lists = Popup()->findChildren<QListWidget*>();
+    QListWidget* categories = *std::ranges::find(lists, QListView::ListMode, &QListWidget::viewMode);
+    const auto hidden = [&] {
+        std::vector<int> rows;
+        for (int row = 0; row < Icons()->count(); ++row) {
+            if (Icons()->isRowHidden(row))
+                rows.push_back(row);
+        }
+        return rows;
+    };
+    ASSERT_EQ(categories->currentRow(), 1); // The selected overlay's, "Rough"
+    EXPECT_EQ(hidden(), std::vector{3});
+    QTest::keyClick(categories->viewport(), Qt::Key_Down);
+    EXPECT_EQ(categories->currentRow(), 2);
+    EXPECT_EQ(hidden(), std::vector{3});
+    for (const auto& [row, expected] : {std::pair{2, std::vector{0, 1, 2, 4}}, {0, std::vector<int>{}}}) {
+        QTest::mouseClick(categories->viewport(), Qt::LeftButton, {},
+                          categories->visualItemRect(categories->item(row)).center());
+        EXPECT_EQ(hidden(), expected) << row;
+    }
+    Hover(3);
+    QTest::keyClick(Popup(), Qt::Key_Escape);
+    using Told = std::pair<QString, FourCC>;
+    EXPECT_EQ(told, (std::vector<Told>{
+                        {"save", Key::BorderLayer}, {"select", Key::BorderLayer}, {"restore", Key::BorderLayer}}));
+}
+
+TEST_F(OverlaysPanel, IconsStayInTheirPlacesWhenDragged)
+{
+    Open();
+    // Qt's own dragging would take the pointer until the drop: it has to be off before a drag is tried.
+    ASSERT_FALSE(Icons()->dragEnabled());
+    EXPECT_EQ(Icons()->dragDropMode(), QAbstractItemView::NoDragDrop);
+    EXPECT_FALSE(Icons()->viewport()->acceptDrops());
+
+    QList<QRect> places;
+    for (int row = 0; row < Icons()->count(); ++row)
+        places << Icons()->visualItemRect(Icons()->item(row));
+    Drag(Icons()->viewport(), IconAt(0), IconAt(2) + QPoint(5, 40));
+    for (int row = 0; row < Icons()->count(); ++row)
+        EXPECT_EQ(Icons()->visualItemRect(Icons()->item(row)), places.at(row)) << row;
+}
+
 TEST_F(OverlaysPanel, AClickChoosesForGood)
 {
     Open();
@@ -218,6 +276,8 @@ TEST_F(OverlaysPanel, AClickChoosesForGood)
 TEST_F(OverlaysPanel, AnImportIsPreviewedAndThenChosen)
 {
     const QString source = WritePicture(HomePath("a.b.png"));
+    const QString help = WriteFile(HomePath("share/Orvella/Velumine 7/Help/overlays.html"), "<html></html>");
+    const OpenedPages desktop;
     Open();
     ThenChooseFile(WriteFile(HomePath("broken.png"), "no picture"));
     ThenAnswer("Cannot load");
@@ -227,6 +287,8 @@ TEST_F(OverlaysPanel, AnImportIsPreviewedAndThenChosen)
         EXPECT_TRUE(dialog.findChild<QWidget*>("overlayWarning")->isVisible());
         EXPECT_EQ(Layer().fileName, source);
         EXPECT_EQ(Layer().blendMode, BlendMode::Multiply);
+        ClickButton(*dialog.findChild<QWidget*>("overlayWarning"), "Learn More");
+        EXPECT_EQ(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(help)});
         QTest::keyClick(&dialog, Qt::Key_Return);
     });
     QStringList undoSteps; // The layer each step keeps, for undo and redo to go back to.
@@ -429,6 +491,14 @@ TEST_F(OverlaysPanel, TheProtectSliderReportsUnderTheKeyOfTheProtection)
     EXPECT_EQ(sliders.front()->Value(), 40);
     EXPECT_EQ(GetParamInt(m_session.parameters, Key::ProtectCenter), 40);
     EXPECT_TRUE(m_session.parameters.Contains(Key::ProtectCenter));
+
+    // A double click resets it to the registered default of the protection.
+    Box(1)->setChecked(true);
+    auto* slider = sliders.front()->findChild<QSlider*>();
+    ASSERT_TRUE(slider->isEnabled());
+    DoubleClick(slider, {slider->width() * 3 / 4, slider->height() / 2});
+    EXPECT_EQ(GetParamInt(m_session.parameters, Key::ProtectCenter), 25);
+    EXPECT_EQ(sliders.front()->Value(), 25);
 }
 
 TEST(PopupPlacement, UnderOverBesideOrInTheCorner)
