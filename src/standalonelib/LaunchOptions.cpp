@@ -46,7 +46,7 @@ bool ApplyArgument(const QString& argument, LaunchOptions& options)
         options.serverMode = false;
     } else if (is("-launchmode:")) {
         options.launchMode = QString(argument).remove("-launchmode:");
-        options.serverMode = value.contains("plugin", Qt::CaseInsensitive);
+        options.serverMode = options.launchMode.contains("plugin", Qt::CaseInsensitive);
     } else {
         options.paths.append(argument);
         valid = QFileInfo::exists(argument);
