@@ -167,6 +167,23 @@ TEST_F(SceneTest, RemovingImagesShowsTheNextAndKeepsTheFiles)
     EXPECT_TRUE(QFile::exists(photos[0]->Path()));
 }
 
+TEST_F(SceneTest, RemovingThreeImagesDeselectsEachAndLeavesNothingCurrentAtTheLast)
+{
+    StartPreview(5);
+    BrowserSelection& selection = scene->Browser().Selection();
+    for (const int i : {1, 2})
+        selection.Click(scene->Browser().IndexOf(photos[i]), Qt::ControlModifier);
+    const QSignalSpy selectionChanges(scene, &MainScene::browserSelectionChanged);
+    std::vector<MediaItemPtr> currents;
+    QObject::connect(scene, &MainScene::currentImageChanged,
+                     [&](const MediaItemPtr& item, const QPixmap&) { currents.push_back(item); });
+    InNextDialog([](QWidget& question) { static_cast<QMessageBox&>(question).button(QMessageBox::Yes)->click(); });
+    scene->removeSelected();
+    EXPECT_EQ(currents, (std::vector<MediaItemPtr>{nullptr, photos[3]}));
+    EXPECT_EQ(selectionChanges.size(), 4 + 1); // And one as the next is selected
+    EXPECT_EQ(DBManager::Instance()->GetItems(ItemType::Image), photos.mid(3));
+}
+
 TEST_F(SceneTest, RemovingAFoldersLastImageShowsTheFirstOfTheNextFolder)
 {
     photos = Importer().ImportFiles({WritePhoto("a/1.jpg"), WritePhoto("b/2.jpg")}).added;

@@ -78,11 +78,11 @@ void ThumbnailLoader::CancelAllBut(const Cells& visible)
     MediaCache::Instance()->CancelRequestsExcept(this, keptTags);
 }
 
-void ThumbnailLoader::RequestThumbnails(const Cells& cells, bool final)
+void ThumbnailLoader::RequestThumbnails(const Cells& cells, bool final, bool force)
 {
     for (BrowserImageItem* cell : cells) {
         const MediaItemPtr item = cell->Item();
-        if (!(final ? cell->IsPreliminary() : cell->IsDirty()) || m_inFlight.contains(cell))
+        if (!(force || (final ? cell->IsPreliminary() : cell->IsDirty())) || m_inFlight.contains(cell))
             continue;
         if (item->IsUnreadable()) {
             cell->ShowStatus();
