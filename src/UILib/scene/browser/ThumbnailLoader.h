@@ -50,6 +50,7 @@ private:
     struct Request {
         QSize area; ///< The cell's room for the thumbnail when it was asked for.
         bool final;
+        bool forced = false; ///< Asked for wherever the cell is, and kept as the view moves.
     };
 
     void Populate();
