@@ -2,6 +2,7 @@
 #include "FrameworkLib/product/Preferences.h"
 #include "SceneTest.h"
 #include "UILib/scene/docks/AutoHideButton.h"
+#include "UILib/scene/docks/DockItem.h"
 #include "UILib/scene/docks/ResizeGrip.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "support/FakeHostAdapter.h"
@@ -270,6 +271,32 @@ TEST_F(SceneTest, DocksReserveTheirPanelsRoom)
     Start();
     scene->SetRightDockWidget(MakePanel(280));
     EXPECT_EQ(scene->BrowserRect().right(), 1000 - 19 - 1);
+}
+
+TEST_F(SceneTest, APinnedPanelStaysPinnedUntilItHasSlidAwayAndAClickMeanwhileStartsTheSlideOver)
+{
+    Start();
+    scene->SetAnimationDuration(0);
+    scene->SetLeftDockWidget(MakePanel(300));
+    ASSERT_EQ(scene->BrowserRect().left(), 327);
+    QWidget* bar = widget->childAt(kLeftBar);
+    const auto* dock = [&] {
+        for (QGraphicsItem* item : scene->items()) {
+            if (auto* found = dynamic_cast<DockItem*>(item); found && found->x() == 0)
+                return found;
+        }
+        return static_cast<DockItem*>(nullptr);
+    }();
+    ASSERT_NE(dock, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton);
+    ASSERT_SOON(scene->BrowserRect().left() < 300);
+    EXPECT_TRUE(dock->IsDocked());
+    QTest::mouseClick(bar, Qt::LeftButton);
+    EXPECT_EQ(scene->BrowserRect().left(), 327); // From the start again
+    EXPECT_TRUE(dock->IsDocked());
+    ASSERT_SOON(scene->BrowserRect().left() == 20);
+    EXPECT_FALSE(dock->IsDocked());
+    EXPECT_FALSE(OpenPreferences().value("FilterDialog/left_docked").toBool());
 }
 
 TEST_F(SceneTest, AClickPinsAPanelThatIsSlidingAway)
