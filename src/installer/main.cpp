@@ -2,6 +2,7 @@
 #include "FrameworkLib/product/RuntimeFolderWarning.h"
 #include "installer/RunningHosts.h"
 #include "installer/ui/SetupController.h"
+#include "ovlib/system/Logger.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         return CarryOutPlanFromStandardInput();
     }
 
+    RouteQtMessages();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     std::optional<QuietRuntimeFolderWarning> quiet(std::in_place);
     const QApplication application(argc, argv);

@@ -18,11 +18,24 @@ struct Bulk {
     Q_DECLARE_TR_FUNCTIONS(Bulk)
 };
 
-MediaList ImportImages(const QString& input, Importer& importer)
+bool IsWithin(const QString& path, const QString& folder)
+{
+    const QString inner = QFileInfo(path).canonicalFilePath();
+    const QString outer = QFileInfo(folder).canonicalFilePath();
+    return !inner.isEmpty() && !outer.isEmpty() && (inner == outer || inner.startsWith(outer + '/'));
+}
+
+MediaList ImportImages(const QString& input, const QString& output, Importer& importer)
 {
     if (!QFileInfo::exists(input))
         throw BulkError(Bulk::tr("The input %1 does not exist.").arg(input));
-    if (const QStringList rejected = importer.ImportFiles({input}).rejected; !rejected.isEmpty())
+    // Or each run would render the outputs of the runs before it again.
+    if (IsWithin(input, output))
+        throw BulkError(Bulk::tr("The input %1 lies in the output folder %2, which a run leaves out of its input. "
+                                 "Please choose an output folder outside of the input.")
+                            .arg(input, output),
+                        true);
+    if (const QStringList rejected = importer.ImportFiles({input}, {output}).rejected; !rejected.isEmpty())
         throw BulkError(Importer::RejectionMessage(rejected));
 
     const MediaList images = DBManager::Instance()->GetItems(ItemType::Image);
@@ -33,6 +46,8 @@ MediaList ImportImages(const QString& input, Importer& importer)
 
 std::vector<MediaParams> LoadPresets(const QString& folder)
 {
+    if (!QFileInfo(folder).isDir())
+        throw BulkError(Bulk::tr("The preset folder %1 does not exist.").arg(folder));
     std::vector<MediaParams> presets;
     for (const QFileInfo& file : QDir(folder).entryInfoList({QString("*") + kSettingFileSuffix})) {
         MediaParams& preset = presets.emplace_back();
@@ -66,9 +81,9 @@ ExportJobs PrepareBulkJobs(const QString& specification, Importer& importer)
 {
     const QStringList fields = QString(specification).remove('}').split(':');
     if (fields.size() != 3 || fields.contains(QString()))
-        throw BulkError(Bulk::tr("Bulk mode takes three fields: -bulk=INPUT:PRESET_FOLDER:OUTPUT_FOLDER"));
+        throw BulkError(Bulk::tr("Bulk mode takes three fields: -bulk=INPUT:PRESET_FOLDER:OUTPUT_FOLDER"), true);
 
-    const MediaList images = ImportImages(fields[0], importer);
+    const MediaList images = ImportImages(fields[0], fields[2], importer);
     const std::vector<MediaParams> presets = LoadPresets(fields[1]);
     const QDir output(fields[2]);
     if (!MakePathSafely(output.path()))
@@ -77,8 +92,8 @@ ExportJobs PrepareBulkJobs(const QString& specification, Importer& importer)
     ExportJobs jobs;
     QSet<QString> names;
     for (const MediaItemPtr& image : images) {
+        MediaParams look = image->GetRenderParams();
         for (const MediaParams& preset : presets) {
-            MediaParams look = image->GetRenderParams();
             look.MergeFrom(preset);
             jobs.push_back(
                 {image, image->Path(), output.filePath(ClaimOutputName(image->Path(), preset, output, names)), look});

@@ -9,9 +9,18 @@ class Importer;
 /// Why a bulk run cannot start, in words for the user.
 class BulkError : public std::runtime_error {
 public:
-    explicit BulkError(const QString& reason) : std::runtime_error(reason.toStdString()) {}
+    /// `badCommandLine`: the fields themselves cannot work, whatever the disk holds.
+    explicit BulkError(const QString& reason, bool badCommandLine = false)
+        : std::runtime_error(reason.toStdString()), m_badCommandLine(badCommandLine)
+    {}
+    bool IsBadCommandLine() const { return m_badCommandLine; }
+
+private:
+    bool m_badCommandLine;
 };
 
-/// Prepares a bulk run from "input:preset folder:output folder": imports the input, makes the output folder, and gives
-/// one job for each library image with each preset, image by image. Throws `BulkError`.
+/// Prepares a bulk run from "input:preset folder:output folder": imports the input, leaving out the output folder and
+/// all below it, makes the output folder, and gives one job for each library image with each preset, image by image.
+/// Each image's presets apply one on top of the other, in name order: a key that a preset lacks keeps the value that
+/// the one before gave it. Throws `BulkError`.
 ExportJobs PrepareBulkJobs(const QString& specification, Importer& importer);

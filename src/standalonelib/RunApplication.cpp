@@ -5,6 +5,7 @@
 #include "FrameworkLib/product/RuntimeFolderWarning.h"
 #include "ovlib/system/Alerts.h"
 #include "ovlib/system/Logger.h"
+#include "standalonelib/FileNameCodec.h"
 #include "standalonelib/OffscreenFonts.h"
 #include "standalonelib/StandaloneHostApplication.h"
 
@@ -52,7 +53,9 @@ QString UnexpectedErrorMessage()
 
 int RunApplication(int& argc, char** argv, Wiring wiring)
 {
+    KeepFileNamesAsBytes();
     Logger::Instance();
+    RouteQtMessages();
     std::signal(SIGPIPE, SIG_IGN); // A reader of our output that has gone must not end a run in the middle of a file.
 
     const bool hasDisplay = HasDisplay();

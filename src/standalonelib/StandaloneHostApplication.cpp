@@ -37,9 +37,13 @@ constexpr auto kFileOpenDelay = 1000ms;
 constexpr auto kClientsInterval = 1000ms;
 constexpr auto kWindowPollInterval = 5ms;
 
-void ReportInvalidCommandLine(const QString& reason)
+void ReportInvalidCommandLine(const QString& reason, bool remind = true)
 {
-    QTextStream(stderr) << ProductName() << ": " << reason << '\n' << CommandLineReminder() << Qt::endl;
+    QTextStream errors(stderr);
+    errors << ProductName() << ": " << reason << '\n';
+    if (remind)
+        errors << CommandLineReminder() << '\n';
+    errors.flush();
 }
 
 QIcon ApplicationIcon()
@@ -81,6 +85,8 @@ StandaloneHostApplication::~StandaloneHostApplication()
     // Workers report back through the event loop, and in a plug-in run they read through it.
     m_exporter->OnCancelExport();
     MediaCache::Instance()->PauseAndCancelAll();
+    // A run that is terminated from outside leaves its pending reports for the next one, and waits for no upload.
+    const bool terminated = m_terminatedBy != 0;
     while (MediaCache::Instance()->IsBusy())
         processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
 
@@ -91,7 +97,8 @@ StandaloneHostApplication::~StandaloneHostApplication()
     OVThreadPool::Instance().Shutdown();
     QThreadPool::globalInstance()->waitForDone();
     sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Analytics::instance().flushAtExit();
+    if (!terminated)
+        Analytics::instance().flushAtExit();
 }
 
 int StandaloneHostApplication::Run(bool hasDisplay)
@@ -112,7 +119,7 @@ int StandaloneHostApplication::Run(bool hasDisplay)
         if (hasDisplay && ShowsWindowsToSomebody())
             m_alertDialogs.emplace();
     }
-    HandleTerminationSignals(this, [this](int signal) { onQuitApp(kEndedBySignal + signal); });
+    HandleTerminationSignals(this, [this](int signal) { OnTerminated(signal); });
     QTimer::singleShot(0, this, &StandaloneHostApplication::Start);
     return RunEventLoop();
 }
@@ -124,7 +131,18 @@ void StandaloneHostApplication::Start()
         m_exporter = std::make_unique<Exporter>(std::make_unique<ConsoleExportUi>());
     else
         m_exporter = std::make_unique<Exporter>(std::make_unique<ExportDialogs>());
-    CreateHostAdapter();
+    try {
+        CreateHostAdapter();
+    } catch (const std::exception& error) {
+        // The plug-in's link, as the command line names it, cannot be served.
+        ReportInvalidCommandLine(tr("Cannot serve the plug-in \"%1\" of process %2: %3")
+                                     .arg(m_options.serverName)
+                                     .arg(m_options.clientPid)
+                                     .arg(QString::fromLocal8Bit(error.what())),
+                                 false);
+        onQuitApp(kInvalidCommandLine);
+        return;
+    }
 
     if (!m_facade)
         FailWindow(tr("General error processing image.  Reinstalling the product may fix the problem. (2)"));
@@ -136,6 +154,8 @@ void StandaloneHostApplication::Start()
         RunUI();
     else if (m_options.bulk)
         RunBulk();
+    else
+        EndRunWithoutWork();
 }
 
 std::shared_ptr<MainWindowBase> StandaloneHostApplication::CreateMainWindow(QWidget* parent, int kind)
@@ -199,7 +219,8 @@ bool StandaloneHostApplication::ImportLaunchPaths()
                                      .arg(imported.added.size()));
         return false;
     }
-    if (!imported.rejected.isEmpty())
+    m_launchFilesRejected = !imported.rejected.isEmpty();
+    if (m_launchFilesRejected)
         DisplayAlert(ProductName(), Importer::RejectionMessage(imported.rejected));
     return true;
 }
@@ -211,8 +232,32 @@ void StandaloneHostApplication::RunBulk()
         // Every output takes a name that nothing had: no photograph, earlier output or planted link is written over.
         m_exporter->ExportItemsTo(PrepareBulkJobs(*m_options.bulk, m_importer), {.replaceExisting = false});
     } catch (const BulkError& error) {
-        DisplayAlert(ProductName(), error.what());
-        onQuitApp(EXIT_FAILURE);
+        DisplayAlert(ProductName(), QString::fromStdString(error.what()));
+        onQuitApp(error.IsBadCommandLine() ? kInvalidCommandLine : EXIT_FAILURE);
+    }
+}
+
+void StandaloneHostApplication::EndRunWithoutWork()
+{
+    const int count = static_cast<int>(LibraryImages().size());
+    const QString reason = count == 0   ? tr("Without a window there is nothing to do.")
+                           : count == 1 ? tr("Without a window nothing is done with the image given.")
+                                        : tr("Without a window nothing is done with the %1 images given.").arg(count);
+    QTextStream(stderr) << ProductName() << ": " << reason << ' '
+                        << tr("To render images without one: -bulk=INPUT:PRESET_FOLDER:OUTPUT_FOLDER") << Qt::endl;
+    onQuitApp(m_launchFilesRejected ? EXIT_FAILURE : EXIT_SUCCESS);
+}
+
+void StandaloneHostApplication::OnTerminated(int signal)
+{
+    // Nothing of the run is recorded. An export is cancelled first: a file that is put in place is still named, and
+    // one that is being written is taken back.
+    m_terminatedBy = signal;
+    if (m_exporter && m_exporter->IsExporting()) {
+        connect(m_exporter.get(), &Exporter::FinishedRendering, this, [this] { onQuitApp(EXIT_SUCCESS); });
+        m_exporter->OnCancelExport();
+    } else {
+        onQuitApp(EXIT_SUCCESS);
     }
 }
 
@@ -315,6 +360,10 @@ void StandaloneHostApplication::onQuitApp(int exitCode)
     if (std::exchange(m_quitting, true))
         return;
 
+    if (m_terminatedBy != 0) {
+        exit(kEndedBySignal + m_terminatedBy);
+        return;
+    }
     if (m_hostAdapter && m_hostAdapter->IsUIShown() && !m_options.IsWindowless()) {
         m_outcome.length = std::chrono::milliseconds(m_sinceStart.elapsed());
         RecordUIUsage(Analytics::instance());

@@ -39,6 +39,10 @@ private:
     void CreateHostAdapter();
     bool ImportLaunchPaths();
     void RunBulk();
+    /// For a run without a window and without bulk work.
+    void EndRunWithoutWork();
+    /// Ends the run that a signal from outside terminates.
+    void OnTerminated(int signal);
 
     void RunUI();
     void ShowFileOpenIfNeeded();
@@ -55,7 +59,8 @@ private:
     void SaveInPlace();
     void AfterSave(OVResult result);
 
-    /// Records the session and leaves the event loop. Only the first call counts.
+    /// Records the session, unless the run was terminated from outside, and leaves the event loop. Only the first call
+    /// counts.
     void onQuitApp(int exitCode);
 
     const Wiring m_wiring;
@@ -63,6 +68,8 @@ private:
     QElapsedTimer m_sinceStart;
     SessionOutcome m_outcome;
     bool m_quitting = false;
+    int m_terminatedBy = 0; ///< The signal that terminated the run; 0 for none.
+    bool m_launchFilesRejected = false;
     MediaList m_unsaved; ///< After a save that ran out of disk space, what is still to be saved. Empty: everything.
     QMetaObject::Connection m_savingDone;
     QTimer m_clientsTimer;

@@ -2,6 +2,8 @@
 #include "support/Photographs.h"
 #include "support/ProgramRun.h"
 
+#include <QFileInfo>
+
 namespace {
 
 /// The messages that the program logs as it finds the monitor's profile for each colour look-up of the preview.
@@ -29,6 +31,47 @@ TEST(Log, EachMessageOfAWindowsRunIsALineOfItsOwn)
     EXPECT_GE(lines.size(), 2);
     for (const QString& line : lines)
         EXPECT_TRUE(IsMonitorProfileMessage(line)) << line.toStdString();
+}
+
+TEST(Log, QtsDebugMessagesGoToTheLogAloneInAReleaseBuild)
+{
+    Pref::AnalyticsEnabled.Set(false);
+    const QString photo = WritePhotograph("a.jpg", {640, 480});
+    auto environment = ProgramEnvironment();
+    environment.insert("BUTTON", "Quit");
+    // As the crop tool writes the share of the crop that stays while the photograph is turned: a bare number.
+    environment.insert("DEBUG_MESSAGE", "0.984655");
+    const auto numbers = [](const QString& text) {
+        QStringList found;
+        for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+            bool isNumber = false;
+            line.trimmed().toDouble(&isNumber);
+            if (isNumber)
+                found << line;
+        }
+        return found;
+    };
+#ifdef NDEBUG
+    constexpr bool kRelease = true;
+#else
+    constexpr bool kRelease = false;
+#endif
+    for (const bool logged : {false, true}) {
+        SCOPED_TRACE(logged ? "with a log" : "without a log");
+        const QString log = HomePath("velumine.log");
+        QFile::remove(log);
+        if (logged)
+            WriteFile(log, "");
+        const ProgramRun run =
+            RunProgram(BuildPath("testbin/driven_velumine"), {"-launchmode:external", photo}, environment);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(numbers(run.errors).isEmpty(), kRelease) << run.errors.toStdString();
+        EXPECT_TRUE(numbers(run.output).isEmpty()) << run.output.toStdString();
+        if (logged && kRelease) {
+            EXPECT_FALSE(numbers(QString::fromUtf8(ReadFile(log))).isEmpty());
+        }
+        EXPECT_EQ(QFileInfo::exists(log), logged);
+    }
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The program as it ships, in its own window under a window manager, used through xdotool as a person would: keys,
-// the menu, the title bar's button. Each step waits for what it should bring about and gives up at a deadline.
+// the menu, the title bar's button. Each step waits for what it should bring about, and for nothing else to be open
+// that could take its keys; it gives up only at a deadline that a machine busy with other work stays well within.
 
 #include "FrameworkLib/product/Preferences.h"
 #include "support/Photographs.h"
 #include "support/ProgramRun.h"
 #include "support/VirtualDisplay.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QStandardPaths>
 #include <QtTest/qtestsystem.h>
@@ -16,8 +18,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kStartMs = 60'000; // For the program to start and show its photographs on a loaded machine.
-constexpr int kStepMs = 10'000;  // For one key or click to show its effect.
+constexpr int kStartMs = 90'000; // For the program to start and show its photographs on a loaded machine.
+constexpr int kStepMs = 30'000;  // For one key or click to show its effect.
 constexpr int kTries = 3;
 
 const QString kNeutralTitle = "Orvella Velumine 7 | Default | Factory Default";
@@ -147,22 +149,48 @@ protected:
             [&] {
                 Xdo({"windowactivate", "--sync", m_window});
                 Keys({"ctrl+shift+e"});
-                return !(dialog = WaitForWindow("^Export To Folder$", 2000)).isEmpty();
+                return !(dialog = WaitForWindow("^Export To Folder$", 5000)).isEmpty();
             },
             kStartMs);
         if (!asked)
             return false;
+        Xdo({"windowactivate", "--sync", dialog});
         Keys({"Return"});
+        // Written, and the export over: its progress goes away only after its last file.
         const bool written = QTest::qWaitFor([&] { return !desktop.entryList(QDir::Files).isEmpty(); }, kStepMs);
+        const bool ended = WaitUntilAlone();
         for (const QString& file : desktop.entryList(QDir::Files))
             QFile::remove(desktop.filePath(file));
-        return written;
+        return written && ended;
+    }
+
+    /// The program's windows on the screen: its main window, and any dialog, menu or progress that it shows.
+    QStringList ShownWindows() const
+    {
+        return Xdo({"search", "--onlyvisible", "--pid", QString::number(m_program.processId())})
+            .split('\n', Qt::SkipEmptyParts);
+    }
+
+    /// Waits until the main window is all that the program shows, so that the next key reaches it. False when
+    /// something else stayed open.
+    bool WaitUntilAlone() const
+    {
+        return QTest::qWaitFor([&] { return ShownWindows() == QStringList(m_window); }, kStepMs);
+    }
+
+    /// Waits until the program has ended, or has begun to: its main window has gone from the screen.
+    bool WaitForTheEnd()
+    {
+        const bool going = QTest::qWaitFor(
+            [&] { return m_program.state() == QProcess::NotRunning || !ShownWindows().contains(m_window); }, kStepMs);
+        return going && (m_program.state() == QProcess::NotRunning || m_program.waitForFinished(kStartMs));
     }
 
     /// Ends the run the given way. True once the program has ended.
     bool QuitBy(Quit way)
     {
         for (int round = 0; round < kTries && m_program.state() != QProcess::NotRunning; ++round) {
+            WaitUntilAlone();
             Xdo({"windowactivate", "--sync", m_window});
             switch (way) {
             case Quit::CtrlQ:
@@ -171,16 +199,12 @@ protected:
             case Quit::FileMenu: {
                 // The menu is a window of the program's own; on a busy machine it may take a while to come. Its last
                 // entry, below the line, is "Quit".
-                const auto shown = [this] {
-                    return Xdo({"search", "--onlyvisible", "--pid", QString::number(m_program.processId())})
-                        .split('\n', Qt::SkipEmptyParts);
-                };
-                const QStringList before = shown();
+                const QStringList before = ShownWindows();
                 Click(m_window, 12, 10); // "File", at the left end of the menu bar.
                 QString menu;
                 if (QTest::qWaitFor(
                         [&] {
-                            for (const QString& window : shown())
+                            for (const QString& window : ShownWindows())
                                 menu = before.contains(window) ? menu : window;
                             return !menu.isEmpty();
                         },
@@ -194,7 +218,7 @@ protected:
                 Click(m_window, Width(m_window) - 10, -10);
                 break;
             }
-            m_program.waitForFinished(kStepMs);
+            WaitForTheEnd();
         }
         return m_program.state() == QProcess::NotRunning && m_program.exitStatus() == QProcess::NormalExit;
     }
@@ -224,7 +248,9 @@ TEST_F(ShippedWindowTest, EveryWayOfQuittingAfterAnExportKeepsTheLookAmongTheRec
         ASSERT_TRUE(Export());
         ASSERT_TRUE(QuitBy(way));
         EXPECT_EQ(RecentPresets().size(), ++runs);
-        std::this_thread::sleep_for(1s); // The presets are named by the second.
+        // The presets are named by the second: the next run's comes in a later one.
+        const qint64 second = QDateTime::currentSecsSinceEpoch();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentSecsSinceEpoch() > second; }));
     }
 
     // The presets panel lies at the left; its "Recent" tab in the row below its title.
@@ -269,7 +295,10 @@ TEST_F(ShippedWindowTest, ALookSavedAsAPresetIsUnmodifiedWhenItsPhotographIsChos
     ASSERT_TRUE(title.endsWith(" (modified)")) << title.toStdString();
 
     Keys({"ctrl+s"});
-    ASSERT_FALSE(WaitForWindow("^Save Preset$").isEmpty());
+    const QString dialog = WaitForWindow("^Save Preset$");
+    ASSERT_FALSE(dialog.isEmpty());
+    // What is typed goes to the dialog once it has the keyboard.
+    Xdo({"windowactivate", "--sync", dialog});
     Xdo({"type", "--delay", "20", "Bridge Blur"});
     Keys({"Tab", "Tab", "ctrl+a"});
     Xdo({"type", "--delay", "20", "Session"});

@@ -43,13 +43,16 @@ void ExpectWithinTheControlsRanges(const QString& path)
     EXPECT_EQ(bounded.Values(), asStored.Values()) << path.toStdString();
 }
 
-/// A box that shows a preset's name stands above exactly that preset's values.
+/// A box that shows a preset's name stands above exactly that preset's values; one that does not shows "Custom",
+/// never a name marked as changed by the user, as nobody has changed the look that was just applied.
 void ExpectTruthfulBoxes(const MediaParams& look, bool mayBeCustom)
 {
     for (const auto& [key, folder] : kPanels) {
         const auto reference = PartialPresetRef::Parse(folder, GetParamText(look, key));
-        if (mayBeCustom && reference.GetKind() != PartialPresetRef::Kind::Factory)
+        if (mayBeCustom && reference.GetKind() != PartialPresetRef::Kind::Factory) {
+            EXPECT_EQ(reference.DisplayText(), "Custom") << folder;
             continue;
+        }
         MediaParams preset;
         ASSERT_TRUE(!reference.IsCustom() && LoadSettingFile(reference.FilePath(), preset)) << folder;
         ExpectWithinTheControlsRanges(reference.FilePath());

@@ -1,9 +1,8 @@
-#include "FrameworkLib/params/SettingFile.h"
-#include "look/filter/LookKeys.h"
+#include "BulkRunTest.h"
+
 #include "look/overlay/TextureFolders.h"
 #include "raw/fixtures/TestDng.h"
 #include "support/FullDisk.h"
-#include "support/MediaLibraryTest.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
 #include "support/ProgramRun.h"
@@ -12,27 +11,8 @@
 
 namespace {
 
-class BulkModeTest : public MediaLibraryTest {
+class BulkModeTest : public BulkRunTest {
 protected:
-    static void SavePreset(const QString& folder, const QString& name, MediaParams set)
-    {
-        set.SetValue(Key::NamesByLanguage, QVariantMap{{"en-us", name}});
-        set.SetValue(Key::CategoriesByLanguage, QVariantMap{{"en-us", "Film"}});
-        ASSERT_TRUE(SaveSettingFile(set, HomePath(folder + '/' + name + ".f1s"), "Velumine"));
-    }
-
-    static MediaParams Look(FourCC mode, int vignette = 0)
-    {
-        MediaParams set;
-        set.SetValue(Key::FilterMode, mode);
-        if (vignette != 0)
-            set.SetValue(Key::VignetteAmount, vignette);
-        return set;
-    }
-
-    static ProgramRun Bulk(const QString& fields) { return RunProgram(BuildPath("bin/velumine"), {"-bulk=" + fields}); }
-    static QStringList Files(const QString& folder) { return QDir(HomePath(folder)).entryList(QDir::Files); }
-
     static int LargestDifference(const QImage& a, const QImage& b)
     {
         EXPECT_EQ(a.size(), b.size());
@@ -66,13 +46,19 @@ TEST_F(BulkModeTest, RendersEveryImageWithEveryPresetAndGoesOnPastBadFiles)
                           "out/my%20%3 - Film__Dark.f1s.png\nout/my%20%3 - Film__Warm.f1s.png\n"
                           "out/beach - Film__Dark.f1s (2).jpg\nout/beach - Film__Warm.f1s (2).jpg\n");
     const QString message = QString("Cannot read %1: the file is damaged.\n").arg(HomePath("in/corrupt.jpg"));
-    EXPECT_EQ(run.errors, message + message);
+    const QString cut = QString("%1 ends early: the lower part of the picture, or its finer detail, is missing. %2 has "
+                                "been written from what there is.\n")
+                            .arg(HomePath("in/cut.jpg"));
+    EXPECT_EQ(run.errors,
+              message + message + cut.arg("out/cut - Film__Dark.f1s.jpg") + cut.arg("out/cut - Film__Warm.f1s.jpg"));
     EXPECT_EQ(Files("out").size(), 8);
     EXPECT_EQ(Files("in").size(), 4) << "no sidecars";
 
     const QColor grey = QImage(HomePath("out/beach - Film__Dark.f1s.jpg")).pixelColor(20, 30);
     EXPECT_LE(grey.saturation(), 4);
 
+    // As in the run before: each preset on top of the one before it.
+    SavePreset("alone", "Dark", Look(FilterMode::BlackAndWhite, 80));
     SavePreset("alone", "Warm", Look(FilterMode::ColorFilm));
     EXPECT_EQ(Bulk("in/beach.a.jpg:alone:out2").exitCode, 0);
     EXPECT_EQ(QImage(HomePath("out2/beach - Film__Warm.f1s.jpg")), QImage(HomePath("out/beach - Film__Warm.f1s.jpg")));
@@ -160,7 +146,11 @@ TEST_F(BulkModeTest, GreyOverlaysShowAndRelativeNamesStayInTheTextureFolders)
         set.SetValue(Key::BorderLayer, name + QString(" 0 0 1 1 0 0 0 0 0 0 0 1").replace(' ', "*^*"));
         return set;
     };
-    SavePreset("borders", "plain", Look(FilterMode::ColorFilm));
+    // First, since a key that a preset lacks keeps the value of the one before.
+    MediaParams plain = Look(FilterMode::ColorFilm);
+    plain.SetValue(Key::NamesByLanguage, QVariantMap{{"en-us", "plain"}});
+    plain.SetValue(Key::CategoriesByLanguage, QVariantMap{{"en-us", "Film"}});
+    ASSERT_TRUE(SaveSettingFile(plain, HomePath("borders/0 plain.f1s"), "Velumine"));
     const QStringList greys{"rgb.png", "grey8.png", "grey16.png", "grey.jpg", "grey.tif", "grey16.tif", elsewhere};
     for (int i = 0; i < greys.size(); ++i)
         SavePreset("borders", "grey" + QString::number(i), border(greys[i]));
@@ -175,15 +165,15 @@ TEST_F(BulkModeTest, GreyOverlaysShowAndRelativeNamesStayInTheTextureFolders)
     const auto pixel = [](const QString& preset) {
         return QImage(HomePath("bordered/a - Film__" + preset + ".f1s.png")).pixelColor(10, 10);
     };
-    const QColor plain = pixel("plain"), shown = pixel("grey0");
-    EXPECT_GT(std::abs(shown.green() - plain.green()), 60);
+    const QColor unbordered = pixel("plain"), shown = pixel("grey0");
+    EXPECT_GT(std::abs(shown.green() - unbordered.green()), 60);
     for (int i = 1; i < greys.size(); ++i) {
         for (const auto channel : {&QColor::red, &QColor::green, &QColor::blue})
             EXPECT_NEAR((pixel("grey" + QString::number(i)).*channel)(), (shown.*channel)(), 2)
                 << greys[i].toStdString();
     }
     for (int i = 0; i < climbing.size(); ++i)
-        EXPECT_EQ(pixel("climbing" + QString::number(i)), plain) << climbing[i].toStdString();
+        EXPECT_EQ(pixel("climbing" + QString::number(i)), unbordered) << climbing[i].toStdString();
 }
 
 TEST_F(BulkModeTest, CostlyValuesRenderAsTheirBounds)
@@ -232,16 +222,16 @@ TEST_F(BulkModeTest, DefaultValuesChangeNothingAndRawFilesBecomeTiff)
 
 TEST_F(BulkModeTest, NoPhotographAndNoFileItDidNotWriteIsWrittenOver)
 {
-    // An input named as another's output, in a folder that is its own output folder; an output folder inside the
-    // input, which the run reads too, holding an earlier run's output.
-    const QString a = WritePhotograph("same/a.jpg");
-    const QString named = WritePhotograph("same/a - Burned Edges.f1s.jpg", {48, 64});
+    // An output folder inside the input, holding an earlier run's output, which the run leaves out of its input.
     const QString b = WritePhotograph("tree/b.png");
     const QString earlier = WritePhotograph("tree/out/b - Burned Edges.f1s.png", {48, 64});
-    // A raw file travels with its TIFF, and its sidecar too, but not over the sidecar of another.
+    // A raw file travels with its TIFF, and its sidecar too, but not to a name beside the sidecar of another.
     const QString raw = TestDng().Write(HomePath("tree/r.dng"));
     const QString sidecar = WriteFile(HomePath("tree/r.dng.xmp"), "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>");
     const QString another = WriteFile(HomePath("tree/out/r.dng.xmp"), "another raw file's sidecar");
+    // A folder that is its own output folder, whose photograph is named as another's output.
+    const QString a = WritePhotograph("same/a.jpg");
+    const QString named = WritePhotograph("same/a - Burned Edges.f1s.jpg", {48, 64});
     MediaParams look = Look(FilterMode::BlackAndWhite, 80);
     look.SetValue(Key::NamesByLanguage, QVariantMap{{"en-us", "Burned Edges"}});
     ASSERT_TRUE(SaveSettingFile(look, HomePath("presets/Burned Edges.f1s"), "Velumine"));
@@ -249,22 +239,27 @@ TEST_F(BulkModeTest, NoPhotographAndNoFileItDidNotWriteIsWrittenOver)
     for (const QString& path : {a, named, b, earlier, raw, sidecar, another})
         inputs[path] = ReadFile(path);
 
-    const ProgramRun same = Bulk("same:presets:same");
-    EXPECT_EQ(same.exitCode, 0) << same.errors.toStdString();
-    EXPECT_EQ(same.output, "same/a - Burned Edges - Burned Edges.f1s.jpg\nsame/a - Burned Edges.f1s (2).jpg\n");
     const ProgramRun inside = Bulk("tree:presets:tree/out");
     EXPECT_EQ(inside.exitCode, 0) << inside.errors.toStdString();
-    EXPECT_EQ(inside.output, "tree/out/b - Burned Edges.f1s (2).png\ntree/out/r - Burned Edges.f1s.tiff\n"
-                             "tree/out/b - Burned Edges - Burned Edges.f1s.png\n");
-    EXPECT_TRUE(QFileInfo(HomePath("tree/out/r.dng")).isFile());
-    // A second run into the same folder writes beside the first.
-    EXPECT_EQ(Bulk("same/a.jpg:presets:same").output, "same/a - Burned Edges.f1s (3).jpg\n");
+    EXPECT_EQ(inside.output, "tree/out/b - Burned Edges.f1s (2).png\ntree/out/r - Burned Edges.f1s.tiff\n");
+    EXPECT_EQ(ReadFile(HomePath("tree/out/r (2).dng")), inputs[raw]);
+    EXPECT_EQ(ReadFile(HomePath("tree/out/r (2).dng.xmp")), inputs[sidecar]);
+    // A second run writes beside the first, and finds the copy of the raw file that it would make.
+    const ProgramRun again = Bulk("tree:presets:tree/out");
+    EXPECT_EQ(again.output, "tree/out/b - Burned Edges.f1s (3).png\ntree/out/r - Burned Edges.f1s (2).tiff\n");
+    EXPECT_EQ(Files("tree/out").size(), 8);
+
+    const ProgramRun same = Bulk("same:presets:same");
+    EXPECT_EQ(same.exitCode, 2);
+    EXPECT_EQ(same.output, "");
+    EXPECT_TRUE(same.errors.contains("lies in the output folder")) << same.errors.toStdString();
+    EXPECT_EQ(Files("same").size(), 2);
 
     for (const auto& [path, bytes] : inputs)
         EXPECT_TRUE(ReadFile(path) == bytes) << path.toStdString();
-    const QColor grey = QImage(HomePath("same/a - Burned Edges.f1s (2).jpg")).pixelColor(10, 10);
+    const QColor grey = QImage(HomePath("tree/out/b - Burned Edges.f1s (2).png")).pixelColor(10, 10);
     EXPECT_LE(grey.saturation(), 4);
-    EXPECT_EQ(QImage(HomePath("same/a - Burned Edges.f1s (3).jpg")).size(), QSize(64, 48));
+    EXPECT_EQ(QImage(HomePath("tree/out/b - Burned Edges.f1s (3).png")).size(), QSize(64, 48));
 }
 
 TEST_F(BulkModeTest, ALinkPlantedWhereAnOutputGoesLeadsNowhere)
@@ -292,19 +287,22 @@ TEST_F(BulkModeTest, ARunThatCannotStartSaysWhy)
     SavePreset("broken", "Good", Look(FilterMode::ColorFilm));
     WriteFile(HomePath("broken/Half.f1s"), ReadFile(HomePath("broken/Good.f1s")).chopped(40));
 
-    const std::pair<const char*, const char*> cases[] = {
-        {"", "three fields"},
-        {"in:presets", "three fields"},
-        {"{in}:presets:out", "{in does not exist"},
-        {"empty:presets:out", "no images"},
-        {"empty/notes.txt:presets:out", "wrong file format"},
-        {"in:empty:out", "no presets"},
-        {"in:broken:out", "Half.f1s"},
-        {"in:presets:in/a.jpg/out", "Cannot create"},
+    // Fields that cannot work are a bad command line.
+    const std::tuple<const char*, const char*, int> cases[] = {
+        {"", "three fields", 2},
+        {"in:presets", "three fields", 2},
+        {"in:presets:in", "lies in the output folder", 2},
+        {"{in}:presets:out", "{in does not exist", 1},
+        {"empty:presets:out", "no images", 1},
+        {"empty/notes.txt:presets:out", "wrong file format", 1},
+        {"in:empty:out", "There are no presets in empty", 1},
+        {"in:nowhere:out", "The preset folder nowhere does not exist", 1},
+        {"in:broken:out", "Half.f1s", 1},
+        {"in:presets:in/a.jpg/out", "Cannot create", 1},
     };
-    for (const auto& [fields, reason] : cases) {
+    for (const auto& [fields, reason, code] : cases) {
         const ProgramRun run = Bulk(fields);
-        EXPECT_EQ(run.exitCode, 1) << fields;
+        EXPECT_EQ(run.exitCode, code) << fields;
         EXPECT_TRUE(run.errors.contains(reason)) << run.errors.toStdString();
     }
     EXPECT_FALSE(QFile::exists(HomePath("out")));

@@ -5,6 +5,8 @@
 #include "support/ProgramRun.h"
 #include "support/UsageReports.h"
 
+#include <QCoreApplication>
+
 #include <csignal>
 
 namespace {
@@ -99,11 +101,21 @@ TEST_F(RunModesTest, APhotoManagersListIsReadUnlessItIsALink)
 
 TEST_F(RunModesTest, ABadCommandLineIsNamed)
 {
+    // A plug-in's link that cannot be served: no peer, none of that process, or a name that climbs out of the folder.
+    QProcess ended;
+    ended.start("sh", {"-c", "echo $$"});
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString dead = QString(ended.readAllStandardOutput()).trimmed();
+    const QString self = QString::number(QCoreApplication::applicationPid());
     const std::pair<QStringList, const char*> cases[] = {
         {{"-server:"}, "-server:"},
         {{"-server:a", "-clientpid:x"}, "-clientpid:x"},
         {{"a.jpg", "missing.jpg"}, "missing.jpg"},
         {{"-no-ui", "-s:1", "-s:2", "a.jpg"}, "-s:"},
+        {{"-bulk=a:b"}, "three fields"},
+        {{"-server:nobody", "-clientpid:0"}, "\"nobody\""},
+        {{"-server:nobody", "-clientpid:" + dead}, "\"nobody\""},
+        {{"-server:../../x", "-clientpid:" + self}, "\"../../x\""},
     };
     for (const auto& [arguments, culprit] : cases) {
         const ProgramRun run = RunProgram(BuildPath("bin/velumine"), arguments);
@@ -118,19 +130,44 @@ TEST_F(RunModesTest, ABadCommandLineIsNamed)
     EXPECT_TRUE(ParseCommandLine({"-launchmode:PlugIn"}).serverMode);
 }
 
-TEST_F(RunModesTest, WithoutAWindowItIdlesUntilItIsTerminated)
+TEST_F(RunModesTest, WithoutAWindowOrBulkWorkARunSaysSoAndEnds)
+{
+    WriteFile(HomePath("notes.txt"), "text");
+    const std::tuple<QStringList, int, const char*> cases[] = {
+        {{"-no-ui"}, 0, "Without a window there is nothing to do."},
+        {{"-no-ui", "a.jpg"}, 0, "nothing is done with the image given"},
+        {{"-launchmode:external", "-no-ui", "a.jpg"}, 0, "nothing is done with the image given"},
+        {{"-no-ui", "-f:notes.txt"}, 1, "wrong file format"},
+    };
+    for (const auto& [arguments, code, message] : cases) {
+        const ProgramRun run = RunProgram(BuildPath("bin/velumine"), arguments);
+        EXPECT_EQ(run.exitCode, code) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.contains(message)) << run.errors.toStdString();
+    }
+    EXPECT_EQ(ReadFile(m_photo), m_original);
+}
+
+TEST_F(RunModesTest, ARunTerminatedFromOutsideRecordsNothing)
 {
     QProcess program;
-    program.setProcessEnvironment(ProgramEnvironment());
-    program.setReadChannel(QProcess::StandardError);
-    program.start(BuildPath("bin/velumine"), {"-no-ui", "-f:notes.txt"});
-    ASSERT_TRUE(program.waitForReadyRead()); // The complaint about the file shows that it is up.
-    EXPECT_FALSE(program.waitForFinished(300));
+    auto environment = ProgramEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("WINDOW_SCRIPT", "wait");
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(HomePath(""));
+    program.start(BuildPath("testbin/scripted_velumine"), {"a.jpg"});
+    ASSERT_TRUE(program.waitForReadyRead(60'000)); // The window is up.
 
     program.terminate();
     ASSERT_TRUE(program.waitForFinished());
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 128 + SIGTERM);
+    EXPECT_EQ(ReportedValues("Session", "LaunchedAs"), QStringList());
+    EXPECT_EQ(ReportedValues("Session", "ExitPath"), QStringList());
+
+    // A window that ends as usual records its session.
+    EXPECT_EQ(Run("cancel", {"a.jpg"}).exitCode, 0);
+    EXPECT_EQ(ReportedValues("Session", "ExitPath"), QStringList{"OK"});
 }
 
 } // namespace

@@ -117,7 +117,6 @@ void PresetWriter::WriteLook(const QString& category, const SourceSection& secti
 {
     SettingHeader header{section.name, category, {}};
     MediaParams look;
-    std::map<FourCC, const PanelPreset*> startedFrom;
 
     for (const SourceLine& line : section.lines) {
         if (ReadHeaderLine(line, header))
@@ -135,24 +134,22 @@ void PresetWriter::WriteLook(const QString& category, const SourceSection& secti
         if (preset == panel->second.presets.end())
             throw SourceError(line.place, panel->second.folder + " has no preset \"" + line.value + '"');
         look.MergeFrom(preset->second.values);
-        startedFrom[line.Key()] = &preset->second;
     }
 
     MediaParams::WithDefaults(look);
-    NamePanelPresets(look, startedFrom);
+    NamePanelPresets(look);
     const QString filterName = TheGeneralFilter->filter->FilterName();
     Write(look, header, m_productFolder + '/' + filterName + '/' + EscapeFileName(header.category), filterName,
           section.place);
 }
 
-/// Makes each panel's box tell the truth: a preset's name only where the panel holds exactly its values.
-void PresetWriter::NamePanelPresets(MediaParams& look, const std::map<FourCC, const PanelPreset*>& startedFrom) const
+/// Makes each panel's box tell the truth: a preset's name only where the panel holds exactly its values, and else
+/// "Custom". A name with "*" would say that the user has changed the panel since choosing the preset, which nobody
+/// has when the look is applied.
+void PresetWriter::NamePanelPresets(MediaParams& look) const
 {
     for (const auto& [key, panel] : m_panels) {
         PartialPresetRef reference(panel.folder);
-        if (const auto start = startedFrom.find(key); start != startedFrom.end())
-            reference = {Kind::CustomFactory, panel.folder, start->second->fileBaseName};
-
         const auto exact =
             std::ranges::find_if(panel.presets, [&](const auto& preset) { return Holds(look, preset.second.values); });
         if (exact != panel.presets.end())

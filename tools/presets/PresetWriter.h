@@ -28,7 +28,7 @@ private:
     };
 
     void WriteLook(const QString& category, const SourceSection& section) const;
-    void NamePanelPresets(MediaParams& look, const std::map<FourCC, const PanelPreset*>& startedFrom) const;
+    void NamePanelPresets(MediaParams& look) const;
 
     QString m_productFolder;
     std::map<FourCC, Panel> m_panels; ///< By the parameter that refers to their presets.

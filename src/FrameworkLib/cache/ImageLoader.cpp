@@ -104,6 +104,7 @@ CachedImage ReadSource(const LoadRequest& request, const IntRect& target, QSize 
         throw SourceRefusal(result.refusedKind);
     if (!result.Succeeded() || !(source.image || (bands && bands->Accepted())))
         throw RenderException();
+    request.item->SetEndsEarly(result.endsEarly);
     if (!source.image) {
         if (format)
             *format = {bands->SourceLayout(), bands->SourceMaxValue()};

@@ -17,12 +17,12 @@ auto FirstKeyOf(uint id)
     return KeyOf(id, {INT_MIN, INT_MIN, INT_MIN, INT_MIN});
 }
 
-std::uint64_t BytesOf(const CachedImage& cached)
-{
-    return cached.image->ByteCount() + (cached.mask ? cached.mask->ByteCount() : 0);
-}
-
 } // namespace
+
+std::uint64_t ImageStore::Table::BytesOf(const CachedImage& cached) const
+{
+    return cached.image->ByteCount() + (cached.mask && countsMasks ? cached.mask->ByteCount() : 0);
+}
 
 ImageStore::Table::Entries::iterator ImageStore::Table::Erase(Entries::iterator entry)
 {
@@ -184,7 +184,7 @@ bool ImageStore::Store(Table& table, const Budget& budget, const Ticket& item, c
     if (const auto old = table.entries.find(KeyOf(item.id, rect)); old != table.entries.end())
         table.Erase(old);
     table.entries[KeyOf(item.id, rect)] = {image, ++m_clock};
-    table.bytes += BytesOf(image);
+    table.bytes += table.BytesOf(image);
 
     if (&table != &m_resized && table.bytes > budget.limit)
         table.DropOldestUntil(budget.prunedTo);

@@ -80,6 +80,7 @@ private:
         };
         using Entries = std::map<Key, Entry>;
 
+        std::uint64_t BytesOf(const CachedImage& cached) const;
         Entries::iterator Erase(Entries::iterator entry);
         void EraseItem(uint id);
         void DropOldestItems();
@@ -88,6 +89,7 @@ private:
 
         Entries entries;
         std::uint64_t bytes = 0;
+        bool countsMasks = true; ///< The scaled images are counted without their masks.
     };
 
     std::optional<CachedImage> Find(Table& table, const Ticket& item, const IntRect& rect);
@@ -96,7 +98,7 @@ private:
 
     const Budgets m_budgets;
     mutable std::mutex m_mutex;
-    Table m_resized, m_sources, m_thumbnailSources;
+    Table m_resized{.entries = {}, .bytes = 0, .countsMasks = false}, m_sources, m_thumbnailSources;
     std::map<uint, std::uint64_t> m_generations;
     std::uint64_t m_clock = 0; ///< Counts uses.
 };

@@ -127,6 +127,7 @@ CachedImage JobRunner::Load(const LoadRequest& request, const IntRect& target, c
                             SourceFormat& format)
 {
     MediaItem& item = *request.item;
+    const bool endedEarly = item.EndsEarly();
     CachedImage loaded;
     QString refusedKind;
     const OVResult result = OVResult::Catching([&] {
@@ -150,6 +151,8 @@ CachedImage JobRunner::Load(const LoadRequest& request, const IntRect& target, c
         result.ThrowIfNotSucceeded();
     if (result == OVResult::OutOfMemory)
         m_onOutOfMemory();
+    if (result.Succeeded() && !endedEarly && item.EndsEarly() && onEndsEarly)
+        onEndsEarly(request.item);
     return loaded;
 }
 
@@ -167,8 +170,19 @@ std::shared_ptr<OVImageBuffer> JobRunner::Produce(const LoadRequest& request, in
         const CachedImage blank = m_loader.LoadBlank(request, target);
         return Convert(blank, {blank.image->organization, kMaxValue8}, job, screenIndex, 1);
     }
-    // Nothing to make, or a file known to be unreadable (which the views mark), gives no image.
-    if (source.IsEmpty() || target.IsEmpty() || request.item->GetLoadState() == LoadState::Invalid)
+    // A file known to be unreadable (which the views mark) gives no image.
+    if (request.item->GetLoadState() == LoadState::Invalid)
+        return nullptr;
+    if (source.IsEmpty()) {
+        // A file whose size could not be read is read all the same, once its picture is asked for: the read tells
+        // whether it is corrupt. Without a size there is nothing to show.
+        SourceFormat format;
+        const IntRect pixel(0, 0, 1, 1);
+        if (FileTypeOfPath(request.item->Path()) != FileType::HostImage)
+            Load(request, pixel, pixel, format);
+        return nullptr;
+    }
+    if (target.IsEmpty())
         return nullptr;
 
     // The look takes its statistics and its margins from the whole picture.

@@ -35,6 +35,9 @@ public:
 
     MediaCache::PresetLoader presetLoader;
 
+    /// Told on a worker when a read finds that an item's file ends early, where it did not before.
+    std::function<void(const MediaItemPtr& item)> onEndsEarly;
+
 private:
     MediaParams ParamsFor(const MediaItem& item, const MediaCacheJob& job) const;
     /// Empty when the file cannot be read. Marks the item's load state either way.

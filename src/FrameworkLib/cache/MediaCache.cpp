@@ -42,7 +42,10 @@ int ScreenIndexOf(quintptr window)
 } // namespace
 
 struct MediaCache::Private {
-    explicit Private(MediaCache* cache) : runner(store, IsHighDensity(), [cache] { emit cache->outOfMemory(); }) {}
+    explicit Private(MediaCache* cache) : runner(store, IsHighDensity(), [cache] { emit cache->outOfMemory(); })
+    {
+        runner.onEndsEarly = [cache](const MediaItemPtr& item) { emit cache->sourceEndsEarly(item); };
+    }
 
     ImageStore store{{}};
     JobRunner runner;
@@ -71,6 +74,7 @@ MediaCache::MediaCache() : d(std::make_unique<Private>(this))
         d->idleWorkers << &worker;
     }
     OVThreadPool::Instance().RegisterTask("MediaCachePruner", &d->pruner, "MediaCache");
+    qRegisterMetaType<MediaItemPtr>(); // for `sourceEndsEarly`, which views take on their own thread
     d->runner.SetPruneRequest([this] {
         if (!d->pruner.IsPruning())
             QMetaObject::invokeMethod(this, "launchCachePrune", Qt::QueuedConnection);

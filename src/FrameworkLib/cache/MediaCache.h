@@ -66,6 +66,10 @@ signals:
     /// Emitted on a worker.
     void outOfMemory();
 
+    /// Emitted on a worker when a read finds that the file of `item` ends before its picture does, where the read
+    /// before did not (`MediaItem::EndsEarly`).
+    void sourceEndsEarly(const MediaItemPtr& item);
+
 public slots:
     /// Starts the pruner of the scaled images, unless it runs already. Invoked by name from the workers.
     void launchCachePrune();

@@ -8,7 +8,9 @@ public:
     /// There is nobody to ask.
     std::optional<ImageWriteOptions> AskForOptions(const MediaList&) override { return std::nullopt; }
     void ShowProgress(ExportToDiskProgressAbort&, bool) override {}
+    void ReportStarting(const QString& target) override;
     void ReportWritten(const QString& target) override;
     void ReportSkipped(const QString& target, const QString& reason) override;
     void ReportFailure(const QString& message) override;
+    void ReportWarning(const QString& message) override { ReportFailure(message); }
 };

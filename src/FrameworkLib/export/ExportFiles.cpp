@@ -3,10 +3,13 @@
 #include "FrameworkLib/metadata/Sidecars.h"
 #include "FrameworkLib/product/SafeFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <array>
+#include <cerrno>
 #include <string_view>
 
 namespace {
@@ -51,28 +54,126 @@ bool KeepsRawSource(const QString& source, const ImageWriteOptions& options)
     return options.fileType == FileType::Unknown && IsRawFileType(FileTypeOfPath(source));
 }
 
-bool CopyRawFileBeside(const QString& source, const QString& target)
+namespace {
+
+/// "IMG.dng" in slot 1, "IMG (2).dng" in slot 2.
+QString SlotName(const QFileInfo& file, int slot)
 {
-    return QFile::copy(source, CopyPathBeside(source, target));
+    if (slot == 1)
+        return file.fileName();
+    const QString suffix = file.suffix();
+    const QString number = " (" + QString::number(slot) + ')';
+    return suffix.isEmpty() ? file.fileName() + number : file.completeBaseName() + number + '.' + suffix;
 }
 
-void RemoveRawFileCopy(const QString& source, const QString& target)
+/// The name that the sidecar `sidecar` of `source` takes beside the copy `rawCopy`, in the same form.
+QString SidecarNameFor(const QString& source, const QString& sidecar, const QString& rawCopy)
 {
-    QFile::remove(CopyPathBeside(source, target));
+    const QFileInfo copy(rawCopy);
+    const bool longForm = QFileInfo(sidecar).fileName() == QFileInfo(source).fileName() + ".xmp";
+    return copy.dir().filePath((longForm ? copy.fileName() : copy.completeBaseName()) + ".xmp");
 }
 
-void CopySidecarBeside(const QString& source, const QString& target, const ImageWriteOptions& options)
+bool HoldsSameBytes(const QString& path, const QByteArray& bytes)
+{
+    if (QFileInfo(path).size() != bytes.size())
+        return false;
+    const auto held = ReadWholeFile(path);
+    return held && *held == bytes;
+}
+
+bool CreateCopy(const QString& path, const QByteArray& bytes, FileWriteError* error)
+{
+    const std::array pieces{std::string_view(bytes.constData(), bytes.size())};
+    return CreateFileWithPieces(path, pieces, error);
+}
+
+} // namespace
+
+RawFileCopy CopyRawFileBeside(const QString& source, const QString& target, const ImageWriteOptions& options)
+{
+    const QFileInfo file(source);
+    const QDir folder = QFileInfo(target).dir();
+    const QString first = folder.filePath(file.fileName());
+    if (IsSameFile(source, first))
+        return {first, false, {}};
+    if (options.replaceExisting && IsNameTaken(first))
+        return {first, false, {}}; // Left as it is.
+
+    const auto bytes = ReadWholeFile(source);
+    if (!bytes)
+        return {{}, false, QCoreApplication::translate("Exporter", "it cannot be read")};
+    const QString sidecar = FindSidecar(source);
+    std::optional<QByteArray> sidecarBytes;
+    if (sidecar != source)
+        sidecarBytes = ReadWholeFile(sidecar);
+
+    // A slot holds this raw file when both names are free or hold these bytes already.
+    constexpr int kMostSlots = 10'000;
+    for (int slot = 1; slot <= kMostSlots; ++slot) {
+        const QString copy = folder.filePath(SlotName(file, slot));
+        if (!options.replaceExisting) {
+            const QString sidecarCopy = SidecarNameFor(source, sidecar, copy);
+            const bool sidecarFits =
+                !IsNameTaken(sidecarCopy) || (sidecarBytes && HoldsSameBytes(sidecarCopy, *sidecarBytes));
+            if (!sidecarFits)
+                continue;
+            if (IsNameTaken(copy)) {
+                if (HoldsSameBytes(copy, *bytes))
+                    return {copy, false, {}};
+                continue;
+            }
+        }
+        FileWriteError error;
+        if (CreateCopy(copy, *bytes, &error))
+            return {copy, true, {}};
+        if (error.code != EEXIST)
+            return {{}, false, error.text};
+        if (options.replaceExisting)
+            return {copy, false, {}};
+        // Another program took the name meanwhile.
+    }
+    return {{}, false, QCoreApplication::translate("Exporter", "every name for it is taken")};
+}
+
+void RemoveRawFileCopy(const RawFileCopy& copy)
+{
+    if (copy.made)
+        QFile::remove(copy.path);
+}
+
+bool CopySidecarBeside(const QString& source, const QString& rawCopy, const ImageWriteOptions& options)
 {
     const QString sidecar = FindSidecar(source);
-    const QString copy = CopyPathBeside(sidecar, target);
-    if (sidecar == source || IsSameFile(sidecar, copy))
-        return;
-    // The copies are a courtesy: the export has succeeded without them.
-    if (const auto bytes = ReadWholeFile(sidecar)) {
+    if (sidecar == source)
+        return true;
+    const QString copy = SidecarNameFor(source, sidecar, rawCopy);
+    if (IsSameFile(sidecar, copy))
+        return true;
+    const auto bytes = ReadWholeFile(sidecar);
+    if (!bytes)
+        return false;
+    if (options.replaceExisting) {
         const std::array pieces{std::string_view(bytes->constData(), bytes->size())};
-        std::ignore =
-            options.replaceExisting ? ReplaceFileWithPieces(copy, pieces) : CreateFileWithPieces(copy, pieces, nullptr);
+        return ReplaceFileWithPieces(copy, pieces);
     }
+    return CreateCopy(copy, *bytes, nullptr) || HoldsSameBytes(copy, *bytes);
+}
+
+QString NextNumberedPath(const QString& path)
+{
+    static const QRegularExpression numbered(R"(^(.*) \((\d+)\)$)");
+    const QFileInfo file(path);
+    const QString name = file.fileName();
+    const QString suffix = file.suffix();
+    QString stem = suffix.isEmpty() ? name : name.chopped(suffix.size() + 1);
+    int number = 2;
+    if (const QRegularExpressionMatch match = numbered.match(stem); match.hasMatch()) {
+        stem = match.captured(1);
+        number = match.captured(2).toInt() + 1;
+    }
+    const QString next = stem + " (" + QString::number(number) + ')' + (suffix.isEmpty() ? QString() : '.' + suffix);
+    return path.chopped(name.size()) + next;
 }
 
 QStringList FindOverwrittenFiles(const MediaList& items, const ImageWriteOptions& options)

@@ -63,8 +63,12 @@ ExportJobs JobsInPlace(const MediaList& items)
     return jobs;
 }
 
-MediaCacheJob RenderRequestFor(const ExportJob& job, QSize imageSize, const ImageWriteOptions& options)
+MediaCacheJob RenderRequestFor(const ExportJob& job, QSize imageSize, ImageWriteOptions& options)
 {
+    // A raw file that keeps its type becomes a TIFF in ProPhoto RGB, and so do the later files of the export.
+    if (KeepsRawSource(job.item->Path(), options))
+        options.colorSpace = ColorSpaceId::ProPhotoRGB;
+
     MediaCacheJob request;
     request.kind = JobKind::Export;
     request.render = true;
@@ -75,10 +79,8 @@ MediaCacheJob RenderRequestFor(const ExportJob& job, QSize imageSize, const Imag
     if (options.fileType != FileType::Unknown)
         request.maxOutputValue = MaxValueForDepth(options.bytesPerChannel, kMax16Bit);
 
-    if (KeepsRawSource(job.item->Path(), options)) {
-        request.colorSpace = ColorSpaceId::ProPhotoRGB;
+    if (KeepsRawSource(job.item->Path(), options))
         request.maxOutputValue = kMax16Bit;
-    }
 
     const FileType targetType = FileTypeOfPath(job.target);
     if (targetType == FileType::Jpeg) {

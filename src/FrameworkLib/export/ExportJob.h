@@ -25,5 +25,6 @@ ExportJobs JobsForOptions(const MediaList& items, const ImageWriteOptions& optio
 /// The jobs that replace each item's file, or the host's image, by its rendering.
 ExportJobs JobsInPlace(const MediaList& items);
 
-/// What to ask of the media cache for `job`, whose item has the size `imageSize`.
-MediaCacheJob RenderRequestFor(const ExportJob& job, QSize imageSize, const ImageWriteOptions& options);
+/// What to ask of the media cache for `job`, whose item has the size `imageSize`. A raw source that keeps its file type
+/// sets the colour space of `options` to ProPhoto RGB, which the later jobs of the export keep.
+MediaCacheJob RenderRequestFor(const ExportJob& job, QSize imageSize, ImageWriteOptions& options);

@@ -9,8 +9,10 @@
 #include "FrameworkLib/params/FilterModeCheck.h"
 #include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/IHostAdapter.h"
+#include "FrameworkLib/product/SafeFile.h"
 #include "FrameworkLib/usage/Analytics.h"
 #include "ovlib/system/HandOver.h"
+#include "ovlib/system/Logger.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -47,66 +49,70 @@ bool MakeTargetFolder(const ExportJob& job)
     return FileTypeOfPath(job.target) == FileType::HostImage || MakePathSafely(QFileInfo(job.target).absolutePath());
 }
 
-std::future<bool> CopyRawFileAside(const ExportJob& job)
+std::shared_future<RawFileCopy> CopyRawFileAside(const ExportJob& job, const ImageWriteOptions& options)
 {
-    return std::async(std::launch::async, [source = job.item->Path(), target = job.target] {
-        try {
-            return CopyRawFileBeside(source, target);
-        } catch (...) {
-            return false;
-        }
-    });
+    return std::async(std::launch::async,
+                      [source = job.item->Path(), target = job.target, options] {
+                          try {
+                              return CopyRawFileBeside(source, target, options);
+                          } catch (...) {
+                              return RawFileCopy{{}, false, Exporter::tr("the copy failed")};
+                          }
+                      })
+        .share();
 }
 
 /// The copy of a raw file that goes beside its export, begun as the job's render is: the render waits for the
 /// processor and the copy for the disk, which is then free for the rendering when it comes. On a disk that could run
 /// out of room for both, none is begun. `box` is the size that the job asks its render for.
-std::future<bool> BeginRawFileCopy(const ExportJob& job, QSize box, const ImageWriteOptions& options)
+std::shared_future<RawFileCopy> BeginRawFileCopy(const ExportJob& job, QSize box, const ImageWriteOptions& options)
 {
     // At most four channels of 16 bits.
     constexpr std::size_t kMostBytesPerPixel = 8;
     const std::size_t imageBytes =
         std::size_t(std::max(box.width(), 0)) * std::size_t(std::max(box.height(), 0)) * kMostBytesPerPixel;
-    if (!KeepsRawSource(job.item->Path(), options) || !MakeTargetFolder(job) ||
-        !HasRoomForBoth(imageBytes, job.item->Path(), job.target))
+    if (!MakeTargetFolder(job) || !HasRoomForBoth(imageBytes, job.item->Path(), job.target))
         return {};
-    return CopyRawFileAside(job);
+    return CopyRawFileAside(job, options);
 }
 
-/// Lets the copy begun for a job that wrote nothing end, and takes it back.
-void TakeBackRawFileCopy(std::future<bool>& copied, const ExportJob& job)
+/// The raw files of an export share their copy among all renderings of them into one folder.
+QString RawFileCopyKey(const ExportJob& job)
 {
-    if (copied.valid() && copied.get())
-        RemoveRawFileCopy(job.item->Path(), job.target);
+    return job.item->Path() + '\n' + QFileInfo(job.target).absolutePath();
 }
 
-/// `copied` is the copy of the raw file begun for the job, if any.
-WriteImageResult WriteRendering(const OVImageBuffer* image, const ExportJob& job, const ImageWriteOptions& options,
-                                const AbortTester& abort, std::future<bool> copied)
+/// What a job wrote, and where: a name that another program took while the rendering was encoded is numbered.
+struct WrittenRendering {
+    WriteImageResult result;
+    QString target;
+};
+
+WrittenRendering WriteRendering(const OVImageBuffer* image, const ExportJob& job, const ImageWriteOptions& options,
+                                const AbortTester& abort)
 {
     const auto writer = CreateImageIO2ForType(FileTypeOfPath(job.target));
-    WriteImageResult result = WriteImageResult::Failure();
-    if (image && writer) {
-        writer->SetWriteOptions(options);
-        if (!MakeTargetFolder(job))
-            result = WriteImageResult::Failure(WriteFailReason::WriteError, WriteFailInfo::OpenFailed);
-        else
-            OVResult::Catching([&] { result = writer->WriteImage(*image, job.target, job.metadataSource, &abort); });
+    WrittenRendering written{WriteImageResult::Failure(), job.target};
+    if (!image || !writer)
+        return written;
+    writer->SetWriteOptions(options);
+    if (!MakeTargetFolder(job)) {
+        written.result = WriteImageResult::Failure(WriteFailReason::WriteError, WriteFailInfo::OpenFailed);
+        return written;
     }
 
-    // A copy that was begun is taken back when the export fails; one that was not, for want of room for both, follows
-    // the rendering as a courtesy, which must not crowd out the export itself.
-    const QString source = job.item->Path();
-    const bool keepsRaw = KeepsRawSource(source, options);
-    if (!result.Succeeded())
-        TakeBackRawFileCopy(copied, job);
-    else if (copied.valid())
-        copied.get();
-    else if (keepsRaw)
-        OVResult::Catching([&] { CopyRawFileBeside(source, job.target); });
-    if (keepsRaw && result.Succeeded())
-        OVResult::Catching([&] { CopySidecarBeside(source, job.target, options); });
-    return result;
+    constexpr int kMostRenumberings = 1000;
+    for (int renumbered = 0;; ++renumbered) {
+        OVResult::Catching(
+            [&] { written.result = writer->WriteImage(*image, written.target, job.metadataSource, &abort); });
+        if (written.result.Succeeded() || options.replaceExisting || abort.IsAborted() ||
+            written.result.failInfo == WriteFailInfo::DiskFull || !IsNameTaken(written.target) ||
+            renumbered == kMostRenumberings)
+            return written;
+        do
+            written.target = NextNumberedPath(written.target);
+        while (IsNameTaken(written.target));
+    }
 }
 
 QString FailureMessage(WriteFailReason reason, const QString& target)
@@ -123,6 +129,14 @@ QString FailureMessage(WriteFailReason reason, const QString& target)
 QString DiskFullMessage(const QString& target)
 {
     return Exporter::tr("Cannot write %1.\n\n The disk is full. Please make room on it and try again.").arg(target);
+}
+
+/// For a file that has been written from a source that ends early.
+QString EndsEarlyMessage(const MediaItem& item, const QString& target)
+{
+    return Exporter::tr("%1 ends early: the lower part of the picture, or its finer detail, is missing. %2 has been "
+                        "written from what there is.")
+        .arg(QDir::toNativeSeparators(item.Path()), QDir::toNativeSeparators(target));
 }
 
 /// Why an item cannot be rendered, as far as the item knows; empty when it seems usable.
@@ -192,8 +206,13 @@ struct Exporter::Run {
     const ExportJob* rendered = nullptr;
     std::shared_ptr<OVImageBuffer> renderedImage; ///< Null when the render failed.
     bool renderedOutOfMemory = false;
-    std::map<const ExportJob*, std::future<bool>> rawCopies; ///< Begun for jobs that have yet to be written.
-    std::size_t readAhead = 0;                               ///< The job whose source was read ahead last, plus one.
+    /// The copies of raw files beside their renderings, by `RawFileCopyKey`, and whether a rendering of each stands.
+    struct RawCopy {
+        std::shared_future<RawFileCopy> copy;
+        bool rendered = false;
+    };
+    std::map<QString, RawCopy> rawCopies;
+    std::size_t readAhead = 0; ///< The job whose source was read ahead last, plus one.
     bool readingAhead = false;
     const ExportJob* writing = nullptr;
     bool writingRendered = false;    ///< Whether the render gave an image to write.
@@ -205,6 +224,7 @@ struct Exporter::Run {
     bool memoryRanOut = false; ///< Since the last render finished.
     bool lackedSpace = false;
     std::set<const ExportJob*> written;
+    QStringList skipped; ///< Why each item known to be unusable was not rendered.
     QElapsedTimer clock;
     QObject connections; ///< The context of whatever must not be heard after the export.
     std::shared_ptr<ProgressAbortDelegate> delegate;
@@ -310,8 +330,34 @@ void Exporter::Advance()
         StartWriting();
     while (!run.rendering && !run.rendered && run.nextJob < run.jobs.size())
         RequestNextRender();
-    if (!run.rendering && !run.rendered && !run.writing)
+    if (!run.rendering && !run.rendered && !run.writing) {
+        TakeBackUnusedRawFileCopies();
         EndExport();
+    }
+}
+
+void Exporter::NoteRawFileCopy(const ExportJob& job, const RawFileCopy& copy)
+{
+    Run& run = *m_run;
+    std::promise<RawFileCopy> made;
+    made.set_value(copy);
+    run.rawCopies[RawFileCopyKey(job)] = {made.get_future().share(), true};
+    // Beside a rendering written where the exporter keeps every file, the raw file sits under a name of its own.
+    if (copy.path.isEmpty() && !run.options.replaceExisting) {
+        run.failed = true;
+        m_ui->ReportFailure(tr("Cannot copy %1 beside %2: %3.")
+                                .arg(QDir::toNativeSeparators(job.item->Path()),
+                                     QDir::toNativeSeparators(QFileInfo(job.target).path()), copy.error));
+    }
+}
+
+void Exporter::TakeBackUnusedRawFileCopies()
+{
+    // A raw file's copy stays while any rendering of it stands; one that no rendering was written for goes.
+    for (auto& [key, raw] : std::exchange(m_run->rawCopies, {})) {
+        if (raw.copy.valid() && !raw.rendered)
+            RemoveRawFileCopy(raw.copy.get());
+    }
 }
 
 void Exporter::RequestNextRender()
@@ -321,10 +367,14 @@ void Exporter::RequestNextRender()
     if (job.look)
         job.item->SetRenderParams(*job.look, true);
 
+    m_ui->ReportStarting(job.target);
     const QSize size = job.item->GetPixelSize();
     if (IsUnusable(*job.item)) {
         run.failed = true;
-        m_ui->ReportSkipped(job.target, SourceFailureMessage(*job.item));
+        const QString reason = SourceFailureMessage(*job.item);
+        LogMessage(reason);
+        run.skipped << reason;
+        m_ui->ReportSkipped(job.target, reason);
         return;
     }
 
@@ -332,8 +382,10 @@ void Exporter::RequestNextRender()
     request.keepSource = run.nextJob < run.jobs.size() && run.jobs[run.nextJob].item == job.item;
     run.rendering = &job;
     MediaCache::Instance()->AddRequest(job.item, request, this, {}, run.delegate);
-    if (std::future<bool> copied = BeginRawFileCopy(job, request.size, run.options); copied.valid())
-        run.rawCopies[&job] = std::move(copied);
+    if (KeepsRawSource(job.item->Path(), run.options) && !run.rawCopies.contains(RawFileCopyKey(job))) {
+        if (auto copy = BeginRawFileCopy(job, request.size, run.options); copy.valid())
+            run.rawCopies[RawFileCopyKey(job)].copy = std::move(copy);
+    }
     ReadNextSourceAhead();
 }
 
@@ -394,17 +446,31 @@ void Exporter::StartWriting()
     if (const auto& image = run.renderedImage)
         run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel};
 
-    std::future<bool> copied;
-    if (const auto begun = run.rawCopies.find(run.writing); begun != run.rawCopies.end()) {
-        copied = std::move(begun->second);
-        run.rawCopies.erase(begun);
+    // A raw file's copy is looked for once its rendering stands: one begun with an earlier rendering of it, or made
+    // now.
+    std::optional<std::shared_future<RawFileCopy>> rawCopy;
+    if (KeepsRawSource(run.writing->item->Path(), run.options)) {
+        const auto begun = run.rawCopies.find(RawFileCopyKey(*run.writing));
+        rawCopy = begun == run.rawCopies.end() ? std::shared_future<RawFileCopy>() : begun->second.copy;
     }
-    auto write = [this, &run, image = std::move(run.renderedImage), copied = std::move(copied)]() mutable {
-        const WriteImageResult result =
-            WriteRendering(image.get(), *run.writing, run.options, *run.delegate, std::move(copied));
+    // The options as they are now: the next job's request may change them while this one is written.
+    auto write = [this, &run, image = std::move(run.renderedImage), rawCopy = std::move(rawCopy),
+                  options = run.options]() mutable {
+        const ExportJob& job = *run.writing;
+        WrittenRendering written = WriteRendering(image.get(), job, options, *run.delegate);
+        std::optional<RawFileCopy> copied;
+        if (rawCopy && written.result.Succeeded()) {
+            OVResult::Catching([&] {
+                copied =
+                    rawCopy->valid() ? rawCopy->get() : CopyRawFileBeside(job.item->Path(), written.target, options);
+                if (!copied->path.isEmpty())
+                    CopySidecarBeside(job.item->Path(), copied->path, options);
+            });
+        }
         MarkHandOver(&run);
         QMetaObject::invokeMethod(
-            this, [this, result] { OnWriteDone(result); }, Qt::QueuedConnection);
+            this, [this, written, copied] { OnWriteDone(written.result, written.target, copied); },
+            Qt::QueuedConnection);
     };
     // The link to the image editor belongs to this thread.
     if (FileTypeOfPath(run.writing->target) == FileType::HostImage)
@@ -413,7 +479,7 @@ void Exporter::StartWriting()
         run.writer = std::jthread(std::move(write));
 }
 
-void Exporter::OnWriteDone(WriteImageResult result)
+void Exporter::OnWriteDone(WriteImageResult result, const QString& target, const std::optional<RawFileCopy>& rawCopy)
 {
     // The job counts as being written until the end of this function, so nothing that arrives while a message is open
     // can end the export.
@@ -431,7 +497,11 @@ void Exporter::OnWriteDone(WriteImageResult result)
         if (CurrentHostKind() != HostKind::PlugIn && !job.look)
             job.item->SetValue(Key::UnsavedChanges, false);
         run.written.insert(&job);
-        m_ui->ReportWritten(job.target);
+        m_ui->ReportWritten(target);
+        if (job.item->EndsEarly())
+            m_ui->ReportWarning(EndsEarlyMessage(*job.item, target));
+        if (rawCopy)
+            NoteRawFileCopy(job, *rawCopy);
     } else if (!run.delegate->IsAborted()) {
         run.failed = true;
         run.lackedSpace = run.lackedSpace || result.failInfo == WriteFailInfo::DiskFull;
@@ -459,9 +529,6 @@ void Exporter::EndExport()
     if (m_run->reader.joinable())
         m_run->reader.join();
     MediaCache::Instance()->DropKeptExportSources();
-    // A cancelled export leaves no copy of a raw file whose rendering it did not write.
-    for (auto& [job, copied] : m_run->rawCopies)
-        TakeBackRawFileCopy(copied, *job);
     const std::unique_ptr<Run> run = std::move(m_run);
     OVResult result = OVResult::Success;
     if (run->failed)
@@ -479,5 +546,7 @@ void Exporter::EndExport()
         emit run->diskProgress->finished();
     else
         CurrentHostAdapter()->onFinishedRendering(0, result.code);
+    if (run->written.empty() && !run->skipped.isEmpty() && !run->delegate->IsAborted())
+        m_ui->ReportNothingWritten(run->skipped);
     QTimer::singleShot(0, this, [this, result] { emit FinishedRendering(result); });
 }

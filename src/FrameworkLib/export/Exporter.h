@@ -1,12 +1,15 @@
 #pragma once
 
 #include "FrameworkLib/cache/RequestClient.h"
+#include "FrameworkLib/export/ExportFiles.h"
 #include "FrameworkLib/export/ExportJob.h"
 #include "FrameworkLib/export/IExportUi.h"
 #include "FrameworkLib/imageio/ImageResults.h"
 #include "ovlib/system/OVResult.h"
 
 #include <QObject>
+
+#include <optional>
 
 /// Renders media items at full size and writes them to files, or hands the result back to the image editor. It returns
 /// at once and works in the background, writing one image while the next is rendered. For the GUI thread.
@@ -52,7 +55,10 @@ private:
     void RequestNextRender();
     void ReadNextSourceAhead();
     void StartWriting();
-    void OnWriteDone(WriteImageResult result);
+    /// `target` is where the rendering went; `rawCopy` where its raw file's copy is, when the source is one.
+    void OnWriteDone(WriteImageResult result, const QString& target, const std::optional<RawFileCopy>& rawCopy);
+    void NoteRawFileCopy(const ExportJob& job, const RawFileCopy& copy);
+    void TakeBackUnusedRawFileCopies();
     void EndExport();
 
     std::unique_ptr<IExportUi> m_ui;

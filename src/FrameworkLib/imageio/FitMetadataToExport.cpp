@@ -13,7 +13,7 @@ namespace {
 /// sub-images, thumbnails, previews) or the raw data's own description.
 constexpr std::string_view kPictureGroups[] = {"SubImage", "SubThumb", "Image2", "Image3", "Thumbnail", "PanasonicRaw"};
 
-/// Main-directory tags that describe how the source stores its pixels, or a sensor's mosaic.
+/// Main-directory tags that describe how the source stores its pixels, its layers, or a sensor's mosaic.
 constexpr int kLayoutTags[] = {
     254,   // NewSubfileType
     255,   // SubfileType
@@ -45,8 +45,14 @@ constexpr int kLayoutTags[] = {
     530,   // YCbCrSubSampling
     531,   // YCbCrPositioning
     532,   // ReferenceBlackWhite
+    32995, // Matteing, the old form of ExtraSamples
+    32996, // DataType, the old form of SampleFormat
+    32997, // ImageDepth
+    32998, // TileDepth
     33421, // CFARepeatPatternDim
     33422, // CFAPattern
+    34732, // ImageLayer
+    37724, // ImageSourceData: an image editor's layers of the source, which readers take for the rendering's own
 };
 
 /// DNGVersion and every later tag that DNG defines.

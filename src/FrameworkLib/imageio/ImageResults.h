@@ -58,6 +58,9 @@ struct ReturnResult {
     Reason failReason{};
     Info failInfo{};
     RefusedKind refusedKind{}; ///< Only with `ReadFailReason::UnsupportedFormat`.
+    /// Of a read that succeeded: the file ends before its picture does, and what it lacks has been filled in (grey
+    /// rows at the bottom, or the coarse detail of the scans that there are).
+    bool endsEarly = false;
 
     static constexpr ReturnResult Success(ReadSuccessInfo info = {}) { return {ImageResultCode::Success, info}; }
     static constexpr ReturnResult Decoded()

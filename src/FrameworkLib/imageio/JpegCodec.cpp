@@ -235,7 +235,11 @@ std::optional<ReadImageResult> DecodePart(const PartSetup& setup, const Part& pa
             jpeg_read_scanlines(&jpeg, &row, 1);
         }
     }
-    return DecodeSpan(jpeg, setup.rect, part.keep, part.end, setup.target, setup.abort, stop);
+    std::optional<ReadImageResult> result =
+        DecodeSpan(jpeg, setup.rect, part.keep, part.end, setup.target, setup.abort, stop);
+    if (result)
+        result->endsEarly = jpeg.EndedEarly();
+    return result;
 }
 
 /// Runs `decode` and gives what it returned or threw; setting `stop` when that is no success.
@@ -363,13 +367,16 @@ ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int widt
     for (auto part = pooled.rbegin(); part != pooled.rend(); ++part)
         part->Wait();
     // What the rows from the top would have met first.
+    ReadImageResult decoded = ReadImageResult::Decoded();
+    decoded.endsEarly = jpeg.EndedEarly();
     for (const auto& [result, thrown] : outcomes) {
         if (thrown)
             std::rethrow_exception(thrown);
         if (result && !result->Succeeded())
             return *result;
+        decoded.endsEarly = decoded.endsEarly || (result && result->endsEarly);
     }
-    return ReadImageResult::Decoded();
+    return decoded;
 }
 
 } // namespace

@@ -43,7 +43,11 @@ struct ErrorManager : jpeg_error_mgr {
         jpeg_std_error(this);
         error_exit = [](j_common_ptr) { throw LibjpegException(); };
         emit_message = [](j_common_ptr codec, int) {
-            if (!static_cast<ErrorManager*>(codec->err)->strict || codec->err->msg_code != JWRN_HIT_MARKER)
+            auto& errors = *static_cast<ErrorManager*>(codec->err);
+            // The source ran out of bytes, and libjpeg went on as if the picture ended there.
+            if (errors.msg_code == JWRN_JPEG_EOF)
+                errors.endedEarly = true;
+            if (!errors.strict || errors.msg_code != JWRN_HIT_MARKER)
                 return;
             const int marker = reinterpret_cast<j_decompress_ptr>(codec)->unread_marker;
             if (marker < JPEG_RST0 || marker >= JPEG_RST0 + kRestartCycle)
@@ -51,7 +55,8 @@ struct ErrorManager : jpeg_error_mgr {
         };
     }
 
-    bool strict = false; ///< Whether damage to the pixels stops decoding.
+    bool strict = false;     ///< Whether damage to the pixels stops decoding.
+    bool endedEarly = false; ///< Whether the coded data ended before the picture did.
 };
 
 /// Reads a JPEG from memory, or from a source of its own.
@@ -94,6 +99,9 @@ public:
 
     /// Whether damage to the pixels stops decoding, with `DamagedPixels`.
     void StopAtDamage(bool stop) { m_errors.strict = stop; }
+
+    /// Whether the decoder has needed more bytes than the file has.
+    bool EndedEarly() const { return m_errors.endedEarly; }
 
     bool IsColour() const
     {

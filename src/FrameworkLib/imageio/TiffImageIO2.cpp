@@ -8,6 +8,7 @@
 #include "ovlib/color/ColorManager.h"
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -154,6 +155,13 @@ void WriteLayout(TIFF* tiff, const OVImageBuffer& image, Short compression)
 {
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8 * image.bytesPerChannel);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, image.pixelStep);
+    if (image.pixelStep > 3) {
+        // What the samples after red, green and blue are: the alpha is not multiplied into the colours.
+        std::vector<Short> extra(std::size_t(image.pixelStep - 3), EXTRASAMPLE_UNSPECIFIED);
+        if (image.organization.hasAlpha)
+            extra.front() = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, static_cast<Short>(extra.size()), extra.data());
+    }
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, image.Width());

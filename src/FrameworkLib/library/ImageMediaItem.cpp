@@ -27,12 +27,17 @@ QSize ImageMediaItem::GetPixelSize()
     // The file is read without a lock; the crop is applied and the result stored under the lock, so that a crop
     // change in between finds the size stored and resets it.
     QSize size = GetFilePixelSize();
+    if (size.width() == kUnknownSize.width() || size.height() == kUnknownSize.height()) {
+        SetLoadState(LoadState::Invalid);
+        StorePixelSize(kPlaceholderSize);
+        return kPlaceholderSize;
+    }
     const std::shared_lock lock(m_mutex);
-    if (IsKnownSize(size) && GetLoadState() != LoadState::Invalid &&
-        ParameterRegistry::IsRegistered(Key::CropAndRotation) &&
+    if (IsKnownSize(size) && ParameterRegistry::IsRegistered(Key::CropAndRotation) &&
         GetParamBool(LockedParams(), Key::EnableCropAndRotate)) {
         const auto crop =
-            CropAndRotationParameters::fromString(GetParamText(LockedParams(), Key::CropAndRotation), false);
+            CropAndRotationParameters::fromString(GetParamText(LockedParams(), Key::CropAndRotation), false)
+                .inOrder(size.width(), size.height());
         if (crop.valid) {
             const Vector2<float> cropped =
                 crop.getWidthAndHeightinImageCoordinates({0, 0, size.width(), size.height()});
@@ -51,20 +56,11 @@ void ImageMediaItem::SetPixelSize(QSize size)
 
 QSize ImageMediaItem::GetFilePixelSize()
 {
+    // Only the metadata reader stores it: what is found here is found again at the next call, so that the size of a
+    // file that cannot be read never stands for the picture's own.
     if (const QSize stored = StoredFilePixelSize(); stored.width() >= 0 && stored.height() >= 0)
         return stored;
-
-    const std::optional<QSize> found = fileSizeReader ? fileSizeReader(Path()) : std::nullopt;
-    if (!found)
-        return kNoReaderSize;
-
-    QSize size = *found;
-    if (size.isEmpty()) {
-        SetLoadState(LoadState::Invalid);
-        size = kPlaceholderSize;
-    }
-    SetFilePixelSize(size);
-    return size;
+    return fileSizeReader ? fileSizeReader(Path()) : kNoReaderSize;
 }
 
 void ImageMediaItem::SetFileSizeReader(FileSizeReader reader)

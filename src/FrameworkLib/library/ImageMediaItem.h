@@ -11,14 +11,15 @@ public:
     ImageMediaItem() = default;
     explicit ImageMediaItem(const QString& path) { SetPath(path); }
 
-    /// Found once and kept until the crop changes. A file whose size cannot be read becomes `LoadState::Invalid` and
-    /// takes the size of its placeholder. While no reader can answer, the size is `kNoReaderSize`, which is kept but
-    /// not known, so that the next call looks again.
+    /// Found once and kept until the crop changes. A file whose reader finds a width or height of exactly -1 becomes
+    /// `LoadState::Invalid` and takes the size of its placeholder. Any other size that is not known (no reader yet, or
+    /// a reader that could not read it) is kept as it is, and the next call looks again; the item's load state is then
+    /// left to the loader.
     QSize GetPixelSize() override;
     void SetPixelSize(QSize size) override;
 
-    /// The upright, uncropped size, read from the file when it is not known yet; as `GetPixelSize` for a file that
-    /// cannot be read, or that no reader can answer for yet.
+    /// The upright, uncropped size: the one the metadata reader stored, else what the file tells now, which is not
+    /// kept.
     QSize GetFilePixelSize() override;
 
     /// The same without reading the file, for the readers themselves to ask; not known while it is unknown.
@@ -27,9 +28,9 @@ public:
     /// Tells the item its upright, uncropped size, which spares it reading the file.
     void SetFilePixelSize(QSize size) { m_filePixelSize = PackSize(size); }
 
-    /// Finds a file's upright size: empty when the file cannot be read, nothing when no reader could answer yet, so
-    /// that the item asks again later. Set at start-up, before other threads ask.
-    using FileSizeReader = std::function<std::optional<QSize>(const QString& path)>;
+    /// Finds a file's upright size: as its reader leaves it when the reader cannot tell (-1 x -1 for a size that cannot
+    /// be had at all), `kNoReaderSize` when no reader takes the file yet. Set at start-up, before other threads ask.
+    using FileSizeReader = std::function<QSize(const QString& path)>;
     static void SetFileSizeReader(FileSizeReader reader);
 
 private:

@@ -130,6 +130,12 @@ QVariant MediaItem::GetValue(FourCC key) const
                                                 : m_properties.value(key, MetaDataFieldDefault(key));
 }
 
+bool MediaItem::HasValue(FourCC key) const
+{
+    const std::shared_lock lock(m_mutex);
+    return ParameterRegistry::IsRegistered(key) ? m_params.Contains(key) : m_properties.contains(key);
+}
+
 void MediaItem::RemoveValue(FourCC key)
 {
     using namespace Key;
@@ -176,8 +182,6 @@ QString MediaItem::GetStatusMessage() const
 {
     switch (m_loadState) {
     case LoadState::Corrupt:
-        if (const QString kind = GetRefusedKind(); !kind.isEmpty())
-            return QObject::tr("%1 cannot be opened: %2 are not supported.").arg(m_displayName, kind);
         return QObject::tr("%1 is corrupt.").arg(m_displayName);
     case LoadState::Invalid:
         return QObject::tr("%1 is invalid.").arg(m_displayName);

@@ -70,6 +70,8 @@ public:
     /// A key is a render parameter or a metadata field. Others are ignored, and read as nothing.
     void SetValue(FourCC key, const QVariant& value);
     QVariant GetValue(FourCC key) const;
+    /// Whether the key has been given a value, which `GetValue` does not tell apart from the default.
+    bool HasValue(FourCC key) const;
     QString GetValueString(FourCC key) const { return GetValue(key).toString(); }
     bool GetBoolValue(FourCC key) const { return GetValue(key).toBool(); }
     int GetIntValue(FourCC key) const { return GetValue(key).toInt(); }
@@ -91,6 +93,11 @@ public:
     /// images"); empty when the file is damaged or no more is known.
     QString GetRefusedKind() const;
     void SetRefusedKind(const QString& kind);
+
+    /// Whether the file, when it was last read, ended before its picture did: what it lacks is filled in.
+    bool EndsEarly() const { return m_endsEarly; }
+    /// Whether that changes what was known.
+    bool SetEndsEarly(bool endsEarly) { return m_endsEarly.exchange(endsEarly) != endsEarly; }
 
     /// For an item that cannot be shown, the picture of its placeholder and the reason; otherwise null and empty.
     QPixmap GetStatusPixmap() const;
@@ -129,6 +136,7 @@ private:
     std::atomic<PackedSize> m_pixelSize = 0; ///< Unknown after a crop change, until asked for again.
     std::atomic<LoadState> m_loadState = LoadState::NotLoaded;
     QString m_refusedKind;
+    std::atomic<bool> m_endsEarly = false;
 
     MediaParams m_params;
     QMap<FourCC, QVariant> m_properties;

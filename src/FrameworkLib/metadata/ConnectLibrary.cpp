@@ -3,24 +3,24 @@
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/metadata/MetaDataIO.h"
-#include "FrameworkLib/product/FileTypes.h"
 
 #include <QDir>
 
 namespace {
 
-std::optional<QSize> FileSize(const QString& path)
+QSize FileSize(const QString& path)
 {
     if (const QSize size = MetaDataIO::GetPixelSize(path); !size.isEmpty())
         return size;
 
-    // A raw reader registers itself, and the image editor describes its image, some time after the item exists.
+    // A raw reader registers itself, and the image editor describes its image, some time after the item exists. A
+    // reader that cannot tell leaves the size as it found it, or as it sets it first.
     const auto reader = CreateImageIO2ForPath(path);
     if (!reader)
-        return std::nullopt;
-    if (Vector2<int> size; reader->ReadImageSize(size, true).Succeeded())
-        return QSize(size.x, size.y);
-    return FileTypeOfPath(path) == FileType::HostImage ? std::nullopt : std::optional(QSize());
+        return kNoReaderSize;
+    Vector2<int> size(kNoReaderSize.width(), kNoReaderSize.height());
+    reader->ReadImageSize(size, true);
+    return {size.x, size.y};
 }
 
 int LibraryOrientation(const QString& path)

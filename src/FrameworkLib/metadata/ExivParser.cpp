@@ -6,6 +6,7 @@
 #include "FrameworkLib/metadata/MetaDataIO.h"
 #include "FrameworkLib/metadata/RafHeader.h"
 #include "FrameworkLib/metadata/Sidecars.h"
+#include "FrameworkLib/metadata/StarRating.h"
 #include "FrameworkLib/metadata/XmpKeys.h"
 #include "FrameworkLib/params/SettingText.h"
 #include "FrameworkLib/product/FileTypes.h"
@@ -105,30 +106,47 @@ void ReadCamera(const Exiv2::ExifData& exif, MediaItem& item)
         item.SetValue(Field::LensModel, QString::fromUtf8(lens->print(&exif).c_str()));
 }
 
-void ReadCrop(const Exiv2::XmpData& xmp, MediaItem& item)
+/// The crop that the XMP holds, in the camera's frame and with our sign of the angle; nothing unless all five values
+/// are there and are numbers.
+std::optional<CropAndRotationParameters> CropIn(const Exiv2::XmpData& xmp)
 {
     QStringList numbers;
-    for (const char* key : XmpProperty::Crop)
+    for (const char* key : XmpProperty::Crop) {
+        if (!Find(xmp, key))
+            return std::nullopt;
         numbers << Text(xmp, key);
+    }
     auto crop = CropAndRotationParameters::fromString('{' + numbers.join(',') + '}', false);
     if (!crop.valid)
+        return std::nullopt;
+    crop.angle = 0 - crop.angle;
+    return crop;
+}
+
+/// A crop that is the item's already stays as it is; the whole image leaves the item's crop as it was.
+void ReadCrop(const Exiv2::XmpData& xmp, MediaItem& item)
+{
+    const std::optional<CropAndRotationParameters> read = CropIn(xmp);
+    if (!read)
+        return;
+    const auto current = item.HasValue(Key::CropAndRotation)
+                             ? CropAndRotationParameters::fromString(item.GetValueString(Key::CropAndRotation), false)
+                             : CropAndRotationParameters();
+    if (*read == current)
         return;
 
     const QSize size = item.GetFilePixelSize();
-    crop.angle = 0 - crop.angle;
-    crop = crop.fromMetadataOrientation(item.GetIntValue(Field::Orientation), size.width(), size.height());
+    const auto crop = read->fromMetadataOrientation(item.GetIntValue(Field::Orientation), size.width(), size.height());
     if (const QString text = crop.toString(true); crop.isModified() && !text.isEmpty())
         item.SetValue(Key::CropAndRotation, text);
 }
 
-void ReadEdits(const Exiv2::XmpData& xmp, MediaItem& item)
+void ReadEdits(const Exiv2::Image& image, MediaItem& item)
 {
-    if (Find(xmp, XmpProperty::Rating))
-        item.SetValue(Field::StarRating, SaturateToInt(Text(xmp, XmpProperty::Rating).toDouble()));
-    else if (Find(xmp, XmpProperty::PercentRating))
-        item.SetValue(Field::StarRating,
-                      SaturateToInt(Text(xmp, XmpProperty::PercentRating).toDouble() / kPercentPerStar + 0.5));
+    if (const std::optional<int> stars = StarRatingIn(image.exifData(), image.xmpData()))
+        item.SetValue(Field::StarRating, *stars);
 
+    const Exiv2::XmpData& xmp = image.xmpData();
     if (Text(xmp, XmpProperty::AlreadyApplied).compare("True", Qt::CaseInsensitive) == 0)
         return;
     if (const QString text = Text(xmp, XmpProperty::RenderParams); !text.isEmpty()) {
@@ -137,6 +155,16 @@ void ReadEdits(const Exiv2::XmpData& xmp, MediaItem& item)
         item.SetRenderParams(params, false);
     }
     ReadCrop(xmp, item);
+}
+
+/// Whether the XMP of a sidecar gave the library Exif entries to derive, other than the rating that it derives from
+/// the XMP rating itself.
+bool HoldsExif(const Exiv2::Image& sidecar)
+{
+    return std::ranges::any_of(sidecar.exifData(), [](const Exiv2::Exifdatum& entry) {
+        const std::string key = entry.key();
+        return key != "Exif.Image.Rating" && key != "Exif.Image.RatingPercent";
+    });
 }
 
 /// The size that the file's reader gives, for a file whose metadata the library cannot read; empty when it cannot tell.
@@ -175,12 +203,29 @@ void ParseItem(ImageMediaItem& item)
     item.SetValue(Field::Orientation, orientation);
     item.SetFilePixelSize(size);
 
-    // The camera of the file that is developed, whose rules and support depend on it.
-    const bool fileNamesCamera = image && Find(image->exifData(), "Exif.Image.Model");
-    if (const auto& camera = fileNamesCamera || !sidecar ? image : sidecar)
-        ReadCamera(camera->exifData(), item);
-    if (const auto& edits = sidecar ? sidecar : image)
-        ReadEdits(edits->xmpData(), item);
+    // A sidecar that gave no Exif at all holds only some of another program's properties: the file itself is read,
+    // and what the sidecar holds comes in only where the file holds nothing of the kind, so that no rating or edit
+    // that the user made is lost.
+    const bool sidecarInHand = sidecar && HoldsExif(*sidecar);
+    const auto& inHand = sidecarInHand ? sidecar : image;
+
+    // A raw file's camera is that of the file that is developed, whose rules and support depend on it. Another
+    // photograph's comes from what is in hand, and from the file only where that has nothing: a sidecar holds no
+    // maker's notes, in which many cameras name the lens.
+    if (IsRawFileType(type)) {
+        const bool developedCamera = image && Find(image->exifData(), "Exif.Image.Model");
+        if (const auto& camera = developedCamera ? image : inHand)
+            ReadCamera(camera->exifData(), item);
+    } else {
+        if (image && inHand != image)
+            ReadCamera(image->exifData(), item);
+        if (inHand)
+            ReadCamera(inHand->exifData(), item);
+    }
+    if (sidecar && !sidecarInHand)
+        ReadEdits(*sidecar, item);
+    if (inHand)
+        ReadEdits(*inHand, item);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "FrameworkLib/metadata/MetaDataIO.h"
 #include "FrameworkLib/metadata/SidecarTemporary.h"
 #include "FrameworkLib/metadata/Sidecars.h"
+#include "FrameworkLib/metadata/StarRating.h"
 #include "FrameworkLib/metadata/XmpKeys.h"
 #include "FrameworkLib/params/SettingText.h"
 #include "FrameworkLib/product/FileTypes.h"
@@ -51,6 +52,7 @@ QString NotASidecar(const QString& path)
 /// What a new sidecar starts from.
 struct Inheritance {
     Exiv2::XmpData xmp{};
+    std::optional<int> stars{};  ///< The rating that the source holds, in whichever of its forms.
     bool keepOldSidecar = false; ///< It is replaced although its XMP could not be read.
     QString refusal;             ///< Not empty when the old sidecar must stay as it is.
 };
@@ -72,6 +74,7 @@ Inheritance Inherit(const QString& imagePath)
     if (!source.image)
         return inherited;
     inherited.xmp = source.image->xmpData();
+    inherited.stars = StarRatingIn(source.image->exifData(), inherited.xmp);
     if (sourcePath == imagePath) {
         Exiv2::copyExifToXmp(source.image->exifData(), inherited.xmp);
         Exiv2::copyIptcToXmp(source.image->iptcData(), inherited.xmp);
@@ -117,10 +120,12 @@ bool IsMirroredQuarterTurnedRaw(const MediaItem& item, const Exiv2::XmpData& xmp
     return value == 5 || value == 7;
 }
 
-QByteArray SidecarText(MediaItem& item, Exiv2::XmpData xmp)
+QByteArray SidecarText(MediaItem& item, Exiv2::XmpData xmp, std::optional<int> inheritedStars)
 {
     const MediaParams params = item.GetRenderParams();
-    const int stars = item.GetIntValue(Field::StarRating);
+    // A rating that nobody has given the item does not replace the one that the photograph or its sidecar holds.
+    const int stars =
+        item.HasValue(Field::StarRating) ? item.GetIntValue(Field::StarRating) : inheritedStars.value_or(0);
     const int orientation = StoredOrientation(item, xmp);
     const QSize size = item.GetFilePixelSize();
     const QSize stored = IsQuarterTurn(orientation) || IsMirroredQuarterTurnedRaw(item, xmp) ? size.transposed() : size;
@@ -176,7 +181,7 @@ bool MetaDataIO::WriteMetadata(MediaItem& item, QString* cause)
     if (!inherited.refusal.isEmpty())
         return Fail(cause, inherited.refusal);
     QByteArray text;
-    if (!OVResult::Catching([&] { text = SidecarText(item, std::move(inherited.xmp)); }).Succeeded())
+    if (!OVResult::Catching([&] { text = SidecarText(item, std::move(inherited.xmp), inherited.stars); }).Succeeded())
         return Fail(cause, Tr("Its metadata cannot be put into a sidecar."));
 
     const QString kept = inherited.keepOldSidecar ? temporary->SetOldSidecarAside() : QString();

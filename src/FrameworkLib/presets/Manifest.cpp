@@ -79,18 +79,23 @@ void WriteManifest(const PresetRoots& roots, const std::vector<SettingEntry>& en
         QFile::remove(ManifestPath(roots));
 }
 
-ManifestState CheckManifest(const PresetRoots& roots, const std::vector<SettingEntry>& entries)
+ManifestCheck CheckManifest(const PresetRoots& roots, const std::vector<SettingEntry>& entries)
 {
     QSet<QString> keys;
+    ManifestCheck check;
     for (const SettingEntry& entry : entries) {
-        if (!QFile::exists(roots.FilePath(entry)))
-            return ManifestState::Stale;
+        check.stale = check.stale || !QFile::exists(roots.FilePath(entry));
         keys.insert(entry.Key());
     }
 
+    // Both are looked for: new user files are taken in after a rebuild too.
     const auto isListed = [&](const SettingEntry& file) { return keys.contains(file.Key()); };
-    if (!std::ranges::all_of(roots.ListFactoryFiles(), isListed))
-        return ManifestState::Stale;
-    return std::ranges::all_of(roots.ListUserFiles(), isListed) ? ManifestState::UpToDate
-                                                                : ManifestState::LacksUserFiles;
+    check.stale = check.stale || !std::ranges::all_of(roots.ListFactoryFiles(), isListed);
+    check.lacksUserFiles = !std::ranges::all_of(roots.ListUserFiles(), isListed);
+    return check;
+}
+
+void RemoveManifest(const PresetRoots& roots)
+{
+    QFile::remove(ManifestPath(roots));
 }

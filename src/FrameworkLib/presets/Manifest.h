@@ -13,11 +13,14 @@ std::optional<std::vector<SettingEntry>> ReadManifest(const PresetRoots& roots);
 /// When that fails the old manifest is removed, so that the next start scans.
 void WriteManifest(const PresetRoots& roots, const std::vector<SettingEntry>& entries);
 
-enum class ManifestState {
-    UpToDate,
-    LacksUserFiles, ///< They can simply be added.
-    Stale,          ///< A listed file is gone, or a factory file is new.
+/// What the comparison of a manifest's entries with the folders found.
+struct ManifestCheck {
+    bool stale = false;          ///< A listed file is gone, or a factory file is new: the index must be rebuilt.
+    bool lacksUserFiles = false; ///< User files that are not listed; they can simply be added.
 };
 
 /// Compares a manifest's entries with the folders, without opening a file. For any thread.
-ManifestState CheckManifest(const PresetRoots& roots, const std::vector<SettingEntry>& entries);
+ManifestCheck CheckManifest(const PresetRoots& roots, const std::vector<SettingEntry>& entries);
+
+/// Removes the manifest, so that no start takes the index from it.
+void RemoveManifest(const PresetRoots& roots);

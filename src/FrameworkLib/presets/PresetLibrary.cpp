@@ -44,9 +44,15 @@ PresetLibrary::PresetLibrary()
     Remember(*listed);
     ReadFavorites();
     m_manifestCheck = std::jthread([this, roots, entries = *listed] {
-        const ManifestState state = CheckManifest(roots, entries);
+        const ManifestCheck check = CheckManifest(roots, entries);
+        if (check.stale) {
+            // Under the lock of the manifest's writes, so that none can bring back what is removed here.
+            const std::scoped_lock lock(m_manifestMutex);
+            RemoveManifest(roots);
+            m_manifestStale = true;
+        }
         QMetaObject::invokeMethod(
-            this, [this, state] { OnManifestChecked(state); }, Qt::QueuedConnection);
+            this, [this, check] { OnManifestChecked(check); }, Qt::QueuedConnection);
     });
 }
 
@@ -116,6 +122,10 @@ void PresetLibrary::Remove(const QString& key)
 
 bool PresetLibrary::Store()
 {
+    // A stale manifest stays removed until the index has been rebuilt; the next write after that writes it.
+    const std::scoped_lock lock(m_manifestMutex);
+    if (m_manifestStale)
+        return true;
     m_storePending = !m_browser;
     if (m_storePending)
         return true;
@@ -193,13 +203,16 @@ void PresetLibrary::Remember(const std::vector<SettingEntry>& entries)
         m_order.push_back(entry.Key());
 }
 
-void PresetLibrary::OnManifestChecked(ManifestState state)
+void PresetLibrary::OnManifestChecked(ManifestCheck check)
 {
-    if (state == ManifestState::Stale)
+    if (check.stale) {
         Rebuild();
-    else if (state == ManifestState::LacksUserFiles)
+        const std::scoped_lock lock(m_manifestMutex);
+        m_manifestStale = false;
+    }
+    if (check.lacksUserFiles)
         ScanUserFolder();
-    else if (!ReadFavorites())
+    else if (!check.stale && !ReadFavorites())
         WriteFavorites();
     emit manifestChecked();
 }

@@ -33,7 +33,8 @@ public:
     void Remove(const QString& key);
 
     /// Writes the manifest and the favourites; false when the favourites could not be written. The manifest is in
-    /// browser order, so without a browser both wait for one.
+    /// browser order, so without a browser both wait for one. Neither is written between the check's finding the
+    /// manifest stale and the end of the rebuild that follows.
     bool Store();
 
     /// False, with the mark as it was, when it could not be written.
@@ -54,7 +55,7 @@ private:
     void AddNewFiles(const std::vector<SettingEntry>& files);
     /// Notes the order in which the manifest listed the entries or a scan found them.
     void Remember(const std::vector<SettingEntry>& entries);
-    void OnManifestChecked(ManifestState state);
+    void OnManifestChecked(ManifestCheck check);
     void Mark(const QString& key, bool favorite);
     /// True when every line of the file named an entry.
     bool ReadFavorites();
@@ -65,5 +66,7 @@ private:
     std::vector<QString> m_order; ///< Keys in manifest or scan order; the browser is filled in it.
     IPresetBrowser* m_browser = nullptr;
     bool m_storePending = false;
+    std::mutex m_manifestMutex;   ///< Held from the test of `m_manifestStale` to the end of a write of the manifest.
+    bool m_manifestStale = false; ///< The check has found the manifest stale and removed it; the rebuild is to come.
     std::jthread m_manifestCheck;
 };

@@ -345,9 +345,12 @@ void SettingsManager::ShowSavedPreset(const SettingEntry& entry)
     m_library.Add({entry});
     m_dialogs->CheckWritten(m_library.Store());
 
-    if (IPresetBrowser* browser = m_library.Browser())
+    if (IPresetBrowser* browser = m_library.Browser()) {
+        // A preset saved over the chosen one is chosen anew, so that the look that was saved is applied.
+        if (browser->SelectedKey() == entry.Key())
+            browser->ClearSelection();
         browser->SelectSetting(entry.Key());
-    else
+    } else
         ApplySetting(entry.Key());
     TheGeneralFilter->filter->SetCategory(entry.category);
     TheGeneralFilter->filter->SetName(entry.name);

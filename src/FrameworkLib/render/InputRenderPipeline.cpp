@@ -47,7 +47,10 @@ public:
 
     RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override
     {
-        if (!context.inputView || context.inputView->bytesPerChannel > 2)
+        // A block that has nothing to read, such as one of a region beside the source, makes no work.
+        if (!context.inputView)
+            return {};
+        if (context.inputView->bytesPerChannel > 2)
             throw RenderException();
         return MakeTileTasks(PointwiseTileCount(partCount), context,
                              [this, &context](OVImageBuffer& tile, ProgressUpdateSink&) {
@@ -73,30 +76,33 @@ private:
     {
         const int orientation = context.inputView->organization.orientation;
         const bool upright = orientation == 0 || orientation == 1;
-        if (upright && !m_crop.valid && context.sourceRect == context.targetRect &&
+        // Corners in reversed order and a crop without area are read as the crop tool reads them.
+        const CropAndRotationParameters crop = m_crop.inOrder(context.sourceRect.Width(), context.sourceRect.Height());
+        if (upright && !crop.valid && context.sourceRect == context.targetRect &&
             patch.rect.EnclosedBy(context.inputView->rect)) {
             ConvertRowsToWorkingSpace(*context.inputView, m_transform, patch);
             return;
         }
-        WorkingImage scaled = Scaled(context, UnorientRect(orientation, context.targetRect, patch.rect));
+        WorkingImage scaled = Scaled(context, crop, UnorientRect(orientation, context.targetRect, patch.rect));
         if (m_transform)
             ColorManager::ApplyTransform(m_transform, scaled, scaled);
         CopyWithOrientation(scaled, context.targetRect, patch);
     }
 
     /// `area` of the target, still in the stored orientation.
-    WorkingImage Scaled(const RenderBlockContext& context, const IntRect& area) const
+    static WorkingImage Scaled(const RenderBlockContext& context, const CropAndRotationParameters& crop,
+                               const IntRect& area)
     {
         using namespace OVImageUtils;
         const OVImageBuffer& source = *context.inputView;
-        if (!m_crop.valid && context.sourceRect == context.targetRect)
+        if (!crop.valid && context.sourceRect == context.targetRect)
             return InWorkingRange(source, area);
 
         WorkingImage scaled(source.organization, area);
-        if (m_crop.valid) {
+        if (crop.valid) {
             const IntRect needed = ScaleCropAndRotateImageInputAreaDesired(area, context.targetRect, kInterpolation,
-                                                                           m_crop, context.sourceRect);
-            ScaleCropAndRotateImage(scaled, InWorkingRange(source, needed), context.targetRect, kInterpolation, m_crop,
+                                                                           crop, context.sourceRect);
+            ScaleCropAndRotateImage(scaled, InWorkingRange(source, needed), context.targetRect, kInterpolation, crop,
                                     context.sourceRect);
         } else {
             const IntRect needed =

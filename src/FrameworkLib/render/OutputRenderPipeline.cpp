@@ -39,7 +39,7 @@ public:
     RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override
     {
         if (!context.inputView)
-            throw RenderException();
+            return {}; // Nothing rendered to convert.
         return MakeTileTasks(PointwiseTileCount(partCount), context,
                              [this, &context](OVImageBuffer& tile, ProgressUpdateSink&) {
                                  context.abortTester->ThrowIfAborted();

@@ -3,16 +3,23 @@
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/metadata/MetaDataIO.h"
 #include "FrameworkLib/product/FileTypes.h"
+#include "FrameworkLib/scan/SupportedNames.h"
 
 #include <QDir>
 
-Importer::Result Importer::ImportFiles(const QStringList& paths)
+Importer::Result Importer::ImportFiles(const QStringList& paths, const QStringList& leftOut)
 {
+    QSet<QString> leftOutFolders;
+    for (const QString& folder : leftOut) {
+        if (const QString canonical = QFileInfo(folder).canonicalFilePath(); !canonical.isEmpty())
+            leftOutFolders << canonical;
+    }
+
     Result result;
     for (const QString& path : paths) {
         if (const QFileInfo file(path); file.isDir())
             result.folders << QDir::cleanPath(file.absoluteFilePath());
-        QSet<QString> visitedFolders;
+        QSet<QString> visitedFolders = leftOutFolders;
         ImportPath(path, result, visitedFolders);
     }
     m_importedFolders += result.folders;
@@ -44,8 +51,9 @@ void Importer::ImportPath(const QString& path, Result& result, QSet<QString>& vi
         visitedFolders << file.canonicalFilePath();
 
         const QDir folder(path);
-        for (const QFileInfo& entry : folder.entryInfoList(WildcardPatterns(), QDir::Files) +
-                                          folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QString& name : SupportedFileNames(folder))
+            ImportPath(folder.absoluteFilePath(name), result, visitedFolders);
+        for (const QFileInfo& entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
             ImportPath(entry.absoluteFilePath(), result, visitedFolders);
         return;
     }

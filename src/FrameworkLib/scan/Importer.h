@@ -16,9 +16,9 @@ public:
         QStringList folders;  ///< The folders among the paths, clean and absolute.
     };
 
-    /// Imports files, and folders with all that is below them. Nothing is checked but the suffix, and a path imported
-    /// twice gives two items.
-    Result ImportFiles(const QStringList& paths);
+    /// Imports files, and folders with all that is below them but the folders `leftOut` (met by any road). Nothing is
+    /// checked but the suffix, and a path imported twice gives two items.
+    Result ImportFiles(const QStringList& paths, const QStringList& leftOut = {});
 
     /// Every folder that an import of this run was given, in order, for a window that opens after the import.
     const QStringList& ImportedFolders() const { return m_importedFolders; }
@@ -40,6 +40,7 @@ signals:
     void FoldersImported(const QStringList& folders);
 
 private:
+    /// `visitedFolders` starts with those left out.
     void ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders);
 
     bool m_readsMetaData = false;

@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/product/FileTypes.h"
 #include "FrameworkLib/scan/ScannerBase.h"
+#include "FrameworkLib/scan/SupportedNames.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -41,7 +42,7 @@ void ScannerWorker::process()
 
         // In parts of near-equal size, so that the workers share a large folder evenly.
         QStringList files;
-        for (const QString& name : folder.entryList(WildcardPatterns(), QDir::Files, QDir::Unsorted))
+        for (const QString& name : SupportedFileNames(folder, QDir::Unsorted))
             files << folder.absoluteFilePath(name);
         const int count = files.size();
         const int parts = (count + kMostFilesPerPart - 1) / kMostFilesPerPart;

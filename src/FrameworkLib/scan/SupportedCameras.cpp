@@ -3,36 +3,40 @@
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/product/SafeFile.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 namespace {
 
 constexpr Preference<bool> kCheckCameras{"Debug/Check supported cameras list", true};
 
-/// Makers and camera lists disagree about blanks and hyphens, so any punctuation parts words.
-QStringList WordsOf(const QString& text)
+/// Every word of the line, as a whole word, in any order. A word goes in as it stands: what it holds of the syntax of
+/// patterns keeps its meaning.
+QRegularExpression PatternFor(const QString& line)
 {
-    static const QRegularExpression separator(R"(\W+)");
-    return text.toLower().split(separator, Qt::SkipEmptyParts);
+    QString pattern;
+    for (const QString& word : line.split(' ', Qt::SkipEmptyParts))
+        pattern += R"((?=.*\b)" + word.trimmed() + R"(\b))";
+    return pattern.isEmpty() ? QRegularExpression() : QRegularExpression('^' + pattern);
 }
 
 } // namespace
 
-CameraList::CameraList(const QStringList& names)
+CameraList::CameraList(const QStringList& lines)
 {
-    for (const QString& name : names) {
-        if (!name.trimmed().startsWith('#') && !WordsOf(name).isEmpty())
-            m_names << WordsOf(name);
+    for (const QString& line : lines) {
+        const QString name = line.trimmed().toLower();
+        if (name.isEmpty() || name.startsWith('#'))
+            continue;
+        if (QRegularExpression pattern = PatternFor(name); !pattern.pattern().isEmpty())
+            m_patterns.push_back(std::move(pattern));
     }
 }
 
 bool CameraList::Matches(const QString& model) const
 {
-    const QStringList words = WordsOf(model);
-    return std::ranges::any_of(m_names, [&](const QStringList& name) {
-        return std::ranges::all_of(name, [&](const QString& word) { return words.contains(word); });
+    const QString name = model.trimmed().toLower();
+    return !name.isEmpty() && std::ranges::any_of(m_patterns, [&](const QRegularExpression& pattern) {
+        return pattern.match(name).hasMatch();
     });
 }
 

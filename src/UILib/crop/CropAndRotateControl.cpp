@@ -101,7 +101,7 @@ void CropAndRotateControl::ConnectParts()
     connect(m_overlay, &CropOverlay::Moved, this, &Self::applyMoveToSelection);
     connect(m_overlay, &CropOverlay::DoubleClicked, this, &Self::collapseParentPanel);
     connect(m_overlay, &CropOverlay::Straightened, this, [this](double angle) {
-        SetFrame(RotatedInside(m_frame, angle, m_image->GetFilePixelSize()));
+        SetFrame(TurnedInside(m_frame, angle, m_image->GetFilePixelSize()));
         m_straightenButton->setChecked(false);
     });
 

@@ -6,6 +6,8 @@
 #include "UILib/widgets/IWindowSession.h"
 #include "ovlib/system/Alerts.h"
 
+#include <QTextStream>
+
 std::optional<ImageWriteOptions> ExportDialogs::AskForOptions(const MediaList& items)
 {
     SaveDialog dialog(dynamic_cast<QWidget*>(IWindowSession::Current()), items);
@@ -24,4 +26,14 @@ void ExportDialogs::ShowProgress(ExportToDiskProgressAbort& progress, bool savin
 void ExportDialogs::ReportFailure(const QString& message)
 {
     DisplayAlert(ProductName(), message);
+}
+
+void ExportDialogs::ReportWarning(const QString& message)
+{
+    QTextStream(stderr) << QString(message).remove('\n') << Qt::endl;
+}
+
+void ExportDialogs::ReportNothingWritten(const QStringList& reasons)
+{
+    DisplayAlert(ProductName(), QObject::tr("Nothing has been exported.\n\n%1").arg(reasons.join('\n')));
 }

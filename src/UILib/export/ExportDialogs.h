@@ -11,5 +11,10 @@ public:
 
     /// Says nothing: the browser marks such an image as unusable.
     void ReportSkipped(const QString&, const QString&) override {}
+    /// Unless nothing has been written at all, which the browser cannot show.
+    void ReportNothingWritten(const QStringList& reasons) override;
     void ReportFailure(const QString& message) override;
+
+    /// On standard error: the window tells of it in its own way, and a message box for every file would be too much.
+    void ReportWarning(const QString& message) override;
 };

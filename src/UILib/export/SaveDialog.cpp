@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -23,6 +24,15 @@ namespace {
 
 constexpr int kLabelColumnWidth = 100;
 constexpr int kRowSpacing = 10;
+
+/// The folder, or the nearest of its parents that exists: a chosen folder may have gone, or never have been made.
+QString NearestExistingFolder(const QString& folder)
+{
+    QDir dir(QDir::cleanPath(QDir(folder).absolutePath()));
+    while (!dir.exists() && !dir.isRoot())
+        dir.setPath(QDir::cleanPath(dir.absoluteFilePath("..")));
+    return dir.absolutePath();
+}
 constexpr QSize kSizeRowSpacer{15, 5};
 
 /// A combo box whose entries stand for values of `field`. A value that none stands for stays until the user chooses.
@@ -317,7 +327,8 @@ QLayout* SaveDialog::BuildButtons()
 void SaveDialog::OnBrowseClicked()
 {
     m_otherFolder->setChecked(true);
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Browse For Folder"), m_options.folder);
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, tr("Browse For Folder"), NearestExistingFolder(m_options.folder));
     if (folder.isEmpty())
         return;
     m_options.folder = folder.endsWith('/') ? folder : folder + '/';

@@ -24,7 +24,7 @@ void ShowReport(QWidget* parent, const QString& report)
 
     auto* view = new QTextEdit;
     view->setReadOnly(true);
-    view->setMinimumSize(450, 320);
+    view->setMinimumWidth(450);
     view->setHtml(report);
 
     auto* layout = new QVBoxLayout(&dialog);

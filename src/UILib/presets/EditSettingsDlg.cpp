@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -96,14 +97,25 @@ QLayout* EditSettingsDlg::BuildForm(bool showAutoRotate)
     m_descriptionEdit->setToolTip(tr("Enter the description of your preset here. It will be displayed as a tooltip\n"
                                      "when you hover your mouse over the preset."));
 
+    const auto line = [] {
+        QFrame* line = CreateLineFrame();
+        line->setObjectName("hrLine");
+        return line;
+    };
+    auto* spacer = new QWidget;
+    spacer->setMinimumSize(100, 2);
+    m_nameEdit->setContentsMargins({});
+
+    // Five columns: the labels, and the fields that span the other four.
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(tr("Preset Name:")), 0, 0, Qt::AlignRight);
-    form->addWidget(m_nameEdit, 0, 1);
-    form->addWidget(CreateLineFrame(), 1, 0, 1, 2);
-    form->addWidget(BuildCategoryBox(), 2, 0, 1, 2);
-    form->addWidget(CreateLineFrame(), 3, 0, 1, 2);
-    form->addWidget(new QLabel(tr("Description:")), 4, 0, Qt::AlignRight | Qt::AlignTop);
-    form->addWidget(m_descriptionEdit, 4, 1);
+    form->addWidget(m_nameEdit, 0, 1, 1, 4);
+    form->addWidget(line(), 1, 0, 1, 5);
+    form->addWidget(spacer, 2, 0, 1, 5);
+    form->addWidget(BuildCategoryBox(), 3, 0, 1, 5);
+    form->addWidget(line(), 4, 0, 1, 5);
+    form->addWidget(new QLabel(tr("Description:")), 5, 0, Qt::AlignRight);
+    form->addWidget(m_descriptionEdit, 5, 1, 1, 4);
 
     if (showAutoRotate) {
         auto* label = new QLabel(tr("Auto-rotate size"));
@@ -111,8 +123,8 @@ QLayout* EditSettingsDlg::BuildForm(bool showAutoRotate)
         m_autoRotateCheck = new QCheckBox;
         m_autoRotateCheck->setToolTip(label->toolTip());
         m_autoRotateCheck->setChecked(true);
-        form->addWidget(label, 5, 0);
-        form->addWidget(m_autoRotateCheck, 5, 1);
+        form->addWidget(label, 7, 0);
+        form->addWidget(m_autoRotateCheck, 7, 2);
     }
     return form;
 }
@@ -126,12 +138,13 @@ QWidget* EditSettingsDlg::BuildCategoryBox()
     m_newCategoryEdit->setObjectName("newCategoryEdit");
 
     auto* grid = new QGridLayout(box);
-    grid->addWidget(m_existingButton, 0, 0);
-    grid->addWidget(m_categoryCombo, 0, 1);
-    grid->addWidget(m_newButton, 1, 0);
-    grid->addWidget(m_newCategoryEdit, 1, 1);
+    grid->addWidget(m_existingButton, 1, 0);
+    grid->addWidget(m_categoryCombo, 1, 1, 1, 3);
+    grid->addWidget(m_newButton, 2, 0);
+    grid->addWidget(m_newCategoryEdit, 2, 1, 1, 3);
     grid->setColumnStretch(1, 1);
 
+    connect(m_existingButton, &QRadioButton::toggled, m_categoryCombo, &QWidget::setEnabled);
     connect(m_existingButton, &QRadioButton::toggled, m_newCategoryEdit, &QWidget::setDisabled);
     connect(m_newButton, &QRadioButton::toggled, this, [this](bool on) {
         m_categoryCombo->setDisabled(on);
@@ -155,10 +168,10 @@ QWidget* EditSettingsDlg::BuildButtons()
 
 void EditSettingsDlg::OfferCategories(QStringList categories, const QString& proposal)
 {
-    categories.removeAll(RecentlyUsedCategory());
+    const bool none = categories.isEmpty();
     categories.sort(Qt::CaseInsensitive);
+    categories.removeAll(RecentlyUsedCategory());
     m_categoryCombo->addItems(categories);
-    m_existingButton->setDisabled(categories.isEmpty());
 
     if (const int index = categories.indexOf(proposal); index >= 0 && !proposal.isEmpty()) {
         m_existingButton->setChecked(true);
@@ -167,6 +180,10 @@ void EditSettingsDlg::OfferCategories(QStringList categories, const QString& pro
         m_newButton->setChecked(true);
         m_newCategoryEdit->setText(proposal.isEmpty() || proposal == RecentlyUsedCategory() ? tr("My Presets")
                                                                                             : proposal);
+    }
+    if (none) {
+        m_categoryCombo->setDisabled(true);
+        m_existingButton->setDisabled(true);
     }
 }
 

@@ -57,13 +57,16 @@ SettingsWidget::SettingsWidget(QWidget* parent, OVRollUpControl* folderRollUp, S
     column->setContentsMargins(0, 2, 0, 0);
     column->setSpacing(2);
     column->addLayout(BuildTitleRow());
-    column->addWidget(new PresetFilterBar(*m_scene, m_view));
+    auto* filterBar = new PresetFilterBar(*m_scene, m_view);
+    column->addWidget(filterBar);
     column->addWidget(m_view, 1);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(folderRollUp ? new SettingsSplitter(presets, folderRollUp) : presets);
-    setMinimumWidth(std::max(kMinimumWidth, column->minimumSize().width()));
+    const int width = std::max(kMinimumWidth, column->minimumSize().width());
+    setMinimumWidth(width);
+    filterBar->SetSearchFieldWidth(width);
 
     connect(m_scene, &SettingsScene::AddUndoStep, this, &SettingsWidget::AddUndoStep);
     connect(m_scene, &SettingsScene::pressHome, this, &SettingsWidget::LoadNeutralSetting);
@@ -170,7 +173,8 @@ void SettingsWidget::AddColumnButtons(QBoxLayout& row)
 
     auto* group = new QButtonGroup(this);
     for (const auto& [columns, icon, toolTip] : choices) {
-        row.addSpacing(3);
+        if (!group->buttons().isEmpty())
+            row.addSpacing(3);
         QToolButton* button = AddTitleButton(row, icon, toolTip);
         button->setCheckable(true);
         group->addButton(button, columns);

@@ -132,7 +132,8 @@ struct FilterWindow::Private {
     bool accepted = false;
     bool busy = false; ///< While set, the window neither exports nor closes.
     bool toldOfMemory = false;
-    MediaList imported; ///< What an import has added so far, for the scene to show once it is over.
+    bool toldOfEnd = false; ///< While the bar says that the current image's file ends early.
+    MediaList imported;     ///< What an import has added so far, for the scene to show once it is over.
 };
 
 FilterWindow::FilterWindow(Importer& importer, Exporter& exporter, QWidget* parent)
@@ -173,7 +174,7 @@ void FilterWindow::BuildUI()
     setStyleSheet(MakeFontStyleSheet("*", FontRole::Normal));
     setMinimumSize(kMinimumSize);
 
-    d->frame.emplace(*this, GetControlPaneWidth(), GetRollUpContentWidth());
+    d->frame.emplace(*this, GetPaneLayout(), GetControlPaneWidth(), GetRollUpContentWidth());
     d->editor.emplace(*d->frame->scene, SettingsManager::Instance());
     d->menus.emplace(*this, *d->frame->toolBar);
     BuildControlPanels();
@@ -214,6 +215,7 @@ void FilterWindow::ConnectCommands()
     connect(d->frame->buttons, &ButtonRow::RevertClicked, this, &FilterWindow::RevertButtonPressed);
     connect(d->frame->buttons, &ButtonRow::QuitClicked, this, &FilterWindow::OnCancel);
     connect(d->frame->buttons, &ButtonRow::OkClicked, this, &FilterWindow::OnOk);
+    connect(d->frame->controlPane, &ControlLayoutWidget::currentChanged, this, &FilterWindow::currentTabChanged);
 
     const KeyCommands* keys = &d->keys;
     connect(keys, &KeyCommands::OriginalKeyChanged, d->frame->toolBar, &ViewToolBar::ShowOriginal);
@@ -232,6 +234,13 @@ void FilterWindow::ConnectNotices()
 {
     connect(MediaCache::Instance(), &MediaCache::outOfMemory, this, &FilterWindow::showOutOfMemoryMessage,
             Qt::QueuedConnection);
+    connect(
+        MediaCache::Instance(), &MediaCache::sourceEndsEarly, this,
+        [this](const MediaItemPtr& item) {
+            if (item == d->frame->scene->CurrentImage())
+                TellWhetherFileEndsEarly(item);
+        },
+        Qt::QueuedConnection);
     if (!d->frame->folderTree)
         return;
     KeepImportedFoldersInTree(*d->frame->folderTree, d->importer);
@@ -296,7 +305,8 @@ void FilterWindow::RegisterControl(ParameterControl* control, bool isPrimary)
 OVRollUpControl* FilterWindow::CreateRollUp(const QString& title, const QString& name, const RollUpOptions& options)
 {
     // Made where `ControlLayoutWidget::AddRollUp` puts it: a change of parent has every widget in it styled again.
-    auto* panel = new OVRollUpControl(title, name, ControlPane().GetLayout()->parentWidget(), options);
+    QWidget* column = ControlPane().GetLayout() ? ControlPane().GetLayout()->parentWidget() : &ControlPane();
+    auto* panel = new OVRollUpControl(title, name, column, options);
     panel->setFixedWidth(GetControlPaneWidth());
     connect(panel, &OVRollUpControl::VisibilityToggled, this, [this, panel](bool expanded) {
         if (expanded)
@@ -368,6 +378,7 @@ void FilterWindow::SetControlValue(FourCC key, const QVariant& value)
 
 void FilterWindow::currentImageChanged(const MediaItemPtr& image)
 {
+    TellWhetherFileEndsEarly(image);
     d->frame->presetPanel->SetCurrentImage(image);
     d->menus->SetHasCurrentImage(image != nullptr);
     UpdateOkCancelButtons();
@@ -632,7 +643,21 @@ void FilterWindow::SetFieldOfSelection(FourCC field, const QVariant& value)
 
 void FilterWindow::ShowNotifyPanel(const Notification& notification)
 {
+    d->toldOfEnd = false;
     d->frame->notifications->ShowNotification(notification);
+}
+
+void FilterWindow::TellWhetherFileEndsEarly(const MediaItemPtr& image)
+{
+    if (image && image->EndsEarly()) {
+        ShowNotifyPanel({NotifyType::Warning,
+                         Qt::convertFromPlainText(
+                             tr("\"%1\" ends early: the lower part of the picture, or its finer detail, is missing.")
+                                 .arg(image->DisplayName()))});
+        d->toldOfEnd = true;
+    } else if (d->toldOfEnd) {
+        HideNotifyPanel();
+    }
 }
 
 void FilterWindow::updateAvailable(const OVUpdateDetails& details)
@@ -643,6 +668,7 @@ void FilterWindow::updateAvailable(const OVUpdateDetails& details)
 
 void FilterWindow::HideNotifyPanel()
 {
+    d->toldOfEnd = false;
     d->frame->notifications->HideNotification();
 }
 

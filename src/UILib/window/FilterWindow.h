@@ -113,6 +113,12 @@ protected:
     virtual void scanForImportedPartialPresets() {}
     /// The preferences were confirmed.
     virtual void OnPreferencesChanged() {}
+    /// How the control pane lays out its panels, as `PaneKind` numbers it.
+    virtual int GetPaneLayout() const { return static_cast<int>(PaneKind::ColumnWithNavigator); }
+    /// A tabbed control pane shows another tab.
+    virtual void currentTabChanged() { ManageinPreviewControlVisibility(); }
+    /// Shows the controls over the preview that belong to the tab shown; a window without tabs has nothing to do.
+    virtual void ManageinPreviewControlVisibility() {}
 
     ControlLayoutWidget& ControlPane() const;
     /// The pane with the buttons below it.
@@ -133,6 +139,8 @@ private:
     void SaveSettings();
     void UpdateOkCancelButtons();
     void showOutOfMemoryMessage();
+    /// Tells on the bar that the file of `image` ends early, or takes back what it told of the image before.
+    void TellWhetherFileEndsEarly(const MediaItemPtr& image);
     void OnPresetsImported();
     void OnGeometryChanged(const QString& usageEvent);
     /// Shows in the scene what imports have added since it last did.

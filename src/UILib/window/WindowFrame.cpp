@@ -28,11 +28,11 @@ constexpr int kNavigatorExtraWidth = 15;
 
 } // namespace
 
-WindowFrame::WindowFrame(QMainWindow& window, int paneWidth, int contentWidth)
+WindowFrame::WindowFrame(QMainWindow& window, int paneKind, int paneWidth, int contentWidth)
 {
     BuildPreviewArea(window);
     BuildPresetPanel();
-    BuildRightPane(paneWidth, contentWidth);
+    BuildRightPane(paneKind, paneWidth, contentWidth);
 }
 
 void WindowFrame::BuildPreviewArea(QMainWindow& window)
@@ -75,18 +75,25 @@ void WindowFrame::BuildPresetPanel()
     scene->SetLeftDockWidget(presetPanel);
 }
 
-void WindowFrame::BuildRightPane(int paneWidth, int contentWidth)
+void WindowFrame::BuildRightPane(int paneKind, int paneWidth, int contentWidth)
 {
-    controlPane = new ControlLayoutWidget;
+    controlPane = new ControlLayoutWidget(paneKind);
+    controlPane->setMinimumWidth(paneWidth);
     controlPane->setStyleSheet(MakeFontStyleSheet("QGroupBox", FontRole::Heading));
-    navigator = new NavigatorPanel(*scene, contentWidth);
-    navigator->setFixedWidth(paneWidth + kNavigatorExtraWidth);
-    controlPane->InsertWidget(navigator);
     buttons = new ButtonRow;
 
     // Filled where it will stay, since every change of parent has all its widgets styled again.
     rightPane = new QWidget(scene->view());
     rightPane->setObjectName("rightPaneWidget");
+    // The other kinds keep it out of sight, for the commands that speak to it.
+    navigator = new NavigatorPanel(*scene, contentWidth);
+    navigator->setFixedWidth(paneWidth + kNavigatorExtraWidth);
+    if (paneKind == static_cast<int>(PaneKind::ColumnWithNavigator)) {
+        controlPane->InsertWidget(navigator);
+    } else {
+        navigator->setParent(rightPane);
+        navigator->hide();
+    }
     auto* column = new QVBoxLayout(rightPane);
     column->setContentsMargins(1, 0, 0, 0);
     column->setSpacing(0);

@@ -15,8 +15,9 @@ class ViewToolBar;
 
 /// The widgets that every filter's main window has, in their places. The window owns them.
 struct WindowFrame {
-    /// The control pane holds only the navigator so far.
-    WindowFrame(QMainWindow& window, int paneWidth, int contentWidth);
+    /// The control pane, of the `PaneKind` numbered `paneKind`, holds only the navigator so far, and that only in the
+    /// kind with a navigator.
+    WindowFrame(QMainWindow& window, int paneKind, int paneWidth, int contentWidth);
 
     /// Gives the control pane its place beside the picture, once it has all its panels.
     void DockControlPane() const;
@@ -42,5 +43,5 @@ struct WindowFrame {
 private:
     void BuildPreviewArea(QMainWindow& window);
     void BuildPresetPanel();
-    void BuildRightPane(int paneWidth, int contentWidth);
+    void BuildRightPane(int paneKind, int paneWidth, int contentWidth);
 };

@@ -11,16 +11,23 @@ namespace {
 constexpr const char* kChannelTags[kToneCurveChannels] = {"RGBCurve:", "RedCurve:", "GreenCurve:", "BlueCurve:"};
 constexpr int kWordsBeforePoints = 6;
 
+// A word that is no number at all reads as 0, one that spells nan, an infinity or a value beyond a float as nothing:
+// such a value would reach the renderer.
 std::optional<float> NumberAt(const QStringList& words, int index)
 {
-    return ParseFiniteNumber(words.value(index));
+    const QString word = words.value(index);
+    bool isNumber = false;
+    word.toDouble(&isNumber);
+    if (!isNumber && !HoldsNonFiniteNumber(word))
+        return 0.0F;
+    return ParseFiniteNumber(word);
 }
 
 std::vector<CurvePoint> ReadPoints(const QStringList& words)
 {
     std::vector<CurvePoint> points;
     const int count = std::min(words.value(1).toInt(), kMaxCurvePoints);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && kWordsBeforePoints + 2 * i + 1 < words.size(); ++i) {
         const auto x = NumberAt(words, kWordsBeforePoints + 2 * i);
         const auto y = NumberAt(words, kWordsBeforePoints + 2 * i + 1);
         if (x && y)

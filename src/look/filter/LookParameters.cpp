@@ -200,11 +200,12 @@ constexpr std::pair<FourCC, ValueRange> kCostBounds[] = {
     {Key::BokehGrainSize, {0, 100}},
 };
 
-/// The texts that are made of numbers.
+/// The texts that are made of numbers and read as a whole. The focus regions are not among them: their reader
+/// repairs each field by itself.
 constexpr FourCC kNumberTexts[] = {
-    Key::FilterColor, Key::WarmingColor, Key::CoolingColor,   Key::DyeColor1,     Key::DyeColor2,      Key::DyeColor3,
-    Key::Ink1Color,   Key::Ink2Color,    Key::VignetteCenter, Key::TextureCenter, Key::ColorConverter, Key::CurveRgb,
-    Key::CurveRed,    Key::CurveGreen,   Key::CurveBlue,      Key::FocusRegions,
+    Key::FilterColor,    Key::WarmingColor, Key::CoolingColor, Key::DyeColor1,      Key::DyeColor2,
+    Key::DyeColor3,      Key::Ink1Color,    Key::Ink2Color,    Key::VignetteCenter, Key::TextureCenter,
+    Key::ColorConverter, Key::CurveRgb,     Key::CurveRed,     Key::CurveGreen,     Key::CurveBlue,
 };
 
 } // namespace

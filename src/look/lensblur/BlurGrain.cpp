@@ -3,12 +3,15 @@
 #include "look/lensblur/FBMField.h"
 #include "look/lensblur/RaiseToPower.h"
 
+#include <algorithm>
+
 void AddBlurGrain(std::span<FloatPlane> colors, const FloatPlane& focusMap, const LensBlurSettings& settings, int seed,
                   float gamma, const AbortTester& abortTester)
 {
     const FloatPlane grain =
         MakeBlurGrain(colors[0].rect.Intersection(focusMap.rect), focusMap, settings, seed, abortTester);
-    ApplyBlurGrain(colors, grain, gamma, abortTester);
+    ProgressRange unreported;
+    ApplyBlurGrain(colors, grain, gamma, unreported, abortTester);
 }
 
 FloatPlane MakeBlurGrain(const IntRect& area, const FloatPlane& focusMap, const LensBlurSettings& settings, int seed,
@@ -44,11 +47,14 @@ FloatPlane MakeBlurGrain(const IntRect& area, const FloatPlane& focusMap, const 
     return grainPlane;
 }
 
-void ApplyBlurGrain(std::span<FloatPlane> colors, const FloatPlane& grain, float gamma, const AbortTester& abortTester)
+void ApplyBlurGrain(std::span<FloatPlane> colors, const FloatPlane& grain, float gamma, ProgressUpdateSink& progress,
+                    const AbortTester& abortTester)
 {
     const IntRect& area = grain.rect;
     for (int y = area.top; y < area.bottom; ++y) {
         abortTester.ThrowIfAborted();
+        const int lastRow = area.bottom - 1 - area.top;
+        progress.SetProgress(lastRow > 0 ? std::clamp(double(y - area.top) / lastRow, 0.0, 1.0) : 0.0);
         for (const FloatPlane& color : colors) {
             FloatPlane row(color, {area.left, y, area.right, y + 1});
             RaiseToPower(row, 1 / gamma);

@@ -12,5 +12,6 @@ void AddBlurGrain(std::span<FloatPlane> colors, const FloatPlane& focusMap, cons
 FloatPlane MakeBlurGrain(const IntRect& area, const FloatPlane& focusMap, const LensBlurSettings& settings, int seed,
                          const AbortTester& abortTester);
 
-/// Adds `grain` to the colours over its rectangle, in values encoded by `gamma`.
-void ApplyBlurGrain(std::span<FloatPlane> colors, const FloatPlane& grain, float gamma, const AbortTester& abortTester);
+/// Adds `grain` to the colours over its rectangle, in values encoded by `gamma`. Progress follows the rows.
+void ApplyBlurGrain(std::span<FloatPlane> colors, const FloatPlane& grain, float gamma, ProgressUpdateSink& progress,
+                    const AbortTester& abortTester);

@@ -95,7 +95,13 @@ void SetUpOverlayLayers(TextureLayerList& textures, TextureLayerList& border, co
     }
     if (border.Count() == 0)
         border.AddDefaultLayer();
-    TextureLayer::FromString(*textures.At(0), GetParamText(params, Key::LightLeakLayer));
-    TextureLayer::FromString(*textures.At(1), GetParamText(params, Key::TexturesLayer));
-    TextureLayer::FromString(*border.At(0), GetParamText(params, Key::BorderLayer));
+    const auto read = [&](SingleLayer& layer, FourCC key) {
+        TextureLayer::FromString(layer, GetParamText(params, key));
+        // The text keeps its zoom as written; a render takes one that gives no size as none at all.
+        if (!std::isfinite(layer.zoom) || layer.zoom <= 0)
+            layer.zoom = 1;
+    };
+    read(*textures.At(0), Key::LightLeakLayer);
+    read(*textures.At(1), Key::TexturesLayer);
+    read(*border.At(0), Key::BorderLayer);
 }

@@ -43,5 +43,6 @@ private:
 };
 
 /// Fills the lists of a render from its parameters: the light effect, then the dust and scratches, which go under the
-/// grain; and the border, which goes over it. Missing entries are added first.
+/// grain; and the border, which goes over it. Missing entries are added first. A zoom that is not a finite number
+/// above 0 is rendered as 1.
 void SetUpOverlayLayers(TextureLayerList& textures, TextureLayerList& border, const MediaParams& params);

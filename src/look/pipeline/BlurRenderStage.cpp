@@ -25,10 +25,15 @@ constexpr int kSpareMargin = 16;
 /// Up to this radius, in pixels, the picture passes through as it is, highlights included.
 constexpr float kInvisibleRadius = 0.1F;
 
-// The shares of a part's progress: reading the source, then the convolution.
+// The shares of a part's progress: reading the source, then the blur and the grain.
 constexpr double kPreparationShare = 0.05;
 constexpr double kReadShare = 0.1;
 constexpr double kReadDoneShare = 0.9;
+/// Where the grain's range begins when there is grain, as the single-precision value that it was stored in.
+constexpr float kGrainStart = 0.9F;
+// Of the blur's range: the kernels, and from here on the softening of a selection's edge.
+constexpr double kKernelShare = 0.05;
+constexpr double kSofteningStart = 0.9;
 
 /// The focus map is sampled at every this many pixels across and down to guess what a part costs.
 constexpr int kCostSampleStep = 16;
@@ -51,12 +56,6 @@ std::shared_ptr<TileMemory> MemoryFor(const IntRect& area)
         return std::make_shared<TileMemory>(footprint);
     static const auto kept = std::make_shared<TileMemory>(kKeptBetweenRenders);
     return kept;
-}
-
-void CopyInto(const FloatPlanes& sources, FloatPlanes& outputs)
-{
-    for (std::size_t k = 0; k < outputs.size(); ++k)
-        outputs[k].CopyFrom(sources[k], outputs[k].rect);
 }
 
 /// About what the transforms of each level of a part cost: the area of the box of the pixels that take from it, grown
@@ -136,8 +135,14 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     if (context.blockIndex == context.blockCount - 1)
         m_data.depthMap.reset();
     if (m_data.blurPreviewMode == BokehPreviewMode::DepthMap) {
-        ShowFocusMap(context.inputView->organization.colorChannels, focusMap);
-        return {};
+        RenderTaskList shown;
+        for (const IntRect& part : area.DivideIntoSquares(partCount)) {
+            if (!part.IsEmpty())
+                shown.push_back(MakeRenderTask(context, [this, &context, part, focusMap](ProgressUpdateSink& progress) {
+                    ShowFocusMap(context, part, focusMap, progress);
+                }));
+        }
+        return shown;
     }
 
     if (context.blockIndex == 0)
@@ -250,13 +255,22 @@ IntRect BlurRenderStage::BlurredArea() const
     return m_data.blurChannelPlanes.empty() ? IntRect() : m_data.blurChannelPlanes.front()->rect;
 }
 
-void BlurRenderStage::ShowFocusMap(int colorChannels, const FloatPlane& focusMap)
+void BlurRenderStage::ShowFocusMap(const RenderBlockContext& context, const IntRect& part, const FloatPlane& focusMap,
+                                   ProgressUpdateSink& progress) const
 {
-    for (int channel = 0; FloatPlane & plane : m_data.BlurPlanes()) {
-        if (channel++ < colorChannels)
-            plane.CopyFrom(focusMap);
+    const AbortTester& abortTester = *context.abortTester;
+    abortTester.ThrowIfAborted();
+    const int colorChannels = context.inputView->organization.colorChannels;
+    FloatPlanes planes = ViewsOf(m_data.BlurPlanes(), part);
+    const int channels = int(planes.size());
+    for (int channel = 0; channel < channels; ++channel) {
+        const bool colour = channel < colorChannels;
+        if (colour)
+            planes[channel].CopyFrom(focusMap, part);
         else
-            plane.Fill(1);
+            planes[channel].Fill(1);
+        progress.SetProgress(double(channel + 1) / (colour ? std::max(colorChannels, 1) : channels));
+        abortTester.ThrowIfAborted();
     }
 }
 
@@ -279,8 +293,14 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
     const int colorChannels = context.inputView->organization.colorChannels;
     const bool blurs = settings.radius > kInvisibleRadius;
     const bool boosts = Boosts();
+    // The blur leaves the last tenth to the grain, when there is any; of the blur's range the first 5 % went to the
+    // kernels, made once for the render, and with a selection the last tenth goes to softening its edge.
+    const double grainStart = GetParamInt(*context.params, Key::BokehGrainStrength) > 0 ? double(kGrainStart) : 1.0;
     ProgressRange preparation(&progress, 0, kPreparationShare);
-    ProgressRange blurring(&progress, kPreparationShare, 1);
+    ProgressRange blurring(&progress, kPreparationShare, grainStart);
+    ProgressRange graining(&progress, grainStart, 1);
+    ProgressRange convolving = blurring.SubRange(kKernelShare, context.selectionMask ? kSofteningStart : 1);
+    ProgressRange softening = blurring.SubRange(kSofteningStart, 1);
 
     // The part's own source, over the reach of the kernels; beyond the picture it is mirrored. The boost weighs all
     // colours of a pixel.
@@ -312,22 +332,29 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
         ranges.later[range - 1] = MakeRangePlane(convolution, {ranges.firsts[range], end});
         outputs = {ranges.later[range - 1]};
     }
+    blurring.SetProgress(kKernelShare);
     if (!blurs) {
-        CopyInto(sources, outputs);
+        for (std::size_t k = 0; k < outputs.size(); ++k) {
+            outputs[k].CopyFrom(sources[k], outputs[k].rect);
+            convolving.SetProgress(double(k + 1) / double(outputs.size()));
+            abortTester.ThrowIfAborted();
+        }
     } else if (context.selectionMask) {
         FloatPlane weights = MakeFloatPlane(padded);
-        ConvolveWeighted(sources, outputs, convolution.Bank(), focusMap, weights, blurring, abortTester);
+        ConvolveWeighted(sources, outputs, convolution.Bank(), focusMap, weights, convolving, abortTester);
         abortTester.ThrowIfAborted();
         CompositeOverSource(m_source->ConvertToLinearPlanes(part), outputs, weights);
     } else {
-        ConvolveLevelsBySector(sources, outputs, convolution, blurring, abortTester, {ranges.firsts[range], end});
+        ConvolveLevelsBySector(sources, outputs, convolution, convolving, abortTester, {ranges.firsts[range], end});
     }
     abortTester.ThrowIfAborted();
     sources.clear();
 
     // The last range to finish joins them all and finishes the channel, whose source is no longer needed then.
-    if (ranges.unfinished.fetch_sub(1, std::memory_order_acq_rel) != 1)
+    if (ranges.unfinished.fetch_sub(1, std::memory_order_acq_rel) != 1) {
+        progress.SetProgress(1);
         return;
+    }
     if (channel < 0)
         shared.sources.clear();
     else
@@ -340,8 +367,9 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
         ranges.later.clear();
     }
     const int colorPlanes = channel < 0 ? colorChannels : channel < colorChannels ? 1 : 0;
-    Finish(context, outputs, colorPlanes, blurs, focusMap, shared);
+    Finish(context, outputs, colorPlanes, blurs, focusMap, shared, softening, graining);
     abortTester.ThrowIfAborted();
+    progress.SetProgress(1);
 }
 
 void BlurRenderStage::MakeGrain(const RenderBlockContext& context, const IntRect& part, const FloatPlane& focusMap,
@@ -355,7 +383,8 @@ void BlurRenderStage::MakeGrain(const RenderBlockContext& context, const IntRect
 }
 
 void BlurRenderStage::Finish(const RenderBlockContext& context, FloatPlanes& planes, int colorPlanes, bool blurred,
-                             const FloatPlane& focusMap, PartSources& shared) const
+                             const FloatPlane& focusMap, PartSources& shared, ProgressRange& softening,
+                             ProgressRange& graining) const
 {
     const LensBlurSettings& settings = m_record->settings;
     const IntRect part = planes.front().rect;
@@ -363,11 +392,13 @@ void BlurRenderStage::Finish(const RenderBlockContext& context, FloatPlanes& pla
     if (blurred && context.selectionMask && m_data.selectionSmoothing > 0) {
         FloatPlane mask(part);
         SelectionMaskToFocus(0, mask, *context.selectionMask, settings.invertSelection);
-        SoftenSelectionEdge(planes, mask, m_data.selectionSmoothing, m_data.workingGamma, *context.abortTester);
+        SoftenSelectionEdge(planes, mask, m_data.selectionSmoothing, m_data.workingGamma, softening,
+                            *context.abortTester);
     }
     if (settings.grainAmplitude > 0 && colorPlanes > 0) {
         MakeGrain(context, part, focusMap, shared);
-        ApplyBlurGrain(std::span(planes).first(colorPlanes), shared.grain, m_data.workingGamma, *context.abortTester);
+        ApplyBlurGrain(std::span(planes).first(colorPlanes), shared.grain, m_data.workingGamma, graining,
+                       *context.abortTester);
         if (shared.grainUsers.fetch_sub(colorPlanes, std::memory_order_acq_rel) == colorPlanes)
             shared.grain = FloatPlane();
     }

@@ -33,7 +33,9 @@ private:
 
     /// The planes' rectangle, which the set-up stage chose.
     IntRect BlurredArea() const;
-    void ShowFocusMap(int colorChannels, const FloatPlane& focusMap);
+    /// Copies the focus map into the colour planes of `part` and fills its others with 1.
+    void ShowFocusMap(const RenderBlockContext& context, const IntRect& part, const FloatPlane& focusMap,
+                      ProgressUpdateSink& progress) const;
     void MakeKernels(const RenderBlockContext& context, const FloatPlane& focusMap);
 
     struct PartSources;
@@ -48,9 +50,10 @@ private:
                    PartSources& shared) const;
 
     /// Softens the selection's edge within the part's `planes`, if they were `blurred`, and adds grain to the first
-    /// `colorPlanes`, the part's grain made once for all its colours.
+    /// `colorPlanes`, the part's grain made once for all its colours; each reports over its own range.
     void Finish(const RenderBlockContext& context, FloatPlanes& planes, int colorPlanes, bool blurred,
-                const FloatPlane& focusMap, PartSources& shared) const;
+                const FloatPlane& focusMap, PartSources& shared, ProgressRange& softening,
+                ProgressRange& graining) const;
 
     LookRenderData& m_data;
     std::shared_ptr<LensBlurRecord> m_record;

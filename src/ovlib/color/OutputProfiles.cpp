@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 // The three published version 2.1 display profiles, laid out tag by tag as they are distributed, so that other programs
@@ -76,11 +77,18 @@ QByteArray Text(const QByteArray& text)
     return Typed("text", text + Zeros(1));
 }
 
-/// An ASCII description, with an empty Unicode and an empty ScriptCode form (67 bytes that nobody reads).
-QByteArray Description(const QByteArray& text)
+/// An ASCII description, with an empty ScriptCode form (67 bytes that nobody reads) and, where `unicode` is set, the
+/// same text in UTF-16 (English); else an empty Unicode form.
+QByteArray Description(const QByteArray& text, bool unicode = false)
 {
-    constexpr int kUnicodeAndScriptCodeBytes = 4 + 4 + 2 + 1 + 67;
-    return Typed("desc", Number(text.size() + 1) + text + Zeros(1 + kUnicodeAndScriptCodeBytes));
+    constexpr int kScriptCodeBytes = 2 + 1 + 67;
+    QByteArray unicodeForm = Zeros(4 + 4);
+    if (unicode) {
+        unicodeForm = BigEndian<quint32>(0x656e5553) + Number(text.size() + 1);
+        for (const char c : text + Zeros(1))
+            unicodeForm += BigEndian<quint16>(static_cast<unsigned char>(c));
+    }
+    return Typed("desc", Number(text.size() + 1) + text + Zeros(1) + unicodeForm + Zeros(kScriptCodeBytes));
 }
 
 /// `gamma` is in 256ths.
@@ -102,7 +110,8 @@ QByteArray SrgbCurve()
     return Typed("curv", entries);
 }
 
-IccProfileBytes Assemble(const ProfileHeader& header, const std::vector<Tag>& tags)
+/// `size`, where larger than the header and tags need, pads the profile with zeros to that size.
+IccProfileBytes Assemble(const ProfileHeader& header, const std::vector<Tag>& tags, int size = 0)
 {
     const int dataOffset = kHeaderBytes + 4 + kTagEntryBytes * static_cast<int>(tags.size());
     QByteArray table = Number(static_cast<int>(tags.size()));
@@ -122,6 +131,7 @@ IccProfileBytes Assemble(const ProfileHeader& header, const std::vector<Tag>& ta
         }
         table += tag.signature + Number(offset) + Number(static_cast<int>(tag.content.size()));
     }
+    data += Zeros(std::max(0, size - dataOffset - static_cast<int>(data.size())));
 
     constexpr int kVersion = 0x02100000;
     QByteArray bytes =
@@ -184,9 +194,10 @@ IccProfileBytes ProPhotoProfile()
 {
     const QByteArray curve = GammaCurve(461);
     constexpr int kMakeAndModelBytes = 32;
+    constexpr int kPublishedSize = 940;
     return Assemble({"KCMS", "MSFT", "KODA", "ROMM", "KODA", {1998, 12, 1, 18, 58, 21}, {0.964203, 1, 0.824875}},
                     {{"cprt", Text("Copyright (c) Eastman Kodak Company, 1999, all rights reserved.")},
-                     {"desc", Description("ProPhoto RGB")},
+                     {"desc", Description("ProPhoto RGB", true)},
                      {"wtpt", XyzTag({0.964203, 1, 0.82489})},
                      {"rXYZ", XyzTag({0.797668, 0.28804, 0})},
                      {"gXYZ", XyzTag({0.135193, 0.711884, 0})},
@@ -194,9 +205,10 @@ IccProfileBytes ProPhotoProfile()
                      {"rTRC", curve, true},
                      {"gTRC", curve, true},
                      {"bTRC", curve, true},
-                     {"dmnd", Description("KODAK")},
-                     {"dmdd", Description("Reference Output Medium Metric(ROMM)")},
-                     {"mmod", Typed("mmod", Zeros(kMakeAndModelBytes))}});
+                     {"dmnd", Description("KODAK", true)},
+                     {"dmdd", Description("Reference Output Medium Metric(ROMM)", true)},
+                     {"mmod", Typed("mmod", Zeros(kMakeAndModelBytes))}},
+                    kPublishedSize);
 }
 
 } // namespace

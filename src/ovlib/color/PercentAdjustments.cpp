@@ -39,8 +39,30 @@ void ForEachPixel(OVImageBuffer& image, Visit visit)
     }
 }
 
-/// Largest radius of a box whose sums the table holds exactly: a side of 255 pixels.
+/// Largest radius of a box whose sums the 32-bit table holds exactly: a side of 255 pixels. Larger boxes take sums
+/// of 64 bits.
 constexpr int kLargestRadius = 127;
+
+using WideBoxSum = std::array<std::uint64_t, 3>;
+
+/// The same table as BuildBoxSums, in 64-bit sums, for boxes too large for 32 bits.
+std::vector<WideBoxSum> BuildWideBoxSums(const OVImageBuffer& image)
+{
+    const int width = image.Width();
+    std::vector<WideBoxSum> table(std::size_t(width) * image.Height());
+    for (int y = 0; y < image.Height(); ++y) {
+        const std::uint16_t* samples = image.At<std::uint16_t>(image.rect.left, image.rect.top + y);
+        WideBoxSum running{};
+        for (int x = 0; x < width; ++x, samples += image.pixelStep) {
+            WideBoxSum& sums = table[std::size_t(y) * width + x];
+            for (int c = 0; c < kColours; ++c) {
+                running[c] += samples[c];
+                sums[c] = y > 0 ? running[c] + table[std::size_t(y - 1) * width + x][c] : running[c];
+            }
+        }
+    }
+    return table;
+}
 
 constexpr int BoxArea(int radius)
 {
@@ -49,9 +71,17 @@ constexpr int BoxArea(int radius)
 
 /// The box of `radius` around the pixel at (x, y) of the rectangle, which must lie at least `radius` + 1 pixels from
 /// its top and left edges and `radius` from its bottom and right ones.
-BoxSum SumAround(const std::vector<BoxSum>& table, int width, int x, int y, int radius)
+template <typename Sum>
+std::array<Sum, 3> SumAround(const std::vector<std::array<Sum, 3>>& table, int width, int x, int y, int radius)
 {
-    return SumOfBox(table, width, x - radius - 1, y - radius - 1, x + radius, y + radius);
+    const auto at = [&](int column, int row) -> const std::array<Sum, 3>& {
+        return table[std::size_t(row) * width + column];
+    };
+    const auto& a = at(x - radius - 1, y - radius - 1);
+    const auto& b = at(x + radius, y - radius - 1);
+    const auto& c = at(x - radius - 1, y + radius);
+    const auto& d = at(x + radius, y + radius);
+    return {d[0] - c[0] - b[0] + a[0], d[1] - c[1] - b[1] + a[1], d[2] - c[2] - b[2] + a[2]};
 }
 
 /// The S-curve that keeps 0, `level` and 1 and turns about `level` with `strength`; x and the result are 0..1.
@@ -148,25 +178,14 @@ bool AdjustLocalContrastPercent(OVImageBuffer& image, int pivot, int percent, bo
     return true;
 }
 
-bool AdjustTonePercent(OVImageBuffer& image, int percent, int smallRadius, int largeRadius)
+namespace {
+
+/// Sharpens every pixel far enough inside against the weighted blurs of the boxes of `radii`.
+template <typename Sum>
+void SharpenAgainstBlurs(OVImageBuffer& image, const std::vector<std::array<Sum, 3>>& sums, int percent,
+                         const std::array<int, 3>& radii, const std::array<double, 3>& weights)
 {
-    if (!IsAdjustable(image) || percent == kUnchanged)
-        return IsAdjustable(image);
-    if (image.rect.IsEmpty())
-        return false;
-
-    const int smallest = std::clamp(smallRadius, 1, kLargestRadius - 2);
-    const int largest = std::clamp(largeRadius, smallest + 2, kLargestRadius);
-    const std::array radii{smallest, (smallest + largest) / 2, largest};
-    std::array<double, 3> weights{};
-    for (std::size_t i = 0; i < radii.size(); ++i)
-        weights[i] = std::pow(double(largest) / radii[i], 0.73);
-    const double weightSum = weights[0] + weights[1] + weights[2];
-    for (double& weight : weights)
-        weight /= weightSum;
-
-    std::vector<BoxSum> sums;
-    BuildBoxSums(image, sums);
+    const int largest = radii[2];
     const int width = image.Width();
     const int height = image.Height();
     for (int y = largest + 1; y < height - largest; ++y) {
@@ -174,10 +193,10 @@ bool AdjustTonePercent(OVImageBuffer& image, int percent, int smallRadius, int l
         for (int x = largest + 1; x < width - largest; ++x, pixel += image.pixelStep) {
             std::array<double, kColours> blur{};
             for (std::size_t i = 0; i < radii.size(); ++i) {
-                const BoxSum box = SumAround(sums, width, x, y, radii[i]);
-                const double area = BoxArea(radii[i]);
+                const auto box = SumAround(sums, width, x, y, radii[i]);
+                const double area = double(2 * radii[i] + 1) * (2 * radii[i] + 1);
                 for (int c = 0; c < kColours; ++c)
-                    blur[c] += weights[i] * (box[c] / area);
+                    blur[c] += weights[i] * (double(box[c]) / area);
             }
             for (int c = 0; c < kColours; ++c) {
                 const float value = pixel[c];
@@ -186,6 +205,38 @@ bool AdjustTonePercent(OVImageBuffer& image, int percent, int smallRadius, int l
                 pixel[c] = Stored(static_cast<int>(sharpened));
             }
         }
+    }
+}
+
+} // namespace
+
+bool AdjustTonePercent(OVImageBuffer& image, int percent, int smallRadius, int largeRadius)
+{
+    if (!IsAdjustable(image) || percent == kUnchanged)
+        return IsAdjustable(image);
+    if (image.rect.IsEmpty())
+        return false;
+
+    // A large box that does not fit leaves every pixel as it is; taken in 64 bits, so that no radius overflows.
+    const std::int64_t smallest = std::max(smallRadius, 1);
+    const std::int64_t largest = std::max<std::int64_t>(smallest + 2, largeRadius);
+    if (2 * largest + 2 > std::min(image.Width(), image.Height()))
+        return true;
+
+    const std::array<int, 3> radii{int(smallest), int((smallest + largest) / 2), int(largest)};
+    std::array<double, 3> weights{};
+    for (std::size_t i = 0; i < radii.size(); ++i)
+        weights[i] = std::pow(double(largest) / radii[i], 0.73);
+    const double weightSum = weights[0] + weights[1] + weights[2];
+    for (double& weight : weights)
+        weight /= weightSum;
+
+    if (largest <= kLargestRadius) {
+        std::vector<BoxSum> sums;
+        BuildBoxSums(image, sums);
+        SharpenAgainstBlurs(image, sums, percent, radii, weights);
+    } else {
+        SharpenAgainstBlurs(image, BuildWideBoxSums(image), percent, radii, weights);
     }
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 namespace {
@@ -89,6 +91,40 @@ QString CropAndRotationParameters::sanitizeString(const QString& text)
 bool CropAndRotationParameters::isModified() const
 {
     return *this != Crop{.valid = valid};
+}
+
+Crop CropAndRotationParameters::inOrder(int width, int height) const
+{
+    if (!valid)
+        return *this;
+    // The sign of a turned side's length depends on the image's shape; an image of unknown size is taken as square.
+    const double w = std::max(width, 1);
+    const double h = std::max(height, 1);
+    const double turn = double(angle) * double(kRadiansPerDegree);
+    const double cosine = std::cos(turn);
+    const double sine = std::sin(turn);
+    const double dx = (double(right) - double(left)) * w;
+    const double dy = (double(bottom) - double(top)) * h;
+    const double across = dx * cosine - dy * sine; // Along the top side.
+    const double down = dx * sine + dy * cosine;   // Along the left side.
+    if (across > 0 && down > 0)
+        return *this;
+    if (!(across != 0 && down != 0 && std::isfinite(across) && std::isfinite(down)))
+        return {};
+
+    // The same centre, and half the sides' lengths along the turned axes back to the top-left corner.
+    const double centreX = (double(left) + double(right)) * 0.5 * w;
+    const double centreY = (double(top) + double(bottom)) * 0.5 * h;
+    const double halfAcross = std::abs(across) * 0.5;
+    const double halfDown = std::abs(down) * 0.5;
+    const double reachX = halfAcross * cosine + halfDown * sine;
+    const double reachY = halfDown * cosine - halfAcross * sine;
+    Crop crop = *this;
+    crop.left = float((centreX - reachX) / w);
+    crop.top = float((centreY - reachY) / h);
+    crop.right = float((centreX + reachX) / w);
+    crop.bottom = float((centreY + reachY) / h);
+    return crop;
 }
 
 Crop CropAndRotationParameters::withoutRoundingOvershoot() const

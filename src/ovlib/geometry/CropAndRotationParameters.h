@@ -25,7 +25,7 @@ struct CroppedAndRotatedEdges {
 /// A crop: a rectangle, perhaps turned, that cuts the picture out of the image. The default is the whole image.
 ///
 /// The four fractions of the image's size place two opposite corners; the other two follow from the angle. Nothing here
-/// keeps a crop inside the image or from being empty.
+/// keeps a crop inside the image or from being empty; `inOrder` gives the rectangle that the render and the tool use.
 struct CropAndRotationParameters {
     static constexpr float kRadiansPerDegree = 0.017453292F;
     static constexpr float kLargestAngle = 45;
@@ -49,6 +49,11 @@ struct CropAndRotationParameters {
 
     /// Whether this is anything but the whole image, unturned.
     bool isModified() const;
+
+    /// The rectangle as the crop tool reads it on an image of `width` x `height`: one whose corners are given in
+    /// reversed order along its sides comes back with them in order, and one without area is no crop (the default).
+    /// A crop in order comes back as it is.
+    [[nodiscard]] CropAndRotationParameters inOrder(int width, int height) const;
 
     /// Pulls in corners that rounding has left just outside 0..1, which the sanitiser would refuse.
     [[nodiscard]] CropAndRotationParameters withoutRoundingOvershoot() const;

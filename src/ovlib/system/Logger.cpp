@@ -6,6 +6,21 @@
 #include <cstring>
 #include <syslog.h>
 
+namespace {
+
+/// Where Qt's messages went before, which keeps all but the debug messages.
+QtMessageHandler qtHandler = nullptr;
+
+[[maybe_unused]] void RouteQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg)
+        Logger::Instance().WriteToFile(message.toUtf8());
+    else if (qtHandler)
+        qtHandler(type, context, message);
+}
+
+} // namespace
+
 Logger::Logger() : m_assertionHook(DefaultAssertionAlert)
 {
     const QByteArray path = qgetenv("HOME") + "/velumine.log";
@@ -22,6 +37,11 @@ Logger& Logger::Instance()
 void Logger::Write(const char* text)
 {
     syslog(LOG_USER | LOG_DEBUG, "%s", text);
+    WriteToFile(text);
+}
+
+void Logger::WriteToFile(const char* text)
+{
     if (m_file) {
         // One line an entry, so that a message that comes with every colour look-up still leaves a log to read.
         const std::size_t length = std::strlen(text);
@@ -66,4 +86,12 @@ void BreakIntoDebugger()
     QFile status("/proc/self/status");
     if (status.open(QIODevice::ReadOnly) && !status.readAll().contains("TracerPid:\t0\n"))
         std::raise(SIGTRAP);
+}
+
+void RouteQtMessages()
+{
+#ifdef NDEBUG
+    Logger::Instance();
+    qtHandler = qInstallMessageHandler(RouteQtMessage);
+#endif
 }

@@ -20,6 +20,9 @@ public:
     /// Writes the text as a line of its own, also to the system log (as it stands there).
     void Write(const char* text);
 
+    /// Writes the text as a line of its own to the log file alone: nowhere when the user has made none.
+    void WriteToFile(const char* text);
+
     /// The first hook is DefaultAssertionAlert; an empty one silences the reports.
     void SetAssertionHook(AssertionHook hook);
     void ReportAssertion(const char* file, unsigned line, const char* function);
@@ -34,6 +37,11 @@ private:
 
 void LogMessage(const QString& text);
 void SystemLogMessage(const QString& text);
+
+/// In a release build, Qt's debug messages go to the log file when the user has made it, else nowhere, and to no
+/// terminal; its other messages go where Qt would show them. A build for debugging shows them all as Qt does. Call
+/// once, before the application object is made.
+void RouteQtMessages();
 
 /// Reports on standard error, for runs without windows.
 void DefaultAssertionAlert(const char* file, unsigned line, const char* function);

@@ -76,6 +76,9 @@ public:
             m_sums[ChannelOf(colourCode)] = m_counts[ChannelOf(colourCode)] = 0;
     }
 
+    /// The mean of one channel; 0 without samples.
+    float Mean(int channel) const { return m_sums[channel] / std::max(m_counts[channel], 1.0F); }
+
     /// The linear RGB of the means; a channel without samples counts as 0.
     std::array<float, kRgbChannels> Convert(const CameraTransform& transform) const
     {

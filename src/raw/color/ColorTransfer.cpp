@@ -1,25 +1,71 @@
 #include "raw/color/ColorTransfer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
-
-constexpr std::array<std::pair<int, int>, 3> kUpperTriangle{{{0, 1}, {0, 2}, {1, 2}}};
 
 bool IsNegligible(double offDiagonal, double reference)
 {
     return 100 * std::abs(offDiagonal) <= 0.0001 * std::abs(reference);
 }
 
+/// A square matrix of any size, row-major.
+class SquareMatrix {
+public:
+    explicit SquareMatrix(int n) : m_n(n), m_values(std::size_t(n) * n) {}
+
+    static SquareMatrix Identity(int n)
+    {
+        SquareMatrix identity(n);
+        for (int i = 0; i < n; ++i)
+            identity(i, i) = 1;
+        return identity;
+    }
+
+    double& operator()(int row, int column) { return m_values[std::size_t(row) * m_n + column]; }
+    double operator()(int row, int column) const { return m_values[std::size_t(row) * m_n + column]; }
+    int Size() const { return m_n; }
+    std::span<const double> Values() const { return m_values; }
+    std::span<double> Values() { return m_values; }
+
+    SquareMatrix operator*(const SquareMatrix& other) const
+    {
+        SquareMatrix product(m_n);
+        for (int row = 0; row < m_n; ++row) {
+            for (int column = 0; column < m_n; ++column) {
+                for (int k = 0; k < m_n; ++k)
+                    product(row, column) += (*this)(row, k) * other(k, column);
+            }
+        }
+        return product;
+    }
+
+    SquareMatrix Transposed() const
+    {
+        SquareMatrix result(m_n);
+        for (int row = 0; row < m_n; ++row) {
+            for (int column = 0; column < m_n; ++column)
+                result(column, row) = (*this)(row, column);
+        }
+        return result;
+    }
+
+private:
+    int m_n;
+    std::vector<double> m_values;
+};
+
 /// Turns `matrix` so that its entry (p, q) vanishes.
-void Rotate(RawMatrix3d& matrix, RawMatrix3d& vectors, int p, int q)
+void Rotate(SquareMatrix& matrix, SquareMatrix& vectors, int p, int q)
 {
     const double gap = matrix(q, q) - matrix(p, p);
     const double theta = gap / (2 * matrix(p, q));
     const double tangent = IsNegligible(matrix(p, q), gap)
                                ? matrix(p, q) / gap
                                : (theta < 0 ? -1 : 1) / (std::abs(theta) + std::hypot(theta, 1));
-    auto rotation = RawMatrix3d::Identity();
+    SquareMatrix rotation = SquareMatrix::Identity(matrix.Size());
     rotation(p, p) = rotation(q, q) = 1 / std::hypot(tangent, 1);
     rotation(p, q) = tangent * rotation(p, p);
     rotation(q, p) = -rotation(p, q);
@@ -29,14 +75,21 @@ void Rotate(RawMatrix3d& matrix, RawMatrix3d& vectors, int p, int q)
     vectors = vectors * rotation;
 }
 
-void SortDescending(EigenSystem& system)
+/// Descending, by selection: each place takes the largest of the values left, the last of equal ones.
+void SortDescending(std::span<double> values, SquareMatrix& vectors)
 {
-    for (const auto& [p, q] : kUpperTriangle) {
-        if (system.values[q] <= system.values[p])
+    const int n = static_cast<int>(values.size());
+    for (int i = 0; i + 1 < n; ++i) {
+        int largest = i;
+        for (int j = i + 1; j < n; ++j) {
+            if (values[j] >= values[largest])
+                largest = j;
+        }
+        if (largest == i)
             continue;
-        std::swap(system.values[p], system.values[q]);
-        for (int row = 0; row < 3; ++row)
-            std::swap(system.vectors(row, p), system.vectors(row, q));
+        std::swap(values[i], values[largest]);
+        for (int row = 0; row < n; ++row)
+            std::swap(vectors(row, i), vectors(row, largest));
     }
 }
 
@@ -72,30 +125,54 @@ RawMatrix3d Conditioned(RawMatrix3d m)
 
 } // namespace
 
-EigenSystem JacobiEigen(const RawMatrix3d& symmetric)
+int JacobiEigen(std::span<const double> symmetric, int n, std::span<double> vectors, std::span<double> values)
 {
     constexpr int kMaxSweeps = 50;
-    RawMatrix3d matrix = symmetric;
-    EigenSystem system{RawMatrix3d::Identity(), {matrix(0, 0), matrix(1, 1), matrix(2, 2)}};
+    SquareMatrix matrix(n);
+    std::ranges::copy(symmetric.first(std::size_t(n) * n), matrix.Values().begin());
+    SquareMatrix eigenvectors = SquareMatrix::Identity(n);
+    const auto takeDiagonal = [&] {
+        for (int i = 0; i < n; ++i)
+            values[i] = matrix(i, i);
+    };
+    const auto deliver = [&] { std::ranges::copy(eigenvectors.Values(), vectors.begin()); };
+    takeDiagonal();
 
+    int rotations = 0;
     for (int sweep = 1; sweep <= kMaxSweeps; ++sweep) {
-        const double offDiagonal = std::abs(matrix(0, 1)) + std::abs(matrix(0, 2)) + std::abs(matrix(1, 2));
-        if (offDiagonal == 0) {
-            SortDescending(system);
-            return system;
+        double offDiagonal = 0;
+        for (int p = 0; p < n; ++p) {
+            for (int q = p + 1; q < n; ++q)
+                offDiagonal += std::abs(matrix(p, q));
         }
-        const double threshold = sweep <= 3 ? 0.2 * offDiagonal / 9 : 0;
-        for (const auto& [p, q] : kUpperTriangle) {
-            if (sweep >= 5 && IsNegligible(matrix(p, q), matrix(p, p)) && IsNegligible(matrix(p, q), matrix(q, q))) {
-                matrix(p, q) = matrix(q, p) = 0;
-            } else if (std::abs(matrix(p, q)) > threshold) {
-                Rotate(matrix, system.vectors, p, q);
-                ++system.rotations;
+        if (offDiagonal == 0) {
+            SortDescending(values.first(n), eigenvectors);
+            deliver();
+            return rotations;
+        }
+        const double threshold = sweep <= 3 ? 0.2 * offDiagonal / (double(n) * n) : 0;
+        for (int p = 0; p < n; ++p) {
+            for (int q = p + 1; q < n; ++q) {
+                if (sweep >= 5 && IsNegligible(matrix(p, q), matrix(p, p)) &&
+                    IsNegligible(matrix(p, q), matrix(q, q))) {
+                    matrix(p, q) = matrix(q, p) = 0;
+                } else if (std::abs(matrix(p, q)) > threshold) {
+                    Rotate(matrix, eigenvectors, p, q);
+                    ++rotations;
+                }
             }
         }
-        system.values = {matrix(0, 0), matrix(1, 1), matrix(2, 2)};
+        takeDiagonal();
     }
     std::puts("Too many iterations in routine jacobi");
+    deliver();
+    return rotations;
+}
+
+EigenSystem JacobiEigen(const RawMatrix3d& symmetric)
+{
+    EigenSystem system{};
+    system.rotations = JacobiEigen(symmetric.values, 3, system.vectors.values, system.values);
     return system;
 }
 

@@ -15,7 +15,7 @@ constexpr float kEpsSquared = 1e-10F;
 constexpr float kRatioTolerance = 0.75F;
 constexpr float kNyquistThreshold = 0.5F;
 constexpr float kClipPoint = 1;
-constexpr float kNearClipping = 0.8F;
+constexpr double kNearClipping = 0.8; ///< Compared in double precision, so that 4/5 of the range counts.
 
 using Plane = SamplePlane<float>;
 
@@ -39,6 +39,12 @@ float BetweenNeighbours(float value, const auto& line)
 float Decisiveness(float weight)
 {
     return std::abs(0.5F - weight);
+}
+
+/// The same, in double precision.
+double ExactDecisiveness(double weight)
+{
+    return std::abs(0.5 - weight);
 }
 
 /// The variance of the values, times their number squared.
@@ -279,7 +285,8 @@ private:
             return Mix(d(0) + d(-1) + d(-2), d(0) + d(1) + d(2), axis.ShareOfAfter(y, x));
         });
         const bool agree = (0.5 - byVariance) * (0.5 - byDisagreement) > 0;
-        m_weight(y, x) = agree && Decisiveness(byDisagreement) < Decisiveness(byVariance) ? byVariance : byDisagreement;
+        m_weight(y, x) =
+            agree && ExactDecisiveness(byDisagreement) < ExactDecisiveness(byVariance) ? byVariance : byDisagreement;
     }
 
     bool LooksLikeNyquistTexture(int y, int x) const

@@ -56,7 +56,7 @@ float RawSrgbEncode(float linear)
 
 float RawSrgbDecode(float encoded)
 {
-    return encoded <= 0.040449936F ? encoded / 12.92F : std::pow((encoded + 0.055F) / 1.055F, 2.4F);
+    return encoded <= 0.040449936F ? encoded * 0.07739938F : std::pow((encoded + 0.055F) * 0.94786733F, 2.4F);
 }
 
 RawCurveTable InvertCurveTable(const RawCurveTable& table)

@@ -1,6 +1,7 @@
 #include "raw/develop/EmbeddedPreview.h"
 
 #include "FrameworkLib/imageio/JpegCodec.h"
+#include "FrameworkLib/imageio/JpegCoders.h"
 #include "raw/color/RawToneCurves.h"
 #include "raw/develop/CameraNames.h"
 #include "raw/develop/OutputGeometry.h"
@@ -24,12 +25,14 @@ std::optional<OVImageBuffer> DecodeRgb(const QByteArray& jpeg, Vector2<int> size
 
 std::optional<EmbeddedPreview> EmbeddedPreview::Of(const RawFile& file, const RawGeometry& geometry)
 {
-    QByteArray jpeg = file.EmbeddedJpeg();
+    Vector2<int> stated;
+    QByteArray jpeg = file.EmbeddedJpeg(&stated);
     const std::optional<JpegHeader> header = ReadJpegHeader(jpeg);
     if (!header)
         return std::nullopt;
-    return EmbeddedPreview(std::move(jpeg), header->size, geometry,
-                           ContainsAnyName(file.Info().CameraKey(), "Leica M"));
+    // The size that the raw file gives the preview, or where it gives none, the JPEG's own.
+    const Vector2<int> size = stated.x > 0 && stated.y > 0 ? stated : header->size;
+    return EmbeddedPreview(std::move(jpeg), size, geometry, ContainsAnyName(file.Info().CameraKey(), "Leica M"));
 }
 
 EmbeddedPreview::EmbeddedPreview(QByteArray jpeg, Vector2<int> size, const RawGeometry& geometry, bool hasBlackBand)
@@ -59,7 +62,8 @@ std::optional<OVImageBuffer> EmbeddedPreview::Decode(Vector2<int> requestedSize,
     else if (!HaveOppositeShapes(requestedSize, m_size) && IsQuarterTurn(turn) && !LiesAcrossPicture())
         turn = Upright;
 
-    std::optional<OVImageBuffer> image = DecodeRgb(m_jpeg, Turned(requestedSize, turn), abort);
+    // Decoded at the size asked for, as the picture lies in the file, and turned afterwards.
+    std::optional<OVImageBuffer> image = DecodeRgb(m_jpeg, requestedSize, abort);
     if (!image)
         return std::nullopt;
 
@@ -85,11 +89,32 @@ SamplingStep EmbeddedPreview::DevelopStep(int binFactor) const
 
 std::optional<std::pair<OVImageBuffer, SamplingStep>> EmbeddedPreview::DecodeForMeasuring() const
 {
-    const Vector2<int> wanted(std::max(m_size.x / m_measuringStep, 1), std::max(m_size.y / m_measuringStep, 1));
-    const std::optional<OVImageBuffer> image = DecodeRgb(m_jpeg, wanted, DummyAbortTester());
-    if (!image)
+    // Every k-th pixel of every k-th line, as decoded at full size; lines and pixels that the JPEG lacks stay black.
+    const int k = m_measuringStep;
+    OVImageBuffer image(PixelOrganization::RGB(), {0, 0, std::max(m_size.x / k, 1), std::max(m_size.y / k, 1)}, 1);
+    image.Clear();
+    Decompressor jpeg;
+    if (!jpeg.ReadHeader(m_jpeg))
         return std::nullopt;
-    return std::pair{*image, SamplingStep{image->Width() / wanted.x, image->Height() / wanted.y}};
+    try {
+        jpeg.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&jpeg);
+        const int lineWidth = static_cast<int>(jpeg.output_width);
+        std::vector<JSAMPLE> line(std::size_t(lineWidth) * kRgbComponents);
+        for (int y = 0; y < image.Height() && jpeg.output_scanline < jpeg.output_height; ++y) {
+            JSAMPROW row = line.data();
+            jpeg_read_scanlines(&jpeg, &row, 1);
+            std::uint8_t* pixel = image.At<std::uint8_t>(0, y);
+            for (int x = 0; x < image.Width() && x * k < lineWidth; ++x, pixel += image.pixelStep)
+                std::copy_n(&line[std::size_t(x) * k * kRgbComponents], kRgbComponents, pixel);
+            const JDIMENSION left = jpeg.output_height - jpeg.output_scanline;
+            if (k > 1 && left > 0)
+                jpeg_skip_scanlines(&jpeg, std::min<JDIMENSION>(k - 1, left));
+        }
+    } catch (const LibjpegException&) {
+        return std::nullopt;
+    }
+    return std::pair{image, SamplingStep{1, 1}};
 }
 
 std::optional<PreviewMatch> EmbeddedPreview::FitColour(const OVImageBuffer& developed, int binFactor) const

@@ -36,8 +36,10 @@ bool DemosaicThreeColours(const RawColorSettings& settings, OVImageBuffer& work,
     const DemosaicResult result = pattern.IsXTrans() ? DemosaicXTrans(settings.demosaic, work, pattern, xTransMethod,
                                                                       DemosaicEncoding::Perceptual)
                                                      : DemosaicBayer(settings.demosaic, work, pattern, bayerMethod);
+    // A method that fails leaves the mosaic, perhaps in the perceptual encoding; it is filled again, so that the
+    // colour step takes its cells as they are.
     if (result == DemosaicResult::Failed)
-        throw RenderException();
+        settings.sensor.Fill(work);
     return result == DemosaicResult::Done;
 }
 

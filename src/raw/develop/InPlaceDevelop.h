@@ -7,7 +7,7 @@
 // The steps of a develop that work on a whole image, on the calling thread.
 
 /// Demosaics `work`, a part of the picture `bounds`, if the sensor is a Bayer or an X-Trans one, and says whether it
-/// was. Throws RenderException when the method fails.
+/// was. A method that fails leaves `work` holding the mosaic, which the colour step then takes by cells.
 bool DemosaicThreeColours(const RawColorSettings& settings, OVImageBuffer& work, BayerDemosaicMethod bayerMethod,
                           const IntRect& bounds);
 

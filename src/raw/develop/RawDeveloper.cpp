@@ -28,11 +28,21 @@ OVImageBuffer InRequestedDepth(const OVImageBuffer& image, const RawDevelopReque
     return request.bits == 8 ? Copy16To8Bit(image) : image;
 }
 
+/// Gamma 2.2 on LibRaw's linear samples, tabulated on the 65536 scale with the exponent in single precision.
+RawCurveTable LibRawGammaTable()
+{
+    const double exponent = static_cast<float>(1 / 2.2);
+    RawCurveTable table(kRawLevels);
+    for (int i = 0; i < kRawLevels; ++i)
+        table[i] = static_cast<std::uint16_t>(std::min(65536 * std::pow(i / 65536.0, exponent), double{kRawMax}));
+    return table;
+}
+
 /// Every `step`-th pixel of the kept part of LibRaw's picture, upright and gamma-encoded.
 OVImageBuffer Subsample(const RawProcessedImage& processed, const IntRect& kept, int step,
                         const PixelOrganization& organization)
 {
-    static const RawCurveTable gamma = BuildGammaTable(2.2);
+    static const RawCurveTable gamma = LibRawGammaTable();
     const OVImageBuffer& source = processed.pixels;
     const bool transposed = (processed.flip & 4) != 0;
     const Vector2<int> size = transposed ? Vector2<int>(kept.Height(), kept.Width()) : kept.Size();

@@ -322,7 +322,7 @@ std::optional<RawSensorData> RawFile::SensorData() const
                          {multipliers[0], multipliers[1], multipliers[2], multipliers[3]}};
 }
 
-QByteArray RawFile::EmbeddedJpeg() const
+QByteArray RawFile::EmbeddedJpeg(Vector2<int>* statedSize) const
 {
     // A damaged preview can make LibRaw drop everything it holds, so the preview gets a reader of its own.
     RawFile reader;
@@ -331,6 +331,8 @@ QByteArray RawFile::EmbeddedJpeg() const
     const libraw_thumbnail_t& thumbnail = reader.m_raw->imgdata.thumbnail;
     if (thumbnail.tformat != LIBRAW_THUMBNAIL_JPEG || !thumbnail.thumb)
         return {};
+    if (statedSize)
+        *statedSize = {thumbnail.twidth, thumbnail.theight};
     return {thumbnail.thumb, static_cast<int>(thumbnail.tlength)};
 }
 

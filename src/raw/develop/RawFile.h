@@ -72,8 +72,8 @@ public:
     /// Nothing before Unpack, and for monochrome, floating-point and three-layer data.
     std::optional<RawSensorData> SensorData() const;
 
-    /// The camera's own preview; empty unless it is a JPEG.
-    QByteArray EmbeddedJpeg() const;
+    /// The camera's own preview; empty unless it is a JPEG. `statedSize` gets the size that the file gives it.
+    QByteArray EmbeddedJpeg(Vector2<int>* statedSize = nullptr) const;
 
     /// Lets LibRaw develop the unpacked data.
     std::optional<RawProcessedImage> Process(ColorSpaceId space);

@@ -1,9 +1,11 @@
 #include "raw/develop/SensorSampler.h"
 
+#include <cmath>
+
 SensorSampler::SensorSampler(const RawFileInfo& info, const RawSensorData& data, RawColorKind filterKind, float black,
                              float white)
     : m_info(info), m_samples(data.samples), m_kind(data.IsFourComponent() ? RawColorKind::Rgb : filterKind),
-      m_scaled(kRawLevels)
+      m_black(black), m_scale(kRawMax / (white - black)), m_scaled(kRawLevels)
 {
     const Vector2<int> origin = info.fujiWidth != 0 ? Vector2<int>() : info.margins;
     m_frame = info.fujiWidth != 0 ? IntRect({0, 0}, info.size) : m_samples.rect;
@@ -59,6 +61,13 @@ IntRect SensorSampler::BinWindow(int y, int x, int factor) const
     constexpr int kPeriod = CfaPattern::kXTransSize;
     const bool wide = m_pattern.Size() == kPeriod && m_info.fujiWidth == 0 && m_kind != RawColorKind::Rgb;
     const int size = wide ? std::max(kPeriod, factor / kPeriod * kPeriod) : std::min(factor, 2);
+    if (m_kind == RawColorKind::Rgb) {
+        // Every pixel holds every colour: a window over the far edges takes the pixels that it holds.
+        const int left = std::max(x * factor, m_visible.left);
+        const int top = std::max(y * factor, m_visible.top);
+        return IntRect(left, top, left + size, top + size).Intersection(m_visible);
+    }
+    // A window of a mosaic must hold a whole repeat of the pattern, or some colour would be missing.
     const int left = std::max(std::min(x * factor, m_visible.right - size), m_visible.left);
     const int top = std::max(std::min(y * factor, m_visible.bottom - size), m_visible.top);
     return {left, top, std::min(left + size, m_visible.right), std::min(top + size, m_visible.bottom)};
@@ -82,7 +91,7 @@ void SensorSampler::Bin(OVImageBuffer& image, int factor, const CameraTransform&
                 mean.Add(code[x], m_scaled[*sample]);
             } else if (sample) {
                 for (int channel = 0; channel < kRgbChannels; ++channel)
-                    mean.Add(channel, m_scaled[sample[channel]]);
+                    mean.Add(channel, (static_cast<float>(sample[channel]) - m_black) * m_scale);
             }
         }
     };
@@ -93,6 +102,14 @@ void SensorSampler::Bin(OVImageBuffer& image, int factor, const CameraTransform&
             PhotositeMean mean(m_kind);
             for (int row = window.top; row < window.bottom; ++row)
                 addRow(mean, row, window.left, window.right);
+            if (m_kind == RawColorKind::Rgb) {
+                // Three components per pixel are averaged before their black level is clipped, and the means are
+                // kept as whole codes, as an image of binned camera RGB would hold them.
+                PhotositeMean stored(m_kind);
+                for (int channel = 0; channel < kRgbChannels; ++channel)
+                    stored.Add(channel, TruncateToRaw(std::floor(mean.Mean(channel))));
+                mean = stored;
+            }
             StoreRawPixel(mean.Convert(transform), image.At<std::uint16_t>(x, y));
         }
     }

@@ -32,7 +32,8 @@ private:
     /// The stored sample that lands on a grid position of a rotated sensor; null when there is none.
     const std::uint16_t* RotatedSample(int y, int x) const;
 
-    /// The photosites that a binned pixel is taken from. Pixels over the masked margins repeat the visible edge.
+    /// The photosites that a binned pixel is taken from. Pixels over the masked margins repeat the visible edge; a
+    /// window of a mosaic is moved inside, one of three components per pixel is cut.
     IntRect BinWindow(int y, int x, int factor) const;
 
     void FillRow(std::uint16_t* pixel, int y, int left, int right) const;
@@ -43,5 +44,7 @@ private:
     IntRect m_frame;
     IntRect m_visible;
     CfaPattern m_pattern;
+    float m_black;
+    float m_scale;                       ///< From above the black level to 0..65535.
     std::vector<std::uint16_t> m_scaled; ///< By stored value.
 };

@@ -143,6 +143,24 @@ TEST(ImageStore, APruneOfFewItemsDropsSingleImagesOldestFirst)
     }
 }
 
+TEST(ImageStore, AMaskCountsInTheSourceTablesButNotAmongTheScaledImages)
+{
+    // Each budget holds the image alone, not the image with its mask.
+    ImageStore store({.resized = {150, 100}, .source = {150, 100}, .thumbnail = {150, 100}});
+    CachedImage masked = OfBytes(100);
+    masked.mask = OfBytes(60).image;
+    int overBudget = 0;
+    store.StoreResized(store.TicketFor(1), {}, masked, [&] { ++overBudget; });
+    EXPECT_EQ(overBudget, 0);
+    EXPECT_EQ(store.TotalBytes(), 100u);
+
+    store.StoreSource(store.TicketFor(2), masked, true);
+    store.StoreThumbnailSource(store.TicketFor(3), masked);
+    EXPECT_FALSE(store.FindSource(store.TicketFor(2)));
+    EXPECT_FALSE(store.FindThumbnailSource(store.TicketFor(3)));
+    EXPECT_EQ(store.TotalBytes(), 100u);
+}
+
 TEST(ScaleRectToFit, NeverEnlargesOrVanishes)
 {
     EXPECT_EQ(ScaleRectToFit({0, 0, 4000, 3000}, {400, 400}).rect, IntRect(0, 0, 400, 300));
@@ -198,7 +216,7 @@ TEST_F(Cache, AFileThatCannotBeReadGivesNoImage)
 
     for (const JobKind kind : {JobKind::Export, JobKind::Thumbnail})
         EXPECT_FALSE(Fetch(junk, Fit(kind, 64)) || Fetch(vanished, Fit(kind, 64)));
-    EXPECT_EQ(junk->GetLoadState(), LoadState::Invalid);
+    EXPECT_EQ(junk->GetLoadState(), LoadState::Corrupt) << "found out by reading it";
     EXPECT_EQ(vanished->GetLoadState(), LoadState::Corrupt);
 }
 

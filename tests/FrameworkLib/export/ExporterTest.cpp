@@ -186,9 +186,12 @@ TEST_F(ExporterTest, ARawFileThatKeepsItsTypeTravelsWithItsTiff)
     EXPECT_EQ(Export(items), OVResult::Success);
     EXPECT_TRUE(RunExifTool(HomePath("out/r-x.tiff"), {"-BitsPerSample", "-ProfileDescription"})
                     .startsWith("16 16 16|ProPhoto"));
-    EXPECT_TRUE(RunExifTool(HomePath("out/after-x.jpg"), {"-ProfileDescription"}).contains("sRGB"));
+    // The files after it in the export are rendered in ProPhoto RGB too; the next export through the dialog is not.
+    EXPECT_TRUE(RunExifTool(HomePath("out/after-x.jpg"), {"-ProfileDescription"}).startsWith("ProPhoto"));
     EXPECT_EQ(ReadFile(HomePath("out/r.dng")), "another raw");
     EXPECT_EQ(ReadFile(HomePath("out/r.dng.xmp")), ReadFile(HomePath("r.dng.xmp")));
+    EXPECT_EQ(Export({items[1]}), OVResult::Success);
+    EXPECT_TRUE(RunExifTool(HomePath("out/after-x.jpg"), {"-ProfileDescription"}).contains("sRGB"));
 
     QFile::link(HomePath(""), HomePath("link"));
     m_ui->answer->folder = HomePath("link/");
@@ -260,6 +263,21 @@ TEST_F(ExporterTest, GoesOnPastBadFilesAndNamesTheCauseOfEach)
     EXPECT_EQ(reported.size(), expected.size());
     for (const QString& message : expected)
         EXPECT_TRUE(reported.contains(message)) << message.toStdString() << "\n" << reported.join('\n').toStdString();
+}
+
+TEST_F(ExporterTest, AnExportWithNothingToRenderEndsAllTheSame)
+{
+    // Bulk mode and a save before quitting wait for the end of every export they start.
+    const MediaList items = Import({WritePhotograph("a.jpg"), WritePhotograph("b.jpg")});
+    for (const MediaItemPtr& item : items)
+        item->SetLoadState(LoadState::Corrupt);
+    EXPECT_EQ(Export(items), OVResult::Failure);
+    EXPECT_EQ(m_ui->skipped.size(), 2);
+
+    m_results.clear();
+    m_exporter.ExportItemsTo({});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_results.empty(); }, 60'000));
+    EXPECT_EQ(m_results.size(), 1U);
 }
 
 TEST_F(ExporterTest, EachFileOfAManyLookedRunIsAsIfExportedAlone)

@@ -93,9 +93,10 @@ TEST_F(DamagedJpegRoads, ACutPhotographShowsInTheLibraryWithItsRowsAndGreyBelow)
     }
     EXPECT_EQ(item->GetLoadState(), LoadState::Loaded);
     EXPECT_EQ(item->GetRefusedKind(), QString());
+    EXPECT_TRUE(item->EndsEarly());
 }
 
-TEST_F(DamagedJpegRoads, AHugeHeaderWithoutItsPixelsSaysWhyItIsNotShown)
+TEST_F(DamagedJpegRoads, AHugeHeaderWithoutItsPixelsIsCorruptAndKeepsWhyForItsExport)
 {
     const QByteArray small = ReadFile(WritePhotograph("small.jpg", {512, 512}));
     const QString huge = WriteFile(HomePath("in/huge.jpg"), ClaimingSize(small, 65000, 65000));
@@ -106,6 +107,6 @@ TEST_F(DamagedJpegRoads, AHugeHeaderWithoutItsPixelsSaysWhyItIsNotShown)
 
     Fetch(item, JobKind::FitPreview, 1200);
     EXPECT_EQ(item->GetLoadState(), LoadState::Corrupt);
-    EXPECT_EQ(item->GetStatusMessage(), "huge.jpg cannot be opened: damaged files of more than 400 megapixels are not "
-                                        "supported.");
+    EXPECT_EQ(item->GetStatusMessage(), "huge.jpg is corrupt.");
+    EXPECT_EQ(item->GetRefusedKind(), "damaged files of more than 400 megapixels");
 }

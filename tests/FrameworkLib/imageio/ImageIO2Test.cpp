@@ -233,10 +233,13 @@ TEST(ImageIO2, UnusableFilesGiveTheirCodes)
     }
 
     const auto refused = [](RefusedKind kind, ReadFailInfo info) { return ReadImageResult::Refused(kind, info); };
+    ReadImageResult endedEarly = ReadImageResult::Decoded();
+    endedEarly.endsEarly = true;
     const std::pair<const char*, ReadImageResult> cases[] = {
         {"missing.jpg", ReadImageResult::Failure(ReadError, Info::OpenFailed)},
         {"empty.jpg", ReadImageResult::Failure(DecodeError, Info::HeaderUnreadable)},
-        {"cut.jpg", ReadImageResult::Decoded()}, // Grey where its pixels are missing, as libjpeg's warnings allow.
+        {"good.jpg", ReadImageResult::Decoded()},
+        {"cut.jpg", endedEarly}, // Grey where its pixels are missing, as libjpeg's warnings allow.
         {"grey.jpg", refused(RefusedKind::Greyscale, Info::UnsupportedColorModel)},
         {"empty.tif", ReadImageResult::Failure(ReadError)},
         {"cut.tif", ReadImageResult::Failure(ReadError)},
@@ -606,6 +609,82 @@ TEST(ImageIO2, ALargeProfileSurvivesInSeveralMarkers)
     ASSERT_TRUE(Read("a.jpg", readBack).Succeeded());
     ASSERT_TRUE(readBack->organization.iccProfile);
     EXPECT_EQ(*readBack->organization.iccProfile, profile);
+}
+
+/// Where the APP2 segments that hold a piece of a profile stand in a JPEG, marker included, in file order.
+std::vector<std::pair<qsizetype, qsizetype>> ProfileSegments(const QByteArray& jpeg)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> segments;
+    const auto byte = [&](qsizetype at) { return static_cast<unsigned char>(jpeg.at(at)); };
+    for (qsizetype at = 2; at + 4 <= jpeg.size() && byte(at) == 0xFF && byte(at + 1) != 0xDA;) {
+        const qsizetype length = 2 + (byte(at + 2) << 8 | byte(at + 3));
+        if (byte(at + 1) == 0xE2 && jpeg.mid(at + 4, 12) == QByteArray("ICC_PROFILE", 12))
+            segments.emplace_back(at, length);
+        at += length;
+    }
+    return segments;
+}
+
+/// A segment of a profile's piece, numbered `sequence` of `count`.
+QByteArray Numbered(QByteArray segment, int sequence, int count)
+{
+    segment[16] = char(sequence);
+    segment[17] = char(count);
+    return segment;
+}
+
+TEST(ImageIO2, ProfilePiecesJoinInTheOrderOfTheirNumbersAndAnInconsistentSetGivesNone)
+{
+    // A profile in two pieces, written in order; the test then rearranges them.
+    OVImageBuffer image = Marked(1, false, ColorSpaceId::AdobeRGB);
+    std::vector<unsigned char> profile = *ColorManager::GetProfileBytes(image.organization);
+    profile.resize(65519 + 1000, 7);
+    image.organization.colorSpace = ColorSpaceId::Embedded;
+    image.organization.iccProfile = std::make_shared<const std::vector<unsigned char>>(profile);
+    Write(image, "two.jpg");
+    const QByteArray file = ReadFile(HomePath("two.jpg"));
+    const auto segments = ProfileSegments(file);
+    ASSERT_EQ(segments.size(), 2U);
+    ASSERT_EQ(segments[0].first + segments[0].second, segments[1].first);
+    const QByteArray first = file.mid(segments[0].first, segments[0].second);
+    const QByteArray second = file.mid(segments[1].first, segments[1].second);
+    const QByteArray before = file.left(segments[0].first);
+    const QByteArray after = file.mid(segments[1].first + segments[1].second);
+
+    // Pieces 2 and 1 in that order still make the profile: the numbers, not the places, put a profile together.
+    const std::pair<QByteArray, bool> cases[] = {
+        {second + first, true},
+        {Numbered(first, 1, 2) + Numbered(second, 1, 2), false},
+        {Numbered(first, 1, 2) + Numbered(second, 2, 3), false},
+        {Numbered(first, 0, 2) + second, false},
+        {Numbered(first, 1, 2) + Numbered(second, 3, 2), false},
+        {first, false},
+    };
+    for (const auto& [pieces, whole] : cases) {
+        WriteFile(HomePath("rearranged.jpg"), before + pieces + after);
+        Image readBack;
+        ASSERT_TRUE(Read("rearranged.jpg", readBack).Succeeded());
+        EXPECT_EQ(ProfileOf(*readBack), whole ? profile : std::vector<unsigned char>()) << pieces.size();
+    }
+
+    // APP2 segments that are no piece of a profile, a name one letter off or without its NUL and one too short, are
+    // passed over, though they claim to be piece 1 of 1.
+    Write(Marked(1, false, ColorSpaceId::AdobeRGB), "one.jpg");
+    const QByteArray single = ReadFile(HomePath("one.jpg"));
+    const auto only = ProfileSegments(single);
+    ASSERT_EQ(only.size(), 1U);
+    const auto segment = [](const QByteArray& payload) {
+        return QByteArray("\xFF\xE2", 2) + char((payload.size() + 2) >> 8) + char((payload.size() + 2) & 0xFF) +
+               payload;
+    };
+    const QByteArray strangers = segment(QByteArray("ICC_PROFILF\0\x01\x01piece", 19)) +
+                                 segment(QByteArray("ICC_PROFILEX\x01\x01piece", 19)) +
+                                 segment(QByteArray("ICC_PROFILE\0\x01", 13));
+    WriteFile(HomePath("strangers.jpg"), single.left(only[0].first) + strangers + single.mid(only[0].first));
+    Image withStrangers;
+    ASSERT_TRUE(Read("strangers.jpg", withStrangers).Succeeded());
+    EXPECT_EQ(ProfileOf(*withStrangers),
+              *ColorManager::GetProfileBytes(PixelOrganization::RGB(false, ColorSpaceId::AdobeRGB)));
 }
 
 TEST(ImageIO2, ASidecarLendsItsMetadataButNeitherItsPlaceNorItsLayout)

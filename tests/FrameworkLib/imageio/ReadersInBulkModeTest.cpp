@@ -146,17 +146,34 @@ TEST_F(ReadersInBulkMode, JpegsWithOddTablesOrCutShortComeOutAndOnlyAHugeDamaged
     ASSERT_TRUE(Quarters({640, 480}).save(HomePath("quarters.ppm")));
     ASSERT_EQ(QProcess::execute("cjpeg", {"-quality", "75", "-outfile", HomePath("q75.jpg"), HomePath("quarters.ppm")}),
               0);
+    ASSERT_EQ(QProcess::execute("cjpeg", {"-quality", "75", "-progressive", "-outfile", HomePath("progressive.jpg"),
+                                          HomePath("quarters.ppm")}),
+              0);
     const QByteArray source = ReadFile(HomePath("q75.jpg"));
+    const QByteArray progressive = ReadFile(HomePath("progressive.jpg"));
     WriteFile(HomePath("in/zero.jpg"), WithQuantisationValue(source, 0, 0, 0));
     WriteFile(HomePath("in/overflowing.jpg"), WithQuantisationValue(source, 1, 63, 8192));
-    WriteFile(HomePath("in/cut.jpg"), source.left(source.size() / 2));
+    const QString cutPath = WriteFile(HomePath("in/cut.jpg"), source.left(source.size() / 2));
+    const QString soft = WriteFile(HomePath("in/soft.jpg"), progressive.left(progressive.size() / 3));
     const QString huge = WriteFile(HomePath("in/huge.jpg"), ClaimingSize(source, 65000, 65000));
     ASSERT_TRUE(SavePlainPreset(HomePath("presets/Plain.f1s")));
 
+    // Each file that ends early is written, and said to be so, once; the others are not mentioned.
     const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=in:presets:out"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.errors,
-              QString("Cannot open %1: damaged files of more than 400 megapixels are not supported.\n").arg(huge));
+    const auto endsEarly = [](const QString& path, const QString& name) {
+        return QString("%1 ends early: the lower part of the picture, or its finer detail, is missing. "
+                       "out/%2 - Film__Plain.f1s.jpg has been written from what there is.")
+            .arg(path, name);
+    };
+    QStringList errors = run.errors.split('\n', Qt::SkipEmptyParts);
+    QStringList expected{
+        QString("Cannot open %1: damaged files of more than 400 megapixels are not supported.").arg(huge),
+        endsEarly(cutPath, "cut"), endsEarly(soft, "soft")};
+    errors.sort();
+    expected.sort();
+    EXPECT_EQ(errors, expected);
+    EXPECT_EQ(QImage(HomePath("out/soft - Film__Plain.f1s.jpg")).size(), QSize(640, 480));
     for (const char* name : {"zero", "overflowing", "cut"}) {
         const QString output = HomePath(QString("out/%1 - Film__Plain.f1s.jpg").arg(name));
         const QImage written(output);

@@ -167,14 +167,37 @@ TEST_F(Library, AnItemThatCannotBeShownSaysWhy)
     EXPECT_EQ(item.GetStatusMessage(), "");
     EXPECT_TRUE(item.GetStatusPixmap().isNull());
 
-    // Once a reader answers, it is asked again.
-    ImageMediaItem::SetFileSizeReader([](const QString&) { return std::optional(QSize()); });
-    EXPECT_EQ(item.GetPixelSize(), QSize(128, 128));
-    EXPECT_EQ(item.GetStatusMessage(), "%2.nef is invalid.");
-    EXPECT_FALSE(item.GetStatusPixmap().isNull());
+    // Only a half of exactly -1 makes the item invalid. A size that is otherwise unknown, as a reader that cannot tell
+    // leaves it, is kept and looked for again; the item's own file size is never written by the search.
+    const struct {
+        QSize found;
+        QSize shown;
+        LoadState state;
+    } cases[] = {
+        {{-1, -1}, {128, 128}, LoadState::Invalid},
+        {{640, -1}, {128, 128}, LoadState::Invalid},
+        {{0, 0}, {0, 0}, LoadState::NotLoaded},
+        {{-2, 480}, {-2, 480}, LoadState::NotLoaded},
+    };
+    for (const auto& [found, shown, state] : cases) {
+        ImageMediaItem::SetFileSizeReader([found](const QString&) { return found; });
+        ImageMediaItem tried("%2.nef");
+        EXPECT_EQ(tried.GetPixelSize(), shown) << found.width() << "x" << found.height();
+        EXPECT_EQ(tried.GetLoadState(), state) << found.width() << "x" << found.height();
+        EXPECT_EQ(tried.StoredFilePixelSize(), kUnknownSize) << found.width() << "x" << found.height();
+        EXPECT_EQ(tried.GetStatusMessage(), state == LoadState::Invalid ? "%2.nef is invalid." : "")
+            << found.width() << "x" << found.height();
+        ImageMediaItem::SetFileSizeReader([](const QString&) { return QSize(640, 480); });
+        EXPECT_EQ(tried.GetPixelSize(), IsKnownSize(shown) ? shown : QSize(640, 480))
+            << found.width() << "x" << found.height();
+    }
     ImageMediaItem::SetFileSizeReader({});
+    item.SetLoadState(LoadState::Invalid);
+    EXPECT_FALSE(item.GetStatusPixmap().isNull());
 
+    // Whatever the loader found out about the kind of picture, a corrupt item says so.
     item.SetLoadState(LoadState::Corrupt);
+    item.SetRefusedKind("CMYK images");
     EXPECT_EQ(item.GetStatusMessage(), "%2.nef is corrupt.");
     item.GetStatusPixmap();
     item.SetLoadState(LoadState::UnsupportedCamera);

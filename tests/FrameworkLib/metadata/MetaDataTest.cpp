@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <optional>
 #include <thread>
 
 #include <sys/file.h>
@@ -95,23 +96,95 @@ TEST_F(MetaData, ReadsOtherProgramsSidecars)
 {
     const QByteArray crop =
         "crs:CropAngle='0' crs:CropLeft='0' crs:CropTop='0' crs:CropRight='0.5' crs:CropBottom='1' ";
+    const QByteArray exif = "tiff:ImageWidth='64' tiff:ImageLength='48' ";
     const struct {
+        QStringList tags; // Of the photograph.
         QByteArray attributes;
         int stars, width;
     } cases[] = {
-        {"xmp:Rating='3' MicrosoftPhoto:Rating='100'", 3, 64},
-        {"MicrosoftPhoto:Rating='50'", 3, 64},
-        {crop, 0, 32},
-        {crop + "crs:AlreadyApplied='true'", 0, 64},
-        {QByteArray(crop).replace("0.5", "nan"), 0, 64},
-        {"tiff:ImageWidth='6000' tiff:ImageLength='4000' tiff:Orientation='6'", 0, 48},
+        {{}, "xmp:Rating='3' MicrosoftPhoto:Rating='100'", 3, 64},
+        {{}, "MicrosoftPhoto:Rating='50'", 3, 64},
+        {{}, crop, 0, 32},
+        {{}, crop + "crs:AlreadyApplied='true'", 0, 64},
+        {{}, QByteArray(crop).replace("0.5", "nan"), 0, 64},
+        {{}, "tiff:ImageWidth='6000' tiff:ImageLength='4000' tiff:Orientation='6'", 0, 48},
+        // A sidecar without Exif leaves the photograph to speak, and fills in only what the photograph lacks.
+        {{"-XMP-xmp:Rating=5"}, "xmp:Rating='3'", 5, 64},
+        {{"-IFD0:Rating=4"}, "xmp:Rating='3'", 4, 64},
+        {{"-XMP-xmp:Rating=5"}, exif + "xmp:Rating='3'", 3, 64},
+        {{"-XMP-xmp:Rating=5"}, crop, 5, 32},
+        // A camera's rating, where the XMP has none.
+        {{"-IFD0:Rating=4"}, {}, 4, 64},
+        {{"-IFD0:Rating=4", "-XMP-xmp:Rating=2"}, {}, 2, 64},
     };
     for (const auto& c : cases) {
-        WriteFile(HomePath("IMG.xmp"), Packet(c.attributes));
+        const std::string name = (c.tags.join(' ') + ' ' + c.attributes).toStdString();
+        WritePhotograph("IMG.jpg", {64, 48}, c.tags);
+        QFile::remove(HomePath("IMG.xmp"));
+        if (!c.attributes.isEmpty())
+            WriteFile(HomePath("IMG.xmp"), Packet(c.attributes));
         const auto item = Parsed();
-        ASSERT_TRUE(item) << c.attributes.data();
-        EXPECT_EQ(item->GetIntValue(Field::StarRating), c.stars) << c.attributes.data();
-        EXPECT_EQ(item->GetPixelSize().width(), c.width) << c.attributes.data();
+        ASSERT_TRUE(item) << name;
+        EXPECT_EQ(item->GetIntValue(Field::StarRating), c.stars) << name;
+        EXPECT_EQ(item->GetPixelSize().width(), c.width) << name;
+    }
+}
+
+TEST_F(MetaData, ASidecarWithExifNamesAPhotographsCameraAndKeepsACropThatIsTheItemsAlready)
+{
+    RunExifTool(path, {"-Model=FileCam", "-LensModel=FileLens", "-Orientation=6"});
+    WriteFile(HomePath("IMG.xmp"), Packet("tiff:Model='SidecarCam' tiff:Orientation='6' crs:CropAngle='0' "
+                                          "crs:CropLeft='0.1' crs:CropTop='0.2' crs:CropRight='0.7' "
+                                          "crs:CropBottom='0.9'"));
+    const struct {
+        QString current; // The item's crop before the sidecar is read.
+        QString read;
+    } cases[] = {
+        {{}, "{0,0.1,0.1,0.8,0.7}"},                    // Turned from the camera's frame into the shown one.
+        {"{0,0.1,0.2,0.7,0.9}", "{0,0.1,0.2,0.7,0.9}"}, // The same numbers: nothing is stored.
+    };
+    for (const auto& c : cases) {
+        auto item = std::make_shared<ImageMediaItem>(path);
+        if (!c.current.isEmpty())
+            item->SetValue(Key::CropAndRotation, c.current);
+        ASSERT_TRUE(MetaDataIO::ParseInto(*item));
+        // The lens that the sidecar does not name is the photograph's.
+        EXPECT_EQ(item->GetCameraModel() + ' ' + item->GetValueString(Field::LensModel), "SidecarCam FileLens");
+        const auto crop = CropAndRotationParameters::fromString(item->GetValueString(Key::CropAndRotation), false);
+        const auto expected = CropAndRotationParameters::fromString(c.read, false);
+        for (const auto& [actual, wanted] : {std::pair(crop.left, expected.left),
+                                             {crop.top, expected.top},
+                                             {crop.right, expected.right},
+                                             {crop.bottom, expected.bottom}})
+            EXPECT_NEAR(actual, wanted, 1e-5) << c.current.toStdString();
+    }
+}
+
+TEST_F(MetaData, ARatingThatNobodyGaveTheItemLeavesTheOneOfItsSource)
+{
+    const struct {
+        QStringList tags;
+        QByteArray sidecar; // Another program's, with Exif; none when empty.
+        std::optional<int> given;
+        QString written;
+    } cases[] = {
+        {{"-IFD0:Rating=4"}, {}, std::nullopt, "4|80"},
+        {{"-IFD0:Rating=4"}, {}, 0, "0|0"},
+        {{}, "tiff:ImageWidth='64' MicrosoftPhoto:Rating='40'", std::nullopt, "2|40"},
+        {{}, {}, std::nullopt, "0|0"},
+        {{"-XMP-xmp:Rating=5"}, {}, 1, "1|20"},
+    };
+    for (const auto& c : cases) {
+        WritePhotograph("IMG.jpg", {64, 48}, c.tags);
+        QFile::remove(sidecar);
+        if (!c.sidecar.isEmpty())
+            WriteFile(sidecar, Packet(c.sidecar));
+        ImageMediaItem item(path);
+        if (c.given)
+            item.SetValue(Field::StarRating, *c.given);
+        ASSERT_TRUE(MetaDataIO::WriteMetadata(item));
+        EXPECT_EQ(RunExifTool(sidecar, {"-XMP-xmp:Rating", "-XMP-microsoft:RatingPercent"}), c.written)
+            << c.tags.join(' ').toStdString() << c.sidecar.data();
     }
 }
 
@@ -315,7 +388,9 @@ TEST_F(MetaData, ASizeThatNoReaderCanTellYetIsAskedForAgain)
     RegisterImageIO2(FileType::CameraRaw, none);
     EXPECT_EQ(ImageMediaItem(raw.Path()).GetPixelSize(), QSize(-2, -2));
 
-    // A file that its reader cannot read stays unusable.
-    EXPECT_EQ(junk.GetPixelSize(), QSize(128, 128));
-    EXPECT_EQ(junk.GetLoadState(), LoadState::Invalid);
+    // A file that its reader cannot read has the size that the reader leaves, which is no size; whether it can be
+    // read at all is for the loader to find out.
+    EXPECT_EQ(junk.GetPixelSize(), QSize(0, 0));
+    EXPECT_EQ(junk.GetLoadState(), LoadState::NotLoaded);
+    EXPECT_FALSE(IsKnownSize(junk.GetFilePixelSize()));
 }

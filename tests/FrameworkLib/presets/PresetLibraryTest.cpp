@@ -86,6 +86,7 @@ TEST_F(PresetLibraryTest, FavouritesSurviveEveryKindOfRescan)
     QFile::remove(copied);
     StartAndCheck();
     EXPECT_EQ(m_browser.OrderedKeys(), (QStringList{kWarm, kVivid}));
+    ASSERT_TRUE(m_library->Store()); // The rebuild left the manifest to the next write.
 
     WritePreset(Factory("Velumine"), "New", "Arrival");
     StartAndCheck();
@@ -102,6 +103,30 @@ TEST_F(PresetLibraryTest, FavouritesSurviveEveryKindOfRescan)
     }
     EXPECT_TRUE(m_browser.items[kWarm].favorite);
     EXPECT_EQ(ReadFile(m_favorites), both);
+}
+
+TEST_F(PresetLibraryTest, AStaleManifestIsRemovedAndWrittenAgainByTheNextWrite)
+{
+    // A listed preset removed by hand: the index is rebuilt without it, and the rebuild writes no manifest.
+    QFile::remove(User("Velumine/Mine__Warm.f1s"));
+    StartAndCheck();
+    EXPECT_EQ(m_browser.OrderedKeys(), QStringList{kVivid});
+    EXPECT_FALSE(QFile::exists(m_manifest));
+    EXPECT_TRUE(m_library->Store());
+    EXPECT_TRUE(ReadFile(m_manifest).contains("Vivid") && !ReadFile(m_manifest).contains("Warm"));
+
+    // A user file copied in besides: the scan that follows the rebuild writes it at once.
+    WritePreset(Factory("Velumine"), "New", "Arrival");
+    WritePreset(User("Velumine"), "Mine", "Cold");
+    StartAndCheck();
+    EXPECT_EQ(m_browser.items.size(), 3);
+    EXPECT_TRUE(ReadFile(m_manifest).contains("Arrival") && ReadFile(m_manifest).contains("Cold"));
+
+    // Only a user file copied in: the manifest stays, and the scan rewrites it.
+    WritePreset(User("Velumine"), "Mine", "Hot");
+    StartAndCheck();
+    EXPECT_EQ(m_browser.items.size(), 4);
+    EXPECT_TRUE(ReadFile(m_manifest).contains("Hot"));
 }
 
 TEST_F(PresetLibraryTest, AManifestThatCannotBeTrustedIsNotUsed)

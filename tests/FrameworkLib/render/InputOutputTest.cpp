@@ -66,6 +66,28 @@ TEST(InputRender, TurnsEveryOrientationUpright)
     }
 }
 
+TEST(InputRender, ATurnedPictureScaledUnevenlyFillsItsWholeOutput)
+{
+    // 400 x 300 into 104 x 75: the two scales differ, and a frame scaled by their mean is 102 x 77. Turned, the picture
+    // is the turned picture of the same scaling without a turn, every row and column of it.
+    const Picture unturned = Input(CoordinatePicture(400, 300), {0, 0, 104, 75});
+    const std::tuple<int, IntRect, std::function<Vector2<int>(int, int)>> cases[] = {
+        {3, {0, 0, 104, 75}, [](int x, int y) { return Vector2(103 - x, 74 - y); }},
+        {6, {0, 0, 75, 104}, [](int x, int y) { return Vector2(y, 74 - x); }},
+        {8, {0, 0, 75, 104}, [](int x, int y) { return Vector2(103 - y, x); }}};
+    for (const auto& [orientation, size, storedAt] : cases) {
+        const Picture upright = Input(CoordinatePicture(400, 300, orientation), size);
+        ASSERT_EQ(upright.rect, size) << orientation;
+        for (int y = 0; y < size.bottom; ++y) {
+            for (int x = 0; x < size.right; ++x) {
+                const Vector2<int> from = storedAt(x, y);
+                ASSERT_TRUE(std::equal(upright.At(x, y), upright.At(x, y) + 3, unturned.At(from.x, from.y)))
+                    << orientation << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(InputRender, ScalingAndCroppingDoNotDependOnTheTiles)
 {
     const auto source = CoordinatePicture(900, 700, 6);
@@ -152,6 +174,13 @@ TEST(InputRender, ScalesAMaskAndReportsCancellation)
     const IntRect size(0, 0, 10, 10);
     EXPECT_EQ(*Input(mask, size).At(9, 9), 32768);
 
+    // A region beside the source has nothing to read, and gives a cleared picture.
+    const IntRect beside(50, 0, 60, 10);
+    const auto cleared = RenderInputImage(mask, beside, size, beside, {}, 2, nullptr);
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(cleared->rect, beside);
+    EXPECT_EQ(*cleared->At<std::uint16_t>(55, 5), 0);
+
     const auto delegate = std::make_shared<ProgressAbortDelegate>();
     delegate->Abort();
     OVResult result;
@@ -175,6 +204,31 @@ TEST(OutputRender, ChoosesTheDepthAndConvertsTheFormatWithoutAProfile)
         EXPECT_EQ(full == 255 ? image->At<std::uint8_t>(0, 0)[3] : image->At<std::uint16_t>(0, 0)[3], (full + 1) / 2);
     }
     EXPECT_FALSE(output(0, 65536));
+}
+
+TEST(OutputRender, EveryAlphaOfEightBitsComesBackAsItWent)
+{
+    // 8 bits go up to the working depth truncated; rounding on the way back gives each value back, where truncating
+    // again would take one off every alpha between 0 and 255.
+    MediaParams params;
+    params.SetValue(Key::ProcessVersion, kCurrentProcessVersion);
+    const auto into = PixelOrganization::RGB(true, ColorSpaceId::SRGB);
+    Image<std::uint8_t> bytes(into, {0, 0, 256, 1});
+    for (int x = 0; x < 256; ++x)
+        std::ranges::copy(std::array{std::uint8_t(x), std::uint8_t(255 - x), std::uint8_t(90), std::uint8_t(x)},
+                          bytes.At(x, 0));
+    const auto source = std::make_shared<OVImageBuffer>(bytes);
+    const auto working = std::make_shared<OVImageBuffer>(Input(source, source->rect, params));
+    const auto image = RenderOutputImage(working, working->rect, 0, 255, into, ColorManager::GetProfile(into), 2);
+    ASSERT_TRUE(image);
+    for (int x = 0; x < 256; ++x)
+        ASSERT_EQ(image->At<std::uint8_t>(x, 0)[3], x);
+
+    // A picture without alpha comes out opaque.
+    const auto opaque = OnePixel<std::uint16_t>(ColorSpaceId::ProPhotoRGB, {32768, 0, 32768});
+    const auto filled = RenderOutputImage(opaque, opaque->rect, 0, 255, into, ColorManager::GetProfile(into), 1);
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(filled->At<std::uint8_t>(0, 0)[3], 255);
 }
 
 TEST(OutputRender, AnSrgbColourSurvivesTheWayThroughTheWorkingSpace)

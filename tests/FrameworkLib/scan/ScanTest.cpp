@@ -140,16 +140,39 @@ TEST_F(Scanning, TheWorkersOfAScannerAreTasksOfThePool)
 
 TEST_F(Scanning, KnowsCamerasByWholeWords)
 {
-    const CameraList list({"EOS 5D Mark II", "# D810A", "D810", ""});
-    EXPECT_TRUE(list.Matches("Canon EOS 5D Mark II"));
-    EXPECT_FALSE(list.Matches("Canon EOS 5D Mark III") || list.Matches("NIKON D810A"));
+    // Each word of a line as a whole word, in any order; a word keeps what it says as a pattern.
+    const CameraList list({"EOS 5D Mark II", "  # D800E", "D810", "", "1 J1", "EOS-1D X", "X-T[12]"});
+    for (const auto& [model, matches] : {std::pair("Canon EOS 5D Mark II", true),
+                                         {"Canon EOS 5D Mark III", false},
+                                         {"NIKON D810", true},
+                                         {"NIKON D810A", false},
+                                         {"NIKON D800E", false},
+                                         {"NIKON 1 J1", true},
+                                         {"J1 1", true},
+                                         {"Canon EOS-1D X", true},
+                                         {"Canon EOS 1D X", false},
+                                         {"X-T2", true},
+                                         {"X-T3", false},
+                                         {"", false}})
+        EXPECT_EQ(list.Matches(model), matches) << model;
 
+    // The cameras of five makers' families that the raw decoder develops, and no others.
     ImageMediaItem item("a.raw.cr2");
     for (const auto& [model, supported] : {std::pair("Canon EOS 5D Mark III", true),
-                                           {"NIKON Z 6", true},
+                                           {"Canon PowerShot G16", true},
+                                           {"NIKON D800E", true},
+                                           {"NIKON D810A", false},
+                                           {"NIKON 1 V3", true},
+                                           {"COOLPIX P7800", true},
+                                           {"NIKON Z 6", false},
                                            {"ILCE-7RM3", true},
                                            {"E-M1MarkII", true},
+                                           {"E-PL7", true},
                                            {"X-T2", true},
+                                           {"FinePix X100", true},
+                                           {"FinePix S5Pro", false},
+                                           {"DMC-GH4", false},
+                                           {"PENTAX K-1", false},
                                            {"Boxcam 9000", false},
                                            {"", false}}) {
         item.SetValue(Field::CameraModel, model);

@@ -61,6 +61,39 @@ TEST(CropGeometry, ARatioTakesTheOrientationOfTheFrame)
     EXPECT_FALSE(FittedToRatio(CropFrame::Of({}, odd), 4001.0 / 2999).ToCrop(odd).isModified());
 }
 
+TEST(CropGeometry, TheRenderReadsACropAsTheToolDoes)
+{
+    const CropAndRotationParameters cases[] = {
+        {0, 0.9F, 0.9F, 0.1F, 0.1F, true},                                      // Both corners swapped.
+        {0, 0.8F, 0.1F, 0.2F, 0.7F, true},                                      // Only left and right.
+        {12, 0.7F, 0.6F, 0.2F, 0.1F, true},                                     // Turned.
+        {-30, 0.3F, 0.2F, 0.6F, 0.9F, true}, {0, 0.5F, 0.1F, 0.5F, 0.9F, true}, // No width.
+        {5, 0.2F, 0.4F, 0.2F, 0.4F, true},                                      // No area at all.
+    };
+    for (const auto& crop : cases) {
+        const QString text = crop.toString(false);
+        const CropFrame frame = CropFrame::Of(crop, kImage);
+        const CropAndRotationParameters read = crop.inOrder(kImage.width(), kImage.height());
+        if (frame.size.isEmpty()) {
+            EXPECT_FALSE(read.valid) << text.toStdString();
+            EXPECT_FALSE(read.isModified()) << text.toStdString();
+            continue;
+        }
+        const CropAndRotationParameters drawn = frame.ToCrop(kImage);
+        for (const auto& [actual, expected] : {std::pair(read.angle, drawn.angle),
+                                               {read.left, drawn.left},
+                                               {read.top, drawn.top},
+                                               {read.right, drawn.right},
+                                               {read.bottom, drawn.bottom}})
+            EXPECT_NEAR(actual, expected, 1e-5) << text.toStdString();
+        // What the render then cuts out is the frame that the tool shows.
+        const IntRect picture = read.getFinalRect({0, 0, kImage.width(), kImage.height()});
+        EXPECT_NEAR(picture.Width(), frame.size.width(), 1) << text.toStdString();
+        EXPECT_NEAR(picture.Height(), frame.size.height(), 1) << text.toStdString();
+        EXPECT_EQ(read.inOrder(kImage.width(), kImage.height()), read) << text.toStdString();
+    }
+}
+
 TEST(CropGeometry, RotatingShrinksTheFrameIntoTheImage)
 {
     const QSize image(600, 400);
@@ -71,8 +104,21 @@ TEST(CropGeometry, RotatingShrinksTheFrameIntoTheImage)
     EXPECT_EQ(RotatedInside(whole, -60, image).angle, -45);
 
     ExpectFrame(RotatedInside({{300, 200}, {90, 60}}, 30, image), {300, 200}, {90, 60});
-    // No size would bring this one inside.
+    // No size would bring these inside: a border that the centre lies on or next to does not count.
     ExpectFrame(RotatedInside({{0, 200}, {90, 60}}, 30, image), {0, 200}, {90, 60});
+    ExpectFrame(RotatedInside({{0.2, 200}, {90, 60}}, 30, image), {0.2, 200}, {90, 60});
+}
+
+TEST(CropGeometry, ATurnAskedForAtOnceMeasuresTheFrameBetweenWholePixels)
+{
+    const QSize image(600, 400);
+    const CropFrame frame{{300.7, 200.4}, {100.6, 60.8}, 0};
+    ExpectFrame(TurnedInside(frame, 0, image), frame.centre, frame.size);
+    // The corners (250.4, 170) and (351, 230.8) become (250, 170) and (351, 230).
+    const CropFrame turned = TurnedInside(frame, 5, image);
+    ExpectFrame(turned, frame.centre, {101, 60});
+    EXPECT_EQ(turned.angle, 5);
+    EXPECT_EQ(TurnedInside(CropFrame::Of({}, image), 50, image).angle, 45);
 }
 
 TEST(CropGeometry, ShrinkingIntoTheImageTracesItsFactor)
@@ -85,14 +131,20 @@ TEST(CropGeometry, ShrinkingIntoTheImageTracesItsFactor)
                 traced << text;
         });
     const QSize image(600, 400);
+    // Inside: so is a corner on the left or the top border.
     (void)RotatedInside({{300, 200}, {90, 60}}, 30, image);
+    (void)RotatedInside({{45, 30}, {90, 60}}, 0, image);
     const QStringList whileInside = traced;
+    // On the right or the bottom border a corner is outside, and stops at once.
+    const CropFrame touching = RotatedInside({{555, 370}, {90, 60}}, 0, image);
     (void)RotatedInside(CropFrame::Of({}, image), 10, image);
     qInstallMessageHandler(usual);
 
-    EXPECT_TRUE(whileInside.isEmpty());
-    ASSERT_EQ(traced.size(), 1);
-    EXPECT_NEAR(traced[0].toDouble(),
+    EXPECT_TRUE(whileInside.isEmpty()) << whileInside.join(' ').toStdString();
+    ExpectFrame(touching, {555, 370}, {90, 60});
+    ASSERT_EQ(traced.size(), 2);
+    EXPECT_EQ(traced[0].toDouble(), 1);
+    EXPECT_NEAR(traced[1].toDouble(),
                 400 / (600 * std::sin(qDegreesToRadians(10.0)) + 400 * std::cos(qDegreesToRadians(10.0))), 1e-4);
 }
 
@@ -132,6 +184,23 @@ TEST(CropDrag, AFreeSideFollowsThePointerToTheBorderAndTheSmallestSize)
     // Stopped in one direction, a corner still follows in the other.
     ExpectFrame(Press(kFrame, TopRight, false).DragTo({350, -900}), {550, 250}, {700, 500});
     ExpectFrame(Press(kFrame, Inside, false).DragTo({-50, 900}), {550, 200}, {600, 400});
+}
+
+TEST(CropDrag, AFrameSmallerThanTheLeastSizeGrowsToItAsFarAsTheBorderLetsIt)
+{
+    const CropFrame narrow{{500, 300}, {20, 400}, 0};
+    // Dragged inward by a little, the side moves out until the frame is 30 wide.
+    ExpectFrame(Press(narrow, Right, false).DragTo(PositionOf(Right, narrow) - QPointF(5, 0)), {505, 300}, {30, 400});
+    const CropFrame atBorder{{1190, 300}, {20, 400}, 0};
+    ExpectFrame(Press(atBorder, Left, false).DragTo(PositionOf(Left, atBorder) + QPointF(5, 0)), {1185, 300},
+                {30, 400});
+    // The border holds the side that lies on it.
+    ExpectFrame(Press(atBorder, Right, false).DragTo(PositionOf(Right, atBorder) - QPointF(5, 0)), atBorder.centre,
+                atBorder.size);
+
+    const CropFrame small{{500, 300}, {20, 20}, 0};
+    ExpectFrame(Press(small, BottomRight, true).DragTo(PositionOf(BottomRight, small) - QPointF(5, 5)), {505, 305},
+                {30, 30});
 }
 
 TEST(CropDrag, ATurnedFrameGrowsUntilItTouchesTheBorder)

@@ -6,11 +6,13 @@
 #include "UILib/export/SaveDialog.h"
 #include "UILib/widgets/theme/Theme.h"
 #include "support/Files.h"
+#include "support/Gestures.h"
 #include "support/Printers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,6 +114,35 @@ TEST_F(SaveDialogTest, OverwritingTakesASecondClick)
     ExportButton()->click();
     EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
     EXPECT_EQ(LoadExportOptions().jpegQuality, 55);
+}
+
+TEST_F(SaveDialogTest, OtherFolderOpensAtTheChosenFolderOrItsNearestParentThatExists)
+{
+    constexpr Preference<QString> kSaveFolder{"FilterDialog/Velumine/Save Folder"};
+    QDir().mkpath(HomePath("a"));
+    WriteFile(HomePath("file"), "not a folder");
+    const std::pair<QString, QString> cases[] = {
+        {{}, HomePath("")}, // A first run's "Desktop/", which nobody made.
+        {HomePath("a/"), HomePath("a")},
+        {HomePath("a/b/c/"), HomePath("a")},
+        {HomePath("file/d/"), HomePath("")},
+    };
+    for (const auto& [chosen, expected] : cases) {
+        if (!chosen.isEmpty())
+            kSaveFolder.Set(chosen);
+        Open({"a.jpg"});
+        QString opened;
+        InNextDialog([&opened](QWidget& dialog) {
+            if (auto* chooser = qobject_cast<QFileDialog*>(&dialog))
+                opened = chooser->directory().absolutePath();
+            static_cast<QDialog&>(dialog).reject();
+        });
+        for (QPushButton* button : m_dialog->findChildren<QPushButton*>()) {
+            if (button->text() == "Other Folder")
+                button->click();
+        }
+        EXPECT_EQ(opened, QDir(expected).absolutePath()) << chosen.toStdString();
+    }
 }
 
 TEST_F(SaveDialogTest, IsLaidOutAsDesigned)

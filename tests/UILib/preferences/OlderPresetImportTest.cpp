@@ -1,8 +1,14 @@
 #include "UILib/preferences/OlderPresetImport.h"
 
+#include "UILib/preferences/PresetImportDialog.h"
+
 #include "FrameworkLib/product/UsageCounters.h"
+#include "support/Gestures.h"
 #include "support/PresetTest.h"
 #include "support/Printers.h"
+
+#include <QPushButton>
+#include <QTextEdit>
 
 namespace {
 
@@ -102,6 +108,22 @@ TEST_F(OlderPresetImportTest, AFirstRunThatFindsNothingIsSilent)
     EXPECT_FALSE(Import());
     EXPECT_EQ(report, "");
     EXPECT_TRUE(Pref::UserSettingsImported.Get());
+}
+
+TEST_F(OlderPresetImportTest, TheReportIsAtLeast450PixelsWideAndOkClosesIt)
+{
+    WriteOlder("Velumine/x.f1s", "Soft");
+    QSize least;
+    QString shown;
+    InNextDialog([&](QWidget& dialog) {
+        const auto* view = dialog.findChild<QTextEdit*>();
+        least = view->minimumSize();
+        shown = view->toPlainText();
+        dialog.findChild<QPushButton*>("OKButton")->click();
+    });
+    EXPECT_TRUE(RunPresetImport(nullptr));
+    EXPECT_EQ(least, QSize(450, 0));
+    EXPECT_TRUE(shown.contains("Results for folder \"Velumine\":")) << shown.toStdString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "UILib/widgets/theme/Theme.h"
 #include "support/Gestures.h"
+#include "support/OpenedPages.h"
 #include "support/PresetTest.h"
 #include "support/Printers.h"
 #include "support/WindowParts.h"
@@ -59,6 +60,18 @@ TEST_F(PreferencesDialogTest, MovesTheUserFolderUnlessCancelledOrUnable)
     EXPECT_EQ(GetUserFolder(), UserAppSupportFolder());
     EXPECT_EQ(moved.size(), 1);
     EXPECT_EQ(ReadFile(newProductFolder + "/Velumine/a.f1s"), "a");
+}
+
+TEST_F(PreferencesDialogTest, LearnMoreOpensThePageAboutTheUserFolder)
+{
+    const QString page = WriteFile(Factory("Help/user-folder.html"), "<html></html>");
+    WriteFile(Factory("Help/index.html"), "<html></html>");
+    const OpenedPages desktop;
+    PreferencesDialog dialog(nullptr);
+    ASSERT_TRUE(ShowActive(dialog));
+    ClickButton(dialog, "Learn More");
+    EXPECT_EQ(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(page)});
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 } // namespace

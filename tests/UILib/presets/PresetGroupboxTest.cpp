@@ -8,9 +8,16 @@
 #include "support/Gestures.h"
 #include "support/PresetTest.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRadioButton>
+#include <QSignalSpy>
 #include <QToolButton>
 
 namespace {
@@ -101,6 +108,36 @@ TEST_F(PresetGroupboxTest, AChoiceAppliesOnlyThePanelsValues)
     EXPECT_EQ(m_window.Contrast(), 0);
 }
 
+TEST_F(PresetGroupboxTest, AClickOnTheBoxRightAfterTheMenuClosesKeepsItClosedAndTheChoiceInForce)
+{
+    QSignalSpy collapsed(Combo(), &PresetComboBox::menuCollapsed);
+    QMenu* menu = OpenMenu();
+    menu->setActiveAction(menu->actions()[1]);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_EQ(collapsed.size(), 1);
+
+    Combo()->showPopup(); // Within the 50 ms after the menu closed.
+    EXPECT_EQ(collapsed.size(), 2);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(m_window.Contrast(), 10);
+    EXPECT_EQ(m_control->shown, 10);
+    EXPECT_EQ(Reported(), "Factory: A & B");
+    EXPECT_EQ(m_window.undoSteps, 1);
+}
+
+TEST_F(PresetGroupboxTest, ALinkedWidgetIsHiddenAtOnceAndThenShownWithTheBox)
+{
+    QWidget line;
+    line.show();
+    m_box->SetLinkedWidget(&line);
+    EXPECT_FALSE(line.isVisible());
+    m_box->hide();
+    m_box->show();
+    EXPECT_TRUE(line.isVisible());
+    m_box->hide();
+    EXPECT_FALSE(line.isVisible());
+}
+
 TEST_F(PresetGroupboxTest, SavesEditsAndDeletesAUserPreset)
 {
     m_control->Edit(42);
@@ -154,6 +191,35 @@ TEST_F(PresetGroupboxTest, TheManageButtonIsItsPictureAloneAtTheTopLeft)
         EXPECT_GT(inPicture, 20) << "themed " << themed;
     }
     qApp->setStyleSheet({});
+}
+
+TEST(EditSettingsDlg, StandsInItsGridAndOffersExistingCategoriesOnlyWhenSomeWerePassed)
+{
+    EditSettingsDlg dialog(nullptr, {"n", "", ""}, {}, true);
+    const auto* grid = dialog.findChild<QGridLayout*>();
+    const auto cell = [&](QWidget* widget) {
+        int row = -1, column = -1, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(widget), &row, &column, &rows, &columns);
+        return QRect(column, row, columns, rows);
+    };
+    EXPECT_EQ(cell(dialog.findChild<QLineEdit*>("nameEdit")), QRect(1, 0, 4, 1));
+    EXPECT_EQ(cell(dialog.findChild<QGroupBox*>()), QRect(0, 3, 5, 1));
+    EXPECT_EQ(cell(dialog.findChild<QCheckBox*>()), QRect(2, 7, 1, 1));
+    QLayoutItem* spacer = grid->itemAtPosition(2, 0);
+    ASSERT_TRUE(spacer && spacer->widget());
+    EXPECT_EQ(spacer->widget()->minimumSize(), QSize(100, 2));
+    EXPECT_EQ(dialog.findChildren<QFrame*>("hrLine").size(), 2);
+
+    // Only a list passed in empty turns "Existing" off; "Recently Used" alone is a list, which it leaves out.
+    for (const auto& [categories, offered] :
+         {std::pair(QStringList{}, false), {QStringList{"Recently Used"}, true}, {QStringList{"Mine"}, true}}) {
+        const EditSettingsDlg offering(nullptr, {"n", "", ""}, categories);
+        const auto* existing = offering.findChild<QRadioButton*>();
+        ASSERT_EQ(existing->text(), "Existing");
+        EXPECT_EQ(existing->isEnabled(), offered) << categories.join(',').toStdString();
+        EXPECT_EQ(offering.findChild<QComboBox*>()->count(), categories.value(0) == "Mine" ? 1 : 0);
+        EXPECT_EQ(offering.Header().category, "My Presets");
+    }
 }
 
 TEST(EditSettingsDlg, ProposesACategoryAndRefusesWhatCannotBeSaved)

@@ -9,8 +9,11 @@
 #include "support/Gestures.h"
 #include "support/PresetTest.h"
 
+#include <QGraphicsPixmapItem>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -165,9 +168,23 @@ TEST_F(SettingsWidgetTest, HoveringIsATrialAndAClickOneUndoStep)
     ChangeImage();
     EXPECT_EQ(m_window.Contrast(), 20) << "the trial does not stay on the image that was left";
 
+    // Choosing the chosen preset again, whatever the window shows now, applies nothing and adds no undo step.
     m_window.parameters = {};
     Click(Centre(kVivid));
-    EXPECT_EQ(m_window.Contrast(), 20) << "the highlighted preset can be given to the next image";
+    Leave();
+    EXPECT_EQ(m_window.Contrast(), 0);
+    EXPECT_EQ(m_window.undoSteps, 1);
+    Click(Centre(kSoft));
+    Click(Centre(kVivid));
+    Leave();
+    EXPECT_EQ(m_window.Contrast(), 20);
+    EXPECT_EQ(m_window.undoSteps, 3);
+
+    // A key of no preset in view is chosen and handed on all the same, with nothing highlighted.
+    Scene().SelectSetting("</Mine__Gone.f1s");
+    EXPECT_EQ(Scene().SelectedKey(), "</Mine__Gone.f1s");
+    Click(Centre(kVivid));
+    EXPECT_EQ(m_window.undoSteps, 4);
 }
 
 TEST_F(SettingsWidgetTest, OnlyThumbnailsInViewAreRendered)
@@ -222,6 +239,24 @@ TEST_F(SettingsWidgetTest, TabsAndSearchFilterAndTheSearchRestoresWhatWasOpen)
     EXPECT_EQ(Shown(), QStringList{kVivid});
     EXPECT_TRUE(Button("Show presets that emulate Black")->isChecked());
     EXPECT_EQ(Scene().Layout().columns, 3);
+}
+
+TEST_F(SettingsWidgetTest, TheFilterButtonsActAndTheSearchFieldStandsInTheMiddleAtThePanelsWidth)
+{
+    // Each filter button works through an action of its own, named as the button shows it.
+    const QStringList texts{"All", "Color", "B&&W", "Favorite", "User", "Recent"};
+    QStringList actions;
+    for (const QToolButton* button : m_panel->findChildren<QToolButton*>("NavigatorZoomButton"))
+        actions << (button->defaultAction() ? button->defaultAction()->text() : QString());
+    EXPECT_EQ(actions, texts);
+
+    auto* field = m_panel->findChild<QLineEdit*>();
+    m_panel->findChild<QToolButton*>("presetSearchButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    EXPECT_EQ(field->width(), m_panel->minimumWidth());
+    const QWidget* bar = field->parentWidget();
+    EXPECT_NEAR(field->x(), (bar->width() - field->width()) / 2, 1);
+    EXPECT_EQ(field->parentWidget()->layout()->itemAt(1)->layout()->contentsMargins(), QMargins(0, 0, 0, 2));
 }
 
 TEST_F(SettingsWidgetTest, TheStarTogglesOnceAndSelectsNothing)
@@ -317,6 +352,23 @@ TEST_F(SettingsWidgetTest, PullingTheHandleOpensTheFoldersWhoseHeightIsRemembere
 
     splitter->setSizes({444, 250});
     EXPECT_NEAR(openWithFolders()->height(), 250, 2);
+
+    // A black bar with four dots, drawn with the painter's own pen: from x = m - 2.5 T in steps of 1.5 T, each in
+    // (x, 1)-(x + T - 1, T), where m is the middle and T the bar's thickness less one.
+    QWidget* handle = m_panel->findChild<QSplitter*>()->handle(1);
+    ASSERT_EQ(handle->height(), 6);
+    QImage expected(handle->size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&expected);
+        painter.fillRect(expected.rect(), Qt::black);
+        painter.setBrush(Qt::darkGray);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const int thickness = 5;
+        const double middle = handle->width() * 0.5;
+        for (int x = int(middle - 12.5), dots = 0; dots < 4; x += 7, ++dots)
+            painter.drawEllipse(QRect(QPoint(x, 1), QPoint(x + thickness - 1, thickness)));
+    }
+    EXPECT_EQ(handle->grab().toImage().convertToFormat(expected.format()), expected);
 }
 
 TEST_F(SettingsWidgetTest, OneClickOnAFilterLightsThatFilterAlone)
@@ -395,6 +447,50 @@ TEST_F(SettingsWidgetTest, CategoriesAndThumbnailsSitWhereTheirMeasuresPutThem)
 
     Button("Show recently")->click();
     EXPECT_EQ(Scene().sceneRect().width(), 1) << "no category is shown";
+}
+
+TEST_F(SettingsWidgetTest, TheStarAndTheSpinnerKeepTheirPlaceAndSizeOnTheScreenAtEveryScaleOfTheGrid)
+{
+    ToggleCategory(0);
+    m_manager->ToggleFavorite(kSoft);
+    SettingThumbnail& soft = *Scene().Thumbnail(kSoft);
+    soft.SetBusy(true);
+    const auto onScreen = [&](const QGraphicsItem& item, QRectF area) {
+        return item.deviceTransform(View().viewportTransform()).mapRect(area);
+    };
+    const auto decorations = [&] {
+        std::vector<QGraphicsPixmapItem*> items;
+        for (QGraphicsItem* child : soft.childItems())
+            if (auto* pixmap = dynamic_cast<QGraphicsPixmapItem*>(child))
+                items.push_back(pixmap);
+        return items;
+    };
+    QGraphicsItem& grid = *soft.parentItem();
+    for (const double scale : {1.0, 0.5, 0.2}) {
+        grid.setScale(scale);
+        soft.UpdateDecorations();
+        const QRectF face = onScreen(soft, soft.Face());
+        ASSERT_EQ(decorations().size(), 2u) << scale;
+        // The star, 16 pixels, at the picture's top right; the spinner, half of its 32, at its top left.
+        const QRectF star = onScreen(*decorations()[0], decorations()[0]->boundingRect());
+        EXPECT_NEAR(star.right(), face.right(), 0.01) << scale;
+        EXPECT_NEAR(star.top(), face.top(), 0.01) << scale;
+        EXPECT_NEAR(star.width(), 16, 0.01) << scale;
+        const QGraphicsPixmapItem& spinner = *decorations()[1];
+        const QRectF turning = onScreen(spinner, spinner.boundingRect());
+        EXPECT_NEAR(turning.topLeft().x(), face.left(), 0.01) << scale;
+        EXPECT_NEAR(turning.width(), 16, 0.01) << scale;
+        EXPECT_TRUE(spinner.isVisible()) << scale;
+    }
+    grid.setScale(0.05);
+    soft.UpdateDecorations();
+    EXPECT_FALSE(decorations()[1]->isVisible()) << "no spinner on a grid that is almost closed";
+    grid.setScale(1);
+    soft.SetBusy(false);
+    EXPECT_EQ(decorations().size(), 1u);
+
+    Button("Show only settings name")->click();
+    EXPECT_EQ(decorations()[0]->pos(), QPointF(4, 2));
 }
 
 TEST_F(SettingsWidgetTest, TheSelectedNameOfTheListIsWhiteToo)

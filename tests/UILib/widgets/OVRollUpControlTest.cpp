@@ -76,3 +76,35 @@ TEST_F(OVRollUpControlTest, ResetSparesTheSwitchAndExcludedControlsAndClosesNoSt
     EXPECT_EQ(included->Value(), 12);
     EXPECT_EQ(UsageCounters().value("Basic reset"), 1);
 }
+
+TEST_F(OVRollUpControlTest, TheTitleRowAndTheContentKeepTheirOwnMarginsSheetsAndPlaces)
+{
+    EXPECT_EQ(panel->GetContentLayout()->contentsMargins(), QMargins());
+    EXPECT_EQ(panel->GetContentLayout()->spacing(), 2);
+
+    const QString plain = "QToolButton#RollUpButton { border:none; background:transparent; }";
+    for (const bool mirrored : {false, true}) {
+        auto* turned = Show(new OVRollUpControl("Grain", "Grain", nullptr, {.mirrored = mirrored}));
+        const QLayout* row = turned->layout()->itemAt(0)->layout();
+        ASSERT_EQ(row->count(), 5);
+        const auto placed = [&](int i) { return std::pair(row->itemAt(i)->widget(), row->itemAt(i)->alignment()); };
+
+        const auto [arrow, arrowAlignment] = placed(0);
+        EXPECT_EQ(arrowAlignment, Qt::AlignLeft);
+        EXPECT_EQ(arrow->contentsMargins(), QMargins(0, 3, 0, 0));
+        EXPECT_EQ(arrow->styleSheet(), plain);
+
+        EXPECT_EQ(placed(1).second, mirrored ? Qt::AlignRight : Qt::AlignLeft);
+
+        const auto [filler, fillerAlignment] = placed(3);
+        EXPECT_EQ(filler->sizePolicy(), QSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred));
+        EXPECT_EQ(filler->minimumWidth(), 1);
+        EXPECT_EQ(filler->styleSheet(), plain);
+
+        const auto [toolBar, toolBarAlignment] = placed(4);
+        EXPECT_EQ(toolBarAlignment, Qt::AlignRight);
+        EXPECT_EQ(toolBar->contentsMargins(), QMargins());
+        EXPECT_EQ(toolBar->styleSheet(), "QToolBar {spacing: 1px; border: 0px }");
+        EXPECT_NE(toolBar->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    }
+}

@@ -3,6 +3,7 @@
 #include "ControlTest.h"
 #include "UILib/widgets/inputs/CustomSlider.h"
 #include "UILib/widgets/inputs/SliderEditBox.h"
+#include "UILib/widgets/theme/UIFont.h"
 
 #include <QShortcut>
 
@@ -18,6 +19,9 @@ TEST(SliderScaleTest, MapsBothWaysThroughTheMidPoint)
         {{1, 1.5, 0, 1000, 0.8, 1.1}, 1.1, 800},
         {{1, 1.5, 0, 1000, 0.8, 1.1}, 1.3, 900},
         {{0, 100, 0, 100}, 29, 29},
+        // The mid position is 28.999... on the way there and 28 on the way back.
+        {{0, 100, 0, 100, 0.29, 50}, 50, 28},
+        {{0, 100, 0, 100, 0.29, 50}, 0, 0},
         {{-100, 100, -100, 100}, -43, -43},
         {{-3, 3, 0, 1000}, 0.498, 583},
         {{5, 5, 5, 5}, 5, 5},
@@ -78,6 +82,37 @@ TEST_F(SliderControlTest, APressJumpsAndADragReportsEveryPosition)
     QTest::mouseRelease(slider, Qt::LeftButton);
     EXPECT_EQ(Reports(), "100,undo");
     EXPECT_EQ(box->text(), "100");
+}
+
+TEST_F(SliderControlTest, TheNumberBoxIsAtMostAsWideAsItsLargestNumber)
+{
+    UseReal();
+    EXPECT_EQ(box->maximumWidth(), QFontMetrics(UIFont(FontRole::Normal)).horizontalAdvance(" 999.99"));
+    EXPECT_EQ(box->minimumWidth(), 0);
+}
+
+TEST_F(SliderControlTest, ASymmetricSliderMarksItsCentreInBlack)
+{
+    UseInt();
+    control->SetValueWithKey(kKey, 100);
+    const QImage symmetric = slider->grab().toImage();
+    EXPECT_EQ(symmetric.pixel(slider->width() / 2, 3), qRgb(0, 0, 0));
+    EXPECT_EQ(symmetric.pixel(slider->width() / 2, slider->height() / 2 - 5), qRgb(0, 0, 0));
+
+    UseReal();
+    control->SetValueWithKey(kKey, 3.0);
+    EXPECT_NE(slider->grab().toImage().pixel(slider->width() / 2, 3), qRgb(0, 0, 0));
+}
+
+TEST_F(SliderControlTest, APushedValueMovesTheHandleAlsoDuringADrag)
+{
+    UseInt();
+    QTest::mousePress(slider, Qt::LeftButton, {}, {2, 3});
+    ASSERT_TRUE(slider->isSliderDown());
+    control->SetValueWithKey(kKey, 40);
+    EXPECT_EQ(slider->value(), 40);
+    EXPECT_EQ(box->text(), "40");
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, {2, 3});
 }
 
 TEST_F(SliderControlTest, OnlyAMoveOfMoreThanAFiftiethClosesAnUndoStep)

@@ -1,13 +1,22 @@
 #include "UILib/presets/SettingsWidget.h"
 #include "UILib/scene/browser/BrowserItem.h"
+#include "UILib/window/ButtonTabWidget.h"
+#include "UILib/window/panes/NavigatorPanel.h"
 #include "UILib/window/panes/NotificationPanel.h"
+#include "UILib/window/panes/ThumbnailSizeSlider.h"
 #include "WindowTest.h"
 
+#include <QBoxLayout>
 #include <QGraphicsView>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -46,6 +55,135 @@ private:
         return false;
     }
 };
+
+/// The columns of the picture that differ from the other's, each run of neighbours as one.
+int RunsOfChangedColumns(const QImage& picture, const QImage& other)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int x = 0; x < picture.width(); ++x) {
+        bool changed = false;
+        for (int y = 0; y < picture.height(); ++y)
+            changed |= picture.pixel(x, y) != other.pixel(x, y);
+        runs += changed && !inRun;
+        inRun = changed;
+    }
+    return runs;
+}
+
+/// The lowest row in which the pictures differ; -1 when they are the same.
+int LowestChangedRow(const QImage& picture, const QImage& other)
+{
+    for (int y = picture.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) != other.pixel(x, y))
+                return y;
+        }
+    }
+    return -1;
+}
+
+TEST_F(LayoutTest, TheToolBarHoldsItsItemsBetweenSpacersAndTheThumbnailSliderShowsItsTicks)
+{
+    Start();
+    auto* bar = Named(*window, "mainToolBar").findChild<QToolBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->windowTitle(), "ToolBar");
+    EXPECT_EQ(bar->sizePolicy(), QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed));
+    EXPECT_EQ(bar->minimumHeight(), bar->maximumHeight());
+
+    QList<QWidget*> items;
+    for (QAction* action : bar->actions())
+        items << bar->widgetForAction(action);
+    ASSERT_EQ(items.size(), 6);
+    EXPECT_TRUE(qobject_cast<QToolButton*>(items[0]) && static_cast<QToolButton*>(items[0])->menu());
+    EXPECT_EQ(items[1]->minimumWidth(), 8);
+    EXPECT_EQ(items[2]->objectName(), "OriginalButton");
+    EXPECT_EQ(items[3]->minimumWidth(), 5);
+    EXPECT_EQ(items[4]->sizePolicy(), QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed));
+    EXPECT_TRUE(qobject_cast<ThumbnailSizeSlider*>(items[5]));
+    // The grid shows: the thumbnails' size, not the preview's buttons, and the bar keeps its height.
+    const int height = bar->height();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return items[5]->isVisible() && !items[2]->isVisible(); }));
+    EXPECT_FALSE(items[0]->isVisible());
+    EXPECT_EQ(bar->height(), height);
+
+    // Ticks at 0 and 60, above the groove, under the application's style sheet.
+    auto* slider = items[5]->findChild<QSlider*>("GridSlider");
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(slider->tickPosition(), QSlider::TicksAbove);
+    EXPECT_EQ(slider->tickInterval(), 60);
+    const QImage ticked = slider->grab().toImage();
+    slider->setTickInterval(0);
+    const QImage bare = slider->grab().toImage();
+    EXPECT_EQ(RunsOfChangedColumns(ticked, bare), 2);
+    EXPECT_LT(LowestChangedRow(ticked, bare), slider->height() / 2 - 1);
+}
+
+TEST_F(LayoutTest, ThePaneIsAColumnUnderTheNavigatorAndTheButtonsFillTheirRow)
+{
+    Start(HostKind::ExternalEditor);
+    auto& pane = *window->findChild<ControlLayoutWidget*>();
+    ASSERT_FALSE(pane.IsTabbed());
+    const QVBoxLayout& column = *pane.GetLayout();
+    EXPECT_EQ(column.contentsMargins(), QMargins());
+    EXPECT_EQ(column.spacing(), 0);
+    EXPECT_EQ(column.sizeConstraint(), QLayout::SetFixedSize);
+    EXPECT_TRUE(qobject_cast<NavigatorPanel*>(column.itemAt(0)->widget()));
+    EXPECT_GE(pane.minimumWidth(), window->GetControlPaneWidth());
+
+    const QWidget& row = Named(*window, "bottomRightWidget");
+    EXPECT_EQ(row.sizePolicy(), QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum));
+    QStringList texts;
+    for (const QPushButton* button : row.findChildren<QPushButton*>()) {
+        texts << button->text();
+        EXPECT_EQ(button->sizePolicy(), QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding));
+    }
+    EXPECT_EQ(texts, (QStringList{"Revert", "Quit", "Save"}));
+}
+
+/// A window whose control pane has tabs, which it fills itself.
+class TabbedWindow : public ContrastWindow {
+public:
+    using ContrastWindow::ContrastWindow;
+    int tabChanges = 0;
+
+protected:
+    int GetPaneLayout() const override { return static_cast<int>(PaneKind::Tabbed); }
+    void ManageinPreviewControlVisibility() override { ++tabChanges; }
+
+private:
+    void BuildControlPanels() override {}
+};
+
+using TabbedLayoutTest = MainWindowTest<TabbedWindow>;
+
+TEST_F(TabbedLayoutTest, ATabbedPaneTakesNoInsertedWidgetAndReportsEachTabShown)
+{
+    Start();
+    auto& pane = *window->findChild<ControlLayoutWidget*>();
+    ASSERT_TRUE(pane.IsTabbed());
+    auto* tabs = pane.findChild<ButtonTabWidget*>("parameterPane");
+    ASSERT_EQ(tabs, pane.Tabs());
+    EXPECT_EQ(tabs->tabBar()->objectName(), "rightSidePane");
+    EXPECT_TRUE(tabs->usesScrollButtons());
+    EXPECT_EQ(tabs->contentsMargins(), QMargins());
+    EXPECT_EQ(pane.GetLayout(), nullptr);
+    EXPECT_FALSE(pane.findChild<NavigatorPanel*>()) << "only the pane with the navigator holds it";
+
+    QLabel label("not placed");
+    pane.InsertWidget(&label);
+    EXPECT_EQ(label.parent(), nullptr);
+    EXPECT_EQ(tabs->count(), 0);
+
+    const QSignalSpy shown(&pane, &ControlLayoutWidget::currentChanged);
+    tabs->addTab(new QLabel("one"), "One");
+    tabs->addTab(new QLabel("two"), "Two");
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.last().at(0).toInt(), 1);
+    EXPECT_EQ(window->tabChanges, 2);
+}
 
 TEST_F(LayoutTest, ANotificationStandsOverThePictureAloneAndMovesNoPane)
 {

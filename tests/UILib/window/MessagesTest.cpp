@@ -1,14 +1,19 @@
 #include "FrameworkLib/product/UsageCounters.h"
+#include "FrameworkLib/product/WebAddresses.h"
 #include "FrameworkLib/usage/Analytics.h"
+#include "UILib/export/SaveDialog.h"
 #include "UILib/window/consent/MachineReport.h"
 #include "UILib/window/consent/UsageConsent.h"
 #include "UILib/window/panes/NotificationPanel.h"
 #include "WindowTest.h"
+#include "ovlib/system/Alerts.h"
+#include "support/OpenedPages.h"
 #include "support/UsageReports.h"
 
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextDocument>
 
 namespace {
@@ -68,6 +73,60 @@ TEST_F(MessagesTest, EachMessageGetsNewContentSizedToItsText)
     EXPECT_EQ(bar->findChildren<QLabel*>().size(), 2) << "an icon and a message";
 }
 
+TEST_F(MessagesTest, TheBarTellsOfAFileThatEndsEarlyWhileItIsTheCurrentImage)
+{
+    const QByteArray whole = ReadFile(WritePhotograph("whole.jpg", {640, 480}));
+    const QString cut = WriteFile(HomePath("photos/cut.jpg"), whole.left(whole.size() / 3));
+    photos = importer.ImportFiles({cut, WritePhotograph("photos/whole.jpg", {640, 480})}).added;
+    ASSERT_EQ(photos.size(), 2);
+    Start();
+    ASSERT_EQ(window->GetScene()->CurrentImage(), photos.first());
+
+    const auto* bar = window->findChild<QWidget*>("notificationsWidget");
+    const auto message = [&] { return bar->findChildren<QLabel*>().last()->text(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 20000));
+    EXPECT_EQ(message(),
+              Qt::convertFromPlainText(
+                  "\"cut.jpg\" ends early: the lower part of the picture, or its finer detail, is missing."));
+
+    // Another image takes the message back; the cut one, whose end is known by now, brings it at once.
+    window->GetScene()->nextImage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetScene()->CurrentImage() == photos.last(); }));
+    EXPECT_FALSE(bar->isVisible());
+    window->GetScene()->previousImage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetScene()->CurrentImage() == photos.first(); }));
+    EXPECT_TRUE(bar->isVisible());
+}
+
+TEST_F(MessagesTest, AnExportThatCanWriteNothingSaysWhy)
+{
+    const QString notes = WriteFile(HomePath("photos/notes.jpg"), "Not a picture\n");
+    photos = importer.ImportFiles({notes, WritePhotograph("photos/b.jpg")}).added;
+    ASSERT_EQ(photos.size(), 2);
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return photos.first()->IsUnreadable(); }, 20000));
+
+    // The dialog is taken as it proposes; the alert that follows is read.
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<SaveDialog*>(QApplication::activeModalWidget()))
+            dialog->findChildren<QPushButton*>("SaveDialogBtn").last()->click();
+    });
+    accept.start(5);
+    QStringList alerts;
+    SetAlertHook([&](const QString&, const QString& message) { alerts << message; });
+    const QSignalSpy finished(&exporter, &Exporter::FinishedRendering);
+    exporter.ExportItems({photos.first()}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 20000));
+    EXPECT_EQ(alerts, QStringList("Nothing has been exported.\n\nCannot read " + notes + ": the file is damaged."));
+
+    // Beside a photograph that is written, it is passed over as the browser shows it: no further alert.
+    exporter.ExportItems(photos, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 20000));
+    EXPECT_EQ(alerts.size(), 1);
+    SetAlertHook({});
+}
+
 TEST_F(MessagesTest, RunningOutOfMemoryIsToldOnce)
 {
     Start();
@@ -105,6 +164,49 @@ TEST_F(MessagesTest, HelpThatCannotBeOpenedSaysSoWhileNothingCanEndTheRun)
     EXPECT_EQ(states(), before);
     EXPECT_EQ(before, (QList<bool>{false, true, true}));
     EXPECT_EQ(UsageCounters()["HelpInvoked"], 1);
+}
+
+TEST_F(MessagesTest, HelpOpensTheConfiguredAddressElseThePageInstalledWithTheProgram)
+{
+    Start();
+    const QString page = WriteFile(Factory("Help/index.html"), "<html></html>");
+    const QString pageUrl = QUrl::fromLocalFile(page).toString();
+    struct Case {
+        const char* address; ///< Configured for the documentation; empty for none.
+        bool browser;        ///< Whether the desktop has one.
+        QString opened;      ///< What it is given.
+        QString message;     ///< What the user is told.
+    };
+    const Case cases[] = {
+        {"", true, pageUrl, ""},
+        {"https://help.invalid/velumine 7", true, "https://help.invalid/velumine%207", ""},
+        {"", false, "", "Unable to open '" + pageUrl + "'."},
+        {"https://help.invalid/", false, "", "Unable to open 'https://help.invalid/'."},
+    };
+    for (const Case& test : cases) {
+        WriteFile(WebAddressesFile(), QByteArray("Documentation=") + test.address + '\n');
+        std::optional<OpenedPages> desktop;
+        std::optional<NoBrowser> bare;
+        test.browser ? (void)desktop.emplace() : (void)bare.emplace();
+        QStringList told;
+        QTimer reader;
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told << box->text();
+                EXPECT_EQ(box->icon(), QMessageBox::Warning);
+                box->accept();
+            }
+        });
+        reader.start(5);
+        // The window takes its keys again once the message of the last case has gone.
+        ASSERT_TRUE(ShowActive(*window));
+        Press(Qt::Key_F1);
+
+        EXPECT_EQ(told, test.message.isEmpty() ? QStringList() : QStringList{test.message}) << test.address;
+        if (desktop) {
+            EXPECT_EQ(desktop->urls, QList<QUrl>{QUrl(test.opened)}) << test.address;
+        }
+    }
 }
 
 TEST_F(MessagesTest, OnlyItsButtonsAnswerTheConsentQuestion)

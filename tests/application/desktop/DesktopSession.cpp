@@ -14,7 +14,10 @@ using namespace std::chrono_literals;
 namespace {
 
 /// For the program to start and fill its window on a loaded machine.
-constexpr auto kStartPatience = 60s;
+constexpr auto kStartPatience = 90s;
+/// For one key to show its effect there.
+constexpr auto kStepPatience = 30s;
+constexpr int kQuitTries = 3;
 
 } // namespace
 
@@ -55,11 +58,22 @@ bool DesktopSession::Launch(const QStringList& arguments)
 
 bool DesktopSession::Quit()
 {
-    Xdo({"windowactivate", "--sync", m_window});
-    Key("ctrl+q");
-    const bool ended = m_program.waitForFinished(30'000);
+    // The key reaches the main window only when nothing else of the program is open; a press that comes too early
+    // is made again.
+    const auto shown = [this] {
+        return Xdo({"search", "--onlyvisible", "--pid", QString::number(m_program.processId())})
+            .split('\n', Qt::SkipEmptyParts);
+    };
+    // Asked without an event loop, which would otherwise tell of the end.
+    const auto running = [this] { return m_program.state() != QProcess::NotRunning && !m_program.waitForFinished(0); };
+    for (int round = 0; round < kQuitTries && running(); ++round) {
+        WaitFor([&] { return shown() == QStringList(m_window); }, kStepPatience);
+        Key("ctrl+q");
+        if (WaitFor([&] { return !running() || !shown().contains(m_window); }, kStepPatience))
+            m_program.waitForFinished(int(std::chrono::milliseconds(kStartPatience).count()));
+    }
     m_window.clear();
-    return ended;
+    return !running();
 }
 
 QImage DesktopSession::Window() const

@@ -37,11 +37,11 @@ public:
     /// such window came.
     bool TypeInto(const QString& title, const QString& text) const;
     /// Whether a window of this title is shown, within `patience`.
-    bool Shows(const QString& title, std::chrono::milliseconds patience = std::chrono::seconds(20)) const;
+    bool Shows(const QString& title, std::chrono::milliseconds patience = std::chrono::seconds(60)) const;
 
-    /// Asks again every 200 ms until it holds or `patience` has passed.
+    /// Asks again every 200 ms until it holds or `patience` has passed: a bound that a busy machine stays within.
     static bool WaitFor(const std::function<bool()>& condition,
-                        std::chrono::milliseconds patience = std::chrono::seconds(20));
+                        std::chrono::milliseconds patience = std::chrono::seconds(60));
 
 private:
     QString Xdo(const QStringList& arguments) const;

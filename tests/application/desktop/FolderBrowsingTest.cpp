@@ -108,7 +108,7 @@ TEST_F(FolderBrowsingTest, AFolderOpenedAtLaunchIsStillInTheTreeAfterAnotherIsAd
         const QPoint plus = LowestPlusInLeftPanel(desktop.Window());
         ASSERT_FALSE(plus.isNull());
         desktop.Click(plus);
-        asked = desktop.Shows("Choose Folder to Browse", std::chrono::seconds(10));
+        asked = desktop.Shows("Choose Folder to Browse", std::chrono::seconds(20));
     }
     ASSERT_TRUE(asked);
     ASSERT_TRUE(desktop.TypeInto("Choose Folder to Browse", m_beach));

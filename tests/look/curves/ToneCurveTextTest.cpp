@@ -20,6 +20,10 @@ TEST(ToneCurveText, DamagedLinesReadAsTheirSoundPart)
         {"RGBCurve: -3 0 0 0 0 0 1 1 0", identity},
         {"RGBCurve: 2 0 0 0 0 0.5 0 0.5 1", identity},
         {"RGBCurve: 9 nan 0.5 inf x 0 0.1 nan 1 1 0.9 0.5", "RGBCurve: 2 0 0.5 0 0 0 0.1 1 0.9"},
+        // A word that is no number is a 0, and its point stays.
+        {"RGBCurve: 3 0 0 0 0 0 0 0.5 x 1 1", "RGBCurve: 3 0 0 0 0 0 0 0.5 0 1 1"},
+        {"RGBCurve: 3 0 y 0 0 a b 0.5 0.2 1 1", "RGBCurve: 3 0 0 0 0 0 0 0.5 0.2 1 1"},
+        {"RGBCurve: 3 0 0 0 0 0 0 0.5 1e39 1 1", "RGBCurve: 2 0 0 0 0 0 0 1 1"},
     };
     for (const auto& [line, expected] : cases) {
         ToneCurveData data;

@@ -8,6 +8,8 @@
 #include "support/ProgramRun.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <cmath>
@@ -34,9 +36,20 @@ protected:
                       .toUtf8());
     }
 
-    /// Renders every picture of "in" with every preset of `presets` into "out/`presets`", with the grain's clock held
-    /// still so that grain comes out the same in every render.
+    /// Renders every picture of "in" with every preset of `presets` into "out/`presets`", each preset in a run of its
+    /// own (a run carries the values of one preset into those that come after it), with the grain's clock held still
+    /// so that grain comes out the same in every render.
     static void Render(const QString& presets)
+    {
+        for (const QString& file : QDir(HomePath(presets)).entryList({"*.f1s"}, QDir::Files)) {
+            const QString alone = "alone/" + presets + '/' + QFileInfo(file).completeBaseName();
+            QDir().mkpath(HomePath(alone));
+            QFile::copy(HomePath(presets + '/' + file), HomePath(alone + '/' + file));
+            RenderTogether(alone, "out/" + presets);
+        }
+    }
+
+    static void RenderTogether(const QString& presets, const QString& output)
     {
         QProcessEnvironment environment = ProgramEnvironment();
         environment.insert("LD_PRELOAD", BuildPath("benchbin/libheld_clock.so"));
@@ -44,7 +57,7 @@ protected:
         const QString asan = environment.value("ASAN_OPTIONS");
         environment.insert("ASAN_OPTIONS", (asan.isEmpty() ? "" : asan + ':') + "verify_asan_link_order=0");
         const ProgramRun run =
-            RunProgram(BuildPath("bin/velumine"), {"-bulk=in:" + presets + ":out/" + presets}, environment);
+            RunProgram(BuildPath("bin/velumine"), {"-bulk=in:" + presets + ':' + output}, environment);
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     }
 
@@ -253,6 +266,51 @@ TEST_F(FileValuesTest, NumbersThatAreNotFiniteReadAsTheKeysDefault)
                 << key.ToString().toStdString() << " = " << texts[i].toStdString();
         }
     }
+}
+
+TEST_F(FileValuesTest, AFieldThatIsNotAFiniteNumberIsRepairedAndTheRestOfItsTextStands)
+{
+    WriteImage("in/picture.png", Scene());
+    // Two focus regions off the middle, the second current; and a border layer switched on.
+    const auto regions = [](const QString& second) {
+        return Values{{Key::BokehAmount, "60"}, {Key::FocusRegions, "2 1 1 -0.2 -0.1 0.1 0.15 0.3 0.2 " + second}};
+    };
+    const auto border = [](const QString& zoom) {
+        return Values{{Key::BorderLayer, "GrungeFrame1_rgb.jpg*^*0*^*0*^*1*^*1*^*0*^*0*^*0*^*0*^*0*^*0*^*0*^*" + zoom}};
+    };
+    const struct {
+        const char* name;
+        Values values;
+        const char* sameAs;
+    } presets[] = {
+        {"regions", regions("1 0.25 0.1 0.12 0.2 0.5 0.3"), nullptr},
+        {"regions in the middle", regions("1 0 0 0.12 0.2 0.5 0.3"), nullptr},
+        {"regions with defaults", regions("1 0.25 0.1 0.2 0.2 0 0.4"), nullptr},
+        // A centre that is not a number puts the region in the middle; a radius, angle or feather takes its default.
+        {"centre nan", regions("1 0.25 nan 0.12 0.2 0.5 0.3"), "regions in the middle"},
+        {"centre inf", regions("1 inf 0.1 0.12 0.2 0.5 0.3"), "regions in the middle"},
+        {"sizes", regions("1 0.25 0.1 nan -inf inf 1e999"), "regions with defaults"},
+        {"border", border("1"), nullptr},
+        {"border nan", border("nan"), "border"},
+        {"border inf", border("inf"), "border"},
+        {"border 0", border("0"), "border"},
+        {"border below 0", border("-2"), "border"},
+        {"plain", {}, nullptr},
+    };
+    for (const auto& preset : presets)
+        WritePreset("repaired", preset.name, preset.values);
+    Render("repaired");
+
+    for (const auto& preset : presets) {
+        if (preset.sameAs) {
+            EXPECT_EQ(LargestDifference(Rendered("repaired", preset.name), Rendered("repaired", preset.sameAs)), 0)
+                << preset.name;
+        }
+    }
+    // What they are compared with shows the regions and the border as written, not the default region or no border.
+    EXPECT_GT(LargestDifference(Rendered("repaired", "regions"), Rendered("repaired", "regions in the middle")), 8);
+    EXPECT_GT(LargestDifference(Rendered("repaired", "regions"), Rendered("repaired", "regions with defaults")), 8);
+    EXPECT_GT(LargestDifference(Rendered("repaired", "border"), Rendered("repaired", "plain")), 8);
 }
 
 } // namespace

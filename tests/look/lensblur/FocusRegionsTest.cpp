@@ -53,6 +53,8 @@ TEST(FocusRegionText, KeepsWhatIsSoundAndRepairsTheRest)
                                                  {"2 0 1 0 0 0.2 0.2 0 0.4 7 0 0 1 1 0 0", kRadial},
                                                  {"1 0 1 0.3", kRadial},
                                                  {"1 0 1 nan 0.3 nan nan nan nan", kRadial},
+                                                 {"1 0 1 0.1 -inf 0.3 inf 1e999 -inf", "1 0 1 0 0 0.3 0.2 0 0.4"},
+                                                 {"1 0 2 0.1 0.2 7 inf nan 1", "1 0 2 0.1 0.2 50 0.2 0 1"},
                                                  {"1 0 2 0  7 0.1 x 1", kPlanar}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(Parse(text).ToString().toStdString(), expected.toStdString()) << text.toStdString();
@@ -136,8 +138,7 @@ TEST(FocusMap, FollowsTheRegions)
     EXPECT_NEAR(FocusAt(kHalfPlanar, 500, 359), 0.5, 0.005);
     EXPECT_EQ(FocusAt(kHalfPlanar, 500, 216), 0);
 
-    for (const char* degenerate : {"1 0 1 0 0 0 0.2 0 0.4", "1 0 1 inf 0 0.2 0.2 0 0.4", "1 0 1 0 0 0.2 0.2 inf 0.4",
-                                   "1 0 1 3e38 0 0.2 0.2 0 0.4", "1 0 3 0 0 50 -1 0 1"})
+    for (const char* degenerate : {"1 0 1 0 0 0 0.2 0 0.4", "1 0 1 3e38 0 0.2 0.2 0 0.4", "1 0 3 0 0 50 -1 0 1"})
         EXPECT_EQ(FocusAt(degenerate, 500, 500), 0) << degenerate;
 }
 

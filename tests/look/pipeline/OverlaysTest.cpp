@@ -82,10 +82,11 @@ TEST_F(Overlays, ALayerThatCannotBeUsedIsLeftOut)
                                  Layer("/busy", "1", "1e-9"), QString("/busy*^*0")})
         EXPECT_EQ(LargestDifference(plain, render(layer)), 0) << qPrintable(layer);
 
-    // A zoom that is no positive number gives no picture to lay the texture over.
+    // A zoom that is no finite number above 0 is rendered as 1.
+    const Picture whole = render(Layer("/busy"));
+    EXPECT_GT(LargestDifference(plain, whole), 1000);
     for (const char* zoom : {"x", "-1", "0", "inf", "nan"})
-        EXPECT_EQ(LargestDifference(plain, render(Layer("/busy", "1", zoom))), 0) << zoom;
-    EXPECT_GT(LargestDifference(plain, render(Layer("/busy"))), 1000);
+        EXPECT_EQ(LargestDifference(whole, render(Layer("/busy", "1", zoom))), 0) << zoom;
 }
 
 TEST_F(Overlays, EachLayerReportsInItsShareOfTheOverlaysPartOfEveryRowOfPatches)

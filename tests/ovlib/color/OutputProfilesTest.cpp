@@ -55,7 +55,7 @@ std::string Info(cmsHPROFILE profile, cmsInfoType info)
 /// What each profile's header and tags hold, as the published profiles have it.
 struct Expected {
     ColorSpaceId space;
-    std::size_t size; ///< 0 where it cannot be told.
+    std::size_t size;
     const char* cmm;
     const char* platform;
     const char* manufacturer;
@@ -93,7 +93,7 @@ TEST(OutputProfiles, HaveThePublishedHeadersAndTags)
     const Xyz d65{0.950455, 1, 1.08905};
     const Expected profiles[] = {
         {ProPhotoRGB,
-         0,
+         940,
          "KCMS",
          "MSFT",
          "KODA",
@@ -156,9 +156,8 @@ TEST(OutputProfiles, HaveThePublishedHeadersAndTags)
         ASSERT_TRUE(owner);
         cmsHPROFILE profile = owner.get();
 
-        if (expected.size != 0) {
-            EXPECT_EQ(bytes.size(), expected.size);
-        }
+        EXPECT_EQ(bytes.size(), expected.size);
+        EXPECT_EQ(std::size_t(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3], expected.size);
         EXPECT_EQ(cmsGetEncodedICCversion(profile), 0x02100000u);
         EXPECT_EQ(cmsGetDeviceClass(profile), cmsSigDisplayClass);
         EXPECT_EQ(cmsGetColorSpace(profile), cmsSigRgbData);

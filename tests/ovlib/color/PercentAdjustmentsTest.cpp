@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -64,6 +67,59 @@ TEST(PercentAdjustments, SharpeningSubtractsThreeBoxBlurs)
     EXPECT_EQ((*image.At<Rgba>(380, 380))[3], 500);
     EXPECT_EQ(*image.At<Rgba>(387, 380), flat);
     EXPECT_EQ((*image.At<Rgba>(6, 100))[1], 30000);
+}
+
+TEST(PercentAdjustments, SharpeningTakesTheRadiiItIsGiven)
+{
+    // The weighted blurs of boxes of r1 = max(b, 1), r3 = max(r1 + 2, c) and their mean, summed directly.
+    constexpr int kSide = 268;
+    OVImageBuffer input(PixelOrganization::RGB(true), {0, 0, kSide, kSide}, 2);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x)
+            *input.At<Rgba>(x, y) = {std::uint16_t(x * 240), std::uint16_t((x * y) % 65536), 65535, 9};
+    }
+    const auto expected = [&](int x, int y, int channel, int percent, int small, int large) {
+        const int r1 = std::max(small, 1);
+        const int r3 = std::max(r1 + 2, large);
+        const std::array radii{r1, (r1 + r3) / 2, r3};
+        std::array<double, 3> weights{};
+        for (int i = 0; i < 3; ++i)
+            weights[i] = std::pow(double(r3) / radii[i], 0.73);
+        double blur = 0;
+        for (int i = 0; i < 3; ++i) {
+            double sum = 0;
+            for (int v = y - radii[i]; v <= y + radii[i]; ++v) {
+                for (int u = x - radii[i]; u <= x + radii[i]; ++u)
+                    sum += (*input.At<Rgba>(u, v))[channel];
+            }
+            blur +=
+                weights[i] / (weights[0] + weights[1] + weights[2]) * sum / ((2 * radii[i] + 1) * (2 * radii[i] + 1));
+        }
+        const double value = (*input.At<Rgba>(x, y))[channel];
+        return std::clamp(int(value + (value - blur) * (percent - 100) / 100), 0, 65535);
+    };
+    // Radii past 127 make boxes whose sums need more than 32 bits.
+    const std::array<int, 3> cases[] = {{160, 0, 3}, {140, 125, 126}, {70, 126, 130}, {130, 2, 132}};
+    for (const auto& [percent, small, large] : cases) {
+        OVImageBuffer image = input.Clone();
+        EXPECT_TRUE(AdjustTonePercent(image, percent, small, large));
+        const int r3 = std::max(std::max(small, 1) + 2, large);
+        for (const auto& [x, y] : {std::pair{r3 + 1, r3 + 1}, std::pair{kSide - r3 - 1, kSide - r3 - 1},
+                                   std::pair{r3 + 1, kSide - r3 - 1}}) {
+            for (int channel = 0; channel < 2; ++channel)
+                EXPECT_NEAR((*image.At<Rgba>(x, y))[channel], expected(x, y, channel, percent, small, large), 1)
+                    << small << " " << large << " at " << x << ", " << y;
+        }
+        EXPECT_EQ(*image.At<Rgba>(r3, r3 + 1), *input.At<Rgba>(r3, r3 + 1));
+        EXPECT_EQ(*image.At<Rgba>(kSide - r3, kSide - r3 - 1), *input.At<Rgba>(kSide - r3, kSide - r3 - 1));
+    }
+
+    // A box larger than the picture leaves it alone, however large its radius.
+    for (const int large : {133, std::numeric_limits<int>::max()}) {
+        OVImageBuffer image = input.Clone();
+        EXPECT_TRUE(AdjustTonePercent(image, 150, std::numeric_limits<int>::max(), large));
+        EXPECT_EQ(*image.At<Rgba>(134, 134), *input.At<Rgba>(134, 134));
+    }
 }
 
 TEST(PercentAdjustments, SharpeningLeavesALargeFlatPictureAndItsMarginsAlone)

@@ -30,6 +30,61 @@ TEST(ColorTransfer, CarriesOneCovarianceOntoAnother)
     EXPECT_THAT(JacobiEigen({{2, 1, 0, 1, 2, 0, 0, 0, 7}}).values, Near<3>({7, 3, 1}));
 }
 
+TEST(ColorTransfer, DiagonalisesSymmetricMatricesOfAnySize)
+{
+    struct Case {
+        int n;
+        std::vector<double> matrix;
+        std::vector<double> values;  ///< Descending.
+        std::vector<double> vectors; ///< Only where the matrix is diagonal.
+        int rotations = -1;          ///< Only where known.
+    };
+    const Case cases[] = {
+        {1, {-4.5}, {-4.5}, {1}, 0},
+        // Equal values: the later one comes first.
+        {3, {2, 0, 0, 0, 5, 0, 0, 0, 5}, {5, 5, 2}, {0, 0, 1, 0, 1, 0, 1, 0, 0}, 0},
+        {4,
+         {4, 0, 0, 0, 0, 1, 0, 0, 0, 0, 4, 0, 0, 0, 0, 3},
+         {4, 4, 3, 1},
+         {0, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0},
+         0},
+        {4, {5, 1, 0.5, 0, 1, 4, 0.25, 2, 0.5, 0.25, 3, -1, 0, 2, -1, 6}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const int n = c.n;
+        std::vector<double> vectors(n * n, -1);
+        std::vector<double> values(n, -1);
+        const int rotations = JacobiEigen(c.matrix, n, vectors, values);
+        if (c.rotations >= 0) {
+            EXPECT_EQ(rotations, c.rotations) << n;
+        }
+        if (!c.values.empty()) {
+            EXPECT_EQ(values, c.values) << n;
+        }
+        if (!c.vectors.empty()) {
+            EXPECT_EQ(vectors, c.vectors) << n;
+        }
+        EXPECT_TRUE(std::ranges::is_sorted(values, std::greater<>{}));
+        // A v = value v for each column, and the columns are orthonormal.
+        for (int column = 0; column < n; ++column) {
+            for (int row = 0; row < n; ++row) {
+                double product = 0;
+                for (int k = 0; k < n; ++k)
+                    product += c.matrix[row * n + k] * vectors[k * n + column];
+                EXPECT_NEAR(product, values[column] * vectors[row * n + column], 1e-9);
+            }
+            for (int other = 0; other < n; ++other) {
+                double dot = 0;
+                for (int k = 0; k < n; ++k)
+                    dot += vectors[k * n + column] * vectors[k * n + other];
+                EXPECT_NEAR(dot, column == other ? 1 : 0, 1e-9);
+            }
+        }
+    }
+    const EigenSystem three = JacobiEigen(RawMatrix3d{{2, 0, 0, 0, 5, 0, 0, 0, 5}});
+    EXPECT_EQ(three.vectors, (RawMatrix3d{{0, 0, 1, 0, 1, 0, 1, 0, 0}}));
+}
+
 TEST(ColorTransfer, SurvivesFlatPictures)
 {
     EXPECT_EQ(ColorTransferMatrix({}, RawMatrix3d::Identity()), RawMatrix3d::Identity());

@@ -38,6 +38,19 @@ TEST(PerceptualEncoding, LiftsShadowsAndComesBackToWithinAFewCodes)
     EXPECT_LE(CompareWithScene(image, ramp).largest, 25);
 }
 
+TEST(PerceptualEncoding, DecodesSrgbAsTheTableIsWritten)
+{
+    // floor(65535 x decode(i / 65535)), with the two factors of the decode as they are written, in single precision.
+    const RawCurveTable table = TabulateRawCurve(kRawLevels, RawSrgbDecode);
+    int differing = 0;
+    for (int i = 0; i < kRawLevels; ++i) {
+        const float v = static_cast<float>(i) / 65535.0F;
+        const float decoded = v <= 0.040449936F ? v * 0.07739938F : std::pow((v + 0.055F) * 0.94786733F, 2.4F);
+        differing += table[i] != static_cast<std::uint16_t>(std::clamp(decoded * 65535.0F, 0.0F, 65535.0F));
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(RawLab, MatchesTheCieValuesOfRed)
 {
     const std::uint16_t red[] = {kRawMax, 0, 0};
@@ -46,6 +59,37 @@ TEST(RawLab, MatchesTheCieValuesOfRed)
     EXPECT_NEAR(lab.l / 64.0, 53.24, 0.05);
     EXPECT_NEAR(lab.a / 64.0, 80.09, 0.05);
     EXPECT_NEAR(lab.b / 64.0, 67.20, 0.05);
+}
+
+TEST(RawLab, EvaluatesTheFormulasAsWritten)
+{
+    // Scaled to 0..1 first, then the primaries, the white and the range, all in single precision.
+    const auto expected = [](const std::uint16_t* rgb) {
+        const float* table = LightnessTable().data();
+        const auto index = [](float v) { return v < 0 ? 0 : v > 65535 ? 65535 : static_cast<int>(v); };
+        const float r = rgb[0] / 65535.0F;
+        const float g = rgb[1] / 65535.0F;
+        const float b = rgb[2] / 65535.0F;
+        const float fx = table[index((0.4124564F * r + 0.3575761F * g + 0.1804375F * b) / 0.95047F * 65535.0F)];
+        const float fy = table[index((0.2126729F * r + 0.7151522F * g + 0.072175F * b) * 65535.0F)];
+        const float fz = table[index((0.0193339F * r + 0.119192F * g + 0.9503041F * b) / 1.08883F * 65535.0F)];
+        return std::array<int, 3>{static_cast<std::int16_t>((116 * fy - 16) * 64),
+                                  static_cast<std::int16_t>((fx - fy) * 32000),
+                                  static_cast<std::int16_t>((fy - fz) * 12800)};
+    };
+    int differing = 0;
+    for (int r = 0; r < 65536; r += 1021) {
+        for (int g = 0; g < 65536; g += 1021) {
+            for (int b = 0; b < 65536; b += 1021) {
+                const std::uint16_t rgb[] = {static_cast<std::uint16_t>(r), static_cast<std::uint16_t>(g),
+                                             static_cast<std::uint16_t>(b)};
+                RawLab lab{};
+                RgbToLab(rgb, &lab, 1);
+                differing += std::array<int, 3>{lab.l, lab.a, lab.b} != expected(rgb);
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(DemosaicContext, CarriesTheLightnessTableAndTheGradientFloor)

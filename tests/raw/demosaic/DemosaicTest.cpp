@@ -167,6 +167,8 @@ TEST(Demosaic, RefusesWhatItCannotIndexSafely)
         {{1, 1}, {0, 2}},
         {{0, 1}, {1, 0}},
         {{7, 1}, {1, 2}},
+        // Lower rows unlike the top cell, which every Bayer method repeats: a flat colour would come back off by
+        // up to 19000 codes.
         {{0, 1, 0, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}, {1, 0, 1, 0}},
         std::vector(6, std::vector{0, 1, 2, 3, 1, 1}),
     };
@@ -196,6 +198,33 @@ TEST(Demosaic, UnknownNumbersAndTheSecondGreenFallBack)
         OVImageBuffer tile = MosaicOf(Noise, fourRows, rect);
         DemosaicBayer({}, tile, fourRows, BayerDemosaicMethod{number});
         EXPECT_TRUE(SamePixels(tile, kGradientVote.Run(Noise, rect)));
+    }
+}
+
+TEST(Demosaic, AmazeTakesGradientsFromFourFifthsOfTheRangeOn)
+{
+    // One bright red site on flat grounds where the colour-ratio estimates and the gradient ones part: the estimates
+    // switch between 52427 and 52428 (4/5 of 65535 exactly), not between 52428 and 52429.
+    const Method amaze{"Amaze", false, 9, 0, 0, true};
+    const auto largestChange = [&](TestRgb ground, int from, int to) {
+        const auto run = [&](int centre) {
+            const TestRgb bright{centre, ground[1], ground[2]};
+            return amaze.Run([=](int x, int y) { return x == 20 && y == 20 ? bright : ground; }, {0, 0, 40, 40});
+        };
+        const OVImageBuffer a = run(from);
+        const OVImageBuffer b = run(to);
+        int largest = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                for (int channel = 0; channel < kRgbChannels; ++channel)
+                    largest = std::max(largest, std::abs(RgbAt(a, x, y)[channel] - RgbAt(b, x, y)[channel]));
+            }
+        }
+        return largest;
+    };
+    for (const TestRgb ground : {TestRgb{5000, 19660, 5000}, TestRgb{40000, 40000, 40000}}) {
+        EXPECT_LE(largestChange(ground, 52428, 52429), 1);
+        EXPECT_GT(largestChange(ground, 52427, 52428), 1000);
     }
 }
 

@@ -95,6 +95,51 @@ TEST(RawDeveloper, RendersFlatColoursTrueToTheEdgeFromEveryKindOfSensor)
     }
 }
 
+TEST(RawDeveloper, AMosaicThatNoMethodDemosaicsIsColouredByCells)
+{
+    // Six rows of stripes: a six-by-six pattern that the X-Trans method finds no hexagons in.
+    TestDng dng{.pattern = CfaPattern(std::vector(6, std::vector{0, 1, 2, 0, 1, 2}))};
+    for (const TestRgb colour : {TestRgb{12000, 12000, 12000}, {24000, 9000, 5000}}) {
+        dng.scene = Flat(colour);
+        for (const Road road : {Road::Tiled, Road::InPlace}) {
+            const OVImageBuffer image = Develop(dng, road);
+            ASSERT_EQ(image.rect, IntRect(0, 0, dng.width, dng.height)) << int(road);
+            EXPECT_LE(CompareWithScene(image, Flat(Rendered(colour))).largest, 200) << int(road);
+        }
+    }
+}
+
+TEST(RawDeveloper, BinsThreeComponentsAboveTheBlackLevelAsTheyAverage)
+{
+    // Noise on both sides of the black level averages out before it is clipped, and a window over the far edge
+    // takes only the pixels that it holds.
+    constexpr int kWidth = 1001;
+    TestDng dng{.width = kWidth, .height = 1000, .layout = TestDng::Layout::Linear};
+    const auto binned = [&](const TestScene& scene) {
+        dng.scene = scene;
+        return Develop(dng, {kNeverAborted, 2}, &RawDeveloper::DevelopBinned);
+    };
+    const OVImageBuffer flat = binned(Flat({1500, 1500, 1500}));
+    const OVImageBuffer bright = binned(Flat({20000, 20000, 20000}));
+    const OVImageBuffer noisy = binned([](int x, int) {
+        return x % 2 ? TestRgb{4500, 4500, 4500} : TestRgb{-1500, -1500, -1500};
+    });
+    const OVImageBuffer edged = binned([](int x, int) {
+        return x == kWidth - 1 ? TestRgb{20000, 20000, 20000} : TestRgb{1500, 1500, 1500};
+    });
+    ASSERT_EQ(noisy.rect, IntRect(0, 0, 501, 500));
+    for (const int y : {0, 250, 499}) {
+        for (const int x : {0, 250, 499}) {
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(RgbAt(noisy, x, y)[channel], RgbAt(flat, x, y)[channel], 60) << x << ", " << y;
+        }
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(RgbAt(edged, 500, y)[channel], RgbAt(bright, 500, y)[channel], 60) << y;
+            EXPECT_EQ(RgbAt(edged, 499, y)[channel], RgbAt(flat, 499, y)[channel]) << y;
+        }
+    }
+}
+
 TEST(RawDeveloper, AMosaicWithItsGreensSideBySideIsDevelopedByCells)
 {
     // The Bayer methods take the greens for a checkerboard and would misread it by up to half the range.
@@ -214,6 +259,15 @@ TEST(RawDeveloper, AppliesTheCamerasGeometry)
         ASSERT_EQ(image.Width(), 2 * 64 - 16);
         EXPECT_GT(RgbAt(image, image.Width() - 21, 90)[1], 2 * RgbAt(image, image.Width() - 28, 90)[1]);
     }
+
+    // A crop in rows of the sensor names no part of the doubled picture: like a crop of a turned one, it is ignored.
+    const TestDng halfHeight{.width = 200, .scene = topBand, .make = "Nikon", .model = "D1X"};
+    for (const int threads : {1, 2}) {
+        const OVImageBuffer whole = Develop(halfHeight, {.abort = kNeverAborted, .threadCount = threads});
+        const OVImageBuffer cropped =
+            Develop(halfHeight, {.abort = kNeverAborted, .threadCount = threads, .crop = {10, 5, 90, 40}});
+        EXPECT_TRUE(SamePixels(cropped, whole)) << threads;
+    }
 }
 
 TEST(RawDeveloper, FollowsThePreviewsColours)
@@ -232,6 +286,23 @@ TEST(RawDeveloper, FollowsThePreviewsColours)
 
     dng.previewJpeg.replace(dng.previewJpeg.indexOf("\xFF\xC4") + 4, 40, QByteArray(40, '\xEE'));
     EXPECT_TRUE(SamePixels(Develop(dng, Road::Tiled), Develop({.scene = Waves}, Road::Tiled)));
+}
+
+TEST(RawDeveloper, MeasuresTheFullPreviewAtEveryKthPixelOfEveryKthLine)
+{
+    // A preview nearly as large as the develop is measured at every second pixel of every second line: of white and
+    // black columns, only the white ones.
+    const auto developed = [](const TestScene& preview) {
+        const TestDng dng{.width = 800,
+                          .height = 300,
+                          .scene = Flat({12000, 12000, 12000}),
+                          .previewJpeg = JpegOfScene(preview, 800, 300)};
+        return MeasureChannelMeans(Develop(dng, Road::Tiled))[1];
+    };
+    const double striped = developed([](int x, int) { return x % 2 ? TestRgb{10, 10, 10} : TestRgb{240, 240, 240}; });
+    const double white = developed(Flat({240, 240, 240}));
+    const double grey = developed(Flat({125, 125, 125}));
+    EXPECT_NEAR(striped, white, (white - grey) / 10);
 }
 
 TEST(RawDeveloper, DeliversEightBitsAndOtherColourSpaces)

@@ -92,6 +92,21 @@ TEST_F(RawReader, ServesTheEmbeddedPreviewUpright)
     EXPECT_FALSE(image->isThumbnail);
 }
 
+TEST_F(RawReader, DecodesTheEmbeddedPreviewAtTheRequestAndTurnsItAfterwards)
+{
+    // A landscape preview for a portrait request: decoded to cover 100 x 400 as it lies (six eighths), then turned.
+    const TestDng dng{.previewJpeg = JpegOfScene(RedTopLeft, 800, 600)};
+    const std::pair<Vector2<int>, IntRect> cases[] = {
+        {{100, 400}, {0, 0, 450, 600}},
+        {{400, 100}, {0, 0, 400, 300}},
+        {{500, 600}, {0, 0, 600, 800}},
+    };
+    for (const auto& [request, expected] : cases) {
+        ASSERT_EQ(Read(dng.Bytes(), request, true), ReadImageResult::Success(ReadSuccessInfo::EmbeddedPreview));
+        EXPECT_EQ(image->rect, expected) << request.x << " x " << request.y;
+    }
+}
+
 TEST_F(RawReader, TheLibrarysShapeGoesBeforeTheRequests)
 {
     const QByteArray landscape = TestDng{}.Bytes();
@@ -114,7 +129,7 @@ TEST_F(RawReader, TheLibraryMayAskForASizeThatItsOwnOrientationDecides)
     ImageMediaItem::SetFileSizeReader([](const QString& path) {
         Vector2<int> size;
         CreateImageIO2ForPath(path)->ReadImageSize(size, true);
-        return std::optional(QSize(size.x, size.y));
+        return QSize(size.x, size.y);
     });
     const auto item = std::make_shared<ImageMediaItem>(TestDng{}.Write(HomePath("listed.dng")));
     item->SetValue(Field::Orientation, 8);

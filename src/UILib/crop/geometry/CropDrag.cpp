@@ -71,7 +71,7 @@ void CropDrag::ChooseOrientation(QPointF pointer)
         return;
 
     const CropFrame other = Oriented(!m_flipped);
-    if (m_flipped || LargestScaleInside(other, Anchor(), m_start.image) >= SmallestScale(other))
+    if (m_flipped || LargestScaleInside(other, Anchor(), m_start.image) >= std::min(SmallestScale(other), 1.0))
         m_flipped = !m_flipped;
 }
 
@@ -83,5 +83,5 @@ CropFrame CropDrag::Oriented(bool flipped) const
 
 double CropDrag::SmallestScale(const CropFrame& frame) const
 {
-    return std::min(kSmallestSide / m_start.scale / std::min(frame.size.width(), frame.size.height()), 1.0);
+    return kSmallestSide / m_start.scale / std::min(frame.size.width(), frame.size.height());
 }

@@ -4,7 +4,9 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,31 @@ double StepsToBorder(double start, double step, int extent)
     constexpr double kParallel = 1e-3;
     return std::abs(step) < kParallel ? std::numeric_limits<double>::infinity()
                                       : ((step > 0 ? extent : 0) - start) / step;
+}
+
+/// The smallest share of a ray from `anchor` to one of `corners` at which it meets a border of the image that it runs
+/// towards; infinite when none does. A share of a hundredth or less is passed over, so that a ray that starts on a
+/// border is not stopped by it.
+template <typename Corners>
+double SmallestBorderCrossing(QPointF anchor, const Corners& corners, QSize image)
+{
+    constexpr double kLeastShare = 0.01;
+    double best = std::numeric_limits<double>::infinity();
+    for (const QPointF corner : corners) {
+        const QPointF ray = corner - anchor;
+        for (const double share :
+             {StepsToBorder(anchor.x(), ray.x(), image.width()), StepsToBorder(anchor.y(), ray.y(), image.height())}) {
+            if (share > kLeastShare)
+                best = std::min(best, share);
+        }
+    }
+    return best;
+}
+
+/// A corner on the left or top border is in the image, one on the right or bottom border is not.
+bool LiesInImage(QPointF point, QSize image)
+{
+    return point.x() >= 0 && point.x() < image.width() && point.y() >= 0 && point.y() < image.height();
 }
 
 double ClampedCentre(double centre, double reach, int extent)
@@ -80,26 +107,35 @@ CropFrame CropFrame::ScaledAbout(QPointF anchor, double factor) const
 
 double LargestScaleInside(const CropFrame& frame, QPointF anchor, QSize image)
 {
-    constexpr double kSmallestScale = 1e-5;
-    double scale = std::numeric_limits<double>::infinity();
-    for (const QPointF corner : frame.Corners()) {
-        const QPointF ray = corner - anchor;
-        scale = std::min({scale, StepsToBorder(anchor.x(), ray.x(), image.width()),
-                          StepsToBorder(anchor.y(), ray.y(), image.height())});
-    }
-    return std::isfinite(scale) && scale > kSmallestScale ? scale : 1;
+    const double scale = SmallestBorderCrossing(anchor, frame.Corners(), image);
+    return std::isfinite(scale) ? scale : 1;
 }
 
 CropFrame RotatedInside(CropFrame frame, double angle, QSize image)
 {
     constexpr double kLargest = CropAndRotationParameters::kLargestAngle;
     frame.angle = std::clamp(angle, -kLargest, kLargest);
-    const double scale = LargestScaleInside(frame, frame.centre, image);
-    if (scale > 1)
+    std::vector<QPointF> outside;
+    std::ranges::copy_if(frame.Corners(), std::back_inserter(outside),
+                         [image](QPointF corner) { return !LiesInImage(corner, image); });
+    if (outside.empty())
         return frame;
-    // A corner lies outside, or on the right or bottom border: the share of the crop that stays is worth a trace.
+    // The crop never grows here: a centre on a border, where no crossing counts, leaves it as it is.
+    const double scale = std::min(SmallestBorderCrossing(frame.centre, outside, image), 1.0);
+    // The share of the crop that stays is worth a trace.
     qDebug() << scale;
     return frame.ScaledAbout(frame.centre, scale);
+}
+
+CropFrame TurnedInside(CropFrame frame, double angle, QSize image)
+{
+    if (float(angle) == float(frame.angle))
+        return frame;
+    const auto truncated = [](QPointF point) { return QPointF(std::trunc(point.x()), std::trunc(point.y())); };
+    const QPointF diagonal = CropFrame{{}, {}, -frame.angle}.ToImageAxes(truncated(frame.PointAt({1, 1})) -
+                                                                         truncated(frame.PointAt({-1, -1})));
+    frame.size = {std::abs(diagonal.x()), std::abs(diagonal.y())};
+    return RotatedInside(frame, angle, image);
 }
 
 CropFrame MovedInside(CropFrame frame, QPointF centre, QSize image)

@@ -30,11 +30,18 @@ struct CropFrame {
 };
 
 /// The largest factor by which the frame can be scaled about `anchor` before a corner crosses a border of the image.
-/// It is 1 when no size would do, as for an anchor outside the image.
+/// A border that a corner would cross within the first hundredth of its way does not count; the factor is 1 when no
+/// border counts.
 double LargestScaleInside(const CropFrame& frame, QPointF anchor, QSize image);
 
 /// The frame turned about its centre to `angle`, at most 45 degrees either way, and shrunk until it lies in the image.
+/// A corner on the left or top border lies in it, one on the right or bottom border does not; a shrink is traced.
 CropFrame RotatedInside(CropFrame frame, double angle, QSize image);
+
+/// A turn asked for at once, as by a straightening line: the frame keeps its centre, takes the size between its
+/// top-left and bottom-right corners cut to whole pixels, and turns as `RotatedInside` does. Its own angle changes
+/// nothing.
+CropFrame TurnedInside(CropFrame frame, double angle, QSize image);
 
 /// The frame with its centre as near to `centre` as the image allows.
 CropFrame MovedInside(CropFrame frame, QPointF centre, QSize image);

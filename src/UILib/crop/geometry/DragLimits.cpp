@@ -1,6 +1,8 @@
 #include "UILib/crop/geometry/DragLimits.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -21,6 +23,28 @@ std::optional<QPointF> Crossing(const HalfPlane& a, const HalfPlane& b)
            determinant;
 }
 
+/// The largest dot product of `direction` with a point that lies in all the planes; infinite when the planes leave that
+/// direction open.
+double LargestAlong(QPointF direction, const std::vector<HalfPlane>& planes)
+{
+    constexpr double kFar = 1e9;
+    std::vector<HalfPlane> bounded = planes;
+    for (const QPointF normal : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)})
+        bounded.push_back({normal, kFar});
+    double largest = -std::numeric_limits<double>::infinity();
+    for (auto plane = bounded.begin(); plane != bounded.end(); ++plane) {
+        for (auto other = bounded.begin(); other != plane; ++other) {
+            const auto vertex = Crossing(*plane, *other);
+            if (vertex &&
+                std::ranges::all_of(bounded, [&](const HalfPlane& p) { return Excess(p, *vertex) <= kTolerance; }))
+                largest = std::max(largest, QPointF::dotProduct(direction, *vertex));
+        }
+    }
+    if (!std::isfinite(largest))
+        return 0;
+    return largest >= kFar / 2 ? std::numeric_limits<double>::infinity() : largest;
+}
+
 } // namespace
 
 CropFrame GrownBy(const CropFrame& frame, QPoint sides, QPointF growth)
@@ -37,9 +61,6 @@ std::vector<HalfPlane> GrowthLimits(const CropFrame& frame, QPoint sides, double
         if (const double length = std::hypot(normal.x(), normal.y()); length > kTolerance)
             planes.push_back({normal / length, std::max(room, 0.0) / length});
     };
-    add({-1, 0}, frame.size.width() - smallestSide);
-    add({0, -1}, frame.size.height() - smallestSide);
-
     for (const QPoint side : CropFrame::kCornerSides) {
         // How the corner travels for each pixel of width, and of height.
         const QPointF corner = frame.PointAt(side);
@@ -52,15 +73,32 @@ std::vector<HalfPlane> GrowthLimits(const CropFrame& frame, QPoint sides, double
         add(-downward, corner.y());
         add(downward, image.height() - corner.y());
     }
+
+    // A side shorter than the least length has to grow to it, as far as the borders let it.
+    const auto addLeast = [&planes](QPointF inward, double room) {
+        if (room < 0)
+            room = std::max(room, -LargestAlong(-inward, planes));
+        planes.push_back({inward, room});
+    };
+    if (sides.x() != 0)
+        addLeast({-1, 0}, frame.size.width() - smallestSide);
+    if (sides.y() != 0)
+        addLeast({0, -1}, frame.size.height() - smallestSide);
     return planes;
 }
 
 QPointF ClampToHalfPlanes(QPointF offset, const std::vector<HalfPlane>& planes)
 {
-    QPointF nearest;
+    const auto admits = [&planes](QPointF point) {
+        return std::ranges::all_of(planes,
+                                   [point](const HalfPlane& plane) { return Excess(plane, point) <= kTolerance; });
+    };
+    // No growth, where the planes allow it, answers an offset that is nowhere.
+    std::optional<QPointF> nearest;
+    if (admits({}))
+        nearest = QPointF();
     const auto consider = [&](QPointF point) {
-        if (QLineF(offset, point).length() < QLineF(offset, nearest).length() &&
-            std::ranges::all_of(planes, [point](const HalfPlane& plane) { return Excess(plane, point) <= kTolerance; }))
+        if ((!nearest || QLineF(offset, point).length() < QLineF(offset, *nearest).length()) && admits(point))
             nearest = point;
     };
 
@@ -73,5 +111,5 @@ QPointF ClampToHalfPlanes(QPointF offset, const std::vector<HalfPlane>& planes)
                 consider(*vertex);
         }
     }
-    return nearest;
+    return nearest.value_or(QPointF());
 }

@@ -134,6 +134,8 @@ void CategoryObject::SetOpenness(double openness)
     m_grid->setVisible(openness > 0);
     m_grid->setOpacity(openness);
     m_grid->setScale(std::max(openness, kCollapsedThumbScale));
+    for (SettingThumbnail* thumbnail : m_grid->Thumbnails())
+        thumbnail->UpdateDecorations();
     update();
     emit heightChanged();
 }

@@ -17,9 +17,3 @@ void HoverPreview::End()
     if (std::exchange(m_before, std::nullopt) && session)
         session->RestoreParameters();
 }
-
-std::optional<MediaParams> HoverPreview::LookInForce() const
-{
-    const IEditingSession* session = IEditingSession::Current();
-    return IsRunning() || !session ? m_before : session->CurrentParameters();
-}

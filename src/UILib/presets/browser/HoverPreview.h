@@ -13,9 +13,6 @@ public:
     void Begin();
     void End();
 
-    /// The window's parameters, apart from any look on trial; nothing without a main window.
-    std::optional<MediaParams> LookInForce() const;
-
 private:
     std::optional<MediaParams> m_before;
 };

@@ -6,6 +6,7 @@
 #include "UILib/widgets/theme/HiDpi.h"
 #include "UILib/widgets/theme/UIFont.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QToolButton>
 
@@ -48,7 +49,8 @@ QIcon SearchIcon(bool open)
 } // namespace
 
 PresetFilterBar::PresetFilterBar(SettingsScene& scene, QWidget* view)
-    : m_searchButton(new QToolButton), m_searchField(new LineEditWithButton), m_slide(m_searchField, "maximumHeight")
+    : m_searchButton(new QToolButton), m_searchField(new LineEditWithButton), m_searchRow(new QHBoxLayout),
+      m_slide(m_searchField, "maximumHeight")
 {
     m_searchButton->setObjectName("presetSearchButton");
     m_searchButton->setCheckable(true);
@@ -58,11 +60,17 @@ PresetFilterBar::PresetFilterBar(SettingsScene& scene, QWidget* view)
     m_searchField->setMaximumHeight(0);
     m_slide.setDuration(kSlideMs);
 
+    // The field stands in the middle of its row, which has room below it while it is open.
+    m_searchRow->setContentsMargins({});
+    m_searchRow->addStretch();
+    m_searchRow->addWidget(m_searchField);
+    m_searchRow->addStretch();
+
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 0, 4, 2);
+    layout->setContentsMargins({});
     layout->setSpacing(2);
     layout->addLayout(BuildTabRow(scene));
-    layout->addWidget(m_searchField);
+    layout->addLayout(m_searchRow);
     m_searchField->hide();
 
     connect(m_searchButton, &QToolButton::toggled, this, &PresetFilterBar::SetSearchOpen);
@@ -79,18 +87,19 @@ QLayout* PresetFilterBar::BuildTabRow(SettingsScene& scene)
     row->setSpacing(2);
     row->addStretch();
     for (const TabButton& choice : kTabButtons) {
+        auto* action = new QAction(tr(choice.text), this);
+        action->setToolTip(tr(choice.toolTip));
+        action->setCheckable(true);
         auto* button = new QToolButton;
         button->setObjectName("NavigatorZoomButton");
-        button->setText(tr(choice.text));
-        button->setToolTip(tr(choice.toolTip));
-        button->setCheckable(true);
+        button->setDefaultAction(action);
         row->addWidget(button);
 
-        connect(button, &QToolButton::clicked, &scene,
+        connect(action, &QAction::triggered, &scene,
                 [&scene, choice] { scene.ShowTab(choice.tab, choice.filterMode); });
-        connect(&scene, &SettingsScene::tabChanged, button, [&scene, button, choice] {
+        connect(&scene, &SettingsScene::tabChanged, action, [&scene, action, choice] {
             const PresetFilter& filter = scene.ActiveFilter();
-            button->setChecked(filter.tab == choice.tab &&
+            action->setChecked(filter.tab == choice.tab &&
                                (choice.filterMode.IsNull() || choice.filterMode == filter.filterMode));
         });
     }
@@ -107,9 +116,16 @@ void PresetFilterBar::SetSearchOpen(bool open)
         m_searchField->clear();
 
     m_searchButton->setIcon(SearchIcon(open));
+    m_searchRow->setContentsMargins(0, 0, 0, open ? 2 : 0);
     m_searchField->show();
     m_slide.stop();
     m_slide.setStartValue(m_searchField->maximumHeight());
     m_slide.setEndValue(open ? m_searchField->minimumSizeHint().height() + 2 : 0);
     m_slide.start();
+}
+
+void PresetFilterBar::SetSearchFieldWidth(int width)
+{
+    m_searchField->setMinimumWidth(width);
+    m_searchField->setMaximumWidth(width);
 }

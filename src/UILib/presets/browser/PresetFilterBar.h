@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class LineEditWithButton;
+class QHBoxLayout;
 class QToolButton;
 class SettingsScene;
 
@@ -15,11 +16,15 @@ public:
     /// `view` gets the focus when the search closes.
     PresetFilterBar(SettingsScene& scene, QWidget* view);
 
+    /// The search field's width, fixed.
+    void SetSearchFieldWidth(int width);
+
 private:
     QLayout* BuildTabRow(SettingsScene& scene);
     void SetSearchOpen(bool open);
 
     QToolButton* m_searchButton;
     LineEditWithButton* m_searchField;
+    QHBoxLayout* m_searchRow;
     QPropertyAnimation m_slide;
 };

@@ -16,10 +16,9 @@ namespace {
 constexpr int kSelectionBorder = 5;
 constexpr int kNameOffset = 3;
 constexpr int kListNameIndent = 40;
-constexpr int kStarSize = 16;
-constexpr int kListStarSize = 12;
 constexpr int kIconInset = 3;
-constexpr int kSpinnerSize = 16;
+constexpr QPointF kListStarPlace(4, 2);
+constexpr double kSpinnerScale = 0.5;
 constexpr double kSmallestScaleWithText = 0.1;
 constexpr QColor kDividerColor(75, 75, 75);
 
@@ -29,19 +28,30 @@ QString PresetToolTip(const SettingEntry& entry)
                                                       : entry.name + " \n\n" + WrapTooltipText(entry.description));
 }
 
-void DrawIcon(QPainter& painter, const QRectF& target, const QString& path)
+/// A picture that stands for a state of its thumbnail; the thumbnail itself takes the pointer's events.
+QGraphicsPixmapItem* MakeDecoration(QGraphicsItem* thumbnail)
 {
-    const QPixmap icon = LoadHiDpiPixmap(path);
-    painter.drawPixmap(target, icon, icon.rect());
+    auto* item = new QGraphicsPixmapItem(thumbnail);
+    item->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+    item->setAcceptedMouseButtons(Qt::NoButton);
+    item->setAcceptHoverEvents(false);
+    item->setTransformationMode(Qt::SmoothTransformation);
+    return item;
+}
+
+QSizeF LogicalSize(const QPixmap& pixmap)
+{
+    return pixmap.isNull() ? QSizeF() : QSizeF(pixmap.size()) / pixmap.devicePixelRatio();
 }
 
 } // namespace
 
 SettingThumbnail::SettingThumbnail(SettingEntry entry, SettingsScene& scene, QGraphicsItem* grid)
-    : QGraphicsItem(grid), m_entry(std::move(entry)), m_scene(scene)
+    : QGraphicsItem(grid), m_entry(std::move(entry)), m_scene(scene), m_star(MakeDecoration(this))
 {
     setAcceptHoverEvents(true);
     setToolTip(PresetToolTip(m_entry));
+    UpdateDecorations();
 }
 
 void SettingThumbnail::SetFavorite(bool favorite)
@@ -71,13 +81,43 @@ void SettingThumbnail::Place(QPoint position, int column, bool isLast)
     m_column = column;
     m_isLast = isLast;
     setPos(position);
+    UpdateDecorations();
 }
 
 QRectF SettingThumbnail::StarRect() const
 {
+    const double scale = std::max(sceneTransform().m11(), 1e-6);
+    const QSizeF size = LogicalSize(m_star->pixmap()) / scale;
     if (m_scene.Layout().NamesOnly())
-        return {8, (ThumbnailLayout::kNameHeight - kListStarSize) / 2.0, kListStarSize, kListStarSize};
-    return {Face().right() - kStarSize - kIconInset, kIconInset, kStarSize, kStarSize};
+        return {kListStarPlace, size};
+    return {Face().right() - size.width(), Face().top(), size.width(), size.height()};
+}
+
+QString SettingThumbnail::StarIcon() const
+{
+    return QString(m_entry.favorite ? ":/icons/favorite" : ":/icons/notfavorite") +
+           (m_scene.Layout().NamesOnly() ? "-small" : "") + (m_hover == Hover::Star ? "-hover" : "");
+}
+
+void SettingThumbnail::UpdateDecorations()
+{
+    const bool inList = m_scene.Layout().NamesOnly();
+    m_star->setPixmap(LoadHiDpiPixmap(StarIcon()));
+    // Its right edge meets the picture's at every scale of the grid; in the list it stands before the name.
+    m_star->setPos(inList ? kListStarPlace : Face().topRight());
+    m_star->setOffset(inList ? 0 : -LogicalSize(m_star->pixmap()).width(), 0);
+    m_star->setVisible(!m_entry.IsRecent() && (m_entry.favorite || m_hover != Hover::None));
+
+    const QGraphicsItem* grid = parentItem();
+    if (m_busy && !inList && !m_spinner) {
+        m_spinner = MakeDecoration(this);
+        m_spinner->setPixmap(LoadHiDpiPixmap(":/icons/spinning.png"));
+        m_spinner->setScale(kSpinnerScale);
+    } else if (!m_busy && m_spinner) {
+        delete std::exchange(m_spinner, nullptr);
+    }
+    if (m_spinner)
+        m_spinner->setVisible(!inList && (!grid || grid->scale() >= kSmallestScaleWithText));
 }
 
 void SettingThumbnail::ShowRender(const QPixmap& picture, QSize renderedFor)
@@ -90,6 +130,7 @@ void SettingThumbnail::ShowRender(const QPixmap& picture, QSize renderedFor)
 void SettingThumbnail::SetBusy(bool busy)
 {
     m_busy = busy;
+    UpdateDecorations();
     update();
 }
 
@@ -102,10 +143,8 @@ void SettingThumbnail::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
     else
         PaintPicture(*painter, selected);
 
-    if (parentItem()->scale() > kSmallestScaleWithText) {
+    if (parentItem()->scale() > kSmallestScaleWithText)
         PaintName(*painter);
-        PaintStar(*painter);
-    }
 }
 
 void SettingThumbnail::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
@@ -163,8 +202,7 @@ void SettingThumbnail::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
 
 bool SettingThumbnail::IsOnStar(QPointF position) const
 {
-    return !m_entry.IsRecent() &&
-           StarRect().adjusted(-kIconInset, -kIconInset, kIconInset, kIconInset).contains(position);
+    return !m_entry.IsRecent() && StarRect().contains(position);
 }
 
 void SettingThumbnail::SetHover(Hover hover)
@@ -174,6 +212,7 @@ void SettingThumbnail::SetHover(Hover hover)
         setToolTip(m_entry.favorite ? tr("Remove this preset from favorites") : tr("Add this preset to favorites"));
     else
         setToolTip(PresetToolTip(m_entry));
+    UpdateDecorations();
     update();
 }
 
@@ -191,9 +230,6 @@ void SettingThumbnail::PaintPicture(QPainter& painter, bool selected) const
     else if (picture.hasAlphaChannel())
         painter.fillRect(inner, QPixmap(":/icons/transparencygrid.png"));
     painter.drawPixmap(inner, picture, picture.rect());
-
-    if (m_busy)
-        DrawIcon(painter, {kIconInset, kIconInset, kSpinnerSize, kSpinnerSize}, ":/icons/spinning.png");
 }
 
 void SettingThumbnail::PaintRow(QPainter& painter, bool selected) const
@@ -213,13 +249,4 @@ void SettingThumbnail::PaintName(QPainter& painter) const
     painter.setPen(Qt::white);
     painter.drawText(area, Qt::AlignVCenter | (inList ? Qt::AlignLeft : Qt::AlignHCenter),
                      painter.fontMetrics().elidedText(m_entry.name, Qt::ElideMiddle, static_cast<int>(area.width())));
-}
-
-void SettingThumbnail::PaintStar(QPainter& painter) const
-{
-    if (m_entry.IsRecent() || (!m_entry.favorite && m_hover == Hover::None))
-        return;
-    DrawIcon(painter, StarRect(),
-             QString(m_entry.favorite ? ":/icons/favorite" : ":/icons/notfavorite") +
-                 (m_scene.Layout().NamesOnly() ? "-small" : "") + (m_hover == Hover::Star ? "-hover" : ""));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QGraphicsPixmapItem>
+
 #include "FrameworkLib/presets/SettingEntry.h"
 
 #include <QCoreApplication>
@@ -28,7 +30,11 @@ public:
 
     /// The picture, or the row of the list, in the item's coordinates.
     QRectF Face() const { return {{}, m_faceSize}; }
+    /// Where the star stands, in the item's coordinates: it keeps its size on the screen whatever the grid's scale.
     QRectF StarRect() const;
+
+    /// Places and shows the star and the spinner as the thumbnail's state and its grid's scale have them.
+    void UpdateDecorations();
 
     /// The size in pixels that the picture was rendered for; invalid while the source image stands in.
     QSize RenderedSize() const { return m_renderedSize; }
@@ -54,7 +60,7 @@ private:
     void PaintPicture(QPainter& painter, bool selected) const;
     void PaintRow(QPainter& painter, bool selected) const;
     void PaintName(QPainter& painter) const;
-    void PaintStar(QPainter& painter) const;
+    QString StarIcon() const;
 
     SettingEntry m_entry;
     SettingsScene& m_scene;
@@ -67,4 +73,7 @@ private:
     QSize m_renderedSize;
     bool m_busy = false;
     Hover m_hover = Hover::None;
+    /// Children that ignore the grid's scale; the spinner only while a render is awaited.
+    QGraphicsPixmapItem* m_star;
+    QGraphicsPixmapItem* m_spinner = nullptr;
 };

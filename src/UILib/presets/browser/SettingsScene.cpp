@@ -117,13 +117,15 @@ QStringList SettingsScene::OrderedKeys() const
 
 void SettingsScene::SelectSetting(const QString& key)
 {
-    const SettingThumbnail* thumbnail = Thumbnail(key);
-    if (!thumbnail || (key == m_selectedKey && IsInForce(thumbnail->Entry())))
+    // Choosing the chosen preset again is no new choice: it applies nothing and adds no undo step.
+    if (key == m_selectedKey)
         return;
 
     // A running preview goes on from the preset that is applied now.
     const bool previewing = m_hover.IsRunning();
     m_hover.End();
+    // A key that has no thumbnail is chosen all the same; there is only nothing to highlight.
+    m_selectedKey = key;
     HighlightSetting(key);
     if (m_manager.ApplySetting(key))
         emit AddUndoStep();
@@ -360,14 +362,6 @@ void SettingsScene::ScrollToSelectionWhenAtRest()
     SettingThumbnail* thumbnail = Thumbnail(m_selectedKey);
     if (std::exchange(m_scrollToSelectionPending, false) && thumbnail)
         thumbnail->ensureVisible();
-}
-
-/// The highlight outlives an undo or a change of image, after which choosing the preset must apply it again.
-bool SettingsScene::IsInForce(const SettingEntry& entry) const
-{
-    const std::optional<MediaParams> look = m_hover.LookInForce();
-    return !look || (LocalizedName(*look) == entry.name && LocalizedCategory(*look) == entry.category &&
-                     !GetParamBool(*look, Key::SettingModified));
 }
 
 NavigationCells SettingsScene::Cells() const

@@ -88,7 +88,6 @@ private:
     void EnsureSelectionVisible();
     void ScrollToSelectionWhenAtRest();
 
-    bool IsInForce(const SettingEntry& entry) const;
     NavigationCells Cells() const;
     bool SelectInOrder(int step);
     void SelectByRow(int step);

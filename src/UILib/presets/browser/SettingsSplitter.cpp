@@ -34,18 +34,25 @@ protected:
             static_cast<SettingsSplitter*>(splitter())->PullRollUpOpen();
     }
 
-    void paintEvent(QPaintEvent*) override
+    /// A black bar with a row of dots across its middle, each as high as the bar less one pixel.
+    void paintEvent(QPaintEvent* event) override
     {
-        constexpr double kDotRadius = 2;
-        constexpr double kDotPitch = 7;
-
+        QWidget::paintEvent(event);
         QPainter painter(this);
         painter.fillRect(rect(), Qt::black);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::darkGray);
-        for (const double place : {-1.5, -0.5, 0.5, 1.5})
-            painter.drawEllipse(QRectF(rect()).center() + QPointF(place * kDotPitch, 0), kDotRadius, kDotRadius);
+        painter.setRenderHint(QPainter::Antialiasing);
+
+        const QRect bar = rect();
+        const bool across = orientation() == Qt::Vertical;
+        const int length = across ? bar.right() - bar.left() : bar.bottom() - bar.top();
+        const int thickness = across ? bar.bottom() - bar.top() : bar.right() - bar.left();
+        const double middle = (length + 1) * 0.5;
+        const int last = static_cast<int>(middle + 2.5 * thickness);
+        for (int p = static_cast<int>(middle - 2.5 * thickness); p <= last; p = static_cast<int>(p + 1.5 * thickness)) {
+            painter.drawEllipse(across ? QRect(QPoint(p, 1), QPoint(p + thickness - 1, thickness))
+                                       : QRect(QPoint(1, p), QPoint(thickness, p + thickness - 1)));
+        }
     }
 
 private:

@@ -22,8 +22,14 @@ void PresetComboBox::showPopup()
 {
     // Releases the pressed look, which a combo box otherwise keeps until its own list closes.
     QComboBox::hidePopup();
-    if (m_expanded || !m_reopenAfter.hasExpired() || m_menu->isEmpty())
+    if (m_menu->isEmpty())
         return;
+    if (m_expanded || !m_reopenAfter.hasExpired()) {
+        // The click that closed the menu, or one on the open menu's box: it closes, and does not open again.
+        m_expanded = false;
+        emit menuCollapsed();
+        return;
+    }
 
     m_expanded = true;
     emit menuExpanded();

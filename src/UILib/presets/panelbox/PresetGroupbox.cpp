@@ -109,7 +109,8 @@ void PresetGroupbox::AddWidget(QWidget* widget)
 void PresetGroupbox::SetLinkedWidget(QWidget* widget)
 {
     m_linkedWidget = widget;
-    widget->setVisible(isVisible());
+    // Shown with the box from its next showing on.
+    widget->hide();
 }
 
 QVector<FourCC> PresetGroupbox::PanelKeys() const
@@ -191,6 +192,7 @@ QLayout* PresetGroupbox::BuildHeaderRow(const QString& toolTip)
     row->addWidget(m_combo, 2);
     row->addSpacing(6);
     row->addWidget(manageButton);
+    row->addStretch();
     return row;
 }
 
@@ -257,6 +259,9 @@ void PresetGroupbox::ChoosePreset(QAction* entry)
     if (applied) {
         Report(ref.ToString());
         emit AddUndoStep();
+        // What a later end of the menu shows is the choice just made. The window keeps no trial of its own for it,
+        // which would hold up its undo.
+        m_beforePreview = WindowParameters();
     }
 }
 

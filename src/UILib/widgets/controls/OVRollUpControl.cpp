@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kArrowSize = 12;
 constexpr int kTitlePixmapWidth = 50;
+constexpr const char* kPlainButtonSheet = "QToolButton#RollUpButton { border:none; background:transparent; }";
 
 } // namespace
 
@@ -29,7 +30,6 @@ OVRollUpControl::OVRollUpControl(const QString& title, const QString& name, QWid
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_contentLayout->setSpacing(2);
-    m_contentLayout->setContentsMargins(3, 4, 3, 6);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(3, 0, 3, 0);
@@ -72,7 +72,9 @@ QLayout* OVRollUpControl::BuildTitleRow(const QString& title)
         m_collapsedIcon = LoadStateIcon(collapsed + "Passive", collapsed + "Hover");
         m_arrowButton = MakeTitleRowButton();
         m_arrowButton->setIconSize({kArrowSize, kArrowSize});
-        row->addWidget(m_arrowButton);
+        m_arrowButton->setContentsMargins(0, 3, 0, 0);
+        m_arrowButton->setStyleSheet(kPlainButtonSheet);
+        row->addWidget(m_arrowButton, 0, Qt::AlignLeft);
     }
 
     m_titleButton = MakeTitleRowButton();
@@ -80,23 +82,26 @@ QLayout* OVRollUpControl::BuildTitleRow(const QString& title)
     m_titleButton->setContentsMargins({});
     m_titleStyleSheet = MakeFontStyleSheet("*", m_options.titleFontSize, "border:none; background:transparent;");
     m_titleButton->setStyleSheet(m_titleStyleSheet);
-    row->addWidget(m_titleButton);
+    row->addWidget(m_titleButton, 0, m_options.mirrored ? Qt::AlignRight : Qt::AlignLeft);
 
     m_pixmapLabel = new QLabel;
     m_pixmapLabel->setMaximumWidth(1);
     row->addWidget(m_pixmapLabel);
 
     QToolButton* filler = MakeTitleRowButton();
-    filler->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    filler->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    filler->setMinimumWidth(1);
+    filler->setStyleSheet(kPlainButtonSheet);
     row->addWidget(filler, 1);
 
     m_toolBar = new QToolBar("RollUpToolBar", this);
+    m_toolBar->setContentsMargins({});
     m_toolBar->setIconSize({16, 16});
-    m_toolBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* narrowStyle = new ToolBarStyle;
     narrowStyle->setParent(this);
     m_toolBar->setStyle(narrowStyle);
-    row->addWidget(m_toolBar);
+    m_toolBar->setStyleSheet("QToolBar {spacing: 1px; border: 0px }");
+    row->addWidget(m_toolBar, 0, Qt::AlignRight);
     return row;
 }
 

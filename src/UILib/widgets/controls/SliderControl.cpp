@@ -125,9 +125,7 @@ void SliderControl::SetToolTip(const QString& text)
 void SliderControl::ShowValue(const QVariant& value)
 {
     ShowNumber(value.toDouble());
-    // The window echoes every reported value; rounded, that would pull the handle from under the pointer.
-    if (!m_slider->isSliderDown())
-        MoveHandle(value.toDouble());
+    MoveHandle(value.toDouble());
 }
 
 void SliderControl::ShowNumber(double value)

@@ -23,13 +23,19 @@ void SliderScale::SetMidPoint(double fraction, double value)
 
 int SliderScale::ValueToPosition(double value) const
 {
+    // The distance is scaled before it is divided, so that a value on a whole position, like 29 of 0..100, is not cut
+    // to the one below by the rounding of 0.29. A mid-point keeps its own rounding: at 0.29 of 0..100 the mid value
+    // goes to 28, where it reads back.
+    const auto carry = [](double x, double fromLow, double fromHigh, double toLow, double toHigh) {
+        const double share = fromHigh == fromLow ? 0 : (x - fromLow) * (toHigh - toLow) / (fromHigh - fromLow);
+        return std::isnan(share) ? toLow : share + toLow;
+    };
     value = qBound(valueMinimum, std::isnan(value) ? 0 : value, valueMaximum);
     const double midPosition = midFraction * (lastPosition - firstPosition) + firstPosition;
-    const double position = midFraction <= 0 ? Rescale(value, valueMinimum, valueMaximum, firstPosition, lastPosition)
-                            : value <= midValue ? Rescale(value, valueMinimum, midValue, firstPosition, midPosition)
-                                                : Rescale(value, midValue, valueMaximum, midPosition, lastPosition);
-    // 29 of 100 comes out as 28.999..., which must not be cut to 28.
-    return static_cast<int>(position + std::copysign(1e-9, position));
+    const double position = midFraction <= 0    ? carry(value, valueMinimum, valueMaximum, firstPosition, lastPosition)
+                            : value <= midValue ? carry(value, valueMinimum, midValue, firstPosition, midPosition)
+                                                : carry(value, midValue, valueMaximum, midPosition, lastPosition);
+    return static_cast<int>(position);
 }
 
 double SliderScale::PositionToValue(int position) const

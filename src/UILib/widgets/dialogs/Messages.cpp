@@ -1,9 +1,39 @@
 #include "UILib/widgets/dialogs/Messages.h"
 
+#include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/Product.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+/// The help page installed with the program on each subject that has one.
+struct HelpPage {
+    WebAddress address;
+    const char* file;
+};
+
+constexpr HelpPage kHelpPages[] = {
+    {WebAddress::Documentation, "index.html"},
+    {WebAddress::UserFolderHelp, "user-folder.html"},
+    {WebAddress::OverlayHelp, "overlays.html"},
+};
+
+/// A configured address first, else the page installed on the subject; empty when there is neither.
+QUrl PageFor(WebAddress address)
+{
+    const QString configured = ConfiguredAddress(address);
+    if (!configured.isEmpty())
+        return QUrl(configured, QUrl::TolerantMode);
+    const QString installed = InstalledHelpPage(address);
+    return installed.isEmpty() ? QUrl() : QUrl::fromLocalFile(installed);
+}
+
+} // namespace
 
 QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                         QMessageBox::StandardButtons buttons)
@@ -31,9 +61,18 @@ QMessageBox::ButtonRole AskUser(QWidget* parent, QMessageBox::Icon icon, const Q
     return box.clickedButton() ? box.buttonRole(box.clickedButton()) : QMessageBox::RejectRole;
 }
 
+QString InstalledHelpPage(WebAddress address)
+{
+    const HelpPage* page = std::ranges::find(kHelpPages, address, &HelpPage::address);
+    if (page == std::end(kHelpPages))
+        return {};
+    const QFileInfo file(SystemAppSupportFolder() + '/' + ProductSubpath() + "/Help/" + page->file);
+    return file.isFile() ? file.absoluteFilePath() : QString();
+}
+
 void OpenWebPage(QWidget* parent, WebAddress address)
 {
-    const QUrl url(ConfiguredAddress(address));
+    const QUrl url = PageFor(address);
     if (url.isEmpty())
         ShowMessage(parent, QMessageBox::Information, QObject::tr("This installation has no address for the page."));
     else if (!QDesktopServices::openUrl(url))

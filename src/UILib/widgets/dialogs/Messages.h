@@ -23,5 +23,9 @@ struct MessageChoice {
 QMessageBox::ButtonRole AskUser(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                 std::initializer_list<MessageChoice> choices);
 
-/// Opens one of the maker's pages in the browser, or says why not.
+/// The help page installed with the program on the subject of the address; empty when there is none.
+QString InstalledHelpPage(WebAddress address);
+
+/// Opens the page on the subject of the address in the browser: the address when one is configured, else the help page
+/// installed with the program. Says why not when it cannot.
 void OpenWebPage(QWidget* parent, WebAddress address);

@@ -1,5 +1,7 @@
 #include "UILib/widgets/inputs/CustomSlider.h"
 
+#include "UILib/widgets/inputs/TickedSlider.h"
+
 #include <QMouseEvent>
 #include <QStyleOptionSlider>
 #include <QStylePainter>
@@ -75,9 +77,10 @@ void CustomSlider::paintEvent(QPaintEvent*)
     option.subControls = QStyle::SC_SliderGroove;
     painter.drawComplexControl(QStyle::CC_Slider, option);
     if (minimum() + maximum() == 0) {
-        painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
+        painter.setPen(Qt::black);
         painter.drawLine(width() / 2, 3, width() / 2, height() / 2 - 5);
     }
+    DrawTickMarks(*this, option, painter); // Under the handle.
     option.subControls = QStyle::SC_SliderHandle;
     painter.drawComplexControl(QStyle::CC_Slider, option);
 }

@@ -15,7 +15,6 @@ constexpr int kDecimals = 2;
 constexpr double kLeastReportedChange = 0.01;
 constexpr double kBinarySlack = 1e-9;
 constexpr int kLargeStep = 10;
-constexpr int kFrameAllowance = 4;
 
 /// Refuses a number above the maximum outright, since no further digit can mend it.
 class DoubleMaxValidator : public QDoubleValidator {
@@ -42,7 +41,7 @@ SliderEditBox::SliderEditBox(QWidget* parent) : QLineEdit(parent)
 {
     setObjectName("SliderLineEdit");
     setAlignment(Qt::AlignRight);
-    setFixedWidth(QFontMetrics(UIFont(FontRole::Normal)).horizontalAdvance(" 999.99") + kFrameAllowance);
+    setMaximumWidth(QFontMetrics(UIFont(FontRole::Normal)).horizontalAdvance(" 999.99"));
     setFocusPolicy(Qt::StrongFocus);
     SetIntRange(0, 0);
     ForwardWindowKeys(this, WindowKeys::NumberBox, 2);

@@ -10,6 +10,7 @@
 ButtonRow::ButtonRow()
 {
     setObjectName("bottomRightWidget");
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(MakeFontStyleSheet("QPushButton", FontRole::Heading));
     setLayout(new QHBoxLayout);
@@ -34,7 +35,7 @@ QPushButton* ButtonRow::AddButton(const QString& text, const char* objectName, v
 {
     auto* button = new QPushButton(text);
     button->setObjectName(objectName);
-    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(button, &QPushButton::clicked, this, clicked);
     layout()->addWidget(button);
     return button;

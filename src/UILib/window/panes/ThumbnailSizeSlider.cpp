@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kTravel = 100;
 constexpr int kSliderWidth = 120;
+constexpr int kTickInterval = 60;
 
 } // namespace
 
@@ -22,6 +23,8 @@ ThumbnailSizeSlider::ThumbnailSizeSlider(QWidget* parent) : QWidget(parent), m_s
     m_slider->setObjectName("GridSlider");
     m_slider->setFixedWidth(kSliderWidth);
     m_slider->setRange(0, kTravel);
+    m_slider->setTickPosition(QSlider::TicksAbove);
+    m_slider->setTickInterval(kTickInterval);
     m_slider->setValue(Pref::BrowserThumbnailSize.Get());
 
     auto* label = new QLabel(tr("Thumbnails"));

@@ -10,11 +10,15 @@
 #include <QActionGroup>
 #include <QBoxLayout>
 #include <QMenu>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
 
 namespace {
+
+constexpr int kSpaceAfterSplitButton = 8;
+constexpr int kSpaceAfterBeforeButton = 5;
 
 struct SplitChoice {
     SplitMode mode;
@@ -32,6 +36,14 @@ constexpr SplitChoice kSplitChoices[] = {
      "horizontal_AB"},
 };
 
+/// An empty item of the toolbar, at least this wide.
+QWidget* MakeSpacer(int minimumWidth)
+{
+    auto* spacer = new QWidget;
+    spacer->setMinimumWidth(minimumWidth);
+    return spacer;
+}
+
 } // namespace
 
 ViewToolBar::ViewToolBar(MainScene& scene)
@@ -41,6 +53,7 @@ ViewToolBar::ViewToolBar(MainScene& scene)
     setObjectName("mainToolBar");
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_NoMousePropagation);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     BuildSplitMenu();
     m_beforeButton->setObjectName("OriginalButton");
@@ -49,16 +62,24 @@ ViewToolBar::ViewToolBar(MainScene& scene)
     connect(m_beforeButton, &QToolButton::pressed, this, [this] { ShowOriginal(true); });
     connect(m_beforeButton, &QToolButton::released, this, [this] { ShowOriginal(false); });
 
+    auto* bar = new QToolBar(tr("ToolBar"));
+    bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_splitAction = bar->addWidget(m_splitButton);
+    bar->addWidget(MakeSpacer(kSpaceAfterSplitButton));
+    m_beforeAction = bar->addWidget(m_beforeButton);
+    bar->addWidget(MakeSpacer(kSpaceAfterBeforeButton));
+    QWidget* filler = MakeSpacer(0);
+    filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    bar->addWidget(filler);
+    m_thumbnailAction = bar->addWidget(m_thumbnailSlider);
+    // Measured with everything in it, so that the bar keeps one height in every state of the scene.
+    bar->ensurePolished();
+    bar->setFixedHeight(bar->sizeHint().height());
+
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 4, 8, 4);
-    row->setSpacing(8);
     row->addStretch();
-    row->addWidget(m_splitButton);
-    row->addWidget(m_beforeButton);
-    row->addWidget(m_thumbnailSlider);
+    row->addWidget(bar);
     row->addStretch();
-    // One height for both states.
-    row->addStrut(std::max(m_thumbnailSlider->sizeHint().height(), m_splitButton->sizeHint().height()));
 
     connect(m_thumbnailSlider, &ThumbnailSizeSlider::ThumbnailSizeChanged, &scene, &MainScene::ThumbSizeChanged);
     scene.ThumbSizeChanged(m_thumbnailSlider->ThumbnailSize());
@@ -126,7 +147,7 @@ void ViewToolBar::FollowSceneState()
     if (!m_scene.IsSettled())
         return;
     const bool preview = m_scene.State() == SceneState::SinglePreview;
-    m_splitButton->setVisible(preview);
-    m_beforeButton->setVisible(preview);
-    m_thumbnailSlider->setVisible(!preview && CurrentHostKind() != HostKind::PlugIn);
+    m_splitAction->setVisible(preview);
+    m_beforeAction->setVisible(preview);
+    m_thumbnailAction->setVisible(!preview && CurrentHostKind() != HostKind::PlugIn);
 }

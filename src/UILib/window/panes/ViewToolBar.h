@@ -3,10 +3,12 @@
 #include <QWidget>
 
 class MainScene;
+class QAction;
 class QToolButton;
 class ThumbnailSizeSlider;
 
-/// The bar below the picture: under a preview the split menu and the Before button, under the grid the thumbnail size.
+/// The bar below the picture, a toolbar centred in its row: under a preview the split menu and the Before button, under
+/// the grid the thumbnail size.
 class ViewToolBar : public QWidget {
     Q_OBJECT
 
@@ -32,5 +34,8 @@ private:
     QToolButton* m_splitButton;
     QToolButton* m_beforeButton;
     ThumbnailSizeSlider* m_thumbnailSlider;
+    QAction* m_splitAction;
+    QAction* m_beforeAction;
+    QAction* m_thumbnailAction;
     int m_splitMode = 0;
 };

@@ -53,12 +53,13 @@ QPointF RegionGeometry::CentreInImage(const IntRect& image) const
 
 void SingleRegion::Validate()
 {
+    // An infinity, as a text may spell it ("inf", "1e999"), is no more a place or a size than "nan" is.
     const RegionGeometry defaults;
-    if (std::isnan(geometry.centre.x()) || std::isnan(geometry.centre.y()))
+    if (!std::isfinite(geometry.centre.x()) || !std::isfinite(geometry.centre.y()))
         geometry.centre = defaults.centre;
     for (const auto field :
          {&RegionGeometry::radiusX, &RegionGeometry::radiusY, &RegionGeometry::angle, &RegionGeometry::feather}) {
-        if (std::isnan(geometry.*field))
+        if (!std::isfinite(geometry.*field))
             geometry.*field = defaults.*field;
     }
 }

@@ -67,7 +67,7 @@ public:
     /// Back to the default size, in the middle of the image.
     virtual void Reset() = 0;
 
-    /// Replaces values that are not numbers.
+    /// Replaces values that are not finite numbers by the defaults of a radial region, field by field.
     virtual void Validate();
 
     /// The ellipse whose feathered inside is this region's sharp area.

@@ -1,15 +1,32 @@
 #include "look/ui/controls/ColorBar.h"
 
-#include "UILib/widgets/TopLevelWindow.h"
-
 #include <QColorDialog>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
-ColorBar::ColorBar(QWidget* parent) : QAbstractButton(parent)
+ColorBar::ColorBar(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(48, 16);
-    setFocusPolicy(Qt::NoFocus);
-    connect(this, &QAbstractButton::clicked, this, &ColorBar::RunDialog);
+}
+
+void ColorBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+}
+
+void ColorBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_pressed && !m_dialogOpen) {
+        const QPointer<ColorBar> alive(this); // The window may go while the dialog runs.
+        m_dialogOpen = true;
+        RunDialog();
+        if (!alive)
+            return;
+        m_dialogOpen = false;
+    }
+    m_pressed = false;
 }
 
 void ColorBar::SetColor(const QColor& color)
@@ -21,10 +38,12 @@ void ColorBar::SetColor(const QColor& color)
 void ColorBar::RunDialog()
 {
     const QColor before = m_color;
-    QColorDialog dialog(before, TopLevelWindow(this));
+    QColorDialog dialog(before, nullptr);
     connect(&dialog, &QColorDialog::currentColorChanged, this, [this](const QColor& color) { Change(color, false); });
+    const QPointer<ColorBar> alive(this);
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    Change(accepted ? dialog.currentColor() : before, accepted);
+    if (alive)
+        Change(accepted ? dialog.currentColor() : before, accepted);
 }
 
 void ColorBar::Change(const QColor& color, bool accepted)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QAbstractButton>
+#include <QWidget>
 
-/// A swatch that opens the colour dialog.
-class ColorBar : public QAbstractButton {
+/// A swatch that opens the colour dialog when the left button that was pressed on it is released, wherever.
+class ColorBar : public QWidget {
     Q_OBJECT
 
 public:
@@ -17,6 +17,8 @@ signals:
     void colorChanged(const QColor& color, bool accepted);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -24,4 +26,6 @@ private:
     void Change(const QColor& color, bool accepted);
 
     QColor m_color;
+    bool m_pressed = false;
+    bool m_dialogOpen = false;
 };

@@ -5,15 +5,15 @@
 namespace {
 
 constexpr int kHues = 360;
-/// Between these hues, every channel changes linearly.
-constexpr int kSextant = 60;
-constexpr double kDisabledOpacity = 0.25;
 
 } // namespace
 
-HueSlider::HueSlider(QWidget* parent) : CustomSlider(Qt::Horizontal, parent)
+HueSlider::HueSlider(Qt::Orientation orientation, QWidget* parent)
+    : CustomSlider(orientation, parent), m_gradient(kHues, 1, QImage::Format_RGB32)
 {
     setRange(0, kHues - 1);
+    setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Maximum);
+    RebuildGradient();
 }
 
 void HueSlider::SetColor(const QColor& color)
@@ -22,22 +22,24 @@ void HueSlider::SetColor(const QColor& color)
     setValue(color.hsvHue());
     m_saturation = color.hsvSaturation();
     m_brightness = color.value();
+    RebuildGradient();
     update();
+}
+
+void HueSlider::RebuildGradient()
+{
+    for (int hue = 0; hue < kHues; ++hue)
+        m_gradient.setPixel(hue, 0, ColorOfHue(hue).rgb());
 }
 
 void HueSlider::paintEvent(QPaintEvent* event)
 {
     {
-        QLinearGradient hues(0, 0, width(), 0);
-        for (int hue = 0; hue <= kHues; hue += kSextant)
-            hues.setColorAt(double(hue) / kHues, ColorOfHue(hue % kHues));
-
+        // The strip covers about the second fifth of the height, under the groove and the handle.
+        const int top = int(0.2 * height());
+        const int bottomInset = int(-0.6 * height());
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setOpacity(isEnabled() ? 1 : kDisabledOpacity);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(hues);
-        painter.drawRoundedRect(QRect(0, height() / 5, width(), height() / 5), 1.5, 1.5);
+        painter.drawImage(QRect(0, top, width(), height() + bottomInset - top), m_gradient);
     }
     CustomSlider::paintEvent(event);
 }

@@ -65,8 +65,8 @@ void RegionPainter::DrawEdge(const QPainterPath& path, bool dashed, bool lit) co
     if (dashed)
         pen.setDashPattern({kDashLength, kDashLength});
 
-    // The shadow keeps the edge visible on a bright picture.
-    m_painter.strokePath(path.translated(QPointF(1, 1) / m_viewScale), pen);
+    // The darker line first, on the same path: its antialiased fringe keeps the edge visible on a bright picture.
+    m_painter.strokePath(path, pen);
     pen.setColor(Color(lit));
     m_painter.strokePath(path, pen);
 }

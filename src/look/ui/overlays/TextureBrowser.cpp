@@ -27,7 +27,9 @@ TextureBrowser::TextureBrowser(VignetteCenterControl::PointMapper mapToImage)
         {}, tr("Protect"),
         tr("Increase the protection amount to reduce the influence of light effects and textures on the image"), 0, 100,
         labelWidth);
-    m_protect->SetValueAndNotify(ParameterRegistry::DefaultOf(Key::ProtectCenter).toInt());
+    const int protectDefault = ParameterRegistry::DefaultOf(Key::ProtectCenter).toInt();
+    m_protect->SetDefaultValue(protectDefault);
+    m_protect->SetValueAndNotify(protectDefault);
     m_protectLocation = new VignetteCenterControl(
         Key::TextureCenter, std::move(mapToImage), tr("Protect Location:"),
         tr("Protect an area by clicking this button and then selecting a point in the preview area"));

@@ -57,6 +57,10 @@ void TextureSwitchPopup::BuildWidgets()
     }
     m_icons->setViewMode(QListView::IconMode);
     m_icons->setMovement(QListView::Snap);
+    // Snapping turns dragging on: the icons stay in their grid.
+    m_icons->setDragDropMode(QAbstractItemView::NoDragDrop);
+    m_icons->setDragEnabled(false);
+    m_icons->viewport()->setAcceptDrops(false);
     m_icons->setResizeMode(QListView::Fixed);
     m_icons->setIconSize({kOverlayThumbnailSize, kOverlayThumbnailSize});
     m_icons->setFocusPolicy(Qt::NoFocus);

@@ -46,7 +46,7 @@ void ParaRangeControls(const FilterWindow& window, int percent)
 
 QSlider* MakeRangeSlider(FilterWindow& window)
 {
-    auto* slider = new QSlider(Qt::Horizontal);
+    auto* slider = new QSlider(Qt::Horizontal, &window);
     slider->setObjectName("parameterRangeSlider");
     slider->setRange(20, 100);
     slider->setValue(100);
@@ -62,24 +62,23 @@ QSlider* MakeRangeSlider(FilterWindow& window)
 OVRollUpControl* LookPanels::BuildStripsPanel()
 {
     PanelBuilder panel(m_window, {tr("Strips"), "Strips"});
-    const int labelWidth = GetMaxTextWidth({tr("Clarity Sigma Max")});
+    // One column for every label of the panel, measured on the untranslated texts.
+    const int labelWidth = GetMaxTextWidth({"Magentas", "Yellows", "Clarity Sigma Max"});
 
     panel.AddListBox(Key::ProcessVersion, tr("Process:"), tr("Process version"),
                      {{kCurrentProcess, tr("Velumine 7 (default)")}, {kPreviousProcess, tr("Velumine 6")}});
-    auto* rangeRow = new QHBoxLayout;
-    rangeRow->setContentsMargins(8, 4, 8, 4);
-    rangeRow->addWidget(new QLabel(tr("Parameter Range")));
-    rangeRow->addWidget(MakeRangeSlider(m_window));
-    panel.Panel()->GetContentLayout()->addLayout(rangeRow);
+    panel.Panel()->AddWidget(new QLabel(tr("Parameter Range")));
+    panel.Panel()->AddWidget(MakeRangeSlider(m_window));
 
-    panel.AddSliders({
-        {Key::ClarityFormula1, tr("Clarity Sigma Min"), 0, 200, tr("Min spatial sigma for Clarity")},
-        {Key::ClarityFormula2, tr("Clarity Sigma Max"), 0, 200, tr("Max spatial sigma for Clarity")},
-        {Key::ClarityFormula3, tr("Clarity Color Min"), 0, 1, tr("Min color sigma for Clarity"), 0.01},
-        {Key::ClarityFormula4, tr("Clarity Color Max"), 0, 1, tr("Max color sigma for Clarity"), 0.01},
-        {Key::ClarityFormula5, tr("Clarity Gain Min"), 0, 200, tr("Min sharpening gain for Clarity")},
-        {Key::ClarityFormula6, tr("Clarity Gain Max"), 0, 200, tr("Max sharpening gain for Clarity")},
-    });
+    for (const SliderRow& row : std::initializer_list<SliderRow>{
+             {Key::ClarityFormula1, tr("Clarity Sigma Min"), 0, 200, tr("Min spatial sigma for Clarity")},
+             {Key::ClarityFormula2, tr("Clarity Sigma Max"), 0, 200, tr("Max spatial sigma for Clarity")},
+             {Key::ClarityFormula3, tr("Clarity Color Min"), 0, 1, tr("Min color sigma for Clarity"), 0.01},
+             {Key::ClarityFormula4, tr("Clarity Color Max"), 0, 1, tr("Max color sigma for Clarity"), 0.01},
+             {Key::ClarityFormula5, tr("Clarity Gain Min"), 0, 200, tr("Min sharpening gain for Clarity")},
+             {Key::ClarityFormula6, tr("Clarity Gain Max"), 0, 200, tr("Max sharpening gain for Clarity")},
+         })
+        panel.AddSlider(row, labelWidth);
     panel.AddListBox(Key::GrainColorSystem, tr("Color System:"), tr("Color System Help"),
                      {{CodeToInt(kAdditiveGrain), tr("Additive")}, {CodeToInt(kSubtractiveGrain), tr("Subtractive")}});
 

@@ -2,6 +2,7 @@
 
 #include "UILib/widgets/theme/HiDpi.h"
 
+#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -24,6 +25,8 @@ void InkHandle::SetSelected(bool selected)
     m_outline = LoadHiDpiPixmap(name + ".png");
     m_mask = LoadHiDpiPixmap(name + "-mask.png");
     setFixedSize(m_outline.size() / m_outline.devicePixelRatio());
+    // Presses outside the outline go to the bar.
+    setMask(QBitmap(m_mask.mask().scaled(size())));
     update();
 }
 
@@ -34,14 +37,8 @@ void InkHandle::mouseMoveEvent(QMouseEvent* event)
 
 void InkHandle::paintEvent(QPaintEvent*)
 {
-    // The mask is tinted, not set on the widget, where it would cut a jagged edge.
-    QPixmap ink = m_mask;
-    {
-        QPainter tint(&ink);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(rect(), m_color);
-    }
+    // The widget's mask cuts the outline; the colour shows through the clear parts of the picture.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, ink);
+    painter.fillRect(rect(), m_color);
     painter.drawPixmap(0, 0, m_outline);
 }

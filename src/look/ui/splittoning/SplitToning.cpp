@@ -10,6 +10,7 @@
 #include "look/ui/splittoning/SplitToningBar.h"
 
 #include <QBoxLayout>
+#include <QTimer>
 
 namespace {
 
@@ -41,7 +42,6 @@ SplitToning::SplitToning() : m_bar(new SplitToningBar)
     AddInk(1, tr("Color 2"), tr("The second color tone"), tr("Amount of the second color to use"));
     SelectInk(0);
 
-    connect(m_bar, &SplitToningBar::resized, this, &SplitToning::ShowInks);
     connect(&m_task, &UpdateGradientThread::complete, m_bar, &SplitToningBar::SetGradient, Qt::QueuedConnection);
 }
 
@@ -99,9 +99,24 @@ void SplitToning::AddInk(int ink, const QString& colorLabel, const QString& colo
         connect(control, &ParameterControl::AddUndoStep, this, &ParameterControl::AddUndoStep);
     }
     connect(widgets.handle, &InkHandle::pressed, this, [this, ink] { SelectInk(ink); });
-    connect(widgets.handle, &InkHandle::dragged, this,
-            [this, keys](int x) { OnEdited(keys.position, m_bar->PositionAt(x)); });
-    connect(widgets.handle, &InkHandle::released, this, &ParameterControl::AddUndoStep);
+    connect(widgets.handle, &InkHandle::dragged, this, [this, ink](int x) {
+        m_inks[ink].position = m_bar->PositionAt(x);
+        ++m_unreportedMoves[ink];
+        QTimer::singleShot(1, this, [this, ink] {
+            if (m_unreportedMoves[ink] > 0) {
+                --m_unreportedMoves[ink];
+                ReportPosition(ink);
+            }
+        });
+        PlaceInks();
+        UpdateGradient();
+    });
+    connect(widgets.handle, &InkHandle::released, this, [this, ink] {
+        // A release that comes before the timers, as on a busy loop, still closes the step after the last position.
+        if (std::exchange(m_unreportedMoves[ink], 0) > 0)
+            ReportPosition(ink);
+        emit AddUndoStep();
+    });
 }
 
 void SplitToning::SelectInk(int selected)
@@ -133,11 +148,29 @@ void SplitToning::OnEdited(FourCC key, const QVariant& value)
     Store(key, value);
 }
 
+void SplitToning::ReportPosition(int ink)
+{
+    emit ValueChanged(kInkKeys[ink].position, m_inks[ink].position);
+    update();
+}
+
 void SplitToning::ShowInks()
 {
-    for (int ink = 0; ink < kInks; ++ink) {
+    for (int ink = 0; ink < kInks; ++ink)
         m_widgets[ink].handle->SetColor(ColorFromText(m_inks[ink].color));
-        m_bar->Place(*m_widgets[ink].handle, m_inks[ink].position);
-    }
+    PlaceInks();
     UpdateGradient();
+}
+
+void SplitToning::PlaceInks()
+{
+    for (int ink = 0; ink < kInks; ++ink)
+        m_bar->Place(*m_widgets[ink].handle, m_inks[ink].position);
+}
+
+void SplitToning::showEvent(QShowEvent* event)
+{
+    // Only here, and when a position changes: a change of width alone leaves the handles where they stand.
+    PlaceInks();
+    ParameterControl::showEvent(event);
 }

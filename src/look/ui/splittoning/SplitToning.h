@@ -23,6 +23,9 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct InkWidgets {
         InkHandle* handle = nullptr;
@@ -35,8 +38,12 @@ private:
     void Store(FourCC key, const QVariant& value);
     void OnEdited(FourCC key, const QVariant& value);
     void ShowInks();
+    void PlaceInks();
+    /// Reports where the ink's handle was dragged to.
+    void ReportPosition(int ink);
 
     std::array<InkValues, 2> m_inks;
+    std::array<int, 2> m_unreportedMoves{}; ///< Moves whose position the timer is still to report.
     std::array<InkWidgets, 2> m_widgets;
     SplitToningBar* m_bar;
     UpdateGradientThread m_task;

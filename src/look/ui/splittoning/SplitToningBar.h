@@ -22,11 +22,7 @@ public:
     /// Stands a child on the strip's upper edge.
     void Place(QWidget& handle, int position) const;
 
-signals:
-    void resized();
-
 protected:
-    void resizeEvent(QResizeEvent*) override { emit resized(); }
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -6,7 +6,6 @@ void ChannelItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 {
     QStyledItemDelegate::paint(painter, option, index);
     painter->save();
-    painter->setOpacity(0.6);
     painter->setPen(option.palette.color(QPalette::Text));
     painter->drawText(option.rect.translated(-2, 0), Qt::AlignRight | Qt::AlignVCenter,
                       ToneCurveChannelShortcut(index.row()).toString(QKeySequence::NativeText));

@@ -79,10 +79,10 @@ bool CurveCanvas::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
+        // The hint looks at the widget's own position, also when the canvas is turned.
         QToolTip::showText(help->globalPos(),
-                           PointAt(Upright(help->pos()))
-                               ? tr("Drag this point to reposition it or to remove it from the curve")
-                               : tr("Add or remove control points to shape the custom curve"));
+                           PointAt(help->pos()) ? tr("Drag this point to reposition it or to remove it from the curve")
+                                                : tr("Add or remove control points to shape the custom curve"));
         return true;
     }
     if (event->type() == QEvent::Leave && !HasSelection())
@@ -128,8 +128,9 @@ void CurveCanvas::mouseMoveEvent(QMouseEvent* event)
 
     if (!HasSelection()) {
         const auto along = [](int pixels) { return std::clamp(float(pixels) / kCurvePlotSize, 0.0F, 1.0F); };
-        emit mouseMoved(along(position.x() - kCurveFrame), along(kCurvePlotSize + kCurveFrame - position.y()), inside,
-                        true);
+        // Read where the pointer stands on the widget, also when the canvas is turned.
+        const QPoint hover = event->pos();
+        emit mouseMoved(along(hover.x() - kCurveFrame), along(kCurvePlotSize + kCurveFrame - hover.y()), inside, true);
     }
     setCursor(m_dragging || PointAt(position) ? Qt::CrossCursor : Qt::ArrowCursor);
 }

@@ -1,7 +1,6 @@
 #include "look/ui/tonecurve/ToneCurveControl.h"
 
 #include "FrameworkLib/product/Product.h"
-#include "UILib/widgets/TopLevelWindow.h"
 #include "UILib/widgets/controls/SliderControl.h"
 #include "UILib/widgets/inputs/ComboBox.h"
 #include "UILib/widgets/inputs/SpinBoxes.h"
@@ -79,7 +78,7 @@ private:
 bool CheckResult(QWidget* parent, CurveFileResult result)
 {
     if (result != CurveFileResult::Success)
-        QMessageBox::critical(TopLevelWindow(parent), ProductName(), CurveFileMessage(result));
+        QMessageBox::critical(parent, ProductName(), CurveFileMessage(result));
     return result == CurveFileResult::Success;
 }
 
@@ -138,14 +137,14 @@ void ToneCurveControl::SetChannel(int channel)
 
 void ToneCurveControl::Save()
 {
-    CurveSaveDialog dialog(TopLevelWindow(this));
+    CurveSaveDialog dialog(nullptr);
     if (dialog.exec() == QDialog::Accepted && !dialog.Path().isEmpty())
         CheckResult(this, SaveToneCurveFile(m_model.ToData(), dialog.Path()));
 }
 
 void ToneCurveControl::Load()
 {
-    const QString path = QFileDialog::getOpenFileName(TopLevelWindow(this), tr("Open"), {}, CurveFileFilter());
+    const QString path = QFileDialog::getOpenFileName(nullptr, tr("Open"), {}, CurveFileFilter());
     ToneCurveData data;
     if (path.isEmpty() || !CheckResult(this, LoadToneCurveFile(path, data)))
         return;
@@ -179,14 +178,16 @@ QLayout* ToneCurveControl::BuildChannelRow(bool mono)
     });
     auto* label = new QLabel(tr("Channel:"));
     label->setToolTip(combo->toolTip());
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* row = new QHBoxLayout;
-    row->setContentsMargins(3, 3, 3, 3);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    row->addSpacing(3);
     row->addWidget(label);
-    row->addSpacing(6);
+    row->addSpacing(3);
     row->addWidget(combo);
-    row->addSpacing(14);
+    row->addSpacing(20);
     AddEyedropper(*row, ":/icons/eyedropper_black_16_normal.png",
                   tr("Click to select a point in the preview window that will become pure black"),
                   [this, mono](const OVColor& color) { m_model.SetBlackPoint(color, mono); });
@@ -197,6 +198,7 @@ QLayout* ToneCurveControl::BuildChannelRow(bool mono)
     AddEyedropper(*row, ":/icons/eyedropper_white_16_normal.png",
                   tr("Click to select a point in the preview window that will become pure white"),
                   [this, mono](const OVColor& color) { m_model.SetWhitePoint(color, mono); });
+    row->addSpacing(3);
     return row;
 }
 
@@ -235,10 +237,9 @@ QLayout* ToneCurveControl::BuildCanvasGrid()
 QLayout* ToneCurveControl::BuildPointRow()
 {
     auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 3, 0, 3);
-    row->setSpacing(4);
+    row->setContentsMargins(0, 3, 0, 0);
     m_inputBox = AddPointBox(*row, tr("Input:"), tr("The input value for the selected control point on the curve"));
-    row->addSpacing(8);
+    row->addSpacing(20);
     m_outputBox = AddPointBox(*row, tr("Output:"), tr("The output value for the selected control point on the curve"));
     connect(m_inputBox, qOverload<double>(&QDoubleSpinBox::valueChanged), m_canvas, &CurveCanvas::changeInput);
     connect(m_outputBox, qOverload<double>(&QDoubleSpinBox::valueChanged), m_canvas, &CurveCanvas::changeOutput);

@@ -9,16 +9,24 @@
 #include "look/ui/controls/ToolButtonControl.h"
 #include "look/ui/splittoning/InkHandle.h"
 #include "look/ui/splittoning/SplitToning.h"
+#include "look/ui/tonecurve/CanvasBar.h"
+#include "look/ui/tonecurve/ChannelItemDelegate.h"
 #include "look/ui/tonecurve/CurveCanvas.h"
 #include "look/ui/tonecurve/ToneCurveControl.h"
 #include "support/Gestures.h"
 #include "support/MediaLibraryTest.h"
 #include "support/Printers.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -134,6 +142,86 @@ TEST_F(LookControls, TheCanvasDrawsItsGridFrameAndCurvesInTheirOwnColours)
     EXPECT_GT(pureRed, 100);
 }
 
+/// A row of a layout as words: its margins, then each spacing as its width and each widget as its kind or its text.
+QString DescribeRow(const QLayout* row)
+{
+    const QMargins margins = row->contentsMargins();
+    QStringList words{
+        QString("(%1 %2 %3 %4)").arg(margins.left()).arg(margins.top()).arg(margins.right()).arg(margins.bottom())};
+    for (int i = 0; i < row->count(); ++i) {
+        QLayoutItem* item = row->itemAt(i);
+        if (item->spacerItem())
+            words << QString::number(item->spacerItem()->sizeHint().width());
+        else if (const auto* label = qobject_cast<QLabel*>(item->widget()))
+            words << label->text();
+        else if (item->widget())
+            words << item->widget()->metaObject()->className();
+    }
+    return words.join(' ');
+}
+
+TEST_F(LookControls, TheCurveRowsHoldTheirSpacingsAndTheShortcutHintIsPlain)
+{
+    ToneCurveControl curve(false);
+    const QLayout* column = curve.layout();
+    EXPECT_EQ(DescribeRow(column->itemAt(0)->layout()),
+              "(0 0 0 0) 3 Channel: 3 ComboBox 20 ColorPickButton ColorPickButton ColorPickButton 3");
+    EXPECT_EQ(DescribeRow(column->itemAt(2)->layout()), "(0 3 0 0) Input: QDoubleSpinBox 20 Output: QDoubleSpinBox");
+    EXPECT_EQ(curve.findChild<QLabel*>()->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+
+    // The hint is drawn in the text's own colour.
+    QStandardItemModel items;
+    items.appendRow(new QStandardItem("RGB"));
+    ChannelItemDelegate delegate;
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 160, 24);
+    option.palette.setColor(QPalette::Text, Qt::black);
+    QImage image(option.rect.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        delegate.paint(&painter, option, items.index(0, 0));
+    }
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = image.width() / 2; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    }
+    EXPECT_LT(darkest, 60);
+}
+
+TEST_F(LookControls, ATurnedCanvasReadsOutAndHintsAtTheWidgetsOwnPosition)
+{
+    ToneCurveControl curve(false);
+    curve.setToDefault();
+    curve.SetValueWithKey(Key::CurveRgb, "RGBCurve: 3 0 0 0 0 0 0 0.25 0.5 1 1");
+    ASSERT_TRUE(ShowActive(curve));
+    auto* canvas = curve.findChild<CurveCanvas*>();
+    const auto boxes = curve.findChildren<QDoubleSpinBox*>();
+    QTest::mouseClick(curve.findChild<CanvasBar*>(), Qt::LeftButton);
+    ASSERT_TRUE(CanvasBar::IsFlipped());
+
+    const QPoint hover(40, 100);
+    QMouseEvent move(QEvent::MouseMove, hover, canvas->mapToGlobal(hover), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(canvas, &move);
+    EXPECT_NEAR(boxes[0]->value(), 100.0 * 38 / 180, 0.006);
+    EXPECT_NEAR(boxes[1]->value(), 100.0 * 82 / 180, 0.006);
+    EXPECT_FALSE(boxes[0]->isEnabled());
+
+    // The point (0.25, 0.5) is drawn mirrored, and the hint finds it where it would stand unturned.
+    const std::pair<QPoint, QString> hints[] = {
+        {{46, 92}, "Drag this point to reposition it or to remove it from the curve"},
+        {{137, 91}, "Add or remove control points to shape the custom curve"},
+    };
+    for (const auto& [at, hint] : hints) {
+        QHelpEvent help(QEvent::ToolTip, at, canvas->mapToGlobal(at));
+        QApplication::sendEvent(canvas, &help);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible(); }));
+        EXPECT_EQ(QToolTip::text(), hint) << at.x() << "," << at.y();
+        QToolTip::hideText();
+    }
+}
+
 TEST_F(LookControls, TheSlidersBendTheirChannelAndPushedCurvesReportNothing)
 {
     ToneCurveControl curve(false);
@@ -238,6 +326,42 @@ TEST_F(LookControls, TheHueStripTurnsTheHueAloneAndEndsItsDragWithOneStep)
     EXPECT_EQ(ColorFromText("no colour"), QColor(192, 192, 192));
 }
 
+TEST_F(LookControls, TheHueStripIsItsColoursStretchedIntoTheSecondFifthAlsoWhenDisabled)
+{
+    HueSlider strip;
+    strip.resize(360, 30);
+    strip.SetColor(QColor::fromHsv(10, 128, 200));
+    for (const bool enabled : {true, false}) {
+        strip.setEnabled(enabled);
+        const QImage image = strip.grab().toImage();
+        // int(0.2 x 30) = 6 and 30 + int(-0.6 x 30) - 6 = 6 rows: 6 to 11.
+        for (const int hue : {120, 200, 300}) {
+            for (const int y : {6, 11})
+                EXPECT_EQ(image.pixel(hue, y), QColor::fromHsv(hue, 128, 200).rgb()) << hue << " " << y;
+            EXPECT_NE(image.pixel(hue, 5), QColor::fromHsv(hue, 128, 200).rgb()) << hue;
+        }
+    }
+}
+
+TEST_F(LookControls, TheColourDialogOpensWithoutAParentOnAnyReleaseOfAPressOnTheSwatch)
+{
+    DynamicColorControl color(Key::FilterColor, "Color", {}, 40);
+    ASSERT_TRUE(ShowActive(color));
+    const QWidget* parent = &color;
+    bool seen = false;
+    InNextDialog([&](QWidget& dialog) {
+        seen = qobject_cast<QColorDialog*>(&dialog) != nullptr;
+        parent = dialog.parentWidget();
+        static_cast<QDialog&>(dialog).reject();
+    });
+    // The release of a press on the swatch opens it wherever it happens.
+    auto* swatch = color.findChild<ColorBar*>();
+    QTest::mousePress(swatch, Qt::LeftButton, {}, {5, 5});
+    QTest::mouseRelease(swatch, Qt::LeftButton, {}, {-30, 5});
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(parent, nullptr);
+}
+
 TEST_F(LookControls, TheSwatchIsAnOutlineAroundItsColourAndGreyWhenDisabled)
 {
     DynamicColorControl color(Key::FilterColor, "Color", {}, 40);
@@ -288,15 +412,48 @@ TEST_F(LookControls, SplitToningHandlesStopAtTheEndsAndPushedValuesStayQuiet)
     EXPECT_TRUE(reports.values.empty());
     EXPECT_EQ(reports.undoSteps, 1);
 
+    // The handle moves at once, and the position follows from a timer, after the move.
     const QPoint grip = handles[0]->rect().center();
     QTest::mousePress(handles[0], Qt::LeftButton, {}, grip);
     DragTo(handles[0], grip - QPoint(500, 0));
-    EXPECT_EQ(reports.Last(Key::Ink1Position), 0);
+    EXPECT_EQ(handles[0]->x() + handles[0]->width() / 2, 10);
+    EXPECT_FALSE(reports.Last(Key::Ink1Position).isValid());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reports.Last(Key::Ink1Position) == 0; }));
+    // A release before the timer has run reports the last position before it closes the step.
     DragTo(handles[0], grip + QPoint(500, 0));
+    QVariant positionAtTheStep;
+    QObject::connect(&toning, &ParameterControl::AddUndoStep, &toning,
+                     [&] { positionAtTheStep = reports.Last(Key::Ink1Position); });
     QTest::mouseRelease(handles[0], Qt::LeftButton, {}, grip + QPoint(500, 0));
-    EXPECT_EQ(reports.Last(Key::Ink1Position), 100);
+    EXPECT_EQ(positionAtTheStep, 100);
     EXPECT_EQ(reports.undoSteps, 2);
     EXPECT_FALSE(reports.Last(Key::Ink2Position).isValid());
+}
+
+TEST_F(LookControls, SplitToningHandlesAreCutToTheirOutlineAndStayPutWhenTheWidthChanges)
+{
+    SplitToning toning;
+    toning.resize(240, 120);
+    toning.SetValueWithKey(Key::Ink1Position, 50);
+    toning.SetValueWithKey(Key::Ink2Position, 90);
+    toning.SetValueWithKey(Key::Ink1Color, "RGB: 255 0 0 ");
+    ASSERT_TRUE(ShowActive(toning));
+    auto* handle = toning.findChildren<InkHandle*>()[0];
+    auto* bar = handle->parentWidget();
+    const QPoint placed = handle->pos();
+    EXPECT_EQ(placed.x() + handle->width() / 2, 10 + 50 * (bar->width() - 20) / 100);
+
+    // A press beside the outline, inside the handle's rectangle, is the bar's.
+    EXPECT_EQ(bar->childAt(handle->geometry().center()), handle);
+    EXPECT_NE(bar->childAt(placed), handle);
+    EXPECT_EQ(handle->grab().toImage().pixel(handle->rect().center()), qRgb(255, 0, 0));
+
+    toning.resize(400, 120);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->width() > 300; }));
+    QApplication::processEvents();
+    EXPECT_EQ(handle->pos(), placed);
+    toning.SetValueWithKey(Key::Ink1Position, 50);
+    EXPECT_EQ(handle->x() + handle->width() / 2, 10 + 50 * (bar->width() - 20) / 100);
 }
 
 TEST_F(LookControls, ToolButtonsCheckTheValueThatTheyStandFor)

@@ -10,8 +10,10 @@
 #include "support/FakeWindowSession.h"
 #include "support/FullDisk.h"
 #include "support/Gestures.h"
+#include "support/OpenedPages.h"
 #include "support/OverlayTest.h"
 #include "support/Printers.h"
+#include "support/WindowParts.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -22,6 +24,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSlider>
 
 #include <deque>
 #include <set>
@@ -242,6 +245,22 @@ TEST_F(OverlaysPanel, OnlyAClickOnACategoryFiltersAndThePickerTellsItsKey)
                         {"save", Key::BorderLayer}, {"select", Key::BorderLayer}, {"restore", Key::BorderLayer}}));
 }
 
+TEST_F(OverlaysPanel, IconsStayInTheirPlacesWhenDragged)
+{
+    Open();
+    // Qt's own dragging would take the pointer until the drop: it has to be off before a drag is tried.
+    ASSERT_FALSE(Icons()->dragEnabled());
+    EXPECT_EQ(Icons()->dragDropMode(), QAbstractItemView::NoDragDrop);
+    EXPECT_FALSE(Icons()->viewport()->acceptDrops());
+
+    QList<QRect> places;
+    for (int row = 0; row < Icons()->count(); ++row)
+        places << Icons()->visualItemRect(Icons()->item(row));
+    Drag(Icons()->viewport(), IconAt(0), IconAt(2) + QPoint(5, 40));
+    for (int row = 0; row < Icons()->count(); ++row)
+        EXPECT_EQ(Icons()->visualItemRect(Icons()->item(row)), places.at(row)) << row;
+}
+
 TEST_F(OverlaysPanel, AClickChoosesForGood)
 {
     Open();
@@ -257,6 +276,8 @@ TEST_F(OverlaysPanel, AClickChoosesForGood)
 TEST_F(OverlaysPanel, AnImportIsPreviewedAndThenChosen)
 {
     const QString source = WritePicture(HomePath("a.b.png"));
+    const QString help = WriteFile(HomePath("share/Orvella/Velumine 7/Help/overlays.html"), "<html></html>");
+    const OpenedPages desktop;
     Open();
     ThenChooseFile(WriteFile(HomePath("broken.png"), "no picture"));
     ThenAnswer("Cannot load");
@@ -266,6 +287,8 @@ TEST_F(OverlaysPanel, AnImportIsPreviewedAndThenChosen)
         EXPECT_TRUE(dialog.findChild<QWidget*>("overlayWarning")->isVisible());
         EXPECT_EQ(Layer().fileName, source);
         EXPECT_EQ(Layer().blendMode, BlendMode::Multiply);
+        ClickButton(*dialog.findChild<QWidget*>("overlayWarning"), "Learn More");
+        EXPECT_EQ(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(help)});
         QTest::keyClick(&dialog, Qt::Key_Return);
     });
     QStringList undoSteps; // The layer each step keeps, for undo and redo to go back to.
@@ -468,6 +491,14 @@ TEST_F(OverlaysPanel, TheProtectSliderReportsUnderTheKeyOfTheProtection)
     EXPECT_EQ(sliders.front()->Value(), 40);
     EXPECT_EQ(GetParamInt(m_session.parameters, Key::ProtectCenter), 40);
     EXPECT_TRUE(m_session.parameters.Contains(Key::ProtectCenter));
+
+    // A double click resets it to the registered default of the protection.
+    Box(1)->setChecked(true);
+    auto* slider = sliders.front()->findChild<QSlider*>();
+    ASSERT_TRUE(slider->isEnabled());
+    DoubleClick(slider, {slider->width() * 3 / 4, slider->height() / 2});
+    EXPECT_EQ(GetParamInt(m_session.parameters, Key::ProtectCenter), 25);
+    EXPECT_EQ(sliders.front()->Value(), 25);
 }
 
 TEST(PopupPlacement, UnderOverBesideOrInTheCorner)

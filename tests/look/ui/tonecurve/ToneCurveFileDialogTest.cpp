@@ -35,7 +35,10 @@ protected:
     }
     void ThenCancel()
     {
-        Then<QFileDialog>([](QFileDialog& chooser) { static_cast<QDialog&>(chooser).reject(); });
+        Then<QFileDialog>([this](QFileDialog& chooser) {
+            cancelledParents.push_back(chooser.parentWidget());
+            static_cast<QDialog&>(chooser).reject();
+        });
     }
     void ThenAnswer(QMessageBox::StandardButton button)
     {
@@ -44,6 +47,7 @@ protected:
     bool AllAnswered() const { return m_steps.empty(); }
 
     ToneCurveControl m_control{false};
+    std::vector<const QWidget*> cancelledParents;
 
 private:
     template <typename Window>
@@ -118,6 +122,16 @@ TEST_F(ToneCurveFileDialog, ANameWithAnotherSuffixInAnyCaseGetsTheSuffixToo)
     m_control.Save();
     EXPECT_TRUE(AllAnswered());
     EXPECT_EQ(ReadFile(existing), "kept");
+}
+
+TEST_F(ToneCurveFileDialog, BothFileDialogsOpenWithoutAParent)
+{
+    ThenCancel();
+    m_control.Save();
+    ThenCancel();
+    m_control.Load();
+    EXPECT_TRUE(AllAnswered());
+    EXPECT_EQ(cancelledParents, (std::vector<const QWidget*>{nullptr, nullptr}));
 }
 
 } // namespace

@@ -426,6 +426,33 @@ TEST_F(LookWindow, TheParameterRangeNarrowsAndResetsTheBasicSliders)
     EXPECT_EQ(Current(Key::BasicSaturation).toInt(), 50);
 }
 
+TEST_F(LookWindow, TheStripsPanelHasOneLabelColumnAndTheRangeSliderARowUnderItsLabel)
+{
+    kShowStrips.Set(true);
+    Start();
+    OVRollUpControl& strips = Panel("Strips");
+    strips.ApplyExpanded(true);
+    const auto sliders = strips.findChildren<SliderControl*>();
+    ASSERT_EQ(sliders.size(), 6 + 3 * 6);
+    const int column = GetMaxTextWidth({"Magentas", "Yellows", "Clarity Sigma Max"});
+    for (const SliderControl* slider : sliders)
+        EXPECT_EQ(slider->findChild<QLabel*>()->maximumWidth(), column)
+            << slider->GetKeys().first().ToString().toStdString();
+
+    const auto* range = strips.findChild<QSlider*>("parameterRangeSlider");
+    const QLabel* label = nullptr;
+    for (const QLabel* candidate : strips.findChildren<QLabel*>()) {
+        if (candidate->text() == "Parameter Range")
+            label = candidate;
+    }
+    ASSERT_TRUE(range && label);
+    EXPECT_EQ(range->parentWidget(), label->parentWidget());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return range->isVisible() && range->y() > label->geometry().bottom(); }))
+        << "a row of its own, below the label";
+    EXPECT_EQ(range->tickInterval(), 20);
+    EXPECT_EQ(range->tickPosition(), QSlider::TicksBothSides);
+}
+
 TEST_F(LookWindow, PickersTakeTheirPointFromThePreview)
 {
     Start();
