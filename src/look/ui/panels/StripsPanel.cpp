@@ -39,7 +39,7 @@ void ParaRangeControls(const FilterWindow& window, int percent)
     const auto setRange = [&](FourCC key, double limit) {
         static_cast<SliderControl*>(window.ControlOf(key))->SetRange(false, -limit, limit);
     };
-    setRange(Key::Exposure, percent / 40.0 + 0.5);
+    setRange(Key::Exposure, percent / 40.0F + 0.5F);
     for (const FourCC key : {Key::Contrast, Key::Highlights, Key::Shadows, Key::Clarity, Key::Vibrance})
         setRange(key, percent);
 }

@@ -424,6 +424,11 @@ TEST_F(LookWindow, TheParameterRangeNarrowsAndResetsTheBasicSliders)
     EXPECT_EQ(Current(Key::Contrast).toInt(), 0);
     EXPECT_EQ(Slider(Key::BasicSaturation).Maximum(), 100);
     EXPECT_EQ(Current(Key::BasicSaturation).toInt(), 50);
+
+    // Worked out in single precision: 21 / 40 + 0.5 is not quite 0.525 there.
+    Panel("Strips").findChild<QSlider*>("parameterRangeSlider")->setValue(21);
+    EXPECT_EQ(Slider(Key::Exposure).Maximum(), double(21 / 40.0F + 0.5F));
+    EXPECT_EQ(Slider(Key::Exposure).Minimum(), -double(21 / 40.0F + 0.5F));
 }
 
 TEST_F(LookWindow, TheStripsPanelHasOneLabelColumnAndTheRangeSliderARowUnderItsLabel)
@@ -577,6 +582,31 @@ TEST_F(LookWindow, SwitchingGrainOffHidesItsPanelAtOnce)
 
 /// Every panel opened and the pane scrolled to its end, then every panel folded by its title: the pane comes back to
 /// its top, with the navigator whole and no space left below the panels.
+TEST_F(LookWindow, TheGrainSlotsSwitchGrainForEveryLookWhenCalledByName)
+{
+    Start();
+    QWidget& presets = Control(Key::GrainPreset);
+    ShowSet({{Key::GrainStrength, 40}});
+    struct Case {
+        const char* slot;
+        QGenericArgument argument;
+        bool grainOn;
+    };
+    const int off = 3;
+    const bool on = true;
+    for (const Case& step : {Case{"ClickedDisableGrain", Q_ARG(int, off), false},
+                             Case{"ClickedDisableGrainBool", Q_ARG(bool, on), true}}) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(&*window, step.slot, step.argument)) << step.slot;
+        EXPECT_EQ(Pref::DisableGrain.Get(), !step.grainOn) << step.slot;
+        EXPECT_EQ(presets.isEnabled(), step.grainOn) << step.slot;
+        EXPECT_EQ(Control(Key::GrainShadow).isEnabled(), step.grainOn) << step.slot;
+        // The panel stays where it is until the preferences are applied.
+        EXPECT_FALSE(Panel("Grain").isHidden()) << step.slot;
+    }
+    EXPECT_EQ(UsageCounters()["EnableGrainToggled"], 2);
+    EXPECT_TRUE(QMetaObject::invokeMethod(&*window, "SelectGrainTab", Q_ARG(bool, on)));
+}
+
 TEST_F(LookWindow, ThePaneScrollsBackAsItsPanelsFold)
 {
     Start();
