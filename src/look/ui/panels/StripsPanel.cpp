@@ -1,6 +1,7 @@
 #include "UILib/widgets/color/ColorControl.h"
 #include "UILib/widgets/controls/CheckboxControl.h"
 #include "UILib/widgets/controls/SliderControl.h"
+#include "UILib/widgets/inputs/TickedSlider.h"
 #include "UILib/window/FilterWindow.h"
 #include "look/filter/LookKeys.h"
 #include "look/ui/panels/LookPanels.h"
@@ -46,12 +47,14 @@ void ParaRangeControls(const FilterWindow& window, int percent)
 
 QSlider* MakeRangeSlider(FilterWindow& window)
 {
-    auto* slider = new QSlider(Qt::Horizontal, &window);
+    // The style sheet leaves Qt's own tick marks out.
+    auto* slider = new TickedSlider(&window);
     slider->setObjectName("parameterRangeSlider");
     slider->setRange(20, 100);
     slider->setValue(100);
     slider->setTickInterval(20);
     slider->setTickPosition(QSlider::TicksBothSides);
+    slider->setMinimumHeight(slider->minimumHeight() + TickMarksHeight());
     QObject::connect(slider, &QSlider::valueChanged, &window,
                      [&window](int percent) { ParaRangeControls(window, percent); });
     return slider;

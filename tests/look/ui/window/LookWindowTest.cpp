@@ -444,7 +444,7 @@ TEST_F(LookWindow, TheStripsPanelHasOneLabelColumnAndTheRangeSliderARowUnderItsL
         EXPECT_EQ(slider->findChild<QLabel*>()->maximumWidth(), column)
             << slider->GetKeys().first().ToString().toStdString();
 
-    const auto* range = strips.findChild<QSlider*>("parameterRangeSlider");
+    auto* range = strips.findChild<QSlider*>("parameterRangeSlider");
     const QLabel* label = nullptr;
     for (const QLabel* candidate : strips.findChildren<QLabel*>()) {
         if (candidate->text() == "Parameter Range")
@@ -456,6 +456,21 @@ TEST_F(LookWindow, TheStripsPanelHasOneLabelColumnAndTheRangeSliderARowUnderItsL
         << "a row of its own, below the label";
     EXPECT_EQ(range->tickInterval(), 20);
     EXPECT_EQ(range->tickPosition(), QSlider::TicksBothSides);
+
+    // Drawn under the application's style, above and below the groove: a row with a mark for each of 20, 40, ... 100.
+    const QImage picture = range->grab().toImage();
+    const QRgb ground = picture.pixel(0, 0);
+    const auto runsOfMarks = [&](int y) {
+        int runs = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            runs += picture.pixel(x, y) != ground && (x == 0 || picture.pixel(x - 1, y) == ground);
+        return runs;
+    };
+    bool marksAbove = false, marksBelow = false;
+    for (int y = 0; y < picture.height(); ++y)
+        (y < picture.height() / 2 ? marksAbove : marksBelow) |= runsOfMarks(y) == 5;
+    EXPECT_TRUE(marksAbove);
+    EXPECT_TRUE(marksBelow);
 }
 
 TEST_F(LookWindow, PickersTakeTheirPointFromThePreview)
