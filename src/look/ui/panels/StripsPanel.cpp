@@ -90,7 +90,6 @@ OVRollUpControl* LookPanels::BuildStripsPanel()
     for (const DyeKeys& dye : kDyes) {
         ++number;
         auto* row = new QHBoxLayout;
-        row->setContentsMargins(4, 6, 0, 0);
         for (ParameterControl* control : std::initializer_list<ParameterControl*>{
                  new CheckboxControl(dye.enable, tr("Enable Dye %1").arg(number), tr("Dye Color Help Help")),
                  new ColorControl(dye.color, tr("Dye Color %1:").arg(number), tr("Dye Color Help"), true)}) {

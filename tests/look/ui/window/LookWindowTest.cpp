@@ -471,6 +471,13 @@ TEST_F(LookWindow, TheStripsPanelHasOneLabelColumnAndTheRangeSliderARowUnderItsL
         (y < picture.height() / 2 ? marksAbove : marksBelow) |= runsOfMarks(y) == 5;
     EXPECT_TRUE(marksAbove);
     EXPECT_TRUE(marksBelow);
+
+    // A dye's row stands in the panel's column like the rows above it, at the column's own spacing.
+    const auto* dye = qobject_cast<QWidget*>(&Control(Key::EnableStrip1));
+    const QWidget* colorSystem = &Control(Key::GrainColorSystem);
+    const auto inPanel = [&](const QWidget* widget) { return QRect(widget->mapTo(&strips, QPoint()), widget->size()); };
+    EXPECT_EQ(inPanel(dye).left(), inPanel(label).left());
+    EXPECT_EQ(inPanel(dye).top() - inPanel(colorSystem).bottom(), inPanel(range).top() - inPanel(label).bottom());
 }
 
 TEST_F(LookWindow, PickersTakeTheirPointFromThePreview)
