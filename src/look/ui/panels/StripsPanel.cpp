@@ -86,13 +86,14 @@ OVRollUpControl* LookPanels::BuildStripsPanel()
                      {{CodeToInt(kAdditiveGrain), tr("Additive")}, {CodeToInt(kSubtractiveGrain), tr("Subtractive")}});
 
     const QStringList ranges{tr("Reds"), tr("Yellows"), tr("Greens"), tr("Cyans"), tr("Blues"), tr("Magentas")};
-    int number = 0;
-    for (const DyeKeys& dye : kDyes) {
-        ++number;
+    const QString switches[] = {tr("Enable Dye 1"), tr("Enable Dye 2"), tr("Enable Dye 3")};
+    const QString colors[] = {tr("Dye Color 1:"), tr("Dye Color 2:"), tr("Dye Color 3:")};
+    for (int number = 0; number < int(std::size(kDyes)); ++number) {
+        const DyeKeys& dye = kDyes[number];
         auto* row = new QHBoxLayout;
         for (ParameterControl* control : std::initializer_list<ParameterControl*>{
-                 new CheckboxControl(dye.enable, tr("Enable Dye %1").arg(number), tr("Dye Color Help Help")),
-                 new ColorControl(dye.color, tr("Dye Color %1:").arg(number), tr("Dye Color Help"), true)}) {
+                 new CheckboxControl(dye.enable, switches[number], tr("Dye Color Help Help")),
+                 new ColorControl(dye.color, colors[number], tr("Dye Color Help"), true)}) {
             m_window.RegisterControl(control);
             row->addWidget(control);
         }
