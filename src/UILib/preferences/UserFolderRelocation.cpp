@@ -72,10 +72,12 @@ RelocationFailures CopyUserContent(const QString& oldLocation, const QString& ne
 
     FolderContents contents;
     CollectFolderContents(from, {}, {QDir(to).canonicalPath()}, contents);
-    for (const QString& path : contents.folders) {
-        if (!MakePathSafely(to + path))
-            return {to, {}};
-    }
+    // Every folder is tried, so that one that cannot be made leaves the others in place all the same.
+    bool made = true;
+    for (const QString& path : contents.folders)
+        made = MakePathSafely(to + path) && made;
+    if (!made)
+        return {to, {}};
     return {{}, CopyFiles(from, to, contents.files, ask)};
 }
 

@@ -90,6 +90,18 @@ TEST_F(UserFolderRelocationTest, FailuresAreNamedAndLeaveTheTargetIntact)
     EXPECT_FALSE(QFileInfo::exists(HomePath("blocked/a")));
 }
 
+TEST_F(UserFolderRelocationTest, AFolderThatCannotBeMadeStopsTheCopyButNotTheOtherFolders)
+{
+    for (const QString path : {"A/a", "B/b", "C/c"})
+        WriteFile(Old(path), "old");
+    WriteFile(New("B"), "a file where a folder should be");
+
+    EXPECT_EQ(Copy().folder, HomePath("new/Orvella/Velumine 7"));
+    EXPECT_TRUE(QFileInfo(New("A")).isDir() && QFileInfo(New("C")).isDir());
+    for (const QString path : {"A/a", "C/c"})
+        EXPECT_FALSE(QFileInfo::exists(New(path))) << qPrintable(path);
+}
+
 TEST(UserFolderChoice, IsCutOnlyAtTheMakersOwnFolder)
 {
     EXPECT_EQ(UserFolderForChoice("/data/Orvella"), "/data/");
