@@ -30,14 +30,13 @@ void ChooseAndImportImages(QWidget* parent, Importer& importer)
 
 void ImportDroppedUrls(QWidget* parent, Importer& importer, const QList<QUrl>& urls)
 {
-    QStringList paths;
+    // Each by itself, and what it could not take is told before the next one comes in.
     for (const QUrl& url : urls) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+        if (!url.isLocalFile())
+            continue;
+        if (const QStringList rejected = importer.ImportFiles({url.toLocalFile()}).rejected; !rejected.isEmpty())
+            ShowMessage(parent, QMessageBox::Critical, Importer::RejectionMessage(rejected));
     }
-    // All at once, since the browser shows what the last import brought.
-    for (const QString& rejected : importer.ImportFiles(paths).rejected)
-        ShowMessage(parent, QMessageBox::Critical, Importer::RejectionMessage({rejected}));
 }
 
 void KeepImportedFoldersInTree(FolderView& tree, Importer& importer)

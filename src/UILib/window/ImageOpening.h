@@ -12,7 +12,8 @@ class QWidget;
 /// Runs the open dialog, starting in the folder of the last choice.
 void ChooseAndImportImages(QWidget* parent, Importer& importer);
 
-/// Imports files and folders.
+/// Imports files and folders, one dropped path after another; a path that brought files of other types is named in a
+/// message before the next one is imported.
 void ImportDroppedUrls(QWidget* parent, Importer& importer, const QList<QUrl>& urls);
 
 /// The folders that were imported before the window opened, and those that will be, become top-level folders of the
