@@ -1,5 +1,6 @@
 #include "FrameworkLib/product/Folders.h"
 #include "installer/CopyEngine.h"
+#include "installer/InstallFilesController.h"
 #include "installer/InstallPlanner.h"
 #include "installer/RunningHosts.h"
 #include "support/Files.h"
@@ -116,6 +117,16 @@ TEST(HostDiscovery, OffersSupportedEditorsNewestFirst)
     EXPECT_EQ(expected.size(), 8 + 2 + 1);
 }
 
+TEST(Authorization, OnlyTheRefusalCodesAndTheRightsToolsRefusalsCountAsRefusals)
+{
+    for (const auto& [code, refusal] :
+         {std::pair{5529, false}, {5530, true}, {5535, true}, {5540, true}, {5541, false}, {0, false}, {-60006, false}})
+        EXPECT_EQ(IsFatalAuthCode(code), refusal) << code;
+    // The rights tool ends so when its question was dismissed, and when the answer was no.
+    for (const auto& [status, code] : {std::pair{126, 5530}, {127, 5531}, {0, 0}, {1, 0}})
+        EXPECT_EQ(AuthorizationCode(status), code) << status;
+}
+
 TEST(HostDiscovery, FindsRunningHostsAndTheApplication)
 {
     const std::vector<HostModel> hosts{CustomHost("/x"), {HostModel::Kind::PhotoManager, "", "", 0}};
@@ -160,7 +171,14 @@ TEST_F(Installation, PutsEverythingInPlaceAndRemovesStrayPlugIns)
     const QString other = WriteFile(plugIns + "/old/other.so", "other");
     const QString behindLink = WriteFile(HomePath("elsewhere/hostfilter.so"), "kept");
     QFile::link(HomePath("elsewhere"), plugIns + "/link");
-    ASSERT_FALSE(Install());
+    LoggedMessages::lines.clear();
+    {
+        const LoggedMessages logged;
+        ASSERT_FALSE(Install());
+    }
+    // Each older copy is told of as it is found.
+    EXPECT_TRUE(LoggedMessages::lines.contains("found hostfilter.so at " + stray))
+        << qPrintable(LoggedMessages::lines.join('|'));
 
     for (const QString& path :
          {files.programPath(), plugIns + "/Orvella/Velumine 7/hostfilter.so", plugIns + "/Orvella/layerrunner.so",
