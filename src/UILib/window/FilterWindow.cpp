@@ -584,7 +584,7 @@ void FilterWindow::urlsDropped(const QList<QUrl>& urls)
     {
         // The browser shows all that the drop brought, also when a message about one of its files comes between.
         const QScopedValueRollback dropping(d->dropping, true);
-        ImportDroppedUrls(this, d->importer, urls);
+        ImportDroppedUrls(d->importer, urls);
     }
     ShowImported();
 }

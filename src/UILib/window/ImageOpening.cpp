@@ -25,17 +25,17 @@ void ChooseAndImportImages(QWidget* parent, Importer& importer)
 
     kOpenFolder.Set(QFileInfo(files.first()).absolutePath());
     if (const QStringList rejected = importer.ImportFiles(files).rejected; !rejected.isEmpty())
-        ShowMessage(parent, QMessageBox::Critical, Importer::RejectionMessage(rejected));
+        ShowMessage(nullptr, QMessageBox::Critical, Importer::RejectionMessage(rejected));
 }
 
-void ImportDroppedUrls(QWidget* parent, Importer& importer, const QList<QUrl>& urls)
+void ImportDroppedUrls(Importer& importer, const QList<QUrl>& urls)
 {
     // Each by itself, and what it could not take is told before the next one comes in.
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
             continue;
         if (const QStringList rejected = importer.ImportFiles({url.toLocalFile()}).rejected; !rejected.isEmpty())
-            ShowMessage(parent, QMessageBox::Critical, Importer::RejectionMessage(rejected));
+            ShowMessage(nullptr, QMessageBox::Critical, Importer::RejectionMessage(rejected));
     }
 }
 

@@ -139,7 +139,7 @@ TEST_F(CommandsTest, EachDroppedFileIsImportedByItselfAndItsMessageComesBeforeTh
     QTimer reader;
     QObject::connect(&reader, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts << box->text();
+            texts << box->text() + (box->parentWidget() ? " (over the window)" : "");
             photoThere << inLibrary();
             ClickButton(*box, "OK");
         }
