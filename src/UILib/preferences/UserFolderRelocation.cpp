@@ -65,8 +65,10 @@ QStringList CopyFiles(const QString& from, const QString& to, const QStringList&
 
 RelocationFailures CopyUserContent(const QString& oldLocation, const QString& newLocation, const ReplaceQuestion& ask)
 {
+    // Both product folders are made when they are missing; an old one made now has nothing to copy.
     const QString from = ProductFolderIn(oldLocation);
     const QString to = ProductFolderIn(newLocation);
+    MakePathSafely(from);
     if (!MakePathSafely(to))
         return {to, {}};
 

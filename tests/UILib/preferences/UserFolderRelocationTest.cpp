@@ -102,6 +102,14 @@ TEST_F(UserFolderRelocationTest, AFolderThatCannotBeMadeStopsTheCopyButNotTheOth
         EXPECT_FALSE(QFileInfo::exists(New(path))) << qPrintable(path);
 }
 
+TEST_F(UserFolderRelocationTest, AMissingOldProductFolderIsMadeEmptyAndNothingIsCopied)
+{
+    const RelocationFailures failures = Copy();
+    EXPECT_TRUE(failures.folder.isEmpty() && failures.files.isEmpty());
+    EXPECT_TRUE(QFileInfo(Old("")).isDir() && QFileInfo(New("")).isDir());
+    EXPECT_TRUE(asked.isEmpty());
+}
+
 TEST(UserFolderChoice, IsCutOnlyAtTheMakersOwnFolder)
 {
     EXPECT_EQ(UserFolderForChoice("/data/Orvella"), "/data/");
