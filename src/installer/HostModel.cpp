@@ -26,13 +26,25 @@ bool IsLimitedEdition(const QString& hostName)
     return hostName.contains(" Elements");
 }
 
+/// Why the file cannot be read, in the system's words.
+QString ReadFailure(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    if (!QFileInfo(path).isFile())
+        return QCoreApplication::translate("Installer", "It is not a regular file.");
+    file.readAll();
+    return file.errorString();
+}
+
 /// The editor may be writing the file just now.
 std::optional<QByteArray> ReadPatiently(const QString& path)
 {
     for (int retries = 3;; --retries) {
         if (auto bytes = ReadWholeFile(path); bytes || retries == 0)
             return bytes;
-        qWarning("Could not open paths file: %s", qPrintable(path));
+        qWarning("Could not open paths file: %s", qPrintable(ReadFailure(path)));
         QThread::msleep(500);
     }
 }
@@ -52,7 +64,13 @@ std::optional<HostModel> HostFromPathsFile(const QString& path)
     constexpr int kHeaderSize = 140;
     constexpr int kShortestFile = 8;
 
-    const QByteArray bytes = ReadPatiently(path).value_or(QByteArray());
+    const std::optional<QByteArray> read = ReadPatiently(path);
+    if (!read)
+        return std::nullopt;
+    const QByteArray& bytes = *read;
+    // Without the header, the folders of older editors' files start at once.
+    if (bytes.size() < kHeaderSize)
+        qInfo("Wait, we're looking for an FSSpec???");
     if (bytes.size() < kShortestFile) {
         qWarning("Could not parse paths file: too short: %s", qPrintable(path));
         return std::nullopt;
@@ -77,9 +95,12 @@ std::vector<HostModel> DiscoverHosts()
          {UserAppSupportFolder() + "/Adobe", QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)}) {
         for (const QFileInfo& file : QDir(folder).entryInfoList({"*Paths*"}, QDir::Files | QDir::CaseSensitive)) {
             const QString name = file.fileName();
-            if (!name.contains("Adobe") || IsLimitedEdition(name) || ImageEditorVersion(name) < kOldestSupportedVersion)
+            if (!name.contains("Adobe"))
                 continue;
-            if (const auto host = HostFromPathsFile(file.filePath()))
+            qInfo("Found path file %s", qPrintable(file.filePath()));
+            const auto host = HostFromPathsFile(file.filePath());
+            if (host && !IsLimitedEdition(host->hostName) &&
+                ImageEditorVersion(host->hostName) >= kOldestSupportedVersion)
                 hosts.push_back(*host);
         }
     }

@@ -12,8 +12,12 @@
 
 namespace {
 
+// How the rights tool ends when nobody answered its question, and when the answer was no.
 constexpr int kRightsDismissed = 126;
 constexpr int kRightsRefused = 127;
+
+constexpr int kFirstRefusalCode = 5530;
+constexpr int kLastRefusalCode = 5540;
 
 void Report(const QJsonObject& report)
 {
@@ -32,6 +36,23 @@ void RefreshDesktopDatabase(const InstallPlan& plan)
 }
 
 } // namespace
+
+int AuthorizationCode(int rightsToolStatus)
+{
+    switch (rightsToolStatus) {
+    case kRightsDismissed:
+        return kAuthorizationCancelled;
+    case kRightsRefused:
+        return kAuthorizationDenied;
+    default:
+        return 0;
+    }
+}
+
+bool IsFatalAuthCode(int code)
+{
+    return code >= kFirstRefusalCode && code <= kLastRefusalCode;
+}
 
 int CarryOutPlanFromStandardInput()
 {
@@ -113,7 +134,8 @@ void InstallFilesController::Conclude()
 {
     ReadReports();
     const int status = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : EXIT_FAILURE;
-    m_authDenied = !m_failure && (status == kRightsDismissed || status == kRightsRefused);
+    m_authDenied =
+        !m_failure && m_process.program() == m_setup.rightsTool && IsFatalAuthCode(AuthorizationCode(status));
     if (!m_failure && !m_authDenied && status != EXIT_SUCCESS)
         m_failure = {m_setup.files.prefix, QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed()};
 
@@ -121,6 +143,8 @@ void InstallFilesController::Conclude()
         if (const QString unwritten = FinishInstallationForUser(m_setup.files, m_hosts); !unwritten.isEmpty())
             m_failure = {unwritten, tr("The file could not be written")};
     }
+    if (m_failure)
+        qWarning("Could not install file: %s", qPrintable(m_failure->path));
     m_copyInProgress = false;
     emit finished();
 }

@@ -169,8 +169,10 @@ private:
         QDirIterator entries(hostFolder, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
         while (entries.hasNext()) {
             const QString path = QDir::cleanPath(entries.next());
-            if (std::ranges::count(plugIns, entries.fileName(), &QFileInfo::fileName) > 0 && !IsDestination(path) &&
-                !entries.fileInfo().canonicalFilePath().startsWith(payload))
+            if (std::ranges::count(plugIns, entries.fileName(), &QFileInfo::fileName) == 0)
+                continue;
+            qInfo("found %s at %s", qPrintable(entries.fileName()), qPrintable(path));
+            if (!IsDestination(path) && !entries.fileInfo().canonicalFilePath().startsWith(payload))
                 plan.obsolete << path;
         }
     }

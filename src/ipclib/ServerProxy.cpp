@@ -62,10 +62,12 @@ void ServerProxy::disconnect()
 
 void ServerProxy::detach()
 {
+    // The channel is the application's to keep before it hears that it is: a send that fails breaks the link, whose
+    // queues then go with this proxy all the same.
+    m_outgoing->setOwnership(false);
     msgDetaching message;
     message.seconds = kKeepAliveSeconds;
     sendMessage(message);
-    m_outgoing->setOwnership(false);
     m_linked = false;
 }
 

@@ -1,5 +1,6 @@
 #include "FrameworkLib/product/Folders.h"
 #include "installer/CopyEngine.h"
+#include "installer/InstallFilesController.h"
 #include "installer/InstallPlanner.h"
 #include "installer/RunningHosts.h"
 #include "support/Files.h"
@@ -70,6 +71,19 @@ protected:
 
 } // namespace
 
+/// The messages that Qt's message functions write while it lives.
+class LoggedMessages {
+public:
+    LoggedMessages() { s_previous = qInstallMessageHandler(Collect); }
+    ~LoggedMessages() { qInstallMessageHandler(s_previous); }
+
+    static inline QStringList lines;
+
+private:
+    static void Collect(QtMsgType, const QMessageLogContext&, const QString& message) { lines << message; }
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 TEST(HostDiscovery, OffersSupportedEditorsNewestFirst)
 {
     WritePathsFile("Adobe Photoshop CS5.1", "/opt/five");
@@ -78,13 +92,39 @@ TEST(HostDiscovery, OffersSupportedEditorsNewestFirst)
     WritePathsFile("Adobe Photoshop Elements 11", "/opt/limited");
     WritePathsFile("Adobe Photoshop CS7", "../../etc");
     WritePathsFile("Adobe Photoshop CS8", "");
+    // An older editor's file, without the header; and one too short to hold a folder.
+    WriteFile(UserAppSupportFolder() + "/Adobe/Adobe Photoshop CS9 Paths", "/opt/nine");
+    const QString tiny = WriteFile(UserAppSupportFolder() + "/Adobe/Adobe Photoshop CS10 Paths", "/opt");
     QDir().mkpath(LightRoomPresetDir());
 
     QStringList found;
+    const LoggedMessages logged;
     for (const HostModel& host : DiscoverHosts())
         found << host.hostName + '=' + host.plugInPath;
-    EXPECT_EQ(found.join('|'),
-              "Adobe Photoshop CC 2014=/opt/extras|Adobe Photoshop CS6=/opt/six/Plug-Ins|Adobe Lightroom=");
+    EXPECT_EQ(found.join('|'), "Adobe Photoshop CS9=/opt/nine/Plug-Ins|Adobe Photoshop CC 2014=/opt/extras|"
+                               "Adobe Photoshop CS6=/opt/six/Plug-Ins|Adobe Lightroom=");
+
+    // Every file is told of as it is found, and each short one as it is read.
+    QStringList expected;
+    for (const QFileInfo& file : QDir(UserAppSupportFolder() + "/Adobe").entryInfoList({"*Paths"}, QDir::Files)) {
+        expected << "Found path file " + file.filePath();
+        if (file.size() < 140)
+            expected << "Wait, we're looking for an FSSpec???";
+        if (file.filePath() == tiny)
+            expected << "Could not parse paths file: too short: " + tiny;
+    }
+    EXPECT_EQ(logged.lines, expected);
+    EXPECT_EQ(expected.size(), 8 + 2 + 1);
+}
+
+TEST(Authorization, OnlyTheRefusalCodesAndTheRightsToolsRefusalsCountAsRefusals)
+{
+    for (const auto& [code, refusal] :
+         {std::pair{5529, false}, {5530, true}, {5535, true}, {5540, true}, {5541, false}, {0, false}, {-60006, false}})
+        EXPECT_EQ(IsFatalAuthCode(code), refusal) << code;
+    // The rights tool ends so when its question was dismissed, and when the answer was no.
+    for (const auto& [status, code] : {std::pair{126, 5530}, {127, 5531}, {0, 0}, {1, 0}})
+        EXPECT_EQ(AuthorizationCode(status), code) << status;
 }
 
 TEST(HostDiscovery, FindsRunningHostsAndTheApplication)
@@ -131,7 +171,14 @@ TEST_F(Installation, PutsEverythingInPlaceAndRemovesStrayPlugIns)
     const QString other = WriteFile(plugIns + "/old/other.so", "other");
     const QString behindLink = WriteFile(HomePath("elsewhere/hostfilter.so"), "kept");
     QFile::link(HomePath("elsewhere"), plugIns + "/link");
-    ASSERT_FALSE(Install());
+    LoggedMessages::lines.clear();
+    {
+        const LoggedMessages logged;
+        ASSERT_FALSE(Install());
+    }
+    // Each older copy is told of as it is found.
+    EXPECT_TRUE(LoggedMessages::lines.contains("found hostfilter.so at " + stray))
+        << qPrintable(LoggedMessages::lines.join('|'));
 
     for (const QString& path :
          {files.programPath(), plugIns + "/Orvella/Velumine 7/hostfilter.so", plugIns + "/Orvella/layerrunner.so",

@@ -372,6 +372,35 @@ TEST_F(FilterRun, AScriptsSizeKeepsTheRequestsOnTheLayer)
     }
 }
 
+TEST_F(FilterRun, TheRenderingGoesBackInOneWriteAndTheLayerInBlocksOfItsOwnRows)
+{
+    // 40 MB of 16-bit colour with transparency, read in blocks of 500 x 500 and written back at once.
+    const IntRect bounds{0, 0, 2600, 2000};
+    OVImageBuffer layer(PixelOrganization::RGB(true), bounds, 2);
+    for (int y = 0; y < bounds.bottom; ++y) {
+        for (int x = 0; x < bounds.right; ++x) {
+            const int samples[] = {x % 256, y % 256, (x + y) % 256, 255};
+            for (int channel = 0; channel < 4; ++channel)
+                layer.At<std::uint16_t>(x, y)[channel] = static_cast<std::uint16_t>(samples[channel] * 32768 / 255);
+        }
+    }
+    layer.maxValue = 32768;
+    Open(layer);
+    std::vector<IntRect> written;
+    int reads = 0;
+    m_host.onPixelRequest = [&](const BigDocumentRecord& geometry) {
+        const auto rect = [](const VRect& area) { return IntRect{area.left, area.top, area.right, area.bottom}; };
+        if (!rect(geometry.outRect).IsEmpty())
+            written.push_back(rect(geometry.outRect));
+        reads += !rect(geometry.inRect).IsEmpty();
+        return HostError::None;
+    };
+    ASSERT_EQ(m_host.RunFilter(PlayInfo::ShowDialogs), HostError::None);
+    EXPECT_EQ(written, std::vector<IntRect>{bounds});
+    EXPECT_GE(reads, 6 * 4);
+    EXPECT_GT(LargestDifference(layer, Pixels()), 0);
+}
+
 TEST_F(FilterRun, ARunWithoutDialogsShowsNoneAndGivesEveryFailureBackAtOnce)
 {
     // On a screen, where a message box would wait for somebody to close it.

@@ -46,11 +46,10 @@ TEST_F(BulkModeTest, RendersEveryImageWithEveryPresetAndGoesOnPastBadFiles)
                           "out/my%20%3 - Film__Dark.f1s.png\nout/my%20%3 - Film__Warm.f1s.png\n"
                           "out/beach - Film__Dark.f1s (2).jpg\nout/beach - Film__Warm.f1s (2).jpg\n");
     const QString message = QString("Cannot read %1: the file is damaged.\n").arg(HomePath("in/corrupt.jpg"));
-    const QString cut = QString("%1 ends early: the lower part of the picture, or its finer detail, is missing. %2 has "
-                                "been written from what there is.\n")
+    const QString cut = QString("%1 ends early: the lower part of the picture, or its finer detail, is missing. "
+                                "out/cut - Film__%2.f1s.jpg has been written from what there is.\n")
                             .arg(HomePath("in/cut.jpg"));
-    EXPECT_EQ(run.errors,
-              message + message + cut.arg("out/cut - Film__Dark.f1s.jpg") + cut.arg("out/cut - Film__Warm.f1s.jpg"));
+    EXPECT_EQ(run.errors, message + message + cut.arg("Dark") + cut.arg("Warm"));
     EXPECT_EQ(Files("out").size(), 8);
     EXPECT_EQ(Files("in").size(), 4) << "no sidecars";
 

@@ -1,11 +1,33 @@
 #include "UILib/preferences/RelocationDialogs.h"
 
+#include "FrameworkLib/product/Product.h"
 #include "UILib/preferences/UserFolderRelocation.h"
 #include "UILib/widgets/dialogs/Messages.h"
+#include "UILib/widgets/theme/UIFont.h"
+
+#include <QPushButton>
 
 namespace {
 
 constexpr int kMostFilesNamed = 10;
+
+/// The role of the chosen button; Escape chooses the one that rejects. A box without `parent` holds the whole
+/// application and has buttons in the window's own size; one over `parent` holds that window only.
+QMessageBox::ButtonRole Ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                            std::initializer_list<MessageChoice> choices)
+{
+    QMessageBox box(icon, ProductName(), text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (parent)
+        box.setWindowModality(Qt::WindowModal);
+    for (const auto& [label, role] : choices) {
+        QPushButton* button = box.addButton(label, role);
+        if (!parent)
+            button->setStyleSheet(MakeFontStyleSheet("QPushButton", FontRole::Heading));
+    }
+    box.exec();
+    return box.clickedButton() ? box.buttonRole(box.clickedButton()) : QMessageBox::RejectRole;
+}
 
 ReplaceAnswer AskToReplace(QWidget* parent, const QString& fileName)
 {
@@ -13,11 +35,11 @@ ReplaceAnswer AskToReplace(QWidget* parent, const QString& fileName)
         IsFavoritesFile(fileName)
             ? QObject::tr("The new user folder already contains a Favorites data file. Do you want to replace it?")
             : QObject::tr("A file named \"%1\" already exists. Do you want to replace it?").arg(fileName);
-    switch (AskUser(parent, QMessageBox::Warning, question,
-                    {{QObject::tr("Stop"), QMessageBox::RejectRole},
-                     {QObject::tr("Skip"), QMessageBox::DestructiveRole},
-                     {QObject::tr("Replace"), QMessageBox::YesRole},
-                     {QObject::tr("Replace All"), QMessageBox::AcceptRole}})) {
+    switch (Ask(parent, QMessageBox::Warning, question,
+                {{QObject::tr("Stop"), QMessageBox::RejectRole},
+                 {QObject::tr("Skip"), QMessageBox::DestructiveRole},
+                 {QObject::tr("Replace"), QMessageBox::YesRole},
+                 {QObject::tr("Replace All"), QMessageBox::AcceptRole}})) {
     case QMessageBox::DestructiveRole:
         return ReplaceAnswer::Skip;
     case QMessageBox::YesRole:
@@ -48,11 +70,11 @@ QString FailureText(const RelocationFailures& failures)
 RelocationOutcome RelocateUserFolder(QWidget* parent, const QString& oldLocation, const QString& newLocation)
 {
     const QMessageBox::ButtonRole answer =
-        AskUser(parent, QMessageBox::Question,
-                QObject::tr("The user folder location has changed. Copy contents to the new location?"),
-                {{QObject::tr("Cancel"), QMessageBox::RejectRole},
-                 {QObject::tr("Don't Copy"), QMessageBox::DestructiveRole},
-                 {QObject::tr("Copy"), QMessageBox::AcceptRole}});
+        Ask(nullptr, QMessageBox::Question,
+            QObject::tr("The user folder location has changed. Copy contents to the new location?"),
+            {{QObject::tr("Cancel"), QMessageBox::RejectRole},
+             {QObject::tr("Don't Copy"), QMessageBox::DestructiveRole},
+             {QObject::tr("Copy"), QMessageBox::AcceptRole}});
     if (answer != QMessageBox::AcceptRole)
         return answer == QMessageBox::DestructiveRole ? RelocationOutcome::Switched : RelocationOutcome::Cancelled;
 
@@ -61,6 +83,6 @@ RelocationOutcome RelocateUserFolder(QWidget* parent, const QString& oldLocation
     if (failures.folder.isEmpty() && failures.files.isEmpty())
         return RelocationOutcome::Switched;
 
-    AskUser(parent, QMessageBox::Warning, FailureText(failures), {{QObject::tr("Close"), QMessageBox::AcceptRole}});
+    Ask(nullptr, QMessageBox::Warning, FailureText(failures), {{QObject::tr("Close"), QMessageBox::AcceptRole}});
     return RelocationOutcome::Reverted;
 }

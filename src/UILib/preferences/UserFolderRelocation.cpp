@@ -65,17 +65,21 @@ QStringList CopyFiles(const QString& from, const QString& to, const QStringList&
 
 RelocationFailures CopyUserContent(const QString& oldLocation, const QString& newLocation, const ReplaceQuestion& ask)
 {
+    // Both product folders are made when they are missing; an old one made now has nothing to copy.
     const QString from = ProductFolderIn(oldLocation);
     const QString to = ProductFolderIn(newLocation);
+    MakePathSafely(from);
     if (!MakePathSafely(to))
         return {to, {}};
 
     FolderContents contents;
     CollectFolderContents(from, {}, {QDir(to).canonicalPath()}, contents);
-    for (const QString& path : contents.folders) {
-        if (!MakePathSafely(to + path))
-            return {to, {}};
-    }
+    // Every folder is tried, so that one that cannot be made leaves the others in place all the same.
+    bool made = true;
+    for (const QString& path : contents.folders)
+        made = MakePathSafely(to + path) && made;
+    if (!made)
+        return {to, {}};
     return {{}, CopyFiles(from, to, contents.files, ask)};
 }
 

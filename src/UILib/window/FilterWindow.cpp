@@ -133,6 +133,7 @@ struct FilterWindow::Private {
     bool busy = false; ///< While set, the window neither exports nor closes.
     bool toldOfMemory = false;
     bool toldOfEnd = false; ///< While the bar says that the current image's file ends early.
+    bool dropping = false;  ///< While the files of a drop are imported one by one.
     MediaList imported;     ///< What an import has added so far, for the scene to show once it is over.
 };
 
@@ -582,13 +583,17 @@ void FilterWindow::urlsDropped(const QList<QUrl>& urls)
 {
     if (!IsStandalone())
         return;
-    ImportDroppedUrls(this, d->importer, urls);
+    {
+        // The browser shows all that the drop brought, also when a message about one of its files comes between.
+        const QScopedValueRollback dropping(d->dropping, true);
+        ImportDroppedUrls(d->importer, urls);
+    }
     ShowImported();
 }
 
 void FilterWindow::ShowImported()
 {
-    if (!d->imported.isEmpty())
+    if (!d->imported.isEmpty() && !d->dropping)
         d->frame->scene->InitializeScene(std::exchange(d->imported, {}));
 }
 

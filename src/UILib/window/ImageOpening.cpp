@@ -25,19 +25,18 @@ void ChooseAndImportImages(QWidget* parent, Importer& importer)
 
     kOpenFolder.Set(QFileInfo(files.first()).absolutePath());
     if (const QStringList rejected = importer.ImportFiles(files).rejected; !rejected.isEmpty())
-        ShowMessage(parent, QMessageBox::Critical, Importer::RejectionMessage(rejected));
+        ShowMessage(nullptr, QMessageBox::Critical, Importer::RejectionMessage(rejected));
 }
 
-void ImportDroppedUrls(QWidget* parent, Importer& importer, const QList<QUrl>& urls)
+void ImportDroppedUrls(Importer& importer, const QList<QUrl>& urls)
 {
-    QStringList paths;
+    // Each by itself, and what it could not take is told before the next one comes in.
     for (const QUrl& url : urls) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+        if (!url.isLocalFile())
+            continue;
+        if (const QStringList rejected = importer.ImportFiles({url.toLocalFile()}).rejected; !rejected.isEmpty())
+            ShowMessage(nullptr, QMessageBox::Critical, Importer::RejectionMessage(rejected));
     }
-    // All at once, since the browser shows what the last import brought.
-    for (const QString& rejected : importer.ImportFiles(paths).rejected)
-        ShowMessage(parent, QMessageBox::Critical, Importer::RejectionMessage({rejected}));
 }
 
 void KeepImportedFoldersInTree(FolderView& tree, Importer& importer)

@@ -14,9 +14,15 @@ InstallFilesPage::InstallFilesPage(InstallFilesController& installation,
     Body().addWidget(busy);
     Body().addStretch();
 
-    connect(&installation, &InstallFilesController::installingFile, this,
-            [this](const QString& name) { ShowProgress(tr("Installing %1").arg(name)); });
-    connect(&installation, &InstallFilesController::finished, this, [this] { emit moveRequested(Direction::Forward); });
+    connect(&installation, &InstallFilesController::installingFile, this, [this](const QString& name) {
+        const QString text = tr("Installing %1").arg(name);
+        qInfo("%s", qPrintable(text));
+        ShowProgress(text);
+    });
+    connect(&installation, &InstallFilesController::finished, this, [this] {
+        ShowProgress(tr("Done."));
+        emit moveRequested(Direction::Forward);
+    });
 }
 
 void InstallFilesPage::didEnter(Direction direction)

@@ -10,8 +10,10 @@ class InstallFilesPage : public SetupPage {
 public:
     InstallFilesPage(InstallFilesController& installation, std::function<std::vector<HostModel>()> selectedHosts);
 
+    /// No move while the installation runs.
     bool enableForward() const override { return !m_installation.copyInProgress(); }
     bool enableBackward() const override { return enableForward(); }
+    bool canProceed(Direction) override { return enableForward(); }
     void didEnter(Direction direction) override;
 
 private:

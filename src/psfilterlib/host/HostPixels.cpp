@@ -113,10 +113,10 @@ OVResult RequestInputOpacityChannel(OVImageBuffer& view, const IntRect& area)
     ClearImageRequests();
     CurrentRecord().inLoPlane = CurrentRecord().inHiPlane = static_cast<std::int16_t>(InputChannels() - 1);
     SetInRect(area);
-    return OVResult::Catching([&] {
-        ToOVResult(SafeAdvanceState()).ThrowIfNotSucceeded();
+    const OVResult result = ToOVResult(SafeAdvanceState());
+    if (result.Succeeded())
         view = InputView(PixelOrganization::Gray());
-    });
+    return result;
 }
 
 OVImageBuffer Read_Layer(const IntRect& area, double factor)
@@ -163,11 +163,11 @@ OVResult ReadCurrentLayer(const IntRect& area, std::shared_ptr<Image<T>>& image,
     const PixelOrganization layout = InputOrganization();
     if (!DeliversAs<T>(layout))
         return OVResult::Failure;
-    return OVResult::Catching([&] {
-        auto copy = std::make_shared<Image<T>>(layout, area);
-        copy->CopyFrom(Image<T>(InputView(layout)), area);
-        image = std::move(copy);
-    });
+    // A lack of memory leaves by std::bad_alloc, as everywhere but in the pointer form.
+    auto copy = std::make_shared<Image<T>>(layout, area);
+    copy->CopyFrom(Image<T>(InputView(layout)), area);
+    image = std::move(copy);
+    return OVResult::Success;
 }
 
 template <typename T>

@@ -20,7 +20,8 @@ HostResult RequestOutput(const IntRect& area);
 OVImageBuffer InputView(const PixelOrganization& layout);
 OVImageBuffer OutputView(const PixelOrganization& layout);
 
-/// The selection, 8-bit at every depth, and the layer's transparency. Both leave no request behind.
+/// The selection, 8-bit at every depth, and the layer's transparency. Both leave no request behind, also when a lack of
+/// memory leaves them by std::bad_alloc.
 OVResult RequestMask(OVImageBuffer& view, const IntRect& area);
 OVResult RequestInputOpacityChannel(OVImageBuffer& view, const IntRect& area);
 
@@ -40,8 +41,8 @@ std::unique_ptr<Image<T>> ReadCurrentLayer(const IntRect& area, double factor);
 template <typename T>
 std::unique_ptr<Image<T>> ReadCurrentLayer();
 
-/// A copy of `area` with the document's profile; `image` is left alone on failure. The record's input rate is put back
-/// as it was.
+/// A copy of `area` with the document's profile; `image` is left alone on failure, and a lack of memory throws
+/// std::bad_alloc. The record's input rate is put back as it was.
 template <typename T>
 OVResult ReadCurrentLayer(const IntRect& area, std::shared_ptr<Image<T>>& image, double factor);
 

@@ -10,17 +10,23 @@ namespace {
 constexpr int kBlockSize = 500;
 constexpr int kInitialOutputSize = 2 << 20;
 
-/// The output goes in bands of about this size, since the link's folder may be a small one in memory.
-constexpr int kBandBytes = 16 << 20;
-
 /// No image editor makes a longer side.
 constexpr int kLongestSide = 300'000;
+
+/// The largest band of a rendering too large for one write.
+constexpr std::int64_t kLargestBandBytes = 1 << 30;
 
 constexpr auto kAcknowledgementTimeout = 10s;
 // What the editor answers a read that it refuses with.
 constexpr int kCancelledInHost = -128;
 constexpr int kOutOfMemoryInHost = -108;
 constexpr int kOutOfScratchSpaceInHost = -12100;
+
+/// Rows of the output buffer, one after another, each padded to a multiple of 4 bytes.
+int OutputRowBytes(const OVImageBuffer& image)
+{
+    return (image.Width() * image.bytesPerPixel + 3) / 4 * 4;
+}
 
 void FillAllSamples(OVImageBuffer& image)
 {
@@ -198,11 +204,12 @@ template <typename Request, typename Ask>
 OVResult RemoteImage::ReadInBlocks(OVImageBuffer& image, const char* bufferName, Request request, Ask ask)
 {
     return OVResult::Catching([&] {
-        request.rowBytes = kBlockSize * image.bytesPerPixel;
+        // Blocks are laid out in the buffer at the image's own row stride, which is never less than a block's row.
+        request.rowBytes = image.rowBytes;
         request.bytesPerChannel = image.bytesPerChannel;
         request.channels = image.pixelStep;
         request.reopen = true;
-        const IPCMemoryBuffer buffer(bufferName, m_link.serverName(), request.rowBytes * kBlockSize, true);
+        const IPCMemoryBuffer buffer(bufferName, m_link.serverName(), std::max(request.rowBytes, 1) * kBlockSize, true);
         request.bufferName.Set(buffer.FullName());
 
         for (const IntRect& block : image.rect.DivideIntoBlocks(kBlockSize)) {
@@ -236,31 +243,37 @@ OVResult RemoteImage::ReadInputPixels(OVImageBuffer& image)
 
 OVResult RemoteImage::WriteOutputPixels(const OVImageBuffer& rendering, const AbortTester& abort)
 {
+    // The whole rendering in one message, which the plug-in writes into the layer at once; only a rendering beyond
+    // what one buffer of the link can count in bytes goes in bands.
     return OVResult::Catching([&] {
         const OVImageBuffer image = InLayersModel(rendering, Description().organization);
-        const int bandHeight = std::max(kBandBytes / std::max(image.rowBytes, 1), 1);
-        for (int top = image.rect.top; top < image.rect.bottom; top += bandHeight) {
+        const std::int64_t rowBytes = OutputRowBytes(image);
+        const int bandHeight = rowBytes * image.Height() <= std::numeric_limits<int>::max()
+                                   ? image.Height()
+                                   : static_cast<int>(kLargestBandBytes / rowBytes);
+        for (int top = image.rect.top; top < image.rect.bottom; top += std::max(bandHeight, 1)) {
             abort.ThrowIfAborted();
-            WriteBand({image, {image.rect.left, top, image.rect.right, top + bandHeight}}).ThrowIfNotSucceeded();
+            SendOutput({image, {image.rect.left, top, image.rect.right, top + std::max(bandHeight, 1)}})
+                .ThrowIfNotSucceeded();
         }
     });
 }
 
-OVResult RemoteImage::WriteBand(const OVImageBuffer& band)
+OVResult RemoteImage::SendOutput(const OVImageBuffer& image)
 {
     msgWriteOutputPixels request;
-    request.block = WireRect::From(band.rect);
-    request.rowBytes = (band.Width() * band.bytesPerPixel + 3) / 4 * 4;
-    request.bytesPerChannel = band.bytesPerChannel;
-    request.channels = band.pixelStep;
-    request.colorMode = static_cast<std::int32_t>(band.organization.colorModel);
-    request.colorChannels = band.organization.colorChannels;
-    request.hasAlpha = band.organization.hasAlpha;
-    request.reopen = m_outData.ResizeIfNeeded(request.rowBytes * band.Height());
+    request.block = WireRect::From(image.rect);
+    request.rowBytes = OutputRowBytes(image);
+    request.bytesPerChannel = image.bytesPerChannel;
+    request.channels = image.pixelStep;
+    request.colorMode = static_cast<std::int32_t>(image.organization.colorModel);
+    request.colorChannels = image.organization.colorChannels;
+    request.hasAlpha = image.organization.hasAlpha;
+    request.reopen = m_outData.ResizeIfNeeded(request.rowBytes * image.Height());
     request.bufferName.Set(m_outData.FullName());
-    ViewOfBlock(m_outData, band.rect, band.organization, band.bytesPerChannel, request.rowBytes)
+    ViewOfBlock(m_outData, image.rect, image.organization, image.bytesPerChannel, request.rowBytes)
         .value()
-        .CopyFrom(band.rect, band);
+        .CopyFrom(image.rect, image);
 
     m_acknowledgement.reset();
     m_link.sendMessage(request);

@@ -50,7 +50,8 @@ private:
     OVResult ReadInBlocks(OVImageBuffer& image, const char* bufferName, Request request, Ask ask);
 
     OVResult ReadInputPixels(OVImageBuffer& image);
-    OVResult WriteBand(const OVImageBuffer& band);
+    /// One write of all of `image`, acknowledged by the plug-in.
+    OVResult SendOutput(const OVImageBuffer& image);
 
     ProxyBase& m_link;
     std::function<void()> m_onCancelledInHost;

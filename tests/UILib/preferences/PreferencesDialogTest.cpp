@@ -8,8 +8,11 @@
 #include "support/WindowParts.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTimer>
 
 namespace {
 
@@ -41,7 +44,33 @@ TEST_F(PreferencesDialogTest, MovesTheUserFolderUnlessCancelledOrUnable)
 
     PreferencesDialog dialog(nullptr);
     const QSignalSpy moved(&dialog, &PreferencesDialog::UserFolderPathChanged);
-    const MessageAnswers answers{"Cancel", "Copy", "Close", "Copy"};
+    // What each box says, and whether it holds the whole application with buttons in the window's own size, or the
+    // dialog alone.
+    struct Box {
+        QString text;
+        bool ofTheApplication = false;
+        bool styled = false;
+    };
+    std::vector<Box> boxes;
+    const QStringList buttons{"Cancel", "Copy", "Close", "Copy", "Copy", "Skip"};
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        const QList<QAbstractButton*> choices = box->buttons();
+        boxes.push_back({box->text(), !box->parentWidget() && box->windowModality() == Qt::ApplicationModal,
+                         std::ranges::all_of(choices, [](const auto* b) { return !b->styleSheet().isEmpty(); })});
+        ClickButton(*box, buttons.value(int(boxes.size()) - 1));
+    });
+    reader.start(5);
+    QStringList texts;
+    const auto answers = [&] {
+        texts.clear();
+        for (const Box& box : boxes)
+            texts << box.text;
+        return texts;
+    };
     const auto chooseDefault = [&] {
         ASSERT_TRUE(ShowActive(dialog));
         ClickButton(dialog, "Default");
@@ -52,7 +81,7 @@ TEST_F(PreferencesDialogTest, MovesTheUserFolderUnlessCancelledOrUnable)
     EXPECT_TRUE(dialog.isVisible());
     chooseDefault();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_TRUE(answers.texts.value(2).startsWith("Unable to create subfolders."));
+    EXPECT_TRUE(answers().value(2).startsWith("Unable to create subfolders."));
     EXPECT_EQ(GetUserFolder(), oldFolder);
     EXPECT_TRUE(moved.isEmpty());
 
@@ -61,6 +90,17 @@ TEST_F(PreferencesDialogTest, MovesTheUserFolderUnlessCancelledOrUnable)
     EXPECT_EQ(GetUserFolder(), UserAppSupportFolder());
     EXPECT_EQ(moved.size(), 1);
     EXPECT_EQ(ReadFile(newProductFolder + "/Velumine/a.f1s"), "a");
+
+    // Back again, where the file is there already: that question is the dialog's own.
+    ASSERT_TRUE(ShowActive(dialog));
+    dialog.findChild<QLineEdit*>()->setText(oldFolder);
+    ClickButton(dialog, "OK");
+    ASSERT_EQ(boxes.size(), 6U);
+    EXPECT_EQ(boxes[5].text, "A file named \"a.f1s\" already exists. Do you want to replace it?");
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].ofTheApplication, i < 5) << i;
+        EXPECT_EQ(boxes[i].styled, i < 5) << i;
+    }
 }
 
 TEST_F(PreferencesDialogTest, GroupsAndLinesStandAtTheirSpacings)

@@ -90,6 +90,26 @@ TEST_F(UserFolderRelocationTest, FailuresAreNamedAndLeaveTheTargetIntact)
     EXPECT_FALSE(QFileInfo::exists(HomePath("blocked/a")));
 }
 
+TEST_F(UserFolderRelocationTest, AFolderThatCannotBeMadeStopsTheCopyButNotTheOtherFolders)
+{
+    for (const QString path : {"A/a", "B/b", "C/c"})
+        WriteFile(Old(path), "old");
+    WriteFile(New("B"), "a file where a folder should be");
+
+    EXPECT_EQ(Copy().folder, HomePath("new/Orvella/Velumine 7"));
+    EXPECT_TRUE(QFileInfo(New("A")).isDir() && QFileInfo(New("C")).isDir());
+    for (const QString path : {"A/a", "C/c"})
+        EXPECT_FALSE(QFileInfo::exists(New(path))) << qPrintable(path);
+}
+
+TEST_F(UserFolderRelocationTest, AMissingOldProductFolderIsMadeEmptyAndNothingIsCopied)
+{
+    const RelocationFailures failures = Copy();
+    EXPECT_TRUE(failures.folder.isEmpty() && failures.files.isEmpty());
+    EXPECT_TRUE(QFileInfo(Old("")).isDir() && QFileInfo(New("")).isDir());
+    EXPECT_TRUE(asked.isEmpty());
+}
+
 TEST(UserFolderChoice, IsCutOnlyAtTheMakersOwnFolder)
 {
     EXPECT_EQ(UserFolderForChoice("/data/Orvella"), "/data/");

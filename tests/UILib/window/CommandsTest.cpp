@@ -120,6 +120,39 @@ TEST_F(CommandsTest, DroppedImagesAreShownAndOtherFilesNamed)
     EXPECT_EQ(answers.texts, QStringList{"Cannot process these files, they are in the wrong file format:\n\n" + text});
 }
 
+TEST_F(CommandsTest, EachDroppedFileIsImportedByItselfAndItsMessageComesBeforeTheNext)
+{
+    Start();
+    const QString first = WriteFile(HomePath("first.txt"), "text");
+    const QString second = WriteFile(HomePath("second.txt"), "text");
+    const QString photo = WritePhotograph("d.jpg");
+    const auto inLibrary = [&] {
+        for (const MediaItemPtr& item : DBManager::Instance()->GetItems(ItemType::Image)) {
+            if (item->Path() == photo)
+                return true;
+        }
+        return false;
+    };
+    // What each message says, and whether the photograph dropped after the first file was there yet.
+    QStringList texts;
+    QList<bool> photoThere;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts << box->text() + (box->parentWidget() ? " (over the window)" : "");
+            photoThere << inLibrary();
+            ClickButton(*box, "OK");
+        }
+    });
+    reader.start(5);
+    window->urlsDropped({QUrl::fromLocalFile(first), QUrl::fromLocalFile(photo), QUrl::fromLocalFile(second)});
+
+    const QString wrong = "Cannot process these files, they are in the wrong file format:\n\n";
+    EXPECT_EQ(texts, QStringList({wrong + first, wrong + second}));
+    EXPECT_EQ(photoThere, QList<bool>({false, true}));
+    EXPECT_EQ(Scene().CurrentImage()->Path(), photo);
+}
+
 TEST_F(CommandsTest, PlaceAndSplitModeAreKeptForTheNextStart)
 {
     constexpr Preference<int> kSplitMode{"FilterDialog/Velumine/split mode"};

@@ -1,6 +1,7 @@
 #include "installer/ui/SetupController.h"
 
 #include "installer/ui/ApertureRunPage.h"
+#include "installer/ui/InstallFilesPage.h"
 
 #include "FrameworkLib/product/Folders.h"
 #include "support/Photographs.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -156,6 +158,32 @@ TEST_F(Wizard, EndsOnTheFailurePageWithoutChangingAnything)
         EXPECT_EQ(Outcome(), "The installation failed") << &introduceFault - faults;
         EXPECT_FALSE(QFile::exists(HomePath("prefix/bin")) || QFile::exists(setup.files.companyAppSupportPath()));
     }
+}
+
+TEST(InstallationPage, RefusesEveryMoveWhileItInstallsAndSaysWhenItIsDone)
+{
+    // A rights tool that holds the installation until the test lets it go on.
+    const QString go = HomePath("go");
+    const QString tool =
+        WriteFile(HomePath("hold"),
+                  QString("#!/bin/sh\nwhile [ ! -e '%1' ]; do sleep 0.05; done\nexec \"$@\"\n").arg(go).toUtf8());
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::ExeOwner);
+    InstallFilesController installation({.files = {BuildPath("payload"), HomePath("prefix")},
+                                         .installerProgram = BuildPath("bin/installer"),
+                                         .rightsTool = tool,
+                                         .needsRights = [](auto&) { return true; }});
+    InstallFilesPage page(installation, [] { return std::vector<HostModel>(); });
+    const QSignalSpy moved(&page, &SetupPage::moveRequested);
+    page.didEnter(SetupPage::Direction::Forward);
+
+    for (const auto direction : {SetupPage::Direction::Forward, SetupPage::Direction::Back})
+        EXPECT_FALSE(page.canProceed(direction));
+    EXPECT_FALSE(page.enableForward() || page.enableBackward());
+    WriteFile(go, "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !moved.isEmpty(); }, 60'000));
+    EXPECT_TRUE(installation.successfulInstall());
+    EXPECT_TRUE(page.canProceed(SetupPage::Direction::Back) && page.enableForward());
+    EXPECT_EQ(page.findChild<QLabel*>("informativeText")->text(), "Done.");
 }
 
 TEST(FirstRun, StartsTheApplicationWithoutAWindowAndEndsItAgain)
