@@ -2,10 +2,17 @@
 
 #include "UILib/preferences/UserFolderRelocation.h"
 #include "UILib/widgets/dialogs/Messages.h"
+#include "UILib/widgets/theme/UIFont.h"
 
 namespace {
 
 constexpr int kMostFilesNamed = 10;
+
+/// The buttons of the questions about the move itself; those about single files keep the message box's own.
+QString MoveButtonStyle()
+{
+    return MakeFontStyleSheet("QPushButton", FontRole::Heading);
+}
 
 ReplaceAnswer AskToReplace(QWidget* parent, const QString& fileName)
 {
@@ -52,7 +59,8 @@ RelocationOutcome RelocateUserFolder(QWidget* parent, const QString& oldLocation
                 QObject::tr("The user folder location has changed. Copy contents to the new location?"),
                 {{QObject::tr("Cancel"), QMessageBox::RejectRole},
                  {QObject::tr("Don't Copy"), QMessageBox::DestructiveRole},
-                 {QObject::tr("Copy"), QMessageBox::AcceptRole}});
+                 {QObject::tr("Copy"), QMessageBox::AcceptRole}},
+                MoveButtonStyle());
     if (answer != QMessageBox::AcceptRole)
         return answer == QMessageBox::DestructiveRole ? RelocationOutcome::Switched : RelocationOutcome::Cancelled;
 
@@ -61,6 +69,7 @@ RelocationOutcome RelocateUserFolder(QWidget* parent, const QString& oldLocation
     if (failures.folder.isEmpty() && failures.files.isEmpty())
         return RelocationOutcome::Switched;
 
-    AskUser(parent, QMessageBox::Warning, FailureText(failures), {{QObject::tr("Close"), QMessageBox::AcceptRole}});
+    AskUser(parent, QMessageBox::Warning, FailureText(failures), {{QObject::tr("Close"), QMessageBox::AcceptRole}},
+            MoveButtonStyle());
     return RelocationOutcome::Reverted;
 }

@@ -23,6 +23,7 @@
 #include "UILib/widgets/controls/InPreviewParameterControl.h"
 #include "UILib/widgets/dialogs/Messages.h"
 #include "UILib/widgets/theme/HiDpi.h"
+#include "UILib/widgets/theme/UIFont.h"
 #include "UILib/window/ImageOpening.h"
 #include "UILib/window/KeyCommands.h"
 #include "UILib/window/LastLook.h"
@@ -105,7 +106,8 @@ bool MayDiscardChanges(QWidget* parent)
                    FilterWindow::tr("There are unsaved changes. Are you sure you want to exit? (You can turn off this "
                                     "warning in the Preferences panel.)"),
                    {{FilterWindow::tr("Continue Working"), QMessageBox::RejectRole},
-                    {FilterWindow::tr("Discard Changes"), QMessageBox::AcceptRole}}) == QMessageBox::AcceptRole;
+                    {FilterWindow::tr("Discard Changes"), QMessageBox::AcceptRole}},
+                   MakeFontStyleSheet("QPushButton", FontRole::Heading)) == QMessageBox::AcceptRole;
 }
 
 /// An open tool holds the images' crops, and writes them back only when it closes.

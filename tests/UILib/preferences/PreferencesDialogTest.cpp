@@ -1,6 +1,7 @@
 #include "UILib/preferences/PreferencesDialog.h"
 
 #include "UILib/widgets/theme/Theme.h"
+#include "UILib/widgets/theme/UIFont.h"
 #include "support/Gestures.h"
 #include "support/OpenedPages.h"
 #include "support/PresetTest.h"
@@ -52,6 +53,9 @@ TEST_F(PreferencesDialogTest, MovesTheUserFolderUnlessCancelledOrUnable)
     chooseDefault();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(answers.texts.value(2).startsWith("Unable to create subfolders."));
+    // The questions about the move have the buttons of the window's own questions.
+    const QString heading = MakeFontStyleSheet("QPushButton", FontRole::Heading);
+    EXPECT_EQ(answers.buttonSheets.mid(0, 3), QStringList({heading, heading, heading}));
     EXPECT_EQ(GetUserFolder(), oldFolder);
     EXPECT_TRUE(moved.isEmpty());
 
