@@ -24,6 +24,7 @@
 #include "UILib/widgets/dialogs/Messages.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "UILib/widgets/theme/UIFont.h"
+#include "UILib/window/ButtonTabWidget.h"
 #include "UILib/window/ImageOpening.h"
 #include "UILib/window/KeyCommands.h"
 #include "UILib/window/LastLook.h"
@@ -258,6 +259,9 @@ void FilterWindow::ConnectNotices()
 void FilterWindow::RestoreSettings()
 {
     RestoreWindowGeometry(*this);
+    // Only tabs have a place to come back to; a column starts at its top.
+    if (const ControlLayoutWidget& pane = *d->frame->controlPane; pane.IsTabbed())
+        pane.Tabs()->setCurrentIndex(kLastTab.Get());
     d->frame->toolBar->SetSplitMode(kSplitMode.Get());
     d->editor->Show(ResumeLastLook());
 
@@ -268,7 +272,8 @@ void FilterWindow::RestoreSettings()
 void FilterWindow::SaveSettings()
 {
     SaveWindowGeometry(*this);
-    kLastTab.Set(0);
+    const ControlLayoutWidget& pane = *d->frame->controlPane;
+    kLastTab.Set(pane.IsTabbed() ? pane.Tabs()->currentIndex() : 0);
     kSplitMode.Set(d->frame->toolBar->StoredSplitMode());
     if (d->accepted)
         SaveLastLook(d->editor->Current());

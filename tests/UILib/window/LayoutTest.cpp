@@ -261,6 +261,39 @@ TEST_F(PanelsLayoutTest, AnExpandedPanelScrollsIntoViewWithRoomAroundIt)
     EXPECT_EQ(bar.value(), topOf(panel));
 }
 
+/// A tabbed window that fills three tabs.
+class ThreeTabWindow : public ContrastWindow {
+public:
+    using ContrastWindow::ContrastWindow;
+
+protected:
+    int GetPaneLayout() const override { return static_cast<int>(PaneKind::Tabbed); }
+
+private:
+    void BuildControlPanels() override
+    {
+        for (const char* title : {"One", "Two", "Three"})
+            ControlPane().Tabs()->addTab(new QLabel(title), title);
+    }
+};
+
+using ThreeTabLayoutTest = MainWindowTest<ThreeTabWindow>;
+
+TEST_F(ThreeTabLayoutTest, TheTabShownAtTheCloseIsShownAtTheNextStart)
+{
+    constexpr Preference<int> kLastTab{"FilterDialog/Velumine/last tab", -1};
+    Start();
+    ButtonTabWidget& tabs = *window->findChild<ButtonTabWidget*>();
+    EXPECT_EQ(tabs.currentIndex(), 0);
+    tabs.setCurrentIndex(2);
+    window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+    EXPECT_EQ(kLastTab.Get(), 2);
+
+    Start();
+    EXPECT_EQ(window->findChild<ButtonTabWidget*>()->currentIndex(), 2);
+}
+
 TEST_F(LayoutTest, ANotificationStandsOverThePictureAloneAndMovesNoPane)
 {
     Start();
