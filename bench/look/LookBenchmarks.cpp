@@ -6,12 +6,15 @@
 #include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "look/filter/VelumineFilter.h"
+#include "look/overlay/TextureSource.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
 
 #include <QThread>
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <mutex>
 #include <random>
 
 namespace {
@@ -75,6 +78,38 @@ void DecodeAndEncodeJpeg(benchmark::State& state)
     }
 }
 
+/// Made-up textures at whatever size is asked for: a busy one, "/busy", and one with alpha, "/frame". Each is made
+/// once, as the media cache keeps what it has read.
+void UseMadeUpTextures()
+{
+    SetTextureSource([](const QString& path, QSize size, const MediaParams&, int) {
+        static std::mutex mutex;
+        static std::map<std::pair<QString, std::pair<int, int>>, std::shared_ptr<OVImageBuffer>> made;
+        const std::lock_guard lock(mutex);
+        std::shared_ptr<OVImageBuffer>& kept = made[{path, {size.width(), size.height()}}];
+        if (kept)
+            return kept;
+        const bool frame = path == "/frame";
+        const IntRect rect(0, 0, size.width(), size.height());
+        Image<std::uint16_t> texture(PixelOrganization::RGB(frame), rect);
+        for (int y = 0; y < rect.bottom; ++y) {
+            for (int x = 0; x < rect.right; ++x) {
+                const std::array samples{x * 977 % 32769, y * 331 % 32769, (x + y) * 97 % 32769,
+                                         x < 40 || y < 40 ? 32768 : 0};
+                std::copy_n(samples.begin(), texture.pixelStep, texture.At(x, y));
+            }
+        }
+        kept = std::make_shared<OVImageBuffer>(texture);
+        return kept;
+    });
+}
+
+/// A layer text of an overlay file, as the panel writes it.
+QString OverlayLayer(const QString& file, const QString& opacity)
+{
+    return QString("%1 0 0 %2 1 0 0 0 0 0 1 0 1").arg(file, opacity).replace(' ', "*^*");
+}
+
 Values operator+(Values a, const Values& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -111,7 +146,12 @@ bool RegisterLookBenchmarks()
         {"grain", grain},
         {"gray", blackAndWhite},
         {"gray_toning", blackAndWhite + inks},
-        {"gray_grain", blackAndWhite + grain}};
+        {"gray_grain", blackAndWhite + grain},
+        {"overlays",
+         {{Key::LightLeakLayer, OverlayLayer("/busy", "0.7")},
+          {Key::TexturesLayer, OverlayLayer("/busy", "0.5")},
+          {Key::BorderLayer, OverlayLayer("/frame", "1")}}}};
+    UseMadeUpTextures();
     for (const auto& [name, values] : operations) {
         benchmark::RegisterBenchmark(("one_core/" + name).c_str(), RenderLook, bare + values, kPreviewSize, 1)
             ->Unit(benchmark::kMillisecond);

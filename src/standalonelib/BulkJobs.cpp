@@ -49,7 +49,10 @@ std::vector<MediaParams> LoadPresets(const QString& folder)
     if (!QFileInfo(folder).isDir())
         throw BulkError(Bulk::tr("The preset folder %1 does not exist.").arg(folder));
     std::vector<MediaParams> presets;
-    for (const QFileInfo& file : QDir(folder).entryInfoList({QString("*") + kSettingFileSuffix})) {
+    // Matched here rather than by QDir's name filters, which pass over the names that are no valid Unicode.
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (!file.fileName().endsWith(kSettingFileSuffix, Qt::CaseInsensitive))
+            continue;
         MediaParams& preset = presets.emplace_back();
         if (!LoadSettingFile(file.filePath(), preset) || !preset.valid)
             throw BulkError(Bulk::tr("Cannot read the preset %1.").arg(file.filePath()));

@@ -45,8 +45,8 @@ bool ApplyArgument(const QString& argument, LaunchOptions& options)
         options.showWindow = false;
         options.serverMode = false;
     } else if (is("-launchmode:")) {
-        options.launchMode = value;
-        options.serverMode = value.contains("plugin", Qt::CaseInsensitive);
+        options.launchMode = QString(argument).remove("-launchmode:");
+        options.serverMode = options.launchMode.contains("plugin", Qt::CaseInsensitive);
     } else {
         options.paths.append(argument);
         valid = QFileInfo::exists(argument);

@@ -1,51 +1,9 @@
 // What a photograph's own metadata and its sidecar hold, kept through the shipped program in its window: a preset
 // applied, as a person does, writes the sidecar; an export through the dialog renders the crop and carries the rating.
 
-#include "FrameworkLib/product/Preferences.h"
-#include "support/Photographs.h"
-#include "support/ProgramRun.h"
-#include "support/VirtualDisplay.h"
-
-#include <QDir>
-#include <QtTest/qtestsystem.h>
-
-#include <thread>
-
-using namespace std::chrono_literals;
+#include "support/ShippedProgram.h"
 
 namespace {
-
-constexpr int kStartMs = 60'000; // For the program to start and show its photographs on a loaded machine.
-constexpr int kStepMs = 10'000;  // For one key to show its effect.
-constexpr int kTries = 3;
-
-QString Xdo(const QStringList& arguments)
-{
-    QProcess process;
-    process.start("xdotool", arguments);
-    const bool ran =
-        process.waitForFinished(kStepMs) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return ran ? QString::fromUtf8(process.readAllStandardOutput()).trimmed() : QString();
-}
-
-QString WaitForWindow(const QString& pattern, int milliseconds)
-{
-    QString window;
-    return QTest::qWaitFor(
-               [&] {
-                   window = Xdo({"search", "--onlyvisible", "--name", pattern}).section('\n', 0, 0);
-                   return !window.isEmpty();
-               },
-               milliseconds)
-               ? window
-               : QString();
-}
-
-void Keys(const QString& window, const QStringList& keys)
-{
-    Xdo({"windowactivate", "--sync", window});
-    Xdo(QStringList{"key", "--clearmodifiers"} + keys);
-}
 
 /// An XMP sidecar of another program that holds only the given properties.
 QByteArray Packet(const QByteArray& attributes)
@@ -55,100 +13,6 @@ QByteArray Packet(const QByteArray& attributes)
            "xmlns:tiff='http://ns.adobe.com/tiff/1.0/' xmlns:crs='http://ns.adobe.com/camera-raw-settings/1.0/' " +
            attributes + "/></rdf:RDF></x:xmpmeta>";
 }
-
-class WhatTheSidecarKeeps : public testing::Test {
-protected:
-    WhatTheSidecarKeeps()
-    {
-        Pref::AnalyticsEnabled.Set(false);
-        // JPEG, whose export takes the metadata of the sidecar, where the original type would take the file's.
-        constexpr Preference<int> exportedType{"FilterDialog/Velumine/File Type", 0};
-        exportedType.Set(3);
-        m_windowManager.start("openbox", QStringList());
-        for (int round = 0; round < 300 && !m_display.HasWindowManager(); ++round)
-            std::this_thread::sleep_for(100ms);
-    }
-
-    ~WhatTheSidecarKeeps() override
-    {
-        Quit();
-        m_windowManager.kill();
-        m_windowManager.waitForFinished();
-        qputenv("DISPLAY", m_ownDisplay);
-    }
-
-    /// Starts the program on a folder and waits for its window and for the title of the first photograph's look.
-    bool Start(const QString& folder)
-    {
-        m_program.setProcessEnvironment(ProgramEnvironment());
-        m_program.start(BuildPath("bin/velumine"), {folder});
-        m_window = WaitForWindow("^Orvella Velumine 7 ", kStartMs);
-        return !m_window.isEmpty() && QTest::qWaitFor(
-                                          [&] {
-                                              return Xdo({"getwindowname", m_window}).contains("Factory Default");
-                                          },
-                                          kStartMs);
-    }
-
-    /// Applies the next preset of the browser to the selected photograph; true once the title names another look.
-    bool ApplyNextPreset() const
-    {
-        for (int round = 0; round < kTries; ++round) {
-            Keys(m_window, {"period"});
-            if (QTest::qWaitFor([&] { return !Xdo({"getwindowname", m_window}).contains("Factory Default"); }, kStepMs))
-                return true;
-        }
-        return false;
-    }
-
-    /// Exports the selected photograph as the dialog proposes, to the desktop folder; the file written, or empty.
-    QString Export() const
-    {
-        const QDir desktop(HomePath("Desktop"));
-        const bool asked = QTest::qWaitFor(
-            [&] {
-                Keys(m_window, {"ctrl+shift+e"});
-                return !WaitForWindow("^Export To Folder$", 2000).isEmpty();
-            },
-            kStartMs);
-        if (!asked)
-            return {};
-        Keys(WaitForWindow("^Export To Folder$", kStepMs), {"Return"});
-        // Done once the file is there and no longer grows.
-        QString path;
-        qint64 size = -1;
-        const bool written = QTest::qWaitFor(
-            [&] {
-                const QStringList files = desktop.entryList(QDir::Files);
-                if (files.isEmpty())
-                    return false;
-                path = desktop.filePath(files.first());
-                const qint64 now = QFileInfo(path).size();
-                const bool settled = now > 0 && now == size && !QImage(path).isNull();
-                size = now;
-                return settled;
-            },
-            kStepMs);
-        return written ? path : QString();
-    }
-
-    void Quit()
-    {
-        if (m_program.state() == QProcess::NotRunning)
-            return;
-        Keys(m_window, {"ctrl+q"});
-        if (!m_program.waitForFinished(kStepMs)) {
-            m_program.kill();
-            m_program.waitForFinished();
-        }
-    }
-
-    const QByteArray m_ownDisplay = qgetenv("DISPLAY");
-    const VirtualDisplay m_display;
-    QProcess m_windowManager;
-    QProcess m_program;
-    QString m_window;
-};
 
 /// Waits until the program has written the sidecar in the background; its XMP rating and percentage then.
 QString WrittenRating(const QString& sidecar)
@@ -165,6 +29,8 @@ QString WrittenRating(const QString& sidecar)
         kStepMs);
     return written ? rating : "not written: " + rating;
 }
+
+class WhatTheSidecarKeeps : public ShippedProgramTest {};
 
 } // namespace
 

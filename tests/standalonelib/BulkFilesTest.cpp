@@ -55,9 +55,12 @@ RawRun RunThroughShell(const QByteArray& command, const QProcessEnvironment& env
     return {shell.exitCode(), shell.readAllStandardOutput(), shell.readAllStandardError()};
 }
 
-/// Each test works in a folder of its own in the home folder that all share, with the preset "Warm" in "presets".
+/// Each test works in a folder of its own in the home folder, with the preset "Warm" in "presets".
 class BulkFilesTest : public BulkRunTest {
 protected:
+    // The home folder is emptied through Qt, which cannot name what is no UTF-8.
+    ~BulkFilesTest() override { fs::remove_all(Native("utf")); }
+
     static QByteArray Photograph() { return ReadFile(WritePhotograph("photograph.jpg")); }
 };
 
@@ -88,6 +91,12 @@ TEST_F(BulkFilesTest, NamesThatAreNotUtf8AreRenderedAndPrintedAsTheyAre)
     EXPECT_EQ(named.exitCode, 0) << named.errors.toStdString();
     EXPECT_EQ(named.output, "utf/named/caf\xe9 - Film__Warm.f1s.jpg\n");
     EXPECT_EQ(NamesIn("utf/named"), std::set<std::string>{"caf\xe9 - Film__Warm.f1s.jpg"});
+
+    // A preset file's name, likewise.
+    WriteNamed("utf/latin/Caf\xe9.f1s", ReadFile(HomePath("utf/presets/Warm.f1s")));
+    const RawRun preset = RunThroughShell("-bulk=utf/in/plain.jpg:utf/latin:utf/latin-out");
+    EXPECT_EQ(preset.exitCode, 0) << preset.errors.toStdString();
+    EXPECT_EQ(preset.output, "utf/latin-out/plain - Film__Warm.f1s.jpg\n");
 }
 
 TEST_F(BulkFilesTest, TwoRunsIntoOneFolderNumberTheNamesTheOtherTook)
@@ -296,7 +305,10 @@ TEST_F(BulkFilesTest, ATiffKeepsTheSourcesTagsButNotItsLayers)
     info.start("tiffinfo", {output});
     ASSERT_TRUE(info.waitForFinished());
     EXPECT_FALSE(info.readAllStandardError().contains("ExtraSamples"));
-    ASSERT_EQ(QProcess::execute("vips", {"copy", output, HomePath("tiff/back.png")}), 0);
+    QProcess back; // Quietly: libvips warns of the rating's tag, which TIFF does not name.
+    back.start("vips", {"copy", output, HomePath("tiff/back.png")});
+    ASSERT_TRUE(back.waitForFinished());
+    ASSERT_EQ(back.exitCode(), 0);
     EXPECT_EQ(QImage(HomePath("tiff/back.png")).pixelColor(3, 3).alpha(), 128);
 }
 

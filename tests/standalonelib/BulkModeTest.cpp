@@ -75,7 +75,10 @@ TEST_F(BulkModeTest, EachFailureNamesItsCause)
         {WriteTiffOfKind("causes/cmyk.tif", "cmyk"), "Cannot open %1: CMYK images are not supported."},
         {WriteTiffOfKind("causes/lab.tif", "lab"), "Cannot open %1: Lab images are not supported."},
         {WriteTiffClaimingSize("causes/huge.tif", 100'000), "There is not enough memory to render %1."},
+        // Named once, though QDir lists such a link among the folders as well as the files.
+        {HomePath("causes/device.jpg"), "Cannot read %1: the file is damaged."},
     };
+    ASSERT_TRUE(QFile::link("/dev/zero", HomePath("causes/device.jpg")));
     SavePreset("plain", "Warm", Look(FilterMode::ColorFilm));
     SavePreset("unknown", "Odd", Look(FourCC("none")));
     for (const char* mode : {"abc", "1e308", "nan"}) {

@@ -128,6 +128,7 @@ TEST_F(RunModesTest, ABadCommandLineIsNamed)
     EXPECT_TRUE(ParseCommandLine({"-bulk=a:b:c", "-server:a"}).serverMode);
     EXPECT_TRUE(ParseCommandLine({"-server:a", "-launchmode:standalone"}).IsWindowless());
     EXPECT_TRUE(ParseCommandLine({"-launchmode:PlugIn"}).serverMode);
+    EXPECT_EQ(ParseCommandLine({"-launchmode:stand-launchmode:alone"}).RequestedHostKind(), HostKind::Standalone);
 }
 
 TEST_F(RunModesTest, WithoutAWindowOrBulkWorkARunSaysSoAndEnds)

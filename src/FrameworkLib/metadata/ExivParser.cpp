@@ -222,6 +222,12 @@ void ParseItem(ImageMediaItem& item)
         if (inHand)
             ReadCamera(inHand->exifData(), item);
     }
+
+    // The photograph's own rating stands where what is in hand holds none.
+    if (image && inHand != image) {
+        if (const std::optional<int> stars = StarRatingIn(image->exifData(), image->xmpData()))
+            item.SetValue(Field::StarRating, *stars);
+    }
     if (sidecar && !sidecarInHand)
         ReadEdits(*sidecar, item);
     if (inHand)

@@ -20,14 +20,19 @@ void ReadUnversionedHeader(const QXmlStreamAttributes& attributes, MediaParams& 
     }
 }
 
+/// Messages name a key as the signed number that it is to the previous version.
+QString KeyNumber(FourCC key)
+{
+    return QString::number(static_cast<std::int32_t>(key.Value()));
+}
+
 bool StoreValue(FourCC key, const QString& text, MediaParams& set, QString& errors)
 {
     const auto storeNumber = [&](const auto& number, const QString& typeName) {
         if (number)
             set.SetValue(key, *number);
         else
-            errors += QString("could not convert \"%1\" to %2 for key %3\n")
-                          .arg(text, typeName, QString::number(key.Value()));
+            errors += QString("could not convert \"%1\" to %2 for key %3\n").arg(text, typeName, KeyNumber(key));
         return number.has_value();
     };
 
@@ -59,7 +64,7 @@ bool ReadParamElement(QXmlStreamReader& xml, MediaParams& set, QString& errors)
         return false;
     }
     if (!set.Contains(key)) {
-        errors += QString("keyid %1 does not exist in the new settings\n").arg(key.Value());
+        errors += QString("keyid %1 does not exist in the new settings\n").arg(KeyNumber(key));
         return true;
     }
 

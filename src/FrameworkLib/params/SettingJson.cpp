@@ -43,13 +43,37 @@ bool ReadSettingMember(const QJsonObject& setting, MediaParams& set)
     return true;
 }
 
+/// A value as the text carries it: switches, numbers, texts and language maps as such, any other value by its text
+/// form, or as null when it has none.
+QJsonValue JsonValue(const QVariant& value)
+{
+    switch (value.userType()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::Double:
+        return value.toDouble();
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        QJsonObject texts;
+        for (auto entry = map.begin(); entry != map.end(); ++entry)
+            texts[entry.key()] = entry.value().toString();
+        return texts;
+    }
+    default:
+        return value.canConvert<QString>() ? QJsonValue(value.toString()) : QJsonValue();
+    }
+}
+
 } // namespace
 
 QByteArray WriteSettingJson(const MediaParams& set, const QString& filterName)
 {
     QJsonObject root;
     for (auto entry = set.Values().begin(); entry != set.Values().end(); ++entry)
-        root[entry.key().ToString()] = QJsonValue::fromVariant(entry.value());
+        root[entry.key().ToString()] = JsonValue(entry.value());
     root["setting"] = QJsonObject{{"set", ProductFolderName()}, {"filter", filterName}, {"ovxml_version", "1"}};
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }

@@ -60,19 +60,32 @@ void WriteLanguages(QXmlStreamWriter& xml, const MediaParams& set)
     xml.writeEndElement();
 }
 
+void WriteParameter(QXmlStreamWriter& xml, FourCC key, const QVariant& value)
+{
+    if (MediaParams::IsIdentityKey(key))
+        return;
+    if (const QString name = ParameterRegistry::NameOf(key); !name.isEmpty())
+        xml.writeComment(name);
+    xml.writeStartElement("param");
+    // Unsigned, as every reader takes it: a key with its top bit set, written as a negative number, would make the
+    // whole text unreadable.
+    xml.writeAttribute("keyid", QString::number(key.Value()));
+    xml.writeCharacters(ValueText(value));
+    xml.writeEndElement();
+}
+
+/// In the order of the keys as signed numbers: those with the top bit set, which no registered key has but a set
+/// read from the library's JSON may hold, come first.
 void WriteParameters(QXmlStreamWriter& xml, const MediaParams& set)
 {
+    const MediaParams::ValueMap& values = set.Values();
+    const auto firstNegative = values.lowerBound(FourCC(0x8000'0000U));
+
     xml.writeStartElement("parameters");
-    for (auto entry = set.Values().begin(); entry != set.Values().end(); ++entry) {
-        if (MediaParams::IsIdentityKey(entry.key()))
-            continue;
-        if (const QString name = ParameterRegistry::NameOf(entry.key()); !name.isEmpty())
-            xml.writeComment(name);
-        xml.writeStartElement("param");
-        xml.writeAttribute("keyid", QString::number(entry.key().Value()));
-        xml.writeCharacters(ValueText(entry.value()));
-        xml.writeEndElement();
-    }
+    for (auto entry = firstNegative; entry != values.end(); ++entry)
+        WriteParameter(xml, entry.key(), entry.value());
+    for (auto entry = values.begin(); entry != firstNegative; ++entry)
+        WriteParameter(xml, entry.key(), entry.value());
     xml.writeEndElement();
 }
 

@@ -53,8 +53,11 @@ void Importer::ImportPath(const QString& path, Result& result, QSet<QString>& vi
         const QDir folder(path);
         for (const QString& name : SupportedFileNames(folder))
             ImportPath(folder.absoluteFilePath(name), result, visitedFolders);
-        for (const QFileInfo& entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-            ImportPath(entry.absoluteFilePath(), result, visitedFolders);
+        // QDir lists a link to what is neither file nor folder, such as a device, among the folders too.
+        for (const QFileInfo& entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (entry.isDir())
+                ImportPath(entry.absoluteFilePath(), result, visitedFolders);
+        }
         return;
     }
 

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,15 +39,26 @@ QCheckBox* AddSwitch(QLayout& layout, const QString& text, const QString& toolTi
 PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
 {
     setWindowTitle(tr("Preferences"));
+    const auto separator = [] {
+        QFrame* line = CreateLineFrame();
+        line->setObjectName("hrLine");
+        return line;
+    };
+    auto* groups = new QVBoxLayout;
+    groups->setSpacing(8);
+    groups->addWidget(BuildPerformanceGroup());
+    groups->addSpacing(6);
+    groups->addWidget(separator());
+    groups->addSpacing(6);
+    groups->addWidget(BuildUserFolderGroup());
+    groups->addWidget(separator());
+    groups->addSpacing(6);
+    groups->addWidget(BuildMiscellaneousGroup());
+
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setContentsMargins(16, 14, 16, 14);
-    layout->setSpacing(8);
-    layout->addWidget(BuildPerformanceGroup());
-    layout->addWidget(CreateHorizontalLine());
-    layout->addWidget(BuildUserFolderGroup());
-    layout->addWidget(CreateHorizontalLine());
-    layout->addWidget(BuildMiscellaneousGroup());
+    layout->addLayout(groups);
     layout->addWidget(BuildButtons());
 }
 
@@ -129,7 +141,6 @@ QWidget* PreferencesDialog::BuildMiscellaneousGroup()
             emit newUserSettingsAdded();
     }));
     row->addWidget(new QLabel(tr("Import user presets from the previous version.")), 1);
-    column->addSpacing(4);
     column->addLayout(row);
     return group;
 }

@@ -85,9 +85,13 @@ void MainScene::removeSelected()
         if (!listed[row]->IsCollection())
             next = listed[row];
     }
+    std::vector<bool> removed(listed.size());
+    for (int row = 0; row < listed.size(); ++row)
+        removed[row] = selection.IsSelected(row);
+    selection.DeselectEach();
     MediaList remaining;
     for (int row = 0; row < listed.size(); ++row) {
-        if (selection.IsSelected(row))
+        if (removed[row])
             DBManager::Instance()->RemoveItem(listed[row]);
         else
             remaining << listed[row];
@@ -97,6 +101,8 @@ void MainScene::removeSelected()
             next = remaining[row];
     }
     m_browser->SetList(remaining);
+    UpdateLayout();
+    selection.TellSelectionChanged();
     selection.makeSelected(m_browser->IndexOf(next));
     ShowList(remaining, false);
 }

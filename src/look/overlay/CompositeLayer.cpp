@@ -37,46 +37,64 @@ float Blend(float i, float t)
     return i;
 }
 
-/// The texture over the tile, laid out like the tile: a value and a weight for each of its samples, and whether a row
-/// has any weight at all.
+/// The texture over the tile: a value for each colour sample, laid out like the tile, and a weight for each pixel,
+/// which holds what the protection leaves until the texture is placed. The memory is the thread's, kept from one
+/// patch to the next; every value that a blend reads is written first.
 struct PlacedTexture {
-    explicit PlacedTexture(const OVImageBuffer& tile)
-        : width(tile.Width() * tile.pixelStep), values(std::size_t(width) * tile.Height()), weights(values.size()),
-          used(tile.Height()), pixelStep(tile.pixelStep)
-    {}
+    explicit PlacedTexture(const OVImageBuffer& tile) : width(tile.Width()), rowSamples(width * tile.pixelStep)
+    {
+        thread_local std::vector<float> valueMemory;
+        thread_local std::vector<float> weightMemory;
+        const std::size_t pixels = std::size_t(width) * tile.Height();
+        valueMemory.resize(std::max(valueMemory.size(), pixels * tile.pixelStep));
+        weightMemory.resize(std::max(weightMemory.size(), pixels));
+        values = valueMemory.data();
+        weights = weightMemory.data();
+        used.assign(tile.Height(), false);
+    }
 
-    int width; ///< Samples in a row.
-    std::vector<float> values;
-    std::vector<float> weights; ///< Stay 0 for the tile's alpha.
-    std::vector<char> used;
-    int pixelStep;
-};
+    float* ValuesOf(int row) const { return values + std::size_t(row) * rowSamples; }
+    std::span<float> WeightsOf(int row) const { return {weights + std::size_t(row) * width, std::size_t(width)}; }
 
-/// One row of the placed texture.
-struct PlacedRow {
+    int width;
+    int rowSamples;
     float* values;
     float* weights;
-    int pixelStep;
+    std::vector<char> used;
 };
 
-template <BlendMode Mode>
+/// Blends the colour samples of one row; the tile's alpha, if it has one, stays.
+template <BlendMode Mode, int Step, int Colors>
 void BlendRow(const float* values, const float* weights, std::span<float> row)
 {
-    for (std::size_t i = 0; i < row.size(); ++i)
-        row[i] += (Blend<Mode>(row[i], values[i]) - row[i]) * weights[i];
+    const std::size_t pixels = row.size() / Step;
+    for (std::size_t x = 0; x < pixels; ++x) {
+        const float weight = weights[x];
+        for (int c = 0; c < Colors; ++c) {
+            const std::size_t i = x * Step + c;
+            row[i] += (Blend<Mode>(row[i], values[i]) - row[i]) * weight;
+        }
+    }
 }
 
+using RowBlender = decltype(&BlendRow<BlendMode::Opacity, 1, 1>);
+
+/// For each blend mode, the blenders of a grey tile, a grey one with alpha, an RGB one and one with alpha.
 constexpr auto kRowBlenders = []<int... Modes>(std::integer_sequence<int, Modes...>)
 {
-    return std::array{BlendRow<BlendMode(Modes)>...};
+    return std::array{std::array<RowBlender, 4>{BlendRow<BlendMode(Modes), 1, 1>, BlendRow<BlendMode(Modes), 2, 1>,
+                                                BlendRow<BlendMode(Modes), 3, 3>, BlendRow<BlendMode(Modes), 4, 3>}...};
 }
 (std::make_integer_sequence<int, int(BlendMode::HardLight) + 1>());
 
 /// Fetches the texture's pixels at `rowOffset + columnOffsets[x]`, in the tile's colour model. False when none of
 /// them has any weight, as inside a border.
+/// Fetches the texture's pixels at `rowOffset + columnOffsets[x]`, in the tile's colour model, into `values`, and
+/// turns what the protection leaves in `weights` into each pixel's weight. False when none of them has any weight, as
+/// inside a border.
 template <typename T, int TextureColors, int TileColors>
 bool PlaceRow(const OVImageBuffer& texture, std::ptrdiff_t rowOffset, std::span<const std::ptrdiff_t> columnOffsets,
-              std::span<const float> protection, float opacity, PlacedRow row)
+              float opacity, int pixelStep, float* values, std::span<float> weights)
 {
     constexpr int kFull = sizeof(T) == 1 ? 255 : 32768;
     constexpr float kToUnit = 1.F / kFull;
@@ -85,12 +103,10 @@ bool PlaceRow(const OVImageBuffer& texture, std::ptrdiff_t rowOffset, std::span<
     if (hasAlpha && std::ranges::none_of(columnOffsets, [&](auto offset) { return first[offset + TextureColors]; }))
         return false;
 
-    float* values = row.values;
-    float* weights = row.weights;
-    for (std::size_t x = 0; x < columnOffsets.size(); ++x, values += row.pixelStep, weights += row.pixelStep) {
+    for (std::size_t x = 0; x < columnOffsets.size(); ++x, values += pixelStep) {
         const T* pixel = first + columnOffsets[x];
-        const int alpha = static_cast<int>(protection[x] * float(hasAlpha ? pixel[TextureColors] : kFull));
-        std::fill_n(weights, TileColors, opacity * (float(alpha) * kToUnit));
+        const int alpha = static_cast<int>(weights[x] * float(hasAlpha ? pixel[TextureColors] : kFull));
+        weights[x] = opacity * (float(alpha) * kToUnit);
         if constexpr (TextureColors > TileColors) {
             values[0] = float(int(0.2126 * pixel[0] + 0.7152 * pixel[1] + 0.0722 * pixel[2] + 0.5)) * kToUnit;
         } else {
@@ -132,7 +148,9 @@ void TextureLayer::Composite(const SingleLayer& layer, const IntRect& imageRect,
     const auto mode = static_cast<std::size_t>(EffectiveBlendMode(layer));
     progress.SetProgress(0);
     const RowPlacer placeRow = PlacerFor(*layer.texture, tile);
-    if (mode >= kRowBlenders.size() || !placeRow)
+    const bool gray = tile.organization.colorModel == ColorModel::Gray;
+    const bool packed = tile.pixelStep == (gray ? 1 : 3) + (tile.organization.hasAlpha ? 1 : 0);
+    if (mode >= kRowBlenders.size() || !placeRow || !packed)
         return;
 
     const TexturePlacement placement(layer, imageRect, {protect, {centreX, centreY}});
@@ -142,31 +160,27 @@ void TextureLayer::Composite(const SingleLayer& layer, const IntRect& imageRect,
     for (int x = 0; x < width; ++x)
         columnOffsets[x] = placement.ColumnOffset(tile.rect.left + x);
 
-    // How much of the texture the protection leaves, all over the tile; without protection, one row of ones serves.
-    std::vector<float> factors(protect != 0 ? std::size_t(width) * height : std::size_t(width), 1.F);
-    const auto factorsOf = [&](int row) {
-        return std::span(factors).subspan(protect != 0 ? std::size_t(row) * width : 0, width);
-    };
-    if (protect != 0) {
-        for (int row = 0; row < height; ++row)
-            placement.ProtectionFactors(tile.rect.left, tile.rect.top + row, factorsOf(row));
+    // How much of the texture the protection leaves, over the whole tile.
+    PlacedTexture placed(tile);
+    for (int row = 0; row < height; ++row) {
+        if (protect != 0)
+            placement.ProtectionFactors(tile.rect.left, tile.rect.top + row, placed.WeightsOf(row));
+        else
+            std::ranges::fill(placed.WeightsOf(row), 1.F);
     }
     progress.SetProgress(0.3);
 
-    PlacedTexture placed(tile);
     for (int row = 0; row < height; ++row) {
-        const std::size_t start = std::size_t(row) * placed.width;
         placed.used[row] =
-            placeRow(*layer.texture, placement.RowOffset(tile.rect.top + row), columnOffsets, factorsOf(row),
-                     opacity * layer.opacity, {&placed.values[start], &placed.weights[start], placed.pixelStep});
+            placeRow(*layer.texture, placement.RowOffset(tile.rect.top + row), columnOffsets, opacity * layer.opacity,
+                     tile.pixelStep, placed.ValuesOf(row), placed.WeightsOf(row));
     }
     progress.SetProgress(0.6);
 
-    const auto blendRow = kRowBlenders[mode];
+    const RowBlender blendRow = kRowBlenders[mode][(gray ? 0 : 2) + (tile.organization.hasAlpha ? 1 : 0)];
     for (int row = 0; row < height; ++row) {
-        const std::size_t start = std::size_t(row) * placed.width;
         if (placed.used[row])
-            blendRow(&placed.values[start], &placed.weights[start], tile.Row<float>(tile.rect.top + row));
+            blendRow(placed.ValuesOf(row), placed.WeightsOf(row).data(), tile.Row<float>(tile.rect.top + row));
     }
     progress.SetProgress(1.0);
 }

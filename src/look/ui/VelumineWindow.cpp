@@ -61,7 +61,8 @@ void VelumineWindow::BuildControlPanels()
     m_grainPanel = AddPanel(m_panels.BuildGrainPanel());
     AddPanel(m_panels.BuildIRPanel());
     m_bokehPanel = AddPanel(m_panels.BuildBokehPanel());
-    ApplyGrainEnabled();
+    m_grainPanel->setVisible(IsGrainEnabled());
+    ApplyGrainEnabled(IsGrainEnabled());
 
     // A picture of the product's own below the panels, where there is one; either way it takes up the height left.
     auto* decoration = new QLabel;
@@ -123,6 +124,9 @@ void VelumineWindow::ApplyFilterMode()
     hidden->hide();
     shown->show();
     controls.splitToning->UpdateGradient();
+    updateGeometry();
+    if (auto* rightPane = findChild<QWidget*>("rightPaneWidget"))
+        rightPane->updateGeometry();
 
     // A preset or sidecar can hold a mode that nothing renders: the preview then shows nothing, and this says why.
     if (!HasKnownFilterMode(set)) {
@@ -134,14 +138,27 @@ void VelumineWindow::ApplyFilterMode()
     }
 }
 
-void VelumineWindow::ApplyGrainEnabled()
+void VelumineWindow::ApplyGrainEnabled(bool enabled)
 {
-    const bool enabled = IsGrainEnabled();
-    m_grainPanel->setVisible(enabled);
-    m_grainPanel->SetTitleDisabledLook(!enabled);
+    const bool on = enabled && IsGrainEnabled();
+    m_grainPanel->SetTitleDisabledLook(!on);
     for (QWidget* section : m_panels.Built().grainSections)
-        section->setEnabled(enabled);
+        section->setEnabled(on);
     ApplyEnableRules(Key::GrainStrength);
+}
+
+void VelumineWindow::SelectGrainTab(bool) {}
+
+void VelumineWindow::ClickedDisableGrain(int value)
+{
+    Pref::DisableGrain.Set(value != 0);
+    ApplyGrainEnabled(value == 0);
+    CountUsageEvent("EnableGrainToggled");
+}
+
+void VelumineWindow::ClickedDisableGrainBool(bool value)
+{
+    ClickedDisableGrain(!value);
 }
 
 void VelumineWindow::UpdateFocusRegions()
@@ -175,6 +192,7 @@ void VelumineWindow::scanForImportedPartialPresets()
 
 void VelumineWindow::OnPreferencesChanged()
 {
-    ApplyGrainEnabled();
+    m_grainPanel->setVisible(IsGrainEnabled());
+    ApplyGrainEnabled(IsGrainEnabled());
     GetScene()->RefreshAll();
 }

@@ -13,6 +13,15 @@ public:
     int GetControlPaneWidth() const override { return 280; }
     void CopyParametersForPaste(const MediaParams& source, MediaParams& target) override;
 
+    // The grain switch, for whoever offers one; nothing in this window does. Each stores "Disable Grain" for every
+    // look.
+    /// Picks a tab of a tabbed pane; this window's pane has none.
+    Q_SLOT void SelectGrainTab(bool value);
+    /// Any value but 0 switches grain off.
+    Q_SLOT void ClickedDisableGrain(int value);
+    /// True switches grain on.
+    Q_SLOT void ClickedDisableGrainBool(bool value);
+
 protected:
     void BuildControlPanels() override;
     /// Applies the rules that read the key. An edit is not shown in the key's other controls.
@@ -26,7 +35,9 @@ private:
     OVRollUpControl* AddPanel(OVRollUpControl* panel);
     void ApplyEnableRules(FourCC trigger);
     void ApplyFilterMode();
-    void ApplyGrainEnabled();
+    /// The Grain panel's title and sections look and act switched off unless both `enabled` and the stored switch say
+    /// on.
+    void ApplyGrainEnabled(bool enabled);
     void UpdateFocusRegions();
 
     LookPanels m_panels{*this};

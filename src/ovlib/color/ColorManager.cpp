@@ -215,6 +215,8 @@ ColorManager::Profile ColorManager::CreateMonitorProfile(int screenIndex)
     const Profile profile = OpenProfile(MonitorProfileBytes(perScreen ? screenIndex : 0));
     if (!profile || !profile->IsOpen())
         return Instance().m_srgb;
-    LogMessage(QStringLiteral("Loading colorspace: %1").arg(profile->Description()));
+    // Only the look at the screen of a view names the colour space it loads.
+    if (perScreen)
+        LogMessage(QStringLiteral("Loading colorspace: %1").arg(profile->Description()));
     return profile;
 }

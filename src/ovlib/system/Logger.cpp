@@ -77,7 +77,11 @@ void SystemLogMessage(const QString& text)
 
 void DefaultAssertionAlert(const char* file, unsigned line, const char* function)
 {
-    std::fprintf(stderr, "Assertion failed on line %u in file %s (function %s)\n", line, file, function);
+    // Standard error takes no answer, so the question stands as the alert's heading and every report is shown.
+    std::fprintf(
+        stderr,
+        "Assertion failed. Continue displaying assertions?\nAssertion failed on line %u in file %s (function %s)\n",
+        line, file, function);
 }
 
 void BreakIntoDebugger()

@@ -43,7 +43,7 @@ void SystemLogMessage(const QString& text);
 /// once, before the application object is made.
 void RouteQtMessages();
 
-/// Reports on standard error, for runs without windows.
+/// Reports on standard error, for runs without windows: the alert's question, then where the assertion failed.
 void DefaultAssertionAlert(const char* file, unsigned line, const char* function);
 
 /// Stops in the debugger when one is attached.

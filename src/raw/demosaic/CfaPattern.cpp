@@ -32,21 +32,13 @@ bool CfaPattern::IsBayer() const
     if (m_size != 2 && m_size != 4)
         return false;
 
-    // Every site must name a colour of an RGB pixel; only the top-left cell has to be a Bayer cell.
     const CfaPattern merged = WithGreensMerged();
-    for (int y = 0; y < m_size; ++y) {
-        for (int x = 0; x < m_size; ++x) {
-            if (merged.At(y, x) > Cfa::Blue)
-                return false;
-        }
-    }
+    if (merged != merged.StartingAt(2, 0) || merged != merged.StartingAt(0, 2))
+        return false;
 
-    const bool greenFirst = merged.At(0, 0) == Cfa::Green;
-    const auto [low, high] =
-        greenFirst ? std::minmax({merged.At(0, 1), merged.At(1, 0)}) : std::minmax({merged.At(0, 0), merged.At(1, 1)});
-    const bool greensOnDiagonal =
-        greenFirst ? merged.At(1, 1) == Cfa::Green : merged.At(0, 1) == Cfa::Green && merged.At(1, 0) == Cfa::Green;
-    return greensOnDiagonal && low == Cfa::Red && high == Cfa::Blue;
+    const CfaPattern cell = merged.StartingAt(0, merged.At(0, 0) == Cfa::Green ? 0 : 1);
+    const auto [low, high] = std::minmax({cell.At(0, 1), cell.At(1, 0)});
+    return cell.At(0, 0) == Cfa::Green && cell.At(1, 1) == Cfa::Green && low == Cfa::Red && high == Cfa::Blue;
 }
 
 bool CfaPattern::IsXTrans() const

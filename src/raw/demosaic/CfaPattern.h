@@ -55,8 +55,7 @@ public:
     /// The pattern with the second green written as green.
     CfaPattern WithGreensMerged() const;
 
-    /// Two or four rows of red, green and blue whose top-left 2x2 cell holds a red, a blue and two greens on a
-    /// diagonal.
+    /// Two or four rows repeating one 2x2 cell of a red, a blue and two greens on a diagonal.
     bool IsBayer() const;
 
     /// Six rows of red, green and blue.

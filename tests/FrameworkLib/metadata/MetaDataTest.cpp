@@ -112,6 +112,7 @@ TEST_F(MetaData, ReadsOtherProgramsSidecars)
         {{"-XMP-xmp:Rating=5"}, "xmp:Rating='3'", 5, 64},
         {{"-IFD0:Rating=4"}, "xmp:Rating='3'", 4, 64},
         {{"-XMP-xmp:Rating=5"}, exif + "xmp:Rating='3'", 3, 64},
+        {{"-IFD0:Rating=4"}, exif, 4, 64},
         {{"-XMP-xmp:Rating=5"}, crop, 5, 32},
         // A camera's rating, where the XMP has none.
         {{"-IFD0:Rating=4"}, {}, 4, 64},

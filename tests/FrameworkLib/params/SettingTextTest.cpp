@@ -8,6 +8,8 @@
 #include "support/LookTest.h"
 #include "support/Printers.h"
 
+#include <cmath>
+
 namespace {
 
 using SettingTextTest = LookTest;
@@ -62,6 +64,20 @@ TEST_F(SettingTextTest, XmlIsWrittenByteForByte)
     for (const char* expected : {">0.333333333333333<", ">1e-05<", "\"></param>"})
         EXPECT_TRUE(SerializeSetting(set, Xml).contains(expected)) << expected;
     EXPECT_TRUE(SerializeSetting({}, Xml).contains("    <languages/>\n    <parameters/>\n"));
+
+    // Keys go in the order of signed numbers, so one with its top bit set, which only the library's JSON can bring,
+    // comes first; its keyid stays unsigned, the form in which it reads back.
+    const FourCC topBit = StringToFourCharCode("\u00C1bcd");
+    MediaParams unregistered;
+    unregistered.SetValue(Key::EnableBasic, true);
+    unregistered.SetValue(topBit, 1);
+    const QString text = SerializeSetting(unregistered, Xml);
+    EXPECT_TRUE(
+        text.contains(QString("<parameters>\n        <param keyid=\"%1\">1</param>\n        <!--Enable Basic-->")
+                          .arg(topBit.Value())))
+        << text.toStdString();
+    MediaParams read;
+    EXPECT_TRUE(MediaParamsFromText(text, Xml, read));
 }
 
 TEST_F(SettingTextTest, JsonIsWrittenByteForByte)
@@ -73,6 +89,22 @@ TEST_F(SettingTextTest, JsonIsWrittenByteForByte)
     set.SetValue(Key::GrainPreset, "*Off");
     EXPECT_EQ(SerializeSetting(set, Json), R"({"BScn":true,"CFbr":5,"CGgo":50,"PRgr":"*Off",)"
                                            R"("setting":{"filter":"","ovxml_version":"1","set":"Velumine 7"}})");
+
+    // Values of other kinds, as reading a damaged column can leave them: by their text, else null; language maps
+    // hold texts.
+    const std::pair<QVariant, const char*> others[] = {
+        {QVariantList{1, 2}, "null"},
+        {QVariant(), "null"},
+        {QVariant(qlonglong(7)), R"("7")"},
+        {QVariantMap{{"en-us", 5}, {"ja-jp", QVariantList{}}}, R"({"en-us":"5","ja-jp":""})"},
+        {std::nan(""), "null"},
+    };
+    for (const auto& [value, json] : others) {
+        MediaParams other;
+        other.SetValue(Key::GrainPreset, value);
+        EXPECT_TRUE(SerializeSetting(other, Json).startsWith(QString(R"({"PRgr":%1,)").arg(json)))
+            << SerializeSetting(other, Json).toStdString();
+    }
 }
 
 TEST_F(SettingTextTest, EveryDefaultSurvivesBothFormsWithItsType)

@@ -126,4 +126,32 @@ TEST_F(OlderPresetImportTest, TheReportIsAtLeast450PixelsWideAndOkClosesIt)
     EXPECT_TRUE(shown.contains("Results for folder \"Velumine\":")) << shown.toStdString();
 }
 
+TEST_F(OlderPresetImportTest, ReturnOrEnterClosesTheReportWhateverTheModifiersUnlessHeldDown)
+{
+    WriteOlder("Velumine/x.f1s", "Soft");
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Case& press : {Case{Qt::Key_Return, Qt::ShiftModifier}, Case{Qt::Key_Enter, Qt::KeypadModifier},
+                              Case{Qt::Key_Return, Qt::ControlModifier}}) {
+        bool openAfterRepeat = false;
+        bool closedByKey = false;
+        InNextDialog([&](QWidget& dialog) {
+            auto* view = dialog.findChild<QTextEdit*>();
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, {}, true);
+            QCoreApplication::sendEvent(view, &held);
+            openAfterRepeat = dialog.isVisible();
+            QTest::keyClick(view, press.key, press.modifiers);
+            closedByKey = !dialog.isVisible();
+            if (!closedByKey)
+                dialog.findChild<QPushButton*>("OKButton")->click();
+        });
+        // After the first run, a report of nothing new.
+        RunPresetImport(nullptr);
+        EXPECT_TRUE(openAfterRepeat) << press.key;
+        EXPECT_TRUE(closedByKey) << press.key << " " << press.modifiers;
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "support/Printers.h"
 #include "support/WindowParts.h"
 
+#include <QGroupBox>
 #include <QSignalSpy>
 #include <QSlider>
 
@@ -64,6 +65,31 @@ TEST_F(PreferencesDialogTest, MovesTheUserFolderUnlessCancelledOrUnable)
     EXPECT_EQ(GetUserFolder(), UserAppSupportFolder());
     EXPECT_EQ(moved.size(), 1);
     EXPECT_EQ(ReadFile(newProductFolder + "/Velumine/a.f1s"), "a");
+}
+
+TEST_F(PreferencesDialogTest, GroupsAndLinesStandAtTheirSpacings)
+{
+    PreferencesDialog dialog(nullptr);
+    ASSERT_TRUE(ShowActive(dialog));
+    QList<QWidget*> rows;
+    for (const char* title : {"Performance", "User Folder", "Miscellaneous"}) {
+        for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+            if (group->title() == title)
+                rows << group;
+        }
+    }
+    const QList<QFrame*> lines = dialog.findChildren<QFrame*>("hrLine");
+    ASSERT_EQ(rows.size(), 3);
+    ASSERT_EQ(lines.size(), 2);
+    rows.insert(1, lines[0]);
+    rows.insert(3, lines[1]);
+
+    // 8 between neighbours, and 6 more on either side of the first line and below the second.
+    std::vector<int> gaps;
+    for (int i = 1; i < rows.size(); ++i)
+        gaps.push_back(rows[i]->y() - rows[i - 1]->geometry().bottom() - 1);
+    EXPECT_EQ(gaps, (std::vector<int>{14, 14, 8, 14}));
+    EXPECT_EQ(lines[0]->frameShape(), QFrame::HLine);
 }
 
 TEST_F(PreferencesDialogTest, LearnMoreOpensThePageAboutTheUserFolder)

@@ -217,3 +217,27 @@ TEST_F(SceneTest, AThumbnailMadeForAnotherSizeIsNotShown)
     EXPECT_EQ(std::max(shown[0].width(), shown[0].height()), side);
     EXPECT_FALSE(cell->IsDirty());
 }
+
+TEST_F(SceneTest, APasteAsksAgainForEveryPastedCellWhereverItIs)
+{
+    photos = ManyImages(200);
+    Start();
+    BrowserItem& browser = scene->Browser();
+    ASSERT_SOON(!browser.CellOf(photos[0])->IsDirty());
+    scene->Browser().Selection().makeSelected(browser.IndexOf(photos[0]));
+    Brighten();
+    scene->copySetting();
+    scene->selectAll();
+    // A cell made at the end of the list, then left screens below the view.
+    QScrollBar& bar = browser.ScrollBar();
+    bar.setValue(bar.maximum());
+    ASSERT_SOON(browser.CellOf(photos.last()) && !browser.CellOf(photos.last())->IsDirty());
+    const BrowserImageItem* far = browser.CellOf(photos.last());
+    bar.setValue(0);
+    ASSERT_EQ(browser.CellOf(photos.last()), far);
+    ASSERT_LT(3 * viewport->height(), far->scenePos().y());
+    scene->pasteSetting();
+    EXPECT_TRUE(far->IsDirty());
+    ASSERT_SOON(!far->IsDirty());
+    EXPECT_EQ(bar.value(), 0);
+}

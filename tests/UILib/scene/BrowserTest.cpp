@@ -2,6 +2,7 @@
 #include "FrameworkLib/product/Preferences.h"
 #include "SceneTest.h"
 #include "UILib/scene/docks/AutoHideButton.h"
+#include "UILib/scene/docks/DockItem.h"
 #include "UILib/scene/docks/ResizeGrip.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "support/FakeHostAdapter.h"
@@ -167,6 +168,23 @@ TEST_F(SceneTest, RemovingImagesShowsTheNextAndKeepsTheFiles)
     EXPECT_TRUE(QFile::exists(photos[0]->Path()));
 }
 
+TEST_F(SceneTest, RemovingThreeImagesDeselectsEachAndLeavesNothingCurrentAtTheLast)
+{
+    StartPreview(5);
+    BrowserSelection& selection = scene->Browser().Selection();
+    for (const int i : {1, 2})
+        selection.Click(scene->Browser().IndexOf(photos[i]), Qt::ControlModifier);
+    const QSignalSpy selectionChanges(scene, &MainScene::browserSelectionChanged);
+    std::vector<MediaItemPtr> currents;
+    QObject::connect(scene, &MainScene::currentImageChanged,
+                     [&](const MediaItemPtr& item, const QPixmap&) { currents.push_back(item); });
+    InNextDialog([](QWidget& question) { static_cast<QMessageBox&>(question).button(QMessageBox::Yes)->click(); });
+    scene->removeSelected();
+    EXPECT_EQ(currents, (std::vector<MediaItemPtr>{nullptr, photos[3]}));
+    EXPECT_EQ(selectionChanges.size(), 4 + 1); // And one as the next is selected
+    EXPECT_EQ(DBManager::Instance()->GetItems(ItemType::Image), photos.mid(3));
+}
+
 TEST_F(SceneTest, RemovingAFoldersLastImageShowsTheFirstOfTheNextFolder)
 {
     photos = Importer().ImportFiles({WritePhoto("a/1.jpg"), WritePhoto("b/2.jpg")}).added;
@@ -253,6 +271,32 @@ TEST_F(SceneTest, DocksReserveTheirPanelsRoom)
     Start();
     scene->SetRightDockWidget(MakePanel(280));
     EXPECT_EQ(scene->BrowserRect().right(), 1000 - 19 - 1);
+}
+
+TEST_F(SceneTest, APinnedPanelStaysPinnedUntilItHasSlidAwayAndAClickMeanwhileStartsTheSlideOver)
+{
+    Start();
+    scene->SetAnimationDuration(0);
+    scene->SetLeftDockWidget(MakePanel(300));
+    ASSERT_EQ(scene->BrowserRect().left(), 327);
+    QWidget* bar = widget->childAt(kLeftBar);
+    const auto* dock = [&] {
+        for (QGraphicsItem* item : scene->items()) {
+            if (auto* found = dynamic_cast<DockItem*>(item); found && found->x() == 0)
+                return found;
+        }
+        return static_cast<DockItem*>(nullptr);
+    }();
+    ASSERT_NE(dock, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton);
+    ASSERT_SOON(scene->BrowserRect().left() < 300);
+    EXPECT_TRUE(dock->IsDocked());
+    QTest::mouseClick(bar, Qt::LeftButton);
+    EXPECT_EQ(scene->BrowserRect().left(), 327); // From the start again
+    EXPECT_TRUE(dock->IsDocked());
+    ASSERT_SOON(scene->BrowserRect().left() == 20);
+    EXPECT_FALSE(dock->IsDocked());
+    EXPECT_FALSE(OpenPreferences().value("FilterDialog/left_docked").toBool());
 }
 
 TEST_F(SceneTest, AClickPinsAPanelThatIsSlidingAway)

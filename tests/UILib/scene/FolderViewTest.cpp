@@ -4,6 +4,7 @@
 #include "SceneTest.h"
 #include "UILib/scene/folders/FolderTreeRollup.h"
 
+#include <QFileIconProvider>
 #include <QToolButton>
 
 class FolderViewTest : public SceneTest {
@@ -111,9 +112,16 @@ TEST_F(FolderViewTest, SearchPathsComeAndGoWithoutTouchingFiles)
         if (button->toolTip().startsWith("Remove"))
             remove = button;
     }
+    // The folder icon of the desktop; a search path is told deletable after a word that nothing is.
+    EXPECT_EQ(Find("deeper")->icon(0).pixmap(16).toImage(),
+              QFileIconProvider().icon(QFileIconProvider::Folder).pixmap(16).toImage());
+    QSignalSpy deletable(tree, &FolderView::EnableDelete);
     Click("deeper");
     EXPECT_FALSE(remove->isEnabled());
     Click(HomePath("Pictures/sub"));
+    ASSERT_EQ(deletable.size(), 3);
+    EXPECT_EQ((std::vector{deletable[0][0].toBool(), deletable[1][0].toBool(), deletable[2][0].toBool()}),
+              (std::vector{false, false, true}));
     QTest::mouseClick(remove, Qt::LeftButton);
     EXPECT_EQ(Pref::LibraryFolders.Get(), (QStringList{HomePath("Documents"), HomePath("Pictures")}));
     EXPECT_TRUE(tree->selectedItems().isEmpty());

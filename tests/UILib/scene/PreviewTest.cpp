@@ -378,3 +378,32 @@ TEST_F(SceneTest, RapidSwitchingEndsOnTheRightPicture)
     ASSERT_SOON(IsBrightened(Middle() + QPoint(80, 0)) && IsUnedited(Middle() - QPoint(80, 0)));
     EXPECT_EQ(scene->Preview()->Item(), scene->CurrentImage());
 }
+
+TEST_F(SceneTest, TheTransparencyGridKeepsItsScreenSizeOnlyBelowOneToOne)
+{
+    QImage clear(1600, 1200, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    photos = Importer().ImportFiles({WriteImage("clear.png", clear)}).added;
+    Start();
+    scene->ShowPreviewOrGrid(photos[0]);
+    ASSERT_SOON(scene->State() == SceneState::SinglePreview);
+    // The length of the run of one colour through the middle of the preview area.
+    const auto square = [&] {
+        const QPoint middle = Middle();
+        const QImage row = viewport->grab({middle.x() - 150, middle.y(), 300, 1}).toImage();
+        int longest = 0;
+        for (int x = 0, run = 0; x < row.width(); ++x) {
+            run = x > 0 && row.pixel(x, 0) == row.pixel(x - 1, 0) ? run + 1 : 1;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    };
+    scene->SetZoomLevel(false, 0.25);
+    ASSERT_SOON(scene->Preview()->scale() == 0.25);
+    int quarter = 0;
+    ASSERT_SOON((quarter = square()) < 100);
+    // At 2:1 the grid keeps the scale it was given at 1:4, and is drawn eight times as large.
+    scene->SetZoomLevel(false, 2.0);
+    ASSERT_SOON(scene->Preview()->scale() == 2.0);
+    EXPECT_GE(square(), std::min(300, 4 * quarter));
+}

@@ -38,9 +38,9 @@ protected:
 
 TEST_F(OlderSettingsTest, TheReaderIsLenientAboutKeysAndStrictAboutValues)
 {
-    EXPECT_TRUE(Read(Param(FourCC(7), 1) + Param(Key::EnableStrip1, "TRUE") + Param(Key::Contrast, "-3.9") +
-                     Param(Key::Clarity, "")));
-    EXPECT_EQ(m_errors, "keyid 7 does not exist in the new settings\n");
+    EXPECT_TRUE(Read(Param(FourCC(7), 1) + Param(FourCC(0xFFFF'FFFEU), 1) + Param(Key::EnableStrip1, "TRUE") +
+                     Param(Key::Contrast, "-3.9") + Param(Key::Clarity, "")));
+    EXPECT_EQ(m_errors, "keyid 7 does not exist in the new settings\nkeyid -2 does not exist in the new settings\n");
     EXPECT_TRUE(GetParamBool(m_set, Key::EnableStrip1));
     EXPECT_EQ(GetParamInt(m_set, Key::Contrast), -3);
     EXPECT_EQ(LocalizedName(m_set), "Old");

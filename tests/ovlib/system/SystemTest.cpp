@@ -129,3 +129,12 @@ TEST(StringResources, TellAMissingBundleFromAMissingText)
     EXPECT_EQ(GetStringResource(8, "filter"), "can't find");
     EXPECT_EQ(GetStringResource(7, "other"), "string not found");
 }
+
+TEST(Logger, ReportsAnAssertionWithTheAlertsQuestionUntilTheApplicationTakesOver)
+{
+    testing::internal::CaptureStderr();
+    Logger::Instance().ReportAssertion("worker.cpp", 56, "Work");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Assertion failed. Continue displaying assertions?\n"
+              "Assertion failed on line 56 in file worker.cpp (function Work)\n");
+}

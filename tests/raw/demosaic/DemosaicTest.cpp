@@ -167,7 +167,9 @@ TEST(Demosaic, RefusesWhatItCannotIndexSafely)
         {{1, 1}, {0, 2}},
         {{0, 1}, {1, 0}},
         {{7, 1}, {1, 2}},
-        {{0, 1, 0, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}, {7, 0, 1, 0}},
+        // Lower rows unlike the top cell, which every Bayer method repeats: a flat colour would come back off by
+        // up to 19000 codes.
+        {{0, 1, 0, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}, {1, 0, 1, 0}},
         std::vector(6, std::vector{0, 1, 2, 3, 1, 1}),
     };
     for (const auto& rows : badPatterns) {
@@ -185,27 +187,6 @@ TEST(Demosaic, RefusesWhatItCannotIndexSafely)
     const CfaPattern stripes(std::vector(6, std::vector{0, 1, 2, 1, 1, 1}));
     EXPECT_EQ(DemosaicXTrans({}, tile, stripes, XTransDemosaicMethod::Markesteijn), DemosaicResult::Failed);
     EXPECT_TRUE(SamePixels(tile, input));
-}
-
-TEST(Demosaic, TakesFourRowPatternsByTheirTopLeftCell)
-{
-    // Only the top-left cell has to be a Bayer cell; the rows below may differ from it.
-    const CfaPattern patterns[] = {
-        CfaPattern({{0, 1, 0, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}, {1, 0, 1, 0}}),
-        CfaPattern({{1, 2, 1, 2}, {0, 1, 0, 1}, {0, 0, 2, 2}, {1, 1, 1, 1}}),
-        CfaPattern({{2, 3, 0, 1}, {1, 0, 1, 0}, {1, 1, 1, 1}, {2, 2, 2, 2}}),
-    };
-    const OVImageBuffer input = MosaicOf(Noise, BayerTestPattern(), {1, 2, 41, 37});
-    for (const CfaPattern& pattern : patterns) {
-        for (const Method& method : kMethods) {
-            if (method.xTrans)
-                continue;
-            OVImageBuffer tile = input.Clone();
-            EXPECT_EQ(DemosaicBayer(method.context, tile, pattern, BayerDemosaicMethod{method.number}),
-                      DemosaicResult::Done)
-                << method.name;
-        }
-    }
 }
 
 TEST(Demosaic, UnknownNumbersAndTheSecondGreenFallBack)

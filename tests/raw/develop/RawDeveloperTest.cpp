@@ -259,6 +259,15 @@ TEST(RawDeveloper, AppliesTheCamerasGeometry)
         ASSERT_EQ(image.Width(), 2 * 64 - 16);
         EXPECT_GT(RgbAt(image, image.Width() - 21, 90)[1], 2 * RgbAt(image, image.Width() - 28, 90)[1]);
     }
+
+    // A crop in rows of the sensor names no part of the doubled picture: like a crop of a turned one, it is ignored.
+    const TestDng halfHeight{.width = 200, .scene = topBand, .make = "Nikon", .model = "D1X"};
+    for (const int threads : {1, 2}) {
+        const OVImageBuffer whole = Develop(halfHeight, {.abort = kNeverAborted, .threadCount = threads});
+        const OVImageBuffer cropped =
+            Develop(halfHeight, {.abort = kNeverAborted, .threadCount = threads, .crop = {10, 5, 90, 40}});
+        EXPECT_TRUE(SamePixels(cropped, whole)) << threads;
+    }
 }
 
 TEST(RawDeveloper, FollowsThePreviewsColours)

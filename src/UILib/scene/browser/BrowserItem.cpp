@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/cache/MediaCacheJob.h"
 #include "FrameworkLib/library/FolderMediaItem.h"
+#include "FrameworkLib/product/HostKind.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/browser/BrowserImageItem.h"
 #include "UILib/scene/browser/BrowserItemData.h"
@@ -403,16 +404,34 @@ void BrowserItem::MarkDirty(const MediaItemPtr& item)
     if (BrowserImageItem* cell = CellOf(item)) {
         m_loader.Cancel(*cell);
         cell->MarkDirty();
+        m_invalidated.insert(cell);
     }
 }
 
 void BrowserItem::MarkAllCellsDirty()
 {
+    // A request under way was made with the old preferences: its picture would pass for a new one.
     for (QGraphicsItem* item : m_itemsByIndex) {
-        if (auto* cell = dynamic_cast<BrowserImageItem*>(item))
-            MarkDirty(cell->Item());
+        if (auto* cell = dynamic_cast<BrowserImageItem*>(item)) {
+            m_loader.Cancel(*cell);
+            cell->MarkDirty();
+        }
     }
     m_loader.Restart();
+}
+
+void BrowserItem::RefreshInvalidatedCells()
+{
+    if (CurrentHostKind() == HostKind::PlugIn)
+        return;
+    ThumbnailLoader::Cells cells;
+    for (BrowserImageItem* cell : std::as_const(m_invalidated)) {
+        if (CellOf(cell->Item()) == cell)
+            cells << cell;
+    }
+    m_invalidated.clear();
+    m_loader.LoadNow();
+    m_loader.Refresh(cells);
 }
 
 void BrowserItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

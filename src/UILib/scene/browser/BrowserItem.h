@@ -9,6 +9,7 @@
 
 #include <QGraphicsObject>
 #include <QPropertyAnimation>
+#include <QSet>
 
 class BrowserImageItem;
 class FolderItem;
@@ -71,7 +72,8 @@ public:
     /// The item's thumbnail is out of date; it is asked for again at `RefreshInvalidatedCells`.
     void MarkDirty(const MediaItemPtr& item);
     void MarkAllCellsDirty();
-    void RefreshInvalidatedCells() { m_loader.LoadNow(); }
+    /// Asks again for every cell marked since the last time, wherever it is, and goes on with the view's.
+    void RefreshInvalidatedCells();
 
     QRectF boundingRect() const override { return {{}, m_area.size()}; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -136,4 +138,5 @@ private:
     FilmStrip m_filmStrip;
     BrowserSelection m_selection;
     ThumbnailLoader m_loader;
+    QSet<BrowserImageItem*> m_invalidated; ///< Marked dirty and not asked for again yet.
 };

@@ -129,6 +129,19 @@ void BrowserSelection::clearSelection()
     emit selectionChanged();
 }
 
+void BrowserSelection::DeselectEach()
+{
+    while (!m_order.empty()) {
+        m_marks[m_order.front()] = false;
+        m_order.erase(m_order.begin());
+        if (m_order.empty()) {
+            m_current = -1;
+            emit currentChanged();
+        }
+        emit selectionChanged();
+    }
+}
+
 void BrowserSelection::SelectSpan(int target)
 {
     emit spanSelected();

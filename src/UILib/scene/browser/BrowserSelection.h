@@ -38,6 +38,11 @@ public:
     void selectAll();
     void deselectAllButMaster();
     void clearSelection();
+    /// Deselects every row, one at a time as a removal takes them: each tells `selectionChanged`, the last also
+    /// `currentChanged`; the master stays the current row until then.
+    void DeselectEach();
+    /// Tells `selectionChanged` once more, as a removal ends.
+    void TellSelectionChanged() { emit selectionChanged(); }
 
     /// Plain: selects the row alone, or makes a selected one the master. Control toggles it; Shift selects the span
     /// from the master.

@@ -67,22 +67,29 @@ void ThumbnailLoader::CancelAllBut(const Cells& visible)
 {
     QHash<BrowserImageItem*, Request> kept;
     QVariantList keptTags;
-    for (BrowserImageItem* cell : visible) {
-        const auto request = m_inFlight.constFind(cell);
-        if (request != m_inFlight.cend() && request->area == cell->ThumbArea()) {
-            kept.insert(cell, *request);
+    const auto keep = [&](BrowserImageItem* cell, const Request& request) {
+        if (request.area == cell->ThumbArea() && !kept.contains(cell)) {
+            kept.insert(cell, request);
             keptTags << TagOf(cell);
         }
+    };
+    for (BrowserImageItem* cell : visible) {
+        if (const auto request = m_inFlight.constFind(cell); request != m_inFlight.cend())
+            keep(cell, *request);
+    }
+    for (auto request = m_inFlight.cbegin(); request != m_inFlight.cend(); ++request) {
+        if (request->forced)
+            keep(request.key(), *request);
     }
     m_inFlight = kept;
     MediaCache::Instance()->CancelRequestsExcept(this, keptTags);
 }
 
-void ThumbnailLoader::RequestThumbnails(const Cells& cells, bool final)
+void ThumbnailLoader::RequestThumbnails(const Cells& cells, bool final, bool force)
 {
     for (BrowserImageItem* cell : cells) {
         const MediaItemPtr item = cell->Item();
-        if (!(final ? cell->IsPreliminary() : cell->IsDirty()) || m_inFlight.contains(cell))
+        if (!(force || (final ? cell->IsPreliminary() : cell->IsDirty())) || m_inFlight.contains(cell))
             continue;
         if (item->IsUnreadable()) {
             cell->ShowStatus();
@@ -90,7 +97,7 @@ void ThumbnailLoader::RequestThumbnails(const Cells& cells, bool final)
             emit thumbnailShown(item);
             continue;
         }
-        m_inFlight.insert(cell, {cell->ThumbArea(), final});
+        m_inFlight.insert(cell, {cell->ThumbArea(), final, force});
         const MediaCacheJob job{
             .kind = JobKind::Thumbnail, .size = cell->ThumbArea(), .render = true, .fullQuality = final};
         MediaCache::Instance()->AddRequest(item, job, this, TagOf(cell));
@@ -110,7 +117,7 @@ void ThumbnailLoader::OnRequestDone(const std::shared_ptr<OVImageBuffer>& image,
     auto* cell = static_cast<BrowserImageItem*>(tag.value<void*>());
     if (!tag.isValid() || !m_inFlight.contains(cell))
         return;
-    const auto [area, final] = m_inFlight.take(cell);
+    const auto [area, final, forced] = m_inFlight.take(cell);
     if (m_inFlight.isEmpty())
         Restart();
     // Made for a room that the cell no longer has: the cell keeps its picture, stays dirty and is asked for again.

@@ -35,6 +35,9 @@ public:
     /// The same at once, unless the view is moving.
     void LoadNow();
 
+    /// Asks for these cells' thumbnails, dirty or not, unless they are being made.
+    void Refresh(const Cells& cells) { RequestThumbnails(cells, false, true); }
+
     /// Withdraws the cell's request.
     void Cancel(BrowserImageItem& cell);
 
@@ -47,11 +50,12 @@ private:
     struct Request {
         QSize area; ///< The cell's room for the thumbnail when it was asked for.
         bool final;
+        bool forced = false; ///< Asked for wherever the cell is, and kept as the view moves.
     };
 
     void Populate();
     void CancelAllBut(const Cells& visible);
-    void RequestThumbnails(const Cells& cells, bool final);
+    void RequestThumbnails(const Cells& cells, bool final, bool force = false);
     void Prepare(const Cells& cells);
 
     Source m_source;

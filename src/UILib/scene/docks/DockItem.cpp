@@ -28,7 +28,7 @@ DockItem::DockItem(DockSide side, QWidget& view)
     m_hideTimer.setInterval(kHideCheckMs);
     UpdateIcon();
 
-    connect(&m_slide, &Slide::moved, this, &DockItem::WidthChanged);
+    connect(&m_slide, &Slide::moved, this, &DockItem::OnSlid);
     connect(&m_hideTimer, &QTimer::timeout, this, &DockItem::checkToHide);
     connect(m_button, &QToolButton::clicked, this, &DockItem::toggleDocking);
     connect(m_button, &AutoHideButton::entered, this, &DockItem::Peek);
@@ -86,22 +86,48 @@ void DockItem::UpdateIcon()
 
 void DockItem::toggleDocking()
 {
-    m_docked = !m_docked;
-    m_dockedPreference.Set(m_docked);
-    m_hideTimer.stop();
-    UpdateIcon();
-    if (m_docked)
+    // A pinned panel stays pinned until it has slid away; a click meanwhile starts the slide over.
+    m_dockedPreference.Set(!m_docked);
+    m_autoShown = false;
+    if (m_docked) {
+        AnimateDocking(true);
+    } else {
         m_slide.JumpTo(true);
+        OnSlid();
+    }
+    m_hideTimer.stop();
+}
+
+void DockItem::AnimateDocking(bool hide)
+{
+    if (hide || m_slide.Shown() == 1)
+        m_slide.AnimateTo(false, kSlideMs, 1.0);
     else
-        m_slide.AnimateTo(false, kSlideMs);
+        m_slide.AnimateTo(true, kSlideMs);
+}
+
+void DockItem::OnSlid()
+{
+    const double shown = m_slide.Shown();
+    if (m_autoShown && shown == 0)
+        m_autoShown = false;
+    emit WidthChanged();
+    if (shown == 0 && m_docked) {
+        m_docked = false;
+        UpdateIcon();
+    } else if (shown == 1 && !m_autoShown && !m_docked) {
+        m_docked = true;
+        UpdateIcon();
+    }
 }
 
 void DockItem::Peek()
 {
-    if (m_docked || m_hideTimer.isActive())
+    if (m_docked || m_autoShown)
         return;
     m_hideTimer.start();
-    m_slide.AnimateTo(true, kSlideMs);
+    AnimateDocking(false);
+    m_autoShown = true;
 }
 
 void DockItem::checkToHide()
@@ -110,7 +136,7 @@ void DockItem::checkToHide()
     if (m_slide.Shown() < 1 || pointerInside || m_grip->IsDragging())
         return;
     m_hideTimer.stop();
-    m_slide.AnimateTo(false, kSlideMs);
+    AnimateDocking(true);
 }
 
 void DockItem::ResizePanel(int distance)

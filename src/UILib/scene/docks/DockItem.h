@@ -43,6 +43,8 @@ private:
     void checkToHide();
     void ResizePanel(int distance);
     void UpdateIcon();
+    void AnimateDocking(bool hide);
+    void OnSlid();
 
     DockSide m_side;
     QWidget& m_view;
@@ -54,5 +56,6 @@ private:
     AutoHideButton* m_button;
     ResizeGrip* m_grip;
     int m_widthAtPress = 0;
-    QTimer m_hideTimer; ///< Runs while the panel peeks.
+    QTimer m_hideTimer;       ///< Runs while the panel peeks.
+    bool m_autoShown = false; ///< Peeking, as the pointer came to the strip.
 };

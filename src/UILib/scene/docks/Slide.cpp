@@ -7,9 +7,11 @@ Slide::Slide(bool shown) : m_shown(shown ? 1 : 0)
     connect(&m_animation, &QVariantAnimation::finished, this, [this] { Set(m_animation.endValue().toDouble()); });
 }
 
-void Slide::AnimateTo(bool shown, int milliseconds)
+void Slide::AnimateTo(bool shown, int milliseconds, std::optional<double> from)
 {
     m_animation.stop();
+    if (from)
+        Set(*from);
     {
         // A stopped animation reports a value for its old time whenever its range is changed.
         const QSignalBlocker blocker(m_animation);

@@ -2,6 +2,8 @@
 
 #include <QVariantAnimation>
 
+#include <optional>
+
 /// How much of a sliding panel shows: 0 hidden, 1 all of it.
 class Slide : public QObject {
     Q_OBJECT
@@ -11,8 +13,8 @@ public:
 
     double Shown() const { return m_shown; }
 
-    /// Both end a slide that is under way.
-    void AnimateTo(bool shown, int milliseconds);
+    /// Both end a slide that is under way. `from`, if given, is where the slide starts over.
+    void AnimateTo(bool shown, int milliseconds, std::optional<double> from = std::nullopt);
     void JumpTo(bool shown);
 
 signals:

@@ -7,9 +7,9 @@
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/product/TooltipText.h"
 #include "FrameworkLib/scan/ScanThread.h"
-#include "UILib/widgets/theme/HiDpi.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -67,8 +67,8 @@ FolderView::FolderView(QWidget* parent)
     setUniformRowHeights(true);
     // The end of a path tells more than its start.
     setTextElideMode(Qt::ElideLeft);
-    sortByColumn(0, Qt::AscendingOrder);
-    setSortingEnabled(true);
+    // Sorted once the first scan has settled: until then the folders stand as they come.
+    setSortingEnabled(false);
 
     ItemDispatcher::Instance()->AddResponder(m_notices);
     connect(m_notices.get(), &ItemResponder::NewItems, this, &FolderView::NewItemsInDB, Qt::QueuedConnection);
@@ -138,7 +138,7 @@ void FolderView::AddTreeItem(const QString& path, QTreeWidgetItem* parent)
         return;
     auto* item = new QTreeWidgetItem({parent ? QDir(path).dirName() : path});
     item->setData(0, Qt::UserRole, path);
-    item->setIcon(0, LoadStateIcon(":/icons/folder.png"));
+    item->setIcon(0, QFileIconProvider().icon(QFileIconProvider::Folder));
     m_itemsByPath.insert(path, item);
     if (parent) {
         parent->addChild(item);
@@ -175,6 +175,8 @@ void FolderView::SelectWanted()
 
 void FolderView::OnNothingToScan()
 {
+    sortByColumn(0, Qt::AscendingOrder);
+    setSortingEnabled(true);
     // The scanner says so about every 125 ms while idle: what it has not taken yet is still to be named again.
     m_foldersToScan = m_treeScanner->GetFolderList();
     NewItemsInDB();
@@ -199,15 +201,22 @@ void FolderView::OnNothingToScan()
 
 void FolderView::onSelectionChange()
 {
+    emit EnableDelete(false);
     QTreeWidgetItem* item = selectedItems().value(0);
     const MediaItemPtr folder = item ? DBManager::Instance()->GetFolderItem(PathOf(item)) : nullptr;
-    m_selectionScanner->SetFolder(folder ? folder->Path() : QString());
+    if (folder) {
+        // One level: the folder's own images and subfolders.
+        m_selectionScanner->SetRecursive(false);
+        m_selectionScanner->SetSkipSubfolders(false);
+        m_selectionScanner->SetFolder(folder->Path());
+    }
+    if (item && !item->parent())
+        emit EnableDelete(true);
+    emit SelectionChanged(folder ? MediaList{folder} : MediaList());
     if (folder) {
         m_wantedSelection.clear();
         kSelection.Set(folder->Path());
     }
-    emit EnableDelete(item && !item->parent());
-    emit SelectionChanged(folder ? MediaList{folder} : MediaList());
 }
 
 void FolderView::Deselect()
@@ -250,6 +259,7 @@ void FolderView::AddSearchPath(const QString& path)
     if (folder.isEmpty() || m_searchPaths.contains(folder))
         return;
     ListAsSearchPath(folder);
+    setSortingEnabled(false);
     m_wantedSelection = folder;
     Scan({folder});
 }

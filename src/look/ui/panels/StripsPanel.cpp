@@ -1,6 +1,7 @@
 #include "UILib/widgets/color/ColorControl.h"
 #include "UILib/widgets/controls/CheckboxControl.h"
 #include "UILib/widgets/controls/SliderControl.h"
+#include "UILib/widgets/inputs/TickedSlider.h"
 #include "UILib/window/FilterWindow.h"
 #include "look/filter/LookKeys.h"
 #include "look/ui/panels/LookPanels.h"
@@ -39,19 +40,21 @@ void ParaRangeControls(const FilterWindow& window, int percent)
     const auto setRange = [&](FourCC key, double limit) {
         static_cast<SliderControl*>(window.ControlOf(key))->SetRange(false, -limit, limit);
     };
-    setRange(Key::Exposure, percent / 40.0 + 0.5);
+    setRange(Key::Exposure, percent / 40.0F + 0.5F);
     for (const FourCC key : {Key::Contrast, Key::Highlights, Key::Shadows, Key::Clarity, Key::Vibrance})
         setRange(key, percent);
 }
 
 QSlider* MakeRangeSlider(FilterWindow& window)
 {
-    auto* slider = new QSlider(Qt::Horizontal, &window);
+    // The style sheet leaves Qt's own tick marks out.
+    auto* slider = new TickedSlider(&window);
     slider->setObjectName("parameterRangeSlider");
     slider->setRange(20, 100);
     slider->setValue(100);
     slider->setTickInterval(20);
     slider->setTickPosition(QSlider::TicksBothSides);
+    slider->setMinimumHeight(slider->minimumHeight() + TickMarksHeight());
     QObject::connect(slider, &QSlider::valueChanged, &window,
                      [&window](int percent) { ParaRangeControls(window, percent); });
     return slider;
@@ -83,14 +86,14 @@ OVRollUpControl* LookPanels::BuildStripsPanel()
                      {{CodeToInt(kAdditiveGrain), tr("Additive")}, {CodeToInt(kSubtractiveGrain), tr("Subtractive")}});
 
     const QStringList ranges{tr("Reds"), tr("Yellows"), tr("Greens"), tr("Cyans"), tr("Blues"), tr("Magentas")};
-    int number = 0;
-    for (const DyeKeys& dye : kDyes) {
-        ++number;
+    const QString switches[] = {tr("Enable Dye 1"), tr("Enable Dye 2"), tr("Enable Dye 3")};
+    const QString colors[] = {tr("Dye Color 1:"), tr("Dye Color 2:"), tr("Dye Color 3:")};
+    for (int number = 0; number < int(std::size(kDyes)); ++number) {
+        const DyeKeys& dye = kDyes[number];
         auto* row = new QHBoxLayout;
-        row->setContentsMargins(4, 6, 0, 0);
         for (ParameterControl* control : std::initializer_list<ParameterControl*>{
-                 new CheckboxControl(dye.enable, tr("Enable Dye %1").arg(number), tr("Dye Color Help Help")),
-                 new ColorControl(dye.color, tr("Dye Color %1:").arg(number), tr("Dye Color Help"), true)}) {
+                 new CheckboxControl(dye.enable, switches[number], tr("Dye Color Help Help")),
+                 new ColorControl(dye.color, colors[number], tr("Dye Color Help"), true)}) {
             m_window.RegisterControl(control);
             row->addWidget(control);
         }

@@ -45,15 +45,19 @@ OVRollUpControl* LookPanels::BuildBasicPanel()
     mode->AddButton(CodeToInt(FilterMode::BlackAndWhite), tr("Black && White"), {});
     panel.Panel()->ExcludeFromReset(panel.Add(mode));
 
-    panel.AddSliders({
-        {Key::Exposure, tr("Exposure"), -3, 3, tr("Higher values make image brighter"), 0.01},
-        {Key::Contrast, tr("Contrast"), -100, 100, tr("Higher values increase contrast")},
-        {Key::Highlights, tr("Highlights"), -100, 100, tr("Higher values increase image highlights")},
-        {Key::Shadows, tr("Shadows"), -100, 100, tr("Higher values increase image shadows")},
-        {Key::Clarity, tr("Clarity"), -100, 100, tr("Higher values make image sharper and increase contrast")},
-        {Key::Vibrance, tr("Vibrance"), -100, 100, tr("Higher values increase Vibrance")},
-        {Key::BasicSaturation, tr("Saturation"), -100, 100, tr("Amount to increase/decrease overall saturation")},
-    });
+    // One column for all seven, measured on five of their labels.
+    const int labelWidth =
+        GetMaxTextWidth({tr("Exposure"), tr("Clarity"), tr("Shadows"), tr("Highlights"), tr("Saturation")});
+    for (const SliderRow& row : std::initializer_list<SliderRow>{
+             {Key::Exposure, tr("Exposure"), -3, 3, tr("Higher values make image brighter"), 0.01},
+             {Key::Contrast, tr("Contrast"), -100, 100, tr("Higher values increase contrast")},
+             {Key::Highlights, tr("Highlights"), -100, 100, tr("Higher values increase image highlights")},
+             {Key::Shadows, tr("Shadows"), -100, 100, tr("Higher values increase image shadows")},
+             {Key::Clarity, tr("Clarity"), -100, 100, tr("Higher values make image sharper and increase contrast")},
+             {Key::Vibrance, tr("Vibrance"), -100, 100, tr("Higher values increase Vibrance")},
+             {Key::BasicSaturation, tr("Saturation"), -100, 100, tr("Amount to increase/decrease overall saturation")},
+         })
+        panel.AddSlider(row, labelWidth);
     panel.Panel()->AddSpacing(8);
     return panel.Panel();
 }

@@ -424,6 +424,11 @@ TEST_F(LookWindow, TheParameterRangeNarrowsAndResetsTheBasicSliders)
     EXPECT_EQ(Current(Key::Contrast).toInt(), 0);
     EXPECT_EQ(Slider(Key::BasicSaturation).Maximum(), 100);
     EXPECT_EQ(Current(Key::BasicSaturation).toInt(), 50);
+
+    // Worked out in single precision: 21 / 40 + 0.5 is not quite 0.525 there.
+    Panel("Strips").findChild<QSlider*>("parameterRangeSlider")->setValue(21);
+    EXPECT_EQ(Slider(Key::Exposure).Maximum(), double(21 / 40.0F + 0.5F));
+    EXPECT_EQ(Slider(Key::Exposure).Minimum(), -double(21 / 40.0F + 0.5F));
 }
 
 TEST_F(LookWindow, TheStripsPanelHasOneLabelColumnAndTheRangeSliderARowUnderItsLabel)
@@ -439,7 +444,7 @@ TEST_F(LookWindow, TheStripsPanelHasOneLabelColumnAndTheRangeSliderARowUnderItsL
         EXPECT_EQ(slider->findChild<QLabel*>()->maximumWidth(), column)
             << slider->GetKeys().first().ToString().toStdString();
 
-    const auto* range = strips.findChild<QSlider*>("parameterRangeSlider");
+    auto* range = strips.findChild<QSlider*>("parameterRangeSlider");
     const QLabel* label = nullptr;
     for (const QLabel* candidate : strips.findChildren<QLabel*>()) {
         if (candidate->text() == "Parameter Range")
@@ -451,6 +456,28 @@ TEST_F(LookWindow, TheStripsPanelHasOneLabelColumnAndTheRangeSliderARowUnderItsL
         << "a row of its own, below the label";
     EXPECT_EQ(range->tickInterval(), 20);
     EXPECT_EQ(range->tickPosition(), QSlider::TicksBothSides);
+
+    // Drawn under the application's style, above and below the groove: a row with a mark for each of 20, 40, ... 100.
+    const QImage picture = range->grab().toImage();
+    const QRgb ground = picture.pixel(0, 0);
+    const auto runsOfMarks = [&](int y) {
+        int runs = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            runs += picture.pixel(x, y) != ground && (x == 0 || picture.pixel(x - 1, y) == ground);
+        return runs;
+    };
+    bool marksAbove = false, marksBelow = false;
+    for (int y = 0; y < picture.height(); ++y)
+        (y < picture.height() / 2 ? marksAbove : marksBelow) |= runsOfMarks(y) == 5;
+    EXPECT_TRUE(marksAbove);
+    EXPECT_TRUE(marksBelow);
+
+    // A dye's row stands in the panel's column like the rows above it, at the column's own spacing.
+    const auto* dye = qobject_cast<QWidget*>(&Control(Key::EnableStrip1));
+    const QWidget* colorSystem = &Control(Key::GrainColorSystem);
+    const auto inPanel = [&](const QWidget* widget) { return QRect(widget->mapTo(&strips, QPoint()), widget->size()); };
+    EXPECT_EQ(inPanel(dye).left(), inPanel(label).left());
+    EXPECT_EQ(inPanel(dye).top() - inPanel(colorSystem).bottom(), inPanel(range).top() - inPanel(label).bottom());
 }
 
 TEST_F(LookWindow, PickersTakeTheirPointFromThePreview)
@@ -577,6 +604,31 @@ TEST_F(LookWindow, SwitchingGrainOffHidesItsPanelAtOnce)
 
 /// Every panel opened and the pane scrolled to its end, then every panel folded by its title: the pane comes back to
 /// its top, with the navigator whole and no space left below the panels.
+TEST_F(LookWindow, TheGrainSlotsSwitchGrainForEveryLookWhenCalledByName)
+{
+    Start();
+    QWidget& presets = Control(Key::GrainPreset);
+    ShowSet({{Key::GrainStrength, 40}});
+    struct Case {
+        const char* slot;
+        QGenericArgument argument;
+        bool grainOn;
+    };
+    const int off = 3;
+    const bool on = true;
+    for (const Case& step : {Case{"ClickedDisableGrain", Q_ARG(int, off), false},
+                             Case{"ClickedDisableGrainBool", Q_ARG(bool, on), true}}) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(&*window, step.slot, step.argument)) << step.slot;
+        EXPECT_EQ(Pref::DisableGrain.Get(), !step.grainOn) << step.slot;
+        EXPECT_EQ(presets.isEnabled(), step.grainOn) << step.slot;
+        EXPECT_EQ(Control(Key::GrainShadow).isEnabled(), step.grainOn) << step.slot;
+        // The panel stays where it is until the preferences are applied.
+        EXPECT_FALSE(Panel("Grain").isHidden()) << step.slot;
+    }
+    EXPECT_EQ(UsageCounters()["EnableGrainToggled"], 2);
+    EXPECT_TRUE(QMetaObject::invokeMethod(&*window, "SelectGrainTab", Q_ARG(bool, on)));
+}
+
 TEST_F(LookWindow, ThePaneScrollsBackAsItsPanelsFold)
 {
     Start();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QSettings>
 
 #include <xcb/xcb.h>
 
@@ -62,4 +63,42 @@ TEST(MonitorProfile, CallersOnSeveralThreadsTakeTurns)
     for (auto match = step.globalMatch(text); match.hasNext();)
         order += match.next().captured().startsWith("Loading") ? 'L' : 'P';
     EXPECT_EQ(order, QString("PL").repeated(kThreads * kCalls));
+}
+
+TEST(MonitorProfile, TheLogTellsThePathTakenAndNamesOnlyAProfileFoundForTheScreen)
+{
+    struct Case {
+        bool forceSrgb;
+        bool multiMonitor;
+        const char* log;
+        const char* profile;
+    };
+    const Case cases[] = {
+        {true, true, "CreateMonitorProfile: forcing sRGB\n", "sRGB"},
+        {false, false, "ColorManager: Using single-monitor code path\n", "AdobeRGB (1998)"},
+        {false, true, "ColorManager: Using multi-monitor code path\nLoading colorspace: Adobe RGB (1998)\n",
+         "AdobeRGB (1998)"},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Case& c : cases) {
+        // The log is chosen once a process, at its first message.
+        EXPECT_EXIT(
+            {
+                const QString log = WriteFile(HomePath("velumine.log"), "an earlier run");
+                SetScreenProfile(*OutputProfiles::ProfileFor(ColorSpaceId::AdobeRGB));
+                QSettings preferences;
+                preferences.setValue("Force sRGB Default Color Space", c.forceSrgb);
+                preferences.setValue("ColorManager MultiMonitor", c.multiMonitor);
+                preferences.sync();
+                const auto profile = ColorManager::CreateMonitorProfile();
+                const bool builtInWhenForced =
+                    !c.forceSrgb || profile == ColorManager::Instance().GetBuiltInProfile(ColorSpaceId::SRGB);
+                const bool named = ColorManager::ColorSpaceName(ColorSpaceId::Embedded, profile->Bytes()) == c.profile;
+                const QByteArray logged = ReadFile(log);
+                std::fprintf(stderr, "%s", logged.constData());
+                std::exit(logged == c.log && named && builtInWhenForced ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << c.log;
+    }
 }
