@@ -43,13 +43,17 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 texts << box->text();
-                ClickButton(*box, m_buttons.value(texts.size() - 1));
+                const QString button = m_buttons.value(texts.size() - 1);
+                if (const QAbstractButton* answer = ButtonCalled(*box, button))
+                    buttonSheets << answer->styleSheet();
+                ClickButton(*box, button);
             }
         });
         m_timer.start(5);
     }
 
     QStringList texts;
+    QStringList buttonSheets; ///< The style sheet of each button clicked.
 
 private:
     QStringList m_buttons;

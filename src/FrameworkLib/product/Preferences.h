@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cmath>
+#include <limits>
 #include <type_traits>
 
 /// The user's preference store, "Orvella/velumine7.conf". Each call gives an object of its own, for any thread.
@@ -13,6 +15,23 @@ QSettings OpenPreferences();
 /// Reads a stored switch, whether it was written as a bool or as a number (on above 0). The store hands both back as
 /// text, and `QVariant` takes "true" for the number 0.
 bool ReadSwitch(const QVariant& stored, bool fallback);
+
+/// Reads a stored number. A text that is no number of the type, or no finite one, reads as `fallback`, as an absent
+/// value does: an edited or damaged file must not turn a quality or a budget into 0.
+template <typename T>
+T ReadNumber(const QVariant& stored, T fallback)
+{
+    bool isNumber = false;
+    if constexpr (std::is_integral_v<T>) {
+        const qlonglong number = stored.toLongLong(&isNumber);
+        return isNumber && number >= std::numeric_limits<T>::lowest() && number <= std::numeric_limits<T>::max()
+                   ? static_cast<T>(number)
+                   : fallback;
+    } else {
+        const double number = stored.toDouble(&isNumber);
+        return isNumber && std::isfinite(number) ? static_cast<T>(number) : fallback;
+    }
+}
 
 /// One entry of the preference store: where it is kept, its type, and what it is while the user has not set it.
 template <typename T>
@@ -36,6 +55,8 @@ struct Preference {
         const QVariant stored = OpenPreferences().value(key);
         if constexpr (std::is_same_v<T, bool>)
             return ReadSwitch(stored, whenAbsent);
+        else if constexpr (std::is_arithmetic_v<T>)
+            return ReadNumber(stored, whenAbsent);
         else
             return stored.isValid() ? stored.value<T>() : whenAbsent;
     }

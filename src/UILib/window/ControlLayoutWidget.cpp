@@ -90,9 +90,12 @@ void ControlLayoutWidget::Reveal(OVRollUpControl* panel)
     panel->layout()->activate();
     m_column->activate();
 
+    // The content with room around it, and in any case the title above it.
+    m_scrollArea->ensureWidgetVisible(panel->GetContentWidget(), kRevealMargin, kRevealMargin);
     QScrollBar* bar = m_scrollArea->verticalScrollBar();
-    const int bottomInView = panel->geometry().bottom() + kRevealMargin - m_scrollArea->viewport()->height();
-    bar->setValue(std::min(panel->y(), std::max(bar->value(), bottomInView)));
+    const int panelTop = panel->mapTo(m_scrollArea->widget(), QPoint()).y();
+    if (panelTop < bar->value())
+        bar->setValue(panelTop);
 }
 
 QSize ControlLayoutWidget::sizeHint() const

@@ -32,7 +32,7 @@ public:
     ButtonTabWidget* Tabs() const { return m_tabs; }
     bool IsTabbed() const { return m_tabs != nullptr; }
 
-    /// Scrolls so that the panel's title and as much as possible of its content show.
+    /// Scrolls the panel's content into view with room around it, and its title in any case.
     void Reveal(OVRollUpControl* panel);
 
     /// As wide as the column and its scroll bar.

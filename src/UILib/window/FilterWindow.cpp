@@ -23,6 +23,8 @@
 #include "UILib/widgets/controls/InPreviewParameterControl.h"
 #include "UILib/widgets/dialogs/Messages.h"
 #include "UILib/widgets/theme/HiDpi.h"
+#include "UILib/widgets/theme/UIFont.h"
+#include "UILib/window/ButtonTabWidget.h"
 #include "UILib/window/ImageOpening.h"
 #include "UILib/window/KeyCommands.h"
 #include "UILib/window/LastLook.h"
@@ -105,7 +107,8 @@ bool MayDiscardChanges(QWidget* parent)
                    FilterWindow::tr("There are unsaved changes. Are you sure you want to exit? (You can turn off this "
                                     "warning in the Preferences panel.)"),
                    {{FilterWindow::tr("Continue Working"), QMessageBox::RejectRole},
-                    {FilterWindow::tr("Discard Changes"), QMessageBox::AcceptRole}}) == QMessageBox::AcceptRole;
+                    {FilterWindow::tr("Discard Changes"), QMessageBox::AcceptRole}},
+                   MakeFontStyleSheet("QPushButton", FontRole::Heading)) == QMessageBox::AcceptRole;
 }
 
 /// An open tool holds the images' crops, and writes them back only when it closes.
@@ -257,6 +260,9 @@ void FilterWindow::ConnectNotices()
 void FilterWindow::RestoreSettings()
 {
     RestoreWindowGeometry(*this);
+    // Only tabs have a place to come back to; a column starts at its top.
+    if (const ControlLayoutWidget& pane = *d->frame->controlPane; pane.IsTabbed())
+        pane.Tabs()->setCurrentIndex(kLastTab.Get());
     d->frame->toolBar->SetSplitMode(kSplitMode.Get());
     d->editor->Show(ResumeLastLook());
 
@@ -267,7 +273,8 @@ void FilterWindow::RestoreSettings()
 void FilterWindow::SaveSettings()
 {
     SaveWindowGeometry(*this);
-    kLastTab.Set(0);
+    const ControlLayoutWidget& pane = *d->frame->controlPane;
+    kLastTab.Set(pane.IsTabbed() ? pane.Tabs()->currentIndex() : 0);
     kSplitMode.Set(d->frame->toolBar->StoredSplitMode());
     if (d->accepted)
         SaveLastLook(d->editor->Current());

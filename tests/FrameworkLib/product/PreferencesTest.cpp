@@ -30,6 +30,28 @@ TEST(Preferences, ReadWhatAnEarlierRunLeftInTheFile)
     EXPECT_TRUE(Pref::AnalyticsEnabled.IsSet());
 }
 
+/// A number that an edited or damaged file holds as something else reads as the default, as an absent one does.
+TEST(Preferences, ReadWhatIsNoNumberAsTheDefault)
+{
+    constexpr Preference<double> kZoom{"FilterDialog/zoom_choice", 0.5};
+    const struct {
+        const char* stored;
+        int quality;
+        double zoom;
+    } cases[] = {
+        {"nan", 80, 0.5},   {"inf", 80, 0.5}, {"-inf", 80, 0.5}, {"high", 80, 0.5}, {"", 80, 0.5},
+        {"1e30", 80, 1e30}, {"95", 95, 95},   {"0", 0, 0},       {"2.5", 80, 2.5},
+    };
+    for (const auto& c : cases) {
+        WriteFile(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Orvella/velumine7.conf",
+                  QString("[General]\nJPEG%20Compression%20Level=%1\n[FilterDialog]\nzoom_choice=%1\n")
+                      .arg(c.stored)
+                      .toUtf8());
+        EXPECT_EQ(Pref::JpegCompressionLevel.Get(), c.quality) << c.stored;
+        EXPECT_EQ(kZoom.Get(), c.zoom) << c.stored;
+    }
+}
+
 /// The store's file is Qt's INI text both ways: what Qt writes the store reads, and what the store writes Qt reads.
 TEST(Preferences, KeepQtsOwnTextBothWays)
 {

@@ -1,6 +1,7 @@
 #include "UILib/preferences/PreferencesDialog.h"
 
 #include "UILib/widgets/theme/Theme.h"
+#include "UILib/widgets/theme/UIFont.h"
 #include "support/Gestures.h"
 #include "support/OpenedPages.h"
 #include "support/PresetTest.h"

@@ -1,5 +1,6 @@
 #include "FrameworkLib/product/UsageCounters.h"
 #include "UILib/widgets/inputs/LineEditWithButton.h"
+#include "UILib/widgets/theme/UIFont.h"
 #include "WindowTest.h"
 
 #include <QMenuBar>
@@ -97,6 +98,7 @@ TEST_F(CommandsTest, QuittingWithUnsavedChangesAsksEachTime)
     ClickButton(*window, "Quit");
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.texts.size() == 1; }));
     EXPECT_TRUE(answers.texts[0].startsWith("There are unsaved changes."));
+    EXPECT_EQ(answers.buttonSheets.value(0), MakeFontStyleSheet("QPushButton", FontRole::Heading));
 
     const QSignalSpy rendered(&Scene(), &MainScene::NewRenderedImageOfSelectedItem);
     SlideTo(0.2);

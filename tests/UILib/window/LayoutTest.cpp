@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -183,6 +185,113 @@ TEST_F(TabbedLayoutTest, ATabbedPaneTakesNoInsertedWidgetAndReportsEachTabShown)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown.last().at(0).toInt(), 1);
     EXPECT_EQ(window->tabChanges, 2);
+}
+
+/// A window whose pane holds more folded panels of sliders than it can show at once.
+class PanelsWindow : public ContrastWindow {
+public:
+    using ContrastWindow::ContrastWindow;
+    QList<OVRollUpControl*> panels;
+
+private:
+    void BuildControlPanels() override
+    {
+        for (int i = 0; i < 10; ++i) {
+            const QString title = QString("Panel %1").arg(i);
+            OVRollUpControl* panel = CreateRollUp(title, title, {.expandedByDefault = false});
+            for (int j = 0; j < 8; ++j)
+                AddControlToRollUp(new IntSliderControl(Key::Contrast, "Contrast", {}, -100, 100, 70), panel, false);
+            ControlPane().AddRollUp(panel);
+            panels << panel;
+        }
+    }
+};
+
+using PanelsLayoutTest = MainWindowTest<PanelsWindow>;
+
+/// An expanded panel brings its content into view with 50 pixels of room around it, unless all of it shows already;
+/// its title shows in any case.
+TEST_F(PanelsLayoutTest, AnExpandedPanelScrollsIntoViewWithRoomAroundIt)
+{
+    Start();
+    auto& area = *window->findChild<QScrollArea*>("rightScrollWidget");
+    QScrollBar& bar = *area.verticalScrollBar();
+    QList<OVRollUpControl*>& panels = window->panels;
+    for (OVRollUpControl* panel : panels) {
+        if (panel != panels[4])
+            panel->ShowHideChildren();
+    }
+    OVRollUpControl& panel = *panels[4];
+    const int viewHeight = area.viewport()->height();
+    const auto topOf = [&](const QWidget& widget) { return widget.mapTo(area.widget(), QPoint()).y(); };
+    // The content's height, once it is laid out.
+    panel.ShowHideChildren();
+    const QWidget& content = *panel.GetContentWidget();
+    const int contentTop = topOf(content);
+    const int contentHeight = content.height();
+    ASSERT_LT(contentHeight + (contentTop - topOf(panel)) + 100, viewHeight);
+
+    struct Case {
+        const char* what;
+        int roomBelow; ///< Between the content and the view's bottom, before the panel expands.
+        int expectedRoomBelow;
+    };
+    const int contentBottom = contentTop + contentHeight; // The first row below it.
+    const Case cases[] = {
+        {"all of it shows: no scroll", 20, 20},
+        {"partly below the view", -100, 50},
+    };
+    for (const Case& c : cases) {
+        panel.ShowHideChildren();
+        ASSERT_FALSE(panel.IsExpanded());
+        bar.setValue(contentBottom + c.roomBelow - viewHeight);
+        ASSERT_EQ(bar.value(), contentBottom + c.roomBelow - viewHeight) << c.what;
+        panel.ShowHideChildren();
+        ASSERT_TRUE(panel.IsExpanded());
+        EXPECT_EQ(bar.value() + viewHeight - contentBottom, c.expectedRoomBelow) << c.what;
+    }
+
+    // Taller than the view: the title stands at the top.
+    for (int j = 0; j < 40; ++j)
+        window->AddControlToRollUp(new IntSliderControl(Key::Contrast, "Contrast", {}, -100, 100, 70), &panel, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content.height() > viewHeight; }));
+    panel.ShowHideChildren();
+    bar.setValue(topOf(panel) - viewHeight / 2);
+    panel.ShowHideChildren();
+    EXPECT_EQ(bar.value(), topOf(panel));
+}
+
+/// A tabbed window that fills three tabs.
+class ThreeTabWindow : public ContrastWindow {
+public:
+    using ContrastWindow::ContrastWindow;
+
+protected:
+    int GetPaneLayout() const override { return static_cast<int>(PaneKind::Tabbed); }
+
+private:
+    void BuildControlPanels() override
+    {
+        for (const char* title : {"One", "Two", "Three"})
+            ControlPane().Tabs()->addTab(new QLabel(title), title);
+    }
+};
+
+using ThreeTabLayoutTest = MainWindowTest<ThreeTabWindow>;
+
+TEST_F(ThreeTabLayoutTest, TheTabShownAtTheCloseIsShownAtTheNextStart)
+{
+    constexpr Preference<int> kLastTab{"FilterDialog/Velumine/last tab", -1};
+    Start();
+    ButtonTabWidget& tabs = *window->findChild<ButtonTabWidget*>();
+    EXPECT_EQ(tabs.currentIndex(), 0);
+    tabs.setCurrentIndex(2);
+    window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+    EXPECT_EQ(kLastTab.Get(), 2);
+
+    Start();
+    EXPECT_EQ(window->findChild<ButtonTabWidget*>()->currentIndex(), 2);
 }
 
 TEST_F(LayoutTest, ANotificationStandsOverThePictureAloneAndMovesNoPane)

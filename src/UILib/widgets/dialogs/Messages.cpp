@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QUrl>
 
 #include <algorithm>
@@ -51,12 +52,12 @@ QMessageBox::StandardButton ShowTitledMessage(QWidget* parent, QMessageBox::Icon
 }
 
 QMessageBox::ButtonRole AskUser(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                std::initializer_list<MessageChoice> choices)
+                                std::initializer_list<MessageChoice> choices, const QString& buttonStyleSheet)
 {
     QMessageBox box(icon, ProductName(), text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     for (const auto& [label, role] : choices)
-        box.addButton(label, role);
+        box.addButton(label, role)->setStyleSheet(buttonStyleSheet);
     box.exec();
     return box.clickedButton() ? box.buttonRole(box.clickedButton()) : QMessageBox::RejectRole;
 }

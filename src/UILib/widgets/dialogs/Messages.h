@@ -19,9 +19,10 @@ struct MessageChoice {
     QMessageBox::ButtonRole role;
 };
 
-/// Gives the role of the chosen button. Escape chooses the one that rejects.
+/// Gives the role of the chosen button. Escape chooses the one that rejects. Each button gets the style sheet, when
+/// one is given.
 QMessageBox::ButtonRole AskUser(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                std::initializer_list<MessageChoice> choices);
+                                std::initializer_list<MessageChoice> choices, const QString& buttonStyleSheet = {});
 
 /// The help page installed with the program on the subject of the address; empty when there is none.
 QString InstalledHelpPage(WebAddress address);
