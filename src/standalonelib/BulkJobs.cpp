@@ -35,8 +35,17 @@ MediaList ImportImages(const QString& input, const QString& output, Importer& im
                                  "Please choose an output folder outside of the input.")
                             .arg(input, output),
                         true);
-    if (const QStringList rejected = importer.ImportFiles({input}, {output}).rejected; !rejected.isEmpty())
-        throw BulkError(Importer::RejectionMessage(rejected));
+    const Importer::Result imported = importer.ImportFiles({input}, {output});
+    // Like a file of another type, a folder that cannot be read keeps the run from starting: no run leaves out
+    // photographs without a word.
+    if (!imported.unread.isEmpty()) {
+        QStringList reasons;
+        for (const Importer::UnreadFolder& folder : imported.unread)
+            reasons << Bulk::tr("Cannot read the folder %1: %2.").arg(folder.path, folder.reason);
+        throw BulkError(reasons.join('\n'));
+    }
+    if (!imported.rejected.isEmpty())
+        throw BulkError(Importer::RejectionMessage(imported.rejected));
 
     const MediaList images = DBManager::Instance()->GetItems(ItemType::Image);
     if (images.isEmpty())
@@ -48,6 +57,8 @@ std::vector<MediaParams> LoadPresets(const QString& folder)
 {
     if (!QFileInfo(folder).isDir())
         throw BulkError(Bulk::tr("The preset folder %1 does not exist.").arg(folder));
+    if (const QString reason = Importer::WhyFolderIsUnreadable(folder); !reason.isEmpty())
+        throw BulkError(Bulk::tr("Cannot read the preset folder %1: %2.").arg(folder, reason));
     std::vector<MediaParams> presets;
     // Matched here rather than by QDir's name filters, which pass over the names that are no valid Unicode.
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
@@ -82,7 +93,7 @@ QString ClaimOutputName(const QString& image, const MediaParams& preset, const Q
 
 ExportJobs PrepareBulkJobs(const QString& specification, Importer& importer)
 {
-    const QStringList fields = QString(specification).remove('}').split(':');
+    const QStringList fields = QString(specification).remove("-bulk=").remove('}').split(':');
     if (fields.size() != 3 || fields.contains(QString()))
         throw BulkError(Bulk::tr("Bulk mode takes three fields: -bulk=INPUT:PRESET_FOLDER:OUTPUT_FOLDER"), true);
 

@@ -20,10 +20,14 @@
 #include <QStorageInfo>
 #include <QTimer>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <fcntl.h>
 #include <future>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 #include <thread>
 
@@ -139,6 +143,23 @@ QString EndsEarlyMessage(const MediaItem& item, const QString& target)
         .arg(QDir::toNativeSeparators(item.Path()), QDir::toNativeSeparators(target));
 }
 
+/// Why a file that is there cannot be read at all, such as a lack of rights; empty when it opens. A file that opens
+/// and still cannot be read is damaged.
+QString WhyFileIsUnreadable(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return Exporter::tr("it is a folder now");
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        return {};
+    }
+    QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (!reason.isEmpty())
+        reason[0] = reason[0].toLower();
+    return reason;
+}
+
 /// Why an item cannot be rendered, as far as the item knows; empty when it seems usable.
 QString SourceFailureMessage(const MediaItem& item)
 {
@@ -151,6 +172,8 @@ QString SourceFailureMessage(const MediaItem& item)
     case LoadState::Invalid:
         if (!QFileInfo::exists(item.Path()))
             return Exporter::tr("Cannot read %1: the file is no longer there.").arg(path);
+        if (const QString reason = WhyFileIsUnreadable(item.Path()); !reason.isEmpty())
+            return Exporter::tr("Cannot read %1: %2.").arg(path, reason);
         return Exporter::tr("Cannot read %1: the file is damaged.").arg(path);
     case LoadState::UnsupportedCamera:
         return item.GetStatusMessage();
