@@ -130,6 +130,22 @@ QString FailureMessage(WriteFailReason reason, const QString& target)
     return text.arg(target);
 }
 
+/// Whether the rendering is too large for the target's format, whose encoder fails on it.
+bool IsTooLargeForTarget(QSize size, const QString& target)
+{
+    constexpr int kJpegMostPixelsASide = 65500;
+    return FileTypeOfPath(target) == FileType::Jpeg && std::max(size.width(), size.height()) > kJpegMostPixelsASide;
+}
+
+QString TooLargeMessage(QSize size, const QString& target)
+{
+    return Exporter::tr("Cannot write %1: a JPEG file holds at most 65500 pixels a side, and the rendering is %2 x %3. "
+                        "Please choose TIFF, or a smaller size.")
+        .arg(target)
+        .arg(size.width())
+        .arg(size.height());
+}
+
 QString DiskFullMessage(const QString& target)
 {
     return Exporter::tr("Cannot write %1.\n\n The disk is full. Please make room on it and try again.").arg(target);
@@ -533,6 +549,8 @@ void Exporter::OnWriteDone(WriteImageResult result, const QString& target, const
             m_ui->ReportFailure(RenderFailureMessage(job, run.writingOutOfMemory));
         else if (IsNameTooLong(job.target))
             m_ui->ReportFailure(NameTooLongMessage(job.target));
+        else if (IsTooLargeForTarget(run.writingFacts.size, job.target))
+            m_ui->ReportFailure(TooLargeMessage(run.writingFacts.size, job.target));
         else if (result.failInfo == WriteFailInfo::DiskFull)
             m_ui->ReportFailure(DiskFullMessage(job.target));
         else
