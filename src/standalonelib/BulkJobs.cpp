@@ -18,22 +18,22 @@ struct Bulk {
     Q_DECLARE_TR_FUNCTIONS(Bulk)
 };
 
-bool IsWithin(const QString& path, const QString& folder)
+bool IsSameFolder(const QString& a, const QString& b)
 {
-    const QString inner = QFileInfo(path).canonicalFilePath();
-    const QString outer = QFileInfo(folder).canonicalFilePath();
-    return !inner.isEmpty() && !outer.isEmpty() && (inner == outer || inner.startsWith(outer + '/'));
+    const QString first = QFileInfo(a).canonicalFilePath();
+    return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
 }
 
 MediaList ImportImages(const QString& input, const QString& output, Importer& importer)
 {
     if (!QFileInfo::exists(input))
         throw BulkError(Bulk::tr("The input %1 does not exist.").arg(input));
-    // Or each run would render the outputs of the runs before it again.
-    if (IsWithin(input, output))
-        throw BulkError(Bulk::tr("The input %1 lies in the output folder %2, which a run leaves out of its input. "
-                                 "Please choose an output folder outside of the input.")
-                            .arg(input, output),
+    // Its outputs would be all that it holds after the first run, and those are left out. An input below the output
+    // folder holds no output, since outputs go into the output folder itself.
+    if (IsSameFolder(input, output))
+        throw BulkError(Bulk::tr("The input %1 is the output folder, which a run leaves out of its input. Please "
+                                 "choose an output folder outside of the input.")
+                            .arg(input),
                         true);
     const Importer::Result imported = importer.ImportFiles({input}, {output});
     // Like a file of another type, a folder that cannot be read keeps the run from starting: no run leaves out

@@ -259,8 +259,14 @@ TEST_F(BulkModeTest, NoPhotographAndNoFileItDidNotWriteIsWrittenOver)
     const ProgramRun same = Bulk("same:presets:same");
     EXPECT_EQ(same.exitCode, 2);
     EXPECT_EQ(same.output, "");
-    EXPECT_TRUE(same.errors.contains("lies in the output folder")) << same.errors.toStdString();
+    EXPECT_TRUE(same.errors.contains("is the output folder")) << same.errors.toStdString();
     EXPECT_EQ(Files("same").size(), 2);
+    // An input below its output folder holds no output, and is rendered as any other.
+    const QString below = WritePhotograph("above/below/c.jpg");
+    inputs[below] = ReadFile(below);
+    const ProgramRun underneath = Bulk("above/below:presets:above");
+    EXPECT_EQ(underneath.exitCode, 0) << underneath.errors.toStdString();
+    EXPECT_EQ(underneath.output, "above/c - Burned Edges.f1s.jpg\n");
 
     for (const auto& [path, bytes] : inputs)
         EXPECT_TRUE(ReadFile(path) == bytes) << path.toStdString();
@@ -298,9 +304,9 @@ TEST_F(BulkModeTest, ARunThatCannotStartSaysWhy)
     const std::tuple<const char*, const char*, int> cases[] = {
         {"", "three fields", 2},
         {"in:presets", "three fields", 2},
-        {"in:presets:in", "lies in the output folder", 2},
+        {"in:presets:in", "is the output folder", 2},
         // Every "-bulk=" of the argument goes, as every "}" does.
-        {"-bulk=in:pre-bulk=sets:in}", "lies in the output folder", 2},
+        {"-bulk=in:pre-bulk=sets:in}", "is the output folder", 2},
         {"{in}:presets:out", "{in does not exist", 1},
         {"empty:presets:out", "no images", 1},
         {"empty/notes.txt:presets:out", "wrong file format", 1},
