@@ -73,6 +73,10 @@ TEST_F(BulkModeTest, EachFailureNamesItsCause)
     WritePhotograph("causes/good.png");
     const std::pair<QString, QString> inputs[] = {
         {WriteFile(HomePath("causes/junk.jpg"), "junk"), "Cannot read %1: the file is damaged."},
+        {WriteFile(HomePath("causes/png.jpg"), ReadFile(WritePhotograph("png.png"))),
+         "Cannot read %1: it is a PNG file under the name of another kind."},
+        {WriteFile(HomePath("causes/jpeg.dng"), ReadFile(WritePhotograph("jpeg.jpg"))),
+         "Cannot read %1: it is a JPEG file under the name of another kind."},
         {WriteImage("causes/grey.png", TestPicture().convertToFormat(QImage::Format_Grayscale8)),
          "Cannot open %1: greyscale images are not supported."},
         {WriteTiffOfKind("causes/palette.tif", "palette"), "Cannot open %1: palette images are not supported."},

@@ -176,6 +176,24 @@ QString WhyFileIsUnreadable(const QString& path)
     return reason;
 }
 
+/// The name of the format that the file's first bytes show, when that is a format other than its name says; empty
+/// otherwise. Raw files are TIFF files within.
+QString OtherFormatOfContent(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray start = file.read(8);
+    const FileType named = FileTypeOfPath(path);
+    if (start.startsWith("\xFF\xD8\xFF") && named != FileType::Jpeg)
+        return "JPEG";
+    if (start.startsWith("\x89PNG\r\n\x1A\n") && named != FileType::Png)
+        return "PNG";
+    if ((start.startsWith("II*") || start.startsWith("MM\0*")) && (named == FileType::Jpeg || named == FileType::Png))
+        return "TIFF";
+    return {};
+}
+
 /// Why an item cannot be rendered, as far as the item knows; empty when it seems usable.
 QString SourceFailureMessage(const MediaItem& item)
 {
@@ -190,6 +208,8 @@ QString SourceFailureMessage(const MediaItem& item)
             return Exporter::tr("Cannot read %1: the file is no longer there.").arg(path);
         if (const QString reason = WhyFileIsUnreadable(item.Path()); !reason.isEmpty())
             return Exporter::tr("Cannot read %1: %2.").arg(path, reason);
+        if (const QString format = OtherFormatOfContent(item.Path()); !format.isEmpty())
+            return Exporter::tr("Cannot read %1: it is a %2 file under the name of another kind.").arg(path, format);
         return Exporter::tr("Cannot read %1: the file is damaged.").arg(path);
     case LoadState::UnsupportedCamera:
         return item.GetStatusMessage();
