@@ -18,25 +18,34 @@ struct Bulk {
     Q_DECLARE_TR_FUNCTIONS(Bulk)
 };
 
-bool IsWithin(const QString& path, const QString& folder)
+bool IsSameFolder(const QString& a, const QString& b)
 {
-    const QString inner = QFileInfo(path).canonicalFilePath();
-    const QString outer = QFileInfo(folder).canonicalFilePath();
-    return !inner.isEmpty() && !outer.isEmpty() && (inner == outer || inner.startsWith(outer + '/'));
+    const QString first = QFileInfo(a).canonicalFilePath();
+    return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
 }
 
 MediaList ImportImages(const QString& input, const QString& output, Importer& importer)
 {
     if (!QFileInfo::exists(input))
         throw BulkError(Bulk::tr("The input %1 does not exist.").arg(input));
-    // Or each run would render the outputs of the runs before it again.
-    if (IsWithin(input, output))
-        throw BulkError(Bulk::tr("The input %1 lies in the output folder %2, which a run leaves out of its input. "
-                                 "Please choose an output folder outside of the input.")
-                            .arg(input, output),
+    // Its outputs would be all that it holds after the first run, and those are left out. An input below the output
+    // folder holds no output, since outputs go into the output folder itself.
+    if (IsSameFolder(input, output))
+        throw BulkError(Bulk::tr("The input %1 is the output folder, which a run leaves out of its input. Please "
+                                 "choose an output folder outside of the input.")
+                            .arg(input),
                         true);
-    if (const QStringList rejected = importer.ImportFiles({input}, {output}).rejected; !rejected.isEmpty())
-        throw BulkError(Importer::RejectionMessage(rejected));
+    const Importer::Result imported = importer.ImportFiles({input}, {output});
+    // Like a file of another type, a folder that cannot be read keeps the run from starting: no run leaves out
+    // photographs without a word.
+    if (!imported.unread.isEmpty()) {
+        QStringList reasons;
+        for (const Importer::UnreadFolder& folder : imported.unread)
+            reasons << Bulk::tr("Cannot read the folder %1: %2.").arg(folder.path, folder.reason);
+        throw BulkError(reasons.join('\n'));
+    }
+    if (!imported.rejected.isEmpty())
+        throw BulkError(Importer::RejectionMessage(imported.rejected));
 
     const MediaList images = DBManager::Instance()->GetItems(ItemType::Image);
     if (images.isEmpty())
@@ -48,6 +57,8 @@ std::vector<MediaParams> LoadPresets(const QString& folder)
 {
     if (!QFileInfo(folder).isDir())
         throw BulkError(Bulk::tr("The preset folder %1 does not exist.").arg(folder));
+    if (const QString reason = Importer::WhyFolderIsUnreadable(folder); !reason.isEmpty())
+        throw BulkError(Bulk::tr("Cannot read the preset folder %1: %2.").arg(folder, reason));
     std::vector<MediaParams> presets;
     // Matched here rather than by QDir's name filters, which pass over the names that are no valid Unicode.
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
@@ -82,7 +93,7 @@ QString ClaimOutputName(const QString& image, const MediaParams& preset, const Q
 
 ExportJobs PrepareBulkJobs(const QString& specification, Importer& importer)
 {
-    const QStringList fields = QString(specification).remove('}').split(':');
+    const QStringList fields = QString(specification).remove("-bulk=").remove('}').split(':');
     if (fields.size() != 3 || fields.contains(QString()))
         throw BulkError(Bulk::tr("Bulk mode takes three fields: -bulk=INPUT:PRESET_FOLDER:OUTPUT_FOLDER"), true);
 

@@ -365,6 +365,11 @@ void StandaloneHostApplication::onQuitApp(int exitCode)
         return;
     }
     if (m_hostAdapter && m_hostAdapter->IsUIShown() && !m_options.IsWindowless()) {
+        // A standalone run keeps its edits as they are made, so it always ends as accepted.
+        if (m_hostAdapter->IsStandalone()) {
+            m_outcome.accepted = true;
+            m_outcome.cancelled = false;
+        }
         m_outcome.length = std::chrono::milliseconds(m_sinceStart.elapsed());
         RecordUIUsage(Analytics::instance());
         RecordSession(Analytics::instance(), *m_hostAdapter, m_outcome);

@@ -8,6 +8,10 @@
 #include "support/ProgramRun.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +72,10 @@ TEST_F(BulkModeTest, EachFailureNamesItsCause)
     WritePhotograph("causes/good.png");
     const std::pair<QString, QString> inputs[] = {
         {WriteFile(HomePath("causes/junk.jpg"), "junk"), "Cannot read %1: the file is damaged."},
+        {WriteFile(HomePath("causes/png.jpg"), ReadFile(WritePhotograph("png.png"))),
+         "Cannot read %1: it is a PNG file under the name of another kind."},
+        {WriteFile(HomePath("causes/jpeg.dng"), ReadFile(WritePhotograph("jpeg.jpg"))),
+         "Cannot read %1: it is a JPEG file under the name of another kind."},
         {WriteImage("causes/grey.png", TestPicture().convertToFormat(QImage::Format_Grayscale8)),
          "Cannot open %1: greyscale images are not supported."},
         {WriteTiffOfKind("causes/palette.tif", "palette"), "Cannot open %1: palette images are not supported."},
@@ -254,8 +262,14 @@ TEST_F(BulkModeTest, NoPhotographAndNoFileItDidNotWriteIsWrittenOver)
     const ProgramRun same = Bulk("same:presets:same");
     EXPECT_EQ(same.exitCode, 2);
     EXPECT_EQ(same.output, "");
-    EXPECT_TRUE(same.errors.contains("lies in the output folder")) << same.errors.toStdString();
+    EXPECT_TRUE(same.errors.contains("is the output folder")) << same.errors.toStdString();
     EXPECT_EQ(Files("same").size(), 2);
+    // An input below its output folder holds no output, and is rendered as any other.
+    const QString below = WritePhotograph("above/below/c.jpg");
+    inputs[below] = ReadFile(below);
+    const ProgramRun underneath = Bulk("above/below:presets:above");
+    EXPECT_EQ(underneath.exitCode, 0) << underneath.errors.toStdString();
+    EXPECT_EQ(underneath.output, "above/c - Burned Edges.f1s.jpg\n");
 
     for (const auto& [path, bytes] : inputs)
         EXPECT_TRUE(ReadFile(path) == bytes) << path.toStdString();
@@ -293,7 +307,9 @@ TEST_F(BulkModeTest, ARunThatCannotStartSaysWhy)
     const std::tuple<const char*, const char*, int> cases[] = {
         {"", "three fields", 2},
         {"in:presets", "three fields", 2},
-        {"in:presets:in", "lies in the output folder", 2},
+        {"in:presets:in", "is the output folder", 2},
+        // Every "-bulk=" of the argument goes, as every "}" does.
+        {"-bulk=in:pre-bulk=sets:in}", "is the output folder", 2},
         {"{in}:presets:out", "{in does not exist", 1},
         {"empty:presets:out", "no images", 1},
         {"empty/notes.txt:presets:out", "wrong file format", 1},
@@ -308,6 +324,77 @@ TEST_F(BulkModeTest, ARunThatCannotStartSaysWhy)
         EXPECT_TRUE(run.errors.contains(reason)) << run.errors.toStdString();
     }
     EXPECT_FALSE(QFile::exists(HomePath("out")));
+}
+
+/// Files and folders that the run has no right to read. Root reads everything, so as root the runs are made as nobody,
+/// in a folder that nobody can reach.
+TEST_F(BulkModeTest, WhatCannotBeReadIsNamedWithItsCause)
+{
+    QTemporaryDir shared("/tmp/velumine-rights-XXXXXX");
+    ASSERT_TRUE(shared.isValid());
+    const auto path = [&](const QString& relative) { return shared.filePath(relative); };
+    const auto makeFolder = [&](const QString& relative) {
+        QDir().mkpath(path(relative));
+        ASSERT_EQ(::chmod(QFile::encodeName(path(relative)), 0777), 0);
+    };
+    makeFolder("");
+    for (const char* folder : {"home", "config", "data", "cache", "run", "tmp", "in/sub", "presets", "out"})
+        makeFolder(folder);
+    // Qt takes a runtime folder only of its own user.
+    ASSERT_EQ(::chmod(QFile::encodeName(path("run")), 0700), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(path("run")), 65534, 65534), 0);
+    }
+    for (const char* photograph : {"in/a.jpg", "in/b.jpg", "in/sub/c.jpg"})
+        ASSERT_TRUE(QFile::copy(WritePhotograph(photograph), path(photograph)));
+    SavePreset("presets", "Warm", Look(FilterMode::ColorFilm));
+    ASSERT_TRUE(QFile::copy(HomePath("presets/Warm.f1s"), path("presets/Warm.f1s")));
+
+    QProcessEnvironment environment = ProgramEnvironment();
+    for (const auto& [variable, folder] :
+         std::initializer_list<std::pair<QString, QString>>{{"HOME", "home"},
+                                                            {"XDG_CONFIG_HOME", "config"},
+                                                            {"XDG_DATA_HOME", "data"},
+                                                            {"XDG_CACHE_HOME", "cache"},
+                                                            {"XDG_RUNTIME_DIR", "run"},
+                                                            {"TMPDIR", "tmp"}})
+        environment.insert(variable, path(folder));
+    const QString leaks = path("known-leaks");
+    ASSERT_TRUE(QFile::copy(HomePath("known-leaks"), leaks));
+    environment.insert("LSAN_OPTIONS", "print_suppressions=0:fast_unwind_on_malloc=0:suppressions=" + leaks);
+    const auto bulk = [&](const QString& fields) {
+        QStringList program{BuildPath("bin/velumine"), "-bulk=" + fields};
+        if (::geteuid() == 0)
+            program = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + program;
+        return RunProgram(::geteuid() == 0 ? "setpriv" : program.takeFirst(), program, environment);
+    };
+    if (bulk("").exitCode != 2)
+        GTEST_SKIP() << "the program cannot be run as another user here";
+
+    const struct {
+        const char* unreadable;
+        mode_t mode;
+        const char* reason;
+        QStringList written;
+    } cases[] = {
+        {"in/b.jpg", 0, "Cannot read %1: permission denied.", {"a - Film__Warm.f1s.jpg", "c - Film__Warm.f1s.jpg"}},
+        // Nothing below such a folder would be rendered, and the run would still succeed.
+        {"in/sub", 0, "Velumine: Cannot read the folder %1: permission denied.", {}},
+        {"in", 0311, "Velumine: Cannot read the folder %1: permission denied.", {}},
+        {"presets", 0311, "Velumine: Cannot read the preset folder %1: permission denied.", {}},
+    };
+    for (const auto& [unreadable, mode, reason, written] : cases) {
+        QDir(path("out")).removeRecursively();
+        const QByteArray name = QFile::encodeName(path(unreadable));
+        struct stat status {};
+        ASSERT_EQ(::stat(name, &status), 0);
+        ASSERT_EQ(::chmod(name, mode), 0);
+        const ProgramRun run = bulk(path("in") + ':' + path("presets") + ':' + path("out"));
+        ::chmod(name, status.st_mode & 07777);
+        EXPECT_EQ(run.exitCode, 1) << unreadable;
+        EXPECT_EQ(run.errors.trimmed(), QString(reason).arg(path(unreadable))) << unreadable;
+        EXPECT_EQ(QDir(path("out")).entryList(QDir::Files), written) << unreadable;
+    }
 }
 
 /// A run that draws no text reads no fonts, at its end neither: the offscreen platform lets go of fontconfig's

@@ -79,6 +79,8 @@ TEST_F(RunModesTest, AWindowThatCannotOpenEndsTheRunWithAnAlert)
     const ProgramRun failed = Run("fail", {"a.jpg"});
     EXPECT_TRUE(failed.errors.contains("The operation failed."));
     EXPECT_EQ(failed.exitCode, 1);
+    // A standalone run has nothing to cancel, and always ends as accepted.
+    EXPECT_EQ(ReportedValues("Session", "ExitPath"), QStringList{"OK"});
 }
 
 TEST_F(RunModesTest, AnEscapingExceptionEndsTheRunWithAnAlert)

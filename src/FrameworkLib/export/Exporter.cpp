@@ -20,10 +20,14 @@
 #include <QStorageInfo>
 #include <QTimer>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <fcntl.h>
 #include <future>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 #include <thread>
 
@@ -126,6 +130,22 @@ QString FailureMessage(WriteFailReason reason, const QString& target)
     return text.arg(target);
 }
 
+/// Whether the rendering is too large for the target's format, whose encoder fails on it.
+bool IsTooLargeForTarget(QSize size, const QString& target)
+{
+    constexpr int kJpegMostPixelsASide = 65500;
+    return FileTypeOfPath(target) == FileType::Jpeg && std::max(size.width(), size.height()) > kJpegMostPixelsASide;
+}
+
+QString TooLargeMessage(QSize size, const QString& target)
+{
+    return Exporter::tr("Cannot write %1: a JPEG file holds at most 65500 pixels a side, and the rendering is %2 x %3. "
+                        "Please choose TIFF, or a smaller size.")
+        .arg(target)
+        .arg(size.width())
+        .arg(size.height());
+}
+
 QString DiskFullMessage(const QString& target)
 {
     return Exporter::tr("Cannot write %1.\n\n The disk is full. Please make room on it and try again.").arg(target);
@@ -137,6 +157,41 @@ QString EndsEarlyMessage(const MediaItem& item, const QString& target)
     return Exporter::tr("%1 ends early: the lower part of the picture, or its finer detail, is missing. %2 has been "
                         "written from what there is.")
         .arg(QDir::toNativeSeparators(item.Path()), QDir::toNativeSeparators(target));
+}
+
+/// Why a file that is there cannot be read at all, such as a lack of rights; empty when it opens. A file that opens
+/// and still cannot be read is damaged.
+QString WhyFileIsUnreadable(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return Exporter::tr("it is a folder now");
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        return {};
+    }
+    QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (!reason.isEmpty())
+        reason[0] = reason[0].toLower();
+    return reason;
+}
+
+/// The name of the format that the file's first bytes show, when that is a format other than its name says; empty
+/// otherwise. Raw files are TIFF files within.
+QString OtherFormatOfContent(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray start = file.read(8);
+    const FileType named = FileTypeOfPath(path);
+    if (start.startsWith("\xFF\xD8\xFF") && named != FileType::Jpeg)
+        return "JPEG";
+    if (start.startsWith("\x89PNG\r\n\x1A\n") && named != FileType::Png)
+        return "PNG";
+    if ((start.startsWith("II*") || start.startsWith("MM\0*")) && (named == FileType::Jpeg || named == FileType::Png))
+        return "TIFF";
+    return {};
 }
 
 /// Why an item cannot be rendered, as far as the item knows; empty when it seems usable.
@@ -151,6 +206,10 @@ QString SourceFailureMessage(const MediaItem& item)
     case LoadState::Invalid:
         if (!QFileInfo::exists(item.Path()))
             return Exporter::tr("Cannot read %1: the file is no longer there.").arg(path);
+        if (const QString reason = WhyFileIsUnreadable(item.Path()); !reason.isEmpty())
+            return Exporter::tr("Cannot read %1: %2.").arg(path, reason);
+        if (const QString format = OtherFormatOfContent(item.Path()); !format.isEmpty())
+            return Exporter::tr("Cannot read %1: it is a %2 file under the name of another kind.").arg(path, format);
         return Exporter::tr("Cannot read %1: the file is damaged.").arg(path);
     case LoadState::UnsupportedCamera:
         return item.GetStatusMessage();
@@ -510,6 +569,8 @@ void Exporter::OnWriteDone(WriteImageResult result, const QString& target, const
             m_ui->ReportFailure(RenderFailureMessage(job, run.writingOutOfMemory));
         else if (IsNameTooLong(job.target))
             m_ui->ReportFailure(NameTooLongMessage(job.target));
+        else if (IsTooLargeForTarget(run.writingFacts.size, job.target))
+            m_ui->ReportFailure(TooLargeMessage(run.writingFacts.size, job.target));
         else if (result.failInfo == WriteFailInfo::DiskFull)
             m_ui->ReportFailure(DiskFullMessage(job.target));
         else

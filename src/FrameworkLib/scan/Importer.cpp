@@ -7,6 +7,10 @@
 
 #include <QDir>
 
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+
 Importer::Result Importer::ImportFiles(const QStringList& paths, const QStringList& leftOut)
 {
     QSet<QString> leftOutFolders;
@@ -42,6 +46,19 @@ QString Importer::RejectionMessage(const QStringList& rejected)
     return tr("Cannot process these files, they are in the wrong file format:\n\n%1").arg(rejected.join(','));
 }
 
+QString Importer::WhyFolderIsUnreadable(const QString& path)
+{
+    DIR* folder = ::opendir(QFile::encodeName(path).constData());
+    if (!folder) {
+        QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        if (!reason.isEmpty())
+            reason[0] = reason[0].toLower();
+        return reason;
+    }
+    ::closedir(folder);
+    return {};
+}
+
 void Importer::ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders)
 {
     if (const QFileInfo file(path); file.isDir()) {
@@ -49,6 +66,11 @@ void Importer::ImportPath(const QString& path, Result& result, QSet<QString>& vi
         if (visitedFolders.contains(file.canonicalFilePath()))
             return;
         visitedFolders << file.canonicalFilePath();
+        // Else what it holds would be left out without a word.
+        if (const QString reason = WhyFolderIsUnreadable(path); !reason.isEmpty()) {
+            result.unread.append({QDir::cleanPath(file.absoluteFilePath()), reason});
+            return;
+        }
 
         const QDir folder(path);
         for (const QString& name : SupportedFileNames(folder))

@@ -10,10 +10,17 @@ class Importer : public QObject {
     Q_OBJECT
 
 public:
+    /// A folder whose entries could not be read, so that nothing below it was imported.
+    struct UnreadFolder {
+        QString path;   ///< Clean and absolute.
+        QString reason; ///< The system's words, such as "permission denied".
+    };
+
     struct Result {
         MediaList added;
         QStringList rejected; ///< Paths of other file types, as they were given.
         QStringList folders;  ///< The folders among the paths, clean and absolute.
+        QList<UnreadFolder> unread;
     };
 
     /// Imports files, and folders with all that is below them but the folders `leftOut` (met by any road). Nothing is
@@ -32,6 +39,9 @@ public:
 
     /// The alert's text for rejected paths.
     static QString RejectionMessage(const QStringList& rejected);
+
+    /// Why the entries of the folder cannot be read; empty when they can.
+    static QString WhyFolderIsUnreadable(const QString& path);
 
 signals:
     /// Once for every item that an import added, right after it entered the library.

@@ -176,6 +176,17 @@ TEST_F(ExporterTest, AJpegWriterNamesTheColourSpaceHoweverTheWriteEnds)
     EXPECT_EQ(ReportedValues("FinalRender", "Setting").size(), 3);
 }
 
+TEST_F(ExporterTest, ARenderingTooLargeForAJpegFileSaysSo)
+{
+    const MediaList items = Import({WriteImage("wide.png", TestPicture({70'000, 2}))});
+    m_ui->answer->fileType = FileType::Jpeg;
+    EXPECT_EQ(Export(items), OVResult::Failure);
+    EXPECT_EQ(m_ui->failures, QStringList{"Cannot write " + HomePath("out/wide-x.jpg") +
+                                          ": a JPEG file holds at most 65500 pixels a side, and the rendering is "
+                                          "70000 x 2. Please choose TIFF, or a smaller size."});
+    EXPECT_EQ(Written(), QStringList());
+}
+
 TEST_F(ExporterTest, ARawFileThatKeepsItsTypeTravelsWithItsTiff)
 {
     const MediaList items = Import({TestDng().Write(HomePath("r.dng")), WritePhotograph("after.jpg")});
