@@ -209,7 +209,7 @@ bool MediaCache::IsBusy() const
 
 std::shared_ptr<OVImageBuffer> MediaCache::GetClosestCachedImage(const MediaItemPtr& item, const MediaCacheJob& job)
 {
-    if (job.render && NeedsRendering(item->GetRenderParams()))
+    if (job.render && !item->GetRenderParams().IsEmpty())
         return nullptr;
     const auto closest = d->store.FindClosest(item->RowId(), job.size, kClosestImagePatience);
     return closest ? d->runner.Convert(*closest, {closest->image->organization}, job, ScreenIndexOf(job.window), 1)

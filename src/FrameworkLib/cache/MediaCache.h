@@ -53,7 +53,7 @@ public:
     bool IsBusy() const;
 
     /// The cached, unrendered image nearest in size to `job.size`, ready to show at once; null when there is none,
-    /// when the job wants a look that the item has, or when the cache is busy for longer than 25 ms.
+    /// when the job wants a look and the item holds any value at all, or when the cache is busy for longer than 25 ms.
     std::shared_ptr<OVImageBuffer> GetClosestCachedImage(const MediaItemPtr& item, const MediaCacheJob& job);
 
     /// A texture file as a working image of `size`, or of that size turned if the file lies the other way round; with

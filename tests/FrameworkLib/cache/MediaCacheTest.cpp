@@ -432,6 +432,23 @@ TEST_F(Cache, CancelledAndOrphanedRequestsAreNotDelivered)
     EXPECT_EQ(cache.GetClosestCachedImage(item, Fit(JobKind::Preview, 100))->rect, client.results[2]->rect);
 }
 
+TEST_F(Cache, TheClosestImageStandsInForALookOnlyWhileTheItemHoldsNoValues)
+{
+    const MediaItemPtr plain = Add(WritePhotograph("plain.jpg")), named = Add(WritePhotograph("named.jpg"));
+    for (const MediaItemPtr& item : {plain, named})
+        ASSERT_TRUE(Fetch(item, Fit(JobKind::Thumbnail, 40)));
+    // Reset to the factory default, the item holds the names of that preset, and nothing else.
+    named->SetRenderParams({}, false);
+    ASSERT_FALSE(named->GetRenderParams().IsEmpty());
+
+    const std::tuple<MediaItemPtr, bool, bool> cases[] = {
+        {plain, true, true}, {named, true, false}, {named, false, true}};
+    for (const auto& [item, render, found] : cases) {
+        const Pixels closest = cache.GetClosestCachedImage(item, {.size = {100, 100}, .render = render});
+        EXPECT_EQ(bool(closest), found) << item->Path().toStdString() << ", render " << render;
+    }
+}
+
 TEST_F(Cache, ATextureTakesItsAlphaFromItsCompanion)
 {
     const QString texture = WritePhotograph("x_rgb.jpg");
