@@ -97,12 +97,13 @@ void SetCrop(Exiv2::XmpData& xmp, const MediaParams& params, int orientation, QS
         Set(xmp, XmpProperty::Crop[i], QString::number(numbers[i]));
 }
 
-/// How the item's upright size and crop are to be given back. An item whose metadata was never read knows no
-/// orientation; the one that it inherits from its file then tells, but for a PNG, which is shown as it is stored.
+/// How the item's upright size and crop are to be given back: as the item is shown, which its metadata reader has
+/// judged, whatever the source says. An item whose metadata was never read knows no orientation; the one that it
+/// inherits from its file then tells, but for a PNG, which is shown as it is stored.
 int StoredOrientation(const MediaItem& item, const Exiv2::XmpData& xmp)
 {
     if (const int own = MapExifOrientation(item.GetIntValue(Field::Orientation));
-        own != 0 || FileTypeOfPath(item.Path()) == FileType::Png)
+        own != 0 || item.HasValue(Field::Orientation) || FileTypeOfPath(item.Path()) == FileType::Png)
         return own;
     const auto inherited = xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation"));
     return inherited != xmp.end() && inherited->count() > 0 ? MapExifOrientation(inherited->toLong()) : 0;
