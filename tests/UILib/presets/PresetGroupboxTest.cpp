@@ -68,7 +68,11 @@ protected:
 TEST_F(PresetGroupboxTest, LeavingTheMenuWithoutAChoiceChangesNoImage)
 {
     m_window.otherImage.SetValue(Key::Contrast, 55);
+    m_box->resize(500, m_box->height());
     QMenu* menu = OpenMenu();
+    // The menu opens below the box, as wide as its short entries need.
+    EXPECT_EQ(menu->geometry().topLeft(), Combo()->mapToGlobal(Combo()->rect().bottomLeft()));
+    EXPECT_LT(menu->width(), Combo()->width() / 2);
     menu->setActiveAction(menu->actions()[1]);
     EXPECT_EQ(m_window.Contrast(), 10);
     EXPECT_EQ(m_control->shown, 10);
