@@ -92,9 +92,13 @@ void SetCrop(Exiv2::XmpData& xmp, const MediaParams& params, int orientation, QS
     }
 
     const auto crop = shown.toMetadataOrientation(orientation, size.width(), size.height());
-    const float numbers[] = {0 - crop.angle, crop.left, crop.top, crop.right, crop.bottom};
-    for (std::size_t i = 0; i < std::size(numbers); ++i)
-        Set(xmp, XmpProperty::Crop[i], QString::number(numbers[i]));
+    const std::pair<const char*, float> numbers[] = {{"Xmp.crs.CropTop", crop.top},
+                                                     {"Xmp.crs.CropLeft", crop.left},
+                                                     {"Xmp.crs.CropBottom", crop.bottom},
+                                                     {"Xmp.crs.CropRight", crop.right},
+                                                     {"Xmp.crs.CropAngle", 0 - crop.angle}};
+    for (const auto& [key, number] : numbers)
+        Set(xmp, key, QString::number(number));
 }
 
 /// How the item's upright size and crop are to be given back: as the item is shown, which its metadata reader has

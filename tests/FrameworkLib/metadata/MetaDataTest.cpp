@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -61,6 +62,12 @@ TEST_F(MetaData, EditsReachTheSidecarInTheBackgroundAndComeBack)
     }
     EXPECT_EQ(RunExifTool(sidecar, {"-Rating", "-RatingPercent", "-CropTop", "-CropAngle", "-Creator"}),
               "4|80|0.2|-2.5|Somebody");
+    // Top, left, bottom and right, then the angle.
+    const QByteArray written = ReadFile(sidecar);
+    QList<qsizetype> places;
+    for (const char* name : {"crs:CropTop", "crs:CropLeft", "crs:CropBottom", "crs:CropRight", "crs:CropAngle"})
+        places << written.indexOf(name);
+    EXPECT_TRUE(places.first() >= 0 && std::ranges::is_sorted(places)) << written.toStdString();
     EXPECT_EQ(ReadFile(path), photograph);
 
     const auto again = Parsed();
