@@ -213,6 +213,10 @@ TEST(EditSettingsDlg, StandsInItsGridAndOffersExistingCategoriesOnlyWhenSomeWere
     ASSERT_TRUE(spacer && spacer->widget());
     EXPECT_EQ(spacer->widget()->minimumSize(), QSize(100, 2));
     EXPECT_EQ(dialog.findChildren<QFrame*>("hrLine").size(), 2);
+    // The grid keeps to its own size; the dialog around it can be made larger.
+    EXPECT_EQ(grid->sizeConstraint(), QLayout::SetFixedSize);
+    dialog.layout()->activate();
+    EXPECT_GT(dialog.maximumSize().width(), dialog.minimumSize().width());
 
     // Only a list passed in empty turns "Existing" off; "Recently Used" alone is a list, which it leaves out.
     for (const auto& [categories, offered] :
