@@ -97,6 +97,9 @@ TEST_F(WhatTheSidecarKeeps, ADegenerateCropOfAnotherProgramIsRenderedAsTheCropTo
          "crs:CropLeft='0.9' crs:CropTop='0.9' crs:CropRight='0.1' crs:CropBottom='0.1'",
          {512, 384}},
         {"no width", "crs:CropLeft='0.5' crs:CropTop='0.1' crs:CropRight='0.5' crs:CropBottom='0.9'", {640, 480}},
+        {"not a pixel wide",
+         "crs:CropLeft='0.5' crs:CropTop='0.1' crs:CropRight='0.5004' crs:CropBottom='0.9'",
+         {640, 480}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -92,17 +92,22 @@ void SetCrop(Exiv2::XmpData& xmp, const MediaParams& params, int orientation, QS
     }
 
     const auto crop = shown.toMetadataOrientation(orientation, size.width(), size.height());
-    const float numbers[] = {0 - crop.angle, crop.left, crop.top, crop.right, crop.bottom};
-    for (std::size_t i = 0; i < std::size(numbers); ++i)
-        Set(xmp, XmpProperty::Crop[i], QString::number(numbers[i]));
+    const std::pair<const char*, float> numbers[] = {{"Xmp.crs.CropTop", crop.top},
+                                                     {"Xmp.crs.CropLeft", crop.left},
+                                                     {"Xmp.crs.CropBottom", crop.bottom},
+                                                     {"Xmp.crs.CropRight", crop.right},
+                                                     {"Xmp.crs.CropAngle", 0 - crop.angle}};
+    for (const auto& [key, number] : numbers)
+        Set(xmp, key, QString::number(number));
 }
 
-/// How the item's upright size and crop are to be given back. An item whose metadata was never read knows no
-/// orientation; the one that it inherits from its file then tells, but for a PNG, which is shown as it is stored.
+/// How the item's upright size and crop are to be given back: as the item is shown, which its metadata reader has
+/// judged, whatever the source says. An item whose metadata was never read knows no orientation; the one that it
+/// inherits from its file then tells, but for a PNG, which is shown as it is stored.
 int StoredOrientation(const MediaItem& item, const Exiv2::XmpData& xmp)
 {
     if (const int own = MapExifOrientation(item.GetIntValue(Field::Orientation));
-        own != 0 || FileTypeOfPath(item.Path()) == FileType::Png)
+        own != 0 || item.HasValue(Field::Orientation) || FileTypeOfPath(item.Path()) == FileType::Png)
         return own;
     const auto inherited = xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation"));
     return inherited != xmp.end() && inherited->count() > 0 ? MapExifOrientation(inherited->toLong()) : 0;

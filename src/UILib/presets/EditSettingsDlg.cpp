@@ -39,7 +39,6 @@ EditSettingsDlg::EditSettingsDlg(QWidget* parent, const SettingHeader& proposal,
     setWindowFlags(windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
 
     auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(BuildForm(showAutoRotate));
     layout->addWidget(BuildButtons());
 
@@ -108,6 +107,7 @@ QLayout* EditSettingsDlg::BuildForm(bool showAutoRotate)
 
     // Five columns: the labels, and the fields that span the other four.
     auto* form = new QGridLayout;
+    form->setSizeConstraint(QLayout::SetFixedSize);
     form->addWidget(new QLabel(tr("Preset Name:")), 0, 0, Qt::AlignRight);
     form->addWidget(m_nameEdit, 0, 1, 1, 4);
     form->addWidget(line(), 1, 0, 1, 5);

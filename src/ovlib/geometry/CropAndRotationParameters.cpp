@@ -93,6 +93,13 @@ bool CropAndRotationParameters::isModified() const
     return *this != Crop{.valid = valid};
 }
 
+namespace {
+
+/// Half a pixel: the output's size rounds it up to one.
+constexpr double kSmallestSide = 0.5;
+
+} // namespace
+
 Crop CropAndRotationParameters::inOrder(int width, int height) const
 {
     if (!valid)
@@ -107,10 +114,15 @@ Crop CropAndRotationParameters::inOrder(int width, int height) const
     const double dy = (double(bottom) - double(top)) * h;
     const double across = dx * cosine - dy * sine; // Along the top side.
     const double down = dx * sine + dy * cosine;   // Along the left side.
+    // A crop that leaves no pixel of the picture across or down is no crop, as one without area is.
+    const double smallest = width > 0 && height > 0 ? kSmallestSide : 0;
+    const auto isSide = [smallest](double length) {
+        return std::isfinite(length) && (smallest > 0 ? std::abs(length) >= smallest : length != 0);
+    };
+    if (!isSide(across) || !isSide(down))
+        return {};
     if (across > 0 && down > 0)
         return *this;
-    if (!(across != 0 && down != 0 && std::isfinite(across) && std::isfinite(down)))
-        return {};
 
     // The same centre, and half the sides' lengths along the turned axes back to the top-left corner.
     const double centreX = (double(left) + double(right)) * 0.5 * w;

@@ -51,7 +51,8 @@ struct CropAndRotationParameters {
     bool isModified() const;
 
     /// The rectangle as the crop tool reads it on an image of `width` x `height`: one whose corners are given in
-    /// reversed order along its sides comes back with them in order, and one without area is no crop (the default).
+    /// reversed order along its sides comes back with them in order, and one without area, or so thin that it leaves
+    /// no pixel of that image across or down, is no crop (the default).
     /// A crop in order comes back as it is.
     [[nodiscard]] CropAndRotationParameters inOrder(int width, int height) const;
 

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -61,6 +62,12 @@ TEST_F(MetaData, EditsReachTheSidecarInTheBackgroundAndComeBack)
     }
     EXPECT_EQ(RunExifTool(sidecar, {"-Rating", "-RatingPercent", "-CropTop", "-CropAngle", "-Creator"}),
               "4|80|0.2|-2.5|Somebody");
+    // Top, left, bottom and right, then the angle.
+    const QByteArray written = ReadFile(sidecar);
+    QList<qsizetype> places;
+    for (const char* name : {"crs:CropTop", "crs:CropLeft", "crs:CropBottom", "crs:CropRight", "crs:CropAngle"})
+        places << written.indexOf(name);
+    EXPECT_TRUE(places.first() >= 0 && std::ranges::is_sorted(places)) << written.toStdString();
     EXPECT_EQ(ReadFile(path), photograph);
 
     const auto again = Parsed();
@@ -394,4 +401,29 @@ TEST_F(MetaData, ASizeThatNoReaderCanTellYetIsAskedForAgain)
     EXPECT_EQ(junk.GetPixelSize(), QSize(0, 0));
     EXPECT_EQ(junk.GetLoadState(), LoadState::NotLoaded);
     EXPECT_FALSE(IsKnownSize(junk.GetFilePixelSize()));
+}
+
+TEST_F(MetaData, ACropComesBackFromTheSidecarOfAFileThatIsShownAsItsReaderTurnsIt)
+{
+    // Another program's sidecar turns the picture, but the readers of these files follow the file alone: the crop is
+    // saved in the frame in which it is shown and read back.
+    const QString png = WriteImage("IMG.png", TestPicture());
+    const QString tiff = HomePath("IMG.tif");
+    ASSERT_EQ(QProcess::execute("vips", {"copy", png, tiff}), 0);
+    RunExifTool(tiff, {"-IFD0:Orientation="});
+    for (const QString& image : {tiff, png}) {
+        const std::string name = image.toStdString();
+        const QString own = image + ".xmp";
+        WriteFile(own, Packet("tiff:ImageWidth='64' tiff:ImageLength='48' tiff:Orientation='6'"));
+        auto item = std::make_shared<ImageMediaItem>(image);
+        ASSERT_TRUE(MetaDataIO::ParseInto(*item)) << name;
+        EXPECT_EQ(item->GetPixelSize(), QSize(64, 48)) << name;
+        item->SetValue(Key::CropAndRotation, "{0,0.1,0.2,0.7,0.9}");
+        ASSERT_TRUE(MetaDataIO::WriteMetadata(*item)) << name;
+        EXPECT_EQ(RunExifTool(own, {"-XMP-tiff:ImageWidth", "-CropLeft", "-CropTop"}), "64|0.1|0.2") << name;
+
+        auto again = std::make_shared<ImageMediaItem>(image);
+        ASSERT_TRUE(MetaDataIO::ParseInto(*again)) << name;
+        EXPECT_EQ(again->GetValueString(Key::CropAndRotation), "{0,0.1,0.2,0.7,0.9}") << name;
+    }
 }

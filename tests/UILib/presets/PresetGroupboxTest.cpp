@@ -68,7 +68,11 @@ protected:
 TEST_F(PresetGroupboxTest, LeavingTheMenuWithoutAChoiceChangesNoImage)
 {
     m_window.otherImage.SetValue(Key::Contrast, 55);
+    m_box->resize(500, m_box->height());
     QMenu* menu = OpenMenu();
+    // The menu opens below the box, as wide as its short entries need.
+    EXPECT_EQ(menu->geometry().topLeft(), Combo()->mapToGlobal(Combo()->rect().bottomLeft()));
+    EXPECT_LT(menu->width(), Combo()->width() / 2);
     menu->setActiveAction(menu->actions()[1]);
     EXPECT_EQ(m_window.Contrast(), 10);
     EXPECT_EQ(m_control->shown, 10);
@@ -209,6 +213,10 @@ TEST(EditSettingsDlg, StandsInItsGridAndOffersExistingCategoriesOnlyWhenSomeWere
     ASSERT_TRUE(spacer && spacer->widget());
     EXPECT_EQ(spacer->widget()->minimumSize(), QSize(100, 2));
     EXPECT_EQ(dialog.findChildren<QFrame*>("hrLine").size(), 2);
+    // The grid keeps to its own size; the dialog around it can be made larger.
+    EXPECT_EQ(grid->sizeConstraint(), QLayout::SetFixedSize);
+    dialog.layout()->activate();
+    EXPECT_GT(dialog.maximumSize().width(), dialog.minimumSize().width());
 
     // Only a list passed in empty turns "Existing" off; "Recently Used" alone is a list, which it leaves out.
     for (const auto& [categories, offered] :

@@ -244,11 +244,15 @@ TEST_F(SettingsWidgetTest, TabsAndSearchFilterAndTheSearchRestoresWhatWasOpen)
 TEST_F(SettingsWidgetTest, TheFilterButtonsActAndTheSearchFieldStandsInTheMiddleAtThePanelsWidth)
 {
     // Each filter button works through an action of its own, named as the button shows it.
-    const QStringList texts{"All", "Color", "B&&W", "Favorite", "User", "Recent"};
+    const QStringList texts{"All", "Color", "B&&&W", "Favorite", "User", "Recent"};
     QStringList actions;
-    for (const QToolButton* button : m_panel->findChildren<QToolButton*>("NavigatorZoomButton"))
+    QStringList shown;
+    for (const QToolButton* button : m_panel->findChildren<QToolButton*>("NavigatorZoomButton")) {
         actions << (button->defaultAction() ? button->defaultAction()->text() : QString());
+        shown << QString(button->text()).replace("&&", "&");
+    }
     EXPECT_EQ(actions, texts);
+    EXPECT_EQ(shown, (QStringList{"All", "Color", "B&W", "Favorite", "User", "Recent"}));
 
     auto* field = m_panel->findChild<QLineEdit*>();
     m_panel->findChild<QToolButton*>("presetSearchButton")->click();

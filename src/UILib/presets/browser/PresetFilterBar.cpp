@@ -30,7 +30,7 @@ constexpr TabButton kTabButtons[] = {
     {QT_TRANSLATE_NOOP("PresetFilterBar", "Color"),
      QT_TRANSLATE_NOOP("PresetFilterBar", "Show presets that emulate Color film"), Tab::ByFilterMode,
      FilterMode::ColorFilm},
-    {QT_TRANSLATE_NOOP("PresetFilterBar", "B&&W"),
+    {QT_TRANSLATE_NOOP("PresetFilterBar", "B&&&W"),
      QT_TRANSLATE_NOOP("PresetFilterBar", "Show presets that emulate Black & White film"), Tab::ByFilterMode,
      FilterMode::BlackAndWhite},
     {QT_TRANSLATE_NOOP("PresetFilterBar", "Favorite"),

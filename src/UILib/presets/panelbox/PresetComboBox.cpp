@@ -33,7 +33,6 @@ void PresetComboBox::showPopup()
 
     m_expanded = true;
     emit menuExpanded();
-    m_menu->setMinimumWidth(width());
     m_menu->popup(mapToGlobal(rect().bottomLeft()));
 }
 
