@@ -74,7 +74,11 @@ protected:
 /// The messages that Qt's message functions write while it lives.
 class LoggedMessages {
 public:
-    LoggedMessages() { s_previous = qInstallMessageHandler(Collect); }
+    LoggedMessages()
+    {
+        lines.clear();
+        s_previous = qInstallMessageHandler(Collect);
+    }
     ~LoggedMessages() { qInstallMessageHandler(s_previous); }
 
     static inline QStringList lines;
