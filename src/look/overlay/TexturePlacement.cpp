@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -93,8 +94,24 @@ void TexturePlacement::ProtectionFactors(int left, int y, std::span<float> facto
         return;
     }
 
+    // A little beyond the outer edge of the fade the factor is exactly 1: those pixels are not worked out.
     const int first = left - m_across.protectedAt;
-    for (int i = 0, count = int(factors.size()); i < count; ++i) {
+    const int count = int(factors.size());
+    int from = 0;
+    int to = count;
+    if (scale > 0 && std::isfinite(scale) && fade > 0 && std::isfinite(fade) && std::isfinite(depth)) {
+        constexpr double kMargin = 1.01;
+        const double outer = kMargin * (1 + double(fade));
+        const double reach = std::sqrt(std::max(0.0, outer * outer - double(dy) * double(dy))) / double(scale) + 1;
+        if (reach < double(std::numeric_limits<int>::max() / 4) &&
+            std::abs(first) < std::numeric_limits<int>::max() / 4) {
+            from = std::clamp(static_cast<int>(std::floor(-reach)) - first, 0, count);
+            to = std::clamp(static_cast<int>(std::ceil(reach)) - first + 1, from, count);
+        }
+    }
+    std::fill(factors.begin(), factors.begin() + from, 1.F);
+    std::fill(factors.begin() + to, factors.end(), 1.F);
+    for (int i = from; i < to; ++i) {
         const float dx = float(first + i) * scale;
         const float u = std::min(1.F, std::max(0.F, (std::sqrt(dx * dx + dy * dy) - (1 - fade)) / (2 * fade)));
         // The product is formed in double, and only the factor rounded to a float.

@@ -407,3 +407,37 @@ TEST_F(SceneTest, TheTransparencyGridKeepsItsScreenSizeOnlyBelowOneToOne)
     ASSERT_SOON(scene->Preview()->scale() == 2.0);
     EXPECT_GE(square(), std::min(300, 4 * quarter));
 }
+
+TEST_F(SceneTest, TheRotatePreviewFramesTheImageOnePixelOutsideAndHidingItLetsPendingEventsRun)
+{
+    photos = Importer().ImportFiles({WritePhoto("small.jpg", {100, 75})}).added;
+    // At 2:1 the frame still lies within the margin that the view repaints round the item.
+    Start();
+    scene->ShowPreviewOrGrid(photos[0]);
+    ASSERT_SOON(scene->State() == SceneState::SinglePreview);
+    scene->SetZoomLevel(false, 2.0);
+    ASSERT_SOON(scene->Preview()->scale() == 2.0 && IsUnedited(Middle()));
+    const QColor background = ColorAt(scene->PreviewRect().topLeft() + QPoint(2, 2));
+    ASSERT_NE(background, QColor(Qt::black));
+
+    PreviewItem& preview = *scene->Preview();
+    // As the crop tool starts it.
+    preview.StartRotatePreview(false, 200);
+    preview.CenterRotatePixmap();
+    // The frame runs round the rectangle one image pixel, two screen pixels, outside the image, not on its edge.
+    const QPointF corner = preview.scenePos();
+    const int y = int(corner.y()) + 75;
+    const auto column = [&](double sceneX) { return int(std::floor(sceneX)); };
+    EXPECT_EQ(ColorAt({column(corner.x() - 2), y}), QColor(Qt::black));
+    EXPECT_NE(ColorAt({column(corner.x()), y}), QColor(Qt::black));
+    EXPECT_EQ(ColorAt({column(corner.x()) + 2, y}), ColorAt(Middle()));
+
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    preview.HideRotatePixmap(false);
+    EXPECT_FALSE(ran);
+    preview.HideRotatePixmap(true);
+    EXPECT_TRUE(ran);
+    preview.ClearRotatePixmap();
+}

@@ -9,6 +9,7 @@ class AutoHideButton : public QToolButton {
 public:
     explicit AutoHideButton(QWidget* parent) : QToolButton(parent)
     {
+        setStyleSheet("QToolButton{background-color:rgba(0, 0, 0, 255)}");
         setAutoRaise(true);
         setIconSize({12, 12});
         setFocusPolicy(Qt::NoFocus);
