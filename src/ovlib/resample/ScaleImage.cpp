@@ -182,9 +182,11 @@ IntRect ScaleImageInputAreaDesired(const IntRect& outputArea, const IntRect& sou
     if (area.IsEmpty() || mode != InterpolationLanczosAdapt)
         return area;
 
-    // A sliver at the picture's edge still needs a whole window of taps.
-    const int side = std::max(taps, kSmallestFilteredSide);
-    return area.Expanded(std::max(side - area.Width(), 0), std::max(side - area.Height(), 0)).Intersection(sourceRect);
+    // A thin area at the picture's edge keeps its width, and a reduction takes as many taps as it holds. An
+    // enlargement always takes 4, so a tile on the first column of one (whose right edge maps to -0.125 and is cut to
+    // 0) still reads 4 columns, not the 3 of its margin.
+    const auto missing = [](int side) { return std::max(kSmallestFilteredSide - side, 0); };
+    return area.Expanded(missing(area.Width()), missing(area.Height())).Intersection(sourceRect);
 }
 
 } // namespace OVImageUtils

@@ -70,6 +70,11 @@ TEST_F(SliderControlTest, PushesAndTheWheelReportNothing)
     EXPECT_FALSE(TurnWheel(slider, 120));
     EXPECT_EQ(box->text(), "0.50");
     EXPECT_EQ(slider->value(), 583);
+    const std::pair<double, const char*> shown[] = {{-0.004, "-0.00"}, {0.004, "0.00"}, {-0.006, "-0.01"}};
+    for (const auto& [value, text] : shown) {
+        control->SetValueWithKey(kKey, value);
+        EXPECT_EQ(box->text(), text) << value;
+    }
     EXPECT_EQ(Reports(), "");
 }
 

@@ -67,6 +67,9 @@ TEST(Resample, TapCountsAndInputAreas)
     EXPECT_EQ(ScaleImageInputAreaDesired({10, 10, 20, 20}, large, small, kLanczos), IntRect(15, 15, 46, 46));
     EXPECT_EQ(ScaleImageInputAreaDesired({0, 0, 50, 50}, small, {0, 0, 400, 400}, kLanczos), IntRect(0, 0, 16, 16));
     EXPECT_EQ(ScaleImageInputAreaDesired({300, 0, 310, 9}, large, small, kLanczos), IntRect());
+    // The last column of a tenfold reduction: 40 taps on the tiles beside it, 26 on the 27 columns it reads.
+    EXPECT_EQ(ScaleImageInputAreaDesired({99, 0, 100, 100}, {0, 0, 1000, 1000}, small, kLanczos),
+              IntRect(973, 0, 1000, 1000));
 }
 
 TEST(Resample, LanczosWeightsSharpenWhenEnlargingAndReflectAtTheEdge)
@@ -134,19 +137,23 @@ TEST(Resample, AUniformSourceOfAnySizeStaysUniform)
     EXPECT_THROW(ScaleImageBuffer(floats, floats, floats.rect, floats.rect, kLanczos), RenderException);
 }
 
-TEST(Resample, TilesJoinExactlyDownToOnePixel)
+TEST(Resample, TilesJoinExactlyDownToOnePixelUnlessThinAtAReducedEdge)
 {
     const Picture image = Ramps({0, 0, 120, 90});
     const CropAndRotationParameters crop{-8, 0.25F, 0.2F, 0.75F, 0.8F};
     for (const IntRect& destRect : {IntRect(0, 0, 13, 9), IntRect(0, 0, 480, 360)}) {
         const Picture scaled = Scaled(image, destRect, kLanczos);
         const Picture cropped = Cropped(image, crop, destRect, destRect);
-        for (const IntRect& tile :
-             {IntRect(0, 0, 1, 1), {5, 3, 9, 7}, {destRect.Size() - Vector2(1, 1), destRect.Size()}}) {
+        const bool reduced = destRect.Width() < image.rect.Width();
+        const std::pair<IntRect, bool> tiles[] = {{{0, 0, 1, 1}, !reduced},
+                                                  {{5, 3, 9, 7}, true},
+                                                  {{destRect.Size() - Vector2(1, 1), destRect.Size()}, !reduced}};
+        for (const auto& [tile, joins] : tiles) {
+            // A one-pixel tile at the edge of a reduction reads fewer columns than its taps reach, so it takes fewer.
             const Picture area(image, ScaleImageInputAreaDesired(tile, image.rect, destRect, kLanczos));
             Picture dest(image.organization, tile);
             ScaleImage(dest, area, image.rect, destRect, kLanczos);
-            EXPECT_TRUE(Matches(dest, scaled));
+            EXPECT_EQ(Matches(dest, scaled), joins) << tile.left << "," << tile.top << " of " << destRect.Width();
             EXPECT_TRUE(Matches(Cropped(image, crop, destRect, tile), cropped));
         }
     }

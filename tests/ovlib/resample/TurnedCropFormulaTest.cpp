@@ -320,7 +320,8 @@ TEST(LanczosScale, FollowsItsFormulaOnEveryTileWithinOneCode)
          {IntRect(0, 0, 37, 25), IntRect(0, 0, 113, 77), IntRect(0, 0, 290, 210), IntRect(0, 0, 700, 450)}) {
         const IntRect middle(destRect.Width() / 3, destRect.Height() / 4, destRect.Width() / 2, destRect.Height() / 2);
         const IntRect corner(destRect.right - 4, destRect.bottom - 3, destRect.right, destRect.bottom);
-        for (const IntRect& tile : {destRect, middle, corner}) {
+        const IntRect last(destRect.right - 1, destRect.bottom - 1, destRect.right, destRect.bottom);
+        for (const IntRect& tile : {destRect, middle, corner, last}) {
             const IntRect area = ScaleImageInputAreaDesired(tile, image, destRect, InterpolationLanczosAdapt);
             const Picture source(Picture(photograph, area).Clone());
             Picture scaled(photograph.organization, tile);

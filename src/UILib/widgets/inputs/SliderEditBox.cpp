@@ -74,8 +74,8 @@ void SliderEditBox::SetRange(QValidator* rangeValidator, double minimum, double 
 
 QString SliderEditBox::Format(double value) const
 {
-    const QString number = QString::number(value, 'f', m_isInteger ? 0 : kDecimals);
-    return number.toDouble() == 0 ? QString(number).remove('-') : number;
+    // A real value just below 0 keeps its sign, "-0.00", as the box shows every value with its two decimals.
+    return m_isInteger ? QString::number(static_cast<int>(value)) : QString::number(value, 'f', kDecimals);
 }
 
 bool SliderEditBox::Show(double value)
