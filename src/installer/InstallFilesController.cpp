@@ -1,6 +1,7 @@
 #include "installer/InstallFilesController.h"
 
 #include "installer/InstallPlanner.h"
+#include "installer/OneLineTasksWithOutput.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -31,7 +32,7 @@ void RefreshDesktopDatabase(const InstallPlan& plan)
     const QString tool = QStandardPaths::findExecutable("update-desktop-database");
     for (const InstallPlan::Item& item : plan.items) {
         if (!tool.isEmpty() && item.destination.endsWith(".desktop"))
-            QProcess::execute(tool, {"--quiet", QFileInfo(item.destination).path()});
+            OneLineTasksWithOutput::StringByLaunchingPath(tool, {"--quiet", QFileInfo(item.destination).path()});
     }
 }
 
