@@ -69,7 +69,10 @@ int CarryOutPlanFromStandardInput()
     // The plan may come from anyone: it is held against what this installer carries before anything changes.
     auto failure = AdmitPlan(*plan, PlugInFilesModel::OwnPayloadRoot());
     if (!failure)
-        failure = CarryOutPlan(*plan, [](const QString& name) { Report({{"installing", name}}); });
+        failure = CarryOutPlan(*plan, [](const InstallPlan::Item& item) {
+            const QFileInfo destination(item.destination);
+            Report({{"installing", destination.fileName()}, {"replacing", destination.exists()}});
+        });
     if (failure) {
         Report({{"failed", failure->path}, {"reason", failure->reason}});
         return EXIT_FAILURE;
@@ -124,9 +127,11 @@ void InstallFilesController::ReadReports()
 {
     while (m_process.canReadLine()) {
         const QJsonDocument report = QJsonDocument::fromJson(m_process.readLine());
-        if (report["installing"].isString())
+        if (report["installing"].isString()) {
             emit installingFile(report["installing"].toString());
-        else if (report["failed"].isString())
+            if (report["replacing"].toBool())
+                qInfo("removing existing file...");
+        } else if (report["failed"].isString())
             m_failure = {report["failed"].toString(), report["reason"].toString()};
     }
 }
