@@ -110,7 +110,7 @@ TEST(HostDiscovery, OffersSupportedEditorsNewestFirst)
     for (const QFileInfo& file : QDir(UserAppSupportFolder() + "/Adobe").entryInfoList({"*Paths"}, QDir::Files)) {
         expected << "Found path file " + file.filePath();
         if (file.size() < 140)
-            expected << "Wait, we're looking for an FSSpec???";
+            expected << "Wait, we're looking for an FSSPec???";
         if (file.filePath() == tiny)
             expected << "Could not parse paths file: too short: " + tiny;
     }
