@@ -417,14 +417,15 @@ QString Reason(const std::system_error& error)
 
 } // namespace
 
-std::optional<InstallFailure> CarryOutPlan(const InstallPlan& plan, const std::function<void(const QString&)>& onItem)
+std::optional<InstallFailure> CarryOutPlan(const InstallPlan& plan,
+                                           const std::function<void(const InstallPlan::Item&)>& onItem)
 {
     QString current;
     try {
         Transaction transaction(plan);
         for (const InstallPlan::Item& item : plan.items) {
             current = item.destination;
-            onItem(QFileInfo(current).fileName());
+            onItem(item);
             transaction.Stage(item);
         }
         for (const QString& path : plan.obsolete)

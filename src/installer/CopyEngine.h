@@ -10,6 +10,7 @@ struct InstallFailure {
 };
 
 /// Carries out a plan, all or nothing: every item is first copied to a temporary name beside its place, and only then
-/// are they swapped in. Links inside what is copied, replaced or removed are never followed. `onItem` hears the name
-/// of each item before it is copied.
-std::optional<InstallFailure> CarryOutPlan(const InstallPlan& plan, const std::function<void(const QString&)>& onItem);
+/// are they swapped in. Links inside what is copied, replaced or removed are never followed. `onItem` hears of each
+/// item before it is copied, while an earlier one may still be in its place.
+std::optional<InstallFailure> CarryOutPlan(const InstallPlan& plan,
+                                           const std::function<void(const InstallPlan::Item&)>& onItem);

@@ -70,7 +70,7 @@ std::optional<HostModel> HostFromPathsFile(const QString& path)
     const QByteArray& bytes = *read;
     // Without the header, the folders of older editors' files start at once.
     if (bytes.size() < kHeaderSize)
-        qInfo("Wait, we're looking for an FSSpec???");
+        qInfo("Wait, we're looking for an FSSPec???");
     if (bytes.size() < kShortestFile) {
         qWarning("Could not parse paths file: too short: %s", qPrintable(path));
         return std::nullopt;

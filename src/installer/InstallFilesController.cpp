@@ -1,6 +1,7 @@
 #include "installer/InstallFilesController.h"
 
 #include "installer/InstallPlanner.h"
+#include "installer/OneLineTasksWithOutput.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -31,7 +32,7 @@ void RefreshDesktopDatabase(const InstallPlan& plan)
     const QString tool = QStandardPaths::findExecutable("update-desktop-database");
     for (const InstallPlan::Item& item : plan.items) {
         if (!tool.isEmpty() && item.destination.endsWith(".desktop"))
-            QProcess::execute(tool, {"--quiet", QFileInfo(item.destination).path()});
+            OneLineTasksWithOutput::StringByLaunchingPath(tool, {"--quiet", QFileInfo(item.destination).path()});
     }
 }
 
@@ -68,7 +69,10 @@ int CarryOutPlanFromStandardInput()
     // The plan may come from anyone: it is held against what this installer carries before anything changes.
     auto failure = AdmitPlan(*plan, PlugInFilesModel::OwnPayloadRoot());
     if (!failure)
-        failure = CarryOutPlan(*plan, [](const QString& name) { Report({{"installing", name}}); });
+        failure = CarryOutPlan(*plan, [](const InstallPlan::Item& item) {
+            const QFileInfo destination(item.destination);
+            Report({{"installing", destination.fileName()}, {"replacing", destination.exists()}});
+        });
     if (failure) {
         Report({{"failed", failure->path}, {"reason", failure->reason}});
         return EXIT_FAILURE;
@@ -123,9 +127,11 @@ void InstallFilesController::ReadReports()
 {
     while (m_process.canReadLine()) {
         const QJsonDocument report = QJsonDocument::fromJson(m_process.readLine());
-        if (report["installing"].isString())
+        if (report["installing"].isString()) {
             emit installingFile(report["installing"].toString());
-        else if (report["failed"].isString())
+            if (report["replacing"].toBool())
+                qInfo("removing existing file...");
+        } else if (report["failed"].isString())
             m_failure = {report["failed"].toString(), report["reason"].toString()};
     }
 }

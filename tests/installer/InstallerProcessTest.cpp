@@ -1,13 +1,16 @@
+#include "installer/InstallFilesController.h"
 #include "installer/InstallPlanner.h"
 #include "support/Files.h"
 #include "support/Printers.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -379,4 +382,45 @@ TEST_F(InstallerProcess, AFullDiskLeavesTheEarlierInstallationAsItWas)
     std::cout << "Full disks " << full << " of " << kSteps + 1 << " runs; files checked " << checked << '\n';
     EXPECT_GT(full, kSteps / 4);
     EXPECT_LT(full, kSteps);
+}
+
+namespace {
+
+QStringList* g_messages = nullptr;
+
+void KeepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages->append(message);
+}
+
+} // namespace
+
+TEST_F(InstallerProcess, SaysOfEachItemWhetherItReplacesAnEarlierOne)
+{
+    InstallerSetup setup{.files = files, .installerProgram = program, .needsRights = [](auto&) { return false; }};
+    InstallFilesController installation(setup);
+    QStringList said;
+    QObject::connect(&installation, &InstallFilesController::installingFile,
+                     [&](const QString& name) { said << "Installing " + name; });
+    g_messages = &said;
+    const QtMessageHandler before = qInstallMessageHandler(KeepMessage);
+    const auto restore = qScopeGuard([before] { qInstallMessageHandler(before); });
+
+    std::vector<QStringList> runs;
+    for (int run = 0; run < 2; ++run) {
+        said.clear();
+        QEventLoop loop;
+        QObject::connect(&installation, &InstallFilesController::finished, &loop, &QEventLoop::quit);
+        installation.Start({CustomHost(plugIns)});
+        loop.exec();
+        ASSERT_TRUE(installation.successfulInstall()) << qPrintable(said.join('\n'));
+        runs.push_back(said);
+    }
+    const auto velumine = [](const QStringList& lines) {
+        const qsizetype at = lines.indexOf("Installing velumine");
+        return at < 0 ? QStringList() : lines.mid(at, 2);
+    };
+    EXPECT_TRUE(velumine(runs[0]).value(1).startsWith("Installing ")) << qPrintable(runs[0].join('\n'));
+    EXPECT_EQ(velumine(runs[1]).value(1), "removing existing file...") << qPrintable(runs[1].join('\n'));
+    EXPECT_EQ(runs[0].count("removing existing file..."), 0);
 }

@@ -2,6 +2,7 @@
 #include "installer/CopyEngine.h"
 #include "installer/InstallFilesController.h"
 #include "installer/InstallPlanner.h"
+#include "installer/OneLineTasksWithOutput.h"
 #include "installer/RunningHosts.h"
 #include "support/Files.h"
 #include "support/Printers.h"
@@ -113,7 +114,7 @@ TEST(HostDiscovery, OffersSupportedEditorsNewestFirst)
     for (const QFileInfo& file : QDir(UserAppSupportFolder() + "/Adobe").entryInfoList({"*Paths"}, QDir::Files)) {
         expected << "Found path file " + file.filePath();
         if (file.size() < 140)
-            expected << "Wait, we're looking for an FSSpec???";
+            expected << "Wait, we're looking for an FSSPec???";
         if (file.filePath() == tiny)
             expected << "Could not parse paths file: too short: " + tiny;
     }
@@ -129,6 +130,34 @@ TEST(Authorization, OnlyTheRefusalCodesAndTheRightsToolsRefusalsCountAsRefusals)
     // The rights tool ends so when its question was dismissed, and when the answer was no.
     for (const auto& [status, code] : {std::pair{126, 5530}, {127, 5531}, {0, 0}, {1, 0}})
         EXPECT_EQ(AuthorizationCode(status), code) << status;
+}
+
+TEST(ToolRunner, ReturnsAllTheToolPrintsAndTellsErrorOutputAndAToolThatCannotStart)
+{
+    const QString longLine = QString(200, 'a') + "\n";
+    struct Case {
+        QString tool;
+        QStringList arguments;
+        QString output;
+        std::optional<int> code;
+        QString errors;
+    };
+    for (const Case& run : {
+             Case{"/bin/echo", {}, "\n", std::nullopt, ""},
+             Case{"/bin/sh", {"-c", "printf '%s\\n' " + QString(200, 'a')}, longLine, std::nullopt, ""},
+             // The exit status is not judged, and what went to standard output still comes back.
+             Case{"/bin/sh", {"-c", "echo out; echo bad >&2; exit 3"}, "out\n", TaskError::kWroteErrors, "bad\n"},
+             Case{"/nonexistent/tool", {"x"}, "", TaskError::kNotStarted, ""},
+         }) {
+        std::optional<TaskError> error = TaskError{99};
+        EXPECT_EQ(OneLineTasksWithOutput::StringByLaunchingPath(run.tool, run.arguments, &error), run.output)
+            << qPrintable(run.tool + ' ' + run.arguments.join(' '));
+        EXPECT_EQ(error ? std::optional(error->code) : std::nullopt, run.code) << qPrintable(run.tool);
+        if (error) {
+            EXPECT_EQ(error->standardError, run.errors);
+            EXPECT_EQ(error->description.isEmpty(), run.code != TaskError::kNotStarted);
+        }
+    }
 }
 
 TEST(HostDiscovery, FindsRunningHostsAndTheApplication)

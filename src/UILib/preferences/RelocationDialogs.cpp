@@ -5,6 +5,7 @@
 #include "UILib/widgets/dialogs/Messages.h"
 #include "UILib/widgets/theme/UIFont.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 namespace {
@@ -71,7 +72,9 @@ RelocationOutcome RelocateUserFolder(QWidget* parent, const QString& oldLocation
 {
     const QMessageBox::ButtonRole answer =
         Ask(nullptr, QMessageBox::Question,
-            QObject::tr("The user folder location has changed. Copy contents to the new location?"),
+            // Asked on behalf of the Preferences, and translated with its texts.
+            QCoreApplication::translate("PreferencesDialog",
+                                        "The user folder location has changed. Copy contents to the new location?"),
             {{QObject::tr("Cancel"), QMessageBox::RejectRole},
              {QObject::tr("Don't Copy"), QMessageBox::DestructiveRole},
              {QObject::tr("Copy"), QMessageBox::AcceptRole}});

@@ -25,6 +25,9 @@ void RunningHostPage::didEnter(Direction direction)
 void RunningHostPage::Check()
 {
     const QString name = m_findRunningHost();
+    if (!m_runningName.isEmpty() && name != m_runningName)
+        qInfo("terminated %s", qPrintable(m_runningName));
+    m_runningName = name;
     m_hostRunning = !name.isEmpty();
     if (m_hostRunning)
         SetTexts(tr("Please quit %1").arg(name), tr("%1 is running. Save your work and quit it to go on.").arg(name));

@@ -23,5 +23,6 @@ private:
 
     std::function<QString()> m_findRunningHost;
     QTimer m_watch;
+    QString m_runningName; ///< The program that was waited for at the last look.
     bool m_hostRunning = false;
 };

@@ -11,9 +11,11 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -168,3 +170,35 @@ TEST_F(PreferencesDialogTest, TheSpeedSliderShowsItsTicksUnderTheApplicationsSty
 }
 
 } // namespace
+
+TEST_F(PreferencesDialogTest, TheQuestionWhetherToCopyIsTranslatedWithTheDialogsTexts)
+{
+    // A translation of that question in the dialog's own context alone.
+    class DialogTranslation : public QTranslator {
+    public:
+        QString translate(const char* context, const char* text, const char*, int) const override
+        {
+            return QByteArray(context) == "PreferencesDialog" && QByteArray(text).startsWith("The user folder")
+                       ? "Translated question"
+                       : QString();
+        }
+        bool isEmpty() const override { return false; }
+    } translation;
+    QCoreApplication::installTranslator(&translation);
+    const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&translation); });
+
+    PreferencesDialog dialog(nullptr);
+    QString asked;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            ClickButton(*box, "Cancel");
+        }
+    });
+    reader.start(5);
+    ASSERT_TRUE(ShowActive(dialog));
+    ClickButton(dialog, "Default");
+    ClickButton(dialog, "OK");
+    EXPECT_EQ(asked, "Translated question");
+}

@@ -2,6 +2,7 @@
 
 #include "installer/ui/ApertureRunPage.h"
 #include "installer/ui/InstallFilesPage.h"
+#include "installer/ui/RunningHostPage.h"
 
 #include "FrameworkLib/product/Folders.h"
 #include "support/Photographs.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -184,6 +186,34 @@ TEST(InstallationPage, RefusesEveryMoveWhileItInstallsAndSaysWhenItIsDone)
     EXPECT_TRUE(installation.successfulInstall());
     EXPECT_TRUE(page.canProceed(SetupPage::Direction::Back) && page.enableForward());
     EXPECT_EQ(page.findChild<QLabel*>("informativeText")->text(), "Done.");
+}
+
+namespace {
+
+QStringList* g_messages = nullptr;
+
+void KeepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages->append(message);
+}
+
+} // namespace
+
+TEST(RunningHostsPage, LogsEachProgramThatWasWaitedForWhenItHasEnded)
+{
+    QStringList running{"Photoshop", "Velumine 7"};
+    RunningHostPage page([&] { return running.value(0); });
+    QStringList said;
+    g_messages = &said;
+    const QtMessageHandler before = qInstallMessageHandler(KeepMessage);
+    const auto restore = qScopeGuard([before] { qInstallMessageHandler(before); });
+
+    page.didEnter(SetupPage::Direction::Forward);
+    running.removeFirst();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty(); }));
+    running.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.enableForward(); }));
+    EXPECT_EQ(said, QStringList({"terminated Photoshop", "terminated Velumine 7"}));
 }
 
 TEST(FirstRun, StartsTheApplicationWithoutAWindowAndEndsItAgain)
