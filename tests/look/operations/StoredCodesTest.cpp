@@ -5,6 +5,7 @@
 
 #include "look/filter/PointText.h"
 #include "look/operations/BlackAndWhite.h"
+#include "look/operations/LookValues.h"
 #include "look/operations/NoiseField.h"
 #include "look/operations/SplitToning.h"
 #include "look/operations/Vignette.h"
@@ -490,6 +491,115 @@ TEST_F(StoredCodes, BlackAndWhiteToningOverEveryTone)
                     difference.Compare(color.At(i, 0)[c], expected);
                 }
             }
+        });
+    }
+}
+
+using Triple = std::array<float, 3>;
+
+/// Hue, saturation and lightness in single precision, without clamping the input.
+Triple PlainHsl(const Triple& c)
+{
+    const float most = std::max({c[0], c[1], c[2]}), least = std::min({c[0], c[1], c[2]});
+    const float l = std::clamp((most + least) / 2, 0.F, 1.F);
+    if (most - least < 1e-7F)
+        return {0, 0, l};
+    const float delta = most - least;
+    const float s = std::clamp(l < 0.5F ? delta / (most + least) : delta / (2 - most - least), 0.F, 1.F);
+    float h = c[0] == most   ? (c[1] - c[2]) / delta
+              : c[1] == most ? (c[2] - c[0]) / delta + 2
+                             : (c[0] - c[1]) / delta + 4;
+    h = h / 6;
+    if (h < 0)
+        h += 1;
+    return {std::clamp(h, 0.F, 1.F), s, l};
+}
+
+Triple PlainRgb(const Triple& hsl)
+{
+    const auto [h, s, l] = hsl;
+    if (s < 1e-7F)
+        return {l, l, l};
+    const float q = l < 0.5F ? l * (1 + s) : l + s - l * s;
+    const float p = 2 * l - q;
+    const auto channel = [&](float t) {
+        if (t < 0)
+            t += 1;
+        if (t > 1)
+            t -= 1;
+        const float v = 6 * t < 1   ? p + (q - p) * 6 * t
+                        : 2 * t < 1 ? q
+                        : 3 * t < 2 ? p + (q - p) * (2.F / 3 - t) * 6
+                                    : p;
+        return std::clamp(v, 0.F, 1.F);
+    };
+    return {channel(h + 1.F / 3), channel(h), channel(h - 1.F / 3)};
+}
+
+/// The colour-film ink weight.
+float FilmInkWeight(float p, float v)
+{
+    if (p < 0.5F)
+        return std::min(1.F, std::max(0.F, std::abs(p - 0.5F) + 0.75F)) * InkWeight(p, v);
+    const auto smooth = [](float x) { return (3 - 2 * x) * x * x; };
+    const float rise = v < 0 ? 0 : v > p ? 1 : smooth(v / p);
+    const float fall = v < p ? 0 : v > p + 0.5F ? 1 : smooth((v - p) / ((p + 0.5F) - p));
+    return std::min(1.F, std::max(0.F, std::abs(p - 0.5F) + 0.75F)) * (rise - fall);
+}
+
+TEST_F(StoredCodes, ColorFilmToningOverAColourCube)
+{
+    constexpr int kSteps = 40;
+    const IntRect rect{0, 0, kSteps * kSteps, kSteps};
+    Image<float> source(PixelOrganization::RGB(), rect);
+    for (int y = 0; y < kSteps; ++y)
+        for (int x = 0; x < kSteps * kSteps; ++x) {
+            float* p = source.At(x, y);
+            p[0] = float(x / kSteps) / (kSteps - 1);
+            p[1] = float(x % kSteps) / (kSteps - 1);
+            p[2] = float(y) / (kSteps - 1);
+        }
+    struct Case {
+        const char *ink1, *ink2;
+        int s1, s2, p1, p2;
+    };
+    const Case cases[] = {{"RGB: 252 202 0", "RGB: 0 0 60", 80, 60, 100, 15},
+                          {"RGB: 200 40 90", "RGB: 20 180 160", 100, 100, 40, 70},
+                          {"RGB: 90 120 250", "RGB: 252 202 0", 0, 45, 50, 0}};
+    CodeDifference difference("colour-film toning");
+    for (const Case& test : cases) {
+        const auto& params = Set({{Key::Ink1Color, test.ink1},
+                                  {Key::Ink2Color, test.ink2},
+                                  {Key::Ink1Strength, test.s1},
+                                  {Key::Ink2Strength, test.s2},
+                                  {Key::Ink1Position, test.p1},
+                                  {Key::Ink2Position, test.p2}});
+        const auto settings =
+            SplitToningSettings::ForColorFilm(params, SrgbTransforms::For(source.organization)).value();
+        const Triple ink1 = ColorFromText(test.ink1), ink2 = ColorFromText(test.ink2);
+        const float s1 = float(test.s1) * 0.01F, s2 = float(test.s2) * 0.01F;
+        const float p1 = float(test.p1) * 0.01F, p2 = float(test.p2) * 0.01F;
+        OnEveryTarget([&] {
+            Image<float> image(source.Clone());
+            ApplyColorFilmSplitToning(settings, image);
+            for (int y = 0; y < kSteps; ++y)
+                for (int x = 0; x < kSteps * kSteps; ++x) {
+                    const float* pixel = source.At(x, y);
+                    const Triple c{pixel[0], pixel[1], pixel[2]};
+                    const float l = PlainHsl(c)[2];
+                    const float w1 = FilmInkWeight(p1, l) * s1, w2 = FilmInkWeight(p2, l) * s2;
+                    const float total = w1 + w2;
+                    const float share = double(total) > 1e-7 ? std::min(w1 / total, 1.F) : 0;
+                    Triple q{};
+                    for (int i = 0; i < 3; ++i) {
+                        const float t1 = (ink1[i] - 1) * w1 + 1, t2 = (ink2[i] - 1) * w2 + 1;
+                        q[i] = c[i] * ((t1 - t2) * share + t2);
+                    }
+                    const Triple tinted = PlainHsl(q);
+                    const Triple expected = PlainRgb({tinted[0], tinted[1], l});
+                    for (int i = 0; i < 3; ++i)
+                        difference.Compare(image.At(x, y)[i], expected[i]);
+                }
         });
     }
 }
