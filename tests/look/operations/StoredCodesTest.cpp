@@ -234,35 +234,40 @@ TEST_F(StoredCodes, VignetteOverTheWholePicture)
                           {-100, 50, 0, 90, 20, 20, "0.5 0.5"}, {-35, 0, 100, 10, -40, 0, "0.8 0.2"},
                           {100, 50, 60, 90, 20, 20, "0.5 0.5"}};
     CodeDifference difference("vignette");
-    for (const IntRect& picture : {IntRect{0, 0, 640, 420}, IntRect{0, 0, 301, 460}}) {
-        SetPicture(picture);
-        for (const Case& test : cases) {
-            Set({{Key::VignetteAmount, test.amount},
-                 {Key::VignetteBurn, test.burn},
-                 {Key::VignetteSquareness, test.squareness},
-                 {Key::VignetteFeather, test.feather},
-                 {Key::VignetteSize, test.size},
-                 {Key::VignetteDistortionAmount, test.distortion},
-                 {Key::VignetteCenter, test.centre}});
-            const PlainVignette plain(context);
-            const auto settings = VignetteSettings::From(context).value();
-            for (const PixelOrganization& layout : {PixelOrganization::Gray(), PixelOrganization::RGB(true)}) {
-                Image<float> source(layout, picture);
-                Image<float> expected(layout, picture);
-                for (int y = picture.top; y < picture.bottom; ++y)
-                    for (int x = picture.left; x < picture.right; ++x)
-                        for (int c = 0; c < layout.Channels(); ++c) {
-                            source.At(x, y)[c] = Scattered(x, y, c);
-                            expected.At(x, y)[c] = plain.At(source.At(x, y)[c], x, y);
-                        }
-                OnEveryTarget([&] {
-                    Image<float> image(source.Clone());
-                    ApplyVignette(settings, image);
+    // Full size, a portrait, and a preview at a quarter of a photograph's size.
+    for (const double shrink : {1.0, 4.0}) {
+        for (const IntRect& picture : {IntRect{0, 0, 480, 320}, IntRect{0, 0, 241, 370}}) {
+            SetPicture(picture);
+            context.inverseMeanScale = shrink;
+            context.sourceRect = {0, 0, int(picture.Width() * shrink), int(picture.Height() * shrink)};
+            for (const Case& test : cases) {
+                Set({{Key::VignetteAmount, test.amount},
+                     {Key::VignetteBurn, test.burn},
+                     {Key::VignetteSquareness, test.squareness},
+                     {Key::VignetteFeather, test.feather},
+                     {Key::VignetteSize, test.size},
+                     {Key::VignetteDistortionAmount, test.distortion},
+                     {Key::VignetteCenter, test.centre}});
+                const PlainVignette plain(context);
+                const auto settings = VignetteSettings::From(context).value();
+                for (const PixelOrganization& layout : {PixelOrganization::Gray(), PixelOrganization::RGB(true)}) {
+                    Image<float> source(layout, picture);
+                    Image<float> expected(layout, picture);
                     for (int y = picture.top; y < picture.bottom; ++y)
                         for (int x = picture.left; x < picture.right; ++x)
-                            for (int c = 0; c < layout.colorChannels; ++c)
-                                difference.Compare(image.At(x, y)[c], expected.At(x, y)[c]);
-                });
+                            for (int c = 0; c < layout.Channels(); ++c) {
+                                source.At(x, y)[c] = Scattered(x, y, c);
+                                expected.At(x, y)[c] = plain.At(source.At(x, y)[c], x, y);
+                            }
+                    OnEveryTarget([&] {
+                        Image<float> image(source.Clone());
+                        ApplyVignette(settings, image);
+                        for (int y = picture.top; y < picture.bottom; ++y)
+                            for (int x = picture.left; x < picture.right; ++x)
+                                for (int c = 0; c < layout.colorChannels; ++c)
+                                    difference.Compare(image.At(x, y)[c], expected.At(x, y)[c]);
+                    });
+                }
             }
         }
     }
