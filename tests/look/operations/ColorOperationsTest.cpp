@@ -364,3 +364,40 @@ TEST_F(ColorOperations, BlurredPlanesAreUnpremultipliedAndEncoded)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ColorOperations, BlurredPlanesFollowThePowerOverEveryLevel)
+{
+    // Every 16-bit level, a few beyond white, and tiny values; straight or with premultiplied alpha.
+    const int width = 32768 + 4096;
+    const auto level = [](int i) { return i < 64 ? float(i) * 1e-6F : float(i) / 32768; };
+    for (const bool premultiplied : {false, true}) {
+        BlurredPlanes planes;
+        for (int k = 0; k < 4; ++k)
+            planes.push_back(std::make_shared<SingleChannelImage<float>>(IntRect(0, 0, width, 1)));
+        for (int i = 0; i < width; ++i) {
+            const float alpha = premultiplied ? float(1 + i % 7) / 8 : 1;
+            for (int k = 0; k < 3; ++k)
+                *planes[k]->At(i, 0) = level((i + 1000 * k) % width) * alpha;
+            *planes[3]->At(i, 0) = alpha;
+        }
+        for (const float gamma : {1.8F, 2.2F, 2.35F}) {
+            Image<float> image(PixelOrganization::RGB(premultiplied), {0, 0, width, 1});
+            LoadBlurredPlanes(planes, premultiplied, gamma, image);
+            double worst = 0;
+            for (int i = 0; i < width; ++i) {
+                const float alpha = *planes[3]->At(i, 0);
+                for (int k = 0; k < 3; ++k) {
+                    const float straight = *planes[k]->At(i, 0) * (premultiplied ? 1 / alpha : 1.F);
+                    worst = std::max(worst, double(std::abs(image.At(i, 0)[k] - std::pow(straight, 1 / gamma))));
+                }
+                if (premultiplied)
+                    worst = std::max(worst, double(std::abs(image.At(i, 0)[3] - std::pow(alpha, 1 / gamma))));
+            }
+            EXPECT_LE(worst, kOneCode) << "gamma " << gamma << " premultiplied " << premultiplied;
+        }
+    }
+}
+
+} // namespace
