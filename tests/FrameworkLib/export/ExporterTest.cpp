@@ -4,6 +4,7 @@
 #include "FrameworkLib/export/ExportToDiskProgressAbort.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/metadata/ConnectLibrary.h"
+#include "FrameworkLib/product/SettingFileNames.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/scan/Importer.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
@@ -434,3 +435,28 @@ TEST_F(ExporterTest, TheImageEditorGetsItsOwnDepthAndTheTruth)
 }
 
 } // namespace
+
+TEST_F(ExporterTest, TheUsageReportNamesFactorySettingsEscapedAndGivesTheFactsOfEachFile)
+{
+    // The part of the name before the suffix is the user's own, and stays out of the report.
+    const MediaList items = Import({WritePhotograph("beach.anna.png", {3000, 2000})});
+    items[0]->SetValue(Key::SettingName, "Warm: soft");
+    items[0]->SetValue(Key::SettingCategory, "Films/Colour");
+    items[0]->SetValue(Key::SettingModified, true);
+    m_ui->answer->fileType = FileType::Unknown;
+    m_ui->answer->bytesPerChannel = 1;
+
+    EXPECT_EQ(Export(items), OVResult::Success);
+    EXPECT_EQ(ReportedValues("FinalRender", "Setting"), QStringList{EscapeFileName("Warm: soft")});
+    EXPECT_EQ(ReportedValues("FinalRender", "Category"), QStringList{EscapeFileName("Films/Colour")});
+    EXPECT_NE(EscapeFileName("Warm: soft"), "Warm: soft");
+    EXPECT_EQ(ReportedValues("FinalRender", "SettingModified"), QStringList{"YES"});
+    EXPECT_EQ(ReportedValues("FinalRender", "SettingType"), (QStringList{"FactorySetting", "FactorySetting"}));
+    EXPECT_EQ(ReportedValues("FinalRender", "FilterUsed"), QStringList{"ColorFilm"});
+    EXPECT_EQ(ReportedValues("FinalRender", "TimeTaken").size(), 1);
+    EXPECT_EQ(ReportedValues("FinalRender", "MPixels"), QStringList{"6"});
+    EXPECT_EQ(ReportedValues("FinalRender", "ARatio"), QStringList{"1.5"});
+    EXPECT_EQ(ReportedValues("FinalRender", "ColorDepth"), QStringList{"8"});
+    EXPECT_EQ(ReportedValues("FinalRender", "InputCamera"), QStringList{"png"});
+    EXPECT_TRUE(ReportedValues("FinalRender", "OutputInNewLayer").isEmpty());
+}
