@@ -1,6 +1,8 @@
 #include "OperationTest.h"
 
+#include "look/operations/Contrast.h"
 #include "look/operations/Exposure.h"
+#include "look/operations/ImageStatistics.h"
 #include "ovlib/color/MidChannel.h"
 #include "ovlib/color/WorkingColorSpaces.h"
 
@@ -163,6 +165,93 @@ TEST_F(ExposureFormula, EveryStopMatchesThePlainCurvesWithinACode)
                 },
                 [&](Color c, int, int) { return plain(c); });
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// Contrast, black point and highlight boost as the plain formulas have them.
+Color PlainContrastAndRange(const Color& source, const ImageStatistics& statistics, double ct, double hp, double sn)
+{
+    double q = 0;
+    double pivot = 0.5;
+    if (statistics.mean[0] + statistics.mean[1] + statistics.mean[2] > 0) {
+        const double r = Unit(statistics.mean[0]), g = Unit(statistics.mean[1]), b = Unit(statistics.mean[2]);
+        const double y = 0.3 * r + 0.6 * g + 0.1 * b;
+        q = 0.3 * std::abs(r - y) + 0.6 * std::abs(g - y) + 0.1 * std::abs(b - y);
+        pivot = std::clamp((y - 0.52) * 0.25 + 0.52, 0.4, 0.6);
+    }
+    const double k = ct < 0 ? ct / 33.3 : std::min((1 + pivot) / pivot, ct / 33.3);
+    const double a = -k / (pivot + 1);
+    const double m = 1 - a - k;
+    const double h = hp / 100 * std::exp(-10 * q);
+
+    const std::function<double(double, double, double)> soft = [&](double v, double p, double f) -> double {
+        if (v <= 0)
+            return 0;
+        if (v >= 1)
+            return 1;
+        if (v > p)
+            return 1 - soft(1 - v, 1 - p, f);
+        const double e = 1 - p;
+        return (1 + f) * v - f * (std::sqrt(e * e + 4 * v) - (e + v));
+    };
+    float c[3];
+    for (int i = 0; i < 3; ++i) {
+        const double v = source[i];
+        c[i] = float(k > 0   ? (v <= 0   ? 0
+                                : v >= 1 ? 1
+                                         : ((a * v + k) * v + m) * v)
+                     : k < 0 ? soft(v, pivot, ct / 125)
+                             : v);
+    }
+    if (k != 0)
+        SetMidChannelFromReference(c[0], c[1], c[2], float(source[0]), float(source[1]), float(source[2]));
+    const float afterContrast[3] = {c[0], c[1], c[2]};
+    if (sn < 0) {
+        for (float& v : c)
+            v = v <= 0 ? 0 : v >= 1 ? 1 : float(v * (1 - sn / 400) + sn / 400);
+    }
+    if (hp > 0) {
+        const auto boost = [](double v) {
+            return v <= 0     ? 0
+                   : v >= 1   ? 1
+                   : v <= 0.5 ? 1.2 * v
+                   : v <= 0.7 ? 1.5 * v - 0.15
+                              : 1 - 250 * std::pow(1 - v, 3) / 27 + 5 * std::pow(1 - v, 2) / 3;
+        };
+        const double weights[] = {0.3, 0.6, 0.1};
+        double shift = 0;
+        for (int i = 0; i < 3; ++i)
+            shift += weights[i] * ((1 - h) * c[i] + h * boost(c[i]) - c[i]);
+        for (float& v : c)
+            v = float(v + shift);
+    }
+    if (sn < 0 || hp > 0)
+        SetMidChannelFromReference(c[0], c[1], c[2], afterContrast[0], afterContrast[1], afterContrast[2]);
+    return {Unit(c[0]), Unit(c[1]), Unit(c[2])};
+}
+
+TEST_F(ExposureFormula, ContrastAndRangeMatchThePlainCurvesWithinACode)
+{
+    ImageStatistics warm;
+    warm.mean = {0.62F, 0.45F, 0.3F};
+    ImageStatistics dark;
+    dark.mean = {0.1F, 0.12F, 0.15F};
+    const std::tuple<int, int, int, ImageStatistics> cases[] = {
+        {60, 0, 0, ImageStatistics()},   {-70, 0, 0, warm}, {100, -50, 80, dark},
+        {-100, -100, 100, warm},         {0, -30, 0, dark}, {0, 0, 45, warm},
+        {25, 0, 100, ImageStatistics()},
+    };
+    for (const auto& [contrast, shadows, highlights, statistics] : cases) {
+        SCOPED_TRACE(testing::Message() << contrast << " " << shadows << " " << highlights);
+        const auto settings = ContrastSettings::From(
+            Set({{Key::Contrast, contrast}, {Key::Shadows, shadows}, {Key::Highlights, highlights}}), statistics);
+        ExpectFormula(Noise(), std::bind_front(ApplyContrastAndRange, settings.value()), [&](Color c, int, int) {
+            return PlainContrastAndRange(c, statistics, contrast, std::max(highlights, 0), std::min(shadows, 0));
+        });
     }
 }
 
