@@ -2,10 +2,13 @@
 
 #include "FrameworkLib/export/ExportFiles.h"
 #include "FrameworkLib/export/ExportToDiskProgressAbort.h"
+#include "FrameworkLib/export/FinalRenderRecord.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/metadata/ConnectLibrary.h"
+#include "FrameworkLib/product/SettingFileNames.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/scan/Importer.h"
+#include "FrameworkLib/usage/Analytics.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
 #include "raw/develop/RawReader.h"
 #include "raw/fixtures/TestDng.h"
@@ -434,3 +437,48 @@ TEST_F(ExporterTest, TheImageEditorGetsItsOwnDepthAndTheTruth)
 }
 
 } // namespace
+
+TEST_F(ExporterTest, TheUsageReportNamesFactorySettingsEscapedAndGivesTheFactsOfEachFile)
+{
+    // The part of the name before the suffix is the user's own, and stays out of the report.
+    const MediaList items = Import({WritePhotograph("beach.anna.png", {3000, 2000})});
+    items[0]->SetValue(Key::SettingName, "Warm: soft");
+    items[0]->SetValue(Key::SettingCategory, "Films/Colour");
+    items[0]->SetValue(Key::SettingModified, true);
+    m_ui->answer->fileType = FileType::Unknown;
+    m_ui->answer->bytesPerChannel = 1;
+
+    EXPECT_EQ(Export(items), OVResult::Success);
+    EXPECT_EQ(ReportedValues("FinalRender", "Setting"), QStringList{EscapeFileName("Warm: soft")});
+    EXPECT_EQ(ReportedValues("FinalRender", "Category"), QStringList{EscapeFileName("Films/Colour")});
+    EXPECT_NE(EscapeFileName("Warm: soft"), "Warm: soft");
+    EXPECT_EQ(ReportedValues("FinalRender", "SettingModified"), QStringList{"YES"});
+    EXPECT_EQ(ReportedValues("FinalRender", "SettingType"), (QStringList{"FactorySetting", "FactorySetting"}));
+    EXPECT_EQ(ReportedValues("FinalRender", "FilterUsed"), QStringList{"ColorFilm"});
+    EXPECT_EQ(ReportedValues("FinalRender", "TimeTaken").size(), 1);
+    EXPECT_EQ(ReportedValues("FinalRender", "MPixels"), QStringList{"6"});
+    EXPECT_EQ(ReportedValues("FinalRender", "ARatio"), QStringList{"1.5"});
+    EXPECT_EQ(ReportedValues("FinalRender", "ColorDepth"), QStringList{"8"});
+    EXPECT_EQ(ReportedValues("FinalRender", "InputCamera"), QStringList{"png"});
+    EXPECT_TRUE(ReportedValues("FinalRender", "OutputInNewLayer").isEmpty());
+}
+
+TEST_F(ExporterTest, TheUsageReportRoundsTimesAndSizes)
+{
+    const MediaList items = Import({WritePhotograph("a.jpg", {60, 40})});
+    const ExportJob job{items[0], items[0]->Path(), HomePath("out/a.jpg")};
+    const std::tuple<int, QSize, int> cases[] = {
+        {3400, {6000, 4000}, 2}, {23000, {4000, 6000}, 1}, {22000, {1000, 1000}, 4},
+        {22600, {300, 200}, 1},  {20400, {7000, 3000}, 2}, {499, {1023, 1024}, 1},
+    };
+    {
+        Analytics recorder;
+        for (const auto& [milliseconds, size, bytes] : cases)
+            RecordFinalRender(recorder, job, {size, bytes, std::chrono::milliseconds(milliseconds)});
+        recorder.writeReport();
+    }
+    EXPECT_EQ(ReportedValues("FinalRender", "TimeTaken"), (QStringList{"3", "25", "20", "25", "20", "0"}));
+    EXPECT_EQ(ReportedValues("FinalRender", "MPixels"), (QStringList{"23", "23", "1", "0", "20", "1"}));
+    EXPECT_EQ(ReportedValues("FinalRender", "ARatio"), (QStringList{"1.5", "0.7", "1.0", "1.5", "2.3", "1.0"}));
+    EXPECT_EQ(ReportedValues("FinalRender", "ColorDepth"), (QStringList{"16", "8", "32", "8", "16", "8"}));
+}

@@ -364,3 +364,172 @@ TEST_F(ColorOperations, BlurredPlanesAreUnpremultipliedAndEncoded)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ColorOperations, BlurredPlanesFollowThePowerOverEveryLevel)
+{
+    // Every 16-bit level, a few beyond white, and tiny values; straight or with premultiplied alpha.
+    const int width = 32768 + 4096;
+    const auto level = [](int i) { return i < 64 ? float(i) * 1e-6F : float(i) / 32768; };
+    for (const bool premultiplied : {false, true}) {
+        BlurredPlanes planes;
+        for (int k = 0; k < 4; ++k)
+            planes.push_back(std::make_shared<SingleChannelImage<float>>(IntRect(0, 0, width, 1)));
+        for (int i = 0; i < width; ++i) {
+            const float alpha = premultiplied ? float(1 + i % 7) / 8 : 1;
+            for (int k = 0; k < 3; ++k)
+                *planes[k]->At(i, 0) = level((i + 1000 * k) % width) * alpha;
+            *planes[3]->At(i, 0) = alpha;
+        }
+        for (const float gamma : {1.8F, 2.2F, 2.35F}) {
+            Image<float> image(PixelOrganization::RGB(premultiplied), {0, 0, width, 1});
+            LoadBlurredPlanes(planes, premultiplied, gamma, image);
+            double worst = 0;
+            for (int i = 0; i < width; ++i) {
+                const float alpha = *planes[3]->At(i, 0);
+                for (int k = 0; k < 3; ++k) {
+                    const float straight = *planes[k]->At(i, 0) * (premultiplied ? 1 / alpha : 1.F);
+                    worst = std::max(worst, double(std::abs(image.At(i, 0)[k] - std::pow(straight, 1 / gamma))));
+                }
+                if (premultiplied)
+                    worst = std::max(worst, double(std::abs(image.At(i, 0)[3] - std::pow(alpha, 1 / gamma))));
+            }
+            EXPECT_LE(worst, kOneCode) << "gamma " << gamma << " premultiplied " << premultiplied;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// The saturation factor of a colour, judged as the plain formulas have it.
+double PlainSaturationFactor(const Color& c, const std::array<double, 11>& v)
+{
+    const auto [master, red, yellow, green, cyan, blue, magenta, orange, sh, mid, hi] = v;
+    const auto smooth = [](double x) { return (3 - 2 * x) * x * x; };
+    const auto ramp = [&](double x, double low, double high) {
+        return x < low ? 0 : x > high ? 1 : smooth((x - low) / (high - low));
+    };
+    const double m = std::max({c[0], c[1], c[2]});
+    const double wh = ramp(m, 0.6, 1);
+    const double wm = ramp(m, 0.2, 0.6);
+    double factor = 1 + master + hi * wh + mid * (wm - wh) + sh * ramp(1 - m, 0.4, 0.8);
+    const double k = m - std::min({c[0], c[1], c[2]});
+    const auto [r, g, b] = c;
+    const auto between = [&](double t, double from, double to) { return smooth(t) * (to - from) + from; };
+    if (k > 0) {
+        if (r == m) {
+            if (g > b) {
+                const double t = (g - b) / k;
+                factor *= between(t, 1 + red, 1 + yellow) * (1 + orange * (ramp(t, 0, 0.5) - ramp(t, 0.5, 1)));
+            } else {
+                factor *= between((b - g) / k, 1 + red, 1 + magenta);
+            }
+        } else if (g == m) {
+            factor *= b > r ? between((b - r) / k, 1 + green, 1 + cyan) : between((r - b) / k, 1 + green, 1 + yellow);
+        } else {
+            factor *= r > g ? between((r - g) / k, 1 + blue, 1 + magenta) : between((g - r) / k, 1 + blue, 1 + cyan);
+        }
+    }
+    return std::max(factor, 0.0);
+}
+
+Color PlainScaledSaturation(const Color& c, double x)
+{
+    const double mean = (c[0] + c[1] + c[2]) / 3;
+    for (const double v : c) {
+        if (v > mean)
+            x = std::min(x, (1 - mean) / (v - mean));
+        else if (v < mean)
+            x = std::min(x, -mean / (v - mean));
+    }
+    return {Unit((c[0] - mean) * x + mean), Unit((c[1] - mean) * x + mean), Unit((c[2] - mean) * x + mean)};
+}
+
+TEST_F(ColorOperations, SaturationMatchesThePlainFactorsWithinACode)
+{
+    const FourCC keys[] = {Key::MasterSaturation,  Key::RedSaturation,      Key::YellowSaturation,
+                           Key::GreenSaturation,   Key::CyanSaturation,     Key::BlueSaturation,
+                           Key::MagentaSaturation, Key::OrangeSaturation,   Key::ShadowSaturation,
+                           Key::MidtoneSaturation, Key::HighlightSaturation};
+    const std::array<int, 11> settings[] = {
+        {0, -100, 60, 30, -40, 100, -70, 80, 50, -60, 90},
+        {-30, 100, -100, -50, 70, 20, 100, -100, -80, 40, -100},
+        {-100, 0, 0, 0, 0, 0, 0, 0, 100, 100, 100},
+    };
+    for (const auto& amounts : settings) {
+        params.Clear();
+        std::array<double, 11> fractions{};
+        for (std::size_t i = 0; i < amounts.size(); ++i) {
+            params.SetValue(keys[i], amounts[i]);
+            fractions[i] = amounts[i] / 100.0;
+        }
+        ExpectFormula(Noise(), std::bind_front(ApplyHueSaturation, *HueSaturationSettings::From(params, {})),
+                      [&](Color c, int, int) { return PlainScaledSaturation(c, PlainSaturationFactor(c, fractions)); });
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// Colour film's filter pixel as the plain formulas have it; `m` is the multiplier.
+Color PlainFilmFilter(Color p, const Color& m, bool preserve)
+{
+    const auto luma = [](const Color& c) { return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]; };
+    Color s;
+    for (int c = 0; c < 3; ++c)
+        s[c] = m[c] * p[c];
+    if (!preserve)
+        return s;
+    const double top = std::max({s[0], s[1], s[2]});
+    const double limit = top > 0.6666667 ? 1 / top : 1.5;
+    const double yp = luma(p);
+    const double ys = luma(s);
+    const double gain = yp / std::max(ys, 0.001);
+    if (limit >= gain)
+        return {Unit(s[0] * gain), Unit(s[1] * gain), Unit(s[2] * gain)};
+    if (yp - ys > 0.001) {
+        const double weakening = Unit(1 - yp * (1 - 1 / limit) / (yp - ys));
+        for (int c = 0; c < 3; ++c)
+            p[c] = Unit(((p[c] - m[c] * p[c]) * weakening + m[c] * p[c]) * limit);
+        return p;
+    }
+    return s;
+}
+
+TEST_F(ColorOperations, TheFilmFilterMatchesThePlainFormulasWithinACode)
+{
+    const std::tuple<std::array<int, 3>, int, int, bool> cases[] = {
+        {{255, 132, 0}, 100, 0, false}, {{255, 132, 0}, 60, 40, true},   {{40, 90, 250}, 100, -70, true},
+        {{0, 0, 0}, 35, 0, true},       {{255, 255, 255}, 0, 100, true}, {{0, 0, 0}, 0, 0, true},
+    };
+    for (const auto& [rgb, density, tint, preserve] : cases) {
+        const QString color = QString("RGB: %1 %2 %3").arg(rgb[0]).arg(rgb[1]).arg(rgb[2]);
+        SCOPED_TRACE(color.toStdString());
+        const auto settings = ColorFilterSettings::From(Set({{Key::FilterColor, color},
+                                                             {Key::FilterDensity, density},
+                                                             {Key::CoolingWarming, tint},
+                                                             {Key::PreserveBrightness, preserve}}),
+                                                        {});
+        const Color f{rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0};
+        const Color t =
+            tint > 0 ? Color{234 / 255.0, 224 / 255.0, 184 / 255.0} : Color{212 / 255.0, 235 / 255.0, 253 / 255.0};
+        const double blend = Unit(1 - density * 0.01);
+        const double strength = Unit(1 - std::abs(tint) * 0.01);
+        Color m;
+        for (int c = 0; c < 3; ++c)
+            m[c] = (f[c] + (1 - f[c]) * blend) * (t[c] + (1 - t[c]) * strength);
+        ExpectFormula(
+            Noise(),
+            [&](OVImageBuffer& image) {
+                if (settings)
+                    ApplyColorFilter(*settings, image);
+            },
+            [&](Color c, int, int) { return density == 0 && tint == 0 ? c : PlainFilmFilter(c, m, preserve); });
+    }
+}
+
+} // namespace
