@@ -13,7 +13,7 @@ CropFrame CropDrag::DragTo(QPointF pointer)
         return Rotated(pointer);
     // It is the picture that follows the pointer.
     if (m_start.handle == CropHandle::Inside)
-        return MovedInside(frame, frame.centre - frame.ToImageAxes(pointer - m_start.pointer), m_start.image);
+        return MovedInside(frame, frame.centre - frame.ToImageAxes(Offset(pointer)), m_start.image);
     if (!m_start.keepsRatio)
         return Resized(GrowthAt(pointer));
     ChooseOrientation(pointer);
@@ -22,8 +22,14 @@ CropFrame CropDrag::DragTo(QPointF pointer)
 
 CropFrame CropDrag::Rotated(QPointF pointer)
 {
-    const double turn = std::remainder(QLineF({}, pointer).angleTo(QLineF({}, m_start.pointer)), 360.0);
-    const CropFrame rotated = RotatedInside(m_start.frame, m_start.frame.angle + turn, m_start.image);
+    // Angles of the pointer about the centre, with y pointing up.
+    const float pressed = std::atan2(-float(m_start.pointer.y()), float(m_start.pointer.x()));
+    const float now = std::atan2(-float(pointer.y()), float(pointer.x()));
+    constexpr float kDegreesPerRadian = 57.29577951F;
+    float angle = (pressed - now) * kDegreesPerRadian + float(m_start.frame.angle);
+    // Across the pointer's half turn, where the two angles jump, the turn is the short way round.
+    angle = std::remainder(angle, 360.0F);
+    const CropFrame rotated = RotatedInside(m_start.frame, angle, m_start.image);
     // Starting over at the stop lets a turn back act at once.
     if (std::abs(rotated.angle) == CropAndRotationParameters::kLargestAngle) {
         m_start.frame.angle = rotated.angle;
@@ -32,11 +38,16 @@ CropFrame CropDrag::Rotated(QPointF pointer)
     return rotated;
 }
 
+QPointF CropDrag::Offset(QPointF pointer) const
+{
+    return {float(pointer.x()) - float(m_start.pointer.x()), float(pointer.y()) - float(m_start.pointer.y())};
+}
+
 QPointF CropDrag::GrowthAt(QPointF pointer) const
 {
     const QPoint sides = SidesOf(m_start.handle);
     // Twice the pointer's way, since centring the frame takes half of it back.
-    QPointF way = 2 * (pointer - m_start.pointer);
+    QPointF way = 2 * Offset(pointer);
     if (m_start.keepsRatio ? sides.manhattanLength() == 1 : m_start.handle == CropHandle::Top)
         way *= std::cos(qDegreesToRadians(m_start.frame.angle));
     return {sides.x() * way.x(), sides.y() * way.y()};

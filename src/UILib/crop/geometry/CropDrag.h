@@ -33,6 +33,8 @@ private:
     CropFrame Resized(QPointF growth) const;
     CropFrame Scaled(QPointF growth) const;
     void ChooseOrientation(QPointF pointer);
+    /// The pointer's way since the press, in single precision.
+    QPointF Offset(QPointF pointer) const;
     QPointF GrowthAt(QPointF pointer) const;
     CropFrame Oriented(bool flipped) const;
     QPointF Anchor() const { return m_start.frame.PointAt(-SidesOf(m_start.handle)); }
