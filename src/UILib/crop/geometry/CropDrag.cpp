@@ -56,7 +56,7 @@ QPointF CropDrag::GrowthAt(QPointF pointer) const
 CropFrame CropDrag::Resized(QPointF growth) const
 {
     const QPoint sides = SidesOf(m_start.handle);
-    const auto limits = GrowthLimits(m_start.frame, sides, kSmallestSide / m_start.scale, m_start.image);
+    const auto limits = GrowthLimits(m_start.frame, sides, SmallestSide(), m_start.image);
     return GrownBy(m_start.frame, sides, ClampToHalfPlanes(growth, limits));
 }
 
@@ -92,7 +92,12 @@ CropFrame CropDrag::Oriented(bool flipped) const
     return GrownBy(m_start.frame, SidesOf(m_start.handle), {-surplus, surplus});
 }
 
+float CropDrag::SmallestSide() const
+{
+    return float(kSmallestSide) / float(m_start.scale);
+}
+
 double CropDrag::SmallestScale(const CropFrame& frame) const
 {
-    return kSmallestSide / m_start.scale / std::min(frame.size.width(), frame.size.height());
+    return SmallestSide() / std::min(frame.size.width(), frame.size.height());
 }

@@ -38,6 +38,8 @@ private:
     QPointF GrowthAt(QPointF pointer) const;
     CropFrame Oriented(bool flipped) const;
     QPointF Anchor() const { return m_start.frame.PointAt(-SidesOf(m_start.handle)); }
+    /// In image pixels.
+    float SmallestSide() const;
     /// Above 1 for a frame that is smaller than the least size, which a drag makes it grow to.
     double SmallestScale(const CropFrame& frame) const;
 
