@@ -372,6 +372,10 @@ TEST(CropDrag, AKeptRatioScalesAboutTheOppositeSideAndFlipsAcrossTheDiagonal)
     ExpectFrame(corner.DragTo({100, 200}), {300, 250}, {200, 300});
     ExpectFrame(corner.DragTo({150, 200}), {333.333, 300}, {266.667, 400});
     ExpectFrame(corner.DragTo({300, 150}), {425, 250}, {450, 300});
+
+    // A turn can leave the side a sliver beyond the border it lies on; scaling about that side still grows the frame.
+    const CropFrame onTop{{576.079, 14.99905}, {70.854, 30}, 0.01};
+    EXPECT_GT(Press(onTop, Bottom, true).DragTo(PositionOf(Bottom, onTop) + QPointF(0, 50)).size.height(), 100);
 }
 
 TEST(CropDrag, RotatingStopsAtTheLimitAndTurnsBackAtOnce)

@@ -23,6 +23,14 @@ float FractionOf(double position, int extent)
     return std::abs(fraction) < kOnBorder ? 0.0F : std::abs(fraction - 1) < kOnBorder ? 1.0F : float(fraction);
 }
 
+/// The multiple of `step` that leads from `start` to an end of 0..`extent`.
+double StepsToBorder(double start, double step, int extent)
+{
+    constexpr double kParallel = 1e-3;
+    return std::abs(step) < kParallel ? std::numeric_limits<double>::infinity()
+                                      : ((step > 0 ? extent : 0) - start) / step;
+}
+
 /// The geometry of a turn is worked out in single precision, in the axes of the edges: y points up.
 using Point = Vector2<float>;
 
@@ -209,22 +217,19 @@ CropFrame CropFrame::ScaledAbout(QPointF anchor, double factor) const
 
 double LargestScaleInside(const CropFrame& frame, QPointF anchor, QSize image)
 {
-    const auto edgePoint = [](QPointF point) { return Point(float(point.x()), -float(point.y())); };
-    // Single precision leaves a corner that a turn put on a border a sliver beyond it, which would stop a ray that
-    // runs along that border at once.
-    constexpr double kSliver = 1e-3;
-    const auto onBorder = [](double coordinate, int extent) {
-        return coordinate < 0 && coordinate > -kSliver                ? 0.0
-               : coordinate > extent && coordinate < extent + kSliver ? double(extent)
-                                                                      : coordinate;
-    };
-    std::vector<Ray> rays;
-    for (const QPointF corner : frame.Corners())
-        rays.push_back(RayTo(edgePoint(anchor),
-                             edgePoint({onBorder(corner.x(), image.width()), onBorder(corner.y(), image.height())})));
-    Point crossing;
-    float scale = 0;
-    return SmallestBorderCrossing(rays, image, crossing, scale) < 0 ? 1 : scale;
+    // Only the border that a ray runs towards counts: an anchor that a drag left a sliver outside the image would
+    // otherwise be stopped by the border it is coming back across, and the crop would collapse.
+    constexpr double kLeastShare = 0.01;
+    double best = std::numeric_limits<double>::infinity();
+    for (const QPointF corner : frame.Corners()) {
+        const QPointF ray = corner - anchor;
+        for (const double share :
+             {StepsToBorder(anchor.x(), ray.x(), image.width()), StepsToBorder(anchor.y(), ray.y(), image.height())}) {
+            if (share > kLeastShare)
+                best = std::min(best, share);
+        }
+    }
+    return std::isfinite(best) ? best : 1;
 }
 
 CropFrame RotatedInside(CropFrame frame, double angle, QSize image)
