@@ -2,8 +2,6 @@
 
 #include "UILib/crop/geometry/DragLimits.h"
 
-#include <QtMath>
-
 #include <algorithm>
 
 CropFrame CropDrag::DragTo(QPointF pointer)
@@ -49,7 +47,7 @@ QPointF CropDrag::GrowthAt(QPointF pointer) const
     // Twice the pointer's way, since centring the frame takes half of it back.
     QPointF way = 2 * Offset(pointer);
     if (m_start.keepsRatio ? sides.manhattanLength() == 1 : m_start.handle == CropHandle::Top)
-        way *= std::cos(qDegreesToRadians(m_start.frame.angle));
+        way *= std::cos(float(m_start.frame.angle) * CropAndRotationParameters::kRadiansPerDegree);
     return {sides.x() * way.x(), sides.y() * way.y()};
 }
 
