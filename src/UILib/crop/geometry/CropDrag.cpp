@@ -3,6 +3,7 @@
 #include "UILib/crop/geometry/DragLimits.h"
 
 #include <algorithm>
+#include <cmath>
 
 CropFrame CropDrag::DragTo(QPointF pointer)
 {
