@@ -1,9 +1,12 @@
 #include "UILib/crop/geometry/CropDrag.h"
 
+#include "ovlib/geometry/Line2.h"
+
 #include <QStringList>
 #include <QtMath>
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <random>
 
 namespace {
@@ -48,6 +51,119 @@ testing::AssertionResult IsStoredInsideImage(const CropFrame& frame)
         inside &= QRectF({}, kImage).adjusted(-0.01, -0.01, 0.01, 0.01).contains(corner.x, -corner.y);
     return testing::AssertionResult(inside) << frame.ToCrop(kImage).toString(false).toStdString();
 }
+
+/// The turn of a crop worked out step by step in single precision, as the crop tool is meant to: a reference
+/// transcription to hold the tool's arithmetic against.
+namespace single {
+
+using Point = Vector2<float>;
+
+float Radians(float degrees)
+{
+    return degrees >= 45 ? 0.7853982F : degrees <= -45 ? -0.7853982F : degrees * 0.017453292F;
+}
+
+CropAndRotationParameters Inside(CropAndRotationParameters crop, QSize image)
+{
+    const float width = float(image.width());
+    const float height = float(image.height());
+    const auto edges = crop.getCroppedAndRotatedEdges({0, 0, image.width(), image.height()});
+    const Point tl = edges.top.FirstCorner();
+    const Point br = edges.bottom.SecondCorner();
+    const Point c((tl.x + br.x) / 2, (tl.y + br.y) / 2);
+    std::vector<std::pair<Line2<float>, float>> rays;
+    for (const Point corner : {tl, edges.bottom.FirstCorner(), edges.top.SecondCorner(), br}) {
+        if (!(corner.x >= 0 && corner.x < width && -corner.y >= 0 && -corner.y < height))
+            rays.emplace_back(Line2<float>(c, corner), (corner - c).Length());
+    }
+    if (rays.empty())
+        return crop;
+    const Line2<float> borders[] = {
+        {{0, 0}, {0, -height}}, {{0, 0}, {width, 0}}, {{width, 0}, {width, -height}}, {{0, -height}, {width, -height}}};
+    float k = FLT_MAX;
+    for (const auto& [ray, length] : rays) {
+        for (const auto& border : borders) {
+            Point at;
+            const float fraction =
+                border.Intersection(ray, at) != 0 ? FLT_MAX : ray.ProjectedDistanceFromOrigin(at) / length;
+            if (k > fraction && double(fraction) > 0.01)
+                k = fraction;
+        }
+    }
+    const Point tl2 = (tl - c) * k + c;
+    const Point br2 = (br - c) * k + c;
+    return {crop.angle, tl2.x / width, -tl2.y / height, br2.x / width, -br2.y / height, true};
+}
+
+/// The bottom-left corner as the meeting of `l1` and `l2`; then the crop of that size laid about `centre`.
+CropAndRotationParameters Laid(CropAndRotationParameters crop, float value, QLineF l1, QLineF l2, Point centre,
+                               QSize image)
+{
+    crop.angle = std::clamp(value, -45.0F, 45.0F);
+    QPointF x;
+    if (l1.intersects(l2, &x) == QLineF::NoIntersection)
+        return crop;
+    const float w = float(QLineF(x, l2.p1()).length());
+    const float h = float(QLineF(x, l1.p1()).length());
+    const float c = std::cos(Radians(crop.angle));
+    const float s = std::sin(Radians(crop.angle));
+    const float width = float(image.width());
+    const float height = float(image.height());
+    return Inside({crop.angle, (centre.x + (-w / 2 * c - h / 2 * s)) / width,
+                   (centre.y + (w / 2 * s - h / 2 * c)) / height, (centre.x + (w / 2 * c + h / 2 * s)) / width,
+                   (centre.y + (-w / 2 * s + h / 2 * c)) / height, true},
+                  image);
+}
+
+/// A turn asked for at once.
+CropAndRotationParameters Turned(CropAndRotationParameters crop, float value, QSize image)
+{
+    if (value == crop.angle)
+        return crop;
+    const float width = float(image.width());
+    const float height = float(image.height());
+    const QPointF tl(std::trunc(crop.left * width), std::trunc(crop.top * height));
+    const QPointF br(std::trunc(crop.right * width), std::trunc(crop.bottom * height));
+    const Point centre((crop.left + crop.right) / 2 * width, (crop.top + crop.bottom) / 2 * height);
+    return Laid(crop, value, QLineF::fromPolar(1, crop.angle + 270).translated(tl),
+                QLineF::fromPolar(1, crop.angle).translated(br), centre, image);
+}
+
+/// The whole image turned by a drag outside it from `press` to `pointer`, both from its centre with y down.
+CropAndRotationParameters DraggedOutside(QPointF press, QPointF pointer, QSize image)
+{
+    const float a0 = std::atan2(-float(press.y()), float(press.x()));
+    const float a1 = std::atan2(-float(pointer.y()), float(pointer.x()));
+    float value = (a0 - a1) * 57.29577951F + 0;
+    value = value - 360 * std::trunc(value / 360);
+
+    const auto edges =
+        CropAndRotationParameters{0, 0, 0, 1, 1, true}.getCroppedAndRotatedEdges({0, 0, image.width(), image.height()});
+    const Point mid = (edges.top.FirstCorner() + edges.bottom.SecondCorner()) / 2.0F;
+    const Point centre(mid.x, -mid.y);
+    const float w = edges.top.end - edges.top.start;
+    const float h = edges.left.end - edges.left.start;
+    const float a = Radians(std::clamp(value, -45.0F, 45.0F));
+    const auto corner = [&](float x, float y) {
+        return QPointF(centre.x + (x * std::cos(a) + y * std::sin(a)), centre.y + (-x * std::sin(a) + y * std::cos(a)));
+    };
+    const QPointF bl = corner(-w / 2, h / 2);
+    return Laid({0, 0, 0, 1, 1, true}, value, {corner(-w / 2, -h / 2), bl}, {corner(w / 2, h / 2), bl}, centre, image);
+}
+
+/// The text that is stored: a corner left within a millionth of a side of a border lies on it.
+QString Stored(CropAndRotationParameters crop)
+{
+    for (float* field : {&crop.left, &crop.top, &crop.right, &crop.bottom}) {
+        if (std::abs(*field) < 1e-6F)
+            *field = 0;
+        if (std::abs(*field - 1) < 1e-6F)
+            *field = 1;
+    }
+    return crop.withoutRoundingOvershoot().toString(false);
+}
+
+} // namespace single
 
 } // namespace
 
@@ -119,6 +235,42 @@ TEST(CropGeometry, ATurnAskedForAtOnceMeasuresTheFrameBetweenWholePixels)
     ExpectFrame(turned, frame.centre, {101, 60});
     EXPECT_EQ(turned.angle, 5);
     EXPECT_EQ(TurnedInside(CropFrame::Of({}, image), 50, image).angle, 45);
+}
+
+TEST(CropGeometry, ATurnIsWorkedOutInSinglePrecision)
+{
+    // Texts have six digits: the rounding of a double turn shows in about one number in twelve.
+    const QSize images[] = {{600, 400},   {1200, 800}, {4000, 3000}, {3000, 4000},
+                            {6000, 4000}, {1024, 683}, {4928, 3264}};
+    const float angles[] = {0.1F, 0.7F, 2.5F, 7, 13.3F, 30, 44.9F, 50, -0.3F, -3.7F, -20, -45};
+    const CropAndRotationParameters crops[] = {{0, 0, 0, 1, 1, true}, {4, 0.1F, 0.2F, 0.7F, 0.9F, true}};
+    for (const QSize image : images) {
+        for (const auto& crop : crops) {
+            for (const float angle : angles) {
+                const QString turned =
+                    TurnedInside(CropFrame::Of(crop, image), angle, image).ToCrop(image).toString(false);
+                EXPECT_EQ(turned, single::Stored(single::Turned(crop, angle, image)))
+                    << image.width() << 'x' << image.height() << " from " << crop.toString(false).toStdString()
+                    << " to " << angle;
+            }
+        }
+    }
+}
+
+TEST(CropDrag, ATurnByDraggingOutsideIsWorkedOutInSinglePrecision)
+{
+    const QSize images[] = {{600, 400}, {4000, 3000}, {3000, 4000}, {1024, 683}};
+    const std::pair<QPointF, QPointF> drags[] = {
+        {{500, 0}, {500, -7}},      {{500, 0}, {490, 80}},       {{-300, 200}, {-320, 150}}, {{0, -400}, {33, -395}},
+        {{250, 250}, {260, 231.5}}, {{-10, -500}, {-140, -480}}, {{700, 20}, {690, 300}}};
+    for (const QSize image : images) {
+        for (const auto& [press, pointer] : drags) {
+            CropDrag drag({CropFrame::Of({}, image), image, Outside, press});
+            EXPECT_EQ(drag.DragTo(pointer).ToCrop(image).toString(false),
+                      single::Stored(single::DraggedOutside(press, pointer, image)))
+                << image.width() << 'x' << image.height() << " to " << pointer.x() << ',' << pointer.y();
+        }
+    }
 }
 
 TEST(CropGeometry, ShrinkingIntoTheImageTracesItsFactor)
@@ -220,15 +372,19 @@ TEST(CropDrag, AKeptRatioScalesAboutTheOppositeSideAndFlipsAcrossTheDiagonal)
     ExpectFrame(corner.DragTo({100, 200}), {300, 250}, {200, 300});
     ExpectFrame(corner.DragTo({150, 200}), {333.333, 300}, {266.667, 400});
     ExpectFrame(corner.DragTo({300, 150}), {425, 250}, {450, 300});
+
+    // A turn can leave the side a sliver beyond the border it lies on; scaling about that side still grows the frame.
+    const CropFrame onTop{{576.079, 14.99905}, {70.854, 30}, 0.01};
+    EXPECT_GT(Press(onTop, Bottom, true).DragTo(PositionOf(Bottom, onTop) + QPointF(0, 50)).size.height(), 100);
 }
 
 TEST(CropDrag, RotatingStopsAtTheLimitAndTurnsBackAtOnce)
 {
     // It starts on the left, where the pointer's own angle jumps by a full turn.
     CropDrag drag({kFrame, kImage, Outside, OnCircle(175)});
-    EXPECT_NEAR(drag.DragTo(OnCircle(185)).angle, 10, 1e-6);
+    EXPECT_NEAR(drag.DragTo(OnCircle(185)).angle, 10, 1e-4);
     EXPECT_EQ(drag.DragTo(OnCircle(245)).angle, 45);
-    EXPECT_NEAR(drag.DragTo(OnCircle(240)).angle, 40, 1e-6);
+    EXPECT_NEAR(drag.DragTo(OnCircle(240)).angle, 40, 1e-4);
     ExpectFrame(drag.DragTo(OnCircle(200)), kFrame.centre, kFrame.size);
 }
 

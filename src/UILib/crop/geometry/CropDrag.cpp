@@ -2,9 +2,8 @@
 
 #include "UILib/crop/geometry/DragLimits.h"
 
-#include <QtMath>
-
 #include <algorithm>
+#include <cmath>
 
 CropFrame CropDrag::DragTo(QPointF pointer)
 {
@@ -13,7 +12,7 @@ CropFrame CropDrag::DragTo(QPointF pointer)
         return Rotated(pointer);
     // It is the picture that follows the pointer.
     if (m_start.handle == CropHandle::Inside)
-        return MovedInside(frame, frame.centre - frame.ToImageAxes(pointer - m_start.pointer), m_start.image);
+        return MovedInside(frame, frame.centre - frame.ToImageAxes(Offset(pointer)), m_start.image);
     if (!m_start.keepsRatio)
         return Resized(GrowthAt(pointer));
     ChooseOrientation(pointer);
@@ -22,8 +21,14 @@ CropFrame CropDrag::DragTo(QPointF pointer)
 
 CropFrame CropDrag::Rotated(QPointF pointer)
 {
-    const double turn = std::remainder(QLineF({}, pointer).angleTo(QLineF({}, m_start.pointer)), 360.0);
-    const CropFrame rotated = RotatedInside(m_start.frame, m_start.frame.angle + turn, m_start.image);
+    // Angles of the pointer about the centre, with y pointing up.
+    const float pressed = std::atan2(-float(m_start.pointer.y()), float(m_start.pointer.x()));
+    const float now = std::atan2(-float(pointer.y()), float(pointer.x()));
+    constexpr float kDegreesPerRadian = 57.29577951F;
+    float angle = (pressed - now) * kDegreesPerRadian + float(m_start.frame.angle);
+    // Across the pointer's half turn, where the two angles jump, the turn is the short way round.
+    angle = std::remainder(angle, 360.0F);
+    const CropFrame rotated = RotatedInside(m_start.frame, angle, m_start.image);
     // Starting over at the stop lets a turn back act at once.
     if (std::abs(rotated.angle) == CropAndRotationParameters::kLargestAngle) {
         m_start.frame.angle = rotated.angle;
@@ -32,20 +37,25 @@ CropFrame CropDrag::Rotated(QPointF pointer)
     return rotated;
 }
 
+QPointF CropDrag::Offset(QPointF pointer) const
+{
+    return {float(pointer.x()) - float(m_start.pointer.x()), float(pointer.y()) - float(m_start.pointer.y())};
+}
+
 QPointF CropDrag::GrowthAt(QPointF pointer) const
 {
     const QPoint sides = SidesOf(m_start.handle);
     // Twice the pointer's way, since centring the frame takes half of it back.
-    QPointF way = 2 * (pointer - m_start.pointer);
+    QPointF way = 2 * Offset(pointer);
     if (m_start.keepsRatio ? sides.manhattanLength() == 1 : m_start.handle == CropHandle::Top)
-        way *= std::cos(qDegreesToRadians(m_start.frame.angle));
+        way *= std::cos(float(m_start.frame.angle) * CropAndRotationParameters::kRadiansPerDegree);
     return {sides.x() * way.x(), sides.y() * way.y()};
 }
 
 CropFrame CropDrag::Resized(QPointF growth) const
 {
     const QPoint sides = SidesOf(m_start.handle);
-    const auto limits = GrowthLimits(m_start.frame, sides, kSmallestSide / m_start.scale, m_start.image);
+    const auto limits = GrowthLimits(m_start.frame, sides, SmallestSide(), m_start.image);
     return GrownBy(m_start.frame, sides, ClampToHalfPlanes(growth, limits));
 }
 
@@ -81,7 +91,12 @@ CropFrame CropDrag::Oriented(bool flipped) const
     return GrownBy(m_start.frame, SidesOf(m_start.handle), {-surplus, surplus});
 }
 
+float CropDrag::SmallestSide() const
+{
+    return float(kSmallestSide) / float(m_start.scale);
+}
+
 double CropDrag::SmallestScale(const CropFrame& frame) const
 {
-    return kSmallestSide / m_start.scale / std::min(frame.size.width(), frame.size.height());
+    return SmallestSide() / std::min(frame.size.width(), frame.size.height());
 }

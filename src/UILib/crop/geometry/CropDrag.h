@@ -33,9 +33,13 @@ private:
     CropFrame Resized(QPointF growth) const;
     CropFrame Scaled(QPointF growth) const;
     void ChooseOrientation(QPointF pointer);
+    /// The pointer's way since the press, in single precision.
+    QPointF Offset(QPointF pointer) const;
     QPointF GrowthAt(QPointF pointer) const;
     CropFrame Oriented(bool flipped) const;
     QPointF Anchor() const { return m_start.frame.PointAt(-SidesOf(m_start.handle)); }
+    /// In image pixels.
+    float SmallestSide() const;
     /// Above 1 for a frame that is smaller than the least size, which a drag makes it grow to.
     double SmallestScale(const CropFrame& frame) const;
 

@@ -1,10 +1,11 @@
 #include "UILib/crop/geometry/CropFrame.h"
 
+#include "ovlib/geometry/Line2.h"
+
 #include <QDebug>
 #include <QtMath>
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -13,11 +14,13 @@ namespace {
 /// Ratios that differ by less than this share are the same; a crop's text keeps only six digits.
 constexpr double kRatioTolerance = 1e-4;
 
-/// Rounding is what puts a corner that was computed to lie on the left or top border at exactly 0.
+/// A corner that was computed to lie on a border lands exactly on it: single precision leaves it a few millionths of
+/// a side away, which would store a crop for an image that the user left uncropped.
 float FractionOf(double position, int extent)
 {
-    constexpr double kSteps = 1e7;
-    return float(double(std::llround(position / extent * kSteps)) / kSteps);
+    constexpr double kOnBorder = 1e-6;
+    const double fraction = position / extent;
+    return std::abs(fraction) < kOnBorder ? 0.0F : std::abs(fraction - 1) < kOnBorder ? 1.0F : float(fraction);
 }
 
 /// The multiple of `step` that leads from `start` to an end of 0..`extent`.
@@ -28,29 +31,136 @@ double StepsToBorder(double start, double step, int extent)
                                       : ((step > 0 ? extent : 0) - start) / step;
 }
 
-/// The smallest share of a ray from `anchor` to one of `corners` at which it meets a border of the image that it runs
-/// towards; infinite when none does. A share of a hundredth or less is passed over, so that a ray that starts on a
-/// border is not stopped by it.
-template <typename Corners>
-double SmallestBorderCrossing(QPointF anchor, const Corners& corners, QSize image)
+/// The geometry of a turn is worked out in single precision, in the axes of the edges: y points up.
+using Point = Vector2<float>;
+
+/// A ray from a point to a corner of the crop; its length is the distance between the two.
+struct Ray {
+    Line2<float> line;
+    float length = 0;
+};
+
+Ray RayTo(Point from, Point corner)
 {
-    constexpr double kLeastShare = 0.01;
-    double best = std::numeric_limits<double>::infinity();
-    for (const QPointF corner : corners) {
-        const QPointF ray = corner - anchor;
-        for (const double share :
-             {StepsToBorder(anchor.x(), ray.x(), image.width()), StepsToBorder(anchor.y(), ray.y(), image.height())}) {
-            if (share > kLeastShare)
-                best = std::min(best, share);
-        }
-    }
-    return best;
+    return {Line2<float>(from, corner), (corner - from).Length()};
 }
 
-/// A corner on the left or top border is in the image, one on the right or bottom border is not.
-bool LiesInImage(QPointF point, QSize image)
+/// In radians; the largest turn either way is taken exactly.
+float RadiansOf(float degrees)
 {
-    return point.x() >= 0 && point.x() < image.width() && point.y() >= 0 && point.y() < image.height();
+    constexpr float kLargest = CropAndRotationParameters::kLargestAngle;
+    constexpr float kLargestRadians = 0.7853982F;
+    if (degrees >= kLargest)
+        return kLargestRadians;
+    if (degrees <= -kLargest)
+        return -kLargestRadians;
+    return degrees * CropAndRotationParameters::kRadiansPerDegree;
+}
+
+float ClampedAngle(float degrees)
+{
+    constexpr float kLargest = CropAndRotationParameters::kLargestAngle;
+    return std::clamp(degrees, -kLargest, kLargest);
+}
+
+/// The smallest share of one of the rays at which it meets a border line of the image; the index of that ray, or -1
+/// when none does. A share of a hundredth or less is passed over, so that a ray that starts on a border is not
+/// stopped by it. Ties keep the earlier border and the earlier ray.
+int SmallestBorderCrossing(const std::vector<Ray>& rays, QSize image, Point& crossing, float& share)
+{
+    constexpr double kLeastShare = 0.01;
+    const float width = float(image.width());
+    const float height = float(image.height());
+    const std::array<Line2<float>, 4> borders{Line2<float>({0, 0}, {0, -height}), Line2<float>({0, 0}, {width, 0}),
+                                              Line2<float>({width, 0}, {width, -height}),
+                                              Line2<float>({0, -height}, {width, -height})};
+    float best = std::numeric_limits<float>::max();
+    int index = -1;
+    for (int i = 0; i < std::ssize(rays); ++i) {
+        for (const Line2<float>& border : borders) {
+            Point point;
+            const float fraction = border.Intersection(rays[i].line, point) != 0
+                                       ? std::numeric_limits<float>::max()
+                                       : rays[i].line.ProjectedDistanceFromOrigin(point) / rays[i].length;
+            if (best > fraction && double(fraction) > kLeastShare) {
+                best = fraction;
+                crossing = point;
+                index = i;
+            }
+        }
+    }
+    share = best;
+    return index;
+}
+
+/// A corner on the left or top border is in the image, one on the right or bottom border is not; nor is one that is
+/// not a number.
+bool LiesInImage(Point corner, QSize image)
+{
+    return corner.x >= 0 && corner.x < float(image.width()) && -corner.y >= 0 && -corner.y < float(image.height());
+}
+
+/// The crop of the angle whose sides have these lengths and whose centre is `centre`, in image pixels with y down.
+CropAndRotationParameters Laid(float angle, Point centre, float width, float height, QSize image)
+{
+    const float radians = RadiansOf(angle);
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
+    const float imageWidth = float(image.width());
+    const float imageHeight = float(image.height());
+    const Point topLeft(centre.x + (-width / 2 * cosine - height / 2 * sine),
+                        centre.y + (width / 2 * sine - height / 2 * cosine));
+    const Point bottomRight(centre.x + (width / 2 * cosine + height / 2 * sine),
+                            centre.y + (-width / 2 * sine + height / 2 * cosine));
+    return {.angle = angle,
+            .left = topLeft.x / imageWidth,
+            .top = topLeft.y / imageHeight,
+            .right = bottomRight.x / imageWidth,
+            .bottom = bottomRight.y / imageHeight,
+            .valid = true};
+}
+
+/// The crop of the new angle whose bottom-left corner is where `left` and `bottom`, from the top-left and the
+/// bottom-right corner, meet; parallel lines leave the corners as they are.
+CropAndRotationParameters Laid(CropAndRotationParameters crop, float angle, const QLineF& left, const QLineF& bottom,
+                               Point centre, QSize image)
+{
+    crop.angle = ClampedAngle(angle);
+    QPointF bottomLeft;
+    if (left.intersects(bottom, &bottomLeft) == QLineF::NoIntersection)
+        return crop;
+    return Laid(crop.angle, centre, float(QLineF(bottomLeft, bottom.p1()).length()),
+                float(QLineF(bottomLeft, left.p1()).length()), image);
+}
+
+/// The crop shrunk about its centre until its corners lie in the image. The crop never grows here: a centre on a
+/// border, where no crossing counts, leaves it as it is.
+CropAndRotationParameters BroughtInside(CropAndRotationParameters crop, QSize image)
+{
+    const CroppedAndRotatedEdges edges = crop.getCroppedAndRotatedEdges({0, 0, image.width(), image.height()});
+    const Point topLeft = edges.top.FirstCorner();
+    const Point bottomRight = edges.bottom.SecondCorner();
+    const Point centre = (topLeft + bottomRight) / 2.0F;
+    std::vector<Ray> outside;
+    for (const Point corner : {topLeft, edges.bottom.FirstCorner(), edges.top.SecondCorner(), bottomRight}) {
+        if (!LiesInImage(corner, image))
+            outside.push_back(RayTo(centre, corner));
+    }
+    if (outside.empty())
+        return crop;
+    Point crossing;
+    float scale = 0;
+    if (SmallestBorderCrossing(outside, image, crossing, scale) < 0 || scale > 1)
+        scale = 1;
+    // The share of the crop that stays is worth a trace.
+    qDebug() << scale;
+    const Point scaledTopLeft = (topLeft - centre) * scale + centre;
+    const Point scaledBottomRight = (bottomRight - centre) * scale + centre;
+    crop.left = scaledTopLeft.x / float(image.width());
+    crop.top = -scaledTopLeft.y / float(image.height());
+    crop.right = scaledBottomRight.x / float(image.width());
+    crop.bottom = -scaledBottomRight.y / float(image.height());
+    return crop;
 }
 
 double ClampedCentre(double centre, double reach, int extent)
@@ -107,35 +217,61 @@ CropFrame CropFrame::ScaledAbout(QPointF anchor, double factor) const
 
 double LargestScaleInside(const CropFrame& frame, QPointF anchor, QSize image)
 {
-    const double scale = SmallestBorderCrossing(anchor, frame.Corners(), image);
-    return std::isfinite(scale) ? scale : 1;
+    // Only the border that a ray runs towards counts: an anchor that a drag left a sliver outside the image would
+    // otherwise be stopped by the border it is coming back across, and the crop would collapse.
+    constexpr double kLeastShare = 0.01;
+    double best = std::numeric_limits<double>::infinity();
+    for (const QPointF corner : frame.Corners()) {
+        const QPointF ray = corner - anchor;
+        for (const double share :
+             {StepsToBorder(anchor.x(), ray.x(), image.width()), StepsToBorder(anchor.y(), ray.y(), image.height())}) {
+            if (share > kLeastShare)
+                best = std::min(best, share);
+        }
+    }
+    return std::isfinite(best) ? best : 1;
 }
 
 CropFrame RotatedInside(CropFrame frame, double angle, QSize image)
 {
-    constexpr double kLargest = CropAndRotationParameters::kLargestAngle;
-    frame.angle = std::clamp(angle, -kLargest, kLargest);
-    std::vector<QPointF> outside;
-    std::ranges::copy_if(frame.Corners(), std::back_inserter(outside),
-                         [image](QPointF corner) { return !LiesInImage(corner, image); });
-    if (outside.empty())
-        return frame;
-    // The crop never grows here: a centre on a border, where no crossing counts, leaves it as it is.
-    const double scale = std::min(SmallestBorderCrossing(frame.centre, outside, image), 1.0);
-    // The share of the crop that stays is worth a trace.
-    qDebug() << scale;
-    return frame.ScaledAbout(frame.centre, scale);
+    // The frame turned about its centre at the size it has, as while the angle slider is dragged: centre and size
+    // are taken from the edges of its crop.
+    const CropAndRotationParameters crop = frame.ToCrop(image);
+    const CroppedAndRotatedEdges edges = crop.getCroppedAndRotatedEdges({0, 0, image.width(), image.height()});
+    const Point middle = (edges.top.FirstCorner() + edges.bottom.SecondCorner()) / 2.0F;
+    const Point centre(middle.x, -middle.y);
+    const float halfWidth = (edges.top.end - edges.top.start) / 2;
+    const float halfHeight = (edges.left.end - edges.left.start) / 2;
+    const float radians = RadiansOf(float(angle));
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
+    const auto corner = [&](float x, float y) {
+        return QPointF(centre.x + (x * cosine + y * sine), centre.y + (-x * sine + y * cosine));
+    };
+    const QPointF topLeft = corner(-halfWidth, -halfHeight);
+    const QPointF bottomLeft = corner(-halfWidth, halfHeight);
+    const QPointF bottomRight = corner(halfWidth, halfHeight);
+    return CropFrame::Of(
+        BroughtInside(Laid(crop, float(angle), {topLeft, bottomLeft}, {bottomRight, bottomLeft}, centre, image), image),
+        image);
 }
 
 CropFrame TurnedInside(CropFrame frame, double angle, QSize image)
 {
-    if (float(angle) == float(frame.angle))
+    const CropAndRotationParameters crop = frame.ToCrop(image);
+    if (float(angle) == crop.angle)
         return frame;
-    const auto truncated = [](QPointF point) { return QPointF(std::trunc(point.x()), std::trunc(point.y())); };
-    const QPointF diagonal = CropFrame{{}, {}, -frame.angle}.ToImageAxes(truncated(frame.PointAt({1, 1})) -
-                                                                         truncated(frame.PointAt({-1, -1})));
-    frame.size = {std::abs(diagonal.x()), std::abs(diagonal.y())};
-    return RotatedInside(frame, angle, image);
+    const float imageWidth = float(image.width());
+    const float imageHeight = float(image.height());
+    const auto truncatedLine = [](float x, float y, float degrees) {
+        QLineF line(std::trunc(x), std::trunc(y), std::trunc(x) + 1, std::trunc(y));
+        line.setAngle(degrees);
+        return line;
+    };
+    const QLineF left = truncatedLine(crop.left * imageWidth, crop.top * imageHeight, crop.angle + 270);
+    const QLineF bottom = truncatedLine(crop.right * imageWidth, crop.bottom * imageHeight, crop.angle);
+    const Point centre((crop.left + crop.right) / 2 * imageWidth, (crop.top + crop.bottom) / 2 * imageHeight);
+    return CropFrame::Of(BroughtInside(Laid(crop, float(angle), left, bottom, centre, image), image), image);
 }
 
 CropFrame MovedInside(CropFrame frame, QPointF centre, QSize image)
@@ -165,5 +301,10 @@ CropFrame FittedToRatio(CropFrame frame, double ratio)
 
 double StraightenedAngle(double angle, const QLineF& line)
 {
-    return std::remainder(angle + line.angle(), 90.0);
+    float turn = float(angle) + float(line.angle());
+    if (turn < 0)
+        turn += 360;
+    if (turn > 180)
+        turn -= 180;
+    return turn > 45 && turn < 135 ? turn - 90 : turn <= 45 ? turn : turn - 180;
 }

@@ -35,7 +35,8 @@ struct CropFrame {
 double LargestScaleInside(const CropFrame& frame, QPointF anchor, QSize image);
 
 /// The frame turned about its centre to `angle`, at most 45 degrees either way, and shrunk until it lies in the image.
-/// A corner on the left or top border lies in it, one on the right or bottom border does not; a shrink is traced.
+/// A corner on the left or top border lies in it, one on the right or bottom border does not; a shrink is traced. Like
+/// every turn, it is worked out in single precision, and so is the crop it gives.
 CropFrame RotatedInside(CropFrame frame, double angle, QSize image);
 
 /// A turn asked for at once, as by a straightening line: the frame keeps its centre, takes the size between its

@@ -31,7 +31,10 @@ CropHandle HandleAtPoint(QPointF point, QSizeF frame, double scale)
     // The handles of a small frame would leave nothing to move it by.
     if (isInside && std::min(frame.width(), frame.height()) <= 2 * reach)
         return Inside;
-    if (std::hypot(beyondX, beyondY) < reach)
+    // The nearest corner lies on the point's side of both axes.
+    const float cornerX = float(std::abs(point.x())) - float(frame.width() / 2);
+    const float cornerY = float(std::abs(point.y())) - float(frame.height() / 2);
+    if (std::hypot(cornerX, cornerY) < float(reach))
         return top ? (left ? TopLeft : TopRight) : (left ? BottomLeft : BottomRight);
     if (std::abs(beyondY) < reach && beyondX < 0)
         return top ? Top : Bottom;
