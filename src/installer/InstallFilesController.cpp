@@ -13,10 +13,6 @@
 
 namespace {
 
-// How the rights tool ends when nobody answered its question, and when the answer was no.
-constexpr int kRightsDismissed = 126;
-constexpr int kRightsRefused = 127;
-
 constexpr int kFirstRefusalCode = 5530;
 constexpr int kLastRefusalCode = 5540;
 
@@ -37,18 +33,6 @@ void RefreshDesktopDatabase(const InstallPlan& plan)
 }
 
 } // namespace
-
-int AuthorizationCode(int rightsToolStatus)
-{
-    switch (rightsToolStatus) {
-    case kRightsDismissed:
-        return kAuthorizationCancelled;
-    case kRightsRefused:
-        return kAuthorizationDenied;
-    default:
-        return 0;
-    }
-}
 
 bool IsFatalAuthCode(int code)
 {
@@ -113,10 +97,10 @@ void InstallFilesController::Start(std::vector<HostModel> hosts)
     }
 
     const InstallPlan plan = PlanInstallation(m_setup.files, m_hosts);
-    if (m_setup.needsRights(plan))
-        m_process.start(m_setup.rightsTool, {m_setup.installerProgram, kCarryOutOption});
-    else
-        m_process.start(m_setup.installerProgram, {kCarryOutOption});
+    // The whole plan runs in one process, so that the user is asked for the rights at most once.
+    m_authorization = {m_setup.rightsTool, !m_setup.needsRights(plan)};
+    OneLineTasksWithOutput::AuthorizedLaunchPath(m_process, m_setup.installerProgram, {kCarryOutOption},
+                                                 m_authorization);
     if (m_process.isOpen()) {
         m_process.write(plan.ToJson());
         m_process.closeWriteChannel();
@@ -140,8 +124,9 @@ void InstallFilesController::Conclude()
 {
     ReadReports();
     const int status = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : EXIT_FAILURE;
-    m_authDenied =
-        !m_failure && m_process.program() == m_setup.rightsTool && IsFatalAuthCode(AuthorizationCode(status));
+    const std::optional<TaskError> authorizationError =
+        OneLineTasksWithOutput::AuthorizationError(m_process, m_authorization);
+    m_authDenied = !m_failure && authorizationError && IsFatalAuthCode(authorizationError->code);
     if (!m_failure && !m_authDenied && status != EXIT_SUCCESS)
         m_failure = {m_setup.files.prefix, QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed()};
 

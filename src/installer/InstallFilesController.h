@@ -2,6 +2,7 @@
 
 #include "installer/CopyEngine.h"
 #include "installer/HostModel.h"
+#include "installer/OneLineTasksWithOutput.h"
 #include "installer/PlugInFilesModel.h"
 
 #include <QProcess>
@@ -11,14 +12,6 @@ inline constexpr char kCarryOutOption[] = "--carry-out-plan";
 
 /// That process: reads a plan from standard input, reports on standard output, and returns its exit status.
 int CarryOutPlanFromStandardInput();
-
-/// The statuses of an authorisation that the user cancelled or refused, as the platform's codes read in 16 bits.
-inline constexpr int kAuthorizationCancelled = 5530;
-inline constexpr int kAuthorizationDenied = 5531;
-
-/// The authorisation status that the exit status of the rights tool stands for: cancelled, denied, or 0 for any
-/// other end, which the files themselves then judge.
-int AuthorizationCode(int rightsToolStatus);
 
 /// Whether an authorisation status means that the user refused or cancelled: the codes 5530 to 5540.
 bool IsFatalAuthCode(int code);
@@ -61,6 +54,7 @@ private:
     InstallerSetup m_setup;
     std::vector<HostModel> m_hosts;
     QProcess m_process;
+    Authorization m_authorization;
     bool m_copyInProgress = false;
     bool m_authDenied = false;
     bool m_apertureInstalled = false;

@@ -3,6 +3,158 @@
 #include <QEventLoop>
 #include <QProcess>
 
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// The platform's statuses of an authorisation, which the error codes hold truncated to 16 bits: a dismissed
+// question becomes 5530, a refusal 5531 and a tool that could not be started 5505.
+constexpr int kStatusCancelled = -60006;
+constexpr int kStatusDenied = -60005;
+constexpr int kStatusToolExecuteFailure = -60031;
+
+// How the rights tool ends when nobody answered its question, and when the answer was no.
+constexpr int kRightsDismissed = 126;
+constexpr int kRightsRefused = 127;
+
+int AuthorizationStatus(int rightsToolStatus)
+{
+    switch (rightsToolStatus) {
+    case kRightsDismissed:
+        return kStatusCancelled;
+    case kRightsRefused:
+        return kStatusDenied;
+    default:
+        return 0;
+    }
+}
+
+TaskError AuthorizationFailure(int status)
+{
+    return TaskError{static_cast<std::int16_t>(status)};
+}
+
+/// The program that runs `tool` with the administrator's rights, and its arguments.
+QStringList AuthorizedCommand(const QString& tool, const QStringList& arguments, const Authorization& authorization)
+{
+    return (authorization.permitted ? QStringList{} : QStringList{authorization.rightsTool}) + QStringList{tool} +
+           arguments;
+}
+
+/// Runs the tool as the administrator and waits for its end, with its standard output in `output` (when given).
+/// Returns the authorisation status: 0 when the tool ran, whatever it returned.
+int RunAuthorized(const QString& tool, const QStringList& arguments, const Authorization& authorization,
+                  QByteArray* output)
+{
+    const ArgumentVector command(AuthorizedCommand(tool, arguments, authorization));
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return kStatusToolExecuteFailure;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, command.data()[0], &actions, nullptr, command.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return kStatusToolExecuteFailure;
+    }
+
+    char block[64];
+    for (;;) {
+        const ssize_t count = read(pipeEnds[0], block, sizeof block);
+        if (count == 0 || (count < 0 && errno != EINTR))
+            break;
+        if (count > 0 && output)
+            output->append(block, int(count));
+    }
+    close(pipeEnds[0]);
+
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (authorization.permitted || !WIFEXITED(status))
+        return 0;
+    return AuthorizationStatus(WEXITSTATUS(status));
+}
+
+} // namespace
+
+int AuthorizationCode(int rightsToolStatus)
+{
+    return static_cast<std::int16_t>(AuthorizationStatus(rightsToolStatus));
+}
+
+ArgumentVector::ArgumentVector(const QStringList& arguments)
+{
+    m_texts.reserve(arguments.size());
+    for (const QString& argument : arguments)
+        m_texts.push_back(argument.toUtf8());
+    for (QByteArray& text : m_texts)
+        m_entries.push_back(text.data());
+    m_entries.push_back(nullptr);
+}
+
+QString OneLineTasksWithOutput::StringByLaunchingPathWithAuthorization(const QString& tool,
+                                                                       const QStringList& arguments,
+                                                                       const Authorization& authorization,
+                                                                       std::optional<TaskError>* error)
+{
+    QByteArray output;
+    const int status = RunAuthorized(tool, arguments, authorization, &output);
+    if (error) {
+        if (status != 0)
+            *error = AuthorizationFailure(status);
+        else
+            error->reset();
+    }
+    return status != 0 ? QString() : QString::fromUtf8(output);
+}
+
+void OneLineTasksWithOutput::AuthorizedLaunchPath(const QString& tool, const QStringList& arguments,
+                                                  const Authorization& authorization, std::optional<TaskError>* error)
+{
+    const int status = RunAuthorized(tool, arguments, authorization, nullptr);
+    if (error) {
+        if (status != 0)
+            *error = AuthorizationFailure(status);
+        else
+            error->reset();
+    }
+}
+
+void OneLineTasksWithOutput::AuthorizedLaunchPath(QProcess& task, const QString& tool, const QStringList& arguments,
+                                                  const Authorization& authorization)
+{
+    QStringList command = AuthorizedCommand(tool, arguments, authorization);
+    task.setProgram(command.takeFirst());
+    task.setArguments(command);
+    task.start();
+}
+
+std::optional<TaskError> OneLineTasksWithOutput::AuthorizationError(const QProcess& task,
+                                                                    const Authorization& authorization)
+{
+    if (task.error() == QProcess::FailedToStart)
+        return AuthorizationFailure(kStatusToolExecuteFailure);
+    if (authorization.permitted || task.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    if (const int status = AuthorizationStatus(task.exitCode()); status != 0)
+        return AuthorizationFailure(status);
+    return std::nullopt;
+}
+
 QString OneLineTasksWithOutput::StringByLaunchingPath(const QString& tool, const QStringList& arguments,
                                                       std::optional<TaskError>* error)
 {

@@ -160,6 +160,70 @@ TEST(ToolRunner, ReturnsAllTheToolPrintsAndTellsErrorOutputAndAToolThatCannotSta
     }
 }
 
+QString WriteTool(const QString& name, const QByteArray& script)
+{
+    const QString tool = WriteFile(HomePath(name), "#!/bin/sh\n" + script + "\n");
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::ExeOwner);
+    return tool;
+}
+
+TEST(AuthorizedToolRunner, StartsTheArgumentVectorThroughTheRightsToolAndTellsRefusals)
+{
+    const ArgumentVector none({});
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none.data()[0], nullptr);
+    const ArgumentVector two({"a b", "é"});
+    ASSERT_EQ(two.size(), 3u);
+    EXPECT_STREQ(two.data()[1], "\xc3\xa9");
+    EXPECT_EQ(two.data()[2], nullptr);
+
+    // The stand-in rights tool runs the vector it is given, as the real one does once the user has agreed.
+    const QString granting = WriteTool("grant", "exec \"$@\"");
+    const QString dismissed = WriteTool("dismiss", "exit 126");
+    const QString refused = WriteTool("refuse", "exit 127");
+    struct Case {
+        Authorization authorization;
+        QString tool;
+        QStringList arguments;
+        QString output;
+        std::optional<int> code;
+    };
+    for (const Case& run : {
+             Case{{granting}, "/bin/echo", {}, "\n", std::nullopt},
+             Case{{granting}, "/bin/sh", {"-c", "printf '%s' " + QString(200, 'a')}, QString(200, 'a'), std::nullopt},
+             // Every argument reaches the tool as it stands, with no shell in between.
+             Case{{granting}, "/usr/bin/printf", {"%s|", "a b;$(touch x)'"}, "a b;$(touch x)'|", std::nullopt},
+             // The tool's own status is not judged.
+             Case{{granting}, "/bin/sh", {"-c", "echo out; exit 3"}, "out\n", std::nullopt},
+             Case{{dismissed}, "/bin/echo", {"x"}, "", kAuthorizationCancelled},
+             Case{{refused}, "/bin/echo", {"x"}, "", kAuthorizationDenied},
+             Case{{HomePath("missing")}, "/bin/echo", {"x"}, "", 5505},
+             // Already permitted: the rights tool is not asked.
+             Case{{refused, true}, "/bin/echo", {"direct"}, "direct\n", std::nullopt},
+             Case{{granting, true}, HomePath("missing"), {}, "", 5505},
+         }) {
+        const QString label = run.authorization.rightsTool + ' ' + run.tool + ' ' + run.arguments.join(' ');
+        std::optional<TaskError> error = TaskError{99};
+        EXPECT_EQ(OneLineTasksWithOutput::StringByLaunchingPathWithAuthorization(run.tool, run.arguments,
+                                                                                 run.authorization, &error),
+                  run.output)
+            << qPrintable(label);
+        EXPECT_EQ(error ? std::optional(error->code) : std::nullopt, run.code) << qPrintable(label);
+        error = TaskError{99};
+        OneLineTasksWithOutput::AuthorizedLaunchPath(run.tool, run.arguments, run.authorization, &error);
+        EXPECT_EQ(error ? std::optional(error->code) : std::nullopt, run.code) << qPrintable(label);
+        EXPECT_EQ(error && IsFatalAuthCode(error->code), run.code && *run.code != 5505) << qPrintable(label);
+
+        // The same judgement for a run that the caller feeds and reads while it goes on.
+        QProcess task;
+        OneLineTasksWithOutput::AuthorizedLaunchPath(task, run.tool, run.arguments, run.authorization);
+        task.waitForFinished();
+        error = OneLineTasksWithOutput::AuthorizationError(task, run.authorization);
+        EXPECT_EQ(error ? std::optional(error->code) : std::nullopt, run.code) << qPrintable(label);
+    }
+    EXPECT_FALSE(QFile::exists("x") || QFile::exists(HomePath("x")));
+}
+
 TEST(HostDiscovery, FindsRunningHostsAndTheApplication)
 {
     const std::vector<HostModel> hosts{CustomHost("/x"), {HostModel::Kind::PhotoManager, "", "", 0}};

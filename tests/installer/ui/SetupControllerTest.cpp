@@ -188,6 +188,38 @@ TEST(InstallationPage, RefusesEveryMoveWhileItInstallsAndSaysWhenItIsDone)
     EXPECT_EQ(page.findChild<QLabel*>("informativeText")->text(), "Done.");
 }
 
+TEST(InstallationPage, TellsARefusalOfTheRightsFromAFailure)
+{
+    struct Case {
+        QByteArray rightsTool;
+        bool permitted;
+        bool installed, refused, failed;
+    };
+    for (const Case& run : {
+             Case{"exec \"$@\"", false, true, false, false},
+             Case{"exit 126", false, false, true, false},
+             Case{"exit 127", false, false, true, false},
+             Case{"exit 1", false, false, false, true},
+             // Already permitted: the plan runs directly, without the rights tool.
+             Case{"exit 127", true, true, false, false},
+         }) {
+        QDir(HomePath("prefix")).removeRecursively();
+        const QString tool = WriteFile(HomePath("rights"), "#!/bin/sh\n" + run.rightsTool + "\n");
+        QFile::setPermissions(tool, QFile::ReadOwner | QFile::ExeOwner);
+        InstallFilesController installation({.files = {BuildPath("payload"), HomePath("prefix")},
+                                             .installerProgram = BuildPath("bin/installer"),
+                                             .rightsTool = tool,
+                                             .needsRights = [&](auto&) { return !run.permitted; }});
+        const QSignalSpy finished(&installation, &InstallFilesController::finished);
+        installation.Start({});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60'000)) << run.rightsTool.data();
+        EXPECT_EQ(installation.successfulInstall(), run.installed) << run.rightsTool.data();
+        EXPECT_EQ(installation.authDenied(), run.refused) << run.rightsTool.data();
+        EXPECT_EQ(installation.failure().has_value(), run.failed) << run.rightsTool.data();
+        EXPECT_EQ(QFile::exists(HomePath("prefix/bin/velumine")), run.installed) << run.rightsTool.data();
+    }
+}
+
 namespace {
 
 QStringList* g_messages = nullptr;
