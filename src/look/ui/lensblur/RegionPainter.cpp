@@ -65,7 +65,7 @@ void RegionPainter::DrawEdge(const QPainterPath& path, bool dashed, bool lit) co
 {
     QPen pen(Dimmed(Color(lit), kShadeBrightness), 0);
     if (dashed) {
-        // The pattern is given in the picture's units, at least one screen pixel long.
+        // A cosmetic pen dashes in screen pixels: the dashes grow as the preview shrinks, at least one long.
         const double dash = std::max(kDashLength / m_viewScale, 1.0);
         pen.setDashPattern({dash, dash});
     }
