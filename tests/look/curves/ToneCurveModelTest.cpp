@@ -112,3 +112,113 @@ TEST(ToneCurveModel, ItsDataIsSanitised)
     EXPECT_EQ(data.channels[0].points.back(), (CurvePoint{0.75F, 1}));
     EXPECT_EQ(data.channels[1], ToneCurveData::Channel());
 }
+
+namespace {
+
+/// The fit written out row by row and solved by plain elimination, to compare the model's curve against.
+std::vector<float> PlainFit(const std::vector<CurvePoint>& points)
+{
+    const int m = int(points.size()) - 1;
+    const int n = 4 * m;
+    std::vector<std::vector<float>> a;
+    std::vector<float> rhs;
+    const auto row = [&](std::initializer_list<std::pair<int, float>> entries, float value) {
+        a.emplace_back(n, 0.F);
+        for (const auto& [column, coefficient] : entries)
+            a.back()[column] = coefficient;
+        rhs.push_back(value);
+    };
+    for (int j = 0; j < m; ++j) {
+        const float p = points[j].x, q = points[j + 1].x;
+        row({{4 * j, 1}, {4 * j + 1, p}, {4 * j + 2, p * p}, {4 * j + 3, p * p * p}}, points[j].y);
+        row({{4 * j, 1}, {4 * j + 1, q}, {4 * j + 2, q * q}, {4 * j + 3, q * q * q}}, points[j + 1].y);
+        if (j == 0) {
+            row({{2, 2}, {3, 6 * p}}, 0);
+        } else {
+            row({{4 * j - 3, -1},
+                 {4 * j - 2, -2 * p},
+                 {4 * j - 1, -3 * p * p},
+                 {4 * j + 1, 1},
+                 {4 * j + 2, 2 * p},
+                 {4 * j + 3, 3 * p * p}},
+                0);
+            row({{4 * j - 2, -2}, {4 * j - 1, -6 * p}, {4 * j + 2, 2}, {4 * j + 3, 6 * p}}, 0);
+        }
+    }
+    row({{4 * (m - 1) + 2, 2}, {4 * (m - 1) + 3, 6 * points.back().x}}, 0);
+
+    for (int i = 0; i < n; ++i) {
+        int best = i;
+        for (int r = i + 1; r < n; ++r) {
+            if (std::abs(a[r][i]) > std::abs(a[best][i]))
+                best = r;
+        }
+        EXPECT_GE(double(std::abs(a[best][i])), 1e-10);
+        std::swap(a[i], a[best]);
+        std::swap(rhs[i], rhs[best]);
+        const float inverse = 1 / a[i][i];
+        for (int c = i + 1; c < n; ++c)
+            a[i][c] *= inverse;
+        rhs[i] *= inverse;
+        a[i][i] = 1;
+        for (int r = i + 1; r < n; ++r) {
+            for (int c = i + 1; c < n; ++c)
+                a[r][c] -= a[r][i] * a[i][c];
+            rhs[r] -= a[r][i] * rhs[i];
+            a[r][i] = 0;
+        }
+    }
+    for (int i = n - 1; i >= 1; --i) {
+        for (int r = i - 1; r >= 0; --r) {
+            rhs[r] -= rhs[i] * a[r][i];
+            a[r][i] = 0;
+        }
+    }
+    return rhs;
+}
+
+float PlainCurveValue(const std::vector<CurvePoint>& points, const std::vector<float>& rhs, float x)
+{
+    const int m = int(points.size()) - 1;
+    if (x <= points.front().x)
+        return points.front().y;
+    if (x >= points.back().x)
+        return points.back().y;
+    for (int j = 0; j < m; ++j) {
+        if (points[j].x <= x && x <= points[j + 1].x) {
+            const float* c = &rhs[4 * j];
+            return std::clamp(((c[3] * x + c[2]) * x + c[1]) * x + c[0], 0.F, 1.F);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(ToneCurveModel, FitsAsThePlainSystemWithinOneCodeOfSixteenBits)
+{
+    std::vector<std::vector<CurvePoint>> curves{
+        {{0, 0}, {0.5F, 0.75F}, {1, 1}},
+        {{0, 0.1F}, {0.25F, 0.2F}, {0.3F, 0.9F}, {0.8F, 0.4F}, {1, 0.95F}},
+        {{0.1F, 0}, {0.1001F, 0.5F}, {0.6F, 0.55F}, {0.9F, 1}},
+    };
+    std::vector<CurvePoint> many;
+    for (int k = 0; k < 25; ++k)
+        many.push_back({float(k) / 24, float(0.5 + 0.45 * std::sin(k * 1.3))});
+    curves.push_back(many);
+
+    for (std::size_t c = 0; c < curves.size(); ++c) {
+        ToneCurveModel model = Identity();
+        model.RemovePoint(0, false, 0);
+        model.RemovePoint(0, false, 1);
+        for (const CurvePoint point : curves[c])
+            model.SetPoint(0, point);
+        const std::vector<float> fit = PlainFit(curves[c]);
+        double largest = 0;
+        for (int i = -64; i <= 4096 + 64; ++i) {
+            const float x = float(i) / 4096;
+            largest = std::max(largest, std::abs(double(model.Evaluate(0, x)) - PlainCurveValue(curves[c], fit, x)));
+        }
+        EXPECT_LE(largest * 65535, 1) << "curve " << c;
+    }
+}

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // In screen pixels.
@@ -62,8 +64,11 @@ QColor RegionPainter::Color(bool lit) const
 void RegionPainter::DrawEdge(const QPainterPath& path, bool dashed, bool lit) const
 {
     QPen pen(Dimmed(Color(lit), kShadeBrightness), 0);
-    if (dashed)
-        pen.setDashPattern({kDashLength, kDashLength});
+    if (dashed) {
+        // A cosmetic pen dashes in screen pixels: the dashes grow as the preview shrinks, at least one long.
+        const double dash = std::max(kDashLength / m_viewScale, 1.0);
+        pen.setDashPattern({dash, dash});
+    }
 
     // The darker line first, on the same path: its antialiased fringe keeps the edge visible on a bright picture.
     m_painter.strokePath(path, pen);
