@@ -2,6 +2,7 @@
 #include "SceneTest.h"
 #include "UILib/scene/IActiveTool.h"
 #include "UILib/scene/ThumbnailWidget.h"
+#include "UILib/scene/preview/PreviewRenders.h"
 #include "support/FakeHostAdapter.h"
 
 #include <QPointer>
@@ -186,6 +187,27 @@ TEST_F(SceneTest, TheSplitShowsTheUnprocessedHalf)
     EXPECT_TRUE(control.isVisible());
     widget.reset();
     EXPECT_EQ(control.scene(), nullptr);
+}
+
+TEST_F(SceneTest, ZoomedInTheUnprocessedViewShowsThePartInViewBeforeTheWholeImage)
+{
+    StartPreview();
+    PreviewItem& preview = *scene->Preview();
+    scene->SetZoomLevel(false, 2.0);
+    ASSERT_SOON(!MediaCache::Instance()->IsBusy() && !preview.Renders().Processed().region.isNull());
+
+    // Only the part in view comes back, in a colour the photograph does not have.
+    preview.SetShowOriginal(true);
+    preview.Renders().Cancel();
+    auto part = std::make_shared<OVImageBuffer>(PixelOrganization::RGB(), IntRect(0, 0, 8, 8), 1);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            std::copy_n(std::array<std::uint8_t, 3>{0, 255, 0}.data(), 3, part->At<std::uint8_t>(x, y));
+    viewport->repaint();
+    EXPECT_TRUE(IsUnedited(Middle()));
+    preview.Renders().OnRequestDone(part, int(PreviewRenders::Tag::UnprocessedRegion));
+    viewport->repaint();
+    EXPECT_EQ(ColorAt(Middle()), QColor(0, 255, 0));
 }
 
 TEST_F(SceneTest, TheUnprocessedViewSetsTheCursorAndEveryButtonButTheRightPansAZoomedImage)
