@@ -189,6 +189,43 @@ TEST_F(SceneTest, TheSplitShowsTheUnprocessedHalf)
     EXPECT_EQ(control.scene(), nullptr);
 }
 
+TEST_F(SceneTest, HidingTheUnprocessedViewGivesEachControlItsVisibilityFromBefore)
+{
+    struct Case {
+        bool before;
+        std::optional<bool> meanwhile;
+        bool after;
+    };
+    const std::vector<Case> cases = {
+        {true, {}, true}, {false, {}, false}, {false, true, false}, {true, false, true}, {true, true, true}};
+    std::vector<std::unique_ptr<QGraphicsRectItem>> controls;
+    photos = ImportPhotos(1);
+    Start();
+    for (const Case& c : cases) {
+        controls.push_back(std::make_unique<QGraphicsRectItem>());
+        controls.back()->setVisible(c.before);
+        scene->AddInPreviewControl(controls.back().get());
+    }
+    scene->ZoomToFit();
+    ASSERT_SOON(IsUnedited(Middle()));
+
+    scene->setShowOriginal(true);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_FALSE(controls[i]->isVisible()) << i;
+        if (cases[i].meanwhile)
+            controls[i]->setVisible(*cases[i].meanwhile);
+    }
+    // A second time changes nothing, and one added meanwhile has no visibility to come back to.
+    scene->setShowOriginal(true);
+    QGraphicsRectItem added;
+    scene->AddInPreviewControl(&added);
+    scene->setShowOriginal(false);
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(controls[i]->isVisible(), cases[i].after) << i;
+    EXPECT_FALSE(added.isVisible());
+    widget.reset();
+}
+
 TEST_F(SceneTest, ZoomedInTheUnprocessedViewShowsThePartInViewBeforeTheWholeImage)
 {
     StartPreview();
