@@ -315,15 +315,17 @@ TEST_F(SceneTest, AClickPinsAPanelThatIsSlidingAway)
     EXPECT_EQ(scene->BrowserRect().left(), 327);
 }
 
-TEST(ResizeGrip, DrawsFourDotsAsLargeAsItIsThickLessTwoCentredAlongIt)
+TEST(ResizeGrip, DrawsFourDotsAsLargeAsItIsThickLessTwoCentredAlongItOutlinedInThePaintersPen)
 {
-    // A 7-pixel grip: dots of 5, 7 apart, the first at trunc(length / 2 - 12.5); between them black.
+    // A 7-pixel grip: dots of 5, 7 apart, the first at trunc(length / 2 - 12.5), filled dark grey and outlined in the
+    // pen the painter comes with; between them black.
     for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
         ResizeGrip grip(orientation, nullptr);
         grip.SetLength(101);
         QImage drawn(grip.boundingRect().size().toSize(), QImage::Format_RGB32);
         drawn.fill(Qt::white);
         QPainter painter(&drawn);
+        painter.setPen(QColor(255, 0, 0));
         grip.paint(&painter, nullptr, nullptr);
         painter.end();
         const auto at = [&](int along, int across) {
@@ -331,13 +333,17 @@ TEST(ResizeGrip, DrawsFourDotsAsLargeAsItIsThickLessTwoCentredAlongIt)
         };
         std::vector<int> dotsAt;
         for (int along = 0; along < 101; ++along) {
-            if (at(along, 3).red() > 100 && (dotsAt.empty() || along > dotsAt.back() + 5))
+            if (at(along, 3).green() > 50 && (dotsAt.empty() || along > dotsAt.back() + 5))
                 dotsAt.push_back(along);
         }
         EXPECT_EQ(dotsAt, (std::vector{38, 45, 52, 59})) << orientation;
-        EXPECT_EQ(at(44, 3), Qt::black) << orientation;
-        EXPECT_EQ(at(40, 0), Qt::black) << orientation;
-        EXPECT_GT(at(40, 3).red(), 100) << orientation;
+        EXPECT_EQ(at(40, 3), QColor(Qt::darkGray)) << orientation;
+        for (const auto& [along, across] : {std::pair{38, 3}, {40, 1}, {42, 3}, {40, 5}}) {
+            const QColor outline = at(along, across);
+            EXPECT_GT(outline.red(), outline.green() + 50) << orientation << " " << along << "," << across;
+        }
+        EXPECT_EQ(at(44, 3).green(), 0) << orientation;
+        EXPECT_EQ(at(40, 0).green(), 0) << orientation;
     }
 }
 
