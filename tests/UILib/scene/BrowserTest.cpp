@@ -273,6 +273,45 @@ TEST_F(SceneTest, DocksReserveTheirPanelsRoom)
     EXPECT_EQ(scene->BrowserRect().right(), 1000 - 19 - 1);
 }
 
+TEST_F(SceneTest, ASlidingPanelIsPlacedByTheFractionShownTakenToThePixelOnce)
+{
+    Start();
+    QWidget* left = MakePanel(300);
+    QWidget* right = MakePanel(280);
+    scene->SetLeftDockWidget(left);
+    scene->SetRightDockWidget(right);
+    std::map<bool, DockItem*> docks; // By whether it is the left one.
+    for (QGraphicsItem* item : scene->items()) {
+        if (auto* dock = dynamic_cast<DockItem*>(item))
+            docks[dock->x() == 0] = dock;
+    }
+    ASSERT_EQ(docks.size(), 2U);
+    const auto gripOf = [](const DockItem& dock) {
+        for (QGraphicsItem* child : dock.childItems()) {
+            if (dynamic_cast<ResizeGrip*>(child))
+                return child->x();
+        }
+        return -1.0;
+    };
+    struct Case {
+        float shown;
+        int leftX, leftGrip, leftWidth, rightX, rightWidth;
+    };
+    // Part-way, the panels' edges truncate towards zero, off the strip on the left too.
+    for (const Case& c : {Case{0, -287, 13, 20, 987, 19}, Case{0.01F, -283, 17, 23, 984, 21},
+                          Case{0.5F, -133, 167, 173, 843, 162}, Case{1, 20, 320, 327, 700, 306}}) {
+        docks[true]->setDocking(c.shown);
+        docks[false]->setDocking(c.shown);
+        EXPECT_EQ(left->x(), c.leftX) << c.shown;
+        EXPECT_EQ(gripOf(*docks[true]), c.leftGrip) << c.shown;
+        EXPECT_EQ(docks[true]->boundingRect().width(), c.leftWidth) << c.shown;
+        EXPECT_EQ(right->x(), c.rightX) << c.shown;
+        EXPECT_EQ(docks[false]->boundingRect().width(), c.rightWidth) << c.shown;
+        EXPECT_FLOAT_EQ(docks[true]->property("docking").toFloat(), c.shown);
+    }
+    EXPECT_TRUE(docks[true]->IsDocked() && docks[false]->IsDocked());
+}
+
 TEST_F(SceneTest, APinnedPanelStaysPinnedUntilItHasSlidAwayAndAClickMeanwhileStartsTheSlideOver)
 {
     Start();
