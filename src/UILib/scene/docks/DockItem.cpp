@@ -51,7 +51,8 @@ void DockItem::SetWidget(QWidget* panel)
 
 int DockItem::Width() const
 {
-    const int width = static_cast<int>((PanelWidth() + ResizeGrip::kThickness) * m_slide.Shown() + kBarWidth);
+    const int width =
+        static_cast<int>(static_cast<float>(PanelWidth() + ResizeGrip::kThickness) * Docking() + kBarWidth);
     return m_side == DockSide::Left ? width : width - 1;
 }
 
