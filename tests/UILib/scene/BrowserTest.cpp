@@ -273,6 +273,45 @@ TEST_F(SceneTest, DocksReserveTheirPanelsRoom)
     EXPECT_EQ(scene->BrowserRect().right(), 1000 - 19 - 1);
 }
 
+TEST_F(SceneTest, ASlidingPanelIsPlacedByTheFractionShownTakenToThePixelOnce)
+{
+    Start();
+    QWidget* left = MakePanel(300);
+    QWidget* right = MakePanel(280);
+    scene->SetLeftDockWidget(left);
+    scene->SetRightDockWidget(right);
+    std::map<bool, DockItem*> docks; // By whether it is the left one.
+    for (QGraphicsItem* item : scene->items()) {
+        if (auto* dock = dynamic_cast<DockItem*>(item))
+            docks[dock->x() == 0] = dock;
+    }
+    ASSERT_EQ(docks.size(), 2U);
+    const auto gripOf = [](const DockItem& dock) {
+        for (QGraphicsItem* child : dock.childItems()) {
+            if (dynamic_cast<ResizeGrip*>(child))
+                return child->x();
+        }
+        return -1.0;
+    };
+    struct Case {
+        float shown;
+        int leftX, leftGrip, leftWidth, rightX, rightWidth;
+    };
+    // Part-way, the panels' edges truncate towards zero, off the strip on the left too.
+    for (const Case& c : {Case{0, -287, 13, 20, 987, 19}, Case{0.01F, -283, 17, 23, 984, 21},
+                          Case{0.5F, -133, 167, 173, 843, 162}, Case{1, 20, 320, 327, 700, 306}}) {
+        docks[true]->setDocking(c.shown);
+        docks[false]->setDocking(c.shown);
+        EXPECT_EQ(left->x(), c.leftX) << c.shown;
+        EXPECT_EQ(gripOf(*docks[true]), c.leftGrip) << c.shown;
+        EXPECT_EQ(docks[true]->boundingRect().width(), c.leftWidth) << c.shown;
+        EXPECT_EQ(right->x(), c.rightX) << c.shown;
+        EXPECT_EQ(docks[false]->boundingRect().width(), c.rightWidth) << c.shown;
+        EXPECT_FLOAT_EQ(docks[true]->property("docking").toFloat(), c.shown);
+    }
+    EXPECT_TRUE(docks[true]->IsDocked() && docks[false]->IsDocked());
+}
+
 TEST_F(SceneTest, APinnedPanelStaysPinnedUntilItHasSlidAwayAndAClickMeanwhileStartsTheSlideOver)
 {
     Start();
@@ -315,15 +354,17 @@ TEST_F(SceneTest, AClickPinsAPanelThatIsSlidingAway)
     EXPECT_EQ(scene->BrowserRect().left(), 327);
 }
 
-TEST(ResizeGrip, DrawsFourDotsAsLargeAsItIsThickLessTwoCentredAlongIt)
+TEST(ResizeGrip, DrawsFourDotsAsLargeAsItIsThickLessTwoCentredAlongItOutlinedInThePaintersPen)
 {
-    // A 7-pixel grip: dots of 5, 7 apart, the first at trunc(length / 2 - 12.5); between them black.
+    // A 7-pixel grip: dots of 5, 7 apart, the first at trunc(length / 2 - 12.5), filled dark grey and outlined in the
+    // pen the painter comes with; between them black.
     for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
         ResizeGrip grip(orientation, nullptr);
         grip.SetLength(101);
         QImage drawn(grip.boundingRect().size().toSize(), QImage::Format_RGB32);
         drawn.fill(Qt::white);
         QPainter painter(&drawn);
+        painter.setPen(QColor(255, 0, 0));
         grip.paint(&painter, nullptr, nullptr);
         painter.end();
         const auto at = [&](int along, int across) {
@@ -331,13 +372,17 @@ TEST(ResizeGrip, DrawsFourDotsAsLargeAsItIsThickLessTwoCentredAlongIt)
         };
         std::vector<int> dotsAt;
         for (int along = 0; along < 101; ++along) {
-            if (at(along, 3).red() > 100 && (dotsAt.empty() || along > dotsAt.back() + 5))
+            if (at(along, 3).green() > 50 && (dotsAt.empty() || along > dotsAt.back() + 5))
                 dotsAt.push_back(along);
         }
         EXPECT_EQ(dotsAt, (std::vector{38, 45, 52, 59})) << orientation;
-        EXPECT_EQ(at(44, 3), Qt::black) << orientation;
-        EXPECT_EQ(at(40, 0), Qt::black) << orientation;
-        EXPECT_GT(at(40, 3).red(), 100) << orientation;
+        EXPECT_EQ(at(40, 3), QColor(Qt::darkGray)) << orientation;
+        for (const auto& [along, across] : {std::pair{38, 3}, {40, 1}, {42, 3}, {40, 5}}) {
+            const QColor outline = at(along, across);
+            EXPECT_GT(outline.red(), outline.green() + 50) << orientation << " " << along << "," << across;
+        }
+        EXPECT_EQ(at(44, 3).green(), 0) << orientation;
+        EXPECT_EQ(at(40, 0).green(), 0) << orientation;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "SceneTest.h"
 #include "UILib/scene/IActiveTool.h"
 #include "UILib/scene/ThumbnailWidget.h"
+#include "UILib/scene/preview/PreviewRenders.h"
 #include "support/FakeHostAdapter.h"
 
 #include <QPointer>
@@ -186,6 +187,64 @@ TEST_F(SceneTest, TheSplitShowsTheUnprocessedHalf)
     EXPECT_TRUE(control.isVisible());
     widget.reset();
     EXPECT_EQ(control.scene(), nullptr);
+}
+
+TEST_F(SceneTest, HidingTheUnprocessedViewGivesEachControlItsVisibilityFromBefore)
+{
+    struct Case {
+        bool before;
+        std::optional<bool> meanwhile;
+        bool after;
+    };
+    const std::vector<Case> cases = {
+        {true, {}, true}, {false, {}, false}, {false, true, false}, {true, false, true}, {true, true, true}};
+    std::vector<std::unique_ptr<QGraphicsRectItem>> controls;
+    photos = ImportPhotos(1);
+    Start();
+    for (const Case& c : cases) {
+        controls.push_back(std::make_unique<QGraphicsRectItem>());
+        controls.back()->setVisible(c.before);
+        scene->AddInPreviewControl(controls.back().get());
+    }
+    scene->ZoomToFit();
+    ASSERT_SOON(IsUnedited(Middle()));
+
+    scene->setShowOriginal(true);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_FALSE(controls[i]->isVisible()) << i;
+        if (cases[i].meanwhile)
+            controls[i]->setVisible(*cases[i].meanwhile);
+    }
+    // A second time changes nothing, and one added meanwhile has no visibility to come back to.
+    scene->setShowOriginal(true);
+    QGraphicsRectItem added;
+    scene->AddInPreviewControl(&added);
+    scene->setShowOriginal(false);
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(controls[i]->isVisible(), cases[i].after) << i;
+    EXPECT_FALSE(added.isVisible());
+    widget.reset();
+}
+
+TEST_F(SceneTest, ZoomedInTheUnprocessedViewShowsThePartInViewBeforeTheWholeImage)
+{
+    StartPreview();
+    PreviewItem& preview = *scene->Preview();
+    scene->SetZoomLevel(false, 2.0);
+    ASSERT_SOON(!MediaCache::Instance()->IsBusy() && !preview.Renders().Processed().region.isNull());
+
+    // Only the part in view comes back, in a colour the photograph does not have.
+    preview.SetShowOriginal(true);
+    preview.Renders().Cancel();
+    auto part = std::make_shared<OVImageBuffer>(PixelOrganization::RGB(), IntRect(0, 0, 8, 8), 1);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            std::copy_n(std::array<std::uint8_t, 3>{0, 255, 0}.data(), 3, part->At<std::uint8_t>(x, y));
+    viewport->repaint();
+    EXPECT_TRUE(IsUnedited(Middle()));
+    preview.Renders().OnRequestDone(part, int(PreviewRenders::Tag::UnprocessedRegion));
+    viewport->repaint();
+    EXPECT_EQ(ColorAt(Middle()), QColor(0, 255, 0));
 }
 
 TEST_F(SceneTest, TheUnprocessedViewSetsTheCursorAndEveryButtonButTheRightPansAZoomedImage)

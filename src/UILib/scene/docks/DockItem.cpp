@@ -51,7 +51,8 @@ void DockItem::SetWidget(QWidget* panel)
 
 int DockItem::Width() const
 {
-    const int width = static_cast<int>((PanelWidth() + ResizeGrip::kThickness) * m_slide.Shown() + kBarWidth);
+    const int width =
+        static_cast<int>(static_cast<float>(PanelWidth() + ResizeGrip::kThickness) * Docking() + kBarWidth);
     return m_side == DockSide::Left ? width : width - 1;
 }
 
@@ -68,10 +69,19 @@ void DockItem::Relayout()
     m_grip->SetLength(m_size.height());
     m_grip->setPos(left ? innerEdge - ResizeGrip::kThickness : 0, 0);
     m_button->setGeometry(left ? 0 : m_view.width() - kBarWidth, 0, kBarWidth, m_size.height());
-    if (m_panel) {
-        const int x = left ? innerEdge - ResizeGrip::kThickness - PanelWidth() : innerEdge - 1 + ResizeGrip::kThickness;
-        m_panel->setGeometry(x, 0, PanelWidth(), m_size.height());
-    }
+    if (!m_panel)
+        return;
+    // The panel slides from under the bar, where all but the grip's width of it is covered, to beside the bar. Its edge
+    // is truncated only after the fraction shown is applied.
+    const float shown = Docking();
+    const float panelWidth = static_cast<float>(PanelWidth());
+    const float hiddenX = left ? kBarWidth - ResizeGrip::kThickness - panelWidth
+                               : static_cast<float>(m_view.width() + ResizeGrip::kThickness - kBarWidth);
+    const float shownX = left ? kBarWidth : static_cast<float>(m_view.width()) - panelWidth - kBarWidth;
+    const int x = static_cast<int>((shownX - hiddenX) * shown + hiddenX);
+    m_panel->setGeometry(x, 0, PanelWidth(), m_size.height());
+    if (left)
+        m_grip->setPos(x + PanelWidth(), 0);
 }
 
 void DockItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

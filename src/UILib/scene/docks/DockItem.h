@@ -16,6 +16,7 @@ enum class DockSide { Left, Right };
 /// panel or lets it slide away; unpinned, it slides in while the pointer is on it. The left panel can be resized.
 class DockItem : public QGraphicsObject {
     Q_OBJECT
+    Q_PROPERTY(float docking READ Docking WRITE setDocking)
 
 public:
     DockItem(DockSide side, QWidget& view);
@@ -25,6 +26,10 @@ public:
 
     int Width() const;
     bool IsDocked() const { return m_docked; }
+
+    /// How much of the panel shows: 0 hidden, 1 all of it. Setting it ends a slide under way.
+    float Docking() const { return static_cast<float>(m_slide.Shown()); }
+    void setDocking(float docking) { m_slide.JumpTo(docking); }
 
     /// Places the item, its panel and its bar at their edge of the view.
     void Relayout();

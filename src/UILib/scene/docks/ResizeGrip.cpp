@@ -30,12 +30,12 @@ void ResizeGrip::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     if (!isEnabled())
         return;
 
-    // Dots as large as the grip is thick, less a pixel on either side, 1.5 dots apart along the middle.
+    // Dots as large as the grip is thick, less a pixel on either side, 1.5 dots apart along the middle. They are
+    // outlined in the painter's own pen.
     const double thickness = m_horizontal ? rect.height() : rect.width();
     const double middle = (m_horizontal ? rect.width() : rect.height()) * 0.5;
     const int dot = static_cast<int>(thickness - 2);
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
     painter->setBrush(QBrush(Qt::darkGray, Qt::SolidPattern));
     for (int along = static_cast<int>(middle - dot * 2.5); along <= middle + dot * 2.5;
          along = static_cast<int>(along + dot * 1.5))

@@ -21,10 +21,10 @@ void Slide::AnimateTo(bool shown, int milliseconds, std::optional<double> from)
     m_animation.start();
 }
 
-void Slide::JumpTo(bool shown)
+void Slide::JumpTo(double shown)
 {
     m_animation.stop();
-    Set(shown ? 1 : 0);
+    Set(shown);
 }
 
 void Slide::Set(double shown)

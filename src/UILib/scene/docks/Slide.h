@@ -15,7 +15,7 @@ public:
 
     /// Both end a slide that is under way. `from`, if given, is where the slide starts over.
     void AnimateTo(bool shown, int milliseconds, std::optional<double> from = std::nullopt);
-    void JumpTo(bool shown);
+    void JumpTo(double shown);
 
 signals:
     void moved();

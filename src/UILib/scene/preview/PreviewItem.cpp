@@ -50,6 +50,12 @@ void DrawPictures(QPainter& painter, const QRectF& whole, const PreviewRenders::
         DrawPicture(painter, pictures.regionRect, pictures.region);
 }
 
+/// Zoomed in, the part in view may come before the whole image behind it.
+bool HasAny(const PreviewRenders::Pictures& pictures)
+{
+    return !pictures.whole.isNull() || !pictures.region.isNull();
+}
+
 } // namespace
 
 PreviewItem::PreviewItem(MainScene& scene, MediaItemPtr item, const QPixmap& placeholder)
@@ -262,7 +268,7 @@ void PreviewItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
 
     if (m_rotateActive)
         PaintRotatePreview(*painter);
-    else if (m_showOriginal && !m_renders->Unprocessed().whole.isNull())
+    else if (m_showOriginal && HasAny(m_renders->Unprocessed()))
         DrawPictures(*painter, boundingRect(), m_renders->Unprocessed());
     else if (!m_savedPixmap.isNull())
         DrawPicture(*painter, boundingRect(), m_savedPixmap);

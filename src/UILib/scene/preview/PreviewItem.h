@@ -33,6 +33,9 @@ public:
     QRectF boundingRect() const override { return {{}, m_imageSize}; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    /// The pictures it shows, and the requests that keep them current.
+    PreviewRenders& Renders() const { return *m_renders; }
+
     PreviewGeometry Geometry() const { return {pos(), scale()}; }
     /// Moves the item, and renders for the new place once it has settled. Ignored during a rotate preview.
     void SetGeometry(const PreviewGeometry& geometry);

@@ -17,6 +17,9 @@ class PreviewRenders : public QObject, public RequestClient {
     Q_OBJECT
 
 public:
+    /// What a request of the cache is for.
+    enum class Tag { Whole, Region, UnprocessedWhole, UnprocessedRegion };
+
     struct Pictures {
         QPixmap whole;
         QPixmap region; ///< Null unless the image is zoomed.
@@ -60,8 +63,6 @@ signals:
     void picturesChanged();
 
 private:
-    enum class Tag { Whole, Region, UnprocessedWhole, UnprocessedRegion };
-
     bool MustWaitFor(Tag tag);
     void Submit(Tag tag, const MediaCacheJob& job);
     void RequestWhole(const PreviewViewport& viewport);

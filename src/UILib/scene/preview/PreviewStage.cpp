@@ -80,12 +80,16 @@ void PreviewStage::SetShowOriginal(bool show)
     m_current->SetShowOriginal(show);
     m_current->setCursor(QCursor(m_current->CursorForGeometry()));
 
-    for (QGraphicsItem* control : std::exchange(m_hiddenControls, {}))
-        control->show();
+    // Each control comes back as it was before the unprocessed image showed, whatever was done to it meanwhile.
     for (QGraphicsItem* control : std::as_const(m_controls)) {
-        if (show && control->isVisible()) {
+        if (show) {
+            if (!m_hiddenControls.contains(control))
+                m_hiddenControls.insert(control, control->isVisible());
             control->hide();
-            m_hiddenControls << control;
+        } else {
+            control->setVisible(m_hiddenControls.value(control, false));
         }
     }
+    if (!show)
+        m_hiddenControls.clear();
 }

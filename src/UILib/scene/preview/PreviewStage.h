@@ -45,6 +45,6 @@ private:
     PreviewItem* m_current = nullptr;
     QHash<const MediaItem*, PreviewItem*> m_items; ///< The current one too.
     QList<QGraphicsItem*> m_controls;
-    QList<QGraphicsItem*> m_hiddenControls; ///< For as long as the unprocessed image shows.
+    QHash<QGraphicsItem*, bool> m_hiddenControls; ///< Whether each was visible before the unprocessed image showed.
     SplitMode m_splitMode = SplitMode::None;
 };
