@@ -26,7 +26,8 @@ cmsHPROFILE CreateBuiltIn(ColorSpaceId space)
                                 cmsBuildGamma(nullptr, 2.2));
     }
     if (space == ColorSpaceId::ProPhotoRGB) {
-        const double gammaWithLinearToe[] = {1.8, 1, 0, 0.0625, 0.001953};
+        // The linear toe meets the power at an encoded 1/32, where both give 1/512, so the curve rises throughout.
+        const double gammaWithLinearToe[] = {1.8, 1, 0, 0.0625, 0.03125};
         return CreateRgbProfile(5002.78164116829,
                                 {{0.7347, 0.2653, 0.28804}, {0.1596, 0.8404, 0.711874}, {0.0366, 0.0001, 0.000086}},
                                 cmsBuildParametricToneCurve(nullptr, 4, gammaWithLinearToe));

@@ -304,3 +304,37 @@ TEST(ColorTransform, BytesTakenAtOnceAreTheBytesWidenedAndConverted)
         }
     }
 }
+
+TEST(ColorTransform, ProPhotoGreysRiseIntoSrgbAndComeBackToTheirCode)
+{
+    // Every 16-bit grey, as RGB and as a grey image; the darkest codes sit on the curve's linear toe.
+    constexpr int kWhite = 65535;
+    for (const ColorModel model : {ColorModel::RGB, ColorModel::Gray}) {
+        SCOPED_TRACE(model == ColorModel::RGB ? "RGB" : "grey");
+        const int channels = model == ColorModel::RGB ? 3 : 1;
+        std::vector<float> ramp;
+        for (int code = 0; code <= kWhite; ++code)
+            ramp.insert(ramp.end(), channels, float(code) / kWhite);
+        std::vector<float> srgb(ramp.size()), back(ramp.size());
+        const auto between = [&](ColorSpaceId from, ColorSpaceId to) {
+            return ColorManager::CreateTransform(BuiltIn(from), BuiltIn(to), sizeof(float), -1, false, model);
+        };
+        between(ProPhotoRGB, SRGB)->TransformRow(ramp.data(), srgb.data(), kWhite + 1);
+        between(SRGB, ProPhotoRGB)->TransformRow(srgb.data(), back.data(), kWhite + 1);
+
+        int falls = 0, firstFall = -1;
+        for (int code = 1; code <= kWhite; ++code)
+            if (srgb[std::size_t(code * channels)] < srgb[std::size_t((code - 1) * channels)] && falls++ == 0)
+                firstFall = code;
+        EXPECT_EQ(falls, 0) << "first at code " << firstFall;
+
+        const auto codeOf = [&](float v) { return int(std::lround(double(v) * kWhite)); };
+        for (const int code : {0, 1, 60, 63, 64, 100, 127, 128, 1000, 32768, kWhite})
+            for (int c = 0; c < channels; ++c)
+                EXPECT_NEAR(codeOf(back[std::size_t(code * channels + c)]), code, 1) << "code " << code;
+        int worst = 0;
+        for (int code = 0; code <= kWhite; ++code)
+            worst = std::max(worst, std::abs(codeOf(back[std::size_t(code * channels)]) - code));
+        EXPECT_LE(worst, 1);
+    }
+}
