@@ -315,11 +315,16 @@ TEST(WriteDrill, ALockThatNamesNobodyKeepsNoSettingsLeftoverBehind)
     QDir().mkpath(folder);
     WriteFile(folder + "/velumine7.conf.Ab12Cd", "left by a killed write");
     WriteFile(folder + "/velumine7.conf.lock", "");
-    WriteFile(folder + "/velumine7.conf.lock.rmlock", "");
+    // Removing a removal lock makes one of its own, which a kill can leave as well.
+    const QStringList removalLocks{"/velumine7.conf.lock.rmlock", "/velumine7.conf.lock.rmlock.rmlock",
+                                   "/velumine7.conf.lock.rmlock.rmlock.rmlock"};
+    for (const QString& name : removalLocks)
+        WriteFile(folder + name, "");
 
     EXPECT_EQ(WriteOnce("settings", HomePath("lock"), 0), "written");
     EXPECT_FALSE(QFileInfo::exists(folder + "/velumine7.conf.Ab12Cd"));
-    EXPECT_FALSE(QFileInfo::exists(folder + "/velumine7.conf.lock.rmlock"));
+    for (const QString& name : removalLocks)
+        EXPECT_FALSE(QFileInfo::exists(folder + name)) << name.toStdString();
     EXPECT_TRUE(QFileInfo::exists(folder + "/velumine7.conf"));
 }
 

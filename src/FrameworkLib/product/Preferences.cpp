@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -28,16 +29,26 @@ bool TakeLock(QLockFile& lock, int wait)
 
 /// The settings file is replaced through a temporary file "<name>.XXXXXX" beside it, which a kill leaves behind where
 /// the file system has no unnamed files. No write is under way while the settings' own lock is held. Qt marks the
-/// removal of a dead writer's lock with a lock of its own, "<name>.lock.rmlock", which a kill can leave too.
+/// removal of a dead writer's lock with a lock of its own, "<name>.lock.rmlock", which a kill can leave too; removing
+/// that one in turn makes "<name>.lock.rmlock.rmlock", and so on.
 void RemoveInterruptedSettingsWrites(const QString& path)
 {
-    // A removal lock that names nobody would keep Qt from ever taking a dead writer's lock: it goes first.
-    if (QLockFile removal(path + ".lock.rmlock"); TakeLock(removal, 0))
-        removal.unlock();
+    // A removal lock that names nobody would keep Qt from ever taking the lock it guards: the deepest goes first.
+    const QFileInfo file(path);
+    const QRegularExpression removalLock('^' + QRegularExpression::escape(file.fileName()) + "\\.lock(\\.rmlock)+$");
+    QStringList removals;
+    for (const QString& name : file.dir().entryList(QDir::Files | QDir::Hidden)) {
+        if (removalLock.match(name).hasMatch())
+            removals << file.dir().filePath(name);
+    }
+    std::sort(removals.begin(), removals.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& removalPath : removals) {
+        if (QLockFile removal(removalPath); TakeLock(removal, 0))
+            removal.unlock();
+    }
     QLockFile lock(path + ".lock");
     if (!TakeLock(lock, kLockWait))
         return;
-    const QFileInfo file(path);
     const QRegularExpression temporary('^' + QRegularExpression::escape(file.fileName()) + "\\.[A-Za-z0-9]{6}$");
     for (const QString& name : file.dir().entryList(QDir::Files | QDir::Hidden)) {
         if (temporary.match(name).hasMatch())
