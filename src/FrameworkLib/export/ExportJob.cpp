@@ -31,6 +31,20 @@ QSize ExportBox(QSize image, const ImageWriteOptions& options)
     return options.noEnlarge ? box.boundedTo(image) : box;
 }
 
+/// The colour space a file is rendered in. A stored choice that names none of the export's spaces is shown by the
+/// export dialog as sRGB, and sRGB is what the file gets, with its profile; the choice itself is kept as it was stored.
+ColorSpaceId TargetColorSpace(ColorSpaceId chosen)
+{
+    switch (chosen) {
+    case ColorSpaceId::SRGB:
+    case ColorSpaceId::AdobeRGB:
+    case ColorSpaceId::ProPhotoRGB:
+        return chosen;
+    default:
+        return ColorSpaceId::SRGB;
+    }
+}
+
 } // namespace
 
 ExportJobs JobsForOptions(const MediaList& items, const ImageWriteOptions& options)
@@ -75,7 +89,7 @@ MediaCacheJob RenderRequestFor(const ExportJob& job, QSize imageSize, ImageWrite
     request.size = ExportBox(imageSize, options);
     request.region = IntRect(0, 0, request.size.width(), request.size.height());
     if (options.colorSpace != kSourceColorSpace)
-        request.colorSpace = options.colorSpace;
+        request.colorSpace = TargetColorSpace(options.colorSpace);
     if (options.fileType != FileType::Unknown)
         request.maxOutputValue = MaxValueForDepth(options.bytesPerChannel, kMax16Bit);
 

@@ -20,14 +20,10 @@
 #include <QStorageInfo>
 #include <QTimer>
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
-#include <fcntl.h>
 #include <future>
 #include <map>
 #include <set>
-#include <unistd.h>
 
 #include <thread>
 
@@ -157,41 +153,6 @@ QString EndsEarlyMessage(const MediaItem& item, const QString& target)
     return Exporter::tr("%1 ends early: the lower part of the picture, or its finer detail, is missing. %2 has been "
                         "written from what there is.")
         .arg(QDir::toNativeSeparators(item.Path()), QDir::toNativeSeparators(target));
-}
-
-/// Why a file that is there cannot be read at all, such as a lack of rights; empty when it opens. A file that opens
-/// and still cannot be read is damaged.
-QString WhyFileIsUnreadable(const QString& path)
-{
-    if (QFileInfo(path).isDir())
-        return Exporter::tr("it is a folder now");
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::close(descriptor);
-        return {};
-    }
-    QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    if (!reason.isEmpty())
-        reason[0] = reason[0].toLower();
-    return reason;
-}
-
-/// The name of the format that the file's first bytes show, when that is a format other than its name says; empty
-/// otherwise. Raw files are TIFF files within.
-QString OtherFormatOfContent(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray start = file.read(8);
-    const FileType named = FileTypeOfPath(path);
-    if (start.startsWith("\xFF\xD8\xFF") && named != FileType::Jpeg)
-        return "JPEG";
-    if (start.startsWith("\x89PNG\r\n\x1A\n") && named != FileType::Png)
-        return "PNG";
-    if ((start.startsWith("II*") || start.startsWith("MM\0*")) && (named == FileType::Jpeg || named == FileType::Png))
-        return "TIFF";
-    return {};
 }
 
 /// Why an item cannot be rendered, as far as the item knows; empty when it seems usable.

@@ -3,12 +3,17 @@
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/params/ParameterRegistry.h"
+#include "FrameworkLib/product/FileTypes.h"
 #include "FrameworkLib/product/Product.h"
 #include "ovlib/geometry/CropAndRotationParameters.h"
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <unistd.h>
 
 void MediaItem::SetPath(const QString& path)
 {
@@ -182,6 +187,14 @@ QString MediaItem::GetStatusMessage() const
 {
     switch (m_loadState) {
     case LoadState::Corrupt:
+        // A file that cannot be opened, or that holds another kind of picture than its name says, is not damaged.
+        if (GetRefusedKind().isEmpty() && QFileInfo::exists(m_path)) {
+            if (const QString reason = WhyFileIsUnreadable(m_path); !reason.isEmpty())
+                return QObject::tr("Cannot read %1: %2.").arg(m_displayName, reason);
+            if (const QString format = OtherFormatOfContent(m_path); !format.isEmpty())
+                return QObject::tr("Cannot read %1: it is a %2 file under the name of another kind.")
+                    .arg(m_displayName, format);
+        }
         return QObject::tr("%1 is corrupt.").arg(m_displayName);
     case LoadState::Invalid:
         return QObject::tr("%1 is invalid.").arg(m_displayName);
@@ -208,4 +221,36 @@ void MediaItem::NotifyChange(ChangeKind kind) const
         return;
     if (const MediaItemPtr self = DBManager::Instance()->GetItemByRowId(m_rowId))
         ItemDispatcher::Instance()->Dispatch(kind, self);
+}
+
+QString WhyFileIsUnreadable(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return QObject::tr("it is a folder now");
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        return {};
+    }
+    QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (!reason.isEmpty())
+        reason[0] = reason[0].toLower();
+    return reason;
+}
+
+QString OtherFormatOfContent(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray start = file.read(8);
+    const FileType named = FileTypeOfPath(path);
+    if (start.startsWith("\xFF\xD8\xFF") && named != FileType::Jpeg)
+        return "JPEG";
+    if (start.startsWith("\x89PNG\r\n\x1A\n") && named != FileType::Png)
+        return "PNG";
+    if ((start.startsWith("II*") || start.startsWith(QByteArrayLiteral("MM\0*"))) &&
+        (named == FileType::Jpeg || named == FileType::Png))
+        return "TIFF";
+    return {};
 }

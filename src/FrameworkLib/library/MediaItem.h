@@ -144,3 +144,11 @@ private:
 };
 
 Q_DECLARE_METATYPE(MediaItemPtr)
+
+/// Why a file that is there cannot be read at all, such as a lack of rights; empty when it opens. A file that opens
+/// and still cannot be read is damaged.
+QString WhyFileIsUnreadable(const QString& path);
+
+/// The name of the format that the file's first bytes show, when that is a format other than its name says; empty
+/// otherwise. Raw files are TIFF files within.
+QString OtherFormatOfContent(const QString& path);

@@ -12,6 +12,20 @@ namespace {
 
 constexpr Preference<QString> kOpenFolder{"FilterDialog/Velumine/Default File Open"};
 
+/// Tells what an import could not take: files of other types, and folders that could not be read.
+void TellWhatWasLeft(const Importer::Result& imported)
+{
+    if (!imported.rejected.isEmpty())
+        ShowMessage(nullptr, QMessageBox::Critical, Importer::RejectionMessage(imported.rejected));
+    if (imported.unread.isEmpty())
+        return;
+    QStringList reasons;
+    for (const Importer::UnreadFolder& folder : imported.unread)
+        reasons
+            << QObject::tr("Cannot read the folder %1: %2.").arg(QDir::toNativeSeparators(folder.path), folder.reason);
+    ShowMessage(nullptr, QMessageBox::Critical, reasons.join('\n'));
+}
+
 } // namespace
 
 void ChooseAndImportImages(QWidget* parent, Importer& importer)
@@ -24,8 +38,7 @@ void ChooseAndImportImages(QWidget* parent, Importer& importer)
         return;
 
     kOpenFolder.Set(QFileInfo(files.first()).absolutePath());
-    if (const QStringList rejected = importer.ImportFiles(files).rejected; !rejected.isEmpty())
-        ShowMessage(nullptr, QMessageBox::Critical, Importer::RejectionMessage(rejected));
+    TellWhatWasLeft(importer.ImportFiles(files));
 }
 
 void ImportDroppedUrls(Importer& importer, const QList<QUrl>& urls)
@@ -34,8 +47,7 @@ void ImportDroppedUrls(Importer& importer, const QList<QUrl>& urls)
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
             continue;
-        if (const QStringList rejected = importer.ImportFiles({url.toLocalFile()}).rejected; !rejected.isEmpty())
-            ShowMessage(nullptr, QMessageBox::Critical, Importer::RejectionMessage(rejected));
+        TellWhatWasLeft(importer.ImportFiles({url.toLocalFile()}));
     }
 }
 

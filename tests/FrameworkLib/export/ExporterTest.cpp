@@ -1,10 +1,12 @@
 #include "FrameworkLib/export/Exporter.h"
 
 #include "FrameworkLib/export/ExportFiles.h"
+#include "FrameworkLib/export/ExportPreferences.h"
 #include "FrameworkLib/export/ExportToDiskProgressAbort.h"
 #include "FrameworkLib/export/FinalRenderRecord.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/metadata/ConnectLibrary.h"
+#include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/product/SettingFileNames.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/scan/Importer.h"
@@ -177,6 +179,21 @@ TEST_F(ExporterTest, AJpegWriterNamesTheColourSpaceHoweverTheWriteEnds)
     EXPECT_EQ(Export(items), OVResult::Success);
     EXPECT_EQ(ReportedValues("FinalRender", "Input Color Space").size(), 2);
     EXPECT_EQ(ReportedValues("FinalRender", "Setting").size(), 3);
+}
+
+TEST_F(ExporterTest, AStoredColourSpaceWithNoEntryIsExportedAsTheSrgbTheDialogShows)
+{
+    const MediaList items = Import({WritePhotograph("a.jpg")});
+    for (const auto& [stored, profile] : {std::pair(1234, "sRGB"), {1005, "sRGB"}, {9999, "sRGB"}, {1002, "Adobe"}}) {
+        Pref::ExportColorSpace.Set(stored);
+        m_ui->answer = LoadExportOptions();
+        m_ui->answer->folder = HomePath("out/");
+        m_ui->answer->fileType = FileType::Jpeg;
+        EXPECT_EQ(Export(items), OVResult::Success) << stored;
+        const QString described = RunExifTool(HomePath("out/a-Velumine.jpg"), {"-ProfileDescription"});
+        EXPECT_TRUE(described.contains(profile)) << stored << ": " << described.toStdString();
+        EXPECT_EQ(static_cast<int>(m_ui->answer->colorSpace), stored);
+    }
 }
 
 TEST_F(ExporterTest, ARenderingTooLargeForAJpegFileSaysSo)

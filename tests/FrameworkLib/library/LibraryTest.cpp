@@ -4,7 +4,11 @@
 #include "support/Printers.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -210,6 +214,45 @@ TEST_F(Library, AnItemThatCannotBeShownSaysWhy)
         item.SetValue(Field::CameraModel, model);
         EXPECT_TRUE(item.GetStatusMessage().startsWith(QString("%2.nef. This camera (") + camera + ") is unsupported"));
     }
+}
+
+TEST_F(Library, ACorruptItemWhoseFileIsNotDamagedNamesTheCause)
+{
+    // Where the other user may look: outside the test's home, which is its owner's alone.
+    QTemporaryDir open("/tmp/velumine-rights-XXXXXX");
+    ASSERT_TRUE(open.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0755), 0);
+    const auto write = [&](const QString& name, const QByteArray& bytes, mode_t mode) {
+        QFile file(open.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        EXPECT_EQ(::chmod(QFile::encodeName(file.fileName()).constData(), mode), 0);
+        return file.fileName();
+    };
+    const QByteArray jpeg("\xFF\xD8\xFF\xE0 and then nothing");
+    const QByteArray png("\x89PNG\r\n\x1A\n and then nothing");
+    const QByteArray tiff("MM\0*\0\0\0\x08", 8);
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {write("closed.jpg", jpeg, 0), "Cannot read closed.jpg: permission denied."},
+        {write("png.jpg", png, 0644), "Cannot read png.jpg: it is a PNG file under the name of another kind."},
+        {write("jpeg.tif", jpeg, 0644), "Cannot read jpeg.tif: it is a JPEG file under the name of another kind."},
+        {write("tiff.png", tiff, 0644), "Cannot read tiff.png: it is a TIFF file under the name of another kind."},
+        {write("MM.jpg", "MMaybe a JPEG", 0644), "MM.jpg is corrupt."},
+        {write("cut.jpg", jpeg, 0644), "cut.jpg is corrupt."},
+        {write("cut.png", png, 0644), "cut.png is corrupt."},
+        {open.filePath("gone.jpg"), open.filePath("gone.jpg") + " is corrupt."},
+    };
+    const uid_t own = static_cast<uid_t>(::setfsuid(65534));
+    for (const auto& [path, message] : cases) {
+        ImageMediaItem item(path);
+        item.SetLoadState(LoadState::Corrupt);
+        EXPECT_EQ(item.GetStatusMessage(), message);
+    }
+    ::setfsuid(own);
 }
 
 TEST_F(Library, ABurstOfEditsIsHeardOnceByThoseWhoAsked)

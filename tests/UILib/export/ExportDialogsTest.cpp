@@ -92,6 +92,16 @@ TEST_F(SaveDialogTest, StartsFromItsDefaultsAndRemembersChoices)
     EXPECT_EQ(m_dialog->Options().tiffCompression, "ZIP");
 }
 
+TEST_F(SaveDialogTest, AStoredValueWithNoEntryIsKeptWhileItsComboShowsTheFirst)
+{
+    Pref::ExportColorSpace.Set(1234);
+    Open({"a.jpg"});
+    EXPECT_EQ(Child<QComboBox>("colorSpace")->currentText(), "sRGB");
+    ExportButton()->click();
+    EXPECT_EQ(static_cast<int>(m_dialog->Options().colorSpace), 1234);
+    EXPECT_EQ(Pref::ExportColorSpace.Get(), 1234);
+}
+
 TEST_F(SaveDialogTest, OverwritingTakesASecondClick)
 {
     const QString existing = WriteFile(HomePath("Desktop/b-Velumine.jpg"), "old");

@@ -3,7 +3,17 @@
 #include "UILib/widgets/theme/UIFont.h"
 #include "WindowTest.h"
 
+#include "FrameworkLib/product/TooltipText.h"
+#include "UILib/scene/browser/BrowserImageItem.h"
+#include "UILib/scene/browser/BrowserItem.h"
+#include "support/Files.h"
+#include "support/Photographs.h"
+
 #include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,6 +130,64 @@ TEST_F(CommandsTest, DroppedImagesAreShownAndOtherFilesNamed)
 
     EXPECT_EQ(Scene().CurrentImage()->DisplayName(), "c.JPG");
     EXPECT_EQ(answers.texts, QStringList{"Cannot process these files, they are in the wrong file format:\n\n" + text});
+}
+
+/// Sets the rights by which this thread opens files to those of another user, for as long as it lives, so that a
+/// folder without rights is closed to it even when the tests run as the superuser.
+class FilesOpenedAsAnotherUser {
+public:
+    FilesOpenedAsAnotherUser() : m_own(static_cast<uid_t>(::setfsuid(kNobody))) {}
+    ~FilesOpenedAsAnotherUser() { ::setfsuid(m_own); }
+
+    FilesOpenedAsAnotherUser(const FilesOpenedAsAnotherUser&) = delete;
+    FilesOpenedAsAnotherUser& operator=(const FilesOpenedAsAnotherUser&) = delete;
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    uid_t m_own;
+};
+
+TEST_F(CommandsTest, WhatCannotBeOpenedIsNamedWithItsCause)
+{
+    Start();
+    // A PNG file under the name of a JPEG file is not damaged; a JPEG file cut short is.
+    ASSERT_TRUE(QFile::rename(WriteImage("picture.png", TestPicture()), HomePath("picture.jpg")));
+    const QByteArray whole = ReadFile(WritePhotograph("whole.jpg"));
+    WriteFile(HomePath("cut.jpg"), whole.left(200));
+    for (const auto& [name, status] : {std::pair("picture.jpg", "Cannot read picture.jpg: it is a PNG file under the "
+                                                                "name of another kind."),
+                                       {"cut.jpg", "cut.jpg is corrupt."}}) {
+        window->urlsDropped({QUrl::fromLocalFile(HomePath(name))});
+        const MediaList items = DBManager::Instance()->GetItemsByPath(HomePath(name));
+        ASSERT_EQ(items.size(), 1U) << name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return items[0]->GetLoadState() == LoadState::Corrupt; }, 60'000)) << name;
+        EXPECT_EQ(items[0]->GetStatusMessage(), status);
+        const BrowserImageItem* cell = Scene().Browser().CellOf(items[0]);
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cell->toolTip() == LiteralTooltip(status); }, 60'000))
+            << cell->toolTip().toStdString();
+    }
+
+    // A folder that cannot be read is named with the cause, as files of other types are, and nothing of it is shown.
+    // It lies where the other user may look, outside the test's home.
+    QTemporaryDir open("/tmp/velumine-rights-XXXXXX");
+    ASSERT_TRUE(open.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0755), 0);
+    const QString closed = open.filePath("closed");
+    QDir().mkpath(closed);
+    ASSERT_TRUE(QFile::copy(WritePhotograph("inside.jpg"), closed + "/inside.jpg"));
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0), 0);
+    const QString text = WriteFile(HomePath("notes.txt"), "text");
+    const MessageAnswers answers{"OK", "OK"};
+    {
+        const FilesOpenedAsAnotherUser nobody;
+        window->urlsDropped({QUrl::fromLocalFile(closed), QUrl::fromLocalFile(text)});
+    }
+    ::chmod(QFile::encodeName(closed).constData(), 0700);
+    EXPECT_EQ(answers.texts,
+              (QStringList{"Cannot read the folder " + closed + ": permission denied.",
+                           "Cannot process these files, they are in the wrong file format:\n\n" + text}));
+    EXPECT_TRUE(DBManager::Instance()->GetItemsByPath(closed + "/inside.jpg").isEmpty());
 }
 
 TEST_F(CommandsTest, EachDroppedFileIsImportedByItselfAndItsMessageComesBeforeTheNext)
