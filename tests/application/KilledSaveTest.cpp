@@ -71,6 +71,30 @@ void SaveAndKillWhileWriting(const QString& photo, int delay)
     }
 }
 
+/// The same where the photograph has been written whole under its temporary name and is about to replace the old one.
+void SaveAndKillBeforeRenaming(const QString& photo)
+{
+    auto environment = ProgramEnvironment();
+    environment.insert("BUTTON", "Save");
+    environment.insert("LD_PRELOAD", BuildPath("testbin/libstop_before_rename.so"));
+    environment.insert("STOP_BEFORE_RENAMING", '.' + QFileInfo(photo).fileName() + '.');
+    QProcess process;
+    process.setWorkingDirectory(HomePath(""));
+    process.setProcessEnvironment(environment);
+    process.start(BuildPath("testbin/driven_velumine"), {"-launchmode:external", photo});
+    ASSERT_TRUE(process.waitForStarted());
+    const auto stopped = [&] {
+        QFile status(QString("/proc/%1/stat").arg(process.processId()));
+        // The state follows the parenthesised program name.
+        return status.open(QIODevice::ReadOnly) && status.readAll().split(')').value(1).startsWith(" T");
+    };
+    while (!stopped() && !process.waitForFinished(10)) {
+    }
+    EXPECT_EQ(process.state(), QProcess::Running) << "the program ended without renaming the photograph";
+    ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+    process.waitForFinished();
+}
+
 } // namespace
 
 /// Whenever the program dies during Save, the photograph is the one it was or the whole rendering: never a part.
@@ -111,12 +135,11 @@ TEST(KilledSave, ThePhotographIsOldOrNewButNeverCut)
         EXPECT_TRUE(now.endsWith("\xff\xd9")) << "the JPEG ends before its end marker";
     }
     // A kill while the photograph is written leaves a temporary file beside it, which the next run removes.
-    const auto leftovers = [&] { return QDir(HomePath("")).entryList({".big.jpg.*"}, QDir::Files | QDir::Hidden); };
-    for (int attempt = 0; attempt < 20 && leftovers().isEmpty(); ++attempt) {
-        WriteFile(photo, original);
-        SaveAndKillWhileWriting(photo, QRandomGenerator::global()->bounded(kWriteMicroseconds));
-    }
-    ASSERT_FALSE(leftovers().isEmpty()) << "no kill came while the photograph was being written";
+    WriteFile(photo, original);
+    SaveAndKillBeforeRenaming(photo);
+    EXPECT_EQ(ReadFile(photo), original);
+    ASSERT_FALSE(QDir(HomePath("")).entryList({".big.jpg.*"}, QDir::Files | QDir::Hidden).isEmpty())
+        << "the photograph being written is not beside it";
     auto environment = ProgramEnvironment();
     environment.insert("BUTTON", "Quit");
     RunProgram(BuildPath("testbin/driven_velumine"), {"-launchmode:external", photo}, environment);

@@ -19,6 +19,7 @@ inline QSlider& SliderOf(const QWidget& window, FourCC key)
 inline void Slide(const QWidget& window, FourCC key, double fraction)
 {
     QSlider& slider = SliderOf(window, key);
+    SettleLayouts();
     window.findChild<QScrollArea*>("rightScrollWidget")->ensureWidgetVisible(&slider);
     ClickAt(slider, {static_cast<int>(slider.width() * fraction), slider.height() / 2});
 }

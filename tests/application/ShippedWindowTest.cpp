@@ -223,6 +223,18 @@ protected:
         return m_program.state() == QProcess::NotRunning && m_program.exitStatus() == QProcess::NormalExit;
     }
 
+    /// How the program ended, or that it has not, with what it wrote on standard error.
+    QString HowItEnded()
+    {
+        const QString errors = QString::fromLocal8Bit(m_program.readAllStandardError());
+        if (m_program.state() != QProcess::NotRunning)
+            return "still running\n" + errors;
+        return QString("%1 %2\n")
+                   .arg(m_program.exitStatus() == QProcess::NormalExit ? "exit code" : "killed by signal")
+                   .arg(m_program.exitCode()) +
+               errors;
+    }
+
     static QStringList RecentPresets()
     {
         return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -246,7 +258,7 @@ TEST_F(ShippedWindowTest, EveryWayOfQuittingAfterAnExportKeepsTheLookAmongTheRec
         SCOPED_TRACE(name);
         ASSERT_FALSE(Start().isEmpty());
         ASSERT_TRUE(Export());
-        ASSERT_TRUE(QuitBy(way));
+        ASSERT_TRUE(QuitBy(way)) << HowItEnded().toStdString();
         EXPECT_EQ(RecentPresets().size(), ++runs);
         // The presets are named by the second: the next run's comes in a later one.
         const qint64 second = QDateTime::currentSecsSinceEpoch();
@@ -270,7 +282,7 @@ TEST_F(ShippedWindowTest, EveryWayOfQuittingAfterAnExportKeepsTheLookAmongTheRec
             kStepMs);
     }
     EXPECT_TRUE(thumbnails) << shown << " colourful pixels";
-    EXPECT_TRUE(QuitBy(Quit::CtrlQ));
+    EXPECT_TRUE(QuitBy(Quit::CtrlQ)) << HowItEnded().toStdString();
 }
 
 TEST_F(ShippedWindowTest, ALookSavedAsAPresetIsUnmodifiedWhenItsPhotographIsChosenAgainAndAfterARestart)
@@ -312,10 +324,10 @@ TEST_F(ShippedWindowTest, ALookSavedAsAPresetIsUnmodifiedWhenItsPhotographIsChos
     Keys({"Left"});
     EXPECT_EQ(TitleAfter(kNeutralTitle), saved);
 
-    ASSERT_TRUE(QuitBy(Quit::CtrlQ));
+    ASSERT_TRUE(QuitBy(Quit::CtrlQ)) << HowItEnded().toStdString();
     ASSERT_FALSE(Start().isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return Title(m_window) == saved; }, kStartMs)) << Title(m_window).toStdString();
-    EXPECT_TRUE(QuitBy(Quit::CtrlQ));
+    EXPECT_TRUE(QuitBy(Quit::CtrlQ)) << HowItEnded().toStdString();
 }
 
 } // namespace

@@ -21,9 +21,35 @@ inline QAbstractButton* ButtonCalled(const QWidget& parent, const QString& text)
     return nullptr;
 }
 
-/// Clicks through the native window, so that the click goes to whatever is on top there.
+/// Carries out the layouts that wait for the event loop. Until then a widget that has just been filled, shown or
+/// expanded has neither its size nor its place, and the screen shows it only once they are done: a click placed by the
+/// old geometry lands on whatever is there by then. A layout that changes asks its parent's layout to follow with a
+/// request of its own, so this goes on until a round carries out none.
+inline void SettleLayouts()
+{
+    struct Requests : QObject {
+        int seen = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            seen += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } requests;
+    QCoreApplication::instance()->installEventFilter(&requests);
+    constexpr int kMostRounds = 64;
+    for (int round = 0; round < kMostRounds; ++round) {
+        requests.seen = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (requests.seen == 0)
+            break;
+    }
+}
+
+/// Clicks through the native window, so that the click goes to whatever is on top there, at the widget's place on
+/// the screen.
 inline void ClickAt(QWidget& widget, QPoint position)
 {
+    SettleLayouts();
     QTest::mouseClick(widget.window()->windowHandle(), Qt::LeftButton, {}, widget.mapTo(widget.window(), position));
 }
 
