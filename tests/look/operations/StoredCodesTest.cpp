@@ -26,6 +26,20 @@ int Code(float v)
     return int(std::clamp(v, 0.F, 1.F) * 32768);
 }
 
+/// Every colour of a cube with `steps` levels a side: red and green across, blue down.
+Image<float> ColourCube(int steps)
+{
+    Image<float> cube(PixelOrganization::RGB(), IntRect{0, 0, steps * steps, steps});
+    for (int y = 0; y < steps; ++y)
+        for (int x = 0; x < steps * steps; ++x) {
+            float* p = cube.At(x, y);
+            p[0] = float(x / steps) / (steps - 1);
+            p[1] = float(x % steps) / (steps - 1);
+            p[2] = float(y) / (steps - 1);
+        }
+    return cube;
+}
+
 /// Largest code difference over every channel of every pixel, on every instruction set of this machine.
 class CodeDifference {
 public:
@@ -395,15 +409,8 @@ float PlainGray(float r, float g, float b, const std::array<float, 6>& w, float 
 TEST_F(StoredCodes, GrayConversionOverAColourCube)
 {
     constexpr int kSteps = 48;
-    const IntRect rect{0, 0, kSteps * kSteps, kSteps};
-    Image<float> color(PixelOrganization::RGB(), rect);
-    for (int y = 0; y < kSteps; ++y)
-        for (int x = 0; x < kSteps * kSteps; ++x) {
-            float* p = color.At(x, y);
-            p[0] = float(x / kSteps) / (kSteps - 1);
-            p[1] = float(x % kSteps) / (kSteps - 1);
-            p[2] = float(y) / (kSteps - 1);
-        }
+    const Image<float> color = ColourCube(kSteps);
+    const IntRect rect = color.rect;
     CodeDifference difference("conversion to grey");
     for (const auto& [converter, contrast] : {std::pair("0 40 -10 0 -40 10", 0), std::pair("0 40 -10 0 -40 10", 100),
                                               std::pair("35 -20 50 -50 12 -7", -100), std::pair("100 0 0 0 0 0", 37)}) {
@@ -555,15 +562,7 @@ float FilmInkWeight(float p, float v)
 TEST_F(StoredCodes, ColorFilmToningOverAColourCube)
 {
     constexpr int kSteps = 40;
-    const IntRect rect{0, 0, kSteps * kSteps, kSteps};
-    Image<float> source(PixelOrganization::RGB(), rect);
-    for (int y = 0; y < kSteps; ++y)
-        for (int x = 0; x < kSteps * kSteps; ++x) {
-            float* p = source.At(x, y);
-            p[0] = float(x / kSteps) / (kSteps - 1);
-            p[1] = float(x % kSteps) / (kSteps - 1);
-            p[2] = float(y) / (kSteps - 1);
-        }
+    const Image<float> source = ColourCube(kSteps);
     struct Case {
         const char *ink1, *ink2;
         int s1, s2, p1, p2;
