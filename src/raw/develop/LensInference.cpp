@@ -108,10 +108,18 @@ LensModel InferLensModel(std::string_view cameraKey, std::string_view lensName, 
     if (!nearest.listing || !nearest.listing->Corrects(nearest.focalLength))
         return NoLensModel{};
     if (&nearest == &profiled) {
-        if (std::optional<LensProfile> profile = LensProfileAt(profiled.listing->pattern, profiled.focalLength)) {
-            profile->scale *= ProfileScaleFor(names.key);
-            return *profile;
+        std::optional<LensProfile> profile = LensProfileAt(profiled.listing->pattern, profiled.focalLength);
+        if (!profile && !profiled.listing->lensfunModel.empty()) {
+            // Lensfun's radius is that of the lens's own frame: undo the change of unit below for the cameras that
+            // this entry is made for.
+            profile = LookUpLensProfile(profiled.listing->lensfunModel, profiled.focalLength);
+            if (profile)
+                profile->scale /= ProfileScaleFor(profiled.listing->pattern);
         }
+        if (!profile)
+            return NoLensModel{};
+        profile->scale *= ProfileScaleFor(names.key);
+        return *profile;
     }
     if (!nearest.listing->lensfunModel.empty()) {
         if (const auto model = LookUpLensDistortion(nearest.listing->lensfunModel, nearest.focalLength))
