@@ -81,8 +81,13 @@ TEST(LensInference, ChoosesTheKindOfModel)
         {"Fujifilm S1", "", 20, {}},
         {"Sony DSC-RX100", "", 11, LensProfile{}},
         {"Sony DSC-RX100", "", 30, LensProfile{}}, // Lensfun's numbers, not those of the wide-angle profile.
-        {"Canon PowerShot S110", "", 18, {}},      // Listed as not corrected.
-        {"Sony NEX-5", "", 16, {}},                // Below the range that Lensfun's lens was measured over.
+        {"Fujifilm X-E2", "", 18, LensProfile{}},
+        {"Fujifilm X-M1", "", 16, LensProfile{}},
+        {"Fujifilm XQ1", "", 6.4F, LensProfile{}},
+        {"Pentax Q10", "", 8.5F, {}}, // The nearest of the zoom that it is taken to carry, which Lensfun lacks.
+        {"Pentax Q", "", 8.5F, LensProfile{}},
+        {"Canon PowerShot S110", "", 18, {}}, // Listed as not corrected.
+        {"Sony NEX-5", "", 16, {}},           // Below the range that Lensfun's lens was measured over.
         {"Nikon D800", "AF-S Nikkor 24-70mm f/2.8G", 24, SimpleLensModel{}},
         {"Nikon D3200", "Nikkor 18-55mm", 35, {}},
         {"PENTAX K-30", "", 18, SimpleLensModel{}},
@@ -258,6 +263,16 @@ TEST(LensCorrection, AFitRecoversTheModelAtAnyScale)
 
     points.distorted.resize(2);
     EXPECT_FALSE(LensCorrection::For(points, sensor, sensor));
+}
+
+TEST(LensCorrection, WhereTheModelTurnsNegativeThePointItselfIsZoomed)
+{
+    // The factor 3 - 2 r^2 falls below 0 beyond 1.22 times half the shorter side, 612 pixels here.
+    const IntRect frame(0, 0, 2000, 1001);
+    const LensCorrection lens = LensCorrection::For(SimpleLensModel{0, -2, 0, 0.93F}, frame, frame).value();
+    const auto x = [&](int offset) { return lens.SourceOf(1000 + offset, 500).x - 1000; };
+    EXPECT_NEAR(x(300), 300 * (3 - 2 * (300 * 300 + 0.25) / (500 * 500)) * 0.93, 0.01);
+    EXPECT_NEAR(x(800), 800 * 0.93, 0.01);
 }
 
 TEST(LensCorrection, AProfileZoomsToWinBackMostOfTheFrame)
