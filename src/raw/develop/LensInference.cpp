@@ -67,15 +67,17 @@ struct NearestEntry {
     float distance = std::numeric_limits<float>::infinity();
 };
 
-/// Of two entries that are equally near, the earlier.
-NearestEntry FindNearest(const std::vector<LensListing>& table, const LensNames& names, float focalLength)
+/// Of two entries that are equally near, the earlier. With `trueFocalLengths`, each listed focal length is divided by
+/// its entry's `focalScale` first.
+NearestEntry FindNearest(const std::vector<LensListing>& table, const LensNames& names, float focalLength,
+                         bool trueFocalLengths = false)
 {
     NearestEntry nearest;
     for (const LensListing& listing : table) {
         if (!ContainsAnyName(names.key, listing.pattern) && !ContainsAnyName(names.lens, listing.pattern))
             continue;
         for (const float listed : listing.focalLengths) {
-            const float distance = std::abs(focalLength - listed / listing.focalScale);
+            const float distance = std::abs(focalLength - (trueFocalLengths ? listed / listing.focalScale : listed));
             if (distance < nearest.distance)
                 nearest = {&listing, listed, distance};
         }
@@ -103,7 +105,9 @@ LensModel InferLensModel(std::string_view cameraKey, std::string_view lensName, 
         return FujifilmS1PointPairs();
 
     const NearestEntry profiled = FindNearest(LensProfileTable(), names, focalLength);
-    const NearestEntry simple = FindNearest(SimpleLensTable(), names, focalLength);
+    // This camera names its focal length in true millimetres, and its entry lists those of the 35 mm frame.
+    const NearestEntry simple =
+        FindNearest(SimpleLensTable(), names, focalLength, ContainsAnyName(names.key, "Samsung WB2000"));
     const NearestEntry& nearest = profiled.distance < simple.distance ? profiled : simple;
     if (!nearest.listing || !nearest.listing->Corrects(nearest.focalLength))
         return NoLensModel{};

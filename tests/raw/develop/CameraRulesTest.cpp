@@ -100,6 +100,10 @@ TEST(LensInference, TakesItsNumbersFromTheLensDatabase)
 {
     EXPECT_FLOAT_EQ(std::get<SimpleLensModel>(InferLensModel("Nikon 1 J1", "", 10)).b, -0.02807F);
     EXPECT_FLOAT_EQ(std::get<SimpleLensModel>(InferLensModel("Samsung NX10", "", 30)).b, -0.00596F);
+    // This camera gives true focal lengths, which its entry lists for the 35 mm frame; a lens name gives them as
+    // listed.
+    EXPECT_FLOAT_EQ(std::get<SimpleLensModel>(InferLensModel("Samsung WB2000", "", 4.2F)).b, -0.097418F);
+    EXPECT_FLOAT_EQ(std::get<SimpleLensModel>(InferLensModel("Test Camera", "Samsung WB2000", 24)).b, -0.097418F);
     for (const LensListing& listing : SimpleLensTable()) {
         EXPECT_EQ(LookUpLensDistortion(listing.lensfunModel, listing.focalLengths.front()).has_value(),
                   !listing.lensfunModel.empty())
