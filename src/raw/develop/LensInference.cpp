@@ -9,10 +9,11 @@
 
 namespace {
 
-/// The two texts in which the tables' patterns are looked for.
+/// The two texts in which the tables' patterns are looked for, or the camera whose lens is known by point pairs.
 struct LensNames {
     std::string_view key;
     std::string_view lens;
+    bool pointPairs = false;
 };
 
 struct UsualLens {
@@ -20,8 +21,8 @@ struct UsualLens {
     std::string_view key;
 };
 
-/// The first that matches holds.
-constexpr UsualLens kUsualLenses[] = {
+/// The first that matches holds: these for interchangeable lenses, then the point pairs, then kCompactLenses.
+constexpr UsualLens kKitLenses[] = {
     {"Nikon D4|Nikon D600|Nikon D610|Nikon D700|Nikon D800", "Nikon F AF 1.0 24-85mm"},
     {"Nikon D3000|Nikon D3100|Nikon D3200|Nikon D3300|Nikon D5000|Nikon D5100|Nikon D5200|Nikon D5300|Nikon D7000|"
      "Nikon D7100",
@@ -29,6 +30,9 @@ constexpr UsualLens kUsualLenses[] = {
     {"Nikon COOLPIX P6000|Nikon COOLPIX P7000|Nikon COOLPIX P7100|Nikon COOLPIX P7800", "Nikon Generic 4.6 6-42.6mm"},
     {"Fujifilm X-T1|Fujifilm X-E1|Fujifilm X-E2", "Fujifilm XF18-55mmF2.8-4"},
     {"Fujifilm X-A1|Fujifilm X-M1", "Fujifilm XC16-50mmF3.5-5.6"},
+};
+
+constexpr UsualLens kCompactLenses[] = {
     {"Olympus E-PL5|Olympus E-P5", "Olympus M.14-42mmF3.5-5.6 II"},
     {"Olympus E-PL1|Olympus E-M10", "Olympus M.14-42mmF3.5-5.6 L"},
     {"Samsung NX100|Samsung NX1000|Samsung NX2000", "Samsung 20-50mmF3.5-5.6"},
@@ -50,7 +54,13 @@ LensNames ImpliedNames(std::string_view key, std::string_view lens, float focalL
         return {"Nikkor 28-70mm f/2.8", lens};
     if (ContainsAnyName(lens, "Nikkor 24-70mm f/2.8"))
         return {"Nikkor 24-70mm f/2.8G ED", lens};
-    for (const UsualLens& usual : kUsualLenses) {
+    for (const UsualLens& usual : kKitLenses) {
+        if (ContainsAnyName(key, usual.cameras))
+            return {usual.key, lens};
+    }
+    if (ContainsAnyName(key, "Fujifilm S1") && std::abs(focalLength - 4.3F) <= 3)
+        return {key, lens, true};
+    for (const UsualLens& usual : kCompactLenses) {
         if (ContainsAnyName(key, usual.cameras))
             return {usual.key, lens};
     }
@@ -101,7 +111,7 @@ LensModel InferLensModel(std::string_view cameraKey, std::string_view lensName, 
         return NoLensModel{};
 
     const LensNames names = ImpliedNames(cameraKey, lensName, focalLength);
-    if (ContainsAnyName(names.key, "Fujifilm S1") && std::abs(focalLength - 4.3F) <= 3)
+    if (names.pointPairs)
         return FujifilmS1PointPairs();
 
     const NearestEntry profiled = FindNearest(LensProfileTable(), names, focalLength);
