@@ -21,8 +21,8 @@ struct UsualLens {
     std::string_view key;
 };
 
-/// The first that matches holds: these for interchangeable lenses, then the point pairs, then kCompactLenses.
-constexpr UsualLens kKitLenses[] = {
+/// The first that matches holds; the Fujifilm S1's point pairs are tried between the two lists.
+constexpr UsualLens kEarlierUsualLenses[] = {
     {"Nikon D4|Nikon D600|Nikon D610|Nikon D700|Nikon D800", "Nikon F AF 1.0 24-85mm"},
     {"Nikon D3000|Nikon D3100|Nikon D3200|Nikon D3300|Nikon D5000|Nikon D5100|Nikon D5200|Nikon D5300|Nikon D7000|"
      "Nikon D7100",
@@ -32,7 +32,7 @@ constexpr UsualLens kKitLenses[] = {
     {"Fujifilm X-A1|Fujifilm X-M1", "Fujifilm XC16-50mmF3.5-5.6"},
 };
 
-constexpr UsualLens kCompactLenses[] = {
+constexpr UsualLens kLaterUsualLenses[] = {
     {"Olympus E-PL5|Olympus E-P5", "Olympus M.14-42mmF3.5-5.6 II"},
     {"Olympus E-PL1|Olympus E-M10", "Olympus M.14-42mmF3.5-5.6 L"},
     {"Samsung NX100|Samsung NX1000|Samsung NX2000", "Samsung 20-50mmF3.5-5.6"},
@@ -54,13 +54,13 @@ LensNames ImpliedNames(std::string_view key, std::string_view lens, float focalL
         return {"Nikkor 28-70mm f/2.8", lens};
     if (ContainsAnyName(lens, "Nikkor 24-70mm f/2.8"))
         return {"Nikkor 24-70mm f/2.8G ED", lens};
-    for (const UsualLens& usual : kKitLenses) {
+    for (const UsualLens& usual : kEarlierUsualLenses) {
         if (ContainsAnyName(key, usual.cameras))
             return {usual.key, lens};
     }
     if (ContainsAnyName(key, "Fujifilm S1") && std::abs(focalLength - 4.3F) <= 3)
         return {key, lens, true};
-    for (const UsualLens& usual : kCompactLenses) {
+    for (const UsualLens& usual : kLaterUsualLenses) {
         if (ContainsAnyName(key, usual.cameras))
             return {usual.key, lens};
     }

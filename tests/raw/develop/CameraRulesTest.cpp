@@ -79,7 +79,7 @@ TEST(LensInference, ChoosesTheKindOfModel)
         {"Panasonic DMC-LX7", "", 4.7F, {}},
         {"Fujifilm S1", "", 4.3F, LensPointPairs{}},
         {"Fujifilm S1", "", 20, {}},
-        {"Fujifilm S1 Pentax Q", "", 4.3F, LensPointPairs{}}, // Before the compact cameras' lenses.
+        {"Fujifilm S1 Pentax Q", "", 4.3F, LensPointPairs{}}, // Before the later rules.
         {"Sony DSC-RX100", "", 11, LensProfile{}},
         {"Sony DSC-RX100", "", 30, LensProfile{}}, // Lensfun's numbers, not those of the wide-angle profile.
         {"Fujifilm X-E2", "", 18, LensProfile{}},
