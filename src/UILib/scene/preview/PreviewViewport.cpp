@@ -2,15 +2,28 @@
 
 #include <algorithm>
 
+namespace {
+
+/// Whole logical pixels, then as many device pixels.
+QSize InDevicePixels(QSizeF logical, double pixelRatio)
+{
+    return {int(int(logical.width()) * pixelRatio), int(int(logical.height()) * pixelRatio)};
+}
+
+} // namespace
+
 MediaCacheJob PreviewViewport::WholeImageJob() const
 {
-    const bool asDisplayed = !IsRegion() && geometry.scale <= 1 / pixelRatio;
-    const double scale = asDisplayed
-                             ? geometry.scale
-                             : std::min(double(area.width()) / image.width(), double(area.height()) / image.height());
-    return {.kind = asDisplayed ? JobKind::Preview : JobKind::FitPreview,
-            .size = (image * std::min(scale * pixelRatio, 1.0)).expandedTo({1, 1}),
-            .render = true};
+    if (!IsRegion() && geometry.scale <= 1 / pixelRatio) {
+        const QSizeF shown = (QSizeF(image) * geometry.scale).boundedTo(image);
+        return {.kind = JobKind::Preview, .size = InDevicePixels(shown, pixelRatio).expandedTo({1, 1}), .render = true};
+    }
+    // Behind a part in view, or enlarged: the whole image as it would be fitted, but no larger than it is.
+    const FittedRect fitted = ScaleRectToFit({0, 0, image.width(), image.height()}, area.size(), true);
+    const QSize size = fitted.scale <= 1 / pixelRatio
+                           ? InDevicePixels(QSizeF(fitted.rect.Width(), fitted.rect.Height()), pixelRatio)
+                           : image;
+    return {.kind = JobKind::FitPreview, .size = size.expandedTo({1, 1}), .render = true};
 }
 
 MediaCacheJob PreviewViewport::RegionJob() const

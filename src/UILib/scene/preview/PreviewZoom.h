@@ -60,8 +60,9 @@ private:
     PreviewItem* Preview() const;
     QPointF VisibleMiddle() const;
     PreviewGeometry Zoomed(QPointF scenePoint, double scale) const;
-    void ZoomTo(QPointF scenePoint, double scale, bool animate);
-    void MoveTo(const PreviewGeometry& end, bool animate, std::function<void()> whenDone = {});
+    /// Without `boundFrames`, only the end of an animation is held inside the area.
+    void ZoomTo(QPointF scenePoint, double scale, bool animate, bool boundFrames = true);
+    void MoveTo(const PreviewGeometry& end, bool animate, std::function<void()> whenDone = {}, bool boundFrames = true);
     void singleClickDetector();
 
     MainScene& m_scene;
@@ -69,6 +70,7 @@ private:
     QVariantAnimation m_animation;
     PreviewGeometry m_start;
     PreviewGeometry m_end;
+    bool m_boundFrames = true;
     std::function<void()> m_whenDone;
     WheelAccumulator m_wheel;
     std::optional<QPointF> m_pressPosition;
