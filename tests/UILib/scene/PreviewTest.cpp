@@ -246,6 +246,15 @@ TEST_F(SceneTest, ZoomedInTheUnprocessedViewShowsThePartInViewBeforeTheWholeImag
     preview.Renders().OnRequestDone(part, int(PreviewRenders::Tag::UnprocessedRegion));
     viewport->repaint();
     EXPECT_EQ(ColorAt(Middle()), QColor(0, 255, 0));
+
+    // A new processed part in view drops the unprocessed one, which is asked for again.
+    auto processed = std::make_shared<OVImageBuffer>(PixelOrganization::RGB(), IntRect(0, 0, 8, 8), 1);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            std::copy_n(std::array<std::uint8_t, 3>{0x60, 0x40, 0x20}.data(), 3, processed->At<std::uint8_t>(x, y));
+    preview.Renders().OnRequestDone(processed, int(PreviewRenders::Tag::Region));
+    viewport->repaint();
+    EXPECT_TRUE(IsUnedited(Middle()));
 }
 
 TEST_F(SceneTest, TheUnprocessedViewSetsTheCursorAndEveryButtonButTheRightPansAZoomedImage)

@@ -168,6 +168,8 @@ void PreviewRenders::TakeProcessed(Tag tag, const QPixmap& picture)
     if (!picture.isNull() && tag == Tag::Region) {
         m_processed.region = picture;
         m_processed.regionRect = m_requestedRegion;
+        if (m_showingUnprocessed)
+            m_unprocessed.region = {};
     } else if (!picture.isNull()) {
         m_processed.whole = picture;
         if (!isBackdrop)
