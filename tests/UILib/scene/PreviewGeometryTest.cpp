@@ -59,12 +59,16 @@ TEST(PreviewViewportTest, AsksForNoMorePixelsThanScreenOrImageHave)
     PreviewViewport viewport{{1200, 800}, {{10, 10}, 0.25}, {0, 0, 400, 300}, 2};
     EXPECT_FALSE(viewport.IsRegion());
 
+    // Zoomed in, the part in view with a pixel to spare, in image pixels, asked for at twice its size.
     viewport.geometry = {{-400, -200}, 2};
-    EXPECT_EQ(viewport.RegionJob().region, IntRect(200, 100, 400, 250));
+    EXPECT_EQ(viewport.RegionJob().region, IntRect(200, 100, 401, 251));
+    EXPECT_EQ(viewport.RegionJob().renderRect, IntRect(0, 0, 1200, 800));
+    EXPECT_EQ(viewport.RegionJob().size, QSize(402, 302));
 
     viewport.geometry = {{-40, 0}, 0.375};
     const MediaCacheJob job = viewport.RegionJob();
     EXPECT_EQ(job.renderRect, IntRect(0, 0, 900, 600));
-    EXPECT_EQ(job.region, IntRect(80, 0, 880, 600));
+    // 106 .. 1174 in image pixels, at 0.375 truncated to 39 .. 440, then doubled.
+    EXPECT_EQ(job.region, IntRect(78, 0, 880, 600));
     EXPECT_TRUE(viewport.CoveredBy(job).contains(QRectF(107, 0, 1066, 800)));
 }

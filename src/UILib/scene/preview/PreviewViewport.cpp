@@ -1,6 +1,7 @@
 #include "UILib/scene/preview/PreviewViewport.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -28,16 +29,28 @@ MediaCacheJob PreviewViewport::WholeImageJob() const
 
 MediaCacheJob PreviewViewport::RegionJob() const
 {
-    const double scale = std::min(geometry.scale * pixelRatio, 1.0);
-    const QRect whole({}, (image * scale).expandedTo({1, 1}));
-    const QRectF visible = geometry.VisiblePart(image, area);
-    const QRect region = QRectF(visible.topLeft() * scale, visible.size() * scale).toAlignedRect() & whole;
-    return {.kind = JobKind::Preview,
-            .fit = false,
-            .size = region.size(),
-            .region = {region.x(), region.y(), region.x() + region.width(), region.y() + region.height()},
-            .renderRect = {0, 0, whole.width(), whole.height()},
-            .render = true};
+    // The area in image pixels, taken out to whole pixels with one to spare on the right and at the bottom.
+    const QRectF mapped(geometry.ToImage(area.topLeft()), QSizeF(area.size()) / geometry.scale);
+    const QRectF visible = QRectF(std::floor(mapped.x()), std::floor(mapped.y()), std::ceil(mapped.width() + 1),
+                                  std::ceil(mapped.height() + 1)) &
+                           QRectF({}, image);
+    const QSize size = InDevicePixels(visible.size(), pixelRatio);
+    MediaCacheJob job{.kind = JobKind::Preview, .fit = false, .size = size, .render = true};
+    if (int(visible.width()) == 0 || int(visible.height()) == 0)
+        return job;
+
+    if (geometry.scale >= 1 / pixelRatio) {
+        // Every image pixel covers a device pixel at least: the part at the image's own size.
+        job.region = {int(visible.x()), int(visible.y()), int(visible.right()), int(visible.bottom())};
+        job.renderRect = {0, 0, image.width(), image.height()};
+        return job;
+    }
+    const double s = geometry.scale;
+    const auto device = [this](double logical) { return int(int(logical) * pixelRatio); };
+    job.region = {device(visible.x() * s), device(visible.y() * s), device(visible.right() * s),
+                  device(visible.bottom() * s)};
+    job.renderRect = {0, 0, device(s * image.width()), device(s * image.height())};
+    return job;
 }
 
 QRectF PreviewViewport::CoveredBy(const MediaCacheJob& regionJob) const
