@@ -593,3 +593,15 @@ TEST(ActivityIndicatorTest, ShowsAtTheFirstLookThatFindsASecondSinceTheLatestReq
     ASSERT_TRUE(QTest::qWaitFor([&] { return clock.elapsed() >= 2100; }));
     EXPECT_FALSE(indicator->isVisible());
 }
+
+TEST_F(SceneTest, AClickThatComesWhileOneWaitsLeavesTheZoomToTheFirst)
+{
+    StartPreview();
+    const QPoint first = Middle() + QPoint(60, -40);
+    const QPointF imagePoint = scene->Preview()->mapFromScene(first);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, first);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, Middle() + QPoint(-100, 60));
+    ASSERT_SOON(scene->Preview()->scale() == 1);
+    EXPECT_LT((scene->Preview()->mapFromScene(first) - imagePoint).manhattanLength(), 0.01);
+    EXPECT_EQ(UsageCounters().value("PreviewSingleClick"), 1);
+}

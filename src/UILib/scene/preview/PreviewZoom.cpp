@@ -197,16 +197,22 @@ void PreviewZoom::Place(const std::optional<Focus>& focus)
 
 void PreviewZoom::OnPress(QPointF scenePoint, bool onPreview)
 {
-    m_clickTimer.stop();
-    m_pressPosition = onPreview && Preview() ? std::optional(scenePoint) : std::nullopt;
-    m_pressClock.start();
+    ++m_pressCount;
+    if (onPreview && Preview()) {
+        m_pressCount = 0;
+        m_pressPosition = scenePoint;
+        m_pressClock.start();
+    }
 }
 
 void PreviewZoom::OnRelease(QPointF scenePoint, bool onPreview)
 {
-    const std::optional<QPointF> press = std::exchange(m_pressPosition, std::nullopt);
-    if (press && onPreview && (scenePoint - *press).manhattanLength() < QApplication::startDragDistance() &&
-        m_pressClock.elapsed() < ClickTimeMs()) {
+    // A click already waiting is the one that counts.
+    if (m_clickTimer.isActive() || !Preview())
+        return;
+    if (onPreview && m_pressCount == 0 &&
+        (scenePoint - m_pressPosition).manhattanLength() < QApplication::startDragDistance() &&
+        m_pressClock.isValid() && m_pressClock.elapsed() < ClickTimeMs()) {
         m_clickPosition = scenePoint;
         m_clickTimer.start(ClickTimeMs());
     }
@@ -214,7 +220,8 @@ void PreviewZoom::OnRelease(QPointF scenePoint, bool onPreview)
 
 void PreviewZoom::singleClickDetector()
 {
-    if (!Preview())
+    // A press since, as the second of a double click, takes the click back.
+    if (!Preview() || std::exchange(m_pressCount, 0) != 0)
         return;
     CountUsageEvent("PreviewSingleClick");
     if (Preview()->scale() == OneToOneScale())
