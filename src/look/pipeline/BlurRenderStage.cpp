@@ -31,7 +31,8 @@ constexpr double kReadShare = 0.1;
 constexpr double kReadDoneShare = 0.9;
 /// Where the grain's range begins when there is grain, as the single-precision value that it was stored in.
 constexpr float kGrainStart = 0.9F;
-// Of the blur's range: the kernels, and from here on the softening of a selection's edge.
+// Of the blur's range: the boost, then the kernels, and from here on the softening of a selection's edge.
+constexpr double kBoostShare = 0.025;
 constexpr double kKernelShare = 0.05;
 constexpr double kSofteningStart = 0.9;
 
@@ -331,6 +332,8 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
         ranges.later[range - 1] = MakeRangePlane(convolution, {ranges.firsts[range], end});
         outputs = {ranges.later[range - 1]};
     }
+    if (blurs)
+        blurring.SetProgress(kBoostShare);
     blurring.SetProgress(kKernelShare);
     if (!blurs) {
         for (std::size_t k = 0; k < outputs.size(); ++k) {

@@ -22,6 +22,23 @@ private:
     std::mutex m_mutex;
 };
 
+/// A value of linear light as a sample of the 16-bit store.
+int Code(double value)
+{
+    return int(std::lround(value * kMaxValue15));
+}
+
+/// `v` between `lo` and `hi`, eased in and out.
+float SmoothStep(float v, float lo, float hi)
+{
+    if (v < lo)
+        return 0;
+    if (v > hi)
+        return 1;
+    const float t = (v - lo) / (hi - lo);
+    return t * t * (3 - 2 * t);
+}
+
 std::shared_ptr<OVImageBuffer> SelectAll(const IntRect& rect)
 {
     SingleChannelImage<std::uint8_t> mask(rect);
@@ -32,7 +49,7 @@ std::shared_ptr<OVImageBuffer> SelectAll(const IntRect& rect)
 /// A render of a picture as one block and one part, stage by stage up to the lens blur, which reports its progress on
 /// a record of its own. The blurred planes are left in the look's record.
 struct BlurRun {
-    explicit BlurRun(RenderJob& job)
+    explicit BlurRun(RenderJob& job, int parts = 1)
     {
         job.params.SetValue(Key::InputOrientation, job.orientation);
         context.sourceRect = context.sourceRectCopy = job.sourceRect;
@@ -57,7 +74,7 @@ struct BlurRun {
             const bool blur = dynamic_cast<BlurRenderStage*>(stage.get()) != nullptr;
             const auto sink =
                 blur ? std::make_shared<ProgressRange>(&blurProgress, 0, 1) : std::make_shared<ProgressRange>();
-            const RenderTaskList tasks = stage->CreateTasks(1, context);
+            const RenderTaskList tasks = stage->CreateTasks(parts, context);
             for (const auto& task : tasks)
                 task->SetProgressSink(sink);
             EXPECT_EQ(RunRenderTasks(tasks).code, OVResult::Success);
@@ -135,8 +152,13 @@ TEST_F(BlurStage, ABlurredSelectionReportsItsConvolutionSofteningAndGrainInTurn)
     ASSERT_THAT(values, testing::SizeIs(testing::Gt(40)));
     EXPECT_TRUE(std::ranges::is_sorted(values)) << testing::PrintToString(values);
 
+    // The preparation, then 2.5 % and 5 % of the blur's range for the boost and the kernels.
     constexpr double kGrainStart = double(0.9F);
-    const double softeningStart = 0.05 + (kGrainStart - 0.05) * 0.9;
+    const auto blur = [&](double share) { return 0.05 + (kGrainStart - 0.05) * share; };
+    EXPECT_THAT(std::vector(values.begin(), values.begin() + 5),
+                testing::Pointwise(testing::DoubleNear(1e-9),
+                                   std::vector<double>{0.005, 0.045, 0.05, blur(0.025), blur(0.05)}));
+    const double softeningStart = blur(0.9);
     const auto within = [&](double from, double to) {
         return std::ranges::count_if(values, [&](double v) { return v > from + 1e-9 && v < to - 1e-9; });
     };
@@ -144,4 +166,139 @@ TEST_F(BlurStage, ABlurredSelectionReportsItsConvolutionSofteningAndGrainInTurn)
     EXPECT_GT(within(softeningStart, kGrainStart), 0);
     EXPECT_EQ(within(kGrainStart, 1), 28); // The rows of grain between the first and the last.
     EXPECT_EQ(values.back(), 1);
+}
+
+TEST_F(BlurStage, AnInvisibleBlurLeavesTheSourceInLinearLightPremultiplied)
+{
+    // Every sample value of both depths, in each colour and in alpha, at the gamma of each colour space; a diagonal of
+    // 287 pixels at amount 1 and the widest zoom blurs by less than a tenth of a pixel.
+    const IntRect rect(0, 0, 256, 129);
+    for (const int bytes : {2, 1}) {
+        for (const bool alpha : {false, true}) {
+            for (const auto& [space, gamma] : {std::pair{ColorSpaceId::ProPhotoRGB, 1.8}, {ColorSpaceId::SRGB, 2.2}}) {
+                const auto source = std::make_shared<OVImageBuffer>(PixelOrganization::RGB(alpha, space), rect, bytes);
+                const int full = bytes == 2 ? kMaxValue15 : kMaxValue8;
+                const auto sample = [&](int x, int y, int c) {
+                    const int i = (y * rect.Width() + x) % (full + 1);
+                    return std::array{i, full - i, i * 7 % (full + 1), (i * 13 + 5) % (full + 1)}[c];
+                };
+                for (int y = 0; y < rect.bottom; ++y) {
+                    for (int x = 0; x < rect.right; ++x) {
+                        for (int c = 0; c < source->organization.Channels(); ++c) {
+                            if (bytes == 2)
+                                source->At<std::uint16_t>(x, y)[c] = std::uint16_t(sample(x, y, c));
+                            else
+                                source->At<std::uint8_t>(x, y)[c] = std::uint8_t(sample(x, y, c));
+                        }
+                    }
+                }
+                RenderJob job;
+                job.SetFrames(rect, rect);
+                job.source = source;
+                job.params.SetValue(Key::FilterMode, FilterMode::ColorFilm);
+                job.params.SetValue(Key::BokehAmount, 1);
+                job.params.SetValue(Key::BokehZoom, 100);
+                const BlurRun run(job);
+                const BlurredPlanes& planes = run.Data().blurChannelPlanes;
+                ASSERT_EQ(planes.size(), std::size_t(alpha ? 4 : 3));
+
+                int largest = 0;
+                for (int y = 0; y < rect.bottom; ++y) {
+                    for (int x = 0; x < rect.right; ++x) {
+                        const auto linear = [&](int c) { return std::pow(sample(x, y, c) / double(full), gamma); };
+                        const double a = alpha ? linear(3) : 1;
+                        for (int c = 0; c < 3; ++c)
+                            largest = std::max(largest, std::abs(Code((*planes[c])(x, y)) - Code(linear(c) * a)));
+                        if (alpha)
+                            largest = std::max(largest, std::abs(Code((*planes[3])(x, y)) - Code(a)));
+                    }
+                }
+                EXPECT_LE(largest, 1) << bytes << " bytes, alpha " << alpha << ", gamma " << gamma;
+            }
+        }
+    }
+}
+
+TEST_F(BlurStage, TheBlurSpreadsTheMirroredSourceOverTheApertureAfterTheBoost)
+{
+    // With no focus region every pixel takes the full radius: a round kernel, hard, creamy or hollow, over the source
+    // in linear light, mirrored at the picture's edges, its highlights boosted where the picture's own pixels lie.
+    struct Case {
+        int creamy;
+        bool alpha;
+        int highlights; ///< The threshold and the boost.
+    };
+    for (const auto [creamy, alpha, highlights] : {Case{0, false, 0}, Case{40, true, 60}, Case{-40, true, 0}}) {
+        const Picture picture = MakePicture(200, 120, alpha);
+        RenderJob job = Job(picture, FilterMode::ColorFilm,
+                            {{Key::BokehAmount, 100},
+                             {Key::FocusRegions, "0"},
+                             {Key::BokehCreamy, creamy},
+                             {Key::HighlightSelectionThreshold, highlights},
+                             {Key::HighlightBoostAmount, highlights}});
+        const BlurRun run(job, 3);
+        const BlurredPlanes& planes = run.Data().blurChannelPlanes;
+        const int channels = alpha ? 4 : 3;
+        ASSERT_EQ(int(planes.size()), channels);
+
+        // The kernel of radius r, turned by the single sector's angle of a quarter turn, at the offsets from the
+        // centre with positive y up.
+        const float r = std::sqrt(200.F * 200.F + 120.F * 120.F) * 0.05F;
+        const float cr = creamy > 0 ? float(creamy) * 0.01F : 0;
+        const float hollow = creamy < 0 ? float(-creamy) * 0.01F : 0;
+        const float angle = 1.5707964F;
+        const Vector2<int> reach = KernelBoundingSize(r, 1, cr, 1, angle);
+        std::vector<std::tuple<int, int, float>> kernel;
+        float sum = 0;
+        for (int y = -reach.y; y <= reach.y; ++y) {
+            for (int x = -reach.x; x <= reach.x; ++x) {
+                const float px = float(x) + 0.0001F;
+                const float py = float(y) + 0.0001F;
+                const float u = px * std::cos(angle) + py * std::sin(angle);
+                const float w = -px * std::sin(angle) + py * std::cos(angle);
+                const float rho = std::sqrt(u * u + w * w);
+                const float weight =
+                    1 - SmoothStep(rho, (1 - cr - 0.0000001F) * r, (cr + 1 + 0.0000001F) * r) -
+                    hollow * (1 - SmoothStep(rho, (r - 1) * (hollow - 2 * cr - 0.0000001F), (r - 1) * hollow));
+                kernel.emplace_back(x, y, weight);
+                sum += weight;
+            }
+        }
+
+        const float threshold = 1 - float(highlights) * 0.01F * float(highlights) * 0.01F;
+        const float boost = 1 + 20 * float(highlights) * 0.01F * float(highlights) * 0.01F;
+        const auto linear = [&](int x, int y, int c) {
+            const Vector2<int> p = picture.rect.ReflectInside<int>({x, y});
+            const auto value = [&](int k) { return std::pow(float(picture.At(p.x, p.y)[k]) / 32768.F, 1.8F); };
+            const float a = alpha ? value(3) : 1;
+            return c == 3 ? a : value(c) * a;
+        };
+        const auto boosted = [&](int x, int y, int c) {
+            const float v = linear(x, y, c);
+            if (highlights == 0 || c == 3 || !picture.rect.Contains(x, y))
+                return v;
+            const float u = 0.299F * linear(x, y, 0) + 0.587F * linear(x, y, 1) + 0.114F * linear(x, y, 2);
+            const float lo = threshold - 0.025F;
+            const float hi = threshold + 0.025F;
+            const float ramp = (u - hi) / 0.05F;
+            const float weight = u < lo ? 0 : u >= hi ? 1 : (1 - ramp * ramp) * (1 - ramp * ramp);
+            return v + weight * (v * boost - v);
+        };
+
+        int largest = 0;
+        for (int y = 0; y < 120; y += 3) {
+            for (int x = 0; x < 200; x += 3) {
+                for (int c = 0; c < channels; ++c) {
+                    double blurred = 0;
+                    for (const auto& [kx, ky, weight] : kernel) {
+                        if (weight != 0)
+                            blurred += weight / sum * boosted(x - kx, y + ky, c);
+                    }
+                    largest =
+                        std::max(largest, std::abs(Code((*planes[c])(x, y)) - Code(std::clamp(blurred, 0.0, 1.0))));
+                }
+            }
+        }
+        EXPECT_LE(largest, 1) << "creamy " << creamy << ", highlights " << highlights;
+    }
 }
