@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kMostRegions = 20;
 constexpr int kHandOverMilliseconds = 200;
+constexpr int kHandOverFrames = 100;
 constexpr double kUnfocusedOpacity = 0.5;
 constexpr float kLeastViewScale = 0.001F;
 
@@ -68,8 +69,10 @@ InPreviewRegionsControl::InPreviewRegionsControl(FourCC regionKey, const QColor&
     setAcceptHoverEvents(true);
     setOpacity(kUnfocusedOpacity);
 
-    connect(&m_animation, &QTimeLine::valueChanged, this, [this](double value) {
-        m_emphasis = value;
+    // In hundredths, as the time line's frames.
+    m_animation.setFrameRange(0, kHandOverFrames);
+    connect(&m_animation, &QTimeLine::frameChanged, this, [this](int frame) {
+        m_emphasis = frame * 0.01;
         QGraphicsItem::update();
     });
     connect(&m_animation, &QTimeLine::finished, this, [this] {
@@ -170,9 +173,9 @@ void InPreviewRegionsControl::ExecuteAction(const std::function<void(Vector2<flo
     // Every action draws its point, so that the points that new regions take do not hang on the actions between.
     change(m_random.NextPointInRect({kScatter, kScatter}));
     QWidget::setFocus();
-    UpdateButtons();
     ReportValue();
     emit AddUndoStep();
+    UpdateButtons();
     emit ActionExecuted();
 }
 
@@ -239,9 +242,14 @@ bool InPreviewRegionsControl::event(QEvent* event)
 
 void InPreviewRegionsControl::keyPressEvent(QKeyEvent* event)
 {
-    event->setAccepted(IsEditingKey(event->key()));
+    // While a region is current, the keys are the editor's, and a hidden editor swallows them.
+    if (!m_regions.Current() || !parentItem()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
     const QPointF direction = ArrowDirection(event->key());
-    if (direction.isNull() || !m_regions.Current() || !parentItem() || !QGraphicsItem::isVisible())
+    if (direction.isNull() || !QGraphicsItem::isVisible())
         return;
 
     const double screenPixels = event->isAutoRepeat() ? 3 : 1;
@@ -254,7 +262,8 @@ void InPreviewRegionsControl::keyPressEvent(QKeyEvent* event)
 
 void InPreviewRegionsControl::keyReleaseEvent(QKeyEvent* event)
 {
-    event->setAccepted(IsEditingKey(event->key()));
+    // Releases go on to the widgets around, acted on or not.
+    event->ignore();
     if (event->isAutoRepeat())
         return;
 

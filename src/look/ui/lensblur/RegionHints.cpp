@@ -5,7 +5,9 @@
 #include <QPixmap>
 #include <QTransform>
 
+#include <map>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -17,6 +19,18 @@ QPixmap CursorPicture(const char* name)
 QCursor TurnedCursor(const char* name, double angle)
 {
     return QCursor(CursorPicture(name).transformed(QTransform().rotateRadians(angle), Qt::SmoothTransformation));
+}
+
+/// Made on first use and kept to the end of the process, which frees them with everything else.
+const QCursor& FixedCursor(const char* name, bool hotSpotAtCorner)
+{
+    static auto& cursors = *new std::map<std::string, QCursor>;
+    auto found = cursors.find(name);
+    if (found == cursors.end()) {
+        const QPixmap picture = CursorPicture(name);
+        found = cursors.emplace(name, hotSpotAtCorner ? QCursor(picture, 0, 0) : QCursor(picture)).first;
+    }
+    return found->second;
 }
 
 } // namespace
@@ -48,20 +62,20 @@ QCursor RegionCursor(const SingleRegion& region, RegionPart part, QPointF point,
     case RegionPart::None:
         return RestingRegionCursor();
     case RegionPart::Marker:
-        return QCursor(CursorPicture("expand"));
+        return FixedCursor("expand", false);
     case RegionPart::Body:
-        return QCursor(CursorPicture("pan"));
+        return FixedCursor("pan", false);
     case RegionPart::InnerEdge:
         return TurnedCursor(radial ? "directional_resize" : "rotation", region.AngleAt(point, image));
     case RegionPart::OuterEdge:
         return TurnedCursor("directional_resize",
                             radial ? region.AngleAt(point, image) : region.geometry.angle + std::numbers::pi / 2);
     default:
-        return QCursor(CursorPicture("arrow_head"), 0, 0);
+        return FixedCursor("arrow_head", true);
     }
 }
 
 QCursor RestingRegionCursor()
 {
-    return QCursor(CursorPicture("arrow"), 0, 0);
+    return FixedCursor("arrow", true);
 }
