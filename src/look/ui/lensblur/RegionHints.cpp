@@ -11,24 +11,19 @@
 
 namespace {
 
-QPixmap CursorPicture(const char* name)
+QCursor TurnedCursor(const char* path, double angle)
 {
-    return QPixmap(QStringLiteral(":/cursors/%1_16_cursor.png").arg(name));
-}
-
-QCursor TurnedCursor(const char* name, double angle)
-{
-    return QCursor(CursorPicture(name).transformed(QTransform().rotateRadians(angle), Qt::SmoothTransformation));
+    return QCursor(QPixmap(path).transformed(QTransform().rotateRadians(angle), Qt::SmoothTransformation));
 }
 
 /// Made on first use and kept to the end of the process, which frees them with everything else.
-const QCursor& FixedCursor(const char* name, bool hotSpotAtCorner)
+const QCursor& FixedCursor(const char* path, bool hotSpotAtCorner)
 {
     static auto& cursors = *new std::map<std::string, QCursor>;
-    auto found = cursors.find(name);
+    auto found = cursors.find(path);
     if (found == cursors.end()) {
-        const QPixmap picture = CursorPicture(name);
-        found = cursors.emplace(name, hotSpotAtCorner ? QCursor(picture, 0, 0) : QCursor(picture)).first;
+        const QPixmap picture(path);
+        found = cursors.emplace(path, hotSpotAtCorner ? QCursor(picture, 0, 0) : QCursor(picture)).first;
     }
     return found->second;
 }
@@ -62,20 +57,21 @@ QCursor RegionCursor(const SingleRegion& region, RegionPart part, QPointF point,
     case RegionPart::None:
         return RestingRegionCursor();
     case RegionPart::Marker:
-        return FixedCursor("expand", false);
+        return FixedCursor(":/cursors/expand_16_cursor.png", false);
     case RegionPart::Body:
-        return FixedCursor("pan", false);
+        return FixedCursor(":/cursors/pan_16_cursor.png", false);
     case RegionPart::InnerEdge:
-        return TurnedCursor(radial ? "directional_resize" : "rotation", region.AngleAt(point, image));
+        return TurnedCursor(radial ? ":/cursors/directional_resize_16_cursor.png" : ":/cursors/rotation_16_cursor.png",
+                            region.AngleAt(point, image));
     case RegionPart::OuterEdge:
-        return TurnedCursor("directional_resize",
+        return TurnedCursor(":/cursors/directional_resize_16_cursor.png",
                             radial ? region.AngleAt(point, image) : region.geometry.angle + std::numbers::pi / 2);
     default:
-        return FixedCursor("arrow_head", true);
+        return FixedCursor(":/cursors/arrow_head_16_cursor.png", true);
     }
 }
 
 QCursor RestingRegionCursor()
 {
-    return FixedCursor("arrow", true);
+    return FixedCursor(":/cursors/arrow_16_cursor.png", true);
 }
