@@ -80,8 +80,12 @@ protected:
 
 TEST_F(RegionEditor, ADragIsOneUndoStepAndArrowKeysNudgeByScreenPixels)
 {
+    // The press reports nothing; each of the two moves reports where the region is.
+    int reports = 0;
+    QObject::connect(m_control, &ParameterControl::ValueChanged, [&] { ++reports; });
     Drag(m_view->viewport(), OnScreen({500, 500}), OnScreen({600, 440}));
     EXPECT_LT(DistanceOfCurrentFrom({600, 440}), 0.01);
+    EXPECT_EQ(reports, 2);
     EXPECT_EQ(m_undoSteps, 1);
 
     Type(Qt::Key_Left);
