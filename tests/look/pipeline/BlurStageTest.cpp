@@ -1,3 +1,4 @@
+#include "look/lensblur/FBMField.h"
 #include "look/pipeline/BlurRenderStage.h"
 #include "look/pipeline/LookPipelineFixture.h"
 
@@ -300,5 +301,47 @@ TEST_F(BlurStage, TheBlurSpreadsTheMirroredSourceOverTheApertureAfterTheBoost)
             }
         }
         EXPECT_LE(largest, 1) << "creamy " << creamy << ", highlights " << highlights;
+    }
+}
+
+TEST_F(BlurStage, GrainIsAddedInGammaEncodedValuesWhereTheBlurIsFull)
+{
+    // No focus region: all of the picture takes the full radius of 18 pixels, well beyond half the grain's size, and
+    // a flat picture stays flat under the blur.
+    Picture flat(PixelOrganization::RGB(false, ColorSpaceId::ProPhotoRGB), {0, 0, 300, 200});
+    flat.Fill(16000);
+    for (const int size : {0, 50, 100}) {
+        RenderJob job = Job(flat, FilterMode::ColorFilm,
+                            {{Key::BokehAmount, 100},
+                             {Key::FocusRegions, "0"},
+                             {Key::BokehGrainStrength, 60},
+                             {Key::BokehGrainSize, size}});
+        const BlurRun run(job, 2);
+        const BlurredPlanes& planes = run.Data().blurChannelPlanes;
+
+        const float diagonal = std::sqrt(300.F * 300.F + 200.F * 200.F);
+        const float reach = (float(size) * 0.01F * 0.9F + 0.1F) * diagonal * 0.005F;
+        const float amplitude = 0.6F * 0.2F * std::min(1.F, reach);
+        const float scale = std::max(1.F, reach);
+        const FBMField field({.seed = GetParamInt(job.params, Key::RandomSeed),
+                              .cellSize = {scale, scale},
+                              .amplitude = amplitude,
+                              .quinticFade = true},
+                             0.65F);
+        const float gamma = 1.8F;
+        const float source = std::pow(16000.F / 32768.F, gamma);
+        int largest = 0;
+        int grainy = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 300; ++x) {
+                const float grain = std::clamp(field.Sample({float(x), float(y)}), -amplitude, amplitude);
+                const float expected = std::pow(std::max(0.F, std::pow(source, 1 / gamma) + grain), gamma);
+                grainy += Code(expected) != Code(source);
+                for (int c = 0; c < 3; ++c)
+                    largest = std::max(largest, std::abs(Code((*planes[c])(x, y)) - Code(expected)));
+            }
+        }
+        EXPECT_LE(largest, 1) << size;
+        EXPECT_GT(grainy, 300 * 200 / 2) << size;
     }
 }
