@@ -33,14 +33,25 @@ struct NotingSource final : IThumbnailSource {
     QImage ClosestAtHand(QSize size) override
     {
         closestAskedFor = size;
+        return cached ? Plain(size) : QImage();
+    }
+    void Request(const QString& key, QSize size) override
+    {
+        owed[key] = size;
+        ++requests;
+    }
+    void Cancel(const QString& key) override { owed.remove(key); }
+
+    static QImage Plain(QSize size)
+    {
         QImage plain(size, QImage::Format_RGB32);
         plain.fill(Qt::blue);
         return plain;
     }
-    void Request(const QString& key, QSize size) override { owed[key] = size; }
-    void Cancel(const QString& key) override { owed.remove(key); }
 
+    bool cached = true; ///< Whether the plain image is at hand at once.
     QMap<QString, QSize> owed;
+    int requests = 0;
     QSize closestAskedFor; ///< The size of the plain image, last asked for.
 };
 
@@ -84,9 +95,10 @@ protected:
     SettingsScene& Scene() const { return m_panel->Scene(); }
     SettingsView& View() const { return *m_panel->findChild<SettingsView*>(); }
 
-    void ChangeImage()
+    void ChangeImage(bool cached = true)
     {
         auto source = std::make_unique<NotingSource>();
+        source->cached = cached;
         m_source = source.get();
         Scene().SetCurrentImage(std::move(source));
     }
@@ -122,6 +134,17 @@ protected:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(View().viewport(), &leave);
         QApplication::sendEvent(&View(), &leave);
+    }
+
+    /// The busy indicator that the thumbnail shows at present; null when it shows none.
+    const QGraphicsPixmapItem* VisibleSpinner(const QString& key) const
+    {
+        for (const QGraphicsItem* child : Scene().Thumbnail(key)->childItems()) {
+            const auto* pixmap = dynamic_cast<const QGraphicsPixmapItem*>(child);
+            if (pixmap && pixmap->scale() == 0.5 && pixmap->isVisible())
+                return pixmap;
+        }
+        return nullptr;
     }
 
     QToolButton* Button(const QString& toolTipStart) const
@@ -214,6 +237,31 @@ TEST_F(SettingsWidgetTest, OnlyThumbnailsInViewAreRendered)
 
     Button("Show only settings name")->click();
     EXPECT_TRUE(m_source->owed.isEmpty());
+}
+
+TEST_F(SettingsWidgetTest, RendersAreAskedForWithTheirSpinnersBeforeThePlainImageComes)
+{
+    ChangeImage(false);
+    EXPECT_EQ(m_source->owed.keys(), QStringList{""}) << "only the plain image, while every category is closed";
+
+    ToggleCategory(0);
+    ASSERT_TRUE(m_source->owed.contains(kSoft) && m_source->owed.contains(kVivid));
+    EXPECT_TRUE(VisibleSpinner(kSoft) && VisibleSpinner(kVivid));
+
+    // The plain image's arrival asks for nothing that is still owed, and leaves the spinners.
+    const int requests = m_source->requests;
+    emit m_source->done({}, NotingSource::Plain(m_source->owed.value("")));
+    EXPECT_EQ(m_source->requests, requests);
+    EXPECT_TRUE(VisibleSpinner(kSoft) && VisibleSpinner(kVivid));
+
+    QImage red(m_source->owed.value(kSoft), QImage::Format_RGB32);
+    red.fill(Qt::red);
+    emit m_source->done(kSoft, red);
+    EXPECT_FALSE(VisibleSpinner(kSoft));
+    EXPECT_TRUE(VisibleSpinner(kVivid));
+    const QImage screen = View().viewport()->grab().toImage();
+    EXPECT_EQ(screen.pixelColor(Centre(kSoft)), Qt::red);
+    EXPECT_EQ(screen.pixelColor(Centre(kVivid)), Qt::blue);
 }
 
 TEST_F(SettingsWidgetTest, TabsAndSearchFilterAndTheSearchRestoresWhatWasOpen)
@@ -486,12 +534,21 @@ TEST_F(SettingsWidgetTest, TheStarAndTheSpinnerKeepTheirPlaceAndSizeOnTheScreenA
         EXPECT_NEAR(turning.width(), 16, 0.01) << scale;
         EXPECT_TRUE(spinner.isVisible()) << scale;
     }
+    // Whether the spinner shows is settled when it is made, below a grid scale of 0.1 as hidden, and again when the
+    // grid's animation ends.
     grid.setScale(0.05);
     soft.UpdateDecorations();
-    EXPECT_FALSE(decorations()[1]->isVisible()) << "no spinner on a grid that is almost closed";
-    grid.setScale(1);
+    EXPECT_TRUE(decorations()[1]->isVisible()) << "made on an open grid";
     soft.SetBusy(false);
     EXPECT_EQ(decorations().size(), 1u);
+    soft.SetBusy(true);
+    grid.setScale(0.5);
+    soft.UpdateDecorations();
+    EXPECT_FALSE(decorations()[1]->isVisible()) << "made on a grid that was almost closed";
+    grid.setScale(1);
+    soft.GridAnimationEnded();
+    EXPECT_TRUE(decorations()[1]->isVisible());
+    soft.SetBusy(false);
 
     Button("Show only settings name")->click();
     EXPECT_EQ(decorations()[0]->pos(), QPointF(4, 2));

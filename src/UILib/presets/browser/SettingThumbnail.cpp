@@ -108,16 +108,24 @@ void SettingThumbnail::UpdateDecorations()
     m_star->setOffset(inList ? 0 : -LogicalSize(m_star->pixmap()).width(), 0);
     m_star->setVisible(!m_entry.IsRecent() && (m_entry.favorite || m_hover != Hover::None));
 
-    const QGraphicsItem* grid = parentItem();
     if (m_busy && !inList && !m_spinner) {
         m_spinner = MakeDecoration(this);
         m_spinner->setPixmap(LoadHiDpiPixmap(":/icons/spinning.png"));
         m_spinner->setScale(kSpinnerScale);
+        // Whether it shows is settled here, and again only when the grid's animation ends.
+        const QGraphicsItem* grid = parentItem();
+        m_spinner->setVisible(!grid || grid->scale() >= kSmallestScaleWithText);
     } else if (!m_busy && m_spinner) {
         delete std::exchange(m_spinner, nullptr);
     }
+    if (m_spinner && inList)
+        m_spinner->hide();
+}
+
+void SettingThumbnail::GridAnimationEnded()
+{
     if (m_spinner)
-        m_spinner->setVisible(!inList && (!grid || grid->scale() >= kSmallestScaleWithText));
+        m_spinner->setVisible(parentItem()->scale() == 1 && !m_scene.Layout().NamesOnly());
 }
 
 void SettingThumbnail::ShowRender(const QPixmap& picture, QSize renderedFor)

@@ -35,6 +35,8 @@ public:
 
     /// Places and shows the star and the spinner as the thumbnail's state and its grid's scale have them.
     void UpdateDecorations();
+    /// The spinner shows on an open grid only.
+    void GridAnimationEnded();
 
     /// The size in pixels that the picture was rendered for; invalid while the source image stands in.
     QSize RenderedSize() const { return m_renderedSize; }

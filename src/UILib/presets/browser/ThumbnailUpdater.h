@@ -43,6 +43,8 @@ private:
     QSize RenderSize() const;
     /// The pixels of the image without a preset that stands in until a render arrives.
     QSize SourceSize() const;
+    /// Once per image; what is at hand shows at once.
+    void AskForSource();
     void ShowSource(const QImage& image);
     void OnDone(const QString& key, const QImage& picture);
 
@@ -51,6 +53,6 @@ private:
     std::unique_ptr<IThumbnailSource> m_source;
     QHash<QString, QSize> m_pending; ///< The size asked for, by preset key.
     QSize m_sourceAskedFor;
-    bool m_sourceShown = false; ///< Until then the previous image's pictures stay.
+    bool m_sourceShown = false; ///< Until then the previous image's pictures stay, renders of the new one aside.
     QTimer m_pause;
 };
