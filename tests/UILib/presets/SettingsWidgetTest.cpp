@@ -264,6 +264,87 @@ TEST_F(SettingsWidgetTest, RendersAreAskedForWithTheirSpinnersBeforeThePlainImag
     EXPECT_EQ(screen.pixelColor(Centre(kVivid)), Qt::blue);
 }
 
+TEST_F(SettingsWidgetTest, ARenderIsShownPixelForPixelAndOneOfAnotherSizeIsDropped)
+{
+    ToggleCategory(0);
+    const QSize size = m_source->owed.value(kSoft);
+    ASSERT_TRUE(size.isValid());
+
+    // One-pixel stripes: any blending on the way to the screen would mix them.
+    QImage stripes(size, QImage::Format_RGB32);
+    for (int x = 0; x < size.width(); ++x) {
+        for (int y = 0; y < size.height(); ++y)
+            stripes.setPixelColor(x, y, x % 2 ? Qt::red : Qt::blue);
+    }
+    emit m_source->done(kSoft, stripes);
+    const SettingThumbnail& soft = *Scene().Thumbnail(kSoft);
+    const QRect inner = View().mapFromScene(soft.mapToScene(soft.Face().adjusted(1, 1, -1, -1))).boundingRect();
+    QImage screen = View().viewport()->grab().toImage();
+    int mixed = 0;
+    for (int y = inner.top(); y < inner.bottom(); ++y) {
+        for (int x = inner.left(); x < inner.right(); ++x)
+            mixed += screen.pixelColor(x, y) != Qt::red && screen.pixelColor(x, y) != Qt::blue;
+    }
+    EXPECT_EQ(mixed, 0);
+
+    // A render of another size, or none at all, leaves the picture as it was and takes the spinner away; the next
+    // look at the view asks again.
+    for (const QSize made : {size / 2, QSize()}) {
+        QImage other(made, QImage::Format_RGB32);
+        other.fill(Qt::red);
+        emit m_source->done(kVivid, other);
+        screen = View().viewport()->grab().toImage();
+        EXPECT_EQ(screen.pixelColor(Centre(kVivid)), Qt::blue) << made.width();
+        EXPECT_FALSE(VisibleSpinner(kVivid)) << made.width();
+        Scene().RefreshFilter(false);
+        EXPECT_EQ(m_source->owed.value(kVivid), size) << made.width();
+    }
+}
+
+TEST_F(SettingsWidgetTest, TheSelectionAndTheRowsOfTheListAreDrawnByTheirMeasures)
+{
+    ToggleCategory(0);
+    Click(Centre(kSoft));
+    const SettingThumbnail& soft = *Scene().Thumbnail(kSoft);
+    const auto pixel = [&](QPointF inThumbnail) {
+        const QImage screen = View().viewport()->grab().toImage();
+        return qGray(screen.pixel(View().mapFromScene(soft.mapToScene(inThumbnail))));
+    };
+    // The white frame, 5 wide, ends in a soft black line on its edge.
+    const double middle = soft.Face().center().y();
+    EXPECT_EQ(pixel({-4, middle}), 255);
+    EXPECT_GT(pixel({-5, middle}), 90);
+    EXPECT_LT(pixel({-5, middle}), 170);
+    EXPECT_LT(pixel({-6, middle}), 60) << "darker than the grid";
+
+    // In the list the selected row is grey down to 1 above the divider, which runs from 5 in from the scene's left
+    // edge to 6 in from its right one.
+    Button("Show only settings name")->click();
+    Settle();
+    const double width = Scene().sceneRect().width();
+    const double x = soft.mapFromScene(width - 10, 0).x();
+    const int row = pixel({x, 0});
+    EXPECT_EQ(row, qGray(QColor(Qt::gray).rgb()));
+    EXPECT_EQ(pixel({x, 18}), row);
+    EXPECT_NE(pixel({x, 19}), row);
+    const int divider = qGray(qRgb(75, 75, 75));
+    const double sceneY = soft.mapToScene(0, 20).y();
+    const auto dividerAt = [&](double sceneX) { return pixel(soft.mapFromScene(sceneX, sceneY)) == divider; };
+    EXPECT_TRUE(dividerAt(5) && dividerAt(width - 6));
+    EXPECT_FALSE(dividerAt(4) || dividerAt(width - 5));
+}
+
+TEST_F(SettingsWidgetTest, AColumnCountOtherThanOneToThreeChangesNothing)
+{
+    ToggleCategory(0);
+    const QPointF vivid = Scene().Thumbnail(kVivid)->scenePos();
+    for (const int columns : {0, -1, 4}) {
+        Scene().SetColumnCount(columns);
+        EXPECT_EQ(Scene().Layout().columns, 2) << columns;
+        EXPECT_EQ(Scene().Thumbnail(kVivid)->scenePos(), vivid) << columns;
+    }
+}
+
 TEST_F(SettingsWidgetTest, TabsAndSearchFilterAndTheSearchRestoresWhatWasOpen)
 {
     ToggleCategory(0);

@@ -189,6 +189,8 @@ void SettingsScene::SetViewWidth(int width)
 
 void SettingsScene::SetColumnCount(int columns)
 {
+    if (columns < ThumbnailLayout::kNamesOnly || columns > 3)
+        return;
     m_layout.columns = columns;
     m_rememberedColumn = -1;
     Relayout();

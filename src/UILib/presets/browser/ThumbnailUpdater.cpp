@@ -126,7 +126,12 @@ void ThumbnailUpdater::OnDone(const QString& key, const QImage& picture)
     } else if (key.isEmpty()) {
         ShowSource(picture);
         RequestVisibleThumbnails();
-    } else if (const QSize size = m_pending.take(key); size.isValid()) {
-        m_scene.Thumbnail(key)->ShowRender(QPixmap::fromImage(picture), picture.isNull() ? QSize() : size);
+    } else if (m_pending.remove(key)) {
+        // One that failed, or that was made for an earlier size, is dropped: the thumbnail is asked for again later.
+        SettingThumbnail* thumbnail = m_scene.Thumbnail(key);
+        if (const QSize size = RenderSize(); picture.size() == size)
+            thumbnail->ShowRender(QPixmap::fromImage(picture), size);
+        else
+            thumbnail->SetBusy(false);
     }
 }
