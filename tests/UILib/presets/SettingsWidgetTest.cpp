@@ -123,10 +123,29 @@ protected:
         return View().mapFromScene(thumbnail->mapToScene((thumbnail->*part)().center()));
     }
 
-    void Hover(const QString& key) const
+    void Hover(const QString& key) const { HoverAt(Centre(key)); }
+    void HoverAt(QPoint position) const
     {
-        QMouseEvent move(QEvent::MouseMove, Centre(key), View().viewport()->mapToGlobal(Centre(key)), {}, {}, {});
+        QMouseEvent move(QEvent::MouseMove, position, View().viewport()->mapToGlobal(position), {}, {}, {});
         QApplication::sendEvent(View().viewport(), &move);
+    }
+
+    /// Whether a request for a context menu there opened one; it is closed again.
+    bool OpensMenu(QPoint position) const
+    {
+        bool opened = false;
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                opened = true;
+                menu->close();
+            }
+            looked = true;
+        });
+        QContextMenuEvent request(QContextMenuEvent::Mouse, position, View().viewport()->mapToGlobal(position));
+        QApplication::sendEvent(View().viewport(), &request);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return looked; }));
+        return opened;
     }
 
     void Leave() const
@@ -208,6 +227,31 @@ TEST_F(SettingsWidgetTest, HoveringIsATrialAndAClickOneUndoStep)
     EXPECT_EQ(Scene().SelectedKey(), "</Mine__Gone.f1s");
     Click(Centre(kVivid));
     EXPECT_EQ(m_window.undoSteps, 4);
+}
+
+TEST_F(SettingsWidgetTest, OnlyThePictureTriesItsPresetAndOffersItsMenuAndTheNameSelectsIt)
+{
+    ToggleCategory(0);
+    const SettingThumbnail& soft = *Scene().Thumbnail(kSoft);
+    const QRectF face = soft.Face();
+    const auto at = [&](QPointF inThumbnail) { return View().mapFromScene(soft.mapToScene(inThumbnail)); };
+    const QPoint name = at({face.center().x(), face.bottom() + 13});
+    const QPoint frame = at({face.left() - 3, face.center().y()});
+    for (const QPoint place : {name, frame}) {
+        HoverAt(place);
+        EXPECT_EQ(m_window.Contrast(), 0) << place.y();
+        EXPECT_FALSE(OpensMenu(place)) << place.y();
+    }
+    HoverAt(at(face.center()));
+    EXPECT_EQ(m_window.Contrast(), 10);
+    HoverAt(name);
+    Leave();
+    EXPECT_TRUE(OpensMenu(at(face.center())));
+
+    QTest::mouseClick(View().viewport(), Qt::RightButton, {}, name);
+    EXPECT_EQ(Scene().SelectedKey(), "");
+    Click(name);
+    EXPECT_EQ(Scene().SelectedKey(), kSoft);
 }
 
 TEST_F(SettingsWidgetTest, OnlyThumbnailsInViewAreRendered)

@@ -152,16 +152,30 @@ void SettingThumbnail::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
         PaintName(*painter);
 }
 
+QPainterPath SettingThumbnail::shape() const
+{
+    QPainterPath path;
+    path.addRect(Face());
+    if (!m_scene.Layout().NamesOnly())
+        path.addRect(NameArea());
+    return path;
+}
+
 void SettingThumbnail::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 {
     hoverMoveEvent(event);
-    m_scene.HoverSetting(m_entry.Key());
 }
 
 void SettingThumbnail::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
-    if (const Hover hover = IsOnStar(event->pos()) ? Hover::Star : Hover::Preset; hover != m_hover)
+    // Coming onto the picture from its name is entering it.
+    const QPointF position = event->pos();
+    const Hover hover = !IsOnFace(position) ? Hover::None : IsOnStar(position) ? Hover::Star : Hover::Preset;
+    const bool entered = m_hover == Hover::None && hover != Hover::None;
+    if (hover != m_hover)
         SetHover(hover);
+    if (entered)
+        m_scene.HoverSetting(m_entry.Key());
 }
 
 void SettingThumbnail::hoverLeaveEvent(QGraphicsSceneHoverEvent*)
@@ -181,6 +195,10 @@ void SettingThumbnail::mousePressEvent(QGraphicsSceneMouseEvent* event)
 
 void SettingThumbnail::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
 {
+    if (!IsOnFace(event->pos())) {
+        event->ignore();
+        return;
+    }
     // The commands may delete this item, so they run only after its event is over.
     SettingsScene* scene = &m_scene;
     QMenu menu;
@@ -203,6 +221,16 @@ void SettingThumbnail::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
     menu.exec(event->screenPos());
     // The pointer has left for the menu, and maybe for a dialog, without the view being told.
     scene->EndHoverPreview();
+}
+
+QRectF SettingThumbnail::NameArea() const
+{
+    return {0, Face().bottom() + kNameOffset, Face().width(), ThumbnailLayout::kNameHeight};
+}
+
+bool SettingThumbnail::IsOnFace(QPointF position) const
+{
+    return Face().contains(position);
 }
 
 bool SettingThumbnail::IsOnStar(QPointF position) const
@@ -265,7 +293,7 @@ void SettingThumbnail::PaintName(QPainter& painter) const
     const QRectF area =
         inList ? QRectF(kListNameIndent, 2, m_scene.sceneRect().width() - mapToScene(kListNameIndent, 0).x(),
                         ThumbnailLayout::kNameHeight - 2)
-               : QRectF(0, Face().bottom() + kNameOffset, Face().width(), ThumbnailLayout::kNameHeight);
+               : NameArea();
     painter.setFont(UIFont(inList ? FontRole::Normal : FontRole::Small));
     painter.setPen(Qt::white);
     painter.drawText(area, Qt::AlignVCenter | (inList ? Qt::AlignLeft : Qt::AlignHCenter),

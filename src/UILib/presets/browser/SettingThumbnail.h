@@ -45,6 +45,8 @@ public:
     void SetBusy(bool busy);
 
     QRectF boundingRect() const override { return m_bounds; }
+    /// The picture and its name, or the row of the list; the frame around a picture is the grid's.
+    QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -57,6 +59,9 @@ protected:
 private:
     enum class Hover { None, Preset, Star };
 
+    QRectF NameArea() const;
+    /// Only the picture previews its preset and offers its menu; in the list, the whole row.
+    bool IsOnFace(QPointF position) const;
     bool IsOnStar(QPointF position) const;
     void SetHover(Hover hover);
     void PaintPicture(QPainter& painter, bool selected) const;
