@@ -38,6 +38,7 @@ struct NotingSource final : IThumbnailSource {
     void Request(const QString& key, QSize size) override
     {
         owed[key] = size;
+        asked << key;
         ++requests;
     }
     void Cancel(const QString& key) override { owed.remove(key); }
@@ -51,6 +52,7 @@ struct NotingSource final : IThumbnailSource {
 
     bool cached = true; ///< Whether the plain image is at hand at once.
     QMap<QString, QSize> owed;
+    QStringList asked; ///< In the order of asking.
     int requests = 0;
     QSize closestAskedFor; ///< The size of the plain image, last asked for.
 };
@@ -263,9 +265,15 @@ TEST_F(SettingsWidgetTest, OnlyThumbnailsInViewAreRendered)
     Scene().RefreshFilter(false);
     EXPECT_TRUE(m_source->owed.isEmpty()) << "all categories are collapsed";
 
+    m_source->asked.clear();
     ToggleCategory(1);
     EXPECT_TRUE(m_source->owed.contains(">/1000.f1s"));
     EXPECT_LE(m_source->owed.size(), 14);
+    // The topmost item first, which is the one added last.
+    QStringList descending = m_source->asked;
+    std::sort(descending.begin(), descending.end(), std::greater());
+    EXPECT_EQ(m_source->asked, descending);
+    EXPECT_EQ(m_source->asked.last(), ">/1000.f1s");
 
     QImage red(m_source->owed.take(">/1000.f1s"), QImage::Format_RGB32);
     red.fill(Qt::red);

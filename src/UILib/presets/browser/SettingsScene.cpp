@@ -169,13 +169,14 @@ std::vector<SettingThumbnail*> SettingsScene::ThumbnailsInView() const
     if (!view)
         return inView;
 
+    // The pictures that reach into the view or one row above it, the topmost item first, as the scene stacks them.
     const QRectF area = view->mapToScene(view->rect()).boundingRect().adjusted(0, -m_layout.pictureSize.height(), 0, 0);
-    for (const CategoryObject* category : m_categories) {
-        if (!category->IsExpanded() || category->IsAnimating())
+    for (QGraphicsItem* item : items(area, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder)) {
+        auto* thumbnail = dynamic_cast<SettingThumbnail*>(item);
+        if (!thumbnail || !thumbnail->mapRectToScene(thumbnail->Face()).intersects(area))
             continue;
-        std::ranges::copy_if(category->Grid().Thumbnails(), std::back_inserter(inView), [&](const auto* thumbnail) {
-            return thumbnail->IsShown() && thumbnail->sceneBoundingRect().intersects(area);
-        });
+        if (const CategoryObject& category = CategoryOf(*thumbnail); category.IsExpanded() && !category.IsAnimating())
+            inView.push_back(thumbnail);
     }
     return inView;
 }
