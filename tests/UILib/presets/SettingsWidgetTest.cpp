@@ -397,6 +397,30 @@ TEST_F(SettingsWidgetTest, AColumnCountOtherThanOneToThreeChangesNothing)
     }
 }
 
+TEST_F(SettingsWidgetTest, ANewImageFramesTheSelectionOnceItsPlainPictureHasCome)
+{
+    ToggleCategory(0);
+    Click(Centre(kSoft));
+    const SettingThumbnail& soft = *Scene().Thumbnail(kSoft);
+    const auto framed = [&] {
+        const QPointF frame(-3, soft.Face().center().y());
+        const QImage screen = View().viewport()->grab().toImage();
+        return qGray(screen.pixel(View().mapFromScene(soft.mapToScene(frame)))) == 255;
+    };
+    ASSERT_TRUE(framed());
+
+    ChangeImage(false);
+    EXPECT_FALSE(framed());
+    emit m_source->done({}, NotingSource::Plain(m_source->owed.value("")));
+    EXPECT_TRUE(framed());
+
+    // The same image anew keeps the frame while its plain picture is fetched again.
+    m_source->owed.clear();
+    Scene().InvalidateThumbnails();
+    EXPECT_TRUE(m_source->owed.contains(""));
+    EXPECT_TRUE(framed());
+}
+
 TEST_F(SettingsWidgetTest, TabsAndSearchFilterAndTheSearchRestoresWhatWasOpen)
 {
     ToggleCategory(0);

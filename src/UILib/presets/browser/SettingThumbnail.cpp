@@ -142,7 +142,7 @@ void SettingThumbnail::SetBusy(bool busy)
 
 void SettingThumbnail::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const bool selected = m_scene.SelectedKey() == m_entry.Key();
+    const bool selected = m_scene.SelectedKey() == m_entry.Key() && m_scene.ShowsSelection();
     if (m_scene.Layout().NamesOnly())
         PaintRow(*painter, selected);
     else

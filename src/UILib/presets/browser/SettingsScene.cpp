@@ -25,6 +25,10 @@ SettingsScene::SettingsScene(SettingsManager& manager, QObject* parent)
     // Whole categories move with every frame of an animation; an index would only be rebuilt.
     setItemIndexMethod(NoIndex);
     connect(&m_updater, &ThumbnailUpdater::imageUnreadable, this, [this] { SetCurrentImage(nullptr); });
+    connect(&m_updater, &ThumbnailUpdater::sourceShown, this, [this] {
+        m_selectionFramed = true;
+        update();
+    });
 }
 
 SettingsScene::~SettingsScene()
@@ -140,6 +144,7 @@ void SettingsScene::HighlightSetting(const QString& key)
         return;
 
     m_selectedKey = key;
+    m_selectionFramed = true;
     m_rememberedColumn = -1;
     CountUsageEvent(thumbnail->Entry().IsUser() ? "UserSettingsTried" : "FactorySettingsTried");
     emit userSettingSelected(thumbnail->Entry().IsUser());
@@ -210,6 +215,7 @@ void SettingsScene::SetCurrentImage(std::unique_ptr<IThumbnailSource> source)
     m_hover.End();
     m_updater.SetSource(std::move(source));
     InvalidateThumbnails();
+    m_selectionFramed = !m_updater.AwaitsSource();
     if (!HasImage())
         ClearSelection();
 }

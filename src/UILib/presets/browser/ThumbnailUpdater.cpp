@@ -114,6 +114,7 @@ void ThumbnailUpdater::ShowSource(const QImage& image)
     if (!std::exchange(m_sourceShown, true)) {
         for (const QString& key : m_scene.OrderedKeys())
             m_scene.Thumbnail(key)->ShowSourceImage();
+        emit sourceShown();
     }
     m_scene.update();
 }

@@ -18,6 +18,8 @@ public:
     ThumbnailUpdater(SettingsScene& scene, ThumbnailLayout& layout);
 
     bool HasImage() const { return m_source != nullptr; }
+    /// Whether the plain image has been asked for and has not come yet.
+    bool AwaitsSource() const { return m_source && m_sourceAskedFor.isValid() && !m_sourceShown; }
     /// Empty without an image.
     QSize ImageSize() const { return m_source ? m_source->PixelSize() : QSize(); }
 
@@ -37,6 +39,8 @@ public:
 
 signals:
     void imageUnreadable();
+    /// The thumbnails show the plain image of a new one.
+    void sourceShown();
 
 private:
     /// The pixels of a render: the display size times the screen's ratio, never more than the image has.
