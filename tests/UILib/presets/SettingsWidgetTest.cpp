@@ -6,6 +6,7 @@
 #include "UILib/widgets/controls/OVRollUpControl.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "UILib/widgets/theme/UIFont.h"
+#include "support/FakeHostAdapter.h"
 #include "support/Gestures.h"
 #include "support/PresetTest.h"
 
@@ -13,6 +14,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -384,6 +386,34 @@ TEST_F(SettingsWidgetTest, TheSelectionAndTheRowsOfTheListAreDrawnByTheirMeasure
     const auto dividerAt = [&](double sceneX) { return pixel(soft.mapFromScene(sceneX, sceneY)) == divider; };
     EXPECT_TRUE(dividerAt(5) && dividerAt(width - 6));
     EXPECT_FALSE(dividerAt(4) || dividerAt(width - 5));
+}
+
+TEST_F(SettingsWidgetTest, FilesAreTakenOverTheCategoriesAndTheirPresetsInAStandaloneRunOnly)
+{
+    ToggleCategory(0);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/a.jpg")});
+    const QPoint title = View().mapFromScene(Scene().Categories()[1]->sceneBoundingRect().center());
+    const QPoint below(50, View().viewport()->height() - 5);
+    struct Case {
+        QPoint place;
+        HostKind host;
+        bool taken;
+    };
+    for (const auto& [place, host, taken] :
+         {Case{Centre(kSoft), HostKind::Standalone, true}, Case{title, HostKind::Standalone, true},
+          Case{below, HostKind::Standalone, false}, Case{Centre(kSoft), HostKind::ExternalEditor, false}}) {
+        const FakeHostAdapter adapter(host);
+        m_window.droppedUrls.clear();
+        QDragEnterEvent enter(place, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(View().viewport(), &enter);
+        QDragMoveEvent move(place, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(View().viewport(), &move);
+        QDropEvent drop(place, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(View().viewport(), &drop);
+        EXPECT_EQ(move.isAccepted(), taken) << place.y();
+        EXPECT_EQ(m_window.droppedUrls, taken ? files.urls() : QList<QUrl>()) << place.y();
+    }
 }
 
 TEST_F(SettingsWidgetTest, AColumnCountOtherThanOneToThreeChangesNothing)
