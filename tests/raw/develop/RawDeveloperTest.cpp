@@ -1,5 +1,6 @@
 #include "raw/develop/RawDeveloper.h"
 #include "raw/color/RawStatistics.h"
+#include "raw/color/RawToneCurves.h"
 #include "raw/develop/RawReader.h"
 #include "raw/fixtures/TestDng.h"
 #include "support/Files.h"
@@ -136,6 +137,33 @@ TEST(RawDeveloper, BinsThreeComponentsAboveTheBlackLevelAsTheyAverage)
         for (int channel = 0; channel < 3; ++channel) {
             EXPECT_NEAR(RgbAt(edged, 500, y)[channel], RgbAt(bright, 500, y)[channel], 60) << y;
             EXPECT_EQ(RgbAt(edged, 499, y)[channel], RgbAt(flat, 499, y)[channel]) << y;
+        }
+    }
+}
+
+TEST(RawDeveloper, BinsAnEightBitPictureInEightBits)
+{
+    // The linear values take 8 bits before the tables, which puts the darkest greys below the black point; the high
+    // bytes of a 16-bit develop keep them.
+    const RawToneCurves curves(0, ColorSpaceId::SRGB);
+    for (const int level : {2, 3, 40, 120, 250}) {
+        const int linear = level * 257 + 128;
+        OVImageBuffer grey = NewRawImage(PixelOrganization::RGB(), {0, 0, 1, 1});
+        std::fill_n(grey.At<std::uint16_t>(0, 0), 3, std::uint16_t(linear));
+        const int expected = curves.ApplyNarrow(grey).At<std::uint8_t>(0, 0)[0];
+
+        TestDng dng{.width = 1200, .height = 900, .scene = Flat({linear, linear, linear})};
+        const OVImageBuffer narrow =
+            Develop(dng, {.abort = kNeverAborted, .shrink = 4, .bits = 8}, &RawDeveloper::DevelopBinned);
+        const OVImageBuffer wide = Develop(dng, {kNeverAborted, 4}, &RawDeveloper::DevelopBinned);
+        ASSERT_EQ(narrow.bytesPerChannel, 1);
+        ASSERT_EQ(narrow.rect, IntRect(0, 0, 300, 225));
+        for (const auto& [x, y] : {std::pair{0, 0}, {150, 100}, {299, 224}}) {
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_EQ(narrow.At<std::uint8_t>(x, y)[channel], expected) << level << " at " << x << ", " << y;
+        }
+        if (level == 2) {
+            EXPECT_GT(RgbAt(wide, 150, 100)[1] >> 8, 10);
         }
     }
 }
