@@ -60,11 +60,11 @@ TEST(RawToneCurves, FollowThePlainFormula)
     EXPECT_LE(CompareWithScene(interpolated, expected).largest, 8);
 }
 
-/// An 8-bit pixel as written out: every value from 0..1 takes 8 bits before the tables of 256 entries. Decimal
+/// A pixel as written out for tables of `levels` entries: every value from 0..1 takes that many steps first. Decimal
 /// constants make some products whole numbers, which double precision may leave a hair below.
-std::array<int, 3> NarrowPixelAsWritten(std::array<double, 3> linear, double ev, double gamma)
+std::array<int, 3> PixelAsWritten(std::array<double, 3> linear, double ev, double gamma, int levels = 256)
 {
-    constexpr double a = 255;
+    const double a = levels - 1;
     const auto floor = [](double v) { return static_cast<int>(std::floor(v + 1e-9)); };
     const auto curve = [](double m) {
         const double c = m < 0.196078 ? -46.03819 * m * m * m + 14.841116 * m * m + m
@@ -100,7 +100,7 @@ std::array<int, 3> NarrowPixelAsWritten(std::array<double, 3> linear, double ev,
     std::array<double, 3> e{};
     std::array<double, 3> t{};
     for (int c = 0; c < 3; ++c) {
-        const int value = exposure(std::clamp(floor(linear[c] * a), 0, 255));
+        const int value = exposure(std::clamp(floor(linear[c] * a), 0, levels - 1));
         e[c] = value / a;
         t[c] = tone(value) / a;
     }
@@ -120,7 +120,7 @@ std::array<int, 3> NarrowPixelAsWritten(std::array<double, 3> linear, double ev,
     return out;
 }
 
-TEST(RawToneCurves, AnEightBitPictureIsMadeWithEightBitTables)
+TEST(RawToneCurves, EachDepthIsMadeWithTablesOfItsOwnSize)
 {
     // Dark greys show it most: 2 / 255 of the range lies below the black point of the 8-bit exposure table, while 16
     // bits keep some of it.
@@ -135,13 +135,27 @@ TEST(RawToneCurves, AnEightBitPictureIsMadeWithEightBitTables)
         for (int y = 0; y < 30; ++y) {
             for (int x = 0; x < 300; ++x) {
                 const TestRgb in = Colours(x, y);
-                const auto expected =
-                    NarrowPixelAsWritten({in[0] / 65535.0, in[1] / 65535.0, in[2] / 65535.0}, ev, gamma);
+                const auto expected = PixelAsWritten({in[0] / 65535.0, in[1] / 65535.0, in[2] / 65535.0}, ev, gamma);
                 for (int c = 0; c < 3; ++c)
                     largest = std::max(largest, std::abs(narrow.At<std::uint8_t>(x, y)[c] - expected[c]));
             }
         }
         EXPECT_EQ(largest, 0) << ev;
+
+        // The same steps in 16 bits, for comparison.
+        OVImageBuffer wide = linear.Clone();
+        curves.Apply(wide);
+        int widest = 0;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 300; ++x) {
+                const TestRgb in = Colours(x, y);
+                const auto expected =
+                    PixelAsWritten({in[0] / 65535.0, in[1] / 65535.0, in[2] / 65535.0}, ev, gamma, kRawLevels);
+                for (int c = 0; c < 3; ++c)
+                    widest = std::max(widest, std::abs(wide.At<std::uint16_t>(x, y)[c] - expected[c]));
+            }
+        }
+        EXPECT_LE(widest, 1) << ev;
     }
 
     const RawToneCurves curves(0, ColorSpaceId::SRGB);
@@ -157,7 +171,7 @@ TEST(RawToneCurves, AnEightBitPictureIsMadeWithEightBitTables)
     EXPECT_GT(grey.At<std::uint16_t>(2, 0)[1] >> 8, 10);
     for (int x = 0; x < 256; ++x) {
         const double v = middleOf(x) / 65535.0;
-        const auto expected = NarrowPixelAsWritten({v, v, v}, 0, 2.2);
+        const auto expected = PixelAsWritten({v, v, v}, 0, 2.2);
         ASSERT_EQ(narrow.At<std::uint8_t>(x, 0)[0], expected[0]) << x;
     }
 }

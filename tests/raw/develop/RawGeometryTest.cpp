@@ -138,4 +138,33 @@ TEST(FujiUnrotate, RoundsAnEightBitPictureAndCutsASixteenBitOne)
     }
 }
 
+TEST(SensorSampler, BinsThreeComponentsAsTheDepthOfTheResultHoldsThem)
+{
+    // Each component's mean above black, floored, and for an 8-bit result cut to the 8 bits that it keeps: floor of
+    // the mean over 257.
+    RawSensorData data;
+    data.pattern = BayerTestPattern();
+    data.samples = OVImageBuffer(PixelOrganization(ColorModel::Data, 4), {0, 0, 4, 2}, 2);
+    const std::array<std::uint16_t, 4> columns[] = {{600, 9000, 30000, 7},
+                                                    {700, 9001, 30600, 7},
+                                                    {100, 257 * 10 + 100, 257 * 200, 7},
+                                                    {101, 257 * 10 + 356, 257 * 201 + 100, 7}};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x)
+            std::ranges::copy(columns[x], data.samples.At<std::uint16_t>(x, y));
+    }
+    const RawFileInfo info{"Testmaker", "Model 1", {4, 2}, {4, 2}, {}, 0, 0, false};
+    const SensorSampler sensor(info, data, RawColorKind::ThreeColorMosaic, 100, 65635);
+    for (const int bits : {16, 8}) {
+        OVImageBuffer bins = NewRawImage(PixelOrganization::RGB(), {0, 0, 2, 1});
+        sensor.Bin(bins, 2, {}, bits);
+        const auto stored = [bits](double mean) {
+            const int whole = static_cast<int>(std::floor(mean));
+            return bits == 8 ? whole / 257 * 257 : whole;
+        };
+        EXPECT_EQ(RgbAt(bins, 0, 0), (TestRgb{stored(550), stored(8900.5), stored(30200)})) << bits;
+        EXPECT_EQ(RgbAt(bins, 1, 0), (TestRgb{stored(0.5), stored(257 * 10 + 128), stored(257 * 200.5 - 50)})) << bits;
+    }
+}
+
 } // namespace
