@@ -11,7 +11,7 @@ namespace {
 
 const DummyAbortTester kNeverAborted;
 
-enum class Road { Tiled, InPlace, Binned, LibRaw };
+enum class Road { Tiled, InPlace, Binned, LibRaw, NarrowBinned };
 constexpr Road kEveryRoad[] = {Road::Tiled, Road::InPlace, Road::Binned, Road::LibRaw};
 constexpr Road kOwnRoads[] = {Road::Tiled, Road::InPlace, Road::Binned};
 
@@ -30,14 +30,15 @@ OVImageBuffer Develop(TestDng dng, Road road)
 {
     if (road == Road::LibRaw)
         return Develop(dng, {kNeverAborted}, &RawDeveloper::DevelopWithLibRaw);
-    if (road != Road::Binned)
+    if (road != Road::Binned && road != Road::NarrowBinned)
         return Develop(dng, {.abort = kNeverAborted, .threadCount = road == Road::Tiled ? 3 : 1});
 
     constexpr int kFactor = 16;
     dng.width *= kFactor;
     dng.height *= kFactor;
     dng.scene = [scene = dng.scene](int x, int y) { return scene(x / kFactor, y / kFactor); };
-    return Develop(dng, {kNeverAborted, kFactor}, &RawDeveloper::DevelopBinned);
+    return Develop(dng, {.abort = kNeverAborted, .shrink = kFactor, .bits = road == Road::NarrowBinned ? 8 : 16},
+                   &RawDeveloper::DevelopBinned);
 }
 
 TestScene Flat(TestRgb colour)
@@ -198,7 +199,7 @@ TEST(RawDeveloper, EveryRoadTurnsAndMirrorsThePictureUpright)
                  {5, {64, 96}, {3, 3}}, {6, {64, 96}, {60, 3}}, {7, {64, 96}, {60, 92}}, {8, {64, 96}, {3, 92}}};
     for (const auto& c : cases) {
         for (const Vector2<int> margins : {Vector2<int>(), {20, 14}}) {
-            for (const Road road : kEveryRoad) {
+            for (const Road road : {Road::Tiled, Road::InPlace, Road::Binned, Road::LibRaw, Road::NarrowBinned}) {
                 SCOPED_TRACE(testing::Message() << c.orientation << ", margin " << margins.x << ", road " << int(road));
                 const OVImageBuffer image =
                     Develop({.margins = margins, .scene = MarkedCorner, .orientation = c.orientation}, road);
