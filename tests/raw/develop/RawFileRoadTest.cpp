@@ -476,8 +476,8 @@ TEST_F(RawOrientations, AFloatingPointSensorFailsWhereItsSamplesAreNeededAndShow
     SetRenderPipelineFactory(CreateLookPipeline);
     SetRawPipelineEnabled(true);
     // LibRaw reads no floating-point samples (an uncompressed file of them does not even open): such a file fails
-    // wherever its samples are needed, the fallback develop too. Its camera's preview still serves the browser and a
-    // preview no larger than itself.
+    // wherever its samples are needed, the fallback develop too, and once a read has failed the library holds it for
+    // damaged. Until then, its camera's preview serves a thumbnail or preview no larger than itself.
     const QString path = WriteFile(
         HomePath("in/float.dng"),
         TestDng{.width = 320, .height = 240, .floatingPoint = true, .previewJpeg = JpegOfScene(Quarters, 320, 240)}
