@@ -29,6 +29,11 @@ QPointF PositionOf(CropHandle handle, const CropFrame& frame)
     return CropFrame{{}, frame.size}.PointAt(SidesOf(handle));
 }
 
+bool IsCorner(CropHandle handle)
+{
+    return SidesOf(handle).manhattanLength() == 2;
+}
+
 CropDrag Press(const CropFrame& frame, CropHandle handle, bool keepsRatio)
 {
     return CropDrag({frame, kImage, handle, PositionOf(handle, frame), keepsRatio});
@@ -39,17 +44,25 @@ QPointF OnCircle(double clockwiseDegrees)
     return QLineF::fromPolar(500, -clockwiseDegrees).p2();
 }
 
-/// Judged as the renderer and the sidecar will read it: from its text.
-testing::AssertionResult IsStoredInsideImage(const CropFrame& frame)
+std::string Exact(const CropAndRotationParameters& crop)
 {
-    const QString text = frame.ToCrop(kImage).toString(true);
+    char text[160];
+    std::snprintf(text, sizeof text, "{%.9g,%.9g,%.9g,%.9g,%.9g}", crop.angle, crop.left, crop.top, crop.right,
+                  crop.bottom);
+    return text;
+}
+
+/// Judged as the renderer and the sidecar will read it: from its text.
+testing::AssertionResult IsStoredInsideImage(const CropFrame& frame, QSize image = kImage)
+{
+    const QString text = frame.ToCrop(image).toString(true);
     const auto edges = CropAndRotationParameters::fromString(text, false)
-                           .getCroppedAndRotatedEdges({0, 0, kImage.width(), kImage.height()});
+                           .getCroppedAndRotatedEdges({0, 0, image.width(), image.height()});
     bool inside = !text.isEmpty() && std::abs(edges.top.end - frame.size.width()) < 0.01;
     for (const auto corner :
          {edges.top.FirstCorner(), edges.top.SecondCorner(), edges.bottom.FirstCorner(), edges.bottom.SecondCorner()})
-        inside &= QRectF({}, kImage).adjusted(-0.01, -0.01, 0.01, 0.01).contains(corner.x, -corner.y);
-    return testing::AssertionResult(inside) << frame.ToCrop(kImage).toString(false).toStdString();
+        inside &= QRectF({}, image).adjusted(-0.01, -0.01, 0.01, 0.01).contains(corner.x, -corner.y);
+    return testing::AssertionResult(inside) << frame.ToCrop(image).toString(false).toStdString();
 }
 
 /// The turn of a crop worked out step by step in single precision, as the crop tool is meant to: a reference
@@ -163,6 +176,389 @@ QString Stored(CropAndRotationParameters crop)
     return crop.withoutRoundingOvershoot().toString(false);
 }
 
+/// The crop as a press takes hold of it, from its edges: in image pixels with y down.
+struct Held {
+    Point tl, tr, bl, br;
+    float w = 0;
+    float h = 0;
+    float theta = 0;
+    float c = 1;
+    float s = 0;
+    Point u, v;
+};
+
+Held Hold(const CropAndRotationParameters& crop, QSize image)
+{
+    const auto e = crop.getCroppedAndRotatedEdges({0, 0, image.width(), image.height()});
+    const auto down = [](Point p) { return Point(p.x, -p.y); };
+    const float c = std::cos(crop.angle * 0.017453292F);
+    const float s = std::sin(crop.angle * 0.017453292F);
+    return {down(e.top.FirstCorner()),
+            down(e.top.SecondCorner()),
+            down(e.bottom.FirstCorner()),
+            down(e.bottom.SecondCorner()),
+            e.top.end - e.top.start,
+            e.left.end - e.left.start,
+            crop.angle,
+            c,
+            s,
+            {c, -s},
+            {s, c}};
+}
+
+/// The border-crossing factor of the rays from `anchor` through `corners`.
+float Crossing(Point anchor, std::initializer_list<Point> corners, QSize image)
+{
+    const float width = float(image.width());
+    const float height = float(image.height());
+    const Line2<float> borders[] = {
+        {{0, 0}, {0, -height}}, {{0, 0}, {width, 0}}, {{width, 0}, {width, -height}}, {{0, -height}, {width, -height}}};
+    float best = FLT_MAX;
+    for (const Point corner : corners) {
+        const Point from(anchor.x, -anchor.y);
+        const Point to(corner.x, -corner.y);
+        const Line2<float> ray(from, to);
+        const float length = (to - from).Length();
+        for (const auto& border : borders) {
+            Point at;
+            const float fraction =
+                border.Intersection(ray, at) != 0 ? FLT_MAX : ray.ProjectedDistanceFromOrigin(at) / length;
+            if (best > fraction && double(fraction) > 0.01)
+                best = fraction;
+        }
+    }
+    return best;
+}
+
+/// The distance from `corner` along its side line to a border line: 0 left, 1 top, 2 right, 3 bottom.
+float Reach(Point corner, Point along, int border, QSize image)
+{
+    const float width = float(image.width());
+    const float height = float(image.height());
+    const Line2<float> borders[] = {
+        {{0, 0}, {0, height}}, {{0, 0}, {width, 0}}, {{width, 0}, {width, height}}, {{0, height}, {width, height}}};
+    Point at;
+    borders[border].Intersection(Line2<float>(corner, along, true), at);
+    return (at - corner).Length();
+}
+
+/// The offsets with n . q >= b, as a line whose left side holds them.
+Line2<float> Half(Point n, float b)
+{
+    return {n * b, Point(-n.y, n.x), true};
+}
+
+struct Limits {
+    float xmin = -100000;
+    float ymin = -100000;
+    float xmax = 100000;
+    float ymax = 1000000;
+    std::vector<Line2<float>> lines;
+};
+
+/// `region`: 3 inside, 4 top, 5 left, 6 right, 7 bottom, 8 top-left, 9 bottom-right, 10 top-right, 11 bottom-left.
+Limits ComputeLimits(const Held& k, int region, float m, float r, QSize image)
+{
+    const float W = float(image.width());
+    const float H = float(image.height());
+    const float w = k.w;
+    const float h = k.h;
+    Limits L;
+    const auto box = [&L](float x0, float x1, float y0, float y1) { L = {x0, y0, x1, y1, {}}; };
+    const auto xAtLeast = [](float a) { return Half({1, 0}, a); };
+    const auto xAtMost = [](float a) { return Half({-1, 0}, -a); };
+    const auto yAtLeast = [](float a) { return Half({0, 1}, a); };
+    const auto yAtMost = [](float a) { return Half({0, -1}, -a); };
+    if (region == 3) {
+        float minX = k.tl.x, maxX = k.tl.x, minY = k.tl.y, maxY = k.tl.y;
+        for (const Point p : {k.tl, k.tr, k.bl, k.br}) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        L.lines = {xAtLeast(maxX - W), xAtMost(minX), yAtLeast(maxY - H), yAtMost(minY)};
+        return L;
+    }
+    if (r > 0) {
+        const float minW = r > 1 ? m * r : m;
+        const float minH = r > 1 ? m : m / r;
+        const float c = k.c;
+        const Point bottomMiddle = (k.bl + k.br) / 2.0F;
+        const Point rightMiddle = (k.tr + k.br) / 2.0F;
+        const Point leftMiddle = (k.tl + k.bl) / 2.0F;
+        const Point topMiddle = (k.tl + k.tr) / 2.0F;
+        switch (region) {
+        case 4: {
+            const float f = Crossing(bottomMiddle, {k.tl, k.bl, k.tr, k.br}, image);
+            box(0, 0, -(f - 1) * h / c, (h - minH) / c);
+            break;
+        }
+        case 5: {
+            const float f = Crossing(rightMiddle, {k.tl, k.bl, k.tr, k.br}, image);
+            box(-(f - 1) * w / c, (w - minW) / c, 0, 0);
+            break;
+        }
+        case 6: {
+            const float f = Crossing(leftMiddle, {k.tl, k.bl, k.tr, k.br}, image);
+            box((minW - w) / c, (f - 1) * w / c, 0, 0);
+            break;
+        }
+        case 7: {
+            const float f = Crossing(topMiddle, {k.tl, k.bl, k.tr, k.br}, image);
+            box(0, 0, (minH - h) / c, (f - 1) * h / c);
+            break;
+        }
+        case 8: {
+            const float f = Crossing(k.br, {k.tl, k.bl, k.tr}, image);
+            box(-(f - 1) * w, w - minW, -(f - 1) * h, h - minH);
+            break;
+        }
+        case 9: {
+            const float f = Crossing(k.tl, {k.bl, k.tr, k.br}, image);
+            box(minW - w, (f - 1) * w, minH - h, (f - 1) * h);
+            break;
+        }
+        case 10: {
+            const float f = Crossing(k.bl, {k.tl, k.tr, k.br}, image);
+            box(minW - w, (f - 1) * w, -(f - 1) * h, h - minH);
+            break;
+        }
+        default: {
+            const float f = Crossing(k.tr, {k.tl, k.bl, k.br}, image);
+            box(-(f - 1) * w, w - minW, minH - h, (f - 1) * h);
+            break;
+        }
+        }
+    } else if (k.theta == 0) {
+        const float xl = k.tl.x, yt = k.tl.y, xr = k.br.x, yb = k.br.y;
+        switch (region) {
+        case 4:
+            box(0, 0, -yt, h - m);
+            break;
+        case 5:
+            box(-xl, w - m, 0, 0);
+            break;
+        case 6:
+            box(-(w - m), W - xr, 0, 0);
+            break;
+        case 7:
+            box(0, 0, -(h - m), H - yb);
+            break;
+        case 8:
+            box(-xl, w - m, -yt, h - m);
+            break;
+        case 9:
+            box(-(w - m), W - xr, -(h - m), H - yb);
+            break;
+        case 10:
+            box(-(w - m), W - xr, -yt, h - m);
+            break;
+        default:
+            box(-xl, w - m, -(h - m), H - yb);
+            break;
+        }
+    } else if (region <= 7) {
+        const bool pos = k.theta > 0;
+        const auto d = [&](Point a, Point alongA, int toA, Point b, Point alongB, int toB) {
+            return std::min(Reach(a, alongA, toA, image), Reach(b, alongB, toB, image));
+        };
+        switch (region) {
+        case 4:
+            box(0, 0, -(pos ? d(k.tl, k.v, 0, k.tr, k.v, 1) : d(k.tl, k.v, 1, k.tr, k.v, 2)) / k.c, h - m);
+            break;
+        case 5:
+            box(-(pos ? d(k.tl, k.u, 0, k.bl, k.u, 3) : d(k.tl, k.u, 1, k.bl, k.u, 0)), w - m, 0, 0);
+            break;
+        case 6:
+            box(-(w - m), pos ? d(k.tr, k.u, 1, k.br, k.u, 2) : d(k.tr, k.u, 2, k.br, k.u, 3), 0, 0);
+            break;
+        default:
+            box(0, 0, -(h - m), pos ? d(k.br, k.v, 2, k.bl, k.v, 3) : d(k.br, k.v, 3, k.bl, k.v, 0));
+            break;
+        }
+    } else {
+        const bool pos = k.theta > 0;
+        const bool left = region == 8 || region == 11;
+        const bool top = region == 8 || region == 10;
+        const Line2<float> minWidth = left ? xAtMost(w - m) : xAtLeast(-(w - m));
+        const Line2<float> minHeight = top ? yAtMost(h - m) : yAtLeast(-(h - m));
+        // The corner that slides by q.x, the one that slides by q.y, and the dragged one, with their borders.
+        const Point xCorner = region == 8 ? k.bl : region == 9 ? k.tr : region == 10 ? k.br : k.tl;
+        const Point yCorner = region == 8 ? k.tr : region == 9 ? k.bl : region == 10 ? k.tl : k.br;
+        const Point own = region == 8 ? k.tl : region == 9 ? k.br : region == 10 ? k.tr : k.bl;
+        const int xBorder = region == 8    ? (pos ? 3 : 0)
+                            : region == 9  ? (pos ? 1 : 2)
+                            : region == 10 ? (pos ? 2 : 3)
+                                           : (pos ? 0 : 1);
+        const int yBorder = region == 8    ? (pos ? 1 : 2)
+                            : region == 9  ? (pos ? 3 : 0)
+                            : region == 10 ? (pos ? 0 : 1)
+                                           : (pos ? 2 : 3);
+        const int ownBorder = region == 8    ? (pos ? 0 : 1)
+                              : region == 9  ? (pos ? 2 : 3)
+                              : region == 10 ? (pos ? 1 : 2)
+                                             : (pos ? 3 : 0);
+        const float dx = Reach(xCorner, k.u, xBorder, image);
+        const float dy = Reach(yCorner, k.v, yBorder, image);
+        const Line2<float> xReach = left ? xAtLeast(-dx) : xAtMost(dx);
+        const Line2<float> yReach = top ? yAtLeast(-dy) : yAtMost(dy);
+        const Line2<float> ownLine = ownBorder == 0   ? Half({k.u.x, k.v.x}, -own.x)
+                                     : ownBorder == 1 ? Half({k.u.y, k.v.y}, -own.y)
+                                     : ownBorder == 2 ? Half({-k.u.x, -k.v.x}, own.x - W)
+                                                      : Half({-k.u.y, -k.v.y}, own.y - H);
+        switch (region) {
+        case 8:
+            L.lines = pos ? std::vector{ownLine, minWidth, yReach, minHeight, xReach}
+                          : std::vector{xReach, minWidth, ownLine, minHeight, yReach};
+            break;
+        case 9:
+            L.lines = {minWidth, xReach, minHeight, yReach, ownLine};
+            break;
+        case 10:
+            L.lines = {minWidth, xReach, yReach, minHeight, ownLine};
+            break;
+        default:
+            L.lines = {xReach, minWidth, minHeight, yReach, ownLine};
+            break;
+        }
+        return L;
+    }
+    if (L.xmax < L.xmin)
+        L.xmin = L.xmax;
+    if (L.ymax < L.ymin)
+        L.ymin = L.ymax;
+    return L;
+}
+
+Point Clamp(const Limits& L, Point q)
+{
+    if (L.lines.empty())
+        return {L.xmin > q.x ? L.xmin : std::min(L.xmax, q.x), L.ymin > q.y ? L.ymin : std::min(L.ymax, q.y)};
+    for (int pass = 0; pass < 100000; ++pass) {
+        const Point before = q;
+        for (const auto& line : L.lines) {
+            if (line.DistanceFromLeftSideScreen(q) < 0)
+                q = line.PointAlongLine(line.ProjectedDistanceFromOrigin(q));
+        }
+        if (q == before)
+            break;
+    }
+    return q;
+}
+
+/// A drag of `region` from `press` to `pointer`, in view pixels from the crop's centre, at view scale `s`.
+CropAndRotationParameters Dragged(const CropAndRotationParameters& crop, QSize image, int region, QPointF press,
+                                  QPointF pointer, bool locked, float s)
+{
+    const Held k = Hold(crop, image);
+    const Limits L = ComputeLimits(k, region, 30 / s, locked ? k.w / k.h : -1, image);
+    const Point delta(float(pointer.x() - press.x()), float(pointer.y() - press.y()));
+    const Point u = k.u;
+    const Point v = k.v;
+    const float w = k.w;
+    const float h = k.h;
+    Point tl = k.tl;
+    Point br = k.br;
+    if (region == 3) {
+        const float x = delta.x / s;
+        const float y = delta.y / s;
+        const Point d = Clamp(L, {x * k.c + y * k.s, -x * k.s + y * k.c});
+        tl = k.tl - d;
+        br = k.br - d;
+    } else {
+        const Point q = Clamp(L, {2 * delta.x / s, 2 * delta.y / s});
+        if (!locked) {
+            switch (region) {
+            case 4:
+                tl = k.tl + v * (q.y * k.c);
+                break;
+            case 5:
+                tl = k.tl + u * q.x;
+                break;
+            case 6:
+                br = k.br + u * q.x;
+                break;
+            case 7:
+                br = k.br + v * q.y;
+                break;
+            case 8:
+                tl = k.tl + u * q.x + v * q.y;
+                break;
+            case 9:
+                br = k.br + u * q.x + v * q.y;
+                break;
+            case 10: {
+                const Point p = k.tr + u * q.x + v * q.y;
+                Line2<float>(k.tl, v, true).Intersection(Line2<float>(p, u, true), tl);
+                Line2<float>(k.bl, u, true).Intersection(Line2<float>(p, v, true), br);
+                break;
+            }
+            default: {
+                const Point p = k.bl + u * q.x + v * q.y;
+                Line2<float>(k.tl, u, true).Intersection(Line2<float>(p, v, true), tl);
+                Line2<float>(k.tr, v, true).Intersection(Line2<float>(p, u, true), br);
+                break;
+            }
+            }
+        } else {
+            Point a;
+            float f = 1;
+            switch (region) {
+            case 4:
+                a = (k.bl + k.br) / 2.0F;
+                f = (h - q.y * k.c) / h;
+                break;
+            case 5:
+                a = (k.tr + k.br) / 2.0F;
+                f = (w - q.x * k.c) / w;
+                break;
+            case 6:
+                a = (k.tl + k.bl) / 2.0F;
+                f = (w + q.x * k.c) / w;
+                break;
+            case 7:
+                a = (k.tl + k.tr) / 2.0F;
+                f = (h + q.y * k.c) / h;
+                break;
+            case 8: {
+                a = k.br;
+                const Point p = k.tl + u * q.x + v * q.y;
+                const Line2<float> diagonal(k.br, k.tl);
+                f = diagonal.DistanceFromLeftSideScreen(p) * diagonal.DistanceFromLeftSideScreen(k.tr) > 0
+                        ? (w - q.x) / w
+                        : (h - q.y) / h;
+                break;
+            }
+            case 9:
+                a = k.tl;
+                f = std::min((w + q.x) / w, (h + q.y) / h);
+                break;
+            case 10:
+                a = k.bl;
+                f = std::min((w + q.x) / w, (h - q.y) / h);
+                break;
+            default:
+                a = k.tr;
+                f = std::min((w - q.x) / w, (h + q.y) / h);
+                break;
+            }
+            tl = a + (k.tl - a) * f;
+            br = a + (k.br - a) * f;
+        }
+    }
+    const float W = float(image.width());
+    const float H = float(image.height());
+    CropAndRotationParameters out{crop.angle, tl.x / W, tl.y / H, br.x / W, br.y / H, true};
+    if (!locked && out.angle == 0) {
+        out.left = std::max(out.left, 0.0F);
+        out.top = std::max(out.top, 0.0F);
+        out.right = std::min(out.right, 1.0F);
+        out.bottom = std::min(out.bottom, 1.0F);
+    }
+    return out;
+}
+
 } // namespace single
 
 } // namespace
@@ -273,6 +669,47 @@ TEST(CropDrag, ATurnByDraggingOutsideIsWorkedOutInSinglePrecision)
     }
 }
 
+TEST(CropDrag, HandlesAndMovesAreWorkedOutInSinglePrecision)
+{
+    const QSize images[] = {{1200, 800}, {4000, 3000}, {1024, 683}, {3000, 4000}};
+    // Turned crops that keep clear of the borders, and an upright one on two of them.
+    std::vector<CropAndRotationParameters> crops{{0, 0, 0, 0.6F, 1, true}};
+    for (const float angle : {0.0F, 7.0F, -13.0F, 30.0F})
+        crops.push_back({angle, 0.2F, 0.25F, 0.7F, 0.75F, true});
+    const QPointF ways[] = {{13, -7}, {-40, 25}, {900, 700}, {-900, -700}, {2000, -3000}, {-0.5, 0.25}};
+    for (const QSize image : images) {
+        for (CropAndRotationParameters crop : crops) {
+            crop = TurnedInside(CropFrame::Of({0, crop.left, crop.top, crop.right, crop.bottom, true}, image),
+                                crop.angle, image)
+                       .ToCrop(image);
+            const CropFrame frame = CropFrame::Of(crop, image);
+            for (const float scale : {1.0F, 0.37F}) {
+                for (int region = 3; region <= 11; ++region) {
+                    const auto handle = CropHandle(region - 2);
+                    const QPointF press = PositionOf(handle, frame) * scale;
+                    for (const bool locked : {false, true}) {
+                        std::vector<QPointF> pointers;
+                        for (const QPointF way : ways)
+                            pointers.push_back(press + way);
+                        // A kept shape changes its orientation when the pointer leaves the corner's diagonal.
+                        if (locked && IsCorner(handle))
+                            pointers = {press * 0.6, press * 1.05, press * 3};
+                        for (const QPointF pointer : pointers) {
+                            CropDrag drag({frame, image, handle, press, locked, scale});
+                            EXPECT_EQ(
+                                drag.DragTo(pointer).ToCrop(image).toString(false),
+                                single::Stored(single::Dragged(crop, image, region, press, pointer, locked, scale)))
+                                << image.width() << 'x' << image.height() << " from " << Exact(crop) << ", region "
+                                << region << (locked ? ", kept" : "") << ", scale " << scale << " to " << pointer.x()
+                                << ',' << pointer.y();
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(CropGeometry, ShrinkingIntoTheImageTracesItsFactor)
 {
     static QStringList traced;
@@ -350,9 +787,25 @@ TEST(CropDrag, AFrameSmallerThanTheLeastSizeGrowsToItAsFarAsTheBorderLetsIt)
     ExpectFrame(Press(atBorder, Right, false).DragTo(PositionOf(Right, atBorder) - QPointF(5, 0)), atBorder.centre,
                 atBorder.size);
 
+    // Dragged outward by less than it lacks, the side still goes all the way to the least size.
+    ExpectFrame(Press(narrow, Right, false).DragTo(PositionOf(Right, narrow) + QPointF(2, 0)), {505, 300}, {30, 400});
+
     const CropFrame small{{500, 300}, {20, 20}, 0};
     ExpectFrame(Press(small, BottomRight, true).DragTo(PositionOf(BottomRight, small) - QPointF(5, 5)), {505, 305},
                 {30, 30});
+    // Against the border that it would have to grow across, the border wins: the crop stays in the image.
+    const CropFrame onTop{{500, 10}, {20, 20}, 0};
+    for (const bool keepsRatio : {false, true}) {
+        const CropFrame dragged = Press(onTop, Top, keepsRatio).DragTo(PositionOf(Top, onTop) + QPointF(0, 3));
+        EXPECT_TRUE(IsStoredInsideImage(dragged)) << keepsRatio;
+        ExpectFrame(dragged, onTop.centre, onTop.size);
+    }
+    // The same for a turned crop whose top-right corner lies on the top border.
+    const CropFrame turned = CropFrame::Of({10, 0.4F, 0.01F, 0.42F, 0.04F, true}, kImage);
+    const CropFrame level = MovedInside(turned, {0.41F, 0.0F}, kImage);
+    const CropFrame dragged = Press(level, Top, false).DragTo(PositionOf(Top, level) + QPointF(0, 3));
+    EXPECT_TRUE(IsStoredInsideImage(dragged));
+    EXPECT_LT(dragged.size.height(), CropDrag::kSmallestSide);
 }
 
 TEST(CropDrag, ATurnedFrameGrowsUntilItTouchesTheBorder)
@@ -373,9 +826,42 @@ TEST(CropDrag, AKeptRatioScalesAboutTheOppositeSideAndFlipsAcrossTheDiagonal)
     ExpectFrame(corner.DragTo({150, 200}), {333.333, 300}, {266.667, 400});
     ExpectFrame(corner.DragTo({300, 150}), {425, 250}, {450, 300});
 
-    // A turn can leave the side a sliver beyond the border it lies on; scaling about that side still grows the frame.
-    const CropFrame onTop{{576.079, 14.99905}, {70.854, 30}, 0.01};
+    // An anchor a sliver beyond the border it lies on: the rays to the corners inside cross that border on their way
+    // in, which would stop them at once; scaling about that side still grows the frame.
+    const CropFrame onTop{{576.079, 14.99905}, {70.854, 30}, 0.01F};
     EXPECT_GT(Press(onTop, Bottom, true).DragTo(PositionOf(Bottom, onTop) + QPointF(0, 50)).size.height(), 100);
+
+    // Exchanged, this crop on the right border would stick out by twice its width; it keeps its orientation rather
+    // than shrink below the least size.
+    const CropFrame tall = CropFrame::Of({0, 0.975F, 0.227354F, 1, 0.342184F, true}, kImage);
+    CropDrag keeping = Press(tall, TopRight, true);
+    const CropFrame kept = keeping.DragTo({611.5, 772.3});
+    EXPECT_GE(std::min(kept.size.width(), kept.size.height()), CropDrag::kSmallestSide - 1e-3);
+    EXPECT_TRUE(IsStoredInsideImage(kept));
+}
+
+TEST(CropDrag, AKeptRatioDragOfAnImageTurnedByAHairKeepsItsSize)
+{
+    // A straightening line of nearly the crop's own slope leaves an angle of a float's step near 360 degrees. The
+    // whole image turned by it has corners a sliver beyond the borders, and a corner a sliver from the anchor's
+    // border: the border crossings, taken as they come, let the next drag of a kept-ratio corner shrink the crop from
+    // 3000 pixels to 36.
+    const QSize image(3000, 4000);
+    const CropAndRotationParameters crop = TurnedInside(CropFrame::Of({}, image), -7.43244964e-05, image).ToCrop(image);
+    const CropFrame frame = CropFrame::Of(crop, image);
+    const QPointF press = PositionOf(TopRight, frame);
+    const QPointF pointer = press + QPointF(0.5, -0.5);
+    const CropFrame asTheyCome = CropFrame::Of(single::Dragged(crop, image, 10, press, pointer, true, 1), image);
+    EXPECT_LT(asTheyCome.size.width(), 40);
+
+    for (int region = 4; region <= 11; ++region) {
+        const auto handle = CropHandle(region - 2);
+        const QPointF at = PositionOf(handle, frame);
+        const CropFrame dragged =
+            CropDrag({frame, image, handle, at, true}).DragTo(at + QPointF(SidesOf(handle)) * 0.5);
+        EXPECT_GT(dragged.size.width(), frame.size.width() * 0.999) << region;
+        EXPECT_TRUE(IsStoredInsideImage(dragged, image)) << region;
+    }
 }
 
 TEST(CropDrag, RotatingStopsAtTheLimitAndTurnsBackAtOnce)
@@ -399,12 +885,19 @@ TEST(CropDrag, NoSeriesOfDragsLeavesTheImage)
             const bool keepsRatio = random() % 2;
             const CropFrame start = frame;
             CropDrag drag = Press(start, handle, keepsRatio);
+            std::string what = "handle " + std::to_string(int(handle)) + ", ratio kept " + std::to_string(keepsRatio) +
+                               " from " + Exact(start.ToCrop(kImage)) + " to";
             for (const double reach : {1e6, 20.0, 2000.0, 300.0}) {
-                frame = drag.DragTo(PositionOf(handle, start) + QPointF(upTo(reach), upTo(reach)));
-                ASSERT_TRUE(IsStoredInsideImage(frame)) << "handle " << int(handle) << ", ratio kept " << keepsRatio;
-                ASSERT_GT(std::min(frame.size.width(), frame.size.height()), CropDrag::kSmallestSide - 0.01);
-                ASSERT_TRUE(!keepsRatio || qFuzzyCompare(frame.Ratio(), start.Ratio()) ||
-                            qFuzzyCompare(frame.Ratio(), 1 / start.Ratio()));
+                const QPointF pointer = PositionOf(handle, start) + QPointF(upTo(reach), upTo(reach));
+                frame = drag.DragTo(pointer);
+                what += ' ' + std::to_string(pointer.x()) + ',' + std::to_string(pointer.y());
+                ASSERT_TRUE(IsStoredInsideImage(frame)) << what;
+                ASSERT_GT(std::min(frame.size.width(), frame.size.height()), CropDrag::kSmallestSide - 0.01) << what;
+                // Single precision keeps the ratio to a ten-thousandth, as the ratio box tells ratios apart.
+                const auto isNear = [](double ratio, double kept) { return std::abs(ratio / kept - 1) < 1e-4; };
+                ASSERT_TRUE(!keepsRatio || isNear(frame.Ratio(), start.Ratio()) ||
+                            isNear(frame.Ratio(), 1 / start.Ratio()))
+                    << frame.Ratio() << ", " << what;
             }
         }
     }
