@@ -344,6 +344,21 @@ TEST(CropDrag, AKeptRatioScalesAboutTheOppositeSideAndFlipsAcrossTheDiagonal)
     EXPECT_TRUE(IsStoredInsideImage(kept));
 }
 
+TEST(CropDrag, AFreeCornerOfATurnedCropKeepsTheLeastSizeWhereProjectionsStall)
+{
+    // At the least height against the top border, turned by a hundredth of a degree: the least height and the top
+    // border meet at that angle, and projecting by turns onto them stalls in single precision 0.07 pixels short.
+    const CropAndRotationParameters crop{0.01F, 0.046478603F, 0.000149123181F, 0.137192339F, 0.0376253761F, true};
+    const CropFrame frame = CropFrame::Of(crop, kImage);
+    const QPointF press = PositionOf(TopRight, frame);
+    const QPointF pointer = press + QPointF(5000, -2500);
+    EXPECT_LT(CropFrame::Of(single::Dragged(crop, kImage, 10, press, pointer, false, 1), kImage).size.height(), 29.95);
+
+    const CropFrame dragged = Press(frame, TopRight, false).DragTo(pointer);
+    EXPECT_GT(dragged.size.height(), CropDrag::kSmallestSide - 1e-3);
+    EXPECT_TRUE(IsStoredInsideImage(dragged));
+}
+
 TEST(CropDrag, AKeptRatioDragOfAnImageTurnedByAHairKeepsItsSize)
 {
     // A straightening line of nearly the crop's own slope leaves an angle of a float's step near 360 degrees. The
