@@ -1,5 +1,6 @@
 #include "raw/develop/RawDeveloper.h"
 #include "raw/color/RawStatistics.h"
+#include "raw/develop/LensDatabase.h"
 #include "raw/develop/RawReader.h"
 #include "raw/fixtures/TestDng.h"
 #include "support/Files.h"
@@ -244,6 +245,35 @@ TEST(RawDeveloper, CorrectsBarrelDistortionOnEveryOwnRoad)
             return x;
         };
         EXPECT_THAT(darkColumns(10) - darkColumns(0), testing::AnyOf(1, 2)) << int(road);
+    }
+}
+
+TEST(RawDeveloper, ZoomsAProfiledLensSoThatItsCorrectedCornersAreCoveredOnEveryOwnRoad)
+{
+    // At 20.2 mm this lens pushes the corners out by about 4 percent. The lens data serve as a profile, whose zoom
+    // takes back most of what the correction uncovers: the band at the right edge moves out of the picture.
+    TestDng dng{.width = 240, .height = 160, .make = "Sony", .model = "DSC-RX10", .focalLength = 20.2};
+    dng.scene = [](int x, int) { return x < 230 ? TestRgb{2000, 2000, 2000} : TestRgb{30000, 30000, 30000}; };
+    const SimpleLensModel lens = LookUpLensDistortion("Sony RX10 & compatibles", 20.2F).value();
+    const auto factor = [&](double r) {
+        return ((lens.a * r + lens.b) * r + lens.c) * r + 1 - lens.a - lens.b - lens.c;
+    };
+    // Radius 1 is half the height; the edges' middles lie at 1 and 1.5 and the corners at 1.8.
+    const double zoom = 0.2 + 0.8 / std::max({factor(1), factor(1.5), factor(std::hypot(1.5, 1))});
+    double offset = 110; // From the centre, of the column whose source is the band's edge.
+    for (int i = 0; i < 20; ++i)
+        offset = 110 / (factor(offset / 80) * zoom);
+
+    for (const Road road : kOwnRoads) {
+        const auto bandStart = [&](double focalLength) {
+            dng.focalLength = focalLength;
+            const OVImageBuffer image = Develop(dng, road);
+            int x = 20;
+            while (x < image.Width() && RgbAt(image, x, image.Height() / 2)[1] < 35000)
+                ++x;
+            return x;
+        };
+        EXPECT_NEAR(bandStart(20.2) - bandStart(0), 120 + offset - 230, 1.5) << int(road);
     }
 }
 
