@@ -214,6 +214,24 @@ TEST(CropDrag, HandlesAndMovesAreWorkedOutInSinglePrecision)
     }
 }
 
+TEST(CropGeometry, AMovePassedOnIsWorkedOutInSinglePrecision)
+{
+    const CropAndRotationParameters crops[] = {{0, 0.25F, 0.25F, 0.75F, 0.75F, true},
+                                               {12, 0.3F, 0.2F, 0.7F, 0.75F, true},
+                                               {-30, 0.1F, 0.3F, 0.4F, 0.8F, true}};
+    // Centres that keep the crop inside, and ones that push it past one border or two.
+    const std::pair<float, float> centres[] = {{0.5F, 0.5F}, {0.1F, 0.5F}, {0.93F, 0.07F}, {0.37F, 0.99F}};
+    for (const QSize image : {QSize(1600, 1200), QSize(1200, 1600), QSize(1024, 683)}) {
+        for (const auto& crop : crops) {
+            for (const auto& [x, y] : centres) {
+                const CropFrame moved = MovedInside(CropFrame::Of(crop, image), {x, y}, image);
+                EXPECT_EQ(moved.ToCrop(image).toString(false), single::Stored(single::CentredOn(crop, x, y, image)))
+                    << Exact(crop) << " to " << x << ',' << y << " on " << image.width() << 'x' << image.height();
+            }
+        }
+    }
+}
+
 TEST(CropGeometry, ShrinkingIntoTheImageTracesItsFactor)
 {
     static QStringList traced;

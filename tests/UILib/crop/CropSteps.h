@@ -504,4 +504,43 @@ inline CropAndRotationParameters Dragged(const CropAndRotationParameters& crop, 
     return out;
 }
 
+/// A move passed on to another image: its crop re-centred on (cx, cy), in fractions, then shifted back by what its
+/// corners stick out, each overhang measured before any shift.
+inline CropAndRotationParameters CentredOn(CropAndRotationParameters crop, float cx, float cy, QSize image)
+{
+    const float dx = cx - (crop.left + crop.right) / 2;
+    const float dy = cy - (crop.top + crop.bottom) / 2;
+    crop.left += dx;
+    crop.right += dx;
+    crop.top += dy;
+    crop.bottom += dy;
+    const auto e = crop.getCroppedAndRotatedEdges({0, 0, image.width(), image.height()});
+    float minX = FLT_MAX, maxX = -FLT_MAX, minY = FLT_MAX, maxY = -FLT_MAX;
+    for (const Point p : {e.top.FirstCorner(), e.top.SecondCorner(), e.bottom.FirstCorner(), e.bottom.SecondCorner()}) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, -p.y);
+        maxY = std::max(maxY, -p.y);
+    }
+    const float W = float(image.width());
+    const float H = float(image.height());
+    if (minY < 0) {
+        crop.top += -minY / H;
+        crop.bottom += -minY / H;
+    }
+    if (maxY > H) {
+        crop.top -= (maxY - H) / H;
+        crop.bottom -= (maxY - H) / H;
+    }
+    if (minX < 0) {
+        crop.left += -minX / W;
+        crop.right += -minX / W;
+    }
+    if (maxX > W) {
+        crop.left -= (maxX - W) / W;
+        crop.right -= (maxX - W) / W;
+    }
+    return crop;
+}
+
 } // namespace single
