@@ -383,13 +383,10 @@ void CropAndRotateControl::ApplyRatioToSelection()
 
 void CropAndRotateControl::applyMoveToSelection()
 {
-    const QSize own = m_image->GetFilePixelSize();
-    for (const MediaItemPtr& image : OtherSelectedImages()) {
-        const QSize size = image->GetFilePixelSize();
-        const QPointF centre(m_frame.centre.x() / own.width() * size.width(),
-                             m_frame.centre.y() / own.height() * size.height());
-        m_edits.SetFrame(image, MovedInside(m_edits.Frame(image), centre, size));
-    }
+    const CropAndRotationParameters crop = m_frame.ToCrop(m_image->GetFilePixelSize());
+    const Vector2<float> centre((crop.left + crop.right) / 2, (crop.top + crop.bottom) / 2);
+    for (const MediaItemPtr& image : OtherSelectedImages())
+        m_edits.SetFrame(image, MovedInside(m_edits.Frame(image), centre, image->GetFilePixelSize()));
 }
 
 MediaList CropAndRotateControl::OtherSelectedImages() const

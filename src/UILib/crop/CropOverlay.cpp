@@ -169,7 +169,7 @@ void CropOverlay::mousePressEvent(QGraphicsSceneMouseEvent* event)
     m_drag.emplace(CropDrag::Start{.frame = m_layout.frame,
                                    .image = m_layout.image,
                                    .handle = HandleAt(event->pos()),
-                                   .pointer = event->pos() / m_layout.scale,
+                                   .pointer = event->pos(),
                                    .keepsRatio = m_keepsRatio || event->modifiers().testFlag(Qt::ShiftModifier),
                                    .scale = m_layout.scale});
     update();
@@ -182,7 +182,7 @@ void CropOverlay::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         update();
     } else if (m_drag) {
         ShowCursor(m_drag->Handle(), event->pos());
-        emit Dragged(m_drag->DragTo(event->pos() / m_layout.scale));
+        emit Dragged(m_drag->DragTo(event->pos()));
     }
 }
 

@@ -1,5 +1,5 @@
+#include "UILib/crop/CropSteps.h"
 #include "UILib/crop/geometry/CropDrag.h"
-
 #include "ovlib/geometry/Line2.h"
 
 #include <QStringList>
@@ -29,6 +29,11 @@ QPointF PositionOf(CropHandle handle, const CropFrame& frame)
     return CropFrame{{}, frame.size}.PointAt(SidesOf(handle));
 }
 
+bool IsCorner(CropHandle handle)
+{
+    return SidesOf(handle).manhattanLength() == 2;
+}
+
 CropDrag Press(const CropFrame& frame, CropHandle handle, bool keepsRatio)
 {
     return CropDrag({frame, kImage, handle, PositionOf(handle, frame), keepsRatio});
@@ -39,131 +44,26 @@ QPointF OnCircle(double clockwiseDegrees)
     return QLineF::fromPolar(500, -clockwiseDegrees).p2();
 }
 
-/// Judged as the renderer and the sidecar will read it: from its text.
-testing::AssertionResult IsStoredInsideImage(const CropFrame& frame)
+std::string Exact(const CropAndRotationParameters& crop)
 {
-    const QString text = frame.ToCrop(kImage).toString(true);
+    char text[160];
+    std::snprintf(text, sizeof text, "{%.9g,%.9g,%.9g,%.9g,%.9g}", crop.angle, crop.left, crop.top, crop.right,
+                  crop.bottom);
+    return text;
+}
+
+/// Judged as the renderer and the sidecar will read it: from its text.
+testing::AssertionResult IsStoredInsideImage(const CropFrame& frame, QSize image = kImage)
+{
+    const QString text = frame.ToCrop(image).toString(true);
     const auto edges = CropAndRotationParameters::fromString(text, false)
-                           .getCroppedAndRotatedEdges({0, 0, kImage.width(), kImage.height()});
+                           .getCroppedAndRotatedEdges({0, 0, image.width(), image.height()});
     bool inside = !text.isEmpty() && std::abs(edges.top.end - frame.size.width()) < 0.01;
     for (const auto corner :
          {edges.top.FirstCorner(), edges.top.SecondCorner(), edges.bottom.FirstCorner(), edges.bottom.SecondCorner()})
-        inside &= QRectF({}, kImage).adjusted(-0.01, -0.01, 0.01, 0.01).contains(corner.x, -corner.y);
-    return testing::AssertionResult(inside) << frame.ToCrop(kImage).toString(false).toStdString();
+        inside &= QRectF({}, image).adjusted(-0.01, -0.01, 0.01, 0.01).contains(corner.x, -corner.y);
+    return testing::AssertionResult(inside) << frame.ToCrop(image).toString(false).toStdString();
 }
-
-/// The turn of a crop worked out step by step in single precision, as the crop tool is meant to: a reference
-/// transcription to hold the tool's arithmetic against.
-namespace single {
-
-using Point = Vector2<float>;
-
-float Radians(float degrees)
-{
-    return degrees >= 45 ? 0.7853982F : degrees <= -45 ? -0.7853982F : degrees * 0.017453292F;
-}
-
-CropAndRotationParameters Inside(CropAndRotationParameters crop, QSize image)
-{
-    const float width = float(image.width());
-    const float height = float(image.height());
-    const auto edges = crop.getCroppedAndRotatedEdges({0, 0, image.width(), image.height()});
-    const Point tl = edges.top.FirstCorner();
-    const Point br = edges.bottom.SecondCorner();
-    const Point c((tl.x + br.x) / 2, (tl.y + br.y) / 2);
-    std::vector<std::pair<Line2<float>, float>> rays;
-    for (const Point corner : {tl, edges.bottom.FirstCorner(), edges.top.SecondCorner(), br}) {
-        if (!(corner.x >= 0 && corner.x < width && -corner.y >= 0 && -corner.y < height))
-            rays.emplace_back(Line2<float>(c, corner), (corner - c).Length());
-    }
-    if (rays.empty())
-        return crop;
-    const Line2<float> borders[] = {
-        {{0, 0}, {0, -height}}, {{0, 0}, {width, 0}}, {{width, 0}, {width, -height}}, {{0, -height}, {width, -height}}};
-    float k = FLT_MAX;
-    for (const auto& [ray, length] : rays) {
-        for (const auto& border : borders) {
-            Point at;
-            const float fraction =
-                border.Intersection(ray, at) != 0 ? FLT_MAX : ray.ProjectedDistanceFromOrigin(at) / length;
-            if (k > fraction && double(fraction) > 0.01)
-                k = fraction;
-        }
-    }
-    const Point tl2 = (tl - c) * k + c;
-    const Point br2 = (br - c) * k + c;
-    return {crop.angle, tl2.x / width, -tl2.y / height, br2.x / width, -br2.y / height, true};
-}
-
-/// The bottom-left corner as the meeting of `l1` and `l2`; then the crop of that size laid about `centre`.
-CropAndRotationParameters Laid(CropAndRotationParameters crop, float value, QLineF l1, QLineF l2, Point centre,
-                               QSize image)
-{
-    crop.angle = std::clamp(value, -45.0F, 45.0F);
-    QPointF x;
-    if (l1.intersects(l2, &x) == QLineF::NoIntersection)
-        return crop;
-    const float w = float(QLineF(x, l2.p1()).length());
-    const float h = float(QLineF(x, l1.p1()).length());
-    const float c = std::cos(Radians(crop.angle));
-    const float s = std::sin(Radians(crop.angle));
-    const float width = float(image.width());
-    const float height = float(image.height());
-    return Inside({crop.angle, (centre.x + (-w / 2 * c - h / 2 * s)) / width,
-                   (centre.y + (w / 2 * s - h / 2 * c)) / height, (centre.x + (w / 2 * c + h / 2 * s)) / width,
-                   (centre.y + (-w / 2 * s + h / 2 * c)) / height, true},
-                  image);
-}
-
-/// A turn asked for at once.
-CropAndRotationParameters Turned(CropAndRotationParameters crop, float value, QSize image)
-{
-    if (value == crop.angle)
-        return crop;
-    const float width = float(image.width());
-    const float height = float(image.height());
-    const QPointF tl(std::trunc(crop.left * width), std::trunc(crop.top * height));
-    const QPointF br(std::trunc(crop.right * width), std::trunc(crop.bottom * height));
-    const Point centre((crop.left + crop.right) / 2 * width, (crop.top + crop.bottom) / 2 * height);
-    return Laid(crop, value, QLineF::fromPolar(1, crop.angle + 270).translated(tl),
-                QLineF::fromPolar(1, crop.angle).translated(br), centre, image);
-}
-
-/// The whole image turned by a drag outside it from `press` to `pointer`, both from its centre with y down.
-CropAndRotationParameters DraggedOutside(QPointF press, QPointF pointer, QSize image)
-{
-    const float a0 = std::atan2(-float(press.y()), float(press.x()));
-    const float a1 = std::atan2(-float(pointer.y()), float(pointer.x()));
-    float value = (a0 - a1) * 57.29577951F + 0;
-    value = value - 360 * std::trunc(value / 360);
-
-    const auto edges =
-        CropAndRotationParameters{0, 0, 0, 1, 1, true}.getCroppedAndRotatedEdges({0, 0, image.width(), image.height()});
-    const Point mid = (edges.top.FirstCorner() + edges.bottom.SecondCorner()) / 2.0F;
-    const Point centre(mid.x, -mid.y);
-    const float w = edges.top.end - edges.top.start;
-    const float h = edges.left.end - edges.left.start;
-    const float a = Radians(std::clamp(value, -45.0F, 45.0F));
-    const auto corner = [&](float x, float y) {
-        return QPointF(centre.x + (x * std::cos(a) + y * std::sin(a)), centre.y + (-x * std::sin(a) + y * std::cos(a)));
-    };
-    const QPointF bl = corner(-w / 2, h / 2);
-    return Laid({0, 0, 0, 1, 1, true}, value, {corner(-w / 2, -h / 2), bl}, {corner(w / 2, h / 2), bl}, centre, image);
-}
-
-/// The text that is stored: a corner left within a millionth of a side of a border lies on it.
-QString Stored(CropAndRotationParameters crop)
-{
-    for (float* field : {&crop.left, &crop.top, &crop.right, &crop.bottom}) {
-        if (std::abs(*field) < 1e-6F)
-            *field = 0;
-        if (std::abs(*field - 1) < 1e-6F)
-            *field = 1;
-    }
-    return crop.withoutRoundingOvershoot().toString(false);
-}
-
-} // namespace single
 
 } // namespace
 
@@ -273,6 +173,65 @@ TEST(CropDrag, ATurnByDraggingOutsideIsWorkedOutInSinglePrecision)
     }
 }
 
+TEST(CropDrag, HandlesAndMovesAreWorkedOutInSinglePrecision)
+{
+    const QSize images[] = {{1200, 800}, {4000, 3000}, {1024, 683}, {3000, 4000}};
+    // Turned crops that keep clear of the borders, and an upright one on two of them.
+    std::vector<CropAndRotationParameters> crops{{0, 0, 0, 0.6F, 1, true}};
+    for (const float angle : {0.0F, 7.0F, -13.0F, 30.0F})
+        crops.push_back({angle, 0.2F, 0.25F, 0.7F, 0.75F, true});
+    const QPointF ways[] = {{13, -7}, {-40, 25}, {900, 700}, {-900, -700}, {2000, -3000}, {-0.5, 0.25}};
+    for (const QSize image : images) {
+        for (CropAndRotationParameters crop : crops) {
+            crop = TurnedInside(CropFrame::Of({0, crop.left, crop.top, crop.right, crop.bottom, true}, image),
+                                crop.angle, image)
+                       .ToCrop(image);
+            const CropFrame frame = CropFrame::Of(crop, image);
+            for (const float scale : {1.0F, 0.37F}) {
+                for (int region = 3; region <= 11; ++region) {
+                    const auto handle = CropHandle(region - 2);
+                    const QPointF press = PositionOf(handle, frame) * scale;
+                    for (const bool locked : {false, true}) {
+                        std::vector<QPointF> pointers;
+                        for (const QPointF way : ways)
+                            pointers.push_back(press + way);
+                        // A kept shape changes its orientation when the pointer leaves the corner's diagonal.
+                        if (locked && IsCorner(handle))
+                            pointers = {press * 0.6, press * 1.05, press * 3};
+                        for (const QPointF pointer : pointers) {
+                            CropDrag drag({frame, image, handle, press, locked, scale});
+                            EXPECT_EQ(
+                                drag.DragTo(pointer).ToCrop(image).toString(false),
+                                single::Stored(single::Dragged(crop, image, region, press, pointer, locked, scale)))
+                                << image.width() << 'x' << image.height() << " from " << Exact(crop) << ", region "
+                                << region << (locked ? ", kept" : "") << ", scale " << scale << " to " << pointer.x()
+                                << ',' << pointer.y();
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(CropGeometry, AMovePassedOnIsWorkedOutInSinglePrecision)
+{
+    const CropAndRotationParameters crops[] = {{0, 0.25F, 0.25F, 0.75F, 0.75F, true},
+                                               {12, 0.3F, 0.2F, 0.7F, 0.75F, true},
+                                               {-30, 0.1F, 0.3F, 0.4F, 0.8F, true}};
+    // Centres that keep the crop inside, and ones that push it past one border or two.
+    const std::pair<float, float> centres[] = {{0.5F, 0.5F}, {0.1F, 0.5F}, {0.93F, 0.07F}, {0.37F, 0.99F}};
+    for (const QSize image : {QSize(1600, 1200), QSize(1200, 1600), QSize(1024, 683)}) {
+        for (const auto& crop : crops) {
+            for (const auto& [x, y] : centres) {
+                const CropFrame moved = MovedInside(CropFrame::Of(crop, image), {x, y}, image);
+                EXPECT_EQ(moved.ToCrop(image).toString(false), single::Stored(single::CentredOn(crop, x, y, image)))
+                    << Exact(crop) << " to " << x << ',' << y << " on " << image.width() << 'x' << image.height();
+            }
+        }
+    }
+}
+
 TEST(CropGeometry, ShrinkingIntoTheImageTracesItsFactor)
 {
     static QStringList traced;
@@ -350,9 +309,25 @@ TEST(CropDrag, AFrameSmallerThanTheLeastSizeGrowsToItAsFarAsTheBorderLetsIt)
     ExpectFrame(Press(atBorder, Right, false).DragTo(PositionOf(Right, atBorder) - QPointF(5, 0)), atBorder.centre,
                 atBorder.size);
 
+    // Dragged outward by less than it lacks, the side still goes all the way to the least size.
+    ExpectFrame(Press(narrow, Right, false).DragTo(PositionOf(Right, narrow) + QPointF(2, 0)), {505, 300}, {30, 400});
+
     const CropFrame small{{500, 300}, {20, 20}, 0};
     ExpectFrame(Press(small, BottomRight, true).DragTo(PositionOf(BottomRight, small) - QPointF(5, 5)), {505, 305},
                 {30, 30});
+    // Against the border that it would have to grow across, the border wins: the crop stays in the image.
+    const CropFrame onTop{{500, 10}, {20, 20}, 0};
+    for (const bool keepsRatio : {false, true}) {
+        const CropFrame dragged = Press(onTop, Top, keepsRatio).DragTo(PositionOf(Top, onTop) + QPointF(0, 3));
+        EXPECT_TRUE(IsStoredInsideImage(dragged)) << keepsRatio;
+        ExpectFrame(dragged, onTop.centre, onTop.size);
+    }
+    // The same for a turned crop whose top-right corner lies on the top border.
+    const CropFrame turned = CropFrame::Of({10, 0.4F, 0.01F, 0.42F, 0.04F, true}, kImage);
+    const CropFrame level = MovedInside(turned, {0.41F, 0.0F}, kImage);
+    const CropFrame dragged = Press(level, Top, false).DragTo(PositionOf(Top, level) + QPointF(0, 3));
+    EXPECT_TRUE(IsStoredInsideImage(dragged));
+    EXPECT_LT(dragged.size.height(), CropDrag::kSmallestSide);
 }
 
 TEST(CropDrag, ATurnedFrameGrowsUntilItTouchesTheBorder)
@@ -373,9 +348,57 @@ TEST(CropDrag, AKeptRatioScalesAboutTheOppositeSideAndFlipsAcrossTheDiagonal)
     ExpectFrame(corner.DragTo({150, 200}), {333.333, 300}, {266.667, 400});
     ExpectFrame(corner.DragTo({300, 150}), {425, 250}, {450, 300});
 
-    // A turn can leave the side a sliver beyond the border it lies on; scaling about that side still grows the frame.
-    const CropFrame onTop{{576.079, 14.99905}, {70.854, 30}, 0.01};
+    // An anchor a sliver beyond the border it lies on: the rays to the corners inside cross that border on their way
+    // in, which would stop them at once; scaling about that side still grows the frame.
+    const CropFrame onTop{{576.079, 14.99905}, {70.854, 30}, 0.01F};
     EXPECT_GT(Press(onTop, Bottom, true).DragTo(PositionOf(Bottom, onTop) + QPointF(0, 50)).size.height(), 100);
+
+    // Exchanged, this crop on the right border would stick out by twice its width; it keeps its orientation rather
+    // than shrink below the least size.
+    const CropFrame tall = CropFrame::Of({0, 0.975F, 0.227354F, 1, 0.342184F, true}, kImage);
+    CropDrag keeping = Press(tall, TopRight, true);
+    const CropFrame kept = keeping.DragTo({611.5, 772.3});
+    EXPECT_GE(std::min(kept.size.width(), kept.size.height()), CropDrag::kSmallestSide - 1e-3);
+    EXPECT_TRUE(IsStoredInsideImage(kept));
+}
+
+TEST(CropDrag, AFreeCornerOfATurnedCropKeepsTheLeastSizeWhereProjectionsStall)
+{
+    // At the least height against the top border, turned by a hundredth of a degree: the least height and the top
+    // border meet at that angle, and projecting by turns onto them stalls in single precision 0.07 pixels short.
+    const CropAndRotationParameters crop{0.01F, 0.046478603F, 0.000149123181F, 0.137192339F, 0.0376253761F, true};
+    const CropFrame frame = CropFrame::Of(crop, kImage);
+    const QPointF press = PositionOf(TopRight, frame);
+    const QPointF pointer = press + QPointF(5000, -2500);
+    EXPECT_LT(CropFrame::Of(single::Dragged(crop, kImage, 10, press, pointer, false, 1), kImage).size.height(), 29.95);
+
+    const CropFrame dragged = Press(frame, TopRight, false).DragTo(pointer);
+    EXPECT_GT(dragged.size.height(), CropDrag::kSmallestSide - 1e-3);
+    EXPECT_TRUE(IsStoredInsideImage(dragged));
+}
+
+TEST(CropDrag, AKeptRatioDragOfAnImageTurnedByAHairKeepsItsSize)
+{
+    // A straightening line of nearly the crop's own slope leaves an angle of a float's step near 360 degrees. The
+    // whole image turned by it has corners a sliver beyond the borders, and a corner a sliver from the anchor's
+    // border: the border crossings, taken as they come, let the next drag of a kept-ratio corner shrink the crop from
+    // 3000 pixels to 36.
+    const QSize image(3000, 4000);
+    const CropAndRotationParameters crop = TurnedInside(CropFrame::Of({}, image), -7.43244964e-05, image).ToCrop(image);
+    const CropFrame frame = CropFrame::Of(crop, image);
+    const QPointF press = PositionOf(TopRight, frame);
+    const QPointF pointer = press + QPointF(0.5, -0.5);
+    const CropFrame asTheyCome = CropFrame::Of(single::Dragged(crop, image, 10, press, pointer, true, 1), image);
+    EXPECT_LT(asTheyCome.size.width(), 40);
+
+    for (int region = 4; region <= 11; ++region) {
+        const auto handle = CropHandle(region - 2);
+        const QPointF at = PositionOf(handle, frame);
+        const CropFrame dragged =
+            CropDrag({frame, image, handle, at, true}).DragTo(at + QPointF(SidesOf(handle)) * 0.5);
+        EXPECT_GT(dragged.size.width(), frame.size.width() * 0.999) << region;
+        EXPECT_TRUE(IsStoredInsideImage(dragged, image)) << region;
+    }
 }
 
 TEST(CropDrag, RotatingStopsAtTheLimitAndTurnsBackAtOnce)
@@ -399,12 +422,19 @@ TEST(CropDrag, NoSeriesOfDragsLeavesTheImage)
             const bool keepsRatio = random() % 2;
             const CropFrame start = frame;
             CropDrag drag = Press(start, handle, keepsRatio);
+            std::string what = "handle " + std::to_string(int(handle)) + ", ratio kept " + std::to_string(keepsRatio) +
+                               " from " + Exact(start.ToCrop(kImage)) + " to";
             for (const double reach : {1e6, 20.0, 2000.0, 300.0}) {
-                frame = drag.DragTo(PositionOf(handle, start) + QPointF(upTo(reach), upTo(reach)));
-                ASSERT_TRUE(IsStoredInsideImage(frame)) << "handle " << int(handle) << ", ratio kept " << keepsRatio;
-                ASSERT_GT(std::min(frame.size.width(), frame.size.height()), CropDrag::kSmallestSide - 0.01);
-                ASSERT_TRUE(!keepsRatio || qFuzzyCompare(frame.Ratio(), start.Ratio()) ||
-                            qFuzzyCompare(frame.Ratio(), 1 / start.Ratio()));
+                const QPointF pointer = PositionOf(handle, start) + QPointF(upTo(reach), upTo(reach));
+                frame = drag.DragTo(pointer);
+                what += ' ' + std::to_string(pointer.x()) + ',' + std::to_string(pointer.y());
+                ASSERT_TRUE(IsStoredInsideImage(frame)) << what;
+                ASSERT_GT(std::min(frame.size.width(), frame.size.height()), CropDrag::kSmallestSide - 0.01) << what;
+                // Single precision keeps the ratio to a ten-thousandth, as the ratio box tells ratios apart.
+                const auto isNear = [](double ratio, double kept) { return std::abs(ratio / kept - 1) < 1e-4; };
+                ASSERT_TRUE(!keepsRatio || isNear(frame.Ratio(), start.Ratio()) ||
+                            isNear(frame.Ratio(), 1 / start.Ratio()))
+                    << frame.Ratio() << ", " << what;
             }
         }
     }

@@ -1,6 +1,8 @@
 #include "UILib/crop/AngleSlider.h"
 #include "UILib/crop/AspectRatioBox.h"
 #include "UILib/crop/CropAndRotateControl.h"
+#include "UILib/crop/CropOverlay.h"
+#include "UILib/crop/CropSteps.h"
 #include "UILib/scene/SceneTest.h"
 #include "UILib/widgets/controls/OVRollUpControl.h"
 
@@ -228,6 +230,52 @@ TEST_F(CropTool, RotatesByALineAndByADragOutside)
     }
     Press(Qt::Key_Return);
     EXPECT_EQ(CropText(0), kQuarter);
+}
+
+TEST_F(CropTool, DragsInTheViewStoreWhatSinglePrecisionGives)
+{
+    const QSize image(1600, 1200);
+    for (const QString& start : {kQuarter, QString("{-9,0.3,0.25,0.7,0.7}")}) {
+        SetCrop(0, start);
+        Open();
+        const QGraphicsItem* overlay = nullptr;
+        for (const QGraphicsItem* item : tool->childItems())
+            overlay = dynamic_cast<const CropOverlay*>(item) ? item : overlay;
+        ASSERT_TRUE(overlay);
+        // Where the overlay gets the pointer: view pixels from the frame's centre.
+        const auto local = [&](QPoint point) {
+            const QTransform toView = overlay->deviceTransform(widget->GetView()->viewportTransform());
+            return toView.inverted().map(QPointF(point));
+        };
+        const float scale = float(scene->Preview()->scale());
+
+        // The same drags, worked out step by step: each from the crop the one before left.
+        CropAndRotationParameters crop = CropAndRotationParameters::fromString(start, false);
+        // A handle's point of the frame, which the view shows upright about its centre.
+        const auto handleAt = [&](double x, double y) {
+            const single::Held held = single::Hold(crop, image);
+            return At(x * held.w / 2, y * held.h / 2);
+        };
+        for (int step = 0; step < 4; ++step) {
+            const QPoint press = step == 0   ? handleAt(1, 0)
+                                 : step == 1 ? handleAt(-1, -1)
+                                 : step == 2 ? handleAt(0, 0)
+                                             : handleAt(0, 1);
+            const QPoint to = step == 0   ? press + QPoint(61, 13)
+                              : step == 1 ? Middle() + (press - Middle()) * 0.8
+                              : step == 2 ? press + QPoint(-47, 29)
+                                          : press + QPoint(20, 900);
+            const int region = step == 0 ? 6 : step == 1 ? 8 : step == 2 ? 3 : 7;
+            const bool shift = step == 1;
+            QTest::mousePress(viewport, Qt::LeftButton, shift ? Qt::ShiftModifier : Qt::NoModifier, press);
+            DragTo(viewport, (press + to) / 2);
+            DragTo(viewport, to);
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+            crop = single::Dragged(crop, image, region, local(press), local(to), shift, scale);
+        }
+        Press(Qt::Key_Return);
+        EXPECT_EQ(CropText(0), single::Stored(crop)) << start.toStdString();
+    }
 }
 
 TEST_F(CropTool, DialogsAndOpenListsKeepTheirKeys)

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "UILib/crop/geometry/CropFrame.h"
-#include "UILib/crop/geometry/CropHandle.h"
+#include "UILib/crop/geometry/DragLimits.h"
 
-/// One drag of a handle, from the press to the release. Every frame is computed from the one at the press.
+/// One drag of a handle, from the press to the release. Every frame is computed from the crop at the press, in single
+/// precision.
 ///
 /// The view shows the frame upright and keeps it centred. Pointer positions are in its axes, measured from that centre,
-/// in image pixels.
+/// in view pixels.
 class CropDrag {
 public:
     /// In view pixels: no drag makes a side shorter.
-    static constexpr double kSmallestSide = 30;
+    static constexpr float kSmallestSide = 30;
 
     struct Start {
         CropFrame frame;
@@ -21,7 +22,7 @@ public:
         double scale = 1; ///< View pixels per image pixel.
     };
 
-    explicit CropDrag(const Start& start) : m_start(start) {}
+    explicit CropDrag(const Start& start);
 
     CropHandle Handle() const { return m_start.handle; }
 
@@ -30,19 +31,24 @@ public:
 
 private:
     CropFrame Rotated(QPointF pointer);
-    CropFrame Resized(QPointF growth) const;
-    CropFrame Scaled(QPointF growth) const;
+    CropAndRotationParameters Moved(CropPoint offset) const;
+    CropAndRotationParameters Resized(CropPoint q) const;
+    CropAndRotationParameters Scaled(CropPoint q) const;
     void ChooseOrientation(QPointF pointer);
-    /// The pointer's way since the press, in single precision.
-    QPointF Offset(QPointF pointer) const;
-    QPointF GrowthAt(QPointF pointer) const;
-    CropFrame Oriented(bool flipped) const;
-    QPointF Anchor() const { return m_start.frame.PointAt(-SidesOf(m_start.handle)); }
+    /// The crop that a drag of the handle works from: the one at the press, or that one with width and height
+    /// exchanged.
+    void TakeHold(const CropAndRotationParameters& crop);
+    CropAndRotationParameters Exchanged() const;
+    bool FitsExchanged() const;
+    /// The pointer's way since the press, in view pixels.
+    CropPoint Offset(QPointF pointer) const;
     /// In image pixels.
     float SmallestSide() const;
-    /// Above 1 for a frame that is smaller than the least size, which a drag makes it grow to.
-    double SmallestScale(const CropFrame& frame) const;
 
     Start m_start;
-    bool m_flipped = false; ///< Width and height have changed places since the press.
+    CropAndRotationParameters m_pressed; ///< The crop at the press.
+    CropCorners m_corners;               ///< Of the crop the drag works from.
+    DragLimits m_limits;
+    bool m_flipped = false;    ///< Width and height have changed places since the press.
+    CropPoint m_exchangeShift; ///< From the corner pressed to that of the crop the drag works from, in its axes.
 };

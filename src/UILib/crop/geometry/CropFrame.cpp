@@ -23,27 +23,8 @@ float FractionOf(double position, int extent)
     return std::abs(fraction) < kOnBorder ? 0.0F : std::abs(fraction - 1) < kOnBorder ? 1.0F : float(fraction);
 }
 
-/// The multiple of `step` that leads from `start` to an end of 0..`extent`.
-double StepsToBorder(double start, double step, int extent)
-{
-    constexpr double kParallel = 1e-3;
-    return std::abs(step) < kParallel ? std::numeric_limits<double>::infinity()
-                                      : ((step > 0 ? extent : 0) - start) / step;
-}
-
 /// The geometry of a turn is worked out in single precision, in the axes of the edges: y points up.
 using Point = Vector2<float>;
-
-/// A ray from a point to a corner of the crop; its length is the distance between the two.
-struct Ray {
-    Line2<float> line;
-    float length = 0;
-};
-
-Ray RayTo(Point from, Point corner)
-{
-    return {Line2<float>(from, corner), (corner - from).Length()};
-}
 
 /// In radians; the largest turn either way is taken exactly.
 float RadiansOf(float degrees)
@@ -61,36 +42,6 @@ float ClampedAngle(float degrees)
 {
     constexpr float kLargest = CropAndRotationParameters::kLargestAngle;
     return std::clamp(degrees, -kLargest, kLargest);
-}
-
-/// The smallest share of one of the rays at which it meets a border line of the image; the index of that ray, or -1
-/// when none does. A share of a hundredth or less is passed over, so that a ray that starts on a border is not
-/// stopped by it. Ties keep the earlier border and the earlier ray.
-int SmallestBorderCrossing(const std::vector<Ray>& rays, QSize image, Point& crossing, float& share)
-{
-    constexpr double kLeastShare = 0.01;
-    const float width = float(image.width());
-    const float height = float(image.height());
-    const std::array<Line2<float>, 4> borders{Line2<float>({0, 0}, {0, -height}), Line2<float>({0, 0}, {width, 0}),
-                                              Line2<float>({width, 0}, {width, -height}),
-                                              Line2<float>({0, -height}, {width, -height})};
-    float best = std::numeric_limits<float>::max();
-    int index = -1;
-    for (int i = 0; i < std::ssize(rays); ++i) {
-        for (const Line2<float>& border : borders) {
-            Point point;
-            const float fraction = border.Intersection(rays[i].line, point) != 0
-                                       ? std::numeric_limits<float>::max()
-                                       : rays[i].line.ProjectedDistanceFromOrigin(point) / rays[i].length;
-            if (best > fraction && double(fraction) > kLeastShare) {
-                best = fraction;
-                crossing = point;
-                index = i;
-            }
-        }
-    }
-    share = best;
-    return index;
 }
 
 /// A corner on the left or top border is in the image, one on the right or bottom border is not; nor is one that is
@@ -141,10 +92,10 @@ CropAndRotationParameters BroughtInside(CropAndRotationParameters crop, QSize im
     const Point topLeft = edges.top.FirstCorner();
     const Point bottomRight = edges.bottom.SecondCorner();
     const Point centre = (topLeft + bottomRight) / 2.0F;
-    std::vector<Ray> outside;
+    std::vector<BorderRay> outside;
     for (const Point corner : {topLeft, edges.bottom.FirstCorner(), edges.top.SecondCorner(), bottomRight}) {
         if (!LiesInImage(corner, image))
-            outside.push_back(RayTo(centre, corner));
+            outside.push_back(BorderRay::Between(centre, corner));
     }
     if (outside.empty())
         return crop;
@@ -163,9 +114,14 @@ CropAndRotationParameters BroughtInside(CropAndRotationParameters crop, QSize im
     return crop;
 }
 
-double ClampedCentre(double centre, double reach, int extent)
+/// The rectangle's corner at `side` (each coordinate -1, 0 or 1) from its centre, in the image's axes. Double keeps
+/// the crop's single-precision numbers whole through a frame and back.
+QPointF Offset(QPoint side, QSizeF size, double angle)
 {
-    return 2 * reach >= extent ? extent / 2.0 : std::clamp(centre, reach, extent - reach);
+    const double radians = qDegreesToRadians(angle);
+    const double x = side.x() * size.width() / 2;
+    const double y = side.y() * size.height() / 2;
+    return {x * std::cos(radians) + y * std::sin(radians), y * std::cos(radians) - x * std::sin(radians)};
 }
 
 } // namespace
@@ -174,15 +130,18 @@ CropFrame CropFrame::Of(const CropAndRotationParameters& crop, QSize image)
 {
     const QPointF topLeft(double(crop.left) * image.width(), double(crop.top) * image.height());
     const QPointF bottomRight(double(crop.right) * image.width(), double(crop.bottom) * image.height());
-    const QPointF diagonal = CropFrame{{}, {}, -crop.angle}.ToImageAxes(bottomRight - topLeft);
-    return {(topLeft + bottomRight) / 2, {std::abs(diagonal.x()), std::abs(diagonal.y())}, crop.angle};
+    const double radians = qDegreesToRadians(double(crop.angle));
+    const QPointF diagonal = bottomRight - topLeft;
+    const double across = diagonal.x() * std::cos(radians) - diagonal.y() * std::sin(radians);
+    const double down = diagonal.y() * std::cos(radians) + diagonal.x() * std::sin(radians);
+    return {(topLeft + bottomRight) / 2, {std::abs(across), std::abs(down)}, crop.angle};
 }
 
 CropAndRotationParameters CropFrame::ToCrop(QSize image) const
 {
-    const QPointF topLeft = PointAt({-1, -1});
-    const QPointF bottomRight = PointAt({1, 1});
-    const CropAndRotationParameters crop{.angle = float(angle),
+    const QPointF topLeft = centre + Offset({-1, -1}, size, angle);
+    const QPointF bottomRight = centre + Offset({1, 1}, size, angle);
+    const CropAndRotationParameters crop{.angle = angle,
                                          .left = FractionOf(topLeft.x(), image.width()),
                                          .top = FractionOf(topLeft.y(), image.height()),
                                          .right = FractionOf(bottomRight.x(), image.width()),
@@ -191,45 +150,46 @@ CropAndRotationParameters CropFrame::ToCrop(QSize image) const
     return crop.withoutRoundingOvershoot();
 }
 
-QPointF CropFrame::ToImageAxes(QPointF offset) const
-{
-    const double cosine = std::cos(qDegreesToRadians(angle));
-    const double sine = std::sin(qDegreesToRadians(angle));
-    return {offset.x() * cosine + offset.y() * sine, offset.y() * cosine - offset.x() * sine};
-}
-
 QPointF CropFrame::PointAt(QPoint side) const
 {
-    return centre + ToImageAxes({side.x() * size.width() / 2, side.y() * size.height() / 2});
+    const float radians = angle * CropAndRotationParameters::kRadiansPerDegree;
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
+    const float x = float(side.x()) * float(size.width()) / 2;
+    const float y = float(side.y()) * float(size.height()) / 2;
+    return {float(centre.x()) + (x * cosine + y * sine), float(centre.y()) + (y * cosine - x * sine)};
 }
 
-std::array<QPointF, 4> CropFrame::Corners() const
+BorderRay BorderRay::Between(Vector2<float> from, Vector2<float> corner)
 {
-    std::array<QPointF, 4> corners;
-    std::ranges::transform(kCornerSides, corners.begin(), [this](QPoint side) { return PointAt(side); });
-    return corners;
+    return {Line2<float>(from, corner), (corner - from).Length()};
 }
 
-CropFrame CropFrame::ScaledAbout(QPointF anchor, double factor) const
+int SmallestBorderCrossing(const std::vector<BorderRay>& rays, QSize image, Vector2<float>& crossing, float& share)
 {
-    return {anchor + (centre - anchor) * factor, size * factor, angle};
-}
-
-double LargestScaleInside(const CropFrame& frame, QPointF anchor, QSize image)
-{
-    // Only the border that a ray runs towards counts: an anchor that a drag left a sliver outside the image would
-    // otherwise be stopped by the border it is coming back across, and the crop would collapse.
     constexpr double kLeastShare = 0.01;
-    double best = std::numeric_limits<double>::infinity();
-    for (const QPointF corner : frame.Corners()) {
-        const QPointF ray = corner - anchor;
-        for (const double share :
-             {StepsToBorder(anchor.x(), ray.x(), image.width()), StepsToBorder(anchor.y(), ray.y(), image.height())}) {
-            if (share > kLeastShare)
-                best = std::min(best, share);
+    const float width = float(image.width());
+    const float height = float(image.height());
+    const std::array<Line2<float>, 4> borders{Line2<float>({0, 0}, {0, -height}), Line2<float>({0, 0}, {width, 0}),
+                                              Line2<float>({width, 0}, {width, -height}),
+                                              Line2<float>({0, -height}, {width, -height})};
+    float best = std::numeric_limits<float>::max();
+    int index = -1;
+    for (int i = 0; i < std::ssize(rays); ++i) {
+        for (const Line2<float>& border : borders) {
+            Point point;
+            const float fraction = border.Intersection(rays[i].line, point) != 0
+                                       ? std::numeric_limits<float>::max()
+                                       : rays[i].line.ProjectedDistanceFromOrigin(point) / rays[i].length;
+            if (best > fraction && double(fraction) > kLeastShare) {
+                best = fraction;
+                crossing = point;
+                index = i;
+            }
         }
     }
-    return std::isfinite(best) ? best : 1;
+    share = best;
+    return index;
 }
 
 CropFrame RotatedInside(CropFrame frame, double angle, QSize image)
@@ -274,15 +234,46 @@ CropFrame TurnedInside(CropFrame frame, double angle, QSize image)
     return CropFrame::Of(BroughtInside(Laid(crop, float(angle), left, bottom, centre, image), image), image);
 }
 
-CropFrame MovedInside(CropFrame frame, QPointF centre, QSize image)
+CropFrame MovedInside(const CropFrame& frame, Vector2<float> centre, QSize image)
 {
-    QPointF reach;
-    for (const QPointF corner : frame.Corners())
-        reach = {std::max(reach.x(), corner.x() - frame.centre.x()),
-                 std::max(reach.y(), corner.y() - frame.centre.y())};
-    frame.centre = {ClampedCentre(centre.x(), reach.x(), image.width()),
-                    ClampedCentre(centre.y(), reach.y(), image.height())};
-    return frame;
+    CropAndRotationParameters crop = frame.ToCrop(image);
+    const float shiftX = centre.x - (crop.left + crop.right) / 2;
+    const float shiftY = centre.y - (crop.top + crop.bottom) / 2;
+    crop.left += shiftX;
+    crop.right += shiftX;
+    crop.top += shiftY;
+    crop.bottom += shiftY;
+
+    const float width = float(image.width());
+    const float height = float(image.height());
+    const CroppedAndRotatedEdges edges = crop.getCroppedAndRotatedEdges({0, 0, image.width(), image.height()});
+    const Point corners[] = {edges.top.FirstCorner(), edges.top.SecondCorner(), edges.bottom.FirstCorner(),
+                             edges.bottom.SecondCorner()};
+    // In the axes of the edges y points up: the topmost corner has the largest y.
+    float leftmost = corners[0].x;
+    float rightmost = corners[0].x;
+    float topmost = -corners[0].y;
+    float lowest = -corners[0].y;
+    for (const Point corner : corners) {
+        leftmost = std::min(leftmost, corner.x);
+        rightmost = std::max(rightmost, corner.x);
+        topmost = std::min(topmost, -corner.y);
+        lowest = std::max(lowest, -corner.y);
+    }
+    // Each overhang is measured before any shift.
+    const auto shift = [](float& first, float& second, float overhang, float extent) {
+        first += overhang / extent;
+        second += overhang / extent;
+    };
+    if (topmost < 0)
+        shift(crop.top, crop.bottom, -topmost, height);
+    if (lowest > height)
+        shift(crop.top, crop.bottom, -(lowest - height), height);
+    if (leftmost < 0)
+        shift(crop.left, crop.right, -leftmost, width);
+    if (rightmost > width)
+        shift(crop.left, crop.right, -(rightmost - width), width);
+    return CropFrame::Of(crop, image);
 }
 
 double RatioOrientedLike(const CropFrame& frame, double ratio)
