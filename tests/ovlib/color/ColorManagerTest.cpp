@@ -127,7 +127,7 @@ TEST(ColorManager, CopesWithGrayAndBrokenProfiles)
             ->TransformRow(&value, &value, 1);
         EXPECT_EQ(value, expected);
     }
-    EXPECT_NEAR(ColorManager::GetGamma(Embedded, grayProfile->Bytes()), 1, 0.01);
+    EXPECT_NEAR(ColorManager::GetGamma(Embedded, grayProfile->Bytes()), 2.2, 0.01) << "it has no green curve";
     EXPECT_FALSE(ColorManager::IsProfileUsable(broken->Bytes()));
     EXPECT_EQ(ColorManager::ColorSpaceName(Embedded, broken->Bytes()), "Unknown");
     EXPECT_EQ(ColorManager::ColorSpaceName(Embedded, OutputProfiles::ProfileFor(AdobeRGB)), "AdobeRGB (1998)");
