@@ -18,7 +18,7 @@
 
 namespace {
 
-/// Edits that come within this time of the first are rendered together.
+/// A zoom step in doubles the scale; one out halves it.
 constexpr double kZoomStep = 2;
 
 } // namespace
@@ -239,7 +239,8 @@ void MainScene::ZoomOut()
 
 void MainScene::ZoomGrid()
 {
-    ShowPreviewOrGrid(nullptr);
+    if (m_state == SceneState::SinglePreview)
+        ShowPreviewOrGrid(nullptr);
 }
 
 void MainScene::SetZoomLevel(bool animate, double scale)
@@ -308,7 +309,7 @@ void MainScene::keyPressEvent(QKeyEvent* event)
 void MainScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     QGraphicsScene::mousePressEvent(event);
-    m_zoom->OnPress(event->scenePos(), event->button() == Qt::LeftButton && IsPreviewAt(event->scenePos()));
+    m_zoom->OnPress(event->scenePos(), IsPreviewAt(event->scenePos()));
 }
 
 void MainScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)

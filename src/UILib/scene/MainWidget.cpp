@@ -10,8 +10,14 @@ MainWidget::MainWidget(QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
+    layout->setSpacing(0);
     layout->addWidget(m_view);
     m_view->setScene(m_scene.get());
 }
 
 MainWidget::~MainWidget() = default;
+
+MainScene* MainWidget::GetScene() const
+{
+    return m_view ? qobject_cast<MainScene*>(m_view->scene()) : nullptr;
+}

@@ -16,7 +16,8 @@ public:
     ~MainWidget() override;
 
     MainView* GetView() const { return m_view; }
-    MainScene* GetScene() const { return m_scene.get(); }
+    /// The view's scene: null once the view has been given none.
+    MainScene* GetScene() const;
 
 private:
     MainView* m_view;

@@ -31,7 +31,8 @@ constexpr double kReadShare = 0.1;
 constexpr double kReadDoneShare = 0.9;
 /// Where the grain's range begins when there is grain, as the single-precision value that it was stored in.
 constexpr float kGrainStart = 0.9F;
-// Of the blur's range: the kernels, and from here on the softening of a selection's edge.
+// Of the blur's range: the boost, then the kernels, and from here on the softening of a selection's edge.
+constexpr double kBoostShare = 0.025;
 constexpr double kKernelShare = 0.05;
 constexpr double kSofteningStart = 0.9;
 
@@ -202,24 +203,22 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
         }
 
         // Which pixels take from each level is found for all parts at once, so that no task waits long for its own.
+        // These tasks report nothing: the stage's progress is that of the parts' blur, which they only hasten.
         if (byChannel && m_record->settings.radius > kInvisibleRadius) {
-            tasks.emplace_back(std::numeric_limits<double>::infinity(),
-                               MakeRenderTask(context, [convolution](ProgressUpdateSink& progress) {
-                                   convolution->Boxes();
-                                   progress.SetProgress(1);
-                               }));
+            tasks.emplace_back(
+                std::numeric_limits<double>::infinity(),
+                MakeRenderTask(context, [convolution](ProgressUpdateSink& /*progress*/) { convolution->Boxes(); }));
         }
 
         // A part's grain does not depend on its blur: it is made first, by all threads at once, so that no part
         // waits for its own at the end.
         if (m_record->settings.grainAmplitude > 0 && !m_data.blurChannelPlanes.empty()) {
-            tasks.emplace_back(
-                std::numeric_limits<double>::infinity(),
-                MakeRenderTask(context, [this, &context, part, focusMap, memory, shared](ProgressUpdateSink& progress) {
-                    const TileMemory::Use use(*memory);
-                    MakeGrain(context, part, focusMap, *shared);
-                    progress.SetProgress(1);
-                }));
+            tasks.emplace_back(std::numeric_limits<double>::infinity(),
+                               MakeRenderTask(context, [this, &context, part, focusMap, memory,
+                                                        shared](ProgressUpdateSink& /*progress*/) {
+                                   const TileMemory::Use use(*memory);
+                                   MakeGrain(context, part, focusMap, *shared);
+                               }));
         }
     }
 
@@ -294,12 +293,13 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
     const bool blurs = settings.radius > kInvisibleRadius;
     const bool boosts = Boosts();
     // The blur leaves the last tenth to the grain, when there is any; of the blur's range the first 5 % went to the
-    // kernels, made once for the render, and with a selection the last tenth goes to softening its edge.
+    // kernels, made once for the render, and with a selection that is blurred the last tenth goes to softening its
+    // edge. A copy of the source takes all the rest.
     const double grainStart = GetParamInt(*context.params, Key::BokehGrainStrength) > 0 ? double(kGrainStart) : 1.0;
     ProgressRange preparation(&progress, 0, kPreparationShare);
     ProgressRange blurring(&progress, kPreparationShare, grainStart);
     ProgressRange graining(&progress, grainStart, 1);
-    ProgressRange convolving = blurring.SubRange(kKernelShare, context.selectionMask ? kSofteningStart : 1);
+    ProgressRange convolving = blurring.SubRange(kKernelShare, context.selectionMask && blurs ? kSofteningStart : 1);
     ProgressRange softening = blurring.SubRange(kSofteningStart, 1);
 
     // The part's own source, over the reach of the kernels; beyond the picture it is mirrored. The boost weighs all
@@ -332,6 +332,8 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
         ranges.later[range - 1] = MakeRangePlane(convolution, {ranges.firsts[range], end});
         outputs = {ranges.later[range - 1]};
     }
+    if (blurs)
+        blurring.SetProgress(kBoostShare);
     blurring.SetProgress(kKernelShare);
     if (!blurs) {
         for (std::size_t k = 0; k < outputs.size(); ++k) {

@@ -5,10 +5,13 @@
 
 namespace {
 
-/// Takes 8-bit preview samples to 16 bits.
-constexpr double kPreviewScale = kRawMax / 255.0;
+/// Takes 8-bit preview samples to the depth of `developed`.
+double PreviewScaleFor(const OVImageBuffer& developed)
+{
+    return developed.bytesPerChannel == 2 ? kRawMax / 255.0 : 1.0;
+}
 
-PreviewMatch FitLuma(const ColorStatistics& preview, const ColorStatistics& developed)
+PreviewMatch FitLuma(const ColorStatistics& preview, const ColorStatistics& developed, double previewScale)
 {
     constexpr double kContrastBoost = 1.1;
     const auto mean = [](const ColorStatistics& s) { return LumaOf(s.means[0], s.means[1], s.means[2]); };
@@ -16,16 +19,16 @@ PreviewMatch FitLuma(const ColorStatistics& preview, const ColorStatistics& deve
         const double variance = LumaOf(s.covariance(0, 0), s.covariance(1, 1), s.covariance(2, 2));
         return variance > 0 ? std::sqrt(variance) * scale : 1;
     };
-    const double gain = kContrastBoost * deviation(preview, kPreviewScale) / deviation(developed, 1);
-    return PreviewMatch::ScaleLumaInYuv(gain, mean(preview) * kPreviewScale - mean(developed) * gain);
+    const double gain = kContrastBoost * deviation(preview, previewScale) / deviation(developed, 1);
+    return PreviewMatch::ScaleLumaInYuv(gain, mean(preview) * previewScale - mean(developed) * gain);
 }
 
-PreviewMatch FitColour(const ColorStatistics& preview, const ColorStatistics& developed)
+PreviewMatch FitColour(const ColorStatistics& preview, const ColorStatistics& developed, double previewScale)
 {
-    PreviewMatch match{ColorTransferMatrix(developed.covariance, preview.covariance * (kPreviewScale * kPreviewScale))};
+    PreviewMatch match{ColorTransferMatrix(developed.covariance, preview.covariance * (previewScale * previewScale))};
     const std::array<double, 3> mapped = match.matrix * developed.means;
     for (int channel = 0; channel < 3; ++channel)
-        match.offsets[channel] = preview.means[channel] * kPreviewScale - mapped[channel];
+        match.offsets[channel] = preview.means[channel] * previewScale - mapped[channel];
     return match;
 }
 
@@ -33,8 +36,9 @@ PreviewMatch FitColour(const ColorStatistics& preview, const ColorStatistics& de
 
 PreviewMatch PreviewMatch::Fit(const ColorStatistics& preview, const OVImageBuffer& developed, SamplingStep step)
 {
-    return IsGreyPreview(preview) ? FitLuma(preview, MeasureLumaStatistics(developed, step))
-                                  : FitColour(preview, MeasureColorCovariance(developed, step));
+    const double scale = PreviewScaleFor(developed);
+    return IsGreyPreview(preview) ? FitLuma(preview, MeasureLumaStatistics(developed, step), scale)
+                                  : FitColour(preview, MeasureColorCovariance(developed, step), scale);
 }
 
 PreviewMatch PreviewMatch::ScaleLumaInYuv(double gain, double offset)
@@ -54,9 +58,21 @@ void PreviewMatch::Apply(OVImageBuffer& image, double strength) const
             affine(row, column) = static_cast<float>(blended(row, column));
         affine(row, 3) = static_cast<float>(offsets[row] * strength);
     }
-    ForEachRawPixel(image, [affine](std::uint16_t* pixel) {
-        StoreRawPixel(affine * std::array<float, 4>{1.0F * pixel[0], 1.0F * pixel[1], 1.0F * pixel[2], 1}, pixel);
-    });
+    if (image.bytesPerChannel == 2) {
+        ForEachRawPixel(image, [affine](std::uint16_t* pixel) {
+            StoreRawPixel(affine * std::array<float, 4>{1.0F * pixel[0], 1.0F * pixel[1], 1.0F * pixel[2], 1}, pixel);
+        });
+        return;
+    }
+    for (int y = image.rect.top; y < image.rect.bottom; ++y) {
+        std::uint8_t* pixel = image.At<std::uint8_t>(image.rect.left, y);
+        for (int x = 0; x < image.Width(); ++x, pixel += image.pixelStep) {
+            const std::array<float, 3> rgb =
+                affine * std::array<float, 4>{1.0F * pixel[0], 1.0F * pixel[1], 1.0F * pixel[2], 1};
+            for (int c = 0; c < kRgbChannels; ++c)
+                pixel[c] = static_cast<std::uint8_t>(std::min(std::max(0.0F, rgb[c]), 255.0F));
+        }
+    }
 }
 
 bool IsGreyPreview(const ColorStatistics& preview)
@@ -81,6 +97,7 @@ float PreviewBrightnessEv(const std::array<double, 3>& previewMeans, const OVIma
         const double value = 0.3 * rgb[0] + 0.6 * rgb[1] + 0.1 * rgb[2];
         return value > 0 ? value : 0.1;
     };
-    const double ratio = brightness(previewMeans) * kPreviewScale / brightness(MeasureChannelMeans(developed, step));
+    const double ratio =
+        brightness(previewMeans) * PreviewScaleFor(developed) / brightness(MeasureChannelMeans(developed, step));
     return static_cast<float>(std::clamp(0.5 * std::log2(ratio), -3.0, 3.0));
 }

@@ -63,10 +63,12 @@ OVImageBuffer DevelopInPlace(const RawColorSettings& settings, const IntRect& bo
     return CorrectLens(settings, work);
 }
 
-OVImageBuffer DevelopBins(const RawColorSettings& settings, int factor)
+OVImageBuffer DevelopBins(const RawColorSettings& settings, int factor, int bits)
 {
     OVImageBuffer bins = NewRawImage(settings.organization, {{0, 0}, Binned(settings.sensor.Frame().Size(), factor)});
-    settings.sensor.Bin(bins, factor, settings.toProPhoto.Into(settings.colorSpace));
+    settings.sensor.Bin(bins, factor, settings.toProPhoto.Into(settings.colorSpace), bits);
+    if (bits == 8)
+        return settings.curves.ApplyNarrow(bins);
     settings.curves.Apply(bins);
     return bins;
 }
@@ -75,7 +77,31 @@ OVImageBuffer CorrectLens(const RawColorSettings& settings, const OVImageBuffer&
 {
     if (!settings.lens)
         return image;
+    if (image.bytesPerChannel == 2) {
+        OVImageBuffer corrected = NewRawImage(image.organization, image.rect);
+        settings.lens->Apply(image, corrected);
+        return corrected;
+    }
+
+    // An 8-bit image is resampled as 16 bits of 257 times its values: floor(floor(257 s) / 257) is floor(s), so the
+    // result is the floor of its own bilinear mean.
+    constexpr int kWiden = kRawMax / 255;
+    OVImageBuffer wide = NewRawImage(image.organization, image.rect);
+    for (int y = image.rect.top; y < image.rect.bottom; ++y) {
+        const std::uint8_t* from = image.At<std::uint8_t>(image.rect.left, y);
+        std::uint16_t* to = wide.At<std::uint16_t>(image.rect.left, y);
+        for (int x = 0; x < image.Width(); ++x, from += image.pixelStep, to += wide.pixelStep)
+            std::transform(from, from + kRgbChannels, to, [](std::uint8_t v) { return std::uint16_t(v * kWiden); });
+    }
     OVImageBuffer corrected = NewRawImage(image.organization, image.rect);
-    settings.lens->Apply(image, corrected);
-    return corrected;
+    settings.lens->Apply(wide, corrected);
+    OVImageBuffer narrow(image.organization, image.rect, 1);
+    narrow.maxValue = image.maxValue;
+    for (int y = image.rect.top; y < image.rect.bottom; ++y) {
+        const std::uint16_t* from = corrected.At<std::uint16_t>(image.rect.left, y);
+        std::uint8_t* to = narrow.At<std::uint8_t>(image.rect.left, y);
+        for (int x = 0; x < image.Width(); ++x, from += corrected.pixelStep, to += narrow.pixelStep)
+            std::transform(from, from + kRgbChannels, to, [](std::uint16_t v) { return std::uint8_t(v / kWiden); });
+    }
+    return narrow;
 }

@@ -14,8 +14,8 @@ bool DemosaicThreeColours(const RawColorSettings& settings, OVImageBuffer& work,
 /// The part `bounds` of the sensor's grid in output colours, with its lens distortion corrected.
 OVImageBuffer DevelopInPlace(const RawColorSettings& settings, const IntRect& bounds, const AbortTester& abort);
 
-/// The whole grid in output colours, one pixel for every `factor` photosites each way.
-OVImageBuffer DevelopBins(const RawColorSettings& settings, int factor);
+/// The whole grid in output colours, one pixel for every `factor` photosites each way, in 16 or 8 `bits`.
+OVImageBuffer DevelopBins(const RawColorSettings& settings, int factor, int bits = 16);
 
-/// The image after the settings' lens correction, if they have one.
+/// The image, 16- or 8-bit, after the settings' lens correction, if they have one.
 OVImageBuffer CorrectLens(const RawColorSettings& settings, const OVImageBuffer& image);

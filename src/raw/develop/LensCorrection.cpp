@@ -33,7 +33,7 @@ float AutoZoom(const IntRect& imageRect, Vector2<float> centre, const std::funct
 } // namespace
 
 LensCorrection::LensCorrection(const IntRect& imageRect, Vector2<float> centre,
-                               const std::function<float(float)>& factorAt)
+                               const std::function<float(float)>& factorAt, float zoom)
     : m_imageRect(imageRect), m_centre(centre)
 {
     const float farthest = std::hypot(std::abs(centre.x) + imageRect.Width(), std::abs(centre.y) + imageRect.Height());
@@ -41,7 +41,7 @@ LensCorrection::LensCorrection(const IntRect& imageRect, Vector2<float> centre,
     for (std::size_t distance = 0; distance < m_factors.size(); ++distance) {
         // Far outside the frame that it was measured for, a polynomial may turn negative.
         const float factor = factorAt(static_cast<float>(distance));
-        m_factors[distance] = factor > 0 ? factor : 1;
+        m_factors[distance] = (factor > 0 ? factor : 1) * zoom;
     }
 }
 
@@ -55,15 +55,17 @@ LensCorrection LensCorrection::FromProfile(const LensProfile& profile, const Int
         return (((profile.k[3] * r2 + profile.k[2]) * r2 + profile.k[1]) * r2 + profile.k[0]) * profile.zoom;
     };
     const float zoom = profile.k[0] == 1 ? AutoZoom(imageRect, centre, factorAt) : 1;
-    return {imageRect, centre, [&](float distance) { return factorAt(distance) * zoom; }};
+    return {imageRect, centre, factorAt, zoom};
 }
 
 LensCorrection LensCorrection::FromSimpleModel(const SimpleLensModel& model, const IntRect& imageRect)
 {
-    return {imageRect, CentreOf(imageRect), [&, unit = UnitRadius(imageRect)](float distance) {
+    return {imageRect, CentreOf(imageRect),
+            [&, unit = UnitRadius(imageRect)](float distance) {
                 const float r = distance / unit;
-                return (((model.a * r + model.b) * r + model.c) * r + 1 - model.a - model.b - model.c) * model.zoom;
-            }};
+                return ((model.a * r + model.b) * r + model.c) * r + 1 - model.a - model.b - model.c;
+            },
+            model.zoom};
 }
 
 std::optional<LensCorrection> LensCorrection::For(const LensModel& model, const IntRect& sensorRect,

@@ -27,8 +27,10 @@ public:
     void Apply(const OVImageBuffer& source, OVImageBuffer& destination) const;
 
 private:
-    /// `factorAt` takes a distance from the centre in pixels.
-    LensCorrection(const IntRect& imageRect, Vector2<float> centre, const std::function<float(float)>& factorAt);
+    /// `factorAt` takes a distance from the centre in pixels; where it is not above 0, the point itself is taken.
+    /// Every point then moves towards the centre by `zoom`.
+    LensCorrection(const IntRect& imageRect, Vector2<float> centre, const std::function<float(float)>& factorAt,
+                   float zoom);
 
     static LensCorrection FromProfile(const LensProfile& profile, const IntRect& imageRect);
     static LensCorrection FromSimpleModel(const SimpleLensModel& model, const IntRect& imageRect);

@@ -9,10 +9,11 @@
 
 namespace {
 
-/// The two texts in which the tables' patterns are looked for.
+/// The two texts in which the tables' patterns are looked for, or the camera whose lens is known by point pairs.
 struct LensNames {
     std::string_view key;
     std::string_view lens;
+    bool pointPairs = false;
 };
 
 struct UsualLens {
@@ -20,8 +21,8 @@ struct UsualLens {
     std::string_view key;
 };
 
-/// The first that matches holds.
-constexpr UsualLens kUsualLenses[] = {
+/// The first that matches holds; the Fujifilm S1's point pairs are tried between the two lists.
+constexpr UsualLens kEarlierUsualLenses[] = {
     {"Nikon D4|Nikon D600|Nikon D610|Nikon D700|Nikon D800", "Nikon F AF 1.0 24-85mm"},
     {"Nikon D3000|Nikon D3100|Nikon D3200|Nikon D3300|Nikon D5000|Nikon D5100|Nikon D5200|Nikon D5300|Nikon D7000|"
      "Nikon D7100",
@@ -29,10 +30,13 @@ constexpr UsualLens kUsualLenses[] = {
     {"Nikon COOLPIX P6000|Nikon COOLPIX P7000|Nikon COOLPIX P7100|Nikon COOLPIX P7800", "Nikon Generic 4.6 6-42.6mm"},
     {"Fujifilm X-T1|Fujifilm X-E1|Fujifilm X-E2", "Fujifilm XF18-55mmF2.8-4"},
     {"Fujifilm X-A1|Fujifilm X-M1", "Fujifilm XC16-50mmF3.5-5.6"},
+};
+
+constexpr UsualLens kLaterUsualLenses[] = {
     {"Olympus E-PL5|Olympus E-P5", "Olympus M.14-42mmF3.5-5.6 II"},
     {"Olympus E-PL1|Olympus E-M10", "Olympus M.14-42mmF3.5-5.6 L"},
-    {"Samsung NX100|Samsung NX2000", "Samsung 20-50mmF3.5-5.6"},
-    {"Samsung NX20|Samsung NX30|Samsung NX210|Samsung EK-GN120", "Samsung 18-55mmF3.5-5.6"},
+    {"Samsung NX100|Samsung NX1000|Samsung NX2000", "Samsung 20-50mmF3.5-5.6"},
+    {"Samsung NX20|Samsung NX30|Samsung NX200|Samsung NX210|Samsung NX300|Samsung EK-GN120", "Samsung 18-55mmF3.5-5.6"},
     {"Samsung NX10", "Samsung 30mmF2"},
     {"Canon PowerShot S120|Canon PowerShot S110|Canon PowerShot S100", "Canon PowerShot S120"},
     {"Canon PowerShot G15", "Canon PowerShot G16"},
@@ -50,7 +54,13 @@ LensNames ImpliedNames(std::string_view key, std::string_view lens, float focalL
         return {"Nikkor 28-70mm f/2.8", lens};
     if (ContainsAnyName(lens, "Nikkor 24-70mm f/2.8"))
         return {"Nikkor 24-70mm f/2.8G ED", lens};
-    for (const UsualLens& usual : kUsualLenses) {
+    for (const UsualLens& usual : kEarlierUsualLenses) {
+        if (ContainsAnyName(key, usual.cameras))
+            return {usual.key, lens};
+    }
+    if (ContainsAnyName(key, "Fujifilm S1") && std::abs(focalLength - 4.3F) <= 3)
+        return {key, lens, true};
+    for (const UsualLens& usual : kLaterUsualLenses) {
         if (ContainsAnyName(key, usual.cameras))
             return {usual.key, lens};
     }
@@ -67,15 +77,17 @@ struct NearestEntry {
     float distance = std::numeric_limits<float>::infinity();
 };
 
-/// Of two entries that are equally near, the earlier.
-NearestEntry FindNearest(const std::vector<LensListing>& table, const LensNames& names, float focalLength)
+/// Of two entries that are equally near, the earlier. With `trueFocalLengths`, each listed focal length is divided by
+/// its entry's `focalScale` first.
+NearestEntry FindNearest(const std::vector<LensListing>& table, const LensNames& names, float focalLength,
+                         bool trueFocalLengths = false)
 {
     NearestEntry nearest;
     for (const LensListing& listing : table) {
         if (!ContainsAnyName(names.key, listing.pattern) && !ContainsAnyName(names.lens, listing.pattern))
             continue;
         for (const float listed : listing.focalLengths) {
-            const float distance = std::abs(focalLength - listed / listing.focalScale);
+            const float distance = std::abs(focalLength - (trueFocalLengths ? listed / listing.focalScale : listed));
             if (distance < nearest.distance)
                 nearest = {&listing, listed, distance};
         }
@@ -99,19 +111,29 @@ LensModel InferLensModel(std::string_view cameraKey, std::string_view lensName, 
         return NoLensModel{};
 
     const LensNames names = ImpliedNames(cameraKey, lensName, focalLength);
-    if (ContainsAnyName(names.key, "Fujifilm S1") && std::abs(focalLength - 4.3F) <= 3)
+    if (names.pointPairs)
         return FujifilmS1PointPairs();
 
     const NearestEntry profiled = FindNearest(LensProfileTable(), names, focalLength);
-    const NearestEntry simple = FindNearest(SimpleLensTable(), names, focalLength);
+    // This camera names its focal length in true millimetres, and its entry lists those of the 35 mm frame.
+    const NearestEntry simple =
+        FindNearest(SimpleLensTable(), names, focalLength, ContainsAnyName(names.key, "Samsung WB2000"));
     const NearestEntry& nearest = profiled.distance < simple.distance ? profiled : simple;
     if (!nearest.listing || !nearest.listing->Corrects(nearest.focalLength))
         return NoLensModel{};
     if (&nearest == &profiled) {
-        if (std::optional<LensProfile> profile = LensProfileAt(profiled.listing->pattern, profiled.focalLength)) {
-            profile->scale *= ProfileScaleFor(names.key);
-            return *profile;
+        std::optional<LensProfile> profile = LensProfileAt(profiled.listing->pattern, profiled.focalLength);
+        if (!profile && !profiled.listing->lensfunModel.empty()) {
+            // Lensfun's radius is that of the lens's own frame: undo the change of unit below for the cameras that
+            // this entry is made for.
+            profile = LookUpLensProfile(profiled.listing->lensfunModel, profiled.focalLength);
+            if (profile)
+                profile->scale /= ProfileScaleFor(profiled.listing->pattern);
         }
+        if (!profile)
+            return NoLensModel{};
+        profile->scale *= ProfileScaleFor(names.key);
+        return *profile;
     }
     if (!nearest.listing->lensfunModel.empty()) {
         if (const auto model = LookUpLensDistortion(nearest.listing->lensfunModel, nearest.focalLength))

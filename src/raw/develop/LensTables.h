@@ -11,10 +11,11 @@
 struct LensListing {
     std::string_view pattern; ///< Part of a camera key or of a lens name.
     std::vector<float> focalLengths;
-    /// The lens of the installed Lensfun database whose numbers serve, as a simple model, at every listed focal length
-    /// within its calibrated range that has no built-in numbers; empty when there is none.
+    /// The lens of the installed Lensfun database whose numbers serve, as a profile in LensProfileTable and as a simple
+    /// model in SimpleLensTable, at every listed focal length within its calibrated range that has no built-in numbers;
+    /// empty when there is none.
     std::string_view lensfunModel{};
-    float focalScale = 1;             ///< Listed over true focal length.
+    float focalScale = 1;             ///< Listed over true focal length, for cameras that give the true one.
     std::vector<float> uncorrected{}; ///< Listed focal lengths at which nothing is corrected.
 
     bool Corrects(float focalLength) const { return std::ranges::find(uncorrected, focalLength) == uncorrected.end(); }

@@ -75,15 +75,38 @@ OVImageBuffer OutputPlacement::Place(const OVImageBuffer& source) const
 OVImageBuffer FujiUnrotate(const OVImageBuffer& grid, int fujiWidth, Vector2<int> size)
 {
     constexpr float kDiagonalStep = std::numbers::sqrt2_v<float> / 2;
-    OVImageBuffer upright = NewRawImage(grid.organization, IntRect({0, 0}, size));
+    const bool narrow = grid.bytesPerChannel == 1;
+    OVImageBuffer upright(grid.organization, IntRect({0, 0}, size), grid.bytesPerChannel);
+    upright.maxValue = grid.maxValue;
     upright.Clear();
     const IntRect usable(grid.rect.UpperLeft(), grid.rect.LowerRight() - Vector2<int>(1, 1));
     for (int y = 0; y < size.y; ++y) {
         for (int x = 0; x < size.x; ++x) {
             const Vector2<float> position(static_cast<float>(y + x) * kDiagonalStep,
                                           static_cast<float>(y - x) * kDiagonalStep + static_cast<float>(fujiWidth));
-            if (usable.InsideForInterpolation(position))
+            if (!usable.InsideForInterpolation(position))
+                continue;
+            if (!narrow) {
                 SampleRawBilinearly(grid, position, upright.At<std::uint16_t>(x, y));
+                continue;
+            }
+            // 8 bits are rounded, not cut.
+            const int column = static_cast<int>(position.x);
+            const int row = static_cast<int>(position.y);
+            const float across = position.x - static_cast<float>(column);
+            const float down = position.y - static_cast<float>(row);
+            const std::uint8_t* upper = grid.At<std::uint8_t>(column, row);
+            const std::uint8_t* lower = grid.At<std::uint8_t>(column, row + 1);
+            const int next = grid.pixelStep;
+            std::uint8_t* out = upright.At<std::uint8_t>(x, y);
+            for (int c = 0; c < kRgbChannels; ++c) {
+                const float value =
+                    (static_cast<float>(lower[c]) * (1 - across) + static_cast<float>(lower[c + next]) * across) *
+                        down +
+                    (static_cast<float>(upper[c]) * (1 - across) + static_cast<float>(upper[c + next]) * across) *
+                        (1 - down);
+                out[c] = static_cast<std::uint8_t>(std::min(std::max(0.0F, value + 0.5F), 255.0F));
+            }
         }
     }
     return upright;
@@ -91,9 +114,12 @@ OVImageBuffer FujiUnrotate(const OVImageBuffer& grid, int fujiWidth, Vector2<int
 
 OVImageBuffer DoubleRows(const OVImageBuffer& image)
 {
-    OVImageBuffer doubled = NewRawImage(image.organization, IntRect(0, 0, image.Width(), 2 * image.Height()));
+    OVImageBuffer doubled(image.organization, IntRect(0, 0, image.Width(), 2 * image.Height()), image.bytesPerChannel);
+    doubled.maxValue = image.maxValue;
+    const std::size_t rowBytes = std::size_t(image.Width()) * image.bytesPerPixel;
     for (int y = 0; y < doubled.Height(); ++y)
-        std::ranges::copy(image.Row<std::uint16_t>(image.rect.top + y / 2), doubled.At<std::uint16_t>(0, y));
+        std::memcpy(doubled.At<unsigned char>(0, y), image.At<unsigned char>(image.rect.left, image.rect.top + y / 2),
+                    rowBytes);
     return doubled;
 }
 

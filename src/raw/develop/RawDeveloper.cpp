@@ -135,7 +135,7 @@ OVImageBuffer RawDeveloper::DevelopBinned(RawFile& file, const RawDevelopRequest
 
     const SensorDevelop develop(file, ResolveGeometry(file), LibraryFacts().value_or(RawLibraryFacts()), request,
                                 request.shrink);
-    return InRequestedDepth(develop.BinnedDown(), request);
+    return develop.BinnedDown();
 }
 
 OVImageBuffer RawDeveloper::DevelopWithLibRaw(RawFile& file, const RawDevelopRequest& request)
@@ -161,7 +161,9 @@ OVImageBuffer RawDeveloper::DevelopWithLibRaw(RawFile& file, const RawDevelopReq
     if (image.rect.IsEmpty())
         throw RenderException();
 
+    // The gamma's high bytes, matched in the depth delivered.
+    image = InRequestedDepth(image, request);
     if (const std::optional<EmbeddedPreview> preview = EmbeddedPreview::Of(file, *m_geometry))
         preview->MatchColour(image, step);
-    return InRequestedDepth(image, request);
+    return image;
 }

@@ -184,7 +184,8 @@ OVImageBuffer SensorDevelop::InPlace() const
 
 OVImageBuffer SensorDevelop::BinnedDown() const
 {
-    OVImageBuffer grid = DevelopBins(m_settings, m_binFactor);
+    // An 8-bit picture is binned in 8 bits; the look adjustments work on 16 bits alone and leave it as it is.
+    OVImageBuffer grid = DevelopBins(m_settings, m_binFactor, m_request.bits);
     if (m_preview && m_camera.matchPreviewColour)
         m_preview->MatchColour(grid, m_binFactor);
     m_request.abort.ThrowIfAborted();

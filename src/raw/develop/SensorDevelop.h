@@ -7,7 +7,7 @@
 #include "raw/develop/RawDevelopRequest.h"
 #include "raw/develop/RawLibraryFacts.h"
 
-/// One develop of an unpacked file's sensor data into upright 16-bit RGB. The file must outlive it. Failures are
+/// One develop of an unpacked file's sensor data into upright RGB. The file must outlive it. Failures are
 /// thrown, as RawDeveloper describes.
 class SensorDevelop {
 public:
@@ -21,7 +21,7 @@ public:
     /// At full size, on the calling thread.
     OVImageBuffer InPlace() const;
 
-    /// Reduced by the bin factor, without demosaicing or sharpening.
+    /// Reduced by the bin factor, without demosaicing or sharpening, in the request's depth.
     OVImageBuffer BinnedDown() const;
 
     /// Of what the develop keeps, in binned pixels, as the sensor lies.

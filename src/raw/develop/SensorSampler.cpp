@@ -73,7 +73,7 @@ IntRect SensorSampler::BinWindow(int y, int x, int factor) const
     return {left, top, std::min(left + size, m_visible.right), std::min(top + size, m_visible.bottom)};
 }
 
-void SensorSampler::Bin(OVImageBuffer& image, int factor, const CameraTransform& transform) const
+void SensorSampler::Bin(OVImageBuffer& image, int factor, const CameraTransform& transform, int bits) const
 {
     // The pattern's rows written out to the whole width, which keeps divisions out of the inner loop.
     SamplePlane<std::uint8_t> codes(m_pattern.Size(), m_frame.right);
@@ -105,9 +105,12 @@ void SensorSampler::Bin(OVImageBuffer& image, int factor, const CameraTransform&
             if (m_kind == RawColorKind::Rgb) {
                 // Three components per pixel are averaged before their black level is clipped, and the means are
                 // kept as whole codes, as an image of binned camera RGB would hold them.
+                constexpr int kNarrowStep = kRawMax / 255;
                 PhotositeMean stored(m_kind);
-                for (int channel = 0; channel < kRgbChannels; ++channel)
-                    stored.Add(channel, TruncateToRaw(std::floor(mean.Mean(channel))));
+                for (int channel = 0; channel < kRgbChannels; ++channel) {
+                    const int code = TruncateToRaw(std::floor(mean.Mean(channel)));
+                    stored.Add(channel, static_cast<float>(bits == 8 ? code / kNarrowStep * kNarrowStep : code));
+                }
                 mean = stored;
             }
             StoreRawPixel(mean.Convert(transform), image.At<std::uint16_t>(x, y));

@@ -25,8 +25,9 @@ public:
     /// Writes the grid into a 16-bit RGB image: a mosaic's sample into all three channels, 0 where there is none.
     void Fill(OVImageBuffer& image) const;
 
-    /// Writes linear RGB, one pixel for every `factor` photosites each way, from one repeat of the pattern each.
-    void Bin(OVImageBuffer& image, int factor, const CameraTransform& transform) const;
+    /// Writes linear RGB, one pixel for every `factor` photosites each way, from one repeat of the pattern each. For
+    /// an 8-bit develop (`bits` 8) camera RGB is held in 8 bits before it is converted, as an image of it would be.
+    void Bin(OVImageBuffer& image, int factor, const CameraTransform& transform, int bits = 16) const;
 
 private:
     /// The stored sample that lands on a grid position of a rotated sensor; null when there is none.

@@ -41,6 +41,28 @@ TEST_F(RenderedThumbnailsTest, EachShowsItsOwnPresetOnTheCurrentImage)
     EXPECT_NEAR(renderedColor(">/Film__Color.f1s").red(), 200, 3);
     EXPECT_LT(renderedColor(">/Film__Gray.f1s").saturation(), 4);
 
+    // An image smaller than a thumbnail, a very tall one and a very wide one: the cache makes each render at the size
+    // asked for, never larger than the image, and the thumbnail shows it.
+    const SettingThumbnail& color = *scene.Thumbnail(">/Film__Color.f1s");
+    for (const auto& [size, fill] : {std::pair{QSize(60, 40), QColor(40, 90, 200)},
+                                     {QSize(100, 2000), QColor(40, 200, 90)},
+                                     {QSize(2000, 100), QColor(200, 200, 40)}}) {
+        const QString path = HomePath(QString("%1x%2.png").arg(size.width()).arg(size.height()));
+        QImage odd(size, QImage::Format_RGB32);
+        odd.fill(fill);
+        ASSERT_TRUE(odd.save(path));
+        panel.SetCurrentImage(std::make_shared<ImageMediaItem>(path));
+        const QSize render = scene.Layout().pictureSize.boundedTo(size);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return color.RenderedSize() == render; }, 60'000)) << size.width();
+        const QRectF face = color.Face();
+        const SettingsView* view = panel.findChild<SettingsView*>();
+        const QPoint inside =
+            view->mapFromScene(color.mapToScene(face.center().x(), std::min(face.center().y(), 20.0)));
+        const QColor shown = view->viewport()->grab().toImage().pixelColor(inside);
+        EXPECT_NEAR(shown.red(), fill.red(), 3) << size.width();
+        EXPECT_NEAR(shown.green(), fill.green(), 3) << size.width();
+    }
+
     panel.SetCurrentImage(std::make_shared<ImageMediaItem>(WriteFile(HomePath("damaged.jpg"), "no picture")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !scene.HasImage() && !MediaCache::Instance()->IsBusy(); }));
 }

@@ -6,6 +6,7 @@
 #include "UILib/widgets/controls/OVRollUpControl.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "UILib/widgets/theme/UIFont.h"
+#include "support/FakeHostAdapter.h"
 #include "support/Gestures.h"
 #include "support/PresetTest.h"
 
@@ -13,6 +14,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -33,14 +35,27 @@ struct NotingSource final : IThumbnailSource {
     QImage ClosestAtHand(QSize size) override
     {
         closestAskedFor = size;
+        return cached ? Plain(size) : QImage();
+    }
+    void Request(const QString& key, QSize size) override
+    {
+        owed[key] = size;
+        asked << key;
+        ++requests;
+    }
+    void Cancel(const QString& key) override { owed.remove(key); }
+
+    static QImage Plain(QSize size)
+    {
         QImage plain(size, QImage::Format_RGB32);
         plain.fill(Qt::blue);
         return plain;
     }
-    void Request(const QString& key, QSize size) override { owed[key] = size; }
-    void Cancel(const QString& key) override { owed.remove(key); }
 
+    bool cached = true; ///< Whether the plain image is at hand at once.
     QMap<QString, QSize> owed;
+    QStringList asked; ///< In the order of asking.
+    int requests = 0;
     QSize closestAskedFor; ///< The size of the plain image, last asked for.
 };
 
@@ -84,9 +99,10 @@ protected:
     SettingsScene& Scene() const { return m_panel->Scene(); }
     SettingsView& View() const { return *m_panel->findChild<SettingsView*>(); }
 
-    void ChangeImage()
+    void ChangeImage(bool cached = true)
     {
         auto source = std::make_unique<NotingSource>();
+        source->cached = cached;
         m_source = source.get();
         Scene().SetCurrentImage(std::move(source));
     }
@@ -111,10 +127,29 @@ protected:
         return View().mapFromScene(thumbnail->mapToScene((thumbnail->*part)().center()));
     }
 
-    void Hover(const QString& key) const
+    void Hover(const QString& key) const { HoverAt(Centre(key)); }
+    void HoverAt(QPoint position) const
     {
-        QMouseEvent move(QEvent::MouseMove, Centre(key), View().viewport()->mapToGlobal(Centre(key)), {}, {}, {});
+        QMouseEvent move(QEvent::MouseMove, position, View().viewport()->mapToGlobal(position), {}, {}, {});
         QApplication::sendEvent(View().viewport(), &move);
+    }
+
+    /// Whether a request for a context menu there opened one; it is closed again.
+    bool OpensMenu(QPoint position) const
+    {
+        bool opened = false;
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                opened = true;
+                menu->close();
+            }
+            looked = true;
+        });
+        QContextMenuEvent request(QContextMenuEvent::Mouse, position, View().viewport()->mapToGlobal(position));
+        QApplication::sendEvent(View().viewport(), &request);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return looked; }));
+        return opened;
     }
 
     void Leave() const
@@ -122,6 +157,17 @@ protected:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(View().viewport(), &leave);
         QApplication::sendEvent(&View(), &leave);
+    }
+
+    /// The busy indicator that the thumbnail shows at present; null when it shows none.
+    const QGraphicsPixmapItem* VisibleSpinner(const QString& key) const
+    {
+        for (const QGraphicsItem* child : Scene().Thumbnail(key)->childItems()) {
+            const auto* pixmap = dynamic_cast<const QGraphicsPixmapItem*>(child);
+            if (pixmap && pixmap->scale() == 0.5 && pixmap->isVisible())
+                return pixmap;
+        }
+        return nullptr;
     }
 
     QToolButton* Button(const QString& toolTipStart) const
@@ -187,6 +233,31 @@ TEST_F(SettingsWidgetTest, HoveringIsATrialAndAClickOneUndoStep)
     EXPECT_EQ(m_window.undoSteps, 4);
 }
 
+TEST_F(SettingsWidgetTest, OnlyThePictureTriesItsPresetAndOffersItsMenuAndTheNameSelectsIt)
+{
+    ToggleCategory(0);
+    const SettingThumbnail& soft = *Scene().Thumbnail(kSoft);
+    const QRectF face = soft.Face();
+    const auto at = [&](QPointF inThumbnail) { return View().mapFromScene(soft.mapToScene(inThumbnail)); };
+    const QPoint name = at({face.center().x(), face.bottom() + 13});
+    const QPoint frame = at({face.left() - 3, face.center().y()});
+    for (const QPoint place : {name, frame}) {
+        HoverAt(place);
+        EXPECT_EQ(m_window.Contrast(), 0) << place.y();
+        EXPECT_FALSE(OpensMenu(place)) << place.y();
+    }
+    HoverAt(at(face.center()));
+    EXPECT_EQ(m_window.Contrast(), 10);
+    HoverAt(name);
+    Leave();
+    EXPECT_TRUE(OpensMenu(at(face.center())));
+
+    QTest::mouseClick(View().viewport(), Qt::RightButton, {}, name);
+    EXPECT_EQ(Scene().SelectedKey(), "");
+    Click(name);
+    EXPECT_EQ(Scene().SelectedKey(), kSoft);
+}
+
 TEST_F(SettingsWidgetTest, OnlyThumbnailsInViewAreRendered)
 {
     std::vector<SettingEntry> many;
@@ -196,9 +267,15 @@ TEST_F(SettingsWidgetTest, OnlyThumbnailsInViewAreRendered)
     Scene().RefreshFilter(false);
     EXPECT_TRUE(m_source->owed.isEmpty()) << "all categories are collapsed";
 
+    m_source->asked.clear();
     ToggleCategory(1);
     EXPECT_TRUE(m_source->owed.contains(">/1000.f1s"));
     EXPECT_LE(m_source->owed.size(), 14);
+    // The topmost item first, which is the one added last.
+    QStringList descending = m_source->asked;
+    std::sort(descending.begin(), descending.end(), std::greater());
+    EXPECT_EQ(m_source->asked, descending);
+    EXPECT_EQ(m_source->asked.last(), ">/1000.f1s");
 
     QImage red(m_source->owed.take(">/1000.f1s"), QImage::Format_RGB32);
     red.fill(Qt::red);
@@ -214,6 +291,164 @@ TEST_F(SettingsWidgetTest, OnlyThumbnailsInViewAreRendered)
 
     Button("Show only settings name")->click();
     EXPECT_TRUE(m_source->owed.isEmpty());
+}
+
+TEST_F(SettingsWidgetTest, RendersAreAskedForWithTheirSpinnersBeforeThePlainImageComes)
+{
+    ChangeImage(false);
+    EXPECT_EQ(m_source->owed.keys(), QStringList{""}) << "only the plain image, while every category is closed";
+
+    ToggleCategory(0);
+    ASSERT_TRUE(m_source->owed.contains(kSoft) && m_source->owed.contains(kVivid));
+    EXPECT_TRUE(VisibleSpinner(kSoft) && VisibleSpinner(kVivid));
+
+    // The plain image's arrival asks for nothing that is still owed, and leaves the spinners.
+    const int requests = m_source->requests;
+    emit m_source->done({}, NotingSource::Plain(m_source->owed.value("")));
+    EXPECT_EQ(m_source->requests, requests);
+    EXPECT_TRUE(VisibleSpinner(kSoft) && VisibleSpinner(kVivid));
+
+    QImage red(m_source->owed.value(kSoft), QImage::Format_RGB32);
+    red.fill(Qt::red);
+    emit m_source->done(kSoft, red);
+    EXPECT_FALSE(VisibleSpinner(kSoft));
+    EXPECT_TRUE(VisibleSpinner(kVivid));
+    const QImage screen = View().viewport()->grab().toImage();
+    EXPECT_EQ(screen.pixelColor(Centre(kSoft)), Qt::red);
+    EXPECT_EQ(screen.pixelColor(Centre(kVivid)), Qt::blue);
+}
+
+TEST_F(SettingsWidgetTest, ARenderIsShownPixelForPixelAndOneOfAnotherSizeIsDropped)
+{
+    ToggleCategory(0);
+    const QSize size = m_source->owed.value(kSoft);
+    ASSERT_TRUE(size.isValid());
+
+    // One-pixel stripes: any blending on the way to the screen would mix them.
+    QImage stripes(size, QImage::Format_RGB32);
+    for (int x = 0; x < size.width(); ++x) {
+        for (int y = 0; y < size.height(); ++y)
+            stripes.setPixelColor(x, y, x % 2 ? Qt::red : Qt::blue);
+    }
+    emit m_source->done(kSoft, stripes);
+    const SettingThumbnail& soft = *Scene().Thumbnail(kSoft);
+    const QRect inner = View().mapFromScene(soft.mapToScene(soft.Face().adjusted(1, 1, -1, -1))).boundingRect();
+    QImage screen = View().viewport()->grab().toImage();
+    int mixed = 0;
+    for (int y = inner.top(); y < inner.bottom(); ++y) {
+        for (int x = inner.left(); x < inner.right(); ++x)
+            mixed += screen.pixelColor(x, y) != Qt::red && screen.pixelColor(x, y) != Qt::blue;
+    }
+    EXPECT_EQ(mixed, 0);
+
+    // A render of another size, or none at all, leaves the picture as it was and takes the spinner away; the next
+    // look at the view asks again.
+    for (const QSize made : {size / 2, QSize()}) {
+        QImage other(made, QImage::Format_RGB32);
+        other.fill(Qt::red);
+        emit m_source->done(kVivid, other);
+        screen = View().viewport()->grab().toImage();
+        EXPECT_EQ(screen.pixelColor(Centre(kVivid)), Qt::blue) << made.width();
+        EXPECT_FALSE(VisibleSpinner(kVivid)) << made.width();
+        Scene().RefreshFilter(false);
+        EXPECT_EQ(m_source->owed.value(kVivid), size) << made.width();
+    }
+}
+
+TEST_F(SettingsWidgetTest, TheSelectionAndTheRowsOfTheListAreDrawnByTheirMeasures)
+{
+    ToggleCategory(0);
+    Click(Centre(kSoft));
+    const SettingThumbnail& soft = *Scene().Thumbnail(kSoft);
+    const auto pixel = [&](QPointF inThumbnail) {
+        const QImage screen = View().viewport()->grab().toImage();
+        return qGray(screen.pixel(View().mapFromScene(soft.mapToScene(inThumbnail))));
+    };
+    // The white frame, 5 wide, ends in a soft black line on its edge.
+    const double middle = soft.Face().center().y();
+    EXPECT_EQ(pixel({-4, middle}), 255);
+    EXPECT_GT(pixel({-5, middle}), 90);
+    EXPECT_LT(pixel({-5, middle}), 170);
+    EXPECT_LT(pixel({-6, middle}), 60) << "darker than the grid";
+
+    // In the list the selected row is grey down to 1 above the divider, which runs from 5 in from the scene's left
+    // edge to 6 in from its right one.
+    Button("Show only settings name")->click();
+    Settle();
+    const double width = Scene().sceneRect().width();
+    const double x = soft.mapFromScene(width - 10, 0).x();
+    const int row = pixel({x, 0});
+    EXPECT_EQ(row, qGray(QColor(Qt::gray).rgb()));
+    EXPECT_EQ(pixel({x, 18}), row);
+    EXPECT_NE(pixel({x, 19}), row);
+    const int divider = qGray(qRgb(75, 75, 75));
+    const double sceneY = soft.mapToScene(0, 20).y();
+    const auto dividerAt = [&](double sceneX) { return pixel(soft.mapFromScene(sceneX, sceneY)) == divider; };
+    EXPECT_TRUE(dividerAt(5) && dividerAt(width - 6));
+    EXPECT_FALSE(dividerAt(4) || dividerAt(width - 5));
+}
+
+TEST_F(SettingsWidgetTest, FilesAreTakenOverTheCategoriesAndTheirPresetsInAStandaloneRunOnly)
+{
+    ToggleCategory(0);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/a.jpg")});
+    const QPoint title = View().mapFromScene(Scene().Categories()[1]->sceneBoundingRect().center());
+    const QPoint below(50, View().viewport()->height() - 5);
+    struct Case {
+        QPoint place;
+        HostKind host;
+        bool taken;
+    };
+    for (const auto& [place, host, taken] :
+         {Case{Centre(kSoft), HostKind::Standalone, true}, Case{title, HostKind::Standalone, true},
+          Case{below, HostKind::Standalone, false}, Case{Centre(kSoft), HostKind::ExternalEditor, false}}) {
+        const FakeHostAdapter adapter(host);
+        m_window.droppedUrls.clear();
+        QDragEnterEvent enter(place, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(View().viewport(), &enter);
+        QDragMoveEvent move(place, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(View().viewport(), &move);
+        QDropEvent drop(place, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(View().viewport(), &drop);
+        EXPECT_EQ(move.isAccepted(), taken) << place.y();
+        EXPECT_EQ(m_window.droppedUrls, taken ? files.urls() : QList<QUrl>()) << place.y();
+    }
+}
+
+TEST_F(SettingsWidgetTest, AColumnCountOtherThanOneToThreeChangesNothing)
+{
+    ToggleCategory(0);
+    const QPointF vivid = Scene().Thumbnail(kVivid)->scenePos();
+    for (const int columns : {0, -1, 4}) {
+        Scene().SetColumnCount(columns);
+        EXPECT_EQ(Scene().Layout().columns, 2) << columns;
+        EXPECT_EQ(Scene().Thumbnail(kVivid)->scenePos(), vivid) << columns;
+    }
+}
+
+TEST_F(SettingsWidgetTest, ANewImageFramesTheSelectionOnceItsPlainPictureHasCome)
+{
+    ToggleCategory(0);
+    Click(Centre(kSoft));
+    const SettingThumbnail& soft = *Scene().Thumbnail(kSoft);
+    const auto framed = [&] {
+        const QPointF frame(-3, soft.Face().center().y());
+        const QImage screen = View().viewport()->grab().toImage();
+        return qGray(screen.pixel(View().mapFromScene(soft.mapToScene(frame)))) == 255;
+    };
+    ASSERT_TRUE(framed());
+
+    ChangeImage(false);
+    EXPECT_FALSE(framed());
+    emit m_source->done({}, NotingSource::Plain(m_source->owed.value("")));
+    EXPECT_TRUE(framed());
+
+    // The same image anew keeps the frame while its plain picture is fetched again.
+    m_source->owed.clear();
+    Scene().InvalidateThumbnails();
+    EXPECT_TRUE(m_source->owed.contains(""));
+    EXPECT_TRUE(framed());
 }
 
 TEST_F(SettingsWidgetTest, TabsAndSearchFilterAndTheSearchRestoresWhatWasOpen)
@@ -486,12 +721,21 @@ TEST_F(SettingsWidgetTest, TheStarAndTheSpinnerKeepTheirPlaceAndSizeOnTheScreenA
         EXPECT_NEAR(turning.width(), 16, 0.01) << scale;
         EXPECT_TRUE(spinner.isVisible()) << scale;
     }
+    // Whether the spinner shows is settled when it is made, below a grid scale of 0.1 as hidden, and again when the
+    // grid's animation ends.
     grid.setScale(0.05);
     soft.UpdateDecorations();
-    EXPECT_FALSE(decorations()[1]->isVisible()) << "no spinner on a grid that is almost closed";
-    grid.setScale(1);
+    EXPECT_TRUE(decorations()[1]->isVisible()) << "made on an open grid";
     soft.SetBusy(false);
     EXPECT_EQ(decorations().size(), 1u);
+    soft.SetBusy(true);
+    grid.setScale(0.5);
+    soft.UpdateDecorations();
+    EXPECT_FALSE(decorations()[1]->isVisible()) << "made on a grid that was almost closed";
+    grid.setScale(1);
+    soft.GridAnimationEnded();
+    EXPECT_TRUE(decorations()[1]->isVisible());
+    soft.SetBusy(false);
 
     Button("Show only settings name")->click();
     EXPECT_EQ(decorations()[0]->pos(), QPointF(4, 2));

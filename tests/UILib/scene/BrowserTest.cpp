@@ -228,6 +228,15 @@ TEST_F(SceneTest, OnlyTheStandaloneRunTakesDrops)
     EXPECT_EQ(session.droppedUrls, data.urls());
 }
 
+TEST_F(SceneTest, TheWidgetReachesTheSceneThroughItsView)
+{
+    Start();
+    EXPECT_EQ(widget->GetScene(), widget->GetView()->scene());
+    widget->GetView()->setScene(nullptr);
+    EXPECT_EQ(widget->GetScene(), nullptr);
+    widget->GetView()->setScene(scene);
+}
+
 TEST_F(SceneTest, TheFilmStripKeepsItsHeightAndHidesWhenUnpinned)
 {
     StartPreview();

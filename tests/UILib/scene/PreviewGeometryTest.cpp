@@ -26,21 +26,49 @@ TEST(PreviewGeometryTest, TheZoomHasLimits)
     EXPECT_FALSE((PreviewGeometry{{}, 0.5}.IsWithinLimits({19, 20})));
 }
 
+TEST(PreviewViewportTest, TheWholeImageIsAskedForInWholeLogicalPixelsTimesTheRatio)
+{
+    struct Case {
+        QSize image;
+        PreviewGeometry geometry;
+        QRect area;
+        double pixelRatio;
+        QSize size;
+        JobKind kind;
+    };
+    const Case cases[] = {
+        {{1200, 800}, {{10, 10}, 0.25}, {0, 0, 400, 300}, 2, {600, 400}, JobKind::Preview},
+        // As displayed, 866.67 wide: the part pixel is dropped, not rounded up.
+        {{1600, 1200}, {{66, 25}, 650 / 1200.0}, {0, 0, 1000, 700}, 1, {866, 650}, JobKind::Preview},
+        // Zoomed in, behind the part in view: fitted to the area (400 x 266.67 taken to 400 x 267), then doubled.
+        {{1200, 800}, {{-400, -200}, 2}, {0, 0, 400, 300}, 2, {800, 534}, JobKind::FitPreview},
+        // Enlarged on the screen: never more than the image has.
+        {{100, 80}, {{50, 50}, 2}, {0, 0, 400, 300}, 1, {100, 80}, JobKind::FitPreview},
+        // A ratio of 1.5 still gets a picture for every device pixel.
+        {{1000, 800}, {{0, 0}, 0.5}, {0, 0, 600, 500}, 1.5, {750, 600}, JobKind::Preview},
+    };
+    for (const Case& c : cases) {
+        const MediaCacheJob job = PreviewViewport{c.image, c.geometry, c.area, c.pixelRatio}.WholeImageJob();
+        EXPECT_EQ(job.size, c.size) << c.image.width() << " at " << c.geometry.scale;
+        EXPECT_EQ(job.kind, c.kind) << c.image.width() << " at " << c.geometry.scale;
+    }
+}
+
 TEST(PreviewViewportTest, AsksForNoMorePixelsThanScreenOrImageHave)
 {
     PreviewViewport viewport{{1200, 800}, {{10, 10}, 0.25}, {0, 0, 400, 300}, 2};
     EXPECT_FALSE(viewport.IsRegion());
-    EXPECT_EQ(viewport.WholeImageJob().size, QSize(600, 400));
-    EXPECT_EQ(viewport.WholeImageJob().kind, JobKind::Preview);
 
+    // Zoomed in, the part in view with a pixel to spare, in image pixels, asked for at twice its size.
     viewport.geometry = {{-400, -200}, 2};
-    EXPECT_EQ(viewport.RegionJob().region, IntRect(200, 100, 400, 250));
-    EXPECT_EQ(viewport.WholeImageJob().size, QSize(800, 533));
-    EXPECT_EQ(viewport.WholeImageJob().kind, JobKind::FitPreview);
+    EXPECT_EQ(viewport.RegionJob().region, IntRect(200, 100, 401, 251));
+    EXPECT_EQ(viewport.RegionJob().renderRect, IntRect(0, 0, 1200, 800));
+    EXPECT_EQ(viewport.RegionJob().size, QSize(402, 302));
 
     viewport.geometry = {{-40, 0}, 0.375};
     const MediaCacheJob job = viewport.RegionJob();
     EXPECT_EQ(job.renderRect, IntRect(0, 0, 900, 600));
-    EXPECT_EQ(job.region, IntRect(80, 0, 880, 600));
+    // 106 .. 1174 in image pixels, at 0.375 truncated to 39 .. 440, then doubled.
+    EXPECT_EQ(job.region, IntRect(78, 0, 880, 600));
     EXPECT_TRUE(viewport.CoveredBy(job).contains(QRectF(107, 0, 1066, 800)));
 }

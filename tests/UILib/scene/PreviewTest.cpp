@@ -2,6 +2,7 @@
 #include "SceneTest.h"
 #include "UILib/scene/IActiveTool.h"
 #include "UILib/scene/ThumbnailWidget.h"
+#include "UILib/scene/preview/ActivityIndicator.h"
 #include "UILib/scene/preview/PreviewRenders.h"
 #include "support/FakeHostAdapter.h"
 
@@ -245,6 +246,15 @@ TEST_F(SceneTest, ZoomedInTheUnprocessedViewShowsThePartInViewBeforeTheWholeImag
     preview.Renders().OnRequestDone(part, int(PreviewRenders::Tag::UnprocessedRegion));
     viewport->repaint();
     EXPECT_EQ(ColorAt(Middle()), QColor(0, 255, 0));
+
+    // A new processed part in view drops the unprocessed one, which is asked for again.
+    auto processed = std::make_shared<OVImageBuffer>(PixelOrganization::RGB(), IntRect(0, 0, 8, 8), 1);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            std::copy_n(std::array<std::uint8_t, 3>{0x60, 0x40, 0x20}.data(), 3, processed->At<std::uint8_t>(x, y));
+    preview.Renders().OnRequestDone(processed, int(PreviewRenders::Tag::Region));
+    viewport->repaint();
+    EXPECT_TRUE(IsUnedited(Middle()));
 }
 
 TEST_F(SceneTest, TheUnprocessedViewSetsTheCursorAndEveryButtonButTheRightPansAZoomedImage)
@@ -318,6 +328,9 @@ TEST_F(SceneTest, WheelAndClickZoomAboutThePointerAndADragPans)
     scene->ZoomOneToOne();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, pointer);
     ASSERT_SOON(scene->Preview()->scale() == fit);
+    // A click of another button toggles too.
+    QTest::mouseClick(viewport, Qt::MiddleButton, {}, pointer);
+    ASSERT_SOON(scene->Preview()->scale() == 1);
 }
 
 TEST_F(SceneTest, AnOpenToolKeepsThePreviewsOfSeveralImages)
@@ -499,4 +512,96 @@ TEST_F(SceneTest, TheRotatePreviewFramesTheImageOnePixelOutsideAndHidingItLetsPe
     preview.HideRotatePixmap(true);
     EXPECT_TRUE(ran);
     preview.ClearRotatePixmap();
+}
+
+TEST_F(SceneTest, AZoomStepKeepsTheMiddleOfTheImagesPartInTheWholeSceneInPlace)
+{
+    StartPreview();
+    const QPointF middle = scene->sceneRect().center();
+    // The film strip makes the preview's own area shorter than the scene.
+    ASSERT_GT((middle - QRectF(scene->PreviewRect()).center()).manhattanLength(), 20);
+    scene->SetZoomLevel(false, 2.0);
+    for (const auto& [step, scale] :
+         std::vector<std::pair<std::function<void()>, double>>{{[&] { scene->ZoomIn(); }, 4.0},
+                                                               {[&] { scene->ZoomOut(); }, 2.0},
+                                                               {[&] { scene->SetZoomLevel(false, 3.0); }, 3.0}}) {
+        const QPointF before = scene->Preview()->mapFromScene(middle);
+        step();
+        ASSERT_DOUBLE_EQ(scene->Preview()->scale(), scale);
+        EXPECT_LT((scene->Preview()->mapFromScene(middle) - before).manhattanLength(), 1e-6) << scale;
+    }
+}
+
+TEST_F(SceneTest, EveryFrameOfAnAnimatedZoomStepIsHeldInsideTheArea)
+{
+    StartPreview();
+    PreviewItem& preview = *scene->Preview();
+    // The left edge held at the margin; 0.5 leaves the image narrower than the area, so the zoom ends centred.
+    scene->SetZoomLevel(false, 1.0);
+    scene->recenterView(0, 600);
+    ASSERT_EQ(preview.x(), scene->PreviewRect().left() + 0.05 * scene->PreviewRect().width());
+    ASSERT_LT(800, scene->PreviewRect().width());
+
+    scene->SetAnimationDuration(300);
+    std::vector<PreviewGeometry> frames;
+    QObject::connect(scene, &MainScene::CurrentRectangleChanged, [&] { frames.push_back(preview.Geometry()); });
+    scene->ZoomOut();
+    ASSERT_SOON(preview.scale() == 0.5);
+    int between = 0;
+    for (const PreviewGeometry& frame : frames) {
+        const PreviewGeometry bounded = frame.Bounded(preview.ImageSize(), scene->PreviewRect());
+        EXPECT_LT((frame.position - bounded.position).manhattanLength(), 1e-6) << frame.scale;
+        between += frame.scale > 0.5 && frame.scale < 1;
+    }
+    EXPECT_GT(between, 0);
+}
+
+TEST_F(SceneTest, DuringAnOpeningTheGridCommandWaitsAndFitIsTakenForItsEnd)
+{
+    photos = ImportPhotos(2);
+    Start();
+    scene->SetAnimationDuration(200);
+    const QSignalSpy fitted(scene, &MainScene::ZoomWasFit);
+    scene->ZoomOneToOne();
+    ASSERT_EQ(scene->State(), SceneState::OpeningPreview);
+    scene->ZoomGrid();
+    EXPECT_EQ(scene->State(), SceneState::OpeningPreview);
+    scene->ZoomToFit();
+    ASSERT_SOON(scene->IsSettled());
+    ASSERT_EQ(scene->State(), SceneState::SinglePreview);
+    EXPECT_DOUBLE_EQ(scene->Preview()->scale(), (scene->PreviewRect().height() - 50) / 1200.0);
+    EXPECT_EQ(fitted.size(), 1);
+}
+
+TEST(ActivityIndicatorTest, ShowsAtTheFirstLookThatFindsASecondSinceTheLatestRequest)
+{
+    QGraphicsScene graphics;
+    auto* indicator = new ActivityIndicator(nullptr);
+    graphics.addItem(indicator);
+    QElapsedTimer clock;
+    clock.start();
+    indicator->Schedule();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.elapsed() >= 400; }));
+    // Hidden still: the clock starts again, but the look due at 1.5 s stays due and finds 1.1 s since this one.
+    indicator->Schedule();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.elapsed() >= 1700; }));
+    EXPECT_TRUE(indicator->isVisible());
+
+    indicator->Stop();
+    EXPECT_FALSE(indicator->isVisible());
+    // The look that the second request armed finds the clock stopped.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.elapsed() >= 2100; }));
+    EXPECT_FALSE(indicator->isVisible());
+}
+
+TEST_F(SceneTest, AClickThatComesWhileOneWaitsLeavesTheZoomToTheFirst)
+{
+    StartPreview();
+    const QPoint first = Middle() + QPoint(60, -40);
+    const QPointF imagePoint = scene->Preview()->mapFromScene(first);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, first);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, Middle() + QPoint(-100, 60));
+    ASSERT_SOON(scene->Preview()->scale() == 1);
+    EXPECT_LT((scene->Preview()->mapFromScene(first) - imagePoint).manhattanLength(), 0.01);
+    EXPECT_EQ(UsageCounters().value("PreviewSingleClick"), 1);
 }

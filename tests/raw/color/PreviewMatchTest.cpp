@@ -114,22 +114,44 @@ TEST(RawStatistics, WeighSaturatedPixelsAndSampleInSteps)
     EXPECT_THAT(histograms[3], testing::ElementsAre(0.5, 0.5, 0, 0, 0));
 }
 
-TEST(PreviewMatch, AGreyPreviewChangesLuminanceOnly)
+/// 8-bit values, held in 8 bits or scaled to 16.
+OVImageBuffer RowOf(const std::vector<TestRgb>& pixels, int bytes)
 {
-    OVImageBuffer image = RowOf({{12000, 10000, 7000}, {22000, 20000, 17000}});
-    const ColorStatistics grey{{128, 128, 128}, {{400, 400, 400, 400, 400, 400, 400, 400, 400}}};
-    PreviewMatch::Fit(grey, image, {}).Apply(image);
-    for (const auto& [x, luma] : {std::pair{0, 128 - 22}, {1, 128 + 22}}) {
-        const auto [red, green, blue] = RgbAt(image, x, 0);
-        EXPECT_NEAR(LumaOf(red, green, blue), luma * 257, 2);
-        EXPECT_NEAR(red - green, 2000, 1);
-        EXPECT_NEAR(green - blue, 3000, 1);
+    if (bytes == 2) {
+        std::vector<TestRgb> wide = pixels;
+        for (TestRgb& pixel : wide)
+            std::ranges::transform(pixel, pixel.begin(), [](int v) { return v * 257; });
+        return RowOf(wide);
+    }
+    OVImageBuffer image(PixelOrganization::RGB(), {0, 0, static_cast<int>(pixels.size()), 1}, 1);
+    for (int x = 0; x < image.Width(); ++x)
+        std::ranges::copy(pixels[x], image.At<std::uint8_t>(x, 0));
+    return image;
+}
+
+TEST(PreviewMatch, AGreyPreviewChangesLuminanceOnlyInEitherDepth)
+{
+    // The preview's statistics are 8-bit: a 16-bit picture takes them times 257, an 8-bit one as they are.
+    for (const int bytes : {2, 1}) {
+        const int unit = bytes == 2 ? 257 : 1;
+        OVImageBuffer image = RowOf({{47, 39, 27}, {86, 78, 66}}, bytes);
+        const ColorStatistics grey{{128, 128, 128}, {{400, 400, 400, 400, 400, 400, 400, 400, 400}}};
+        PreviewMatch::Fit(grey, image, {}).Apply(image);
+        for (const auto& [x, luma] : {std::pair{0, 128 - 22}, {1, 128 + 22}}) {
+            const auto pixel = [&](int c) {
+                return bytes == 2 ? image.At<std::uint16_t>(x, 0)[c] : image.At<std::uint8_t>(x, 0)[c];
+            };
+            EXPECT_NEAR(LumaOf(pixel(0), pixel(1), pixel(2)), luma * unit, 2) << bytes;
+            EXPECT_NEAR(pixel(0) - pixel(1), 8 * unit, 1) << bytes;
+            EXPECT_NEAR(pixel(1) - pixel(2), 12 * unit, 1) << bytes;
+        }
     }
 }
 
 TEST(PreviewMatch, CorrectsHalfTheDifferenceInBrightness)
 {
     EXPECT_FLOAT_EQ(PreviewBrightnessEv({50, 50, 50}, RowOf({{25700, 25700, 25700}}), {}), -0.5F);
+    EXPECT_FLOAT_EQ(PreviewBrightnessEv({50, 50, 50}, RowOf({{100, 100, 100}}, 1), {}), -0.5F);
     EXPECT_FLOAT_EQ(PreviewBrightnessEv({50, 50, 50}, RowOf({{0, 0, 0}}), {}), 3);
 }
 

@@ -2,6 +2,8 @@
 #include "ovlib/color/ColorManager.h"
 #include "ovlib/color/OutputProfiles.h"
 #include "raw/color/RawStatistics.h"
+#include "raw/color/RawToneCurves.h"
+#include "raw/develop/LensDatabase.h"
 #include "raw/develop/RawReader.h"
 #include "raw/fixtures/TestDng.h"
 #include "support/Files.h"
@@ -12,7 +14,7 @@ namespace {
 
 const DummyAbortTester kNeverAborted;
 
-enum class Road { Tiled, InPlace, Binned, LibRaw };
+enum class Road { Tiled, InPlace, Binned, LibRaw, NarrowBinned };
 constexpr Road kEveryRoad[] = {Road::Tiled, Road::InPlace, Road::Binned, Road::LibRaw};
 constexpr Road kOwnRoads[] = {Road::Tiled, Road::InPlace, Road::Binned};
 
@@ -31,14 +33,15 @@ OVImageBuffer Develop(TestDng dng, Road road)
 {
     if (road == Road::LibRaw)
         return Develop(dng, {kNeverAborted}, &RawDeveloper::DevelopWithLibRaw);
-    if (road != Road::Binned)
+    if (road != Road::Binned && road != Road::NarrowBinned)
         return Develop(dng, {.abort = kNeverAborted, .threadCount = road == Road::Tiled ? 3 : 1});
 
     constexpr int kFactor = 16;
     dng.width *= kFactor;
     dng.height *= kFactor;
     dng.scene = [scene = dng.scene](int x, int y) { return scene(x / kFactor, y / kFactor); };
-    return Develop(dng, {kNeverAborted, kFactor}, &RawDeveloper::DevelopBinned);
+    return Develop(dng, {.abort = kNeverAborted, .shrink = kFactor, .bits = road == Road::NarrowBinned ? 8 : 16},
+                   &RawDeveloper::DevelopBinned);
 }
 
 TestScene Flat(TestRgb colour)
@@ -142,6 +145,33 @@ TEST(RawDeveloper, BinsThreeComponentsAboveTheBlackLevelAsTheyAverage)
     }
 }
 
+TEST(RawDeveloper, BinsAnEightBitPictureInEightBits)
+{
+    // The linear values take 8 bits before the tables, which puts the darkest greys below the black point; the high
+    // bytes of a 16-bit develop keep them.
+    const RawToneCurves curves(0, ColorSpaceId::SRGB);
+    for (const int level : {2, 3, 40, 120, 250}) {
+        const int linear = level * 257 + 128;
+        OVImageBuffer grey = NewRawImage(PixelOrganization::RGB(), {0, 0, 1, 1});
+        std::fill_n(grey.At<std::uint16_t>(0, 0), 3, std::uint16_t(linear));
+        const int expected = curves.ApplyNarrow(grey).At<std::uint8_t>(0, 0)[0];
+
+        TestDng dng{.width = 1200, .height = 900, .scene = Flat({linear, linear, linear})};
+        const OVImageBuffer narrow =
+            Develop(dng, {.abort = kNeverAborted, .shrink = 4, .bits = 8}, &RawDeveloper::DevelopBinned);
+        const OVImageBuffer wide = Develop(dng, {kNeverAborted, 4}, &RawDeveloper::DevelopBinned);
+        ASSERT_EQ(narrow.bytesPerChannel, 1);
+        ASSERT_EQ(narrow.rect, IntRect(0, 0, 300, 225));
+        for (const auto& [x, y] : {std::pair{0, 0}, {150, 100}, {299, 224}}) {
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_EQ(narrow.At<std::uint8_t>(x, y)[channel], expected) << level << " at " << x << ", " << y;
+        }
+        if (level == 2) {
+            EXPECT_GT(RgbAt(wide, 150, 100)[1] >> 8, 10);
+        }
+    }
+}
+
 TEST(RawDeveloper, AMosaicWithItsGreensSideBySideIsDevelopedByCells)
 {
     // The Bayer methods take the greens for a checkerboard and would misread it by up to half the range.
@@ -172,7 +202,7 @@ TEST(RawDeveloper, EveryRoadTurnsAndMirrorsThePictureUpright)
                  {5, {64, 96}, {3, 3}}, {6, {64, 96}, {60, 3}}, {7, {64, 96}, {60, 92}}, {8, {64, 96}, {3, 92}}};
     for (const auto& c : cases) {
         for (const Vector2<int> margins : {Vector2<int>(), {20, 14}}) {
-            for (const Road road : kEveryRoad) {
+            for (const Road road : {Road::Tiled, Road::InPlace, Road::Binned, Road::LibRaw, Road::NarrowBinned}) {
                 SCOPED_TRACE(testing::Message() << c.orientation << ", margin " << margins.x << ", road " << int(road));
                 const OVImageBuffer image =
                     Develop({.margins = margins, .scene = MarkedCorner, .orientation = c.orientation}, road);
@@ -246,6 +276,35 @@ TEST(RawDeveloper, CorrectsBarrelDistortionOnEveryOwnRoad)
             return x;
         };
         EXPECT_THAT(darkColumns(10) - darkColumns(0), testing::AnyOf(1, 2)) << int(road);
+    }
+}
+
+TEST(RawDeveloper, ZoomsAProfiledLensSoThatItsCorrectedCornersAreCoveredOnEveryOwnRoad)
+{
+    // At 20.2 mm this lens pushes the corners out by about 4 percent. The lens data serve as a profile, whose zoom
+    // takes back most of what the correction uncovers: the band at the right edge moves out of the picture.
+    TestDng dng{.width = 240, .height = 160, .make = "Sony", .model = "DSC-RX10", .focalLength = 20.2};
+    dng.scene = [](int x, int) { return x < 230 ? TestRgb{2000, 2000, 2000} : TestRgb{30000, 30000, 30000}; };
+    const SimpleLensModel lens = LookUpLensDistortion("Sony RX10 & compatibles", 20.2F).value();
+    const auto factor = [&](double r) {
+        return ((lens.a * r + lens.b) * r + lens.c) * r + 1 - lens.a - lens.b - lens.c;
+    };
+    // Radius 1 is half the height; the edges' middles lie at 1 and 1.5 and the corners at 1.8.
+    const double zoom = 0.2 + 0.8 / std::max({factor(1), factor(1.5), factor(std::hypot(1.5, 1))});
+    double offset = 110; // From the centre, of the column whose source is the band's edge.
+    for (int i = 0; i < 20; ++i)
+        offset = 110 / (factor(offset / 80) * zoom);
+
+    for (const Road road : kOwnRoads) {
+        const auto bandStart = [&](double focalLength) {
+            dng.focalLength = focalLength;
+            const OVImageBuffer image = Develop(dng, road);
+            int x = 20;
+            while (x < image.Width() && RgbAt(image, x, image.Height() / 2)[1] < 35000)
+                ++x;
+            return x;
+        };
+        EXPECT_NEAR(bandStart(20.2) - bandStart(0), 120 + offset - 230, 1.5) << int(road);
     }
 }
 

@@ -470,3 +470,49 @@ TEST_F(RawOrientations, AFileCutShortFailsAsDamagedOnEveryRoad)
     EXPECT_EQ(run.errors, QString("Cannot read %1: the file is damaged.\n").arg(path));
     EXPECT_FALSE(QFile::exists(HomePath("out/cut - Film__Plain.f1s.tiff")));
 }
+
+TEST_F(RawOrientations, AFloatingPointSensorFailsWhereItsSamplesAreNeededAndShowsItsPreviewElsewhere)
+{
+    SetRenderPipelineFactory(CreateLookPipeline);
+    SetRawPipelineEnabled(true);
+    // LibRaw reads no floating-point samples (an uncompressed file of them does not even open): such a file fails
+    // wherever its samples are needed, the fallback develop too, and once a read has failed the library holds it for
+    // damaged. Until then, its camera's preview serves a thumbnail or preview no larger than itself.
+    const QString path = WriteFile(
+        HomePath("in/float.dng"),
+        TestDng{.width = 320, .height = 240, .floatingPoint = true, .previewJpeg = JpegOfScene(Quarters, 320, 240)}
+            .Bytes());
+    ASSERT_FALSE(path.isEmpty());
+    const DummyAbortTester never;
+    Vector2<int> size;
+    EXPECT_FALSE(CreateImageIO2ForPath(path)->ReadImageSize(size, true).Succeeded());
+    for (const Vector2<int> requested : {Vector2<int>(-1, -1), Vector2<int>(48, 32)}) {
+        Pixels image;
+        EXPECT_EQ(CreateImageIO2ForPath(path)->ReadImageScaled(image, requested.x, requested.y, 2, &never, false).code,
+                  ImageResultCode::Failure);
+    }
+    Pixels preview;
+    EXPECT_EQ(CreateImageIO2ForPath(path)->ReadImageScaled(preview, 48, 32, 2, &never, true),
+              ReadImageResult::Success(ReadSuccessInfo::EmbeddedPreview));
+
+    const auto item = std::make_shared<ImageMediaItem>(path);
+    ASSERT_TRUE(MetaDataIO::ParseInto(*item));
+    DBManager::Instance()->AddItem(item);
+    for (const auto& [kind, side] :
+         {std::pair{JobKind::Thumbnail, 48}, {JobKind::Preview, 48}, {JobKind::Preview, 2000}}) {
+        Client client;
+        client.ConnectToServer(MediaCache::Instance());
+        MediaCache::Instance()->AddRequest(item, {.kind = kind, .size = {side, side}, .render = true}, &client, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client.result.has_value(); }, 60'000));
+        EXPECT_EQ(*client.result != nullptr, side < 320) << int(kind) << ", " << side;
+    }
+    EXPECT_EQ(item->GetLoadState(), LoadState::Corrupt);
+    EXPECT_EQ(item->GetStatusMessage(), "float.dng is corrupt.");
+    EXPECT_TRUE(QTest::qWaitFor([] { return !MediaCache::Instance()->IsBusy(); }, 60'000));
+
+    ASSERT_TRUE(SavePlainPreset(HomePath("presets/Plain.f1s")));
+    const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=in:presets:out"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, QString("Cannot read %1: the file is damaged.\n").arg(path));
+}

@@ -90,4 +90,81 @@ TEST(RotatedSensor, ComesOutUprightInBothLayouts)
     }
 }
 
+TEST(FujiUnrotate, RoundsAnEightBitPictureAndCutsASixteenBitOne)
+{
+    // The grid's values as the formula reads them, from row sr = (y - x) / sqrt 2 + g and column sc = (y + x) / sqrt 2.
+    constexpr int kWidth = 23;
+    constexpr int kHeight = 19;
+    constexpr int kFujiWidth = 9;
+    const auto value = [](int x, int y) { return (x * 37 + y * 91) % 256; };
+    for (const int bytes : {1, 2}) {
+        OVImageBuffer grid(PixelOrganization::RGB(), {0, 0, kWidth, kHeight}, bytes);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                for (int c = 0; c < 3; ++c) {
+                    if (bytes == 1)
+                        grid.At<std::uint8_t>(x, y)[c] = static_cast<std::uint8_t>(value(x + c, y));
+                    else
+                        grid.At<std::uint16_t>(x, y)[c] = static_cast<std::uint16_t>(value(x + c, y) * 257);
+                }
+            }
+        }
+        const OVImageBuffer upright = FujiUnrotate(grid, kFujiWidth, {20, 14});
+        ASSERT_EQ(upright.bytesPerChannel, bytes);
+        int written = 0;
+        for (int y = 0; y < 14; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                const float sr = static_cast<float>(y - x) * 0.70710677F + kFujiWidth;
+                const float sc = static_cast<float>(y + x) * 0.70710677F;
+                if (!(sr >= 0 && sr <= kHeight - 2 && sc <= kWidth - 2))
+                    continue;
+                ++written;
+                const int r0 = static_cast<int>(std::floor(sr));
+                const int c0 = static_cast<int>(std::floor(sc));
+                const double fr = sr - r0;
+                const double fc = sc - c0;
+                for (int c = 0; c < 3; ++c) {
+                    const auto at = [&](int col, int row) { return value(col + c, row) * (bytes == 1 ? 1.0 : 257.0); };
+                    const double v = (at(c0, r0 + 1) * (1 - fc) + at(c0 + 1, r0 + 1) * fc) * fr +
+                                     (at(c0, r0) * (1 - fc) + at(c0 + 1, r0) * fc) * (1 - fr);
+                    if (bytes == 1)
+                        EXPECT_EQ(upright.At<std::uint8_t>(x, y)[c], static_cast<int>(v + 0.5)) << x << ", " << y;
+                    else
+                        EXPECT_NEAR(upright.At<std::uint16_t>(x, y)[c], static_cast<int>(v), 1) << x << ", " << y;
+                }
+            }
+        }
+        EXPECT_GT(written, 100);
+    }
+}
+
+TEST(SensorSampler, BinsThreeComponentsAsTheDepthOfTheResultHoldsThem)
+{
+    // Each component's mean above black, floored, and for an 8-bit result cut to the 8 bits that it keeps: floor of
+    // the mean over 257.
+    RawSensorData data;
+    data.pattern = BayerTestPattern();
+    data.samples = OVImageBuffer(PixelOrganization(ColorModel::Data, 4), {0, 0, 4, 2}, 2);
+    const std::array<std::uint16_t, 4> columns[] = {{600, 9000, 30000, 7},
+                                                    {700, 9001, 30600, 7},
+                                                    {100, 257 * 10 + 100, 257 * 200, 7},
+                                                    {101, 257 * 10 + 356, 257 * 201 + 100, 7}};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x)
+            std::ranges::copy(columns[x], data.samples.At<std::uint16_t>(x, y));
+    }
+    const RawFileInfo info{"Testmaker", "Model 1", {4, 2}, {4, 2}, {}, 0, 0, false};
+    const SensorSampler sensor(info, data, RawColorKind::ThreeColorMosaic, 100, 65635);
+    for (const int bits : {16, 8}) {
+        OVImageBuffer bins = NewRawImage(PixelOrganization::RGB(), {0, 0, 2, 1});
+        sensor.Bin(bins, 2, {}, bits);
+        const auto stored = [bits](double mean) {
+            const int whole = static_cast<int>(std::floor(mean));
+            return bits == 8 ? whole / 257 * 257 : whole;
+        };
+        EXPECT_EQ(RgbAt(bins, 0, 0), (TestRgb{stored(550), stored(8900.5), stored(30200)})) << bits;
+        EXPECT_EQ(RgbAt(bins, 1, 0), (TestRgb{stored(0.5), stored(257 * 10 + 128), stored(257 * 200.5 - 50)})) << bits;
+    }
+}
+
 } // namespace

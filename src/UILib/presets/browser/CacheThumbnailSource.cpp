@@ -9,7 +9,9 @@ MediaCacheJob MakeJob(const QString& key, QSize size)
 {
     const IntRect whole(0, 0, size.width(), size.height());
     MediaCacheJob job{.kind = JobKind::PresetThumbnail, .size = size, .region = whole};
-    if (!key.isEmpty()) {
+    if (key.isEmpty()) {
+        job.maxOutputValue = 255;
+    } else {
         job.fit = false;
         job.renderRect = whole;
         job.render = true;

@@ -37,6 +37,8 @@ CategoryObject::CategoryObject(QString name, SettingsScene& scene)
             [this](const QVariant& openness) { SetOpenness(openness.toDouble()); });
     connect(&m_animation, &QVariantAnimation::finished, this, [this] {
         SetOpenness(m_expanded ? 1 : 0);
+        for (SettingThumbnail* thumbnail : m_grid->Thumbnails())
+            thumbnail->GridAnimationEnded();
         emit animationEnded();
     });
 }

@@ -16,7 +16,6 @@ namespace {
 constexpr int kSelectionBorder = 5;
 constexpr int kNameOffset = 3;
 constexpr int kListNameIndent = 40;
-constexpr int kIconInset = 3;
 constexpr QPointF kListStarPlace(4, 2);
 constexpr double kSpinnerScale = 0.5;
 constexpr double kSmallestScaleWithText = 0.1;
@@ -35,7 +34,6 @@ QGraphicsPixmapItem* MakeDecoration(QGraphicsItem* thumbnail)
     item->setFlag(QGraphicsItem::ItemIgnoresTransformations);
     item->setAcceptedMouseButtons(Qt::NoButton);
     item->setAcceptHoverEvents(false);
-    item->setTransformationMode(Qt::SmoothTransformation);
     return item;
 }
 
@@ -108,16 +106,24 @@ void SettingThumbnail::UpdateDecorations()
     m_star->setOffset(inList ? 0 : -LogicalSize(m_star->pixmap()).width(), 0);
     m_star->setVisible(!m_entry.IsRecent() && (m_entry.favorite || m_hover != Hover::None));
 
-    const QGraphicsItem* grid = parentItem();
     if (m_busy && !inList && !m_spinner) {
         m_spinner = MakeDecoration(this);
         m_spinner->setPixmap(LoadHiDpiPixmap(":/icons/spinning.png"));
         m_spinner->setScale(kSpinnerScale);
+        // Whether it shows is settled here, and again only when the grid's animation ends.
+        const QGraphicsItem* grid = parentItem();
+        m_spinner->setVisible(!grid || grid->scale() >= kSmallestScaleWithText);
     } else if (!m_busy && m_spinner) {
         delete std::exchange(m_spinner, nullptr);
     }
+    if (m_spinner && inList)
+        m_spinner->hide();
+}
+
+void SettingThumbnail::GridAnimationEnded()
+{
     if (m_spinner)
-        m_spinner->setVisible(!inList && (!grid || grid->scale() >= kSmallestScaleWithText));
+        m_spinner->setVisible(parentItem()->scale() == 1 && !m_scene.Layout().NamesOnly());
 }
 
 void SettingThumbnail::ShowRender(const QPixmap& picture, QSize renderedFor)
@@ -136,8 +142,7 @@ void SettingThumbnail::SetBusy(bool busy)
 
 void SettingThumbnail::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const bool selected = m_scene.SelectedKey() == m_entry.Key();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    const bool selected = m_scene.SelectedKey() == m_entry.Key() && m_scene.ShowsSelection();
     if (m_scene.Layout().NamesOnly())
         PaintRow(*painter, selected);
     else
@@ -147,16 +152,30 @@ void SettingThumbnail::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
         PaintName(*painter);
 }
 
+QPainterPath SettingThumbnail::shape() const
+{
+    QPainterPath path;
+    path.addRect(Face());
+    if (!m_scene.Layout().NamesOnly())
+        path.addRect(NameArea());
+    return path;
+}
+
 void SettingThumbnail::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 {
     hoverMoveEvent(event);
-    m_scene.HoverSetting(m_entry.Key());
 }
 
 void SettingThumbnail::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
-    if (const Hover hover = IsOnStar(event->pos()) ? Hover::Star : Hover::Preset; hover != m_hover)
+    // Coming onto the picture from its name is entering it.
+    const QPointF position = event->pos();
+    const Hover hover = !IsOnFace(position) ? Hover::None : IsOnStar(position) ? Hover::Star : Hover::Preset;
+    const bool entered = m_hover == Hover::None && hover != Hover::None;
+    if (hover != m_hover)
         SetHover(hover);
+    if (entered)
+        m_scene.HoverSetting(m_entry.Key());
 }
 
 void SettingThumbnail::hoverLeaveEvent(QGraphicsSceneHoverEvent*)
@@ -176,6 +195,10 @@ void SettingThumbnail::mousePressEvent(QGraphicsSceneMouseEvent* event)
 
 void SettingThumbnail::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
 {
+    if (!IsOnFace(event->pos())) {
+        event->ignore();
+        return;
+    }
     // The commands may delete this item, so they run only after its event is over.
     SettingsScene* scene = &m_scene;
     QMenu menu;
@@ -200,6 +223,16 @@ void SettingThumbnail::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
     scene->EndHoverPreview();
 }
 
+QRectF SettingThumbnail::NameArea() const
+{
+    return {0, Face().bottom() + kNameOffset, Face().width(), ThumbnailLayout::kNameHeight};
+}
+
+bool SettingThumbnail::IsOnFace(QPointF position) const
+{
+    return Face().contains(position);
+}
+
 bool SettingThumbnail::IsOnStar(QPointF position) const
 {
     return !m_entry.IsRecent() && StarRect().contains(position);
@@ -218,9 +251,15 @@ void SettingThumbnail::SetHover(Hover hover)
 
 void SettingThumbnail::PaintPicture(QPainter& painter, bool selected) const
 {
-    if (selected)
-        painter.fillRect(Face().adjusted(-kSelectionBorder, -kSelectionBorder, kSelectionBorder, kSelectionBorder),
-                         Qt::white);
+    if (selected) {
+        // White, in a soft black outline.
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen());
+        painter.setBrush(Qt::white);
+        painter.drawRect(Face().adjusted(-kSelectionBorder, -kSelectionBorder, kSelectionBorder, kSelectionBorder));
+        painter.restore();
+    }
     painter.fillRect(Face(), Qt::black);
 
     const QRectF inner = Face().adjusted(1, 1, -1, -1);
@@ -234,17 +273,27 @@ void SettingThumbnail::PaintPicture(QPainter& painter, bool selected) const
 
 void SettingThumbnail::PaintRow(QPainter& painter, bool selected) const
 {
+    // The row as wide as the view, one short of the divider, 2 in from either side.
+    const QRectF row(0, 0, m_scene.Layout().viewWidth, ThumbnailLayout::kNameHeight);
     if (selected || m_hover != Hover::None)
-        painter.fillRect(Face().adjusted(2, 0, -2, 0), selected ? Qt::gray : Qt::darkGray);
-    if (!m_isLast)
-        painter.fillRect(QRectF(5, Face().bottom(), Face().width() - 10, 1), kDividerColor);
+        painter.fillRect(row.adjusted(2, 0, -2, -1), selected ? Qt::gray : Qt::darkGray);
+    if (!m_isLast) {
+        // From 5 in from the scene's left edge to 6 in from its right one, whatever the item's own place.
+        const double origin = mapFromScene(0, 0).x();
+        const int left = static_cast<int>(origin + 5);
+        const int right = static_cast<int>(origin + m_scene.sceneRect().width() - 6);
+        painter.fillRect(QRect(left, static_cast<int>(row.bottom()), right - left + 1, 1), kDividerColor);
+    }
 }
 
 void SettingThumbnail::PaintName(QPainter& painter) const
 {
     const bool inList = m_scene.Layout().NamesOnly();
-    const QRectF area = inList ? Face().adjusted(kListNameIndent, 0, -kIconInset, 0)
-                               : QRectF(0, Face().bottom() + kNameOffset, Face().width(), ThumbnailLayout::kNameHeight);
+    // In the list it reaches the scene's right edge; under a picture it keeps 3 clear above and below.
+    const QRectF area =
+        inList ? QRectF(kListNameIndent, 2, m_scene.sceneRect().width() - mapToScene(kListNameIndent, 0).x(),
+                        ThumbnailLayout::kNameHeight - 2)
+               : NameArea();
     painter.setFont(UIFont(inList ? FontRole::Normal : FontRole::Small));
     painter.setPen(Qt::white);
     painter.drawText(area, Qt::AlignVCenter | (inList ? Qt::AlignLeft : Qt::AlignHCenter),

@@ -35,6 +35,8 @@ public:
 
     /// Places and shows the star and the spinner as the thumbnail's state and its grid's scale have them.
     void UpdateDecorations();
+    /// The spinner shows on an open grid only.
+    void GridAnimationEnded();
 
     /// The size in pixels that the picture was rendered for; invalid while the source image stands in.
     QSize RenderedSize() const { return m_renderedSize; }
@@ -43,6 +45,8 @@ public:
     void SetBusy(bool busy);
 
     QRectF boundingRect() const override { return m_bounds; }
+    /// The picture and its name, or the row of the list; the frame around a picture is the grid's.
+    QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -55,6 +59,9 @@ protected:
 private:
     enum class Hover { None, Preset, Star };
 
+    QRectF NameArea() const;
+    /// Only the picture previews its preset and offers its menu; in the list, the whole row.
+    bool IsOnFace(QPointF position) const;
     bool IsOnStar(QPointF position) const;
     void SetHover(Hover hover);
     void PaintPicture(QPainter& painter, bool selected) const;

@@ -25,6 +25,10 @@ SettingsScene::SettingsScene(SettingsManager& manager, QObject* parent)
     // Whole categories move with every frame of an animation; an index would only be rebuilt.
     setItemIndexMethod(NoIndex);
     connect(&m_updater, &ThumbnailUpdater::imageUnreadable, this, [this] { SetCurrentImage(nullptr); });
+    connect(&m_updater, &ThumbnailUpdater::sourceShown, this, [this] {
+        m_selectionFramed = true;
+        update();
+    });
 }
 
 SettingsScene::~SettingsScene()
@@ -140,6 +144,7 @@ void SettingsScene::HighlightSetting(const QString& key)
         return;
 
     m_selectedKey = key;
+    m_selectionFramed = true;
     m_rememberedColumn = -1;
     CountUsageEvent(thumbnail->Entry().IsUser() ? "UserSettingsTried" : "FactorySettingsTried");
     emit userSettingSelected(thumbnail->Entry().IsUser());
@@ -169,13 +174,14 @@ std::vector<SettingThumbnail*> SettingsScene::ThumbnailsInView() const
     if (!view)
         return inView;
 
+    // The pictures that reach into the view or one row above it, the topmost item first, as the scene stacks them.
     const QRectF area = view->mapToScene(view->rect()).boundingRect().adjusted(0, -m_layout.pictureSize.height(), 0, 0);
-    for (const CategoryObject* category : m_categories) {
-        if (!category->IsExpanded() || category->IsAnimating())
+    for (QGraphicsItem* item : items(area, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder)) {
+        auto* thumbnail = dynamic_cast<SettingThumbnail*>(item);
+        if (!thumbnail || !thumbnail->mapRectToScene(thumbnail->Face()).intersects(area))
             continue;
-        std::ranges::copy_if(category->Grid().Thumbnails(), std::back_inserter(inView), [&](const auto* thumbnail) {
-            return thumbnail->IsShown() && thumbnail->sceneBoundingRect().intersects(area);
-        });
+        if (const CategoryObject& category = CategoryOf(*thumbnail); category.IsExpanded() && !category.IsAnimating())
+            inView.push_back(thumbnail);
     }
     return inView;
 }
@@ -189,6 +195,8 @@ void SettingsScene::SetViewWidth(int width)
 
 void SettingsScene::SetColumnCount(int columns)
 {
+    if (columns < ThumbnailLayout::kNamesOnly || columns > 3)
+        return;
     m_layout.columns = columns;
     m_rememberedColumn = -1;
     Relayout();
@@ -207,6 +215,7 @@ void SettingsScene::SetCurrentImage(std::unique_ptr<IThumbnailSource> source)
     m_hover.End();
     m_updater.SetSource(std::move(source));
     InvalidateThumbnails();
+    m_selectionFramed = !m_updater.AwaitsSource();
     if (!HasImage())
         ClearSelection();
 }

@@ -32,6 +32,8 @@ public:
     void HighlightSetting(const QString& key) override;
     void ClearSelection() override;
     QString SelectedKey() const override { return m_selectedKey; }
+    /// Whether the selected thumbnail is framed; a new image's are only once its plain picture has come.
+    bool ShowsSelection() const { return m_selectionFramed; }
 
     SettingsManager& Manager() const { return m_manager; }
     /// Asks the user first.
@@ -103,6 +105,7 @@ private:
     std::vector<CategoryObject*> m_expandedForRecent;
 
     QString m_selectedKey;
+    bool m_selectionFramed = true;
     int m_rememberedColumn = -1; ///< Where moving by rows began, kept through shorter rows.
     bool m_scrollToSelectionPending = false;
     HoverPreview m_hover;

@@ -8,17 +8,6 @@
 #include <QMimeData>
 #include <QScrollBar>
 
-namespace {
-
-bool AcceptFiles(QDropEvent& event)
-{
-    event.setAccepted(event.mimeData()->hasUrls() && CurrentHostKind() == HostKind::Standalone);
-    event.setDropAction(Qt::CopyAction);
-    return event.isAccepted();
-}
-
-} // namespace
-
 SettingsView::SettingsView(SettingsScene& scene) : QGraphicsView(&scene), m_scene(scene)
 {
     setStyleSheet("QGraphicsView{background-color:#292929; }");
@@ -48,9 +37,19 @@ void SettingsView::keyPressEvent(QKeyEvent* event)
         QGraphicsView::keyPressEvent(event);
 }
 
+bool SettingsView::AcceptFiles(QDropEvent& event, bool anywhere) const
+{
+    // Over a category, its presets included, and not on the empty room below them. Entering is accepted anywhere,
+    // for otherwise the view would hear nothing more of the drag.
+    event.setAccepted(event.mimeData()->hasUrls() && CurrentHostKind() == HostKind::Standalone &&
+                      (anywhere || itemAt(event.pos()) != nullptr));
+    event.setDropAction(Qt::CopyAction);
+    return event.isAccepted();
+}
+
 void SettingsView::dragEnterEvent(QDragEnterEvent* event)
 {
-    AcceptFiles(*event);
+    AcceptFiles(*event, true);
 }
 
 void SettingsView::dragMoveEvent(QDragMoveEvent* event)

@@ -22,5 +22,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    bool AcceptFiles(QDropEvent& event, bool anywhere = false) const;
+
     SettingsScene& m_scene;
 };

@@ -32,10 +32,14 @@ void ThumbnailUpdater::Restart()
         Cancel(key);
     m_sourceAskedFor = {};
     m_sourceShown = false;
-    if (m_source)
-        RequestVisibleThumbnails();
-    else
+    if (!m_source) {
         ShowSource({});
+        return;
+    }
+    // When the plain image is not at hand, the pictures of the previous one stay until it comes.
+    AskForSource();
+    if (m_sourceShown)
+        RequestVisibleThumbnails();
 }
 
 void ThumbnailUpdater::RequestVisibleThumbnails()
@@ -43,32 +47,39 @@ void ThumbnailUpdater::RequestVisibleThumbnails()
     const bool showsPictures = m_source && !m_layout.NamesOnly() && m_layout.pictureSize.isValid();
     const QSize size = showsPictures ? RenderSize() : QSize();
 
-    if (showsPictures && !m_sourceAskedFor.isValid()) {
-        m_sourceAskedFor = SourceSize();
-        const QImage atHand = m_source->ClosestAtHand(m_sourceAskedFor);
-        if (!atHand.isNull())
-            ShowSource(atHand);
-        if (atHand.size() != m_sourceAskedFor)
-            m_source->Request({}, m_sourceAskedFor);
-    }
+    if (showsPictures)
+        AskForSource();
 
+    // The renders are asked for at once, whether or not the plain image has come yet.
     QSet<QString> wanted;
-    if (showsPictures && m_sourceShown) {
+    if (showsPictures) {
         for (SettingThumbnail* thumbnail : m_scene.ThumbnailsInView()) {
             const QString key = thumbnail->Entry().Key();
             if (thumbnail->RenderedSize() == size)
                 continue;
             wanted << key;
-            if (std::exchange(m_pending[key], size) != size) {
-                thumbnail->SetBusy(true);
+            // Also for a request that is still owed: the plain image's arrival takes the spinner away.
+            thumbnail->SetBusy(true);
+            if (std::exchange(m_pending[key], size) != size)
                 m_source->Request(key, size);
-            }
         }
     }
     for (const QString& key : m_pending.keys()) {
         if (!wanted.contains(key))
             Cancel(key);
     }
+}
+
+void ThumbnailUpdater::AskForSource()
+{
+    if (m_sourceAskedFor.isValid() || m_layout.NamesOnly() || !m_layout.pictureSize.isValid())
+        return;
+    m_sourceAskedFor = SourceSize();
+    const QImage atHand = m_source->ClosestAtHand(m_sourceAskedFor);
+    if (!atHand.isNull())
+        ShowSource(atHand);
+    if (atHand.size() != m_sourceAskedFor)
+        m_source->Request({}, m_sourceAskedFor);
 }
 
 void ThumbnailUpdater::Cancel(const QString& key)
@@ -103,6 +114,7 @@ void ThumbnailUpdater::ShowSource(const QImage& image)
     if (!std::exchange(m_sourceShown, true)) {
         for (const QString& key : m_scene.OrderedKeys())
             m_scene.Thumbnail(key)->ShowSourceImage();
+        emit sourceShown();
     }
     m_scene.update();
 }
@@ -115,7 +127,12 @@ void ThumbnailUpdater::OnDone(const QString& key, const QImage& picture)
     } else if (key.isEmpty()) {
         ShowSource(picture);
         RequestVisibleThumbnails();
-    } else if (const QSize size = m_pending.take(key); size.isValid()) {
-        m_scene.Thumbnail(key)->ShowRender(QPixmap::fromImage(picture), picture.isNull() ? QSize() : size);
+    } else if (m_pending.remove(key)) {
+        // One that failed, or that was made for an earlier size, is dropped: the thumbnail is asked for again later.
+        SettingThumbnail* thumbnail = m_scene.Thumbnail(key);
+        if (const QSize size = RenderSize(); picture.size() == size)
+            thumbnail->ShowRender(QPixmap::fromImage(picture), size);
+        else
+            thumbnail->SetBusy(false);
     }
 }

@@ -18,6 +18,8 @@ public:
     ThumbnailUpdater(SettingsScene& scene, ThumbnailLayout& layout);
 
     bool HasImage() const { return m_source != nullptr; }
+    /// Whether the plain image has been asked for and has not come yet.
+    bool AwaitsSource() const { return m_source && m_sourceAskedFor.isValid() && !m_sourceShown; }
     /// Empty without an image.
     QSize ImageSize() const { return m_source ? m_source->PixelSize() : QSize(); }
 
@@ -37,12 +39,16 @@ public:
 
 signals:
     void imageUnreadable();
+    /// The thumbnails show the plain image of a new one.
+    void sourceShown();
 
 private:
     /// The pixels of a render: the display size times the screen's ratio, never more than the image has.
     QSize RenderSize() const;
     /// The pixels of the image without a preset that stands in until a render arrives.
     QSize SourceSize() const;
+    /// Once per image; what is at hand shows at once.
+    void AskForSource();
     void ShowSource(const QImage& image);
     void OnDone(const QString& key, const QImage& picture);
 
@@ -51,6 +57,6 @@ private:
     std::unique_ptr<IThumbnailSource> m_source;
     QHash<QString, QSize> m_pending; ///< The size asked for, by preset key.
     QSize m_sourceAskedFor;
-    bool m_sourceShown = false; ///< Until then the previous image's pictures stay.
+    bool m_sourceShown = false; ///< Until then the previous image's pictures stay, renders of the new one aside.
     QTimer m_pause;
 };

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int kDelayMs = 1500;
+constexpr int kLongestUnshownMs = 999;
 constexpr int kStepMs = 66;
 constexpr double kDegreesPerStep = 24;
 
@@ -19,24 +20,30 @@ ActivityIndicator::ActivityIndicator(QGraphicsItem* parent)
     setOffset(-QRectF({}, QSizeF(pixmap().size()) / pixmap().devicePixelRatio()).center());
     setZValue(1);
 
-    m_delay.setSingleShot(true);
-    m_delay.callOnTimeout([this] {
-        show();
-        m_step.start(kStepMs);
-    });
     m_step.callOnTimeout([this] { setRotation(rotation() + kDegreesPerStep); });
 }
 
 void ActivityIndicator::Schedule()
 {
-    if (!m_step.isActive())
-        m_delay.start(kDelayMs);
+    if (m_step.isActive())
+        return;
+    m_clock.start();
+    setRotation(0);
+    // Each request looks once. Bound to a member, no look outlives the spinner.
+    QTimer::singleShot(kDelayMs, &m_step, [this] { Display(); });
+}
+
+void ActivityIndicator::Display()
+{
+    if (m_clock.isValid() && scene() && m_clock.elapsed() > kLongestUnshownMs && !m_step.isActive()) {
+        show();
+        m_step.start(kStepMs);
+    }
 }
 
 void ActivityIndicator::Stop()
 {
-    m_delay.stop();
+    m_clock.invalidate();
     m_step.stop();
-    setRotation(0);
     hide();
 }

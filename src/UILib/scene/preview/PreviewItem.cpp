@@ -160,6 +160,7 @@ void PreviewItem::SetSplitMode(SplitMode mode)
 void PreviewItem::SetShowOriginal(bool show)
 {
     m_showOriginal = show;
+    m_renders->SetShowingUnprocessed(show);
     UpdateOriginalsWanted(true);
     const bool region = CanPan();
     setCursor(show || region ? Qt::OpenHandCursor : Qt::ArrowCursor);

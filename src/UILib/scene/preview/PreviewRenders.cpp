@@ -33,8 +33,13 @@ PreviewRenders::PreviewRenders(MediaItemPtr item, const QPixmap& placeholder, st
 
 bool PreviewRenders::MustWaitFor(Tag tag)
 {
-    const bool isOld = m_requestAge.isValid() && m_requestAge.elapsed() > kPatienceMs;
-    return !isOld && MediaCache::Instance()->IsRequestActive(this, int(tag));
+    if (!MediaCache::Instance()->IsRequestActive(this, int(tag)))
+        return false;
+    if (!m_requestAge.isValid() || m_requestAge.elapsed() <= kPatienceMs)
+        return true;
+    // Replaced: the wait for the new render starts from nothing.
+    emit idle();
+    return false;
 }
 
 void PreviewRenders::Submit(Tag tag, const MediaCacheJob& job)
@@ -163,6 +168,8 @@ void PreviewRenders::TakeProcessed(Tag tag, const QPixmap& picture)
     if (!picture.isNull() && tag == Tag::Region) {
         m_processed.region = picture;
         m_processed.regionRect = m_requestedRegion;
+        if (m_showingUnprocessed)
+            m_unprocessed.region = {};
     } else if (!picture.isNull()) {
         m_processed.whole = picture;
         if (!isBackdrop)

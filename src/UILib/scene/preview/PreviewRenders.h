@@ -43,6 +43,9 @@ public:
     /// Whether the unprocessed pictures are kept current too. Without `dropWhenUnwanted`, the pictures, and what is
     /// being made of them, are kept when they are no longer wanted.
     void SetOriginalsWanted(bool wanted, bool dropWhenUnwanted = true);
+    /// While the unprocessed image is what shows, a new processed part in view also drops the unprocessed one, which
+    /// is about to be asked for again.
+    void SetShowingUnprocessed(bool showing) { m_showingUnprocessed = showing; }
 
     void Cancel();
 
@@ -76,6 +79,7 @@ private:
     Pictures m_unprocessed;
     bool m_hasAlpha;
     bool m_originalsWanted = false;
+    bool m_showingUnprocessed = false;
     bool m_renderPending = false;
     QElapsedTimer m_requestAge;
 

@@ -30,9 +30,14 @@ PreviewZoom::PreviewZoom(MainScene& scene) : m_scene(scene)
 {
     m_animation.setKeyValues({{0, 0.0}, {1, 1.0}});
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& share) {
-        const PreviewGeometry frame = m_start.Towards(m_end, share.toDouble());
-        if (m_animation.state() == QAbstractAnimation::Running && frame.IsWithinLimits(Preview()->ImageSize()))
-            Preview()->SetGeometry(frame);
+        PreviewGeometry frame = m_start.Towards(m_end, share.toDouble());
+        if (m_animation.state() != QAbstractAnimation::Running || !frame.IsWithinLimits(Preview()->ImageSize()))
+            return;
+        // The way between two bounded places need not be bounded itself: an image that shrinks below the area is
+        // centred on the way there.
+        if (m_boundFrames && !m_fitMode)
+            frame = frame.Bounded(Preview()->ImageSize(), m_scene.PreviewRect());
+        Preview()->SetGeometry(frame);
     });
     connect(&m_animation, &QVariantAnimation::finished, this, [this] { MoveTo(m_end, false, std::move(m_whenDone)); });
 
@@ -63,12 +68,13 @@ PreviewGeometry PreviewZoom::OneToOneGeometry(const PreviewItem& preview) const
     return {centred.position.toPoint(), centred.scale};
 }
 
-void PreviewZoom::MoveTo(const PreviewGeometry& end, bool animate, std::function<void()> whenDone)
+void PreviewZoom::MoveTo(const PreviewGeometry& end, bool animate, std::function<void()> whenDone, bool boundFrames)
 {
     m_animation.stop();
     if (animate && m_scene.AnimationDuration() > 0) {
         m_start = Preview()->Geometry();
         m_end = end;
+        m_boundFrames = boundFrames;
         m_whenDone = std::move(whenDone);
         m_animation.setDuration(m_scene.AnimationDuration());
         m_animation.start();
@@ -82,23 +88,25 @@ void PreviewZoom::MoveTo(const PreviewGeometry& end, bool animate, std::function
 
 void PreviewZoom::ZoomToFit()
 {
+    // Also while a preview opens, which then ends fitted.
+    m_fitMode = true;
     if (!Preview())
         return;
-    m_fitMode = true;
     MoveTo(FitGeometry(*Preview()), true, [this] { emit ZoomWasFit(Preview()->scale()); });
 }
 
 void PreviewZoom::FitAtOnce()
 {
+    m_fitMode = true;
     if (!Preview())
         return;
-    m_fitMode = true;
     MoveTo(FitGeometry(*Preview()), false);
 }
 
 QPointF PreviewZoom::VisibleMiddle() const
 {
-    return (Preview()->sceneBoundingRect() & m_scene.PreviewRect()).center();
+    // What lies under the docks and the tool bar counts as visible too.
+    return (Preview()->sceneBoundingRect() & m_scene.sceneRect()).center();
 }
 
 PreviewGeometry PreviewZoom::Zoomed(QPointF scenePoint, double scale) const
@@ -106,13 +114,16 @@ PreviewGeometry PreviewZoom::Zoomed(QPointF scenePoint, double scale) const
     return Preview()->Geometry().ZoomedAbout(scenePoint, scale).Bounded(Preview()->ImageSize(), m_scene.PreviewRect());
 }
 
-void PreviewZoom::ZoomTo(QPointF scenePoint, double scale, bool animate)
+void PreviewZoom::ZoomTo(QPointF scenePoint, double scale, bool animate, bool boundFrames)
 {
     m_fitMode = false;
-    MoveTo(Zoomed(scenePoint, scale), animate, [this, scale] {
-        if (scale == OneToOneScale())
-            emit ZoomWasSetToOneToOne();
-    });
+    MoveTo(
+        Zoomed(scenePoint, scale), animate,
+        [this, scale] {
+            if (scale == OneToOneScale())
+                emit ZoomWasSetToOneToOne();
+        },
+        boundFrames);
 }
 
 void PreviewZoom::SetZoomLevel(bool animate, double scale)
@@ -186,16 +197,22 @@ void PreviewZoom::Place(const std::optional<Focus>& focus)
 
 void PreviewZoom::OnPress(QPointF scenePoint, bool onPreview)
 {
-    m_clickTimer.stop();
-    m_pressPosition = onPreview && Preview() ? std::optional(scenePoint) : std::nullopt;
-    m_pressClock.start();
+    ++m_pressCount;
+    if (onPreview && Preview()) {
+        m_pressCount = 0;
+        m_pressPosition = scenePoint;
+        m_pressClock.start();
+    }
 }
 
 void PreviewZoom::OnRelease(QPointF scenePoint, bool onPreview)
 {
-    const std::optional<QPointF> press = std::exchange(m_pressPosition, std::nullopt);
-    if (press && onPreview && (scenePoint - *press).manhattanLength() < QApplication::startDragDistance() &&
-        m_pressClock.elapsed() < ClickTimeMs()) {
+    // A click already waiting is the one that counts.
+    if (m_clickTimer.isActive() || !Preview())
+        return;
+    if (onPreview && m_pressCount == 0 &&
+        (scenePoint - m_pressPosition).manhattanLength() < QApplication::startDragDistance() &&
+        m_pressClock.isValid() && m_pressClock.elapsed() < ClickTimeMs()) {
         m_clickPosition = scenePoint;
         m_clickTimer.start(ClickTimeMs());
     }
@@ -203,11 +220,12 @@ void PreviewZoom::OnRelease(QPointF scenePoint, bool onPreview)
 
 void PreviewZoom::singleClickDetector()
 {
-    if (!Preview())
+    // A press since, as the second of a double click, takes the click back.
+    if (!Preview() || std::exchange(m_pressCount, 0) != 0)
         return;
     CountUsageEvent("PreviewSingleClick");
     if (Preview()->scale() == OneToOneScale())
         ZoomToFit();
     else
-        ZoomTo(m_clickPosition, OneToOneScale(), true);
+        ZoomTo(m_clickPosition, OneToOneScale(), true, false);
 }

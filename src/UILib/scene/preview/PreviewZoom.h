@@ -45,7 +45,8 @@ public:
     /// Fits the preview in fit mode; otherwise gives it the focus, if there is one.
     void Place(const std::optional<Focus>& focus);
 
-    /// A short click on the preview toggles between fit and one to one, unless a second press follows.
+    /// A short click on the preview toggles between fit and one to one, unless a second press follows elsewhere or as
+    /// a double click. Clicks that come while one waits are not counted.
     void OnPress(QPointF scenePoint, bool onPreview);
     void OnRelease(QPointF scenePoint, bool onPreview);
 
@@ -60,8 +61,9 @@ private:
     PreviewItem* Preview() const;
     QPointF VisibleMiddle() const;
     PreviewGeometry Zoomed(QPointF scenePoint, double scale) const;
-    void ZoomTo(QPointF scenePoint, double scale, bool animate);
-    void MoveTo(const PreviewGeometry& end, bool animate, std::function<void()> whenDone = {});
+    /// Without `boundFrames`, only the end of an animation is held inside the area.
+    void ZoomTo(QPointF scenePoint, double scale, bool animate, bool boundFrames = true);
+    void MoveTo(const PreviewGeometry& end, bool animate, std::function<void()> whenDone = {}, bool boundFrames = true);
     void singleClickDetector();
 
     MainScene& m_scene;
@@ -69,9 +71,11 @@ private:
     QVariantAnimation m_animation;
     PreviewGeometry m_start;
     PreviewGeometry m_end;
+    bool m_boundFrames = true;
     std::function<void()> m_whenDone;
     WheelAccumulator m_wheel;
-    std::optional<QPointF> m_pressPosition;
+    int m_pressCount = 0; ///< Of presses since the last on the preview.
+    QPointF m_pressPosition;
     QElapsedTimer m_pressClock;
     QPointF m_clickPosition;
     QTimer m_clickTimer;

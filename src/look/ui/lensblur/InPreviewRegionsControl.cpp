@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kMostRegions = 20;
 constexpr int kHandOverMilliseconds = 200;
+constexpr int kHandOverFrames = 100;
 constexpr double kUnfocusedOpacity = 0.5;
 constexpr float kLeastViewScale = 0.001F;
 
@@ -30,13 +31,18 @@ constexpr double kHandleOverhang = 9;
 constexpr int kShapeIconSide = 32;
 constexpr int kSmallIconSide = 18;
 
-/// `iconPattern` is the icon's name with "%1" for its state.
-QToolButton* MakeToolButton(const QString& iconPattern, int iconSide, const QString& toolTip)
+/// The icon's pictures for the normal, active and disabled states.
+struct ButtonIcon {
+    const char* normal;
+    const char* active;
+    const char* disabled;
+};
+
+QToolButton* MakeToolButton(const ButtonIcon& icon, int iconSide, const QString& toolTip)
 {
-    const QString path = ":/icons/" + iconPattern;
     auto* button = new QToolButton;
     button->setAutoRaise(true);
-    button->setIcon(LoadStateIcon(path.arg("normal"), path.arg("active"), path.arg("disabled")));
+    button->setIcon(LoadStateIcon(icon.normal, icon.active, icon.disabled));
     button->setIconSize({iconSide, iconSide});
     button->setMaximumWidth(80);
     button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Minimum);
@@ -68,8 +74,10 @@ InPreviewRegionsControl::InPreviewRegionsControl(FourCC regionKey, const QColor&
     setAcceptHoverEvents(true);
     setOpacity(kUnfocusedOpacity);
 
-    connect(&m_animation, &QTimeLine::valueChanged, this, [this](double value) {
-        m_emphasis = value;
+    // In hundredths, as the time line's frames.
+    m_animation.setFrameRange(0, kHandOverFrames);
+    connect(&m_animation, &QTimeLine::frameChanged, this, [this](int frame) {
+        m_emphasis = frame * 0.01;
         QGraphicsItem::update();
     });
     connect(&m_animation, &QTimeLine::finished, this, [this] {
@@ -94,15 +102,24 @@ void InPreviewRegionsControl::BuildPanel(QWidget* extra)
     // A button that lost the keyboard to this control while it is held would let go.
     m_showMaskButton->setFocusPolicy(Qt::NoFocus);
 
-    const auto addShapeButton = [&](RegionType type, const QString& iconPattern, const QString& toolTip) {
-        QToolButton* button = MakeToolButton(iconPattern, kShapeIconSide, toolTip);
+    const auto addShapeButton = [&](RegionType type, const ButtonIcon& icon, const QString& toolTip) {
+        QToolButton* button = MakeToolButton(icon, kShapeIconSide, toolTip);
         connect(button, &QToolButton::clicked, this, [this, type] { AddRegion(type); });
         grid->addWidget(button, 1, m_addButtons.size(), 2, 1, Qt::AlignCenter);
         m_addButtons << button;
     };
-    addShapeButton(RegionType::Radial, "radial_tool-%1.png", tr("Add radial shape"));
-    addShapeButton(RegionType::Planar, "planar_tool-%1.png", tr("Add planar shape"));
-    addShapeButton(RegionType::HalfPlanar, "half_planar_tool-%1.png", tr("Add half planar shape"));
+    addShapeButton(
+        RegionType::Radial,
+        {":/icons/radial_tool-normal.png", ":/icons/radial_tool-active.png", ":/icons/radial_tool-disabled.png"},
+        tr("Add radial shape"));
+    addShapeButton(
+        RegionType::Planar,
+        {":/icons/planar_tool-normal.png", ":/icons/planar_tool-active.png", ":/icons/planar_tool-disabled.png"},
+        tr("Add planar shape"));
+    addShapeButton(RegionType::HalfPlanar,
+                   {":/icons/half_planar_tool-normal.png", ":/icons/half_planar_tool-active.png",
+                    ":/icons/half_planar_tool-disabled.png"},
+                   tr("Add half planar shape"));
     int widest = 0;
     for (const QToolButton* button : std::as_const(m_addButtons))
         widest = std::max(widest, button->sizeHint().width());
@@ -110,11 +127,14 @@ void InPreviewRegionsControl::BuildPanel(QWidget* extra)
         button->setMinimumWidth(widest);
 
     QToolButton* resetButton =
-        MakeToolButton("filterreset_%1", kSmallIconSide, tr("Reset to a single region in the default position."));
+        MakeToolButton({":/icons/filterreset_normal", ":/icons/filterreset_active", ":/icons/filterreset_disabled"},
+                       kSmallIconSide, tr("Reset to a single region in the default position."));
     connect(resetButton, &QToolButton::clicked, this, &InPreviewRegionsControl::ResetRegions);
     grid->addWidget(resetButton, 1, 3, Qt::AlignCenter);
 
-    m_deleteButton = MakeToolButton("trash-icon-%1.png", kSmallIconSide, tr("Delete the active region"));
+    m_deleteButton = MakeToolButton(
+        {":/icons/trash-icon-normal.png", ":/icons/trash-icon-active.png", ":/icons/trash-icon-disabled.png"},
+        kSmallIconSide, tr("Delete the active region"));
     connect(m_deleteButton, &QToolButton::clicked, this, &InPreviewRegionsControl::DeleteRegion);
     grid->addWidget(m_deleteButton, 2, 3, Qt::AlignCenter);
 }
@@ -170,9 +190,9 @@ void InPreviewRegionsControl::ExecuteAction(const std::function<void(Vector2<flo
     // Every action draws its point, so that the points that new regions take do not hang on the actions between.
     change(m_random.NextPointInRect({kScatter, kScatter}));
     QWidget::setFocus();
-    UpdateButtons();
     ReportValue();
     emit AddUndoStep();
+    UpdateButtons();
     emit ActionExecuted();
 }
 
@@ -239,9 +259,14 @@ bool InPreviewRegionsControl::event(QEvent* event)
 
 void InPreviewRegionsControl::keyPressEvent(QKeyEvent* event)
 {
-    event->setAccepted(IsEditingKey(event->key()));
+    // While a region is current, the keys are the editor's, and a hidden editor swallows them.
+    if (!m_regions.Current() || !parentItem()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
     const QPointF direction = ArrowDirection(event->key());
-    if (direction.isNull() || !m_regions.Current() || !parentItem() || !QGraphicsItem::isVisible())
+    if (direction.isNull() || !QGraphicsItem::isVisible())
         return;
 
     const double screenPixels = event->isAutoRepeat() ? 3 : 1;
@@ -254,7 +279,8 @@ void InPreviewRegionsControl::keyPressEvent(QKeyEvent* event)
 
 void InPreviewRegionsControl::keyReleaseEvent(QKeyEvent* event)
 {
-    event->setAccepted(IsEditingKey(event->key()));
+    // Releases go on to the widgets around, acted on or not.
+    event->ignore();
     if (event->isAutoRepeat())
         return;
 

@@ -5,18 +5,27 @@
 #include <QPixmap>
 #include <QTransform>
 
+#include <map>
 #include <numbers>
+#include <string>
 
 namespace {
 
-QPixmap CursorPicture(const char* name)
+QCursor TurnedCursor(const char* path, double angle)
 {
-    return QPixmap(QStringLiteral(":/cursors/%1_16_cursor.png").arg(name));
+    return QCursor(QPixmap(path).transformed(QTransform().rotateRadians(angle), Qt::SmoothTransformation));
 }
 
-QCursor TurnedCursor(const char* name, double angle)
+/// Made on first use and kept to the end of the process, which frees them with everything else.
+const QCursor& FixedCursor(const char* path, bool hotSpotAtCorner)
 {
-    return QCursor(CursorPicture(name).transformed(QTransform().rotateRadians(angle), Qt::SmoothTransformation));
+    static auto& cursors = *new std::map<std::string, QCursor>;
+    auto found = cursors.find(path);
+    if (found == cursors.end()) {
+        const QPixmap picture(path);
+        found = cursors.emplace(path, hotSpotAtCorner ? QCursor(picture, 0, 0) : QCursor(picture)).first;
+    }
+    return found->second;
 }
 
 } // namespace
@@ -48,20 +57,21 @@ QCursor RegionCursor(const SingleRegion& region, RegionPart part, QPointF point,
     case RegionPart::None:
         return RestingRegionCursor();
     case RegionPart::Marker:
-        return QCursor(CursorPicture("expand"));
+        return FixedCursor(":/cursors/expand_16_cursor.png", false);
     case RegionPart::Body:
-        return QCursor(CursorPicture("pan"));
+        return FixedCursor(":/cursors/pan_16_cursor.png", false);
     case RegionPart::InnerEdge:
-        return TurnedCursor(radial ? "directional_resize" : "rotation", region.AngleAt(point, image));
+        return TurnedCursor(radial ? ":/cursors/directional_resize_16_cursor.png" : ":/cursors/rotation_16_cursor.png",
+                            region.AngleAt(point, image));
     case RegionPart::OuterEdge:
-        return TurnedCursor("directional_resize",
+        return TurnedCursor(":/cursors/directional_resize_16_cursor.png",
                             radial ? region.AngleAt(point, image) : region.geometry.angle + std::numbers::pi / 2);
     default:
-        return QCursor(CursorPicture("arrow_head"), 0, 0);
+        return FixedCursor(":/cursors/arrow_head_16_cursor.png", true);
     }
 }
 
 QCursor RestingRegionCursor()
 {
-    return QCursor(CursorPicture("arrow"), 0, 0);
+    return FixedCursor(":/cursors/arrow_16_cursor.png", true);
 }

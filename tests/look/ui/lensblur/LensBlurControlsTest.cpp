@@ -2,6 +2,7 @@
 #include "look/lensblur/aperture/ApertureKernel.h"
 #include "look/ui/lensblur/InPreviewRegionsControl.h"
 #include "look/ui/lensblur/KernelControl.h"
+#include "look/ui/lensblur/RegionHints.h"
 #include "ovlib/image/Image.h"
 #include "support/FakeWindowSession.h"
 #include "support/Gestures.h"
@@ -79,8 +80,12 @@ protected:
 
 TEST_F(RegionEditor, ADragIsOneUndoStepAndArrowKeysNudgeByScreenPixels)
 {
+    // The press reports nothing; each of the two moves reports where the region is.
+    int reports = 0;
+    QObject::connect(m_control, &ParameterControl::ValueChanged, [&] { ++reports; });
     Drag(m_view->viewport(), OnScreen({500, 500}), OnScreen({600, 440}));
     EXPECT_LT(DistanceOfCurrentFrom({600, 440}), 0.01);
+    EXPECT_EQ(reports, 2);
     EXPECT_EQ(m_undoSteps, 1);
 
     Type(Qt::Key_Left);
@@ -163,6 +168,127 @@ TEST_F(RegionEditor, TheAddButtonsShareTheWidthOfTheWidest)
         widest = std::max(widest, Button(toolTip)->sizeHint().width());
     for (const char* toolTip : {"Add radial", "Add planar", "Add half planar"})
         EXPECT_EQ(Button(toolTip)->minimumWidth(), widest) << toolTip;
+}
+
+TEST_F(RegionEditor, KeysAreTheEditorsWhileARegionIsCurrentAndReleasesGoOn)
+{
+    // Whether a key that the control's widget gets stops there, and where the current region is after it.
+    const auto send = [this](QEvent::Type type, int key, bool repeat = false) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(m_control, &event);
+        return event.isAccepted();
+    };
+    struct Case {
+        QString regions;
+        bool visible;
+        int key;
+        bool taken; ///< The press.
+        double moved;
+    };
+    for (const auto& [regions, visible, key, taken, moved] :
+         {Case{"0", true, Qt::Key_Left, false, 0}, Case{"0", true, Qt::Key_X, false, 0},
+          Case{kRadial, true, Qt::Key_Left, true, 2}, Case{kRadial, true, Qt::Key_X, true, 0},
+          Case{kRadial, false, Qt::Key_Left, true, 0}, Case{kRadial, false, Qt::Key_X, true, 0}}) {
+        m_control->SetValueWithKey(Key::FocusRegions, regions);
+        m_control->SetVisible(visible);
+        m_reported = {};
+        EXPECT_EQ(send(QEvent::KeyPress, key), taken) << regions.toStdString() << visible << key;
+        if (moved > 0)
+            EXPECT_LT(DistanceOfCurrentFrom({500 - moved, 500}), 0.01);
+        else
+            EXPECT_TRUE(m_reported.IsEmpty()) << regions.toStdString() << visible << key;
+        for (const bool repeat : {true, false})
+            EXPECT_FALSE(send(QEvent::KeyRelease, key, repeat)) << regions.toStdString() << visible << key;
+    }
+
+    // A release that acts goes on too.
+    m_control->SetValueWithKey(Key::FocusRegions, kRadial);
+    EXPECT_FALSE(send(QEvent::KeyRelease, Qt::Key_Delete));
+    EXPECT_EQ(GetParamText(m_reported, Key::FocusRegions), "0");
+}
+
+TEST_F(RegionEditor, AnActionIsReportedBeforeTheButtonsFollowIt)
+{
+    std::vector<bool> deleteEnabledWhenReported;
+    QObject::connect(m_control, &ParameterControl::ValueChanged,
+                     [&] { deleteEnabledWhenReported.push_back(Button("Delete")->isEnabled()); });
+    Button("Delete")->click();
+    Button("Add planar")->click();
+    EXPECT_EQ(deleteEnabledWhenReported, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(Button("Delete")->isEnabled());
+}
+
+using RegionHints = LookTest;
+
+TEST_F(RegionHints, EachPartHasItsToolTipAndCursor)
+{
+    // An unturned region of each kind in a 1000 x 1000 picture, and a point up and to the right of its centre.
+    FocusRegionList regions;
+    regions.FromString("2 0 1 0 0 0.2 0.2 0 0.4 2 0 0 0.1 0.1 0 1");
+    const QPointF point(600, 400);
+    const QSize side(20, 20);
+    struct Case {
+        RegionPart part;
+        const char* radialTip;
+        const char* planarTip;
+        QPoint radialHotSpot; ///< (-1, -1) for a cursor turned by the angle at the point, hot in its middle.
+        QPoint planarHotSpot;
+    };
+    const QPoint middle(10, 10);
+    const QPoint turned(-1, -1);
+    for (const auto& [part, radialTip, planarTip, radialHotSpot, planarHotSpot] : {
+             Case{RegionPart::None, "", "", {0, 0}, {0, 0}},
+             Case{RegionPart::Marker, "Click to expand this collapsed region", "Click to expand this collapsed region",
+                  middle, middle},
+             Case{RegionPart::Body, "Click to drag this region", "Click to drag this region", middle, middle},
+             Case{RegionPart::InnerEdge, "Drag to stretch or shrink the region", "Drag to rotate this region", turned,
+                  turned},
+             Case{RegionPart::OuterEdge, "Drag to increase or decrease feathering",
+                  "Drag to increase or decrease feathering", turned, middle},
+             Case{RegionPart::RightHandle,
+                  "Drag to stretch and rotate this region",
+                  "Click to drag this region",
+                  {0, 0},
+                  {0, 0}},
+             Case{RegionPart::BottomHandle,
+                  "Drag to stretch and rotate this region",
+                  "Click to drag this region",
+                  {0, 0},
+                  {0, 0}},
+         }) {
+        for (int i = 0; i < 2; ++i) {
+            const SingleRegion& region = *regions.At(i);
+            EXPECT_EQ(RegionToolTip(region.TypeNumber(), part), i == 0 ? radialTip : planarTip) << int(part) << i;
+            const QCursor cursor = RegionCursor(region, part, point, kImage);
+            const QPoint hotSpot = i == 0 ? radialHotSpot : planarHotSpot;
+            if (hotSpot == turned) {
+                // Turned by an eighth, a 20-pixel square grows to about 28.
+                EXPECT_GT(cursor.pixmap().width(), 26) << int(part) << i;
+                EXPECT_EQ(cursor.hotSpot(), QPoint(cursor.pixmap().width() / 2, cursor.pixmap().height() / 2));
+            } else {
+                EXPECT_EQ(cursor.pixmap().size(), side) << int(part) << i;
+                EXPECT_EQ(cursor.hotSpot(), hotSpot) << int(part) << i;
+            }
+        }
+    }
+
+    // The band edge of a planar region is turned a quarter from its angle: upright for an unturned one.
+    const QImage upright = RegionCursor(*regions.At(1), RegionPart::OuterEdge, point, kImage).pixmap().toImage();
+    const QImage resize = QPixmap(":/cursors/directional_resize_16_cursor.png").toImage();
+    const auto largestDifference = [&](const QImage& other) {
+        int largest = 0;
+        for (int y = 0; y < upright.height(); ++y) {
+            for (int x = 0; x < upright.width(); ++x) {
+                const QRgb a = upright.pixel(x, y);
+                const QRgb b = other.pixel(x, y);
+                largest = std::max({largest, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qGray(a) - qGray(b))});
+            }
+        }
+        return largest;
+    };
+    ASSERT_EQ(upright.size(), resize.size());
+    EXPECT_LT(largestDifference(resize.transformed(QTransform().rotate(90))), 16);
+    EXPECT_GT(largestDifference(resize), 128);
 }
 
 using RegionActions = LookTest;
