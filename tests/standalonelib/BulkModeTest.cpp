@@ -1,6 +1,7 @@
 #include "BulkRunTest.h"
 
 #include "look/overlay/TextureFolders.h"
+#include "ovlib/color/ColorManager.h"
 #include "raw/fixtures/TestDng.h"
 #include "support/FullDisk.h"
 #include "support/Photographs.h"
@@ -226,6 +227,13 @@ TEST_F(BulkModeTest, DefaultValuesChangeNothingAndRawFilesBecomeTiff)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(RunExifTool(HomePath("out/r - Film__Plain.f1s.tiff"), {"-ImageSize"}), "96 64");
+    // In the built-in profiles of the spaces they are rendered in, the raw file's ProPhoto RGB among them.
+    const auto builtIn = [](ColorSpaceId space) {
+        const IccProfileBytes bytes = ColorManager::GetProfileBytes(PixelOrganization::RGB(false, space));
+        return QByteArray(reinterpret_cast<const char*>(bytes->data()), static_cast<int>(bytes->size()));
+    };
+    EXPECT_EQ(EmbeddedProfile(HomePath("out/r - Film__Plain.f1s.tiff")), builtIn(ColorSpaceId::ProPhotoRGB));
+    EXPECT_EQ(EmbeddedProfile(HomePath("out/a - Film__Plain.f1s.tif")), builtIn(ColorSpaceId::SRGB));
     ASSERT_EQ(QProcess::execute("vips", {"copy", HomePath("out/a - Film__Plain.f1s.tif"), HomePath("back.png")}), 0);
     EXPECT_LE(LargestDifference(QImage(HomePath("back.png")), TestPicture()), 2);
 }

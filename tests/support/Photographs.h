@@ -35,6 +35,15 @@ inline QString RunExifTool(const QString& path, const QStringList& arguments)
     return QString(tool.readAllStandardOutput()).trimmed().replace('\n', '|');
 }
 
+/// The ICC profile that a file carries, as ExifTool finds it; empty when there is none.
+inline QByteArray EmbeddedProfile(const QString& path)
+{
+    QProcess tool;
+    tool.start("exiftool", {"-b", "-ICC_Profile", path});
+    EXPECT_TRUE(tool.waitForFinished());
+    return tool.readAllStandardOutput();
+}
+
 /// Writes an image below the home folder, making its folders, in the format that the name's ending gives; a quality
 /// of -1 is the format's default. Returns its path.
 inline QString WriteImage(const QString& name, const QImage& image, int quality = -1)

@@ -104,8 +104,9 @@ QString ColorProfileWrapper::Description() const
 
 std::optional<float> ColorProfileWrapper::EstimateGamma() const
 {
-    const cmsToneCurve* curve = IsOpen() ? ReadCurve(m_handle.get(), 1) : nullptr;
-    const double gamma = curve ? cmsEstimateGamma(curve, 0.01) : -1;
+    // Only the green curve counts: the images of a gray profile are taken at the usual gamma.
+    const void* curve = IsOpen() ? cmsReadTag(m_handle.get(), cmsSigGreenTRCTag) : nullptr;
+    const double gamma = curve ? cmsEstimateGamma(static_cast<const cmsToneCurve*>(curve), 0.01) : -1;
     return gamma > 0 ? std::optional(static_cast<float>(gamma)) : std::nullopt;
 }
 

@@ -25,7 +25,7 @@ public:
     /// In English; empty when there is none.
     QString Description() const;
 
-    /// Of the green or gray tone curve.
+    /// Of the green tone curve; none for a profile without one.
     std::optional<float> EstimateGamma() const;
 
 private:

@@ -340,6 +340,9 @@ std::optional<RawProcessedImage> RawFile::Process(ColorSpaceId space)
 {
     libraw_data_t& data = m_raw->imgdata;
     data.params.output_color = OutputColourFor(space);
+    // The profile that LibRaw makes describes the power that the develop encodes its linear pixels with.
+    data.params.gamm[0] = static_cast<float>(1 / 2.2);
+    data.params.gamm[1] = 0;
     if (m_samples) {
         // LibRaw processes only what it read itself.
         m_samples.reset();

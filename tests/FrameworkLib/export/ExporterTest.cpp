@@ -12,6 +12,8 @@
 #include "FrameworkLib/scan/Importer.h"
 #include "FrameworkLib/usage/Analytics.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
+#include "ovlib/color/ColorManager.h"
+#include "ovlib/color/OutputProfiles.h"
 #include "raw/develop/RawReader.h"
 #include "raw/fixtures/TestDng.h"
 #include "support/FakeHostAdapter.h"
@@ -194,6 +196,80 @@ TEST_F(ExporterTest, AStoredColourSpaceWithNoEntryIsExportedAsTheSrgbTheDialogSh
         EXPECT_TRUE(described.contains(profile)) << stored << ": " << described.toStdString();
         EXPECT_EQ(static_cast<int>(m_ui->answer->colorSpace), stored);
     }
+}
+
+QByteArray BytesOf(const IccProfileBytes& profile)
+{
+    return {reinterpret_cast<const char*>(profile->data()), static_cast<int>(profile->size())};
+}
+
+QByteArray BuiltInProfile(ColorSpaceId space)
+{
+    return BytesOf(ColorManager::GetProfileBytes(PixelOrganization::RGB(false, space)));
+}
+
+/// A TIFF file's pixels, through libvips, as they stand.
+QImage TiffPixels(const QString& path)
+{
+    const QString png = path + ".png";
+    EXPECT_EQ(QProcess::execute("vips", {"copy", path, png}), 0);
+    return QImage(png).convertToFormat(QImage::Format_RGB888);
+}
+
+int LargestDifference(const QImage& a, const QImage& b)
+{
+    EXPECT_EQ(a.size(), b.size());
+    int largest = 0;
+    const QImage other = b.convertToFormat(a.format());
+    for (int y = 0; y < std::min(a.height(), other.height()); ++y) {
+        for (int i = 0; i < std::min(a.width(), other.width()) * 3; ++i)
+            largest = std::max(largest, std::abs(a.constScanLine(y)[i] - other.constScanLine(y)[i]));
+    }
+    return largest;
+}
+
+TEST_F(ExporterTest, EachFileCarriesTheProfileOfTheSpaceItsPixelsAreIn)
+{
+    // The published ProPhoto profile, which the built-in one is not, in a JPEG's markers and in a TIFF's tag.
+    const QByteArray published = BytesOf(OutputProfiles::ProfileFor(ColorSpaceId::ProPhotoRGB));
+    const QString profileFile = WriteFile(HomePath("published.icc"), published);
+    const QString tagged = WritePhotograph("tagged.jpg", {64, 48}, {"-ICC_Profile<=" + profileFile});
+    const QString taggedTiff = HomePath("taggedtiff.tif");
+    ASSERT_EQ(QProcess::execute("vips", {"copy", WriteImage("taggedtiff.png", TestPicture()), taggedTiff}), 0);
+    RunExifTool(taggedTiff, {"-ICC_Profile<=" + profileFile});
+    const MediaList items =
+        Import({TestDng().Write(HomePath("r.dng")), tagged, taggedTiff,
+                WritePhotograph("adobe.jpg", {64, 48}, {"-ColorSpace=2"}), WritePhotograph("plain.jpg")});
+
+    // Keeping the source's space keeps its profile; a raw file's is the one its develop gives it.
+    const QByteArray srgb = BuiltInProfile(ColorSpaceId::SRGB), adobe = BuiltInProfile(ColorSpaceId::AdobeRGB);
+    const std::pair<ColorSpaceId, std::vector<QByteArray>> cases[] = {
+        {kSourceColorSpace,
+         {BytesOf(OutputProfiles::ProfileFor(ColorSpaceId::SRGB)), published, published, adobe, srgb}},
+        {ColorSpaceId::AdobeRGB, {adobe, adobe, adobe, adobe, adobe}},
+        {ColorSpaceId::ProPhotoRGB, std::vector<QByteArray>(5, BuiltInProfile(ColorSpaceId::ProPhotoRGB))},
+    };
+    const QStringList names{"r", "tagged", "taggedtiff", "adobe", "plain"};
+    for (const auto& [space, expected] : cases) {
+        for (const auto& [type, extension] : {std::pair(FileType::Jpeg, "jpg"), {FileType::Tiff, "tiff"}}) {
+            m_ui->answer->colorSpace = space;
+            m_ui->answer->fileType = type;
+            ASSERT_EQ(Export(items), OVResult::Success);
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_EQ(EmbeddedProfile(HomePath("out/%1-x.%2").arg(names[int(i)], extension)), expected[i])
+                    << names[int(i)].toStdString() << " in " << int(space) << " as " << extension;
+            }
+        }
+    }
+
+    // The pixels are in that profile: in the source's own, a TIFF comes back as it was.
+    m_ui->answer->colorSpace = kSourceColorSpace;
+    ASSERT_EQ(Export(items), OVResult::Success);
+    const QImage developed = TiffPixels(HomePath("out/r-x.tiff"));
+    EXPECT_LE(LargestDifference(TiffPixels(HomePath("out/taggedtiff-x.tiff")), TestPicture()), 1);
+    m_ui->answer->colorSpace = ColorSpaceId::SRGB;
+    ASSERT_EQ(Export(items), OVResult::Success);
+    EXPECT_LE(LargestDifference(TiffPixels(HomePath("out/r-x.tiff")), developed), 1);
 }
 
 TEST_F(ExporterTest, ARenderingTooLargeForAJpegFileSaysSo)

@@ -127,7 +127,7 @@ TEST(ColorManager, CopesWithGrayAndBrokenProfiles)
             ->TransformRow(&value, &value, 1);
         EXPECT_EQ(value, expected);
     }
-    EXPECT_NEAR(ColorManager::GetGamma(Embedded, grayProfile->Bytes()), 1, 0.01);
+    EXPECT_NEAR(ColorManager::GetGamma(Embedded, grayProfile->Bytes()), 2.2, 0.01) << "it has no green curve";
     EXPECT_FALSE(ColorManager::IsProfileUsable(broken->Bytes()));
     EXPECT_EQ(ColorManager::ColorSpaceName(Embedded, broken->Bytes()), "Unknown");
     EXPECT_EQ(ColorManager::ColorSpaceName(Embedded, OutputProfiles::ProfileFor(AdobeRGB)), "AdobeRGB (1998)");
@@ -337,4 +337,84 @@ TEST(ColorTransform, ProPhotoGreysRiseIntoSrgbAndComeBackToTheirCode)
             worst = std::max(worst, std::abs(codeOf(back[std::size_t(code * channels)]) - code));
         EXPECT_LE(worst, 1);
     }
+}
+
+namespace {
+
+/// An RGB profile with this description and one power curve for the three channels.
+ColorManager::Profile Described(const char* description, double gamma = 2.2)
+{
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, gamma);
+    cmsToneCurve* curves[] = {curve, curve, curve};
+    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.3, 0.6, 1}, {0.15, 0.06, 1}};
+    const LibraryProfile profile(cmsCreateRGBProfile(cmsD50_xyY(), &primaries, curves), cmsCloseProfile);
+    cmsFreeToneCurve(curve);
+    cmsMLU* text = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(text, "en", "US", description);
+    cmsWriteTag(profile.get(), cmsSigProfileDescriptionTag, text);
+    cmsMLUfree(text);
+    return Saved(profile);
+}
+
+} // namespace
+
+TEST(ColorManager, NamesEachSpaceByItsIdOrByTheStartOfItsDescription)
+{
+    const std::tuple<ColorSpaceId, IccProfileBytes, const char*> cases[] = {
+        {SRGB, nullptr, "sRGB"},
+        {AdobeRGB, nullptr, "AdobeRGB (1998)"},
+        {ProPhotoRGB, nullptr, "ProPhoto RGB"},
+        {ColorSpaceId(1005), nullptr, "Unknown"},
+        {Unspecified, OutputProfiles::ProfileFor(ProPhotoRGB), "Unknown"},
+        {Embedded, OutputProfiles::ProfileFor(SRGB), "sRGB"},
+        {Embedded, OutputProfiles::ProfileFor(AdobeRGB), "AdobeRGB (1998)"},
+        {Embedded, OutputProfiles::ProfileFor(ProPhotoRGB), "ProPhoto RGB"},
+        {Embedded, Described("pROPHOTO linear, and sRGB")->Bytes(), "ProPhoto RGB"},
+        {Embedded, Described("SRGB but Adobe")->Bytes(), "sRGB"},
+        {Embedded, Described("adobe wide")->Bytes(), "AdobeRGB (1998)"},
+        {Embedded, Described("Camera space 7")->Bytes(), "Camera space 7"},
+    };
+    for (const auto& [space, bytes, name] : cases)
+        EXPECT_EQ(ColorManager::ColorSpaceName(space, bytes), name) << int(space) << " " << name;
+}
+
+TEST(ColorManager, GivesEachOrganizationItsProfileBytesAndGamma)
+{
+    const auto organization = [](ColorSpaceId space, IccProfileBytes bytes = nullptr) {
+        PixelOrganization made = PixelOrganization::RGB(false, space);
+        made.iccProfile = std::move(bytes);
+        return made;
+    };
+    const auto empty = std::make_shared<const std::vector<unsigned char>>();
+    const auto broken = std::make_shared<const std::vector<unsigned char>>(200, 1);
+
+    // Spaces without a profile of their own are shown as sRGB, and nothing is embedded for them.
+    for (const ColorSpaceId space : {ColorSpaceId(1005), Unspecified, ColorSpaceId(1234)}) {
+        EXPECT_EQ(ColorManager::GetProfile(organization(space)), BuiltIn(SRGB)) << int(space);
+        EXPECT_EQ(ColorManager::GetProfileBytes(organization(space, OutputProfiles::ProfileFor(SRGB))), nullptr);
+    }
+    for (const ColorSpaceId space : {SRGB, AdobeRGB, ProPhotoRGB}) {
+        EXPECT_EQ(ColorManager::GetProfile(organization(space)), BuiltIn(space));
+        EXPECT_EQ(ColorManager::ColorSpaceName(Embedded, ColorManager::GetProfileBytes(organization(space))),
+                  ColorManager::ColorSpaceName(space));
+    }
+    const IccProfileBytes published = OutputProfiles::ProfileFor(ProPhotoRGB);
+    EXPECT_EQ(ColorManager::GetProfileBytes(organization(Embedded, published)), published) << "shared, not copied";
+    EXPECT_EQ(ColorManager::GetProfile(organization(Embedded)), nullptr);
+    EXPECT_FALSE(ColorManager::GetProfile(organization(Embedded, broken))->IsOpen());
+
+    const std::pair<PixelOrganization, float> gammas[] = {
+        {organization(ProPhotoRGB), 1.8F},
+        {organization(SRGB), 2.2F},
+        {organization(AdobeRGB), 2.2F},
+        {organization(ColorSpaceId(1005)), 2.2F},
+        {organization(ProPhotoRGB, Described("ignored", 1.0)->Bytes()), 1.8F},
+        {organization(Embedded), 2.2F},
+        {organization(Embedded, empty), 2.2F},
+        {organization(Embedded, broken), 2.2F},
+        {organization(Embedded, published), 1.8F},
+        {organization(Embedded, Described("steep", 2.6)->Bytes()), 2.6F},
+    };
+    for (const auto& [of, gamma] : gammas)
+        EXPECT_NEAR(ColorManager::GetGamma(of), gamma, 0.01) << int(of.colorSpace);
 }

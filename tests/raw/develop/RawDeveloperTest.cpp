@@ -1,4 +1,6 @@
 #include "raw/develop/RawDeveloper.h"
+#include "ovlib/color/ColorManager.h"
+#include "ovlib/color/OutputProfiles.h"
 #include "raw/color/RawStatistics.h"
 #include "raw/color/RawToneCurves.h"
 #include "raw/develop/LensDatabase.h"
@@ -374,6 +376,19 @@ TEST(RawDeveloper, DeliversEightBitsAndOtherColourSpaces)
         Develop(red, {.abort = kNeverAborted, .threadCount = 2, .colorSpace = ColorSpaceId::AdobeRGB});
     EXPECT_LT(RgbAt(wide, 9, 9)[0] / 256, RgbAt(narrow, 9, 9)[0] - 5);
     EXPECT_NE(*wide.organization.iccProfile, *narrow.organization.iccProfile);
+}
+
+TEST(RawDeveloper, LibRawsOwnProcessingIsTaggedWithTheCurveItsPixelsAreEncodedWith)
+{
+    // Its profile, not a built-in one, in every space; the pixels take a power of 1 / 2.2 in each.
+    const TestDng grey{.scene = Flat({12000, 12000, 12000})};
+    for (const ColorSpaceId space : {ColorSpaceId::SRGB, ColorSpaceId::AdobeRGB, ColorSpaceId::ProPhotoRGB}) {
+        const OVImageBuffer image =
+            Develop(grey, {.abort = kNeverAborted, .colorSpace = space}, &RawDeveloper::DevelopWithLibRaw);
+        ASSERT_EQ(image.organization.colorSpace, ColorSpaceId::Embedded);
+        EXPECT_NE(*image.organization.iccProfile, *OutputProfiles::ProfileFor(space));
+        EXPECT_NEAR(ColorManager::GetGamma(image.organization), 2.2, 0.01) << int(space);
+    }
 }
 
 } // namespace
