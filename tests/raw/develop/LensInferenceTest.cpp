@@ -17,4 +17,11 @@ TEST(LensInference, GivesFujifilmProfilesTheUnitOfTheCamera)
     EXPECT_FLOAT_EQ(scaleOf("Fujifilm XQ1", "", 6.4F), LookUpLensProfile("Fujifilm XQ1", 6.4F)->scale);
 }
 
+TEST(LensInference, TakesTheEarlierOfTwoEquallyNearFocalLengths)
+{
+    // Between the entry's 9 mm and its uncorrected 18 mm.
+    EXPECT_TRUE(std::holds_alternative<LensProfile>(InferLensModel("Canon PowerShot SX50 HS", "", 13.5F)));
+    EXPECT_TRUE(std::holds_alternative<NoLensModel>(InferLensModel("Canon PowerShot SX50 HS", "", 13.6F)));
+}
+
 } // namespace
