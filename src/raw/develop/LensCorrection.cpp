@@ -40,8 +40,14 @@ LensCorrection::LensCorrection(const IntRect& imageRect, Vector2<double> centre,
       m_tableRadius(std::hypot(centre.x / unit, centre.y / unit) + 0.1),
       m_tableSteps(static_cast<double>(kTableSize) / (unit * m_tableRadius)), m_factors(kTableSize)
 {
-    for (std::size_t i = 1; i < kTableSize; ++i)
-        m_factors[i] = static_cast<float>(factorAt(static_cast<double>(i) / (kTableSize - 1) * m_tableRadius));
+    double previous = 0;
+    for (std::size_t i = 1; i < kTableSize; ++i) {
+        const float factor = static_cast<float>(factorAt(static_cast<double>(i) / (kTableSize - 1) * m_tableRadius));
+        m_factors[i] = factor;
+        const double distance = static_cast<double>(i) * (factor > 0 ? factor : 1);
+        m_folds = m_folds || distance < previous;
+        previous = distance;
+    }
 }
 
 double LensCorrection::FactorAt(double distance) const
@@ -143,20 +149,19 @@ void LensCorrection::MapRow(int y, int left, int right, std::vector<Vector2<doub
 
 IntRect LensCorrection::SourceRectFor(const IntRect& area) const
 {
-    // The mapping is smooth, so the outline of the area bounds its inside.
+    // Where sources lie farther out the farther out their pixels lie, the outline of the area bounds its inside;
+    // a model that folds back on itself is followed over every pixel.
     IntRect bounds;
     const auto include = [&](int x, int y) {
         const Vector2<double> p = m_imageRect.NearestInside(SourceAt(x, y));
         const Vector2<int> pixel(static_cast<int>(p.x), static_cast<int>(p.y));
         bounds = bounds.Union({pixel.x - 1, pixel.y - 1, pixel.x + 3, pixel.y + 3});
     };
-    for (int x = area.left; x < area.right; ++x) {
-        include(x, area.top);
-        include(x, area.bottom - 1);
-    }
     for (int y = area.top; y < area.bottom; ++y) {
-        include(area.left, y);
-        include(area.right - 1, y);
+        const bool edge = y == area.top || y == area.bottom - 1;
+        const int step = edge || m_folds ? 1 : std::max(area.Width() - 1, 1);
+        for (int x = area.left; x < area.right; x += step)
+            include(x, y);
     }
     return bounds.Intersection(m_imageRect);
 }

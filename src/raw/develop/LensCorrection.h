@@ -50,4 +50,5 @@ private:
     double m_tableRadius;
     double m_tableSteps; ///< Over a pixel of distance.
     std::vector<float> m_factors;
+    bool m_folds = false; ///< Some sources lie nearer the centre than those of pixels nearer it.
 };

@@ -1,4 +1,5 @@
 #include "raw/develop/LensCorrection.h"
+#include "raw/demosaic/RawSamples.h"
 #include "raw/develop/LensTables.h"
 #include "raw/fixtures/Mosaics.h"
 
@@ -107,6 +108,33 @@ TEST(LensCorrection, ResamplesEveryPixelAtTheDistanceThatTheRadiusTableReads)
     std::fill_n(narrow.At<std::uint8_t>(0, 0), 3, 7);
     LensCorrection::For(SimpleLensModel{0, -0.3F, 0}, image, image)->Apply(source, narrow);
     EXPECT_EQ(narrow.At<std::uint8_t>(0, 0)[1], 7);
+}
+
+TEST(LensCorrection, EachTileReadsAllThatItsPixelsNeed)
+{
+    // Pixels resampled from only the part of the picture that their tile asks for come out as from the whole.
+    const IntRect image(0, 0, 300, 200);
+    OVImageBuffer whole = NewRawImage(PixelOrganization::RGB(), image);
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x)
+            std::fill_n(whole.At<std::uint16_t>(x, y), 3, std::uint16_t((x * 7919 + y * 104729) % 65536));
+    }
+    const LensModel models[] = {SimpleLensModel{0.02F, -0.3F, 0.05F}, SimpleLensModel{0, 0.15F, 0},
+                                SimpleLensModel{0, -0.1F, 0, 0.93F}, *LensProfileAt("Sony DSC-RX100", 10.4F)};
+    for (const LensModel& model : models) {
+        const LensCorrection lens = LensCorrection::For(model, image, image).value();
+        OVImageBuffer expected = NewRawImage(PixelOrganization::RGB(), image);
+        lens.Apply(whole, expected);
+        OVImageBuffer tiled = NewRawImage(PixelOrganization::RGB(), image);
+        for (int top = 0; top < image.bottom; top += 64) {
+            for (int left = 0; left < image.right; left += 64) {
+                const IntRect tile = IntRect(left, top, left + 64, top + 64).Intersection(image);
+                OVImageBuffer view(tiled, tile);
+                lens.Apply(CopyOfArea(whole, lens.SourceRectFor(tile)), view);
+            }
+        }
+        EXPECT_TRUE(SamePixels(tiled, expected)) << model.index();
+    }
 }
 
 } // namespace
