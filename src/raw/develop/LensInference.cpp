@@ -95,6 +95,19 @@ NearestEntry FindNearest(const std::vector<LensListing>& table, const LensNames&
     return nearest;
 }
 
+/// The same profile with its radius in units of `scale` of the longer side.
+LensProfile InUnit(LensProfile profile, float scale)
+{
+    const float ratio = scale / profile.scale;
+    float power = 1;
+    for (std::size_t n = 1; n < profile.k.size(); ++n) {
+        power *= ratio * ratio;
+        profile.k[n] *= power;
+    }
+    profile.scale = scale;
+    return profile;
+}
+
 /// Fujifilm's profiles measure the radius in other units.
 float ProfileScaleFor(std::string_view key)
 {
@@ -123,12 +136,17 @@ LensModel InferLensModel(std::string_view cameraKey, std::string_view lensName, 
         return NoLensModel{};
     if (&nearest == &profiled) {
         std::optional<LensProfile> profile = LensProfileAt(profiled.listing->pattern, profiled.focalLength);
-        if (!profile && !profiled.listing->lensfunModel.empty()) {
-            // Lensfun's radius is that of the lens's own frame: undo the change of unit below for the cameras that
-            // this entry is made for.
-            profile = LookUpLensProfile(profiled.listing->lensfunModel, profiled.focalLength);
-            if (profile)
-                profile->scale /= ProfileScaleFor(profiled.listing->pattern);
+        const LensListing& listing = *profiled.listing;
+        if (!profile && !listing.lensfunModel.empty()) {
+            // Lensfun's radius is that of the lens's own frame. The entry's unit is the one before the change of unit
+            // below for the cameras that it is made for, so that those see Lensfun's distortion.
+            profile = LookUpLensProfile(listing.lensfunModel, profiled.focalLength);
+            if (profile) {
+                const float factor = ProfileScaleFor(listing.pattern);
+                const float unit = listing.profileScale > 0 ? listing.profileScale : profile->scale / factor;
+                profile = InUnit(*profile, unit * factor);
+                profile->scale = unit;
+            }
         }
         if (!profile)
             return NoLensModel{};

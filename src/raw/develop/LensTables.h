@@ -17,6 +17,9 @@ struct LensListing {
     std::string_view lensfunModel{};
     float focalScale = 1;             ///< Listed over true focal length, for cameras that give the true one.
     std::vector<float> uncorrected{}; ///< Listed focal lengths at which nothing is corrected.
+    /// For LensProfileTable: the unit of radius of the entry's profiles, as a fraction of the longer side, in which the
+    /// lens data are then expressed; 0 keeps the unit of the frame that the lens was measured on.
+    float profileScale = 0;
 
     bool Corrects(float focalLength) const { return std::ranges::find(uncorrected, focalLength) == uncorrected.end(); }
 };
