@@ -147,10 +147,16 @@ void ThumbnailWidget::mouseMoveEvent(QMouseEvent* event)
     }
 }
 
-void ThumbnailWidget::paintEvent(QPaintEvent*)
+void ThumbnailWidget::paintEvent(QPaintEvent* event)
+{
+    PaintPicture();
+    // Last, over the edges of a drawing that reaches the border.
+    QFrame::paintEvent(event);
+}
+
+void ThumbnailWidget::PaintPicture()
 {
     QPainter painter(this);
-    drawFrame(&painter);
     if (!m_snapshot.isNull()) {
         painter.drawPixmap(0, 0, m_snapshot);
         return;

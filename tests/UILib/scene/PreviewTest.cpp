@@ -400,16 +400,24 @@ TEST_F(SceneTest, TheNavigatorFollowsEditsAndMovesThePreview)
     EXPECT_EQ(recentred.size(), 1);
     EXPECT_EQ(UsageCounters().value("NavigatorUsed"), 1);
 
-    // The visible part's edges are truncated onto the drawing: a white outline on them, a dark one just inside.
+    // The visible part's edges are truncated onto the drawing: a white outline on them, a dark one just inside. The
+    // frame is painted last, over a drawing that reaches the border.
     const QRect drawn = navigator.DrawRect();
+    ASSERT_EQ(drawn.topLeft(), QPoint(0, 0));
+    const QImage border = ThumbnailWidget(280).grab().toImage();
+    ASSERT_NE(border.pixelColor(0, 100), Qt::white);
     const double across = double(drawn.width()) / 1600, down = double(drawn.height()) / 1200;
     for (const QRectF& visible : {QRectF(401, 299, 803, 602), QRectF(0, 0, 1600, 1200), QRectF(1000.7, 50.2, 77, 9)}) {
         navigator.setCurrentRectangle(visible);
         const QImage shown = navigator.grab().toImage();
         const int x1 = int(visible.x() * across), y1 = int(visible.y() * down);
         const int x2 = x1 - 1 + int(visible.width() * across), y2 = y1 - 1 + int(visible.height() * down);
-        for (const QPoint corner : {QPoint(x1, y1), QPoint(x2, y2), QPoint(x1, y2), QPoint(x2, y1)})
-            EXPECT_EQ(shown.pixelColor(drawn.topLeft() + corner), Qt::white) << corner.x() << ", " << corner.y();
+        for (const QPoint corner : {QPoint(x1, y1), QPoint(x2, y2), QPoint(x1, y2), QPoint(x2, y1)}) {
+            const QPoint at = drawn.topLeft() + corner;
+            EXPECT_EQ(shown.pixelColor(at),
+                      navigator.contentsRect().contains(at) ? QColor(Qt::white) : border.pixelColor(at))
+                << corner.x() << ", " << corner.y();
+        }
         if (x2 - x1 > 2 && y2 - y1 > 2) {
             EXPECT_NE(shown.pixelColor(drawn.topLeft() + QPoint(x1 + 1, y1 + 1)), Qt::white);
             EXPECT_NE(shown.pixelColor(drawn.topLeft() + QPoint(x1 - 1, y1)), Qt::white) << visible.x();
