@@ -167,7 +167,6 @@ void ThumbnailWidget::PaintPicture()
     const QRect drawn = DrawRect();
     if (m_picture.hasAlphaChannel())
         painter.fillRect(drawn, TransparencyGridBrush());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(drawn, m_picture);
 
     // A white outline over the edge pixels of the visible part, with a half-transparent dark one just inside it.

@@ -425,6 +425,26 @@ TEST_F(SceneTest, TheNavigatorFollowsEditsAndMovesThePreview)
     }
 }
 
+TEST_F(SceneTest, TheNavigatorEnlargesItsPlaceholderWithoutBlendingItsPixels)
+{
+    StartPreview();
+    ThumbnailWidget navigator(280);
+    navigator.AbortRendering(); // The placeholder stays.
+    QImage halves(2, 1, QImage::Format_RGB32);
+    halves.setPixel(0, 0, qRgb(255, 0, 0));
+    halves.setPixel(1, 0, qRgb(0, 0, 255));
+    navigator.currentImageChanged(photos[0], QPixmap::fromImage(halves));
+
+    const QImage shown = navigator.grab().toImage();
+    const QRect drawn = navigator.DrawRect();
+    // Inside the outline of the visible part, which is the whole drawing.
+    for (int x = drawn.left() + 2; x < drawn.right() - 1; ++x) {
+        const QColor color = shown.pixelColor(x, drawn.center().y());
+        EXPECT_TRUE(color == QColor(255, 0, 0) || color == QColor(0, 0, 255))
+            << x << ": " << color.name().toStdString();
+    }
+}
+
 TEST_F(SceneTest, SteppingToAnEditedImageRendersItWithItsParameters)
 {
     StartPreview();
