@@ -333,6 +333,29 @@ TEST_F(SceneTest, WheelAndClickZoomAboutThePointerAndADragPans)
     ASSERT_SOON(scene->Preview()->scale() == 1);
 }
 
+TEST_F(SceneTest, AnImageFittedToASliverZoomsInButNoFurtherOut)
+{
+    photos = Importer().ImportFiles({WritePhoto("photos/sliver.jpg", {4000, 12})}).added;
+    Start();
+    scene->ZoomToFit();
+    ASSERT_SOON(scene->State() == SceneState::SinglePreview);
+    const PreviewItem& preview = *scene->Preview();
+    const double fit = preview.scale();
+    ASSERT_LT(12 * fit, 10);
+
+    const QPoint pointer = Middle();
+    for (const auto& [step, factor] : std::vector<std::pair<std::function<void()>, double>>{
+             {[&] { scene->ZoomOut(); }, 1},
+             {[&] { TurnWheel(viewport, -60, pointer); }, 1},
+             {[&] { scene->ZoomIn(); }, 2},
+             {[&] { TurnWheel(viewport, 60, pointer); }, 2 * 1.1111111},
+             {[&] { scene->SetZoomLevel(false, 3 * fit); }, 3},
+             {[&] { scene->SetZoomLevel(false, fit / 2); }, 3}}) {
+        step();
+        EXPECT_DOUBLE_EQ(preview.scale(), fit * factor) << factor;
+    }
+}
+
 TEST_F(SceneTest, AnOpenToolKeepsThePreviewsOfSeveralImages)
 {
     StartPreview(3);
