@@ -55,11 +55,13 @@ void ThumbnailWidget::Show(const MediaItemPtr& item, const QPixmap& placeholder)
 
 QRect ThumbnailWidget::DrawRect() const
 {
-    // One pixel less, which the outline of the visible part needs.
-    const QSize room = contentsRect().size() - QSize(1, 1);
+    // One pixel less, which the outline of the visible part needs. Inside the frame, which the style sheet paints
+    // before the picture.
+    const QRect contents = contentsRect();
+    const QSize room = contents.size() - QSize(1, 1);
     const IntRect fitted = ScaleRectToFit({0, 0, m_imageSize.width(), m_imageSize.height()}, room).rect;
-    return {(room.width() - fitted.Width()) / 2, (room.height() - fitted.Height()) / 2, fitted.Width(),
-            fitted.Height()};
+    return {contents.left() + (room.width() - fitted.Width()) / 2,
+            contents.top() + (room.height() - fitted.Height()) / 2, fitted.Width(), fitted.Height()};
 }
 
 void ThumbnailWidget::NewRenderedImageOfSelectedItem()

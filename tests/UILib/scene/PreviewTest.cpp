@@ -409,7 +409,8 @@ TEST_F(SceneTest, TheNavigatorFollowsEditsAndMovesThePreview)
     navigator.setCurrentRectangle({0, 0, 10, 10});
     scene->nextImage();
     EXPECT_EQ(navigator.size(), QSize(280, 210));
-    EXPECT_TRUE(navigator.rect().contains(navigator.DrawRect()));
+    // Centred in the frame, and never over it.
+    EXPECT_EQ(navigator.DrawRect(), QRect(1, 1, 276, 207));
 
     Brighten();
     ASSERT_SOON(navigator.grab().toImage().pixelColor(140, 100).red() > qRed(kPhotoColor) + 30);
@@ -424,9 +425,8 @@ TEST_F(SceneTest, TheNavigatorFollowsEditsAndMovesThePreview)
     EXPECT_EQ(UsageCounters().value("NavigatorUsed"), 1);
 
     // The visible part's edges are truncated onto the drawing: a white outline on them, a dark one just inside. The
-    // frame is painted last, over a drawing that reaches the border.
+    // frame around it is left as it is without an image.
     const QRect drawn = navigator.DrawRect();
-    ASSERT_EQ(drawn.topLeft(), QPoint(0, 0));
     const QImage border = ThumbnailWidget(280).grab().toImage();
     ASSERT_NE(border.pixelColor(0, 100), Qt::white);
     const double across = double(drawn.width()) / 1600, down = double(drawn.height()) / 1200;
@@ -435,12 +435,10 @@ TEST_F(SceneTest, TheNavigatorFollowsEditsAndMovesThePreview)
         const QImage shown = navigator.grab().toImage();
         const int x1 = int(visible.x() * across), y1 = int(visible.y() * down);
         const int x2 = x1 - 1 + int(visible.width() * across), y2 = y1 - 1 + int(visible.height() * down);
-        for (const QPoint corner : {QPoint(x1, y1), QPoint(x2, y2), QPoint(x1, y2), QPoint(x2, y1)}) {
-            const QPoint at = drawn.topLeft() + corner;
-            EXPECT_EQ(shown.pixelColor(at),
-                      navigator.contentsRect().contains(at) ? QColor(Qt::white) : border.pixelColor(at))
-                << corner.x() << ", " << corner.y();
-        }
+        for (const QPoint corner : {QPoint(x1, y1), QPoint(x2, y2), QPoint(x1, y2), QPoint(x2, y1)})
+            EXPECT_EQ(shown.pixelColor(drawn.topLeft() + corner), Qt::white) << corner.x() << ", " << corner.y();
+        for (const QPoint edge : {QPoint(0, 100), QPoint(140, 0), QPoint(279, 100), QPoint(140, 209)})
+            EXPECT_EQ(shown.pixelColor(edge), border.pixelColor(edge)) << edge.x() << ", " << edge.y();
         if (x2 - x1 > 2 && y2 - y1 > 2) {
             EXPECT_NE(shown.pixelColor(drawn.topLeft() + QPoint(x1 + 1, y1 + 1)), Qt::white);
             EXPECT_NE(shown.pixelColor(drawn.topLeft() + QPoint(x1 - 1, y1)), Qt::white) << visible.x();
