@@ -55,11 +55,13 @@ void ThumbnailWidget::Show(const MediaItemPtr& item, const QPixmap& placeholder)
 
 QRect ThumbnailWidget::DrawRect() const
 {
-    // One pixel less, which the outline of the visible part needs.
-    const QSize room = contentsRect().size() - QSize(1, 1);
+    // One pixel less, which the outline of the visible part needs. Inside the frame, which the style sheet paints
+    // before the picture.
+    const QRect contents = contentsRect();
+    const QSize room = contents.size() - QSize(1, 1);
     const IntRect fitted = ScaleRectToFit({0, 0, m_imageSize.width(), m_imageSize.height()}, room).rect;
-    return {(room.width() - fitted.Width()) / 2, (room.height() - fitted.Height()) / 2, fitted.Width(),
-            fitted.Height()};
+    return {contents.left() + (room.width() - fitted.Width()) / 2,
+            contents.top() + (room.height() - fitted.Height()) / 2, fitted.Width(), fitted.Height()};
 }
 
 void ThumbnailWidget::NewRenderedImageOfSelectedItem()
@@ -147,10 +149,16 @@ void ThumbnailWidget::mouseMoveEvent(QMouseEvent* event)
     }
 }
 
-void ThumbnailWidget::paintEvent(QPaintEvent*)
+void ThumbnailWidget::paintEvent(QPaintEvent* event)
+{
+    PaintPicture();
+    // Last, over the edges of a drawing that reaches the border.
+    QFrame::paintEvent(event);
+}
+
+void ThumbnailWidget::PaintPicture()
 {
     QPainter painter(this);
-    drawFrame(&painter);
     if (!m_snapshot.isNull()) {
         painter.drawPixmap(0, 0, m_snapshot);
         return;
@@ -161,7 +169,6 @@ void ThumbnailWidget::paintEvent(QPaintEvent*)
     const QRect drawn = DrawRect();
     if (m_picture.hasAlphaChannel())
         painter.fillRect(drawn, TransparencyGridBrush());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(drawn, m_picture);
 
     // A white outline over the edge pixels of the visible part, with a half-transparent dark one just inside it.

@@ -51,6 +51,7 @@ protected:
 
 private:
     void Show(const MediaItemPtr& item, const QPixmap& placeholder);
+    void PaintPicture();
     QRect VisibleOnDrawing(const QRectF& visible) const;
 
     MediaItemPtr m_item;

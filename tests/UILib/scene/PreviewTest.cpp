@@ -333,6 +333,29 @@ TEST_F(SceneTest, WheelAndClickZoomAboutThePointerAndADragPans)
     ASSERT_SOON(scene->Preview()->scale() == 1);
 }
 
+TEST_F(SceneTest, AnImageFittedToASliverZoomsInButNoFurtherOut)
+{
+    photos = Importer().ImportFiles({WritePhoto("photos/sliver.jpg", {4000, 12})}).added;
+    Start();
+    scene->ZoomToFit();
+    ASSERT_SOON(scene->State() == SceneState::SinglePreview);
+    const PreviewItem& preview = *scene->Preview();
+    const double fit = preview.scale();
+    ASSERT_LT(12 * fit, 10);
+
+    const QPoint pointer = Middle();
+    for (const auto& [step, factor] : std::vector<std::pair<std::function<void()>, double>>{
+             {[&] { scene->ZoomOut(); }, 1},
+             {[&] { TurnWheel(viewport, -60, pointer); }, 1},
+             {[&] { scene->ZoomIn(); }, 2},
+             {[&] { TurnWheel(viewport, 60, pointer); }, 2 * 1.1111111},
+             {[&] { scene->SetZoomLevel(false, 3 * fit); }, 3},
+             {[&] { scene->SetZoomLevel(false, fit / 2); }, 3}}) {
+        step();
+        EXPECT_DOUBLE_EQ(preview.scale(), fit * factor) << factor;
+    }
+}
+
 TEST_F(SceneTest, AnOpenToolKeepsThePreviewsOfSeveralImages)
 {
     StartPreview(3);
@@ -386,7 +409,8 @@ TEST_F(SceneTest, TheNavigatorFollowsEditsAndMovesThePreview)
     navigator.setCurrentRectangle({0, 0, 10, 10});
     scene->nextImage();
     EXPECT_EQ(navigator.size(), QSize(280, 210));
-    EXPECT_TRUE(navigator.rect().contains(navigator.DrawRect()));
+    // Centred in the frame, and never over it.
+    EXPECT_EQ(navigator.DrawRect(), QRect(1, 1, 276, 207));
 
     Brighten();
     ASSERT_SOON(navigator.grab().toImage().pixelColor(140, 100).red() > qRed(kPhotoColor) + 30);
@@ -400,8 +424,11 @@ TEST_F(SceneTest, TheNavigatorFollowsEditsAndMovesThePreview)
     EXPECT_EQ(recentred.size(), 1);
     EXPECT_EQ(UsageCounters().value("NavigatorUsed"), 1);
 
-    // The visible part's edges are truncated onto the drawing: a white outline on them, a dark one just inside.
+    // The visible part's edges are truncated onto the drawing: a white outline on them, a dark one just inside. The
+    // frame around it is left as it is without an image.
     const QRect drawn = navigator.DrawRect();
+    const QImage border = ThumbnailWidget(280).grab().toImage();
+    ASSERT_NE(border.pixelColor(0, 100), Qt::white);
     const double across = double(drawn.width()) / 1600, down = double(drawn.height()) / 1200;
     for (const QRectF& visible : {QRectF(401, 299, 803, 602), QRectF(0, 0, 1600, 1200), QRectF(1000.7, 50.2, 77, 9)}) {
         navigator.setCurrentRectangle(visible);
@@ -410,10 +437,32 @@ TEST_F(SceneTest, TheNavigatorFollowsEditsAndMovesThePreview)
         const int x2 = x1 - 1 + int(visible.width() * across), y2 = y1 - 1 + int(visible.height() * down);
         for (const QPoint corner : {QPoint(x1, y1), QPoint(x2, y2), QPoint(x1, y2), QPoint(x2, y1)})
             EXPECT_EQ(shown.pixelColor(drawn.topLeft() + corner), Qt::white) << corner.x() << ", " << corner.y();
+        for (const QPoint edge : {QPoint(0, 100), QPoint(140, 0), QPoint(279, 100), QPoint(140, 209)})
+            EXPECT_EQ(shown.pixelColor(edge), border.pixelColor(edge)) << edge.x() << ", " << edge.y();
         if (x2 - x1 > 2 && y2 - y1 > 2) {
             EXPECT_NE(shown.pixelColor(drawn.topLeft() + QPoint(x1 + 1, y1 + 1)), Qt::white);
             EXPECT_NE(shown.pixelColor(drawn.topLeft() + QPoint(x1 - 1, y1)), Qt::white) << visible.x();
         }
+    }
+}
+
+TEST_F(SceneTest, TheNavigatorEnlargesItsPlaceholderWithoutBlendingItsPixels)
+{
+    StartPreview();
+    ThumbnailWidget navigator(280);
+    navigator.AbortRendering(); // The placeholder stays.
+    QImage halves(2, 1, QImage::Format_RGB32);
+    halves.setPixel(0, 0, qRgb(255, 0, 0));
+    halves.setPixel(1, 0, qRgb(0, 0, 255));
+    navigator.currentImageChanged(photos[0], QPixmap::fromImage(halves));
+
+    const QImage shown = navigator.grab().toImage();
+    const QRect drawn = navigator.DrawRect();
+    // Inside the outline of the visible part, which is the whole drawing.
+    for (int x = drawn.left() + 2; x < drawn.right() - 1; ++x) {
+        const QColor color = shown.pixelColor(x, drawn.center().y());
+        EXPECT_TRUE(color == QColor(255, 0, 0) || color == QColor(0, 0, 255))
+            << x << ": " << color.name().toStdString();
     }
 }
 

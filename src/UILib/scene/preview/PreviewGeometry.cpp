@@ -56,8 +56,8 @@ PreviewGeometry PreviewGeometry::Towards(const PreviewGeometry& end, double shar
     return {position + (end.position - position) * share, scale + (end.scale - scale) * share};
 }
 
-bool PreviewGeometry::IsWithinLimits(QSize image) const
+bool PreviewGeometry::IsWithinLimits(QSize image, double fromScale) const
 {
     const bool isSpeck = scale < 1 && std::min(image.width(), image.height()) * scale < kShortestSide;
-    return scale <= kLargestScale && !isSpeck;
+    return scale <= kLargestScale && (!isSpeck || scale >= fromScale);
 }

@@ -4,6 +4,8 @@
 
 #include <QRect>
 
+#include <limits>
+
 /// Where an image lies in the scene.
 struct PreviewGeometry {
     QPointF position;
@@ -31,8 +33,9 @@ struct PreviewGeometry {
     /// `share` of the way, 0..1, to `end`.
     PreviewGeometry Towards(const PreviewGeometry& end, double share) const;
 
-    /// Neither beyond the largest zoom nor shrunk to a speck.
-    bool IsWithinLimits(QSize image) const;
+    /// Neither beyond the largest zoom nor shrunk to a speck. Coming from `fromScale`, an image that is a speck
+    /// already, as a long and thin one may be when fitted, can still be enlarged.
+    bool IsWithinLimits(QSize image, double fromScale = std::numeric_limits<double>::infinity()) const;
 
     bool FitsInside(QSize image, const QRect& area) const { return area.contains(SceneRect(image).toRect()); }
 };

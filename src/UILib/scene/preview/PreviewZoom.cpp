@@ -31,7 +31,8 @@ PreviewZoom::PreviewZoom(MainScene& scene) : m_scene(scene)
     m_animation.setKeyValues({{0, 0.0}, {1, 1.0}});
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& share) {
         PreviewGeometry frame = m_start.Towards(m_end, share.toDouble());
-        if (m_animation.state() != QAbstractAnimation::Running || !frame.IsWithinLimits(Preview()->ImageSize()))
+        if (m_animation.state() != QAbstractAnimation::Running ||
+            !frame.IsWithinLimits(Preview()->ImageSize(), Preview()->scale()))
             return;
         // The way between two bounded places need not be bounded itself: an image that shrinks below the area is
         // centred on the way there.
@@ -80,7 +81,7 @@ void PreviewZoom::MoveTo(const PreviewGeometry& end, bool animate, std::function
         m_animation.start();
         return;
     }
-    if (m_fitMode || end.IsWithinLimits(Preview()->ImageSize()))
+    if (m_fitMode || end.IsWithinLimits(Preview()->ImageSize(), Preview()->scale()))
         Preview()->SetGeometry(end);
     if (whenDone)
         whenDone();
