@@ -403,7 +403,9 @@ void CropAndRotateControl::RotateBySlider(double angle)
     if (!m_frameBeforeSliding)
         m_frameBeforeSliding = m_frame;
     m_overlay->ShowRotationGuides(true);
-    ShowFrame(RotatedInside(*m_frameBeforeSliding, angle, m_image->GetFilePixelSize()));
+    // The slider may repeat the angle that the frame has; that turns nothing.
+    if (float(angle) != m_frame.angle)
+        ShowFrame(RotatedInside(*m_frameBeforeSliding, angle, m_image->GetFilePixelSize()));
 }
 
 void CropAndRotateControl::rotationBySliderEnded()

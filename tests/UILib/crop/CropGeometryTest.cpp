@@ -173,6 +173,33 @@ TEST(CropDrag, ATurnByDraggingOutsideIsWorkedOutInSinglePrecision)
     }
 }
 
+TEST(CropDrag, ATurnOutsideKeepsTheFrameOfThePressThroughTheStop)
+{
+    const QSize images[] = {{600, 400}, {1024, 683}, {4928, 3264}, {3000, 4000}};
+    const CropAndRotationParameters crops[] = {
+        {0, 0, 0, 1, 1, true}, {6.5F, 0.37F, 0.12F, 0.89F, 0.65F, true}, {-26.4F, 0.4F, 0.13F, 0.91F, 0.85F, true}};
+    // Out along the radius, which turns nothing; past either stop and back; round through the pointer's half turn.
+    const std::vector<QPointF> drags[] = {{{450, 300}, {600, 400}, {590, 420}},
+                                          {{300, -10}, {260, 200}, {0, 360}, {-100, 300}, {200, 250}, {300, 30}},
+                                          {{-200, -300}, {-400, 100}, {-350, -50}, {-300, -300}},
+                                          {{-500, 20}, {-500, -20}, {-480, 60}, {-300, 400}, {-500, 10}}};
+    for (const QSize image : images) {
+        for (CropAndRotationParameters crop : crops) {
+            crop = TurnedInside(CropFrame::Of({0, crop.left, crop.top, crop.right, crop.bottom, true}, image),
+                                crop.angle, image)
+                       .ToCrop(image);
+            for (const std::vector<QPointF>& drag : drags) {
+                const QPointF press = drag.front() * 0.75;
+                CropDrag turn({CropFrame::Of(crop, image), image, Outside, press});
+                const auto expected = single::DraggedOutside(crop, image, press, drag);
+                for (std::size_t i = 0; i < drag.size(); ++i)
+                    EXPECT_EQ(turn.DragTo(drag[i]).ToCrop(image).toString(false), single::Stored(expected[i]))
+                        << image.width() << 'x' << image.height() << " from " << Exact(crop) << ", pointer " << i;
+            }
+        }
+    }
+}
+
 TEST(CropDrag, HandlesAndMovesAreWorkedOutInSinglePrecision)
 {
     const QSize images[] = {{1200, 800}, {4000, 3000}, {1024, 683}, {3000, 4000}};

@@ -201,6 +201,17 @@ TEST_F(CropTool, TheSliderGivesBackWithinADragWhatItTook)
     EXPECT_EQ(CropText(0), "");
 }
 
+TEST_F(CropTool, TheSliderRepeatingTheAngleTurnsNothing)
+{
+    // Turned again at its own angle, this crop would come back a digit off.
+    const QString turned = "{20,0.0990603,0.380874,0.84684,0.719126}";
+    SetCrop(0, turned);
+    Open();
+    slider->SetValueAndNotify(20);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(CropText(0), turned);
+}
+
 TEST_F(CropTool, ReturnTakesAnAngleThatIsBeingTyped)
 {
     Open();

@@ -51,4 +51,7 @@ private:
     DragLimits m_limits;
     bool m_flipped = false;    ///< Width and height have changed places since the press.
     CropPoint m_exchangeShift; ///< From the corner pressed to that of the crop the drag works from, in its axes.
+    CropFrame m_turned;        ///< The frame as the last turn left it.
+    float m_turnAngle;         ///< What a turn adds to; the press's angle, or the stop the turn reached.
+    QPointF m_turnPointer;     ///< Where the pointer was at that angle.
 };
