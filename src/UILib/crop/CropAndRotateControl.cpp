@@ -364,7 +364,7 @@ void CropAndRotateControl::OnSceneLaidOut()
 void CropAndRotateControl::ApplyRatio()
 {
     const std::optional<double> ratio = m_ratioBox->RatioFor(m_image->GetFilePixelSize());
-    m_overlay->SetKeepsRatio(ratio.has_value());
+    m_overlay->SetKeptRatio(ratio);
     m_edits.SetRatio(m_image, m_ratioBox->currentText());
     SetFrame(ratio ? FittedToRatio(m_frame, *ratio) : m_frame);
 }

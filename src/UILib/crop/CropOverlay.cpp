@@ -170,8 +170,9 @@ void CropOverlay::mousePressEvent(QGraphicsSceneMouseEvent* event)
                                    .image = m_layout.image,
                                    .handle = HandleAt(event->pos()),
                                    .pointer = event->pos(),
-                                   .keepsRatio = m_keepsRatio || event->modifiers().testFlag(Qt::ShiftModifier),
-                                   .scale = m_layout.scale});
+                                   .keepsRatio = m_keptRatio || event->modifiers().testFlag(Qt::ShiftModifier),
+                                   .scale = m_layout.scale,
+                                   .ratio = m_keptRatio ? float(RatioOrientedLike(m_layout.frame, *m_keptRatio)) : 0});
     update();
 }
 

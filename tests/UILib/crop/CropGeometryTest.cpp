@@ -389,6 +389,27 @@ TEST(CropDrag, AKeptRatioScalesAboutTheOppositeSideAndFlipsAcrossTheDiagonal)
     EXPECT_TRUE(IsStoredInsideImage(kept));
 }
 
+TEST(CropDrag, ASquareKeepsItsOrientationAcrossTheDiagonal)
+{
+    // The sides of these squares differ in their last bits.
+    const std::pair<QSize, float> squares[] = {{{1600, 1200}, 0}, {{1600, 1200}, 12.25F}, {{3000, 4000}, 30}};
+    for (const auto& [image, angle] : squares) {
+        const CropFrame square = FittedToRatio(RotatedInside(CropFrame::Of({}, image), angle, image), 1);
+        const CropAndRotationParameters crop = square.ToCrop(image);
+        for (const CropHandle corner : {TopLeft, BottomRight, TopRight, BottomLeft}) {
+            const QPointF press = PositionOf(corner, square);
+            // Along one side, across the diagonal, and on past the centre.
+            for (const QPointF pointer : {press + QPointF(0, 60), press * 0.2 + QPointF(-40, 40), press * -0.3}) {
+                CropDrag drag({square, image, corner, press, true, 1, 1});
+                EXPECT_EQ(drag.DragTo(pointer).ToCrop(image).toString(false),
+                          single::Stored(single::Dragged(crop, image, int(corner) + 2, press, pointer, true, 1, 1)))
+                    << image.width() << 'x' << image.height() << " at " << angle << ", corner " << int(corner) << " to "
+                    << pointer.x() << ',' << pointer.y();
+            }
+        }
+    }
+}
+
 TEST(CropDrag, AFreeCornerOfATurnedCropKeepsTheLeastSizeWhereProjectionsStall)
 {
     // At the least height against the top border, turned by a hundredth of a degree: the least height and the top

@@ -427,12 +427,13 @@ inline Point Clamp(const Limits& L, Point q)
     return q;
 }
 
-/// A drag of `region` from `press` to `pointer`, in view pixels from the crop's centre, at view scale `s`.
+/// A drag of `region` from `press` to `pointer`, in view pixels from the crop's centre, at view scale `s`. A locked
+/// drag keeps `ratio`, or the crop's own shape when that is 0; it does not exchange the orientation.
 inline CropAndRotationParameters Dragged(const CropAndRotationParameters& crop, QSize image, int region, QPointF press,
-                                         QPointF pointer, bool locked, float s)
+                                         QPointF pointer, bool locked, float s, float ratio = 0)
 {
     const Held k = Hold(crop, image);
-    const Limits L = ComputeLimits(k, region, 30 / s, locked ? k.w / k.h : -1, image);
+    const Limits L = ComputeLimits(k, region, 30 / s, !locked ? -1 : ratio > 0 ? ratio : k.w / k.h, image);
     const Point delta(float(pointer.x() - press.x()), float(pointer.y() - press.y()));
     const Point u = k.u;
     const Point v = k.v;

@@ -56,14 +56,22 @@ CropDrag::CropDrag(const Start& start)
     : m_start(start), m_pressed(start.frame.ToCrop(start.image)), m_turned(start.frame), m_turnAngle(start.frame.angle),
       m_turnPointer(start.pointer)
 {
+    if (m_start.keepsRatio) {
+        const CropCorners pressed = CropCorners::Of(m_pressed, m_start.image);
+        m_pressedRatio = m_start.ratio > 0 ? m_start.ratio : pressed.width / pressed.height;
+    }
     TakeHold(m_pressed);
 }
 
 void CropDrag::TakeHold(const CropAndRotationParameters& crop)
 {
     m_corners = CropCorners::Of(crop, m_start.image);
-    const float ratio = m_start.keepsRatio ? m_corners.width / m_corners.height : 0;
-    m_limits = DragLimits::For(m_start.handle, m_corners, SmallestSide(), ratio);
+    m_limits = DragLimits::For(m_start.handle, m_corners, SmallestSide(), KeptRatio());
+}
+
+float CropDrag::KeptRatio() const
+{
+    return m_flipped ? 1 / m_pressedRatio : m_pressedRatio;
 }
 
 CropFrame CropDrag::DragTo(QPointF pointer)
@@ -225,7 +233,9 @@ void CropDrag::ChooseOrientation(QPointF pointer)
 {
     using enum CropHandle;
     const CropHandle handle = m_start.handle;
-    const float ratio = m_corners.width / m_corners.height;
+    // The kept ratio, not the one the frame's corners give: a square crop, whose sides differ in their last bits,
+    // has none to exchange.
+    const float ratio = KeptRatio();
     if (!IsCorner(handle) || ratio == 1)
         return;
     const float dx = float(pointer.x());

@@ -20,6 +20,8 @@ public:
         QPointF pointer;
         bool keepsRatio = false;
         double scale = 1; ///< View pixels per image pixel.
+        /// The width over height that a kept shape has, as the frame is oriented; 0 keeps the frame's own.
+        float ratio = 0;
     };
 
     explicit CropDrag(const Start& start);
@@ -38,6 +40,8 @@ private:
     /// The crop that a drag of the handle works from: the one at the press, or that one with width and height
     /// exchanged.
     void TakeHold(const CropAndRotationParameters& crop);
+    /// Width over height of the crop the drag works from, while it keeps its shape; 0 while free.
+    float KeptRatio() const;
     CropAndRotationParameters Exchanged() const;
     bool FitsExchanged() const;
     /// The pointer's way since the press, in view pixels.
@@ -47,6 +51,7 @@ private:
 
     Start m_start;
     CropAndRotationParameters m_pressed; ///< The crop at the press.
+    float m_pressedRatio = 0;            ///< The shape it keeps, width over height.
     CropCorners m_corners;               ///< Of the crop the drag works from.
     DragLimits m_limits;
     bool m_flipped = false;    ///< Width and height have changed places since the press.
