@@ -101,7 +101,7 @@ void CropAndRotateControl::ConnectParts()
     connect(m_overlay, &CropOverlay::Moved, this, &Self::applyMoveToSelection);
     connect(m_overlay, &CropOverlay::DoubleClicked, this, &Self::collapseParentPanel);
     connect(m_overlay, &CropOverlay::Straightened, this, [this](double angle) {
-        SetFrame(TurnedInside(m_frame, angle, m_image->GetFilePixelSize()));
+        Straighten(angle);
         m_straightenButton->setChecked(false);
     });
 
@@ -406,6 +406,18 @@ void CropAndRotateControl::RotateBySlider(double angle)
     // The slider may repeat the angle that the frame has; that turns nothing.
     if (float(angle) != m_frame.angle)
         ShowFrame(RotatedInside(*m_frameBeforeSliding, angle, m_image->GetFilePixelSize()));
+}
+
+void CropAndRotateControl::Straighten(double angle)
+{
+    if (!m_frameBeforeSliding)
+        return SetFrame(TurnedInside(m_frame, angle, m_image->GetFilePixelSize()));
+    // A turn of the slider that no release has ended, as after a typed angle, goes on from the frame it started with.
+    if (float(angle) == m_frame.angle)
+        return;
+    const CropFrame turned = RotatedInside(*m_frameBeforeSliding, angle, m_image->GetFilePixelSize());
+    m_angleSlider->ShowAngle(turned.angle);
+    ShowFrame(turned);
 }
 
 void CropAndRotateControl::rotationBySliderEnded()

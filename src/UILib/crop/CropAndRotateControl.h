@@ -70,6 +70,8 @@ private:
     void ApplyRatioToSelection();
     void applyMoveToSelection();
     void RotateBySlider(double angle);
+    /// To the angle that a straightening line gives.
+    void Straighten(double angle);
     void rotationBySliderEnded();
     MediaList OtherSelectedImages() const;
 

@@ -243,6 +243,20 @@ TEST_F(CropTool, RotatesByALineAndByADragOutside)
     EXPECT_EQ(CropText(0), kQuarter);
 }
 
+TEST_F(CropTool, AStraightenLineAfterATypedAngleTurnsWhatTheSliderTurns)
+{
+    Open();
+    // A typed angle ends no gesture of the slider: its turns still start from the whole photo.
+    slider->SetValueAndNotify(30);
+    QTest::mouseClick(tool->findChild<QToolButton*>(), Qt::LeftButton);
+    Drag(viewport, Middle() + QPoint(-100, 0), Middle() + QPoint(100, 73));
+    Press(Qt::Key_Return);
+    const QSize image(1600, 1200);
+    const double angle = StraightenedAngle(30, QLineF(0, 0, 200, 73));
+    EXPECT_NEAR(angle, 10, 0.1);
+    EXPECT_EQ(CropText(0), RotatedInside(CropFrame::Of({}, image), angle, image).ToCrop(image).toString(false));
+}
+
 TEST_F(CropTool, DragsInTheViewStoreWhatSinglePrecisionGives)
 {
     const QSize image(1600, 1200);
