@@ -149,9 +149,7 @@ void CropOverlay::ShowCursor(CropHandle handle, QPointF position)
         setCursor(ShapeFor(SidesOf(handle)));
         return;
     }
-    // The frame's diagonals part the four directions.
-    const bool beside = std::abs(position.x()) > std::abs(position.y()) * m_layout.frame.Ratio();
-    setCursor(m_rotateCursors[beside ? (position.x() > 0 ? 1 : 3) : (position.y() > 0 ? 0 : 2)]);
+    setCursor(m_rotateCursors[RotateCursorQuarter(position, m_layout.frame.size * m_layout.scale)]);
 }
 
 void CropOverlay::hoverMoveEvent(QGraphicsSceneHoverEvent* event)

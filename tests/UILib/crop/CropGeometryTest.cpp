@@ -312,6 +312,16 @@ TEST(CropGeometry, HandlesReachFifteenViewPixels)
     EXPECT_EQ(HandleAtPoint({14, 0}, {25, 400}, 1), Right);
 }
 
+TEST(CropGeometry, TheRotateCursorTurnsWithTheSideOfTheFrame)
+{
+    // Quarter turns: 0 below, 1 right, 2 above, 3 left; on a diagonal only the upper right one is not left.
+    const std::pair<QPointF, int> cases[] = {{{0, 100}, 0},  {{100, 0}, 1},  {{0, -100}, 2},  {{-100, 0}, 3},
+                                             {{0, 0}, 1},    {{41, 30}, 1},  {{39, 30}, 0},   {{40, 30}, 3},
+                                             {{40, -30}, 2}, {{-40, 30}, 3}, {{-40, -30}, 3}, {{-39, -30}, 2}};
+    for (const auto& [point, quarter] : cases)
+        EXPECT_EQ(RotateCursorQuarter(point, {400, 300}), quarter) << point.x() << ',' << point.y();
+}
+
 TEST(CropDrag, AFreeSideFollowsThePointerToTheBorderAndTheSmallestSize)
 {
     CropDrag left = Press(kFrame, Left, false);
