@@ -97,7 +97,7 @@ void CropAndRotateControl::ConnectParts()
             [this](FourCC, const QVariant& angle) { RotateBySlider(angle.toDouble()); });
     connect(m_angleSlider, &AngleSlider::AddUndoStep, this, &Self::rotationBySliderEnded);
 
-    connect(m_overlay, &CropOverlay::Dragged, this, &Self::SetFrame);
+    connect(m_overlay, &CropOverlay::Dragged, this, &Self::ShowDragged);
     connect(m_overlay, &CropOverlay::Moved, this, &Self::applyMoveToSelection);
     connect(m_overlay, &CropOverlay::DoubleClicked, this, &Self::collapseParentPanel);
     connect(m_overlay, &CropOverlay::Straightened, this, [this](double angle) {
@@ -406,6 +406,18 @@ void CropAndRotateControl::RotateBySlider(double angle)
     // The slider may repeat the angle that the frame has; that turns nothing.
     if (float(angle) != m_frame.angle)
         ShowFrame(RotatedInside(*m_frameBeforeSliding, angle, m_image->GetFilePixelSize()));
+}
+
+void CropAndRotateControl::ShowDragged(const CropFrame& frame)
+{
+    // A turn of the slider that no release has ended goes on after a turn outside from the frame that turn started
+    // with; any other drag ends it, for the slider's next turn would undo the drag.
+    const std::optional<CropFrame> turned = m_overlay->TurnedFrame();
+    if (!m_frameBeforeSliding || !turned)
+        return SetFrame(frame);
+    m_frameBeforeSliding = turned;
+    m_angleSlider->ShowAngle(frame.angle);
+    ShowFrame(frame);
 }
 
 void CropAndRotateControl::Straighten(double angle)

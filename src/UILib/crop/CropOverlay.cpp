@@ -101,6 +101,11 @@ void CropOverlay::AbortDrag()
     update();
 }
 
+std::optional<CropFrame> CropOverlay::TurnedFrame() const
+{
+    return IsDragging(CropHandle::Outside) ? std::optional(m_drag->PressedFrame()) : std::nullopt;
+}
+
 void CropOverlay::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const QSizeF size = m_layout.frame.size;

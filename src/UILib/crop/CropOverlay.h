@@ -31,6 +31,8 @@ public:
     /// While on, a drag draws a line that is to become level or upright.
     void SetStraightening(bool on);
     void AbortDrag();
+    /// The frame at the press of a drag that turns it; none for any other drag.
+    std::optional<CropFrame> TurnedFrame() const;
 
     QRectF boundingRect() const override { return m_layout.area; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -257,6 +257,20 @@ TEST_F(CropTool, AStraightenLineAfterATypedAngleTurnsWhatTheSliderTurns)
     EXPECT_EQ(CropText(0), RotatedInside(CropFrame::Of({}, image), angle, image).ToCrop(image).toString(false));
 }
 
+TEST_F(CropTool, AfterATurnOutsideTheSliderStillGivesBackWhatItTook)
+{
+    Open();
+    // A typed angle ends no gesture of the slider; a turn outside then takes the frame at its press for the slider.
+    slider->SetValueAndNotify(5);
+    const QSize image(1600, 1200);
+    const CropFrame pressed = RotatedInside(CropFrame::Of({}, image), 5, image);
+    Drag(viewport, Middle() + QPoint(300, 0), Middle() + QPoint(260, 150));
+    ASSERT_GT(slider->Value(), 25);
+    slider->SetValueAndNotify(10);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(CropText(0), RotatedInside(pressed, 10, image).ToCrop(image).toString(false));
+}
+
 TEST_F(CropTool, DragsInTheViewStoreWhatSinglePrecisionGives)
 {
     const QSize image(1600, 1200);

@@ -27,6 +27,7 @@ public:
     explicit CropDrag(const Start& start);
 
     CropHandle Handle() const { return m_start.handle; }
+    const CropFrame& PressedFrame() const { return m_start.frame; }
 
     /// The frame with the pointer at this position; it lies in the image.
     CropFrame DragTo(QPointF pointer);
