@@ -97,11 +97,11 @@ void CropAndRotateControl::ConnectParts()
             [this](FourCC, const QVariant& angle) { RotateBySlider(angle.toDouble()); });
     connect(m_angleSlider, &AngleSlider::AddUndoStep, this, &Self::rotationBySliderEnded);
 
-    connect(m_overlay, &CropOverlay::Dragged, this, &Self::SetFrame);
+    connect(m_overlay, &CropOverlay::Dragged, this, &Self::ShowDragged);
     connect(m_overlay, &CropOverlay::Moved, this, &Self::applyMoveToSelection);
     connect(m_overlay, &CropOverlay::DoubleClicked, this, &Self::collapseParentPanel);
     connect(m_overlay, &CropOverlay::Straightened, this, [this](double angle) {
-        SetFrame(TurnedInside(m_frame, angle, m_image->GetFilePixelSize()));
+        Straighten(angle);
         m_straightenButton->setChecked(false);
     });
 
@@ -364,7 +364,7 @@ void CropAndRotateControl::OnSceneLaidOut()
 void CropAndRotateControl::ApplyRatio()
 {
     const std::optional<double> ratio = m_ratioBox->RatioFor(m_image->GetFilePixelSize());
-    m_overlay->SetKeepsRatio(ratio.has_value());
+    m_overlay->SetKeptRatio(ratio);
     m_edits.SetRatio(m_image, m_ratioBox->currentText());
     SetFrame(ratio ? FittedToRatio(m_frame, *ratio) : m_frame);
 }
@@ -403,7 +403,33 @@ void CropAndRotateControl::RotateBySlider(double angle)
     if (!m_frameBeforeSliding)
         m_frameBeforeSliding = m_frame;
     m_overlay->ShowRotationGuides(true);
-    ShowFrame(RotatedInside(*m_frameBeforeSliding, angle, m_image->GetFilePixelSize()));
+    // The slider may repeat the angle that the frame has; that turns nothing.
+    if (float(angle) != m_frame.angle)
+        ShowFrame(RotatedInside(*m_frameBeforeSliding, angle, m_image->GetFilePixelSize()));
+}
+
+void CropAndRotateControl::ShowDragged(const CropFrame& frame)
+{
+    // A turn of the slider that no release has ended goes on after a turn outside from the frame that turn started
+    // with; any other drag ends it, for the slider's next turn would undo the drag.
+    const std::optional<CropFrame> turned = m_overlay->TurnedFrame();
+    if (!m_frameBeforeSliding || !turned)
+        return SetFrame(frame);
+    m_frameBeforeSliding = turned;
+    m_angleSlider->ShowAngle(frame.angle);
+    ShowFrame(frame);
+}
+
+void CropAndRotateControl::Straighten(double angle)
+{
+    if (!m_frameBeforeSliding)
+        return SetFrame(TurnedInside(m_frame, angle, m_image->GetFilePixelSize()));
+    // A turn of the slider that no release has ended, as after a typed angle, goes on from the frame it started with.
+    if (float(angle) == m_frame.angle)
+        return;
+    const CropFrame turned = RotatedInside(*m_frameBeforeSliding, angle, m_image->GetFilePixelSize());
+    m_angleSlider->ShowAngle(turned.angle);
+    ShowFrame(turned);
 }
 
 void CropAndRotateControl::rotationBySliderEnded()

@@ -70,6 +70,9 @@ private:
     void ApplyRatioToSelection();
     void applyMoveToSelection();
     void RotateBySlider(double angle);
+    void ShowDragged(const CropFrame& frame);
+    /// To the angle that a straightening line gives.
+    void Straighten(double angle);
     void rotationBySliderEnded();
     MediaList OtherSelectedImages() const;
 

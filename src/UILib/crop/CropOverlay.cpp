@@ -101,6 +101,11 @@ void CropOverlay::AbortDrag()
     update();
 }
 
+std::optional<CropFrame> CropOverlay::TurnedFrame() const
+{
+    return IsDragging(CropHandle::Outside) ? std::optional(m_drag->PressedFrame()) : std::nullopt;
+}
+
 void CropOverlay::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const QSizeF size = m_layout.frame.size;
@@ -149,9 +154,7 @@ void CropOverlay::ShowCursor(CropHandle handle, QPointF position)
         setCursor(ShapeFor(SidesOf(handle)));
         return;
     }
-    // The frame's diagonals part the four directions.
-    const bool beside = std::abs(position.x()) > std::abs(position.y()) * m_layout.frame.Ratio();
-    setCursor(m_rotateCursors[beside ? (position.x() > 0 ? 1 : 3) : (position.y() > 0 ? 0 : 2)]);
+    setCursor(m_rotateCursors[RotateCursorQuarter(position, m_layout.frame.size * m_layout.scale)]);
 }
 
 void CropOverlay::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
@@ -170,8 +173,9 @@ void CropOverlay::mousePressEvent(QGraphicsSceneMouseEvent* event)
                                    .image = m_layout.image,
                                    .handle = HandleAt(event->pos()),
                                    .pointer = event->pos(),
-                                   .keepsRatio = m_keepsRatio || event->modifiers().testFlag(Qt::ShiftModifier),
-                                   .scale = m_layout.scale});
+                                   .keepsRatio = m_keptRatio || event->modifiers().testFlag(Qt::ShiftModifier),
+                                   .scale = m_layout.scale,
+                                   .ratio = m_keptRatio ? float(RatioOrientedLike(m_layout.frame, *m_keptRatio)) : 0});
     update();
 }
 

@@ -24,12 +24,15 @@ public:
     explicit CropOverlay(QGraphicsItem* parent);
 
     void SetLayout(const Layout& layout);
-    void SetKeepsRatio(bool keeps) { m_keepsRatio = keeps; }
+    /// Width over height, in either orientation; none leaves the shape free.
+    void SetKeptRatio(std::optional<double> ratio) { m_keptRatio = ratio; }
     /// Shows the fine grid, as a drag that rotates does by itself.
     void ShowRotationGuides(bool show);
     /// While on, a drag draws a line that is to become level or upright.
     void SetStraightening(bool on);
     void AbortDrag();
+    /// The frame at the press of a drag that turns it; none for any other drag.
+    std::optional<CropFrame> TurnedFrame() const;
 
     QRectF boundingRect() const override { return m_layout.area; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -55,7 +58,7 @@ private:
     void PaintShading(QPainter& painter, const QRectF& frame) const;
 
     Layout m_layout;
-    bool m_keepsRatio = false;
+    std::optional<double> m_keptRatio;
     bool m_showsGuides = false;
     bool m_straightening = false;
     std::optional<QLineF> m_straightenLine;

@@ -173,6 +173,33 @@ TEST(CropDrag, ATurnByDraggingOutsideIsWorkedOutInSinglePrecision)
     }
 }
 
+TEST(CropDrag, ATurnOutsideKeepsTheFrameOfThePressThroughTheStop)
+{
+    const QSize images[] = {{600, 400}, {1024, 683}, {4928, 3264}, {3000, 4000}};
+    const CropAndRotationParameters crops[] = {
+        {0, 0, 0, 1, 1, true}, {6.5F, 0.37F, 0.12F, 0.89F, 0.65F, true}, {-26.4F, 0.4F, 0.13F, 0.91F, 0.85F, true}};
+    // Out along the radius, which turns nothing; past either stop and back; round through the pointer's half turn.
+    const std::vector<QPointF> drags[] = {{{450, 300}, {600, 400}, {590, 420}},
+                                          {{300, -10}, {260, 200}, {0, 360}, {-100, 300}, {200, 250}, {300, 30}},
+                                          {{-200, -300}, {-400, 100}, {-350, -50}, {-300, -300}},
+                                          {{-500, 20}, {-500, -20}, {-480, 60}, {-300, 400}, {-500, 10}}};
+    for (const QSize image : images) {
+        for (CropAndRotationParameters crop : crops) {
+            crop = TurnedInside(CropFrame::Of({0, crop.left, crop.top, crop.right, crop.bottom, true}, image),
+                                crop.angle, image)
+                       .ToCrop(image);
+            for (const std::vector<QPointF>& drag : drags) {
+                const QPointF press = drag.front() * 0.75;
+                CropDrag turn({CropFrame::Of(crop, image), image, Outside, press});
+                const auto expected = single::DraggedOutside(crop, image, press, drag);
+                for (std::size_t i = 0; i < drag.size(); ++i)
+                    EXPECT_EQ(turn.DragTo(drag[i]).ToCrop(image).toString(false), single::Stored(expected[i]))
+                        << image.width() << 'x' << image.height() << " from " << Exact(crop) << ", pointer " << i;
+            }
+        }
+    }
+}
+
 TEST(CropDrag, HandlesAndMovesAreWorkedOutInSinglePrecision)
 {
     const QSize images[] = {{1200, 800}, {4000, 3000}, {1024, 683}, {3000, 4000}};
@@ -285,6 +312,16 @@ TEST(CropGeometry, HandlesReachFifteenViewPixels)
     EXPECT_EQ(HandleAtPoint({14, 0}, {25, 400}, 1), Right);
 }
 
+TEST(CropGeometry, TheRotateCursorTurnsWithTheSideOfTheFrame)
+{
+    // Quarter turns: 0 below, 1 right, 2 above, 3 left; on a diagonal only the upper right one is not left.
+    const std::pair<QPointF, int> cases[] = {{{0, 100}, 0},  {{100, 0}, 1},  {{0, -100}, 2},  {{-100, 0}, 3},
+                                             {{0, 0}, 1},    {{41, 30}, 1},  {{39, 30}, 0},   {{40, 30}, 3},
+                                             {{40, -30}, 2}, {{-40, 30}, 3}, {{-40, -30}, 3}, {{-39, -30}, 2}};
+    for (const auto& [point, quarter] : cases)
+        EXPECT_EQ(RotateCursorQuarter(point, {400, 300}), quarter) << point.x() << ',' << point.y();
+}
+
 TEST(CropDrag, AFreeSideFollowsThePointerToTheBorderAndTheSmallestSize)
 {
     CropDrag left = Press(kFrame, Left, false);
@@ -360,6 +397,27 @@ TEST(CropDrag, AKeptRatioScalesAboutTheOppositeSideAndFlipsAcrossTheDiagonal)
     const CropFrame kept = keeping.DragTo({611.5, 772.3});
     EXPECT_GE(std::min(kept.size.width(), kept.size.height()), CropDrag::kSmallestSide - 1e-3);
     EXPECT_TRUE(IsStoredInsideImage(kept));
+}
+
+TEST(CropDrag, ASquareKeepsItsOrientationAcrossTheDiagonal)
+{
+    // The sides of these squares differ in their last bits.
+    const std::pair<QSize, float> squares[] = {{{1600, 1200}, 0}, {{1600, 1200}, 12.25F}, {{3000, 4000}, 30}};
+    for (const auto& [image, angle] : squares) {
+        const CropFrame square = FittedToRatio(RotatedInside(CropFrame::Of({}, image), angle, image), 1);
+        const CropAndRotationParameters crop = square.ToCrop(image);
+        for (const CropHandle corner : {TopLeft, BottomRight, TopRight, BottomLeft}) {
+            const QPointF press = PositionOf(corner, square);
+            // Along one side, across the diagonal, and on past the centre.
+            for (const QPointF pointer : {press + QPointF(0, 60), press * 0.2 + QPointF(-40, 40), press * -0.3}) {
+                CropDrag drag({square, image, corner, press, true, 1, 1});
+                EXPECT_EQ(drag.DragTo(pointer).ToCrop(image).toString(false),
+                          single::Stored(single::Dragged(crop, image, int(corner) + 2, press, pointer, true, 1, 1)))
+                    << image.width() << 'x' << image.height() << " at " << angle << ", corner " << int(corner) << " to "
+                    << pointer.x() << ',' << pointer.y();
+            }
+        }
+    }
 }
 
 TEST(CropDrag, AFreeCornerOfATurnedCropKeepsTheLeastSizeWhereProjectionsStall)

@@ -109,6 +109,41 @@ inline CropAndRotationParameters DraggedOutside(QPointF press, QPointF pointer, 
     return Laid({0, 0, 0, 1, 1, true}, value, {corner(-w / 2, -h / 2), bl}, {corner(w / 2, h / 2), bl}, centre, image);
 }
 
+/// A drag outside the crop from `press` through `pointers`, each from its centre with y down: the crop after each.
+/// Every turn is of the rectangle taken at the press; an angle equal to the current one changes nothing; at the stop
+/// the turn starts over from the pointer. Across the pointer's half turn the angle goes the short way round.
+inline std::vector<CropAndRotationParameters> DraggedOutside(CropAndRotationParameters crop, QSize image, QPointF press,
+                                                             const std::vector<QPointF>& pointers)
+{
+    const auto edges = crop.getCroppedAndRotatedEdges({0, 0, image.width(), image.height()});
+    const Point mid = (edges.top.FirstCorner() + edges.bottom.SecondCorner()) / 2.0F;
+    const Point centre(mid.x, -mid.y);
+    const float w = edges.top.end - edges.top.start;
+    const float h = edges.left.end - edges.left.start;
+    float startAngle = crop.angle;
+    std::vector<CropAndRotationParameters> crops;
+    for (const QPointF pointer : pointers) {
+        const float a0 = std::atan2(-float(press.y()), float(press.x()));
+        const float a1 = std::atan2(-float(pointer.y()), float(pointer.x()));
+        const float value = std::remainder((a0 - a1) * 57.29577951F + startAngle, 360.0F);
+        if (value != crop.angle) {
+            const float a = Radians(std::clamp(value, -45.0F, 45.0F));
+            const auto corner = [&](float x, float y) {
+                return QPointF(centre.x + (x * std::cos(a) + y * std::sin(a)),
+                               centre.y + (-x * std::sin(a) + y * std::cos(a)));
+            };
+            const QPointF bl = corner(-w / 2, h / 2);
+            crop = Laid(crop, value, {corner(-w / 2, -h / 2), bl}, {corner(w / 2, h / 2), bl}, centre, image);
+        }
+        if (std::abs(crop.angle) == 45) {
+            startAngle = crop.angle;
+            press = pointer;
+        }
+        crops.push_back(crop);
+    }
+    return crops;
+}
+
 /// The text that is stored: a corner left within a millionth of a side of a border lies on it.
 inline QString Stored(CropAndRotationParameters crop)
 {
@@ -392,12 +427,13 @@ inline Point Clamp(const Limits& L, Point q)
     return q;
 }
 
-/// A drag of `region` from `press` to `pointer`, in view pixels from the crop's centre, at view scale `s`.
+/// A drag of `region` from `press` to `pointer`, in view pixels from the crop's centre, at view scale `s`. A locked
+/// drag keeps `ratio`, or the crop's own shape when that is 0; it does not exchange the orientation.
 inline CropAndRotationParameters Dragged(const CropAndRotationParameters& crop, QSize image, int region, QPointF press,
-                                         QPointF pointer, bool locked, float s)
+                                         QPointF pointer, bool locked, float s, float ratio = 0)
 {
     const Held k = Hold(crop, image);
-    const Limits L = ComputeLimits(k, region, 30 / s, locked ? k.w / k.h : -1, image);
+    const Limits L = ComputeLimits(k, region, 30 / s, !locked ? -1 : ratio > 0 ? ratio : k.w / k.h, image);
     const Point delta(float(pointer.x() - press.x()), float(pointer.y() - press.y()));
     const Point u = k.u;
     const Point v = k.v;

@@ -201,6 +201,17 @@ TEST_F(CropTool, TheSliderGivesBackWithinADragWhatItTook)
     EXPECT_EQ(CropText(0), "");
 }
 
+TEST_F(CropTool, TheSliderRepeatingTheAngleTurnsNothing)
+{
+    // Turned again at its own angle, this crop would come back a digit off.
+    const QString turned = "{20,0.0990603,0.380874,0.84684,0.719126}";
+    SetCrop(0, turned);
+    Open();
+    slider->SetValueAndNotify(20);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(CropText(0), turned);
+}
+
 TEST_F(CropTool, ReturnTakesAnAngleThatIsBeingTyped)
 {
     Open();
@@ -230,6 +241,34 @@ TEST_F(CropTool, RotatesByALineAndByADragOutside)
     }
     Press(Qt::Key_Return);
     EXPECT_EQ(CropText(0), kQuarter);
+}
+
+TEST_F(CropTool, AStraightenLineAfterATypedAngleTurnsWhatTheSliderTurns)
+{
+    Open();
+    // A typed angle ends no gesture of the slider: its turns still start from the whole photo.
+    slider->SetValueAndNotify(30);
+    QTest::mouseClick(tool->findChild<QToolButton*>(), Qt::LeftButton);
+    Drag(viewport, Middle() + QPoint(-100, 0), Middle() + QPoint(100, 73));
+    Press(Qt::Key_Return);
+    const QSize image(1600, 1200);
+    const double angle = StraightenedAngle(30, QLineF(0, 0, 200, 73));
+    EXPECT_NEAR(angle, 10, 0.1);
+    EXPECT_EQ(CropText(0), RotatedInside(CropFrame::Of({}, image), angle, image).ToCrop(image).toString(false));
+}
+
+TEST_F(CropTool, AfterATurnOutsideTheSliderStillGivesBackWhatItTook)
+{
+    Open();
+    // A typed angle ends no gesture of the slider; a turn outside then takes the frame at its press for the slider.
+    slider->SetValueAndNotify(5);
+    const QSize image(1600, 1200);
+    const CropFrame pressed = RotatedInside(CropFrame::Of({}, image), 5, image);
+    Drag(viewport, Middle() + QPoint(300, 0), Middle() + QPoint(260, 150));
+    ASSERT_GT(slider->Value(), 25);
+    slider->SetValueAndNotify(10);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(CropText(0), RotatedInside(pressed, 10, image).ToCrop(image).toString(false));
 }
 
 TEST_F(CropTool, DragsInTheViewStoreWhatSinglePrecisionGives)

@@ -52,16 +52,26 @@ bool IsCorner(CropHandle handle)
 
 } // namespace
 
-CropDrag::CropDrag(const Start& start) : m_start(start), m_pressed(start.frame.ToCrop(start.image))
+CropDrag::CropDrag(const Start& start)
+    : m_start(start), m_pressed(start.frame.ToCrop(start.image)), m_turned(start.frame), m_turnAngle(start.frame.angle),
+      m_turnPointer(start.pointer)
 {
+    if (m_start.keepsRatio) {
+        const CropCorners pressed = CropCorners::Of(m_pressed, m_start.image);
+        m_pressedRatio = m_start.ratio > 0 ? m_start.ratio : pressed.width / pressed.height;
+    }
     TakeHold(m_pressed);
 }
 
 void CropDrag::TakeHold(const CropAndRotationParameters& crop)
 {
     m_corners = CropCorners::Of(crop, m_start.image);
-    const float ratio = m_start.keepsRatio ? m_corners.width / m_corners.height : 0;
-    m_limits = DragLimits::For(m_start.handle, m_corners, SmallestSide(), ratio);
+    m_limits = DragLimits::For(m_start.handle, m_corners, SmallestSide(), KeptRatio());
+}
+
+float CropDrag::KeptRatio() const
+{
+    return m_flipped ? 1 / m_pressedRatio : m_pressedRatio;
 }
 
 CropFrame CropDrag::DragTo(QPointF pointer)
@@ -95,19 +105,22 @@ CropFrame CropDrag::DragTo(QPointF pointer)
 CropFrame CropDrag::Rotated(QPointF pointer)
 {
     // Angles of the pointer about the centre, with y pointing up.
-    const float pressed = std::atan2(-float(m_start.pointer.y()), float(m_start.pointer.x()));
+    const float pressed = std::atan2(-float(m_turnPointer.y()), float(m_turnPointer.x()));
     const float now = std::atan2(-float(pointer.y()), float(pointer.x()));
     constexpr float kDegreesPerRadian = 57.29577951F;
-    float angle = (pressed - now) * kDegreesPerRadian + m_start.frame.angle;
+    float angle = (pressed - now) * kDegreesPerRadian + m_turnAngle;
     // Across the pointer's half turn, where the two angles jump, the turn is the short way round.
     angle = std::remainder(angle, 360.0F);
-    const CropFrame rotated = RotatedInside(m_start.frame, angle, m_start.image);
+    // Every turn is of the frame at the press, so that one that shrank on the way grows again; an angle that is
+    // already the frame's changes nothing.
+    if (angle != m_turned.angle)
+        m_turned = RotatedInside(m_start.frame, angle, m_start.image);
     // Starting over at the stop lets a turn back act at once.
-    if (std::abs(rotated.angle) == CropAndRotationParameters::kLargestAngle) {
-        m_start.frame.angle = rotated.angle;
-        m_start.pointer = pointer;
+    if (std::abs(m_turned.angle) == CropAndRotationParameters::kLargestAngle) {
+        m_turnAngle = m_turned.angle;
+        m_turnPointer = pointer;
     }
-    return rotated;
+    return m_turned;
 }
 
 /// It is the picture that follows the pointer: the crop goes the other way, in the axes of the image.
@@ -220,7 +233,9 @@ void CropDrag::ChooseOrientation(QPointF pointer)
 {
     using enum CropHandle;
     const CropHandle handle = m_start.handle;
-    const float ratio = m_corners.width / m_corners.height;
+    // The kept ratio, not the one the frame's corners give: a square crop, whose sides differ in their last bits,
+    // has none to exchange.
+    const float ratio = KeptRatio();
     if (!IsCorner(handle) || ratio == 1)
         return;
     const float dx = float(pointer.x());

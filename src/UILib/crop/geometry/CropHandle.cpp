@@ -42,3 +42,17 @@ CropHandle HandleAtPoint(QPointF point, QSizeF frame, double scale)
         return left ? Left : Right;
     return isInside ? Inside : Outside;
 }
+
+int RotateCursorQuarter(QPointF point, QSizeF frame)
+{
+    const double a = std::atan2(point.y(), point.x());
+    // The top-right corner's angle; y points down, so it is 0 or less.
+    const double k = std::atan2(-frame.height() / 2, frame.width() / 2);
+    if (-k < a && a < k + M_PI)
+        return 0;
+    if (k < a && a < -k)
+        return 1;
+    if (-(k + M_PI) < a && a < -k)
+        return 2;
+    return 3;
+}
