@@ -772,3 +772,36 @@ TEST_F(SettingsWidgetTest, ThePlainImageComesAtAWholeMultipleOfTheDisplaySize)
     }
     SetDevicePixelRatio(1);
 }
+
+TEST_F(SettingsWidgetTest, AFavouritesStarWaitsForItsGridToOpenAndStaysWhileItCloses)
+{
+    m_manager->ToggleFavorite(kSoft);
+    const auto star = [&](const QString& key) {
+        for (const QGraphicsItem* child : Scene().Thumbnail(key)->childItems()) {
+            const auto* pixmap = dynamic_cast<const QGraphicsPixmapItem*>(child);
+            if (pixmap && pixmap->scale() == 1)
+                return pixmap;
+        }
+        return static_cast<const QGraphicsPixmapItem*>(nullptr);
+    };
+    CategoryObject& film = *Scene().Categories()[0];
+    const QGraphicsItem& grid = film.Grid();
+    for (const bool open : {true, false}) {
+        film.SetExpanded(open);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid.isVisible() && grid.scale() > 0.2 && grid.scale() < 0.8; }))
+            << open;
+        EXPECT_EQ(star(kSoft)->isVisible(), !open) << "a full-size star on a grid that is still opening";
+        Settle();
+        EXPECT_EQ(star(kSoft)->isVisible(), open) << open;
+    }
+
+    // Pointing at a preset that is no favourite shows its star until the pointer leaves; the favourite's stays.
+    film.SetExpanded(true);
+    Settle();
+    EXPECT_FALSE(star(kVivid)->isVisible());
+    Hover(kVivid);
+    EXPECT_TRUE(star(kVivid)->isVisible());
+    HoverAt({1, 1});
+    EXPECT_FALSE(star(kVivid)->isVisible());
+    EXPECT_TRUE(star(kSoft)->isVisible());
+}

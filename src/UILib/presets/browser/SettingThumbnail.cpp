@@ -19,6 +19,8 @@ constexpr int kListNameIndent = 40;
 constexpr QPointF kListStarPlace(4, 2);
 constexpr double kSpinnerScale = 0.5;
 constexpr double kSmallestScaleWithText = 0.1;
+/// The scale of a closed category's grid.
+constexpr double kCollapsedGridScale = 0.00001;
 constexpr QColor kDividerColor(75, 75, 75);
 
 QString PresetToolTip(const SettingEntry& entry)
@@ -48,6 +50,7 @@ SettingThumbnail::SettingThumbnail(SettingEntry entry, SettingsScene& scene, QGr
     : QGraphicsItem(grid), m_entry(std::move(entry)), m_scene(scene), m_star(MakeDecoration(this))
 {
     setAcceptHoverEvents(true);
+    m_starShown = m_entry.favorite && !IsGridCollapsed();
     setToolTip(PresetToolTip(m_entry));
     UpdateDecorations();
 }
@@ -55,6 +58,7 @@ SettingThumbnail::SettingThumbnail(SettingEntry entry, SettingsScene& scene, QGr
 void SettingThumbnail::SetFavorite(bool favorite)
 {
     m_entry.favorite = favorite;
+    m_starShown = favorite && !IsGridCollapsed();
     SetHover(m_hover);
 }
 
@@ -104,7 +108,7 @@ void SettingThumbnail::UpdateDecorations()
     // Its right edge meets the picture's at every scale of the grid; in the list it stands before the name.
     m_star->setPos(inList ? kListStarPlace : Face().topRight());
     m_star->setOffset(inList ? 0 : -LogicalSize(m_star->pixmap()).width(), 0);
-    m_star->setVisible(!m_entry.IsRecent() && (m_entry.favorite || m_hover != Hover::None));
+    m_star->setVisible(!m_entry.IsRecent() && m_starShown);
 
     if (m_busy && !inList && !m_spinner) {
         m_spinner = MakeDecoration(this);
@@ -122,8 +126,18 @@ void SettingThumbnail::UpdateDecorations()
 
 void SettingThumbnail::GridAnimationEnded()
 {
+    // While the grid opens, a favourite's star waits for it to be open; on a closed grid it goes.
+    const bool open = parentItem()->scale() == 1;
+    m_starShown = open && m_entry.favorite;
+    m_star->setVisible(!m_entry.IsRecent() && m_starShown);
     if (m_spinner)
-        m_spinner->setVisible(parentItem()->scale() == 1 && !m_scene.Layout().NamesOnly());
+        m_spinner->setVisible(open && !m_scene.Layout().NamesOnly());
+}
+
+bool SettingThumbnail::IsGridCollapsed() const
+{
+    const QGraphicsItem* grid = parentItem();
+    return !grid || !grid->isVisible() || grid->scale() <= kCollapsedGridScale;
 }
 
 void SettingThumbnail::ShowRender(const QPixmap& picture, QSize renderedFor)
@@ -172,7 +186,7 @@ void SettingThumbnail::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
     const QPointF position = event->pos();
     const Hover hover = !IsOnFace(position) ? Hover::None : IsOnStar(position) ? Hover::Star : Hover::Preset;
     const bool entered = m_hover == Hover::None && hover != Hover::None;
-    if (hover != m_hover)
+    if (hover != m_hover || (hover != Hover::None && !m_starShown))
         SetHover(hover);
     if (entered)
         m_scene.HoverSetting(m_entry.Key());
@@ -241,6 +255,11 @@ bool SettingThumbnail::IsOnStar(QPointF position) const
 void SettingThumbnail::SetHover(Hover hover)
 {
     m_hover = hover;
+    // The pointer shows the star; leaving takes it away again unless the preset is a favourite.
+    if (hover != Hover::None)
+        m_starShown = true;
+    else if (!m_entry.favorite)
+        m_starShown = false;
     if (hover == Hover::Star)
         setToolTip(m_entry.favorite ? tr("Remove this preset from favorites") : tr("Add this preset to favorites"));
     else

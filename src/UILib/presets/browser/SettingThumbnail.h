@@ -35,7 +35,7 @@ public:
 
     /// Places and shows the star and the spinner as the thumbnail's state and its grid's scale have them.
     void UpdateDecorations();
-    /// The spinner shows on an open grid only.
+    /// The star of a favourite and the spinner show on an open grid only.
     void GridAnimationEnded();
 
     /// The size in pixels that the picture was rendered for; invalid while the source image stands in.
@@ -68,6 +68,7 @@ private:
     void PaintRow(QPainter& painter, bool selected) const;
     void PaintName(QPainter& painter) const;
     QString StarIcon() const;
+    bool IsGridCollapsed() const;
 
     SettingEntry m_entry;
     SettingsScene& m_scene;
@@ -80,6 +81,7 @@ private:
     QSize m_renderedSize;
     bool m_busy = false;
     Hover m_hover = Hover::None;
+    bool m_starShown = false;
     /// Children that ignore the grid's scale; the spinner only while a render is awaited.
     QGraphicsPixmapItem* m_star;
     QGraphicsPixmapItem* m_spinner = nullptr;
