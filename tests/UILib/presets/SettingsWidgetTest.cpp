@@ -805,3 +805,39 @@ TEST_F(SettingsWidgetTest, AFavouritesStarWaitsForItsGridToOpenAndStaysWhileItCl
     EXPECT_FALSE(star(kVivid)->isVisible());
     EXPECT_TRUE(star(kSoft)->isVisible());
 }
+
+TEST_F(SettingsWidgetTest, TheListDrawsNamesFromTheTopAndADividerUnderAllButTheLastPresetOfItsCategory)
+{
+    Button("Show only settings name")->click();
+    ToggleCategory(0);
+    const SettingThumbnail& soft = *Scene().Thumbnail(kSoft);
+    const auto onScreen = [&](QRectF inThumbnail) {
+        return View().mapFromScene(soft.mapToScene(inThumbnail)).boundingRect();
+    };
+
+    // The name stands left and at the top of its room, which begins 2 below the row and 40 from its left.
+    const QFont font = UIFont(FontRole::Normal);
+    QImage expected(200, 20, QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    {
+        QPainter painter(&expected);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(0, 2, 200, 18), Qt::AlignLeft, "Soft");
+    }
+    const QRect name = BrightPixels(View().viewport()->grab().toImage(), onScreen({40, 0, 100, 20}));
+    const QRect drawn = BrightPixels(expected, expected.rect());
+    ASSERT_FALSE(name.isNull());
+    EXPECT_EQ(name.top() - onScreen({0, 0, 1, 1}).top(), drawn.top());
+    EXPECT_EQ(name.height(), drawn.height());
+
+    // With the category's last preset filtered away, the one before it keeps its divider.
+    const auto divider = [&] {
+        const QImage screen = View().viewport()->grab().toImage();
+        return qGray(screen.pixel(onScreen({20, 20, 1, 1}).topLeft())) == qGray(qRgb(75, 75, 75));
+    };
+    EXPECT_TRUE(divider());
+    Button("Show presets that emulate Color")->click();
+    ASSERT_EQ(Shown(), (QStringList{kSoft, kWarm}));
+    EXPECT_TRUE(divider());
+}

@@ -315,6 +315,7 @@ void SettingThumbnail::PaintName(QPainter& painter) const
                : NameArea();
     painter.setFont(UIFont(inList ? FontRole::Normal : FontRole::Small));
     painter.setPen(Qt::white);
-    painter.drawText(area, Qt::AlignVCenter | (inList ? Qt::AlignLeft : Qt::AlignHCenter),
+    // In the list it starts at the top of its room.
+    painter.drawText(area, inList ? Qt::AlignLeft : Qt::AlignCenter,
                      painter.fontMetrics().elidedText(m_entry.name, Qt::ElideMiddle, static_cast<int>(area.width())));
 }

@@ -55,8 +55,9 @@ void ThumbGrid::Relayout()
     const int count = static_cast<int>(shown.size());
     for (int i = 0; i < count; ++i) {
         const int column = i % layout.columns;
+        // The divider of the list goes under every preset but the category's last, shown or not.
         shown[i]->Place(origin + QPoint(column * cell.width(), i / layout.columns * cell.height()), column,
-                        i == count - 1);
+                        shown[i] == m_thumbnails.back());
     }
 
     const int rows = (count + layout.columns - 1) / layout.columns;
