@@ -806,7 +806,7 @@ TEST_F(SettingsWidgetTest, AFavouritesStarWaitsForItsGridToOpenAndStaysWhileItCl
     EXPECT_TRUE(star(kSoft)->isVisible());
 }
 
-TEST_F(SettingsWidgetTest, TheListDrawsNamesFromTheTopAndADividerUnderAllButTheLastPresetOfItsCategory)
+TEST_F(SettingsWidgetTest, TheListRowsTryTheirPresetsAcrossTheViewAndDrawTheirNamesAndDividersByTheirMeasures)
 {
     Button("Show only settings name")->click();
     ToggleCategory(0);
@@ -825,6 +825,11 @@ TEST_F(SettingsWidgetTest, TheListDrawsNamesFromTheTopAndADividerUnderAllButTheL
         painter.setPen(Qt::white);
         painter.drawText(QRectF(0, 2, 200, 18), Qt::AlignLeft, "Soft");
     }
+    // The whole row, as wide as the view, tries its preset.
+    HoverAt(View().mapFromScene(soft.mapToScene(Scene().Layout().viewWidth - 1, 10)));
+    EXPECT_EQ(m_window.Contrast(), 10);
+    Leave();
+
     const QRect name = BrightPixels(View().viewport()->grab().toImage(), onScreen({40, 0, 100, 20}));
     const QRect drawn = BrightPixels(expected, expected.rect());
     ASSERT_FALSE(name.isNull());

@@ -73,7 +73,7 @@ void SettingThumbnail::Place(QPoint position, int column, bool isLast)
     const ThumbnailLayout& layout = m_scene.Layout();
     prepareGeometryChange();
     if (layout.NamesOnly()) {
-        m_faceSize = QSizeF(layout.viewWidth - 1, ThumbnailLayout::kNameHeight);
+        m_faceSize = QSizeF(layout.viewWidth, ThumbnailLayout::kNameHeight);
         m_bounds = Face().adjusted(0, 0, 0, 1);
     } else {
         m_faceSize = layout.pictureSize;
