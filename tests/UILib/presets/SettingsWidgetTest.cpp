@@ -11,6 +11,7 @@
 #include "support/PresetTest.h"
 
 #include <QGraphicsPixmapItem>
+#include <QGraphicsSceneMouseEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -845,4 +846,36 @@ TEST_F(SettingsWidgetTest, TheListRowsTryTheirPresetsAcrossTheViewAndDrawTheirNa
     Button("Show presets that emulate Color")->click();
     ASSERT_EQ(Shown(), (QStringList{kSoft, kWarm}));
     EXPECT_TRUE(divider());
+}
+
+TEST_F(SettingsWidgetTest, AClickBetweenThePicturesSelectsTheNearestByWholeSquaredDistances)
+{
+    ToggleCategory(0);
+    ThumbGrid& grid = Scene().Categories()[0]->Grid();
+    const auto centre = [&](const QString& key) {
+        const SettingThumbnail& thumbnail = *Scene().Thumbnail(key);
+        return thumbnail.mapToParent(thumbnail.Face().center());
+    };
+    const QPointF soft = centre(kSoft);
+    const QPointF vivid = centre(kVivid);
+    ASSERT_EQ(soft.y(), vivid.y());
+
+    // Between the two pictures, a little nearer to the second: by 0.2 in the square, which the first's squared
+    // distance, N + 0.5 kept as N, does not give way to; clearly nearer, it does.
+    const double half = (vivid.x() - soft.x()) / 2;
+    const auto pressAt = [&](double nearerBy) {
+        const double x = soft.x() + half + nearerBy / (4 * half);
+        const double across = x - soft.x();
+        const double n = std::ceil(across * across) + 1;
+        const double below = std::sqrt(n + 0.5 - across * across);
+        QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+        press.setButton(Qt::LeftButton);
+        press.setPos({x, soft.y() + below});
+        press.setScenePos(grid.mapToScene(press.pos()));
+        Scene().ClearSelection();
+        Scene().sendEvent(&grid, &press);
+        return Scene().SelectedKey();
+    };
+    EXPECT_EQ(pressAt(0.2), kSoft);
+    EXPECT_EQ(pressAt(2), kVivid);
 }
