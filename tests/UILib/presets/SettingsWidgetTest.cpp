@@ -759,18 +759,25 @@ TEST_F(SettingsWidgetTest, TheSelectedNameOfTheListIsWhiteToo)
     EXPECT_GT(white, 10);
 }
 
-TEST_F(SettingsWidgetTest, ThePlainImageComesAtAWholeMultipleOfTheDisplaySize)
+TEST_F(SettingsWidgetTest, ThePlainImageComesAtAWholeMultipleOfTheDisplaySizeAndARenderFillsWholePixels)
 {
     ToggleCategory(0);
-    for (const auto& [ratio, factor] : {std::pair{1.5F, 1}, {2.0F, 2}}) {
+    for (const auto& [ratio, factor] : {std::pair{1.5F, 1}, {1.3F, 1}, {2.0F, 2}}) {
         SetDevicePixelRatio(ratio);
         ChangeImage();
         const QSize picture = Scene().Layout().pictureSize;
         EXPECT_EQ(m_source->closestAskedFor, picture * factor) << ratio;
-        EXPECT_EQ(m_source->owed.value(kSoft),
-                  QSize(int(float(picture.width()) * ratio), int(float(picture.height()) * ratio)))
-            << ratio;
+        const QSize render(int(float(picture.width()) * ratio), int(float(picture.height()) * ratio));
+        EXPECT_EQ(m_source->owed.value(kSoft), render) << ratio;
+
+        // The render takes its own pixels on the screen, which at 1.3 fall short of the display size; the plain
+        // image of the next one stands in at the display size again.
+        emit m_source->done(kSoft, NotingSource::Plain(render));
+        EXPECT_EQ(Scene().Thumbnail(kSoft)->Face().size(), QSizeF(render) / double(ratio)) << ratio;
+        EXPECT_EQ(Scene().Thumbnail(kVivid)->Face().size(), QSizeF(picture)) << ratio;
     }
+    ChangeImage();
+    EXPECT_EQ(Scene().Thumbnail(kSoft)->Face().size(), QSizeF(Scene().Layout().pictureSize));
     SetDevicePixelRatio(1);
 }
 

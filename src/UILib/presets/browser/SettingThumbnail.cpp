@@ -71,19 +71,34 @@ void SettingThumbnail::SetShown(bool shown)
 void SettingThumbnail::Place(QPoint position, int column, bool isLast)
 {
     const ThumbnailLayout& layout = m_scene.Layout();
-    prepareGeometryChange();
-    if (layout.NamesOnly()) {
-        m_faceSize = QSizeF(layout.viewWidth, ThumbnailLayout::kNameHeight);
-        m_bounds = Face().adjusted(0, 0, 0, 1);
-    } else {
-        m_faceSize = layout.pictureSize;
-        m_bounds = Face().adjusted(-kSelectionBorder, -kSelectionBorder, kSelectionBorder,
-                                   kNameOffset + ThumbnailLayout::kNameHeight);
-    }
+    SetFaceSize(layout.NamesOnly() ? QSizeF(layout.viewWidth, ThumbnailLayout::kNameHeight) : layout.pictureSize);
     m_column = column;
     m_isLast = isLast;
     setPos(position);
     UpdateDecorations();
+}
+
+void SettingThumbnail::SetFaceSize(QSizeF size)
+{
+    if (qFuzzyCompare(size.width(), m_faceSize.width()) && qFuzzyCompare(size.height(), m_faceSize.height()) &&
+        !m_bounds.isEmpty())
+        return;
+    prepareGeometryChange();
+    m_faceSize = size;
+    if (m_scene.Layout().NamesOnly()) {
+        m_bounds = Face().adjusted(0, 0, 0, 1);
+    } else {
+        // The frame and the name go by the display size, which a render may fall short of by a part of a pixel.
+        const QRectF frame = Picture().adjusted(-kSelectionBorder, -kSelectionBorder, kSelectionBorder,
+                                                kNameOffset + ThumbnailLayout::kNameHeight);
+        m_bounds = frame | Face();
+    }
+    UpdateDecorations();
+}
+
+QRectF SettingThumbnail::Picture() const
+{
+    return {{}, QSizeF(m_scene.Layout().pictureSize)};
 }
 
 QRectF SettingThumbnail::StarRect() const
@@ -140,10 +155,13 @@ bool SettingThumbnail::IsGridCollapsed() const
     return !grid || !grid->isVisible() || grid->scale() <= kCollapsedGridScale;
 }
 
-void SettingThumbnail::ShowRender(const QPixmap& picture, QSize renderedFor)
+void SettingThumbnail::ShowRender(const QPixmap& picture, QSize renderedFor, QSizeF face)
 {
     m_render = picture;
     m_renderedSize = renderedFor;
+    // A render fills whole pixels of the screen; the plain image stands in at the display size.
+    if (!m_scene.Layout().NamesOnly())
+        SetFaceSize(face.isValid() ? face : QSizeF(m_scene.Layout().pictureSize));
     SetBusy(false);
 }
 
@@ -239,7 +257,7 @@ void SettingThumbnail::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
 
 QRectF SettingThumbnail::NameArea() const
 {
-    return {0, Face().bottom() + kNameOffset, Face().width(), ThumbnailLayout::kNameHeight};
+    return {0, Picture().bottom() + kNameOffset, Picture().width(), ThumbnailLayout::kNameHeight};
 }
 
 bool SettingThumbnail::IsOnFace(QPointF position) const
@@ -276,7 +294,7 @@ void SettingThumbnail::PaintPicture(QPainter& painter, bool selected) const
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen());
         painter.setBrush(Qt::white);
-        painter.drawRect(Face().adjusted(-kSelectionBorder, -kSelectionBorder, kSelectionBorder, kSelectionBorder));
+        painter.drawRect(Picture().adjusted(-kSelectionBorder, -kSelectionBorder, kSelectionBorder, kSelectionBorder));
         painter.restore();
     }
     painter.fillRect(Face(), Qt::black);

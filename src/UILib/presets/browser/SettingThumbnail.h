@@ -40,7 +40,8 @@ public:
 
     /// The size in pixels that the picture was rendered for; invalid while the source image stands in.
     QSize RenderedSize() const { return m_renderedSize; }
-    void ShowRender(const QPixmap& picture, QSize renderedFor);
+    /// `face` is the size that the picture takes, the display size when it is invalid.
+    void ShowRender(const QPixmap& picture, QSize renderedFor, QSizeF face = {});
     void ShowSourceImage() { ShowRender({}, {}); }
     void SetBusy(bool busy);
 
@@ -60,6 +61,9 @@ private:
     enum class Hover { None, Preset, Star };
 
     QRectF NameArea() const;
+    /// The picture at the display size.
+    QRectF Picture() const;
+    void SetFaceSize(QSizeF size);
     /// Only the picture previews its preset and offers its menu; in the list, the whole row.
     bool IsOnFace(QPointF position) const;
     bool IsOnStar(QPointF position) const;
