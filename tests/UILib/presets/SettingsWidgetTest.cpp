@@ -11,6 +11,7 @@
 #include "support/PresetTest.h"
 
 #include <QGraphicsPixmapItem>
+#include <QGraphicsSceneMouseEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -758,17 +759,130 @@ TEST_F(SettingsWidgetTest, TheSelectedNameOfTheListIsWhiteToo)
     EXPECT_GT(white, 10);
 }
 
-TEST_F(SettingsWidgetTest, ThePlainImageComesAtAWholeMultipleOfTheDisplaySize)
+TEST_F(SettingsWidgetTest, ThePlainImageComesAtAWholeMultipleOfTheDisplaySizeAndARenderFillsWholePixels)
 {
     ToggleCategory(0);
-    for (const auto& [ratio, factor] : {std::pair{1.5F, 1}, {2.0F, 2}}) {
+    for (const auto& [ratio, factor] : {std::pair{1.5F, 1}, {1.3F, 1}, {2.0F, 2}}) {
         SetDevicePixelRatio(ratio);
         ChangeImage();
         const QSize picture = Scene().Layout().pictureSize;
         EXPECT_EQ(m_source->closestAskedFor, picture * factor) << ratio;
-        EXPECT_EQ(m_source->owed.value(kSoft),
-                  QSize(int(float(picture.width()) * ratio), int(float(picture.height()) * ratio)))
-            << ratio;
+        const QSize render(int(float(picture.width()) * ratio), int(float(picture.height()) * ratio));
+        EXPECT_EQ(m_source->owed.value(kSoft), render) << ratio;
+
+        // The render takes its own pixels on the screen, which at 1.3 fall short of the display size; the plain
+        // image of the next one stands in at the display size again.
+        emit m_source->done(kSoft, NotingSource::Plain(render));
+        EXPECT_EQ(Scene().Thumbnail(kSoft)->Face().size(), QSizeF(render) / double(ratio)) << ratio;
+        EXPECT_EQ(Scene().Thumbnail(kVivid)->Face().size(), QSizeF(picture)) << ratio;
     }
+    ChangeImage();
+    EXPECT_EQ(Scene().Thumbnail(kSoft)->Face().size(), QSizeF(Scene().Layout().pictureSize));
     SetDevicePixelRatio(1);
+}
+
+TEST_F(SettingsWidgetTest, AFavouritesStarWaitsForItsGridToOpenAndStaysWhileItCloses)
+{
+    m_manager->ToggleFavorite(kSoft);
+    const auto star = [&](const QString& key) {
+        for (const QGraphicsItem* child : Scene().Thumbnail(key)->childItems()) {
+            const auto* pixmap = dynamic_cast<const QGraphicsPixmapItem*>(child);
+            if (pixmap && pixmap->scale() == 1)
+                return pixmap;
+        }
+        return static_cast<const QGraphicsPixmapItem*>(nullptr);
+    };
+    CategoryObject& film = *Scene().Categories()[0];
+    const QGraphicsItem& grid = film.Grid();
+    for (const bool open : {true, false}) {
+        film.SetExpanded(open);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid.isVisible() && grid.scale() > 0.2 && grid.scale() < 0.8; }))
+            << open;
+        EXPECT_EQ(star(kSoft)->isVisible(), !open) << "a full-size star on a grid that is still opening";
+        Settle();
+        EXPECT_EQ(star(kSoft)->isVisible(), open) << open;
+    }
+
+    // Pointing at a preset that is no favourite shows its star until the pointer leaves; the favourite's stays.
+    film.SetExpanded(true);
+    Settle();
+    EXPECT_FALSE(star(kVivid)->isVisible());
+    Hover(kVivid);
+    EXPECT_TRUE(star(kVivid)->isVisible());
+    HoverAt({1, 1});
+    EXPECT_FALSE(star(kVivid)->isVisible());
+    EXPECT_TRUE(star(kSoft)->isVisible());
+}
+
+TEST_F(SettingsWidgetTest, TheListRowsTryTheirPresetsAcrossTheViewAndDrawTheirNamesAndDividersByTheirMeasures)
+{
+    Button("Show only settings name")->click();
+    ToggleCategory(0);
+    const SettingThumbnail& soft = *Scene().Thumbnail(kSoft);
+    const auto onScreen = [&](QRectF inThumbnail) {
+        return View().mapFromScene(soft.mapToScene(inThumbnail)).boundingRect();
+    };
+
+    // The name stands left and at the top of its room, which begins 2 below the row and 40 from its left.
+    const QFont font = UIFont(FontRole::Normal);
+    QImage expected(200, 20, QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    {
+        QPainter painter(&expected);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(0, 2, 200, 18), Qt::AlignLeft, "Soft");
+    }
+    // The whole row, as wide as the view, tries its preset.
+    HoverAt(View().mapFromScene(soft.mapToScene(Scene().Layout().viewWidth - 1, 10)));
+    EXPECT_EQ(m_window.Contrast(), 10);
+    Leave();
+
+    const QRect name = BrightPixels(View().viewport()->grab().toImage(), onScreen({40, 0, 100, 20}));
+    const QRect drawn = BrightPixels(expected, expected.rect());
+    ASSERT_FALSE(name.isNull());
+    EXPECT_EQ(name.top() - onScreen({0, 0, 1, 1}).top(), drawn.top());
+    EXPECT_EQ(name.height(), drawn.height());
+
+    // With the category's last preset filtered away, the one before it keeps its divider.
+    const auto divider = [&] {
+        const QImage screen = View().viewport()->grab().toImage();
+        return qGray(screen.pixel(onScreen({20, 20, 1, 1}).topLeft())) == qGray(qRgb(75, 75, 75));
+    };
+    EXPECT_TRUE(divider());
+    Button("Show presets that emulate Color")->click();
+    ASSERT_EQ(Shown(), (QStringList{kSoft, kWarm}));
+    EXPECT_TRUE(divider());
+}
+
+TEST_F(SettingsWidgetTest, AClickBetweenThePicturesSelectsTheNearestByWholeSquaredDistances)
+{
+    ToggleCategory(0);
+    ThumbGrid& grid = Scene().Categories()[0]->Grid();
+    const auto centre = [&](const QString& key) {
+        const SettingThumbnail& thumbnail = *Scene().Thumbnail(key);
+        return thumbnail.mapToParent(thumbnail.Face().center());
+    };
+    const QPointF soft = centre(kSoft);
+    const QPointF vivid = centre(kVivid);
+    ASSERT_EQ(soft.y(), vivid.y());
+
+    // Between the two pictures, a little nearer to the second: by 0.2 in the square, which the first's squared
+    // distance, N + 0.5 kept as N, does not give way to; clearly nearer, it does.
+    const double half = (vivid.x() - soft.x()) / 2;
+    const auto pressAt = [&](double nearerBy) {
+        const double x = soft.x() + half + nearerBy / (4 * half);
+        const double across = x - soft.x();
+        const double n = std::ceil(across * across) + 1;
+        const double below = std::sqrt(n + 0.5 - across * across);
+        QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+        press.setButton(Qt::LeftButton);
+        press.setPos({x, soft.y() + below});
+        press.setScenePos(grid.mapToScene(press.pos()));
+        Scene().ClearSelection();
+        Scene().sendEvent(&grid, &press);
+        return Scene().SelectedKey();
+    };
+    EXPECT_EQ(pressAt(0.2), kSoft);
+    EXPECT_EQ(pressAt(2), kVivid);
 }

@@ -19,6 +19,8 @@ constexpr int kListNameIndent = 40;
 constexpr QPointF kListStarPlace(4, 2);
 constexpr double kSpinnerScale = 0.5;
 constexpr double kSmallestScaleWithText = 0.1;
+/// The scale of a closed category's grid.
+constexpr double kCollapsedGridScale = 0.00001;
 constexpr QColor kDividerColor(75, 75, 75);
 
 QString PresetToolTip(const SettingEntry& entry)
@@ -48,6 +50,7 @@ SettingThumbnail::SettingThumbnail(SettingEntry entry, SettingsScene& scene, QGr
     : QGraphicsItem(grid), m_entry(std::move(entry)), m_scene(scene), m_star(MakeDecoration(this))
 {
     setAcceptHoverEvents(true);
+    m_starShown = m_entry.favorite && !IsGridCollapsed();
     setToolTip(PresetToolTip(m_entry));
     UpdateDecorations();
 }
@@ -55,6 +58,7 @@ SettingThumbnail::SettingThumbnail(SettingEntry entry, SettingsScene& scene, QGr
 void SettingThumbnail::SetFavorite(bool favorite)
 {
     m_entry.favorite = favorite;
+    m_starShown = favorite && !IsGridCollapsed();
     SetHover(m_hover);
 }
 
@@ -67,19 +71,34 @@ void SettingThumbnail::SetShown(bool shown)
 void SettingThumbnail::Place(QPoint position, int column, bool isLast)
 {
     const ThumbnailLayout& layout = m_scene.Layout();
-    prepareGeometryChange();
-    if (layout.NamesOnly()) {
-        m_faceSize = QSizeF(layout.viewWidth - 1, ThumbnailLayout::kNameHeight);
-        m_bounds = Face().adjusted(0, 0, 0, 1);
-    } else {
-        m_faceSize = layout.pictureSize;
-        m_bounds = Face().adjusted(-kSelectionBorder, -kSelectionBorder, kSelectionBorder,
-                                   kNameOffset + ThumbnailLayout::kNameHeight);
-    }
+    SetFaceSize(layout.NamesOnly() ? QSizeF(layout.viewWidth, ThumbnailLayout::kNameHeight) : layout.pictureSize);
     m_column = column;
     m_isLast = isLast;
     setPos(position);
     UpdateDecorations();
+}
+
+void SettingThumbnail::SetFaceSize(QSizeF size)
+{
+    if (qFuzzyCompare(size.width(), m_faceSize.width()) && qFuzzyCompare(size.height(), m_faceSize.height()) &&
+        !m_bounds.isEmpty())
+        return;
+    prepareGeometryChange();
+    m_faceSize = size;
+    if (m_scene.Layout().NamesOnly()) {
+        m_bounds = Face().adjusted(0, 0, 0, 1);
+    } else {
+        // The frame and the name go by the display size, which a render may fall short of by a part of a pixel.
+        const QRectF frame = Picture().adjusted(-kSelectionBorder, -kSelectionBorder, kSelectionBorder,
+                                                kNameOffset + ThumbnailLayout::kNameHeight);
+        m_bounds = frame | Face();
+    }
+    UpdateDecorations();
+}
+
+QRectF SettingThumbnail::Picture() const
+{
+    return {{}, QSizeF(m_scene.Layout().pictureSize)};
 }
 
 QRectF SettingThumbnail::StarRect() const
@@ -104,7 +123,7 @@ void SettingThumbnail::UpdateDecorations()
     // Its right edge meets the picture's at every scale of the grid; in the list it stands before the name.
     m_star->setPos(inList ? kListStarPlace : Face().topRight());
     m_star->setOffset(inList ? 0 : -LogicalSize(m_star->pixmap()).width(), 0);
-    m_star->setVisible(!m_entry.IsRecent() && (m_entry.favorite || m_hover != Hover::None));
+    m_star->setVisible(!m_entry.IsRecent() && m_starShown);
 
     if (m_busy && !inList && !m_spinner) {
         m_spinner = MakeDecoration(this);
@@ -122,14 +141,27 @@ void SettingThumbnail::UpdateDecorations()
 
 void SettingThumbnail::GridAnimationEnded()
 {
+    // While the grid opens, a favourite's star waits for it to be open; on a closed grid it goes.
+    const bool open = parentItem()->scale() == 1;
+    m_starShown = open && m_entry.favorite;
+    m_star->setVisible(!m_entry.IsRecent() && m_starShown);
     if (m_spinner)
-        m_spinner->setVisible(parentItem()->scale() == 1 && !m_scene.Layout().NamesOnly());
+        m_spinner->setVisible(open && !m_scene.Layout().NamesOnly());
 }
 
-void SettingThumbnail::ShowRender(const QPixmap& picture, QSize renderedFor)
+bool SettingThumbnail::IsGridCollapsed() const
+{
+    const QGraphicsItem* grid = parentItem();
+    return !grid || !grid->isVisible() || grid->scale() <= kCollapsedGridScale;
+}
+
+void SettingThumbnail::ShowRender(const QPixmap& picture, QSize renderedFor, QSizeF face)
 {
     m_render = picture;
     m_renderedSize = renderedFor;
+    // A render fills whole pixels of the screen; the plain image stands in at the display size.
+    if (!m_scene.Layout().NamesOnly())
+        SetFaceSize(face.isValid() ? face : QSizeF(m_scene.Layout().pictureSize));
     SetBusy(false);
 }
 
@@ -172,7 +204,7 @@ void SettingThumbnail::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
     const QPointF position = event->pos();
     const Hover hover = !IsOnFace(position) ? Hover::None : IsOnStar(position) ? Hover::Star : Hover::Preset;
     const bool entered = m_hover == Hover::None && hover != Hover::None;
-    if (hover != m_hover)
+    if (hover != m_hover || (hover != Hover::None && !m_starShown))
         SetHover(hover);
     if (entered)
         m_scene.HoverSetting(m_entry.Key());
@@ -225,7 +257,7 @@ void SettingThumbnail::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
 
 QRectF SettingThumbnail::NameArea() const
 {
-    return {0, Face().bottom() + kNameOffset, Face().width(), ThumbnailLayout::kNameHeight};
+    return {0, Picture().bottom() + kNameOffset, Picture().width(), ThumbnailLayout::kNameHeight};
 }
 
 bool SettingThumbnail::IsOnFace(QPointF position) const
@@ -241,6 +273,11 @@ bool SettingThumbnail::IsOnStar(QPointF position) const
 void SettingThumbnail::SetHover(Hover hover)
 {
     m_hover = hover;
+    // The pointer shows the star; leaving takes it away again unless the preset is a favourite.
+    if (hover != Hover::None)
+        m_starShown = true;
+    else if (!m_entry.favorite)
+        m_starShown = false;
     if (hover == Hover::Star)
         setToolTip(m_entry.favorite ? tr("Remove this preset from favorites") : tr("Add this preset to favorites"));
     else
@@ -257,7 +294,7 @@ void SettingThumbnail::PaintPicture(QPainter& painter, bool selected) const
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen());
         painter.setBrush(Qt::white);
-        painter.drawRect(Face().adjusted(-kSelectionBorder, -kSelectionBorder, kSelectionBorder, kSelectionBorder));
+        painter.drawRect(Picture().adjusted(-kSelectionBorder, -kSelectionBorder, kSelectionBorder, kSelectionBorder));
         painter.restore();
     }
     painter.fillRect(Face(), Qt::black);
@@ -296,6 +333,7 @@ void SettingThumbnail::PaintName(QPainter& painter) const
                : NameArea();
     painter.setFont(UIFont(inList ? FontRole::Normal : FontRole::Small));
     painter.setPen(Qt::white);
-    painter.drawText(area, Qt::AlignVCenter | (inList ? Qt::AlignLeft : Qt::AlignHCenter),
+    // In the list it starts at the top of its room.
+    painter.drawText(area, inList ? Qt::AlignLeft : Qt::AlignCenter,
                      painter.fontMetrics().elidedText(m_entry.name, Qt::ElideMiddle, static_cast<int>(area.width())));
 }

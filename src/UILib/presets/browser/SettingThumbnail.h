@@ -35,12 +35,13 @@ public:
 
     /// Places and shows the star and the spinner as the thumbnail's state and its grid's scale have them.
     void UpdateDecorations();
-    /// The spinner shows on an open grid only.
+    /// The star of a favourite and the spinner show on an open grid only.
     void GridAnimationEnded();
 
     /// The size in pixels that the picture was rendered for; invalid while the source image stands in.
     QSize RenderedSize() const { return m_renderedSize; }
-    void ShowRender(const QPixmap& picture, QSize renderedFor);
+    /// `face` is the size that the picture takes, the display size when it is invalid.
+    void ShowRender(const QPixmap& picture, QSize renderedFor, QSizeF face = {});
     void ShowSourceImage() { ShowRender({}, {}); }
     void SetBusy(bool busy);
 
@@ -60,6 +61,9 @@ private:
     enum class Hover { None, Preset, Star };
 
     QRectF NameArea() const;
+    /// The picture at the display size.
+    QRectF Picture() const;
+    void SetFaceSize(QSizeF size);
     /// Only the picture previews its preset and offers its menu; in the list, the whole row.
     bool IsOnFace(QPointF position) const;
     bool IsOnStar(QPointF position) const;
@@ -68,6 +72,7 @@ private:
     void PaintRow(QPainter& painter, bool selected) const;
     void PaintName(QPainter& painter) const;
     QString StarIcon() const;
+    bool IsGridCollapsed() const;
 
     SettingEntry m_entry;
     SettingsScene& m_scene;
@@ -80,6 +85,7 @@ private:
     QSize m_renderedSize;
     bool m_busy = false;
     Hover m_hover = Hover::None;
+    bool m_starShown = false;
     /// Children that ignore the grid's scale; the spinner only while a render is awaited.
     QGraphicsPixmapItem* m_star;
     QGraphicsPixmapItem* m_spinner = nullptr;

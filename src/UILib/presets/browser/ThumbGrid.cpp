@@ -55,8 +55,9 @@ void ThumbGrid::Relayout()
     const int count = static_cast<int>(shown.size());
     for (int i = 0; i < count; ++i) {
         const int column = i % layout.columns;
+        // The divider of the list goes under every preset but the category's last, shown or not.
         shown[i]->Place(origin + QPoint(column * cell.width(), i / layout.columns * cell.height()), column,
-                        i == count - 1);
+                        shown[i] == m_thumbnails.back());
     }
 
     const int rows = (count + layout.columns - 1) / layout.columns;
@@ -73,9 +74,17 @@ void ThumbGrid::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
 
 void ThumbGrid::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    const auto distance = [&](const SettingThumbnail* thumbnail) {
-        return QLineF(thumbnail->mapToParent(thumbnail->Face().center()), event->pos()).length();
-    };
-    if (const auto shown = Shown(m_thumbnails); !shown.empty())
-        m_scene.SelectSetting(std::ranges::min(shown, {}, distance)->Entry().Key());
+    // The nearest picture by squared distance, kept in whole units: one must come nearer by more than the fraction
+    // to take the place of an earlier one.
+    const SettingThumbnail* nearest = nullptr;
+    qint64 best = 10'000'000;
+    for (const SettingThumbnail* thumbnail : Shown(m_thumbnails)) {
+        const QPointF offset = thumbnail->mapToParent(thumbnail->Face().center()) - event->pos();
+        if (const double distance = QPointF::dotProduct(offset, offset); distance < double(best)) {
+            best = static_cast<qint64>(distance);
+            nearest = thumbnail;
+        }
+    }
+    if (nearest)
+        m_scene.SelectSetting(nearest->Entry().Key());
 }

@@ -91,11 +91,25 @@ void ThumbnailUpdater::Cancel(const QString& key)
         thumbnail->SetBusy(false);
 }
 
+namespace {
+
+QSize ScreenPixels(QSize logical)
+{
+    const auto pixels = [](int length) { return static_cast<int>(static_cast<float>(length) * DevicePixelRatio()); };
+    return {pixels(logical.width()), pixels(logical.height())};
+}
+
+} // namespace
+
 QSize ThumbnailUpdater::RenderSize() const
 {
-    const auto pixels = [](int logical) { return static_cast<int>(static_cast<float>(logical) * DevicePixelRatio()); };
-    const QSize size(pixels(m_layout.pictureSize.width()), pixels(m_layout.pictureSize.height()));
+    const QSize size = ScreenPixels(m_layout.pictureSize);
     return ImageSize().isEmpty() ? size : size.boundedTo(ImageSize());
+}
+
+QSizeF ThumbnailUpdater::RenderedFace() const
+{
+    return QSizeF(ScreenPixels(m_layout.pictureSize)) / double(DevicePixelRatio());
 }
 
 QSize ThumbnailUpdater::SourceSize() const
@@ -131,7 +145,7 @@ void ThumbnailUpdater::OnDone(const QString& key, const QImage& picture)
         // One that failed, or that was made for an earlier size, is dropped: the thumbnail is asked for again later.
         SettingThumbnail* thumbnail = m_scene.Thumbnail(key);
         if (const QSize size = RenderSize(); picture.size() == size)
-            thumbnail->ShowRender(QPixmap::fromImage(picture), size);
+            thumbnail->ShowRender(QPixmap::fromImage(picture), size, RenderedFace());
         else
             thumbnail->SetBusy(false);
     }

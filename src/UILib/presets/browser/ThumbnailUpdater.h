@@ -45,6 +45,8 @@ signals:
 private:
     /// The pixels of a render: the display size times the screen's ratio, never more than the image has.
     QSize RenderSize() const;
+    /// The room of a render on the screen: its pixels, unlimited by the image's, over the screen's ratio.
+    QSizeF RenderedFace() const;
     /// The pixels of the image without a preset that stands in until a render arrives.
     QSize SourceSize() const;
     /// Once per image; what is at hand shows at once.
