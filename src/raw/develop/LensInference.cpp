@@ -58,7 +58,8 @@ LensNames ImpliedNames(std::string_view key, std::string_view lens, float focalL
         if (ContainsAnyName(key, usual.cameras))
             return {usual.key, lens};
     }
-    if (ContainsAnyName(key, "Fujifilm S1") && std::abs(focalLength - 4.3F) <= 3)
+    // Within 3 mm of 4.3 mm exactly: a difference taken in single precision would round 7.3 mm down onto the limit.
+    if (ContainsAnyName(key, "Fujifilm S1") && std::abs(double{focalLength} - 4.3) <= 3)
         return {key, lens, true};
     for (const UsualLens& usual : kLaterUsualLenses) {
         if (ContainsAnyName(key, usual.cameras))

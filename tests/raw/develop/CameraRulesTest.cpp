@@ -79,6 +79,8 @@ TEST(LensInference, ChoosesTheKindOfModel)
         {"Panasonic DMC-LX7", "", 4.7F, {}},
         {"Fujifilm S1", "", 4.3F, LensPointPairs{}},
         {"Fujifilm S1", "", 20, {}},
+        {"Fujifilm S1", "", 7.29F, LensPointPairs{}},
+        {"Fujifilm S1", "", 7.3F, {}},                        // 7.3 mm as a float lies just beyond 3 mm of 4.3 mm.
         {"Fujifilm S1 Pentax Q", "", 4.3F, LensPointPairs{}}, // Before the later rules.
         {"Sony DSC-RX100", "", 11, LensProfile{}},
         {"Sony DSC-RX100", "", 30, LensProfile{}}, // Lensfun's numbers, not those of the wide-angle profile.
