@@ -79,7 +79,7 @@ void ControlLayoutWidget::AddRollUp(OVRollUpControl* panel)
 void ControlLayoutWidget::InsertWidget(QWidget* widget)
 {
     if (m_column)
-        m_column->insertWidget(m_insertionIndex++, widget, 0, Qt::AlignTop | Qt::AlignHCenter);
+        m_column->insertWidget(m_insertionIndex++, widget, 0, Qt::AlignTop);
 }
 
 void ControlLayoutWidget::Reveal(OVRollUpControl* panel)

@@ -144,6 +144,28 @@ TEST_F(LayoutTest, ThePaneIsAColumnUnderTheNavigatorAndTheButtonsFillTheirRow)
     EXPECT_EQ(texts, (QStringList{"Revert", "Quit", "Save"}));
 }
 
+TEST(ControlColumnTest, AWidgetInsertedAboveTheWiderPanelsStandsAtTheColumnsLeftEdge)
+{
+    ControlLayoutWidget pane(static_cast<int>(PaneKind::Column));
+    QWidget wide;
+    wide.setFixedSize(300, 40);
+    pane.GetLayout()->addWidget(&wide, 0, Qt::AlignRight);
+    QWidget first;
+    QWidget second;
+    first.setFixedSize(100, 20);
+    second.setFixedSize(200, 20);
+    pane.InsertWidget(&first);
+    pane.InsertWidget(&second);
+    pane.resize(pane.sizeHint());
+    pane.GetLayout()->activate();
+
+    EXPECT_EQ(pane.GetLayout()->indexOf(&first), 0);
+    EXPECT_EQ(pane.GetLayout()->indexOf(&second), 1);
+    EXPECT_EQ(first.geometry(), QRect(0, 0, 100, 20));
+    EXPECT_EQ(second.geometry(), QRect(0, 20, 200, 20));
+    EXPECT_EQ(wide.geometry(), QRect(0, 40, 300, 40));
+}
+
 /// A window whose control pane has tabs, which it fills itself.
 class TabbedWindow : public ContrastWindow {
 public:
