@@ -45,6 +45,10 @@ QStringList ModelsIn(const QString& maker, QString entry)
         // "ILCE-3000 / 3500" is two models of one family.
         if (maker == "Sony" && QRegularExpression(R"(^\d+$)").match(name).hasMatch())
             name.prepend("ILCE-");
+        // The camera writes its number, and a name such as "A7" is a word of other models too: a Sony's second name
+        // stands with its number, "A7R (ILCE-7R)", which takes a model that holds both.
+        if (maker == "Sony" && !name.startsWith("ILCE-") && !models.isEmpty())
+            name += " (" + models.first() + ')';
         models << name;
         // Olympus cameras write "E-M1MarkII" for "E-M1 Mark II".
         if (maker == "Olympus")

@@ -166,6 +166,10 @@ TEST_F(Scanning, KnowsCamerasByWholeWords)
                                            {"COOLPIX P7800", true},
                                            {"NIKON Z 6", false},
                                            {"ILCE-7RM3", true},
+                                           {"ILCE-7", true},
+                                           // "A7" is the second name of the ILCE-7, not a camera of its own.
+                                           {"Boxcam A7", false},
+                                           {"A7R II", false},
                                            {"E-M1MarkII", true},
                                            {"E-PL7", true},
                                            {"X-T2", true},
