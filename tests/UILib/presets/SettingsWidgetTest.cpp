@@ -477,6 +477,26 @@ TEST_F(SettingsWidgetTest, TabsAndSearchFilterAndTheSearchRestoresWhatWasOpen)
     EXPECT_EQ(Scene().Layout().columns, 3);
 }
 
+TEST_F(SettingsWidgetTest, UnderTheRecentFilterTheEndOfASearchLeavesClosedWhatWasClosedBefore)
+{
+    WritePreset(User("Velumine/Recently Used"), "Film", "Faded");
+    m_manager->scanForImportedSettings();
+    Button("Show recently used presets")->click();
+    Settle();
+    CategoryObject& film = *Scene().Categories()[0];
+    ASSERT_EQ(film.Name(), "Film");
+    ASSERT_TRUE(film.IsExpanded());
+    ToggleCategory(0);
+    ASSERT_FALSE(film.IsExpanded());
+
+    auto* search = m_panel->findChild<QToolButton*>("presetSearchButton");
+    search->click();
+    QTest::keyClicks(m_panel->findChild<QLineEdit*>(), "fa");
+    EXPECT_TRUE(film.IsExpanded());
+    search->click();
+    EXPECT_FALSE(film.IsExpanded());
+}
+
 TEST_F(SettingsWidgetTest, TheFilterButtonsActAndTheSearchFieldStandsInTheMiddleAtThePanelsWidth)
 {
     // Each filter button works through an action of its own, named as the button shows it.

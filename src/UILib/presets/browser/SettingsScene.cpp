@@ -246,11 +246,14 @@ void SettingsScene::filterTextChanged(const QString& text)
     if (!words.isEmpty() && m_expandedBeforeSearch.isEmpty()) {
         for (CategoryObject* category : m_categories)
             m_expandedBeforeSearch[category] = category->IsExpanded();
-    } else if (words.isEmpty()) {
+    }
+    RefreshFilter(false);
+
+    // After the refresh, so that the end of a search under the Recent filter leaves closed what was closed before.
+    if (words.isEmpty()) {
         for (CategoryObject* category : m_expandedBeforeSearch.keys())
             category->SetExpanded(m_expandedBeforeSearch.take(category));
     }
-    RefreshFilter(false);
 }
 
 void SettingsScene::SelectNextSetting()
