@@ -12,6 +12,7 @@
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsSceneMouseEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -517,6 +518,16 @@ TEST_F(SettingsWidgetTest, TheFilterButtonsActAndTheSearchFieldStandsInTheMiddle
     const QWidget* bar = field->parentWidget();
     EXPECT_NEAR(field->x(), (bar->width() - field->width()) / 2, 1);
     EXPECT_EQ(field->parentWidget()->layout()->itemAt(1)->layout()->contentsMargins(), QMargins(0, 0, 0, 2));
+}
+
+TEST_F(SettingsWidgetTest, TheTitleRowReachesBothEdgesOfThePanelAndTheViewEndsTenPixelsAboveItsFoot)
+{
+    const QLabel* title = m_panel->findChild<QLabel*>();
+    ASSERT_EQ(title->text(), "Presets");
+    EXPECT_EQ(title->mapTo(m_panel.get(), QPoint()).x(), 0);
+    const QToolButton* create = Button("Create a new preset");
+    EXPECT_EQ(create->mapTo(m_panel.get(), QPoint(create->width(), 0)).x(), m_panel->width());
+    EXPECT_EQ(m_panel->height() - View().mapTo(m_panel.get(), QPoint(0, View().height())).y(), 10);
 }
 
 TEST_F(SettingsWidgetTest, TheStarTogglesOnceAndSelectsNothing)
