@@ -2,6 +2,7 @@
 
 #include "TwoImageWindow.h"
 #include "UILib/presets/EditSettingsDlg.h"
+#include "UILib/presets/PresetDialogs.h"
 #include "UILib/presets/panelbox/PresetComboBox.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "UILib/widgets/theme/Theme.h"
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -254,4 +256,38 @@ TEST(EditSettingsDlg, ProposesACategoryAndRefusesWhatCannotBeSaved)
         EXPECT_EQ(message, objection);
         EXPECT_NE(dialog.result(), QDialog::Accepted);
     }
+}
+
+TEST(PresetDialogs, TheReplaceQuestionOfSavingIsPlainAndTheOthersAreMarked)
+{
+    const QTemporaryDir folder;
+    const QString existing = folder.filePath("Mine__Warm.f1s");
+    ASSERT_TRUE(QFile(existing).open(QIODevice::WriteOnly));
+    QWidget owner;
+    PresetDialogs dialogs(&owner);
+
+    const QString replace = " 'Warm' already exists. Would you like to replace it? This operation cannot be undone";
+    const struct {
+        std::function<bool()> ask;
+        QString text;
+        QMessageBox::Icon icon;
+    } questions[] = {
+        {[&] { return dialogs.ConfirmReplace(existing, "Warm"); }, replace, QMessageBox::NoIcon},
+        {[&] { return dialogs.ConfirmReplace(existing, "Warm", false); }, replace, QMessageBox::Question},
+        {[&] { return dialogs.Confirm("Delete?"); }, "Delete?", QMessageBox::Question},
+    };
+    for (const auto& [ask, text, icon] : questions) {
+        QString asked;
+        QMessageBox::Icon shown = QMessageBox::Critical;
+        InNextDialog([&](QWidget& box) {
+            auto& message = dynamic_cast<QMessageBox&>(box);
+            asked = message.text();
+            shown = message.icon();
+            message.button(QMessageBox::No)->click();
+        });
+        EXPECT_FALSE(ask());
+        EXPECT_EQ(asked, text);
+        EXPECT_EQ(shown, icon) << text.toStdString();
+    }
+    EXPECT_TRUE(dialogs.ConfirmReplace(folder.filePath("Other.f1s"), "Other"));
 }
