@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace {
@@ -215,6 +216,11 @@ TEST(EditSettingsDlg, StandsInItsGridAndOffersExistingCategoriesOnlyWhenSomeWere
     ASSERT_TRUE(spacer && spacer->widget());
     EXPECT_EQ(spacer->widget()->minimumSize(), QSize(100, 2));
     EXPECT_EQ(dialog.findChildren<QFrame*>("hrLine").size(), 2);
+    // The description takes what is typed, a tab included, and only as plain text.
+    auto* description = dialog.findChild<QTextEdit*>();
+    QTest::keyClicks(description, "a\tb");
+    EXPECT_EQ(description->toPlainText(), "a\tb");
+    EXPECT_FALSE(description->acceptRichText());
     // The grid keeps to its own size; the dialog around it can be made larger.
     EXPECT_EQ(grid->sizeConstraint(), QLayout::SetFixedSize);
     dialog.layout()->activate();
