@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -130,6 +131,19 @@ TEST_F(PresetGroupboxTest, AClickOnTheBoxRightAfterTheMenuClosesKeepsItClosedAnd
     EXPECT_EQ(m_control->shown, 10);
     EXPECT_EQ(Reported(), "Factory: A & B");
     EXPECT_EQ(m_window.undoSteps, 1);
+}
+
+TEST_F(PresetGroupboxTest, AnEntryWithoutADescriptionShowsItsNameAsItsTooltip)
+{
+    QMenu* menu = OpenMenu();
+    ASSERT_TRUE(menu);
+    for (const auto& [index, name] : {std::pair(0, "*Neutral"), {1, "A & B"}}) {
+        const QPoint at = menu->actionGeometry(menu->actions()[index]).center();
+        QHelpEvent request(QEvent::ToolTip, at, menu->mapToGlobal(at));
+        QApplication::sendEvent(menu, &request);
+        EXPECT_EQ(QToolTip::text(), name);
+    }
+    menu->close();
 }
 
 TEST_F(PresetGroupboxTest, ALinkedWidgetIsHiddenAtOnceAndThenShownWithTheBox)

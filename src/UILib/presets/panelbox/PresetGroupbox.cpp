@@ -208,7 +208,8 @@ void PresetGroupbox::AddPresetSection(Kind kind)
         QAction* entry = menu->addAction(MenuText(header.name));
         entry->setCheckable(true);
         entry->setData(ref.ToString());
-        entry->setToolTip(LiteralTooltip(header.description));
+        // The menus show the tooltips that were set, so the name stands in for a missing description.
+        entry->setToolTip(LiteralTooltip(header.description.isEmpty() ? header.name : header.description));
         connect(entry, &QAction::triggered, this, [this, entry] { ChoosePreset(entry); });
     }
 }
