@@ -133,11 +133,12 @@ TEST_F(PresetGroupboxTest, AClickOnTheBoxRightAfterTheMenuClosesKeepsItClosedAnd
     EXPECT_EQ(m_window.undoSteps, 1);
 }
 
-TEST_F(PresetGroupboxTest, AnEntryWithoutADescriptionShowsItsNameAsItsTooltip)
+TEST_F(PresetGroupboxTest, AnEntryWithoutADescriptionAndACategoryShowTheirNamesAsTheirTooltips)
 {
     QMenu* menu = OpenMenu();
     ASSERT_TRUE(menu);
-    for (const auto& [index, name] : {std::pair(0, "*Neutral"), {1, "A & B"}}) {
+    ASSERT_TRUE(menu->actions()[2]->menu());
+    for (const auto& [index, name] : {std::pair(0, "*Neutral"), {1, "A & B"}, {2, "Film"}}) {
         const QPoint at = menu->actionGeometry(menu->actions()[index]).center();
         QHelpEvent request(QEvent::ToolTip, at, menu->mapToGlobal(at));
         QApplication::sendEvent(menu, &request);
