@@ -561,6 +561,27 @@ TEST_F(SettingsWidgetTest, ArrowKeysApplyPresetsAndOnlyTheUsersCanBeDeleted)
     EXPECT_EQ(m_window.undoSteps, 5);
 }
 
+TEST_F(SettingsWidgetTest, UpAndDownKeepTheirColumnWhenTheWindowHighlightsAnotherPreset)
+{
+    // Film: Soft and Vivid in the first row, X alone in the second; Mine: Warm alone.
+    WritePreset(User("Velumine"), "Film", "X", 40);
+    m_manager->scanForImportedSettings();
+    const QString x = "</Film__X.f1s";
+    ASSERT_TRUE(Scene().Thumbnail(x));
+
+    Scene().SelectSetting(kVivid);
+    Settle();
+    ASSERT_EQ(Scene().Thumbnail(kVivid)->Column(), 1);
+    ASSERT_EQ(Scene().Thumbnail(x)->Column(), 0);
+    QTest::keyClick(&View(), Qt::Key_Down);
+    ASSERT_EQ(Scene().SelectedKey(), kWarm);
+
+    // The window's parameters name X: it is highlighted, and Up goes on in the second column.
+    Scene().HighlightSetting(x);
+    QTest::keyClick(&View(), Qt::Key_Up);
+    EXPECT_EQ(Scene().SelectedKey(), kVivid);
+}
+
 TEST_F(SettingsWidgetTest, TheMenuDeletesOneOfTwoPresetsOfTheSameName)
 {
     WritePreset(User("Velumine/Copy"), "Mine", "Warm", 40);

@@ -131,6 +131,8 @@ void SettingsScene::SelectSetting(const QString& key)
     // A key that has no thumbnail is chosen all the same; there is only nothing to highlight.
     m_selectedKey = key;
     HighlightSetting(key);
+    // A preset chosen here starts the up and down movement afresh; one only highlighted keeps its column.
+    m_rememberedColumn = -1;
     if (m_manager.ApplySetting(key))
         emit AddUndoStep();
     if (previewing)
@@ -145,7 +147,6 @@ void SettingsScene::HighlightSetting(const QString& key)
 
     m_selectedKey = key;
     m_selectionFramed = true;
-    m_rememberedColumn = -1;
     CountUsageEvent(thumbnail->Entry().IsUser() ? "UserSettingsTried" : "FactorySettingsTried");
     emit userSettingSelected(thumbnail->Entry().IsUser());
     EnsureSelectionVisible();
