@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QFile>
 
-bool IPresetDialogs::ConfirmReplace(const QString& path, const QString& displayName)
+bool IPresetDialogs::ConfirmReplace(const QString& path, const QString& displayName, bool plain)
 {
     const QString question = QCoreApplication::translate(
         "EditSettingsDlg", " '%1' already exists. Would you like to replace it? This operation cannot be undone");
-    return !QFile::exists(path) || Confirm(question.arg(displayName));
+    return !QFile::exists(path) || Confirm(question.arg(displayName), plain);
 }
 
 bool IPresetDialogs::RemoveFile(const QString& path)

@@ -79,20 +79,24 @@ void WriteManifest(const PresetRoots& roots, const std::vector<SettingEntry>& en
         QFile::remove(ManifestPath(roots));
 }
 
+ManifestCheck CheckManifest(const PresetRoots& roots, const ManifestIndex& index)
+{
+    // Both are looked for: new user files are taken in after a rebuild too.
+    const auto isListed = [&](const SettingEntry& file) { return index.contains(file.Key()); };
+    ManifestCheck check;
+    check.stale = !std::ranges::all_of(roots.ListFactoryFiles(), isListed);
+    check.lacksUserFiles = !std::ranges::all_of(roots.ListUserFiles(), isListed);
+    const auto exists = [&](const SettingEntry& entry) { return QFile::exists(roots.FilePath(entry)); };
+    check.stale = !std::ranges::all_of(index.entries(), exists) || check.stale;
+    return check;
+}
+
 ManifestCheck CheckManifest(const PresetRoots& roots, const std::vector<SettingEntry>& entries)
 {
     QSet<QString> keys;
-    ManifestCheck check;
-    for (const SettingEntry& entry : entries) {
-        check.stale = check.stale || !QFile::exists(roots.FilePath(entry));
+    for (const SettingEntry& entry : entries)
         keys.insert(entry.Key());
-    }
-
-    // Both are looked for: new user files are taken in after a rebuild too.
-    const auto isListed = [&](const SettingEntry& file) { return keys.contains(file.Key()); };
-    check.stale = check.stale || !std::ranges::all_of(roots.ListFactoryFiles(), isListed);
-    check.lacksUserFiles = !std::ranges::all_of(roots.ListUserFiles(), isListed);
-    return check;
+    return CheckManifest(roots, {[&](const QString& key) { return keys.contains(key); }, [&] { return entries; }});
 }
 
 void RemoveManifest(const PresetRoots& roots)

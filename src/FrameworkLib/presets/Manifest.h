@@ -4,6 +4,7 @@
 
 #include "FrameworkLib/presets/PresetRoots.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,7 +20,17 @@ struct ManifestCheck {
     bool lacksUserFiles = false; ///< User files that are not listed; they can simply be added.
 };
 
-/// Compares a manifest's entries with the folders, without opening a file. For any thread.
+/// The index as the check sees it. Both are asked at the moment of need, for the index may change meanwhile.
+struct ManifestIndex {
+    std::function<bool(const QString& key)> contains;
+    std::function<std::vector<SettingEntry>()> entries;
+};
+
+/// Compares the index with the folders, without opening a file: first every file with the index, then every entry
+/// with the files, so that a preset saved or deleted on the way makes nothing stale. For any thread.
+ManifestCheck CheckManifest(const PresetRoots& roots, const ManifestIndex& index);
+
+/// The same for an index that does not change.
 ManifestCheck CheckManifest(const PresetRoots& roots, const std::vector<SettingEntry>& entries);
 
 /// Removes the manifest, so that no start takes the index from it.

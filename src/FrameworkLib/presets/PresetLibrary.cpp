@@ -43,8 +43,10 @@ PresetLibrary::PresetLibrary()
     Add(*listed);
     Remember(*listed);
     ReadFavorites();
-    m_manifestCheck = std::jthread([this, roots, entries = *listed] {
-        const ManifestCheck check = CheckManifest(roots, entries);
+    m_manifestCheck = std::jthread([this, roots] {
+        // Against the index as it is, which the window may change while the check runs.
+        const ManifestCheck check = CheckManifest(
+            roots, {[this](const QString& key) { return Find(key).has_value(); }, [this] { return Entries(); }});
         if (check.stale) {
             // Under the lock of the manifest's writes, so that none can bring back what is removed here.
             const std::scoped_lock lock(m_manifestMutex);

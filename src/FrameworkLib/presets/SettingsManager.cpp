@@ -24,7 +24,7 @@ public:
     {
         return std::nullopt;
     }
-    bool Confirm(const QString&) override { return false; }
+    bool Confirm(const QString&, bool) override { return false; }
     QString ChooseFolder(const QString&) override { return {}; }
     void Tell(Severity, const QString& message) override { qWarning("%s", qPrintable(message)); }
 };
@@ -288,7 +288,7 @@ void SettingsManager::ExportSetting(const QString& key)
         folder + '/' +
         (newHeader ? MakeSettingFileName(newHeader->category, newHeader->name) : QFileInfo(source).fileName());
     const bool alreadyThere = IsSameFile(source, target);
-    if (!alreadyThere && !m_dialogs->ConfirmReplace(target, entry->name))
+    if (!alreadyThere && !m_dialogs->ConfirmReplace(target, entry->name, false))
         return;
 
     if (alreadyThere || (newHeader ? WritePreset(*set, *newHeader, target) : CopyFile(source, target)))

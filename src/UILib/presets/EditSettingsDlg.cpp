@@ -91,7 +91,6 @@ QLayout* EditSettingsDlg::BuildForm(bool showAutoRotate)
     m_nameEdit->setObjectName("nameEdit");
     m_nameEdit->setToolTip(tr("You can edit the preset name here."));
     m_descriptionEdit->setAcceptRichText(false);
-    m_descriptionEdit->setTabChangesFocus(true);
     m_descriptionEdit->setMaximumHeight(kDescriptionHeight);
     m_descriptionEdit->setToolTip(tr("Enter the description of your preset here. It will be displayed as a tooltip\n"
                                      "when you hover your mouse over the preset."));

@@ -15,10 +15,10 @@ std::optional<SettingHeader> PresetDialogs::EditSettingDetails(const SettingHead
     return dialog.exec() == QDialog::Accepted ? std::optional(dialog.Header()) : std::nullopt;
 }
 
-bool PresetDialogs::Confirm(const QString& question)
+bool PresetDialogs::Confirm(const QString& question, bool plain)
 {
-    return ShowMessage(Window(), QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return ShowMessage(Window(), plain ? QMessageBox::NoIcon : QMessageBox::Question, question,
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString PresetDialogs::ChooseFolder(const QString& startFolder)

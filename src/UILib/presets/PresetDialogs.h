@@ -12,7 +12,7 @@ public:
 
     std::optional<SettingHeader> EditSettingDetails(const SettingHeader& proposal, const QStringList& categories,
                                                     const QString& title) override;
-    bool Confirm(const QString& question) override;
+    bool Confirm(const QString& question, bool plain = false) override;
     QString ChooseFolder(const QString& startFolder) override;
     void Tell(Severity severity, const QString& message) override;
 

@@ -52,19 +52,32 @@ SettingsWidget::SettingsWidget(QWidget* parent, OVRollUpControl* folderRollUp, S
 {
     setObjectName("SettingsWidget");
 
-    auto* presets = new QWidget;
-    auto* column = new QVBoxLayout(presets);
-    column->setContentsMargins(0, 2, 0, 0);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins({});
     column->setSpacing(2);
+    column->addSpacing(2);
     column->addLayout(BuildTitleRow());
     auto* filterBar = new PresetFilterBar(*m_scene, m_view);
     column->addWidget(filterBar);
     column->addWidget(m_view, 1);
 
+    // The view ends 10 pixels above the foot of the panel, or of the splitter's handle.
+    auto* presets = new QWidget;
+    auto* container = new QVBoxLayout(presets);
+    container->setContentsMargins({});
+    container->setSpacing(6);
+    container->addLayout(column, 2);
+    container->addSpacing(5);
+    container->addSpacing(5);
+    auto* emptyRow = new QHBoxLayout;
+    emptyRow->addSpacing(5);
+    container->addLayout(emptyRow);
+
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins({});
+    layout->setSpacing(0);
     layout->addWidget(folderRollUp ? new SettingsSplitter(presets, folderRollUp) : presets);
-    const int width = std::max(kMinimumWidth, column->minimumSize().width());
+    const int width = std::max(kMinimumWidth, container->minimumSize().width());
     setMinimumWidth(width);
     filterBar->SetSearchFieldWidth(width);
 
@@ -133,7 +146,7 @@ QLayout* SettingsWidget::BuildTitleRow()
     title->setStyleSheet(MakeFontStyleSheet("*", FontRole::Title));
 
     auto* row = new QHBoxLayout;
-    row->setContentsMargins(6, 0, 4, 0);
+    row->setContentsMargins({});
     row->setSpacing(0);
     row->addWidget(title);
     row->addStretch();

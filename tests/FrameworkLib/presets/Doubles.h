@@ -42,7 +42,7 @@ struct ScriptedUser final : IPresetDialogs {
         proposed = proposal;
         return types;
     }
-    bool Confirm(const QString& question) override
+    bool Confirm(const QString& question, bool) override
     {
         questions << question;
         return agrees;

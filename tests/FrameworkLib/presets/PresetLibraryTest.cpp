@@ -176,3 +176,36 @@ TEST_F(PresetLibraryTest, AnotherUserFolderBringsItsOwnPresetsAndFavourites)
     EXPECT_FALSE(m_browser.items[kVivid].favorite);
     EXPECT_EQ(ReadFile(m_favorites), kVivid.toUtf8() + '\n');
 }
+
+TEST_F(PresetLibraryTest, TheCheckGoesByTheIndexAsItIsWhenItLooksAndNotAsItWas)
+{
+    const PresetRoots roots = PresetRoots::Current();
+    std::vector<SettingEntry> index = m_library->Entries();
+    const QString warm = roots.user + "/Mine__Warm.f1s";
+    ASSERT_EQ(index.size(), 2u);
+    ASSERT_TRUE(QFile::exists(warm));
+
+    // The user deletes Warm while the folders are being listed: its entry goes with its file.
+    bool deleted = false;
+    const ManifestIndex live{
+        [&](const QString& key) {
+            if (!std::exchange(deleted, true)) {
+                QFile::remove(warm);
+                std::erase_if(index, [](const SettingEntry& entry) { return entry.Key() == kWarm; });
+            }
+            return std::ranges::any_of(index, [&](const auto& entry) { return entry.Key() == key; });
+        },
+        [&] { return index; }};
+    const ManifestCheck check = CheckManifest(roots, live);
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(check.stale);
+    EXPECT_FALSE(check.lacksUserFiles);
+
+    // A file that the index lacks, and an entry whose file is gone, still count.
+    WritePreset(User("Velumine"), "Mine", "Cold");
+    SettingEntry& gone = index.emplace_back(index.front());
+    gone.path = "/Gone.f1s";
+    const ManifestCheck later = CheckManifest(roots, index);
+    EXPECT_TRUE(later.stale);
+    EXPECT_TRUE(later.lacksUserFiles);
+}

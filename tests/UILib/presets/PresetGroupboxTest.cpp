@@ -2,6 +2,7 @@
 
 #include "TwoImageWindow.h"
 #include "UILib/presets/EditSettingsDlg.h"
+#include "UILib/presets/PresetDialogs.h"
 #include "UILib/presets/panelbox/PresetComboBox.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "UILib/widgets/theme/Theme.h"
@@ -18,7 +19,10 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -129,6 +133,20 @@ TEST_F(PresetGroupboxTest, AClickOnTheBoxRightAfterTheMenuClosesKeepsItClosedAnd
     EXPECT_EQ(m_window.undoSteps, 1);
 }
 
+TEST_F(PresetGroupboxTest, AnEntryWithoutADescriptionAndACategoryShowTheirNamesAsTheirTooltips)
+{
+    QMenu* menu = OpenMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->actions()[2]->menu());
+    for (const auto& [index, name] : {std::pair(0, "*Neutral"), {1, "A & B"}, {2, "Film"}}) {
+        const QPoint at = menu->actionGeometry(menu->actions()[index]).center();
+        QHelpEvent request(QEvent::ToolTip, at, menu->mapToGlobal(at));
+        QApplication::sendEvent(menu, &request);
+        EXPECT_EQ(QToolTip::text(), name);
+    }
+    menu->close();
+}
+
 TEST_F(PresetGroupboxTest, ALinkedWidgetIsHiddenAtOnceAndThenShownWithTheBox)
 {
     QWidget line;
@@ -213,6 +231,11 @@ TEST(EditSettingsDlg, StandsInItsGridAndOffersExistingCategoriesOnlyWhenSomeWere
     ASSERT_TRUE(spacer && spacer->widget());
     EXPECT_EQ(spacer->widget()->minimumSize(), QSize(100, 2));
     EXPECT_EQ(dialog.findChildren<QFrame*>("hrLine").size(), 2);
+    // The description takes what is typed, a tab included, and only as plain text.
+    auto* description = dialog.findChild<QTextEdit*>();
+    QTest::keyClicks(description, "a\tb");
+    EXPECT_EQ(description->toPlainText(), "a\tb");
+    EXPECT_FALSE(description->acceptRichText());
     // The grid keeps to its own size; the dialog around it can be made larger.
     EXPECT_EQ(grid->sizeConstraint(), QLayout::SetFixedSize);
     dialog.layout()->activate();
@@ -254,4 +277,38 @@ TEST(EditSettingsDlg, ProposesACategoryAndRefusesWhatCannotBeSaved)
         EXPECT_EQ(message, objection);
         EXPECT_NE(dialog.result(), QDialog::Accepted);
     }
+}
+
+TEST(PresetDialogs, TheReplaceQuestionOfSavingIsPlainAndTheOthersAreMarked)
+{
+    const QTemporaryDir folder;
+    const QString existing = folder.filePath("Mine__Warm.f1s");
+    ASSERT_TRUE(QFile(existing).open(QIODevice::WriteOnly));
+    QWidget owner;
+    PresetDialogs dialogs(&owner);
+
+    const QString replace = " 'Warm' already exists. Would you like to replace it? This operation cannot be undone";
+    const struct {
+        std::function<bool()> ask;
+        QString text;
+        QMessageBox::Icon icon;
+    } questions[] = {
+        {[&] { return dialogs.ConfirmReplace(existing, "Warm"); }, replace, QMessageBox::NoIcon},
+        {[&] { return dialogs.ConfirmReplace(existing, "Warm", false); }, replace, QMessageBox::Question},
+        {[&] { return dialogs.Confirm("Delete?"); }, "Delete?", QMessageBox::Question},
+    };
+    for (const auto& [ask, text, icon] : questions) {
+        QString asked;
+        QMessageBox::Icon shown = QMessageBox::Critical;
+        InNextDialog([&](QWidget& box) {
+            auto& message = dynamic_cast<QMessageBox&>(box);
+            asked = message.text();
+            shown = message.icon();
+            message.button(QMessageBox::No)->click();
+        });
+        EXPECT_FALSE(ask());
+        EXPECT_EQ(asked, text);
+        EXPECT_EQ(shown, icon) << text.toStdString();
+    }
+    EXPECT_TRUE(dialogs.ConfirmReplace(folder.filePath("Other.f1s"), "Other"));
 }

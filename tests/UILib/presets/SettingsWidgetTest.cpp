@@ -12,6 +12,7 @@
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsSceneMouseEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -477,6 +478,26 @@ TEST_F(SettingsWidgetTest, TabsAndSearchFilterAndTheSearchRestoresWhatWasOpen)
     EXPECT_EQ(Scene().Layout().columns, 3);
 }
 
+TEST_F(SettingsWidgetTest, UnderTheRecentFilterTheEndOfASearchLeavesClosedWhatWasClosedBefore)
+{
+    WritePreset(User("Velumine/Recently Used"), "Film", "Faded");
+    m_manager->scanForImportedSettings();
+    Button("Show recently used presets")->click();
+    Settle();
+    CategoryObject& film = *Scene().Categories()[0];
+    ASSERT_EQ(film.Name(), "Film");
+    ASSERT_TRUE(film.IsExpanded());
+    ToggleCategory(0);
+    ASSERT_FALSE(film.IsExpanded());
+
+    auto* search = m_panel->findChild<QToolButton*>("presetSearchButton");
+    search->click();
+    QTest::keyClicks(m_panel->findChild<QLineEdit*>(), "fa");
+    EXPECT_TRUE(film.IsExpanded());
+    search->click();
+    EXPECT_FALSE(film.IsExpanded());
+}
+
 TEST_F(SettingsWidgetTest, TheFilterButtonsActAndTheSearchFieldStandsInTheMiddleAtThePanelsWidth)
 {
     // Each filter button works through an action of its own, named as the button shows it.
@@ -497,6 +518,16 @@ TEST_F(SettingsWidgetTest, TheFilterButtonsActAndTheSearchFieldStandsInTheMiddle
     const QWidget* bar = field->parentWidget();
     EXPECT_NEAR(field->x(), (bar->width() - field->width()) / 2, 1);
     EXPECT_EQ(field->parentWidget()->layout()->itemAt(1)->layout()->contentsMargins(), QMargins(0, 0, 0, 2));
+}
+
+TEST_F(SettingsWidgetTest, TheTitleRowReachesBothEdgesOfThePanelAndTheViewEndsTenPixelsAboveItsFoot)
+{
+    const QLabel* title = m_panel->findChild<QLabel*>();
+    ASSERT_EQ(title->text(), "Presets");
+    EXPECT_EQ(title->mapTo(m_panel.get(), QPoint()).x(), 0);
+    const QToolButton* create = Button("Create a new preset");
+    EXPECT_EQ(create->mapTo(m_panel.get(), QPoint(create->width(), 0)).x(), m_panel->width());
+    EXPECT_EQ(m_panel->height() - View().mapTo(m_panel.get(), QPoint(0, View().height())).y(), 10);
 }
 
 TEST_F(SettingsWidgetTest, TheStarTogglesOnceAndSelectsNothing)
@@ -528,6 +559,27 @@ TEST_F(SettingsWidgetTest, ArrowKeysApplyPresetsAndOnlyTheUsersCanBeDeleted)
         EXPECT_EQ(Button("Delete")->isEnabled(), contrast == 30);
     }
     EXPECT_EQ(m_window.undoSteps, 5);
+}
+
+TEST_F(SettingsWidgetTest, UpAndDownKeepTheirColumnWhenTheWindowHighlightsAnotherPreset)
+{
+    // Film: Soft and Vivid in the first row, X alone in the second; Mine: Warm alone.
+    WritePreset(User("Velumine"), "Film", "X", 40);
+    m_manager->scanForImportedSettings();
+    const QString x = "</Film__X.f1s";
+    ASSERT_TRUE(Scene().Thumbnail(x));
+
+    Scene().SelectSetting(kVivid);
+    Settle();
+    ASSERT_EQ(Scene().Thumbnail(kVivid)->Column(), 1);
+    ASSERT_EQ(Scene().Thumbnail(x)->Column(), 0);
+    QTest::keyClick(&View(), Qt::Key_Down);
+    ASSERT_EQ(Scene().SelectedKey(), kWarm);
+
+    // The window's parameters name X: it is highlighted, and Up goes on in the second column.
+    Scene().HighlightSetting(x);
+    QTest::keyClick(&View(), Qt::Key_Up);
+    EXPECT_EQ(Scene().SelectedKey(), kVivid);
 }
 
 TEST_F(SettingsWidgetTest, TheMenuDeletesOneOfTwoPresetsOfTheSameName)

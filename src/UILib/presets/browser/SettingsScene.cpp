@@ -131,6 +131,8 @@ void SettingsScene::SelectSetting(const QString& key)
     // A key that has no thumbnail is chosen all the same; there is only nothing to highlight.
     m_selectedKey = key;
     HighlightSetting(key);
+    // A preset chosen here starts the up and down movement afresh; one only highlighted keeps its column.
+    m_rememberedColumn = -1;
     if (m_manager.ApplySetting(key))
         emit AddUndoStep();
     if (previewing)
@@ -145,7 +147,6 @@ void SettingsScene::HighlightSetting(const QString& key)
 
     m_selectedKey = key;
     m_selectionFramed = true;
-    m_rememberedColumn = -1;
     CountUsageEvent(thumbnail->Entry().IsUser() ? "UserSettingsTried" : "FactorySettingsTried");
     emit userSettingSelected(thumbnail->Entry().IsUser());
     EnsureSelectionVisible();
@@ -246,11 +247,14 @@ void SettingsScene::filterTextChanged(const QString& text)
     if (!words.isEmpty() && m_expandedBeforeSearch.isEmpty()) {
         for (CategoryObject* category : m_categories)
             m_expandedBeforeSearch[category] = category->IsExpanded();
-    } else if (words.isEmpty()) {
+    }
+    RefreshFilter(false);
+
+    // After the refresh, so that the end of a search under the Recent filter leaves closed what was closed before.
+    if (words.isEmpty()) {
         for (CategoryObject* category : m_expandedBeforeSearch.keys())
             category->SetExpanded(m_expandedBeforeSearch.take(category));
     }
-    RefreshFilter(false);
 }
 
 void SettingsScene::SelectNextSetting()

@@ -204,11 +204,14 @@ void PresetGroupbox::AddPresetSection(Kind kind)
         if (!menu) {
             menu = m_presetMenu->addMenu(MenuText(header.category));
             menu->setToolTipsVisible(true);
+            menu->menuAction()->setToolTip(LiteralTooltip(header.category));
         }
         QAction* entry = menu->addAction(MenuText(header.name));
         entry->setCheckable(true);
         entry->setData(ref.ToString());
-        entry->setToolTip(LiteralTooltip(header.description));
+        // The menus show only the tooltips that were set: the names stand in for a category's and a missing
+        // description.
+        entry->setToolTip(LiteralTooltip(header.description.isEmpty() ? header.name : header.description));
         connect(entry, &QAction::triggered, this, [this, entry] { ChoosePreset(entry); });
     }
 }
