@@ -261,6 +261,45 @@ TEST_F(SceneTest, TheFilmStripKeepsItsHeightAndHidesWhenUnpinned)
     ASSERT_SOON(scene->PreviewRect().height() == 700 - 18);
 }
 
+TEST_F(SceneTest, AnUnpinnedStripShownWhenTheGridOpensIsLeftAloneThereAndShownOnReturn)
+{
+    StartPreview();
+    const int shown = scene->PreviewRect().bottom();
+    QTest::mouseClick(widget->childAt(kStripBar), Qt::LeftButton);
+    ASSERT_SOON(scene->PreviewRect().height() == 700 - 18);
+    auto* bar = widget->childAt(kStripBar);
+    QCursor::setPos(bar->mapToGlobal(bar->rect().center()));
+    QTest::qWait(50);
+    QCursor::setPos(QCursor::pos() + QPoint(5, 0));
+    ASSERT_SOON(scene->PreviewRect().bottom() == shown);
+
+    // The pointer leaves for the grid: there the watch ends at once, and the strip does not slide away behind it.
+    QCursor::setPos(viewport->mapToGlobal(Middle()));
+    scene->ShowPreviewOrGrid(nullptr);
+    ASSERT_SOON(!scene->Browser().Strip().IsWatchingPointer());
+    QTest::qWait(200); // Time for a slide that the end of the watch would have started; nothing waits on it.
+    const int width = scene->BrowserRect().width();
+    EXPECT_GT(scene->Browser().FilmStripExtent(width), 18);
+    scene->ShowPreviewOrGrid(photos.first());
+    ASSERT_SOON(scene->State() == SceneState::SinglePreview);
+    EXPECT_EQ(scene->PreviewRect().bottom(), shown);
+}
+
+TEST_F(SceneTest, AViewTooLowForTheLimitsKeepsTheStoredStripHeight)
+{
+    // Lower than the default, which is a share of the screen.
+    OpenPreferences().setValue("FilterDialog/FilmStripHeight", 12);
+    photos = ImportPhotos(2);
+    Start();
+    const auto extent = [&] { return scene->Browser().FilmStripExtent(scene->BrowserRect().width()); };
+    const int grip = 7;
+    const int button = 18;
+    EXPECT_GT(extent(), 12 + grip + button); // Held up to the default where the view is high enough.
+    widget->resize(1000, 99);
+    ASSERT_SOON(widget->GetView()->height() == 99);
+    EXPECT_EQ(extent(), 12 + grip + button);
+}
+
 TEST_F(SceneTest, DocksReserveTheirPanelsRoom)
 {
     Start();
