@@ -86,6 +86,30 @@ TEST_F(SceneTest, AHugeListHasCellsOnlyWhereTheViewHasBeen)
     EXPECT_GT(bar.pageStep(), width);
 }
 
+TEST_F(SceneTest, ARelayoutOfTheGridKeepsTheCellsAboveTheMiddleOfTheViewInPlaceAtTheTopToo)
+{
+    const QString path = WritePhoto("small.jpg", {300, 200});
+    for (int i = 0; i < 200; ++i) {
+        photos << std::make_shared<ImageMediaItem>(path);
+        DBManager::Instance()->AddItem(photos.last());
+    }
+    Start();
+    // A selected cell in view would be the one kept in place.
+    scene->Browser().Selection().clearSelection();
+    const QScrollBar& bar = scene->Browser().ScrollBar();
+    ASSERT_EQ(bar.value(), 0);
+    // A point of the band 30 pixels above the middle of the view.
+    const QPointF band(scene->BrowserRect().left() + 5, viewport->height() / 2 - 30 + 3);
+    const MediaItemPtr anchor = scene->Browser().ItemAt(band);
+    ASSERT_NE(anchor, nullptr);
+    ASSERT_FALSE(anchor->IsCollection());
+    const double top = scene->Browser().CellOf(anchor)->sceneBoundingRect().top();
+
+    scene->ThumbSizeChanged(250);
+    EXPECT_GT(bar.value(), 0);
+    EXPECT_EQ(scene->Browser().CellOf(anchor)->sceneBoundingRect().top(), top);
+}
+
 TEST_F(SceneTest, TheGreysTellTheSelectionAndTheArrowsMoveIt)
 {
     photos = ImportPhotos(8);

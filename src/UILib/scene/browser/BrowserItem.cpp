@@ -22,6 +22,8 @@ constexpr int kStripBarMostHeight = 16;
 /// The thumbnails a screen before and after the view are asked for once the view's own are in.
 constexpr int kScreensAround = 1;
 constexpr int kScrollStep = 40;
+/// How far above the middle of the view the cells lie that a relayout of the grid keeps in place.
+constexpr int kAnchorAboveMiddle = 30;
 /// Where a relayout leaves the items that no filled page uses.
 constexpr QPointF kParking{-10000, -10000};
 
@@ -150,8 +152,15 @@ BrowserItem::Anchor BrowserItem::GridAnchor() const
 {
     if (const int selected = m_selection.FirstSelected(); RowsInView(0).Contains(selected))
         return AnchorAt(selected);
-    const int middle = m_scrollBar->value() + ViewLength() / 2;
-    return m_scrollBar->value() > 0 ? AnchorAt(m_layout.RowsBetween(middle, middle + 1).first) : Anchor();
+    // Otherwise the cells a little above the middle of the view stay where they are, at the top of the list too.
+    const int middle = m_scene.view()->viewport()->height() / 2 - m_area.top() + m_scrollBar->value();
+    const BrowserLayout::Range band =
+        m_layout.RowsBetween(middle - kAnchorAboveMiddle, middle - kAnchorAboveMiddle + 6);
+    for (int row = band.first; row < band.end; ++row) {
+        if (!m_isFolder[row])
+            return AnchorAt(row);
+    }
+    return {};
 }
 
 void BrowserItem::recalculateLayout(const QRect& area)
