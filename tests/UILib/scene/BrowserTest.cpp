@@ -110,6 +110,32 @@ TEST_F(SceneTest, ARelayoutOfTheGridKeepsTheCellsAboveTheMiddleOfTheViewInPlaceA
     EXPECT_EQ(scene->Browser().CellOf(anchor)->sceneBoundingRect().top(), top);
 }
 
+TEST_F(SceneTest, TheStripAndTheGridEachStartAtTheirBeginningAndScrollOnlyAsFarAsTheCurrentImageNeeds)
+{
+    const QString path = WritePhoto("small.jpg", {300, 200});
+    for (int i = 0; i < 40; ++i) {
+        photos << std::make_shared<ImageMediaItem>(path);
+        DBManager::Instance()->AddItem(photos.last());
+    }
+    Start();
+    QScrollBar& bar = scene->Browser().ScrollBar();
+    // An image in the grid's third line, seen from further down, and near enough to the strip's start to be seen there.
+    const MediaItemPtr image = photos[13];
+    bar.setValue(300);
+    ASSERT_GT(bar.value(), 0);
+    ASSERT_TRUE(scene->BrowserRect().contains(CellCentre(image)));
+    scene->ShowPreviewOrGrid(image);
+    ASSERT_SOON(scene->State() == SceneState::SinglePreview);
+    ASSERT_TRUE(scene->BrowserRect().contains(scene->Browser().CellOf(image)->sceneBoundingRect().toRect()));
+    EXPECT_EQ(bar.value(), 0);
+
+    bar.setValue(300);
+    ASSERT_GT(bar.value(), 0);
+    scene->ShowPreviewOrGrid(nullptr);
+    ASSERT_SOON(scene->State() == SceneState::Grid);
+    EXPECT_EQ(bar.value(), 0);
+}
+
 TEST_F(SceneTest, TheGreysTellTheSelectionAndTheArrowsMoveIt)
 {
     photos = ImportPhotos(8);

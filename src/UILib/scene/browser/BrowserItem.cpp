@@ -125,6 +125,8 @@ void BrowserItem::SetFilmStripMode(bool on)
     ParkAll();
     m_scrollAnimation.stop();
     m_scrollBar->setOrientation(on ? Qt::Horizontal : Qt::Vertical);
+    // Either way the browser starts at its beginning; bringing the current image into view is the scene's.
+    m_scrollBar->setValue(0);
 }
 
 int BrowserItem::StripScrollBarHeight(int width) const
