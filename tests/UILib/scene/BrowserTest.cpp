@@ -350,6 +350,19 @@ TEST_F(SceneTest, AViewTooLowForTheLimitsKeepsTheStoredStripHeight)
     EXPECT_EQ(extent(), 12 + grip + button);
 }
 
+TEST_F(SceneTest, AStripLongerThanTheViewOnlyByItsGapsHasNoScrollBarAndTheWheelLeavesItAlone)
+{
+    StartPreview(10);
+    const int cell = scene->Browser().FilmStripExtent(scene->BrowserRect().width()) - 7 - 18;
+    // The cells fit with a pixel to spare; the gaps between them do not.
+    widget->resize(widget->width() - scene->BrowserRect().width() + cell * 10 + 1, 700);
+    ASSERT_SOON(scene->BrowserRect().width() == cell * 10 + 1);
+    const QScrollBar& bar = scene->Browser().ScrollBar();
+    EXPECT_TRUE(bar.isHidden());
+    TurnWheel(viewport, -120, {scene->BrowserRect().center().x(), scene->BrowserRect().bottom() - 18 - cell / 2});
+    EXPECT_EQ(bar.value(), 0);
+}
+
 TEST_F(SceneTest, DocksReserveTheirPanelsRoom)
 {
     Start();

@@ -377,6 +377,9 @@ void BrowserItem::UpdateMarks()
 
 void BrowserItem::ScrollByWheel(int delta)
 {
+    // A strip without its bar is not scrolled by the wheel, even where its gaps make it a little longer than the view.
+    if (m_filmStripMode && m_scrollBar->isHidden())
+        return;
     m_scrollAnimation.stop();
     m_wheel.Scroll(*m_scrollBar, delta);
 }
