@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -134,6 +135,34 @@ TEST_F(SceneTest, TheStripAndTheGridEachStartAtTheirBeginningAndScrollOnlyAsFarA
     scene->ShowPreviewOrGrid(nullptr);
     ASSERT_SOON(scene->State() == SceneState::Grid);
     EXPECT_EQ(bar.value(), 0);
+}
+
+TEST_F(SceneTest, TheGridsBarShowsOnlyForAGridTallerThanTheViewThoughItsRangeTakesInTheToolBar)
+{
+    const QString path = WritePhoto("small.jpg", {300, 200});
+    for (int i = 0; i < 30; ++i) {
+        photos << std::make_shared<ImageMediaItem>(path);
+        DBManager::Instance()->AddItem(photos.last());
+    }
+    Start();
+    auto* toolBar = new QWidget;
+    auto* layout = new QVBoxLayout(toolBar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addSpacerItem(new QSpacerItem(10, 40, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    scene->SetToolBarWidget(toolBar);
+    const QScrollBar& bar = scene->Browser().ScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    EXPECT_FALSE(bar.isHidden());
+
+    // As high as the grid: the last line lies behind the tool bar, and only the wheel takes it out.
+    const int gridHeight = bar.maximum() + widget->GetView()->height() - 40;
+    widget->resize(widget->width(), widget->height() - widget->GetView()->height() + gridHeight);
+    ASSERT_SOON(widget->GetView()->height() == gridHeight);
+    EXPECT_EQ(bar.maximum(), 40);
+    EXPECT_TRUE(bar.isHidden());
+    widget->resize(widget->width(), widget->height() - 1);
+    ASSERT_SOON(widget->GetView()->height() == gridHeight - 1);
+    EXPECT_FALSE(bar.isHidden());
 }
 
 TEST_F(SceneTest, TheGreysTellTheSelectionAndTheArrowsMoveIt)

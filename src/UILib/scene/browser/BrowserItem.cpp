@@ -308,7 +308,9 @@ void BrowserItem::PlaceControls()
         // Its right edge one pixel in from the area's.
         const int width = m_scrollBar->sizeHint().width();
         m_scrollBar->setGeometry(m_area.right() - width, m_area.top(), width, m_area.height());
-        m_scrollBar->setVisible(isVisible() && m_scrollBar->maximum() > 0);
+        // Shown for a grid taller than the whole view; a grid that only reaches under the tool bar is scrolled by the
+        // wheel alone.
+        m_scrollBar->setVisible(isVisible() && m_layout.Length() > m_scene.view()->height());
     }
     if (m_filmStripMode && isVisible())
         m_filmStrip.Show(m_area);
