@@ -139,6 +139,20 @@ TEST_F(BrowserSelectionTest, TheEarliestSelectedRowSucceedsTheMaster)
     EXPECT_EQ(currentChanges.size(), 3);
 }
 
+TEST_F(BrowserSelectionTest, SelectingTheCurrentImageAloneChangesNothing)
+{
+    for (const int row : {0, 4, 8})
+        selection.Click(row, Qt::ControlModifier);
+    const QSignalSpy changes(&selection, &BrowserSelection::selectionChanged);
+    // The master of several is the current image as much as a single selected one is.
+    selection.selectFirstImage();
+    selection.makeSelected(0);
+    EXPECT_THAT(selection.Selected(), ElementsAre(0, 4, 8));
+    EXPECT_EQ(changes.size(), 0);
+    selection.makeSelected(4);
+    EXPECT_THAT(selection.Selected(), ElementsAre(4));
+}
+
 TEST_F(BrowserSelectionTest, TheMasterGoesRoundWithinTheSelection)
 {
     for (const int row : {2, 8, 5})

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -84,6 +85,84 @@ TEST_F(SceneTest, AHugeListHasCellsOnlyWhereTheViewHasBeen)
     EXPECT_EQ(bar.pageStep(), std::max(int(qint64{bar.maximum()} * 20 / width), width));
     EXPECT_LE(bar.height(), 16);
     EXPECT_GT(bar.pageStep(), width);
+}
+
+TEST_F(SceneTest, ARelayoutOfTheGridKeepsTheCellsAboveTheMiddleOfTheViewInPlaceAtTheTopToo)
+{
+    const QString path = WritePhoto("small.jpg", {300, 200});
+    for (int i = 0; i < 200; ++i) {
+        photos << std::make_shared<ImageMediaItem>(path);
+        DBManager::Instance()->AddItem(photos.last());
+    }
+    Start();
+    // A selected cell in view would be the one kept in place.
+    scene->Browser().Selection().clearSelection();
+    const QScrollBar& bar = scene->Browser().ScrollBar();
+    ASSERT_EQ(bar.value(), 0);
+    // A point of the band 30 pixels above the middle of the view.
+    const QPointF band(scene->BrowserRect().left() + 5, viewport->height() / 2 - 30 + 3);
+    const MediaItemPtr anchor = scene->Browser().ItemAt(band);
+    ASSERT_NE(anchor, nullptr);
+    ASSERT_FALSE(anchor->IsCollection());
+    const double top = scene->Browser().CellOf(anchor)->sceneBoundingRect().top();
+
+    scene->ThumbSizeChanged(250);
+    EXPECT_GT(bar.value(), 0);
+    EXPECT_EQ(scene->Browser().CellOf(anchor)->sceneBoundingRect().top(), top);
+}
+
+TEST_F(SceneTest, TheStripAndTheGridEachStartAtTheirBeginningAndScrollOnlyAsFarAsTheCurrentImageNeeds)
+{
+    const QString path = WritePhoto("small.jpg", {300, 200});
+    for (int i = 0; i < 40; ++i) {
+        photos << std::make_shared<ImageMediaItem>(path);
+        DBManager::Instance()->AddItem(photos.last());
+    }
+    Start();
+    QScrollBar& bar = scene->Browser().ScrollBar();
+    // An image in the grid's third line, seen from further down, and near enough to the strip's start to be seen there.
+    const MediaItemPtr image = photos[13];
+    bar.setValue(300);
+    ASSERT_GT(bar.value(), 0);
+    ASSERT_TRUE(scene->BrowserRect().contains(CellCentre(image)));
+    scene->ShowPreviewOrGrid(image);
+    ASSERT_SOON(scene->State() == SceneState::SinglePreview);
+    ASSERT_TRUE(scene->BrowserRect().contains(scene->Browser().CellOf(image)->sceneBoundingRect().toRect()));
+    EXPECT_EQ(bar.value(), 0);
+
+    bar.setValue(300);
+    ASSERT_GT(bar.value(), 0);
+    scene->ShowPreviewOrGrid(nullptr);
+    ASSERT_SOON(scene->State() == SceneState::Grid);
+    EXPECT_EQ(bar.value(), 0);
+}
+
+TEST_F(SceneTest, TheGridsBarShowsOnlyForAGridTallerThanTheViewThoughItsRangeTakesInTheToolBar)
+{
+    const QString path = WritePhoto("small.jpg", {300, 200});
+    for (int i = 0; i < 30; ++i) {
+        photos << std::make_shared<ImageMediaItem>(path);
+        DBManager::Instance()->AddItem(photos.last());
+    }
+    Start();
+    auto* toolBar = new QWidget;
+    auto* layout = new QVBoxLayout(toolBar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addSpacerItem(new QSpacerItem(10, 40, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    scene->SetToolBarWidget(toolBar);
+    const QScrollBar& bar = scene->Browser().ScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    EXPECT_FALSE(bar.isHidden());
+
+    // As high as the grid: the last line lies behind the tool bar, and only the wheel takes it out.
+    const int gridHeight = bar.maximum() + widget->GetView()->height() - 40;
+    widget->resize(widget->width(), widget->height() - widget->GetView()->height() + gridHeight);
+    ASSERT_SOON(widget->GetView()->height() == gridHeight);
+    EXPECT_EQ(bar.maximum(), 40);
+    EXPECT_TRUE(bar.isHidden());
+    widget->resize(widget->width(), widget->height() - 1);
+    ASSERT_SOON(widget->GetView()->height() == gridHeight - 1);
+    EXPECT_FALSE(bar.isHidden());
 }
 
 TEST_F(SceneTest, TheGreysTellTheSelectionAndTheArrowsMoveIt)
@@ -259,6 +338,58 @@ TEST_F(SceneTest, TheFilmStripKeepsItsHeightAndHidesWhenUnpinned)
     ASSERT_SOON(scene->PreviewRect().bottom() == bottom - 40);
     QCursor::setPos(viewport->mapToGlobal(Middle()));
     ASSERT_SOON(scene->PreviewRect().height() == 700 - 18);
+}
+
+TEST_F(SceneTest, AnUnpinnedStripShownWhenTheGridOpensIsLeftAloneThereAndShownOnReturn)
+{
+    StartPreview();
+    const int shown = scene->PreviewRect().bottom();
+    QTest::mouseClick(widget->childAt(kStripBar), Qt::LeftButton);
+    ASSERT_SOON(scene->PreviewRect().height() == 700 - 18);
+    auto* bar = widget->childAt(kStripBar);
+    QCursor::setPos(bar->mapToGlobal(bar->rect().center()));
+    QTest::qWait(50);
+    QCursor::setPos(QCursor::pos() + QPoint(5, 0));
+    ASSERT_SOON(scene->PreviewRect().bottom() == shown);
+
+    // The pointer leaves for the grid: there the watch ends at once, and the strip does not slide away behind it.
+    QCursor::setPos(viewport->mapToGlobal(Middle()));
+    scene->ShowPreviewOrGrid(nullptr);
+    ASSERT_SOON(!scene->Browser().Strip().IsWatchingPointer());
+    QTest::qWait(200); // Time for a slide that the end of the watch would have started; nothing waits on it.
+    const int width = scene->BrowserRect().width();
+    EXPECT_GT(scene->Browser().FilmStripExtent(width), 18);
+    scene->ShowPreviewOrGrid(photos.first());
+    ASSERT_SOON(scene->State() == SceneState::SinglePreview);
+    EXPECT_EQ(scene->PreviewRect().bottom(), shown);
+}
+
+TEST_F(SceneTest, AViewTooLowForTheLimitsKeepsTheStoredStripHeight)
+{
+    // Lower than the default, which is a share of the screen.
+    OpenPreferences().setValue("FilterDialog/FilmStripHeight", 12);
+    photos = ImportPhotos(2);
+    Start();
+    const auto extent = [&] { return scene->Browser().FilmStripExtent(scene->BrowserRect().width()); };
+    const int grip = 7;
+    const int button = 18;
+    EXPECT_GT(extent(), 12 + grip + button); // Held up to the default where the view is high enough.
+    widget->resize(1000, 99);
+    ASSERT_SOON(widget->GetView()->height() == 99);
+    EXPECT_EQ(extent(), 12 + grip + button);
+}
+
+TEST_F(SceneTest, AStripLongerThanTheViewOnlyByItsGapsHasNoScrollBarAndTheWheelLeavesItAlone)
+{
+    StartPreview(10);
+    const int cell = scene->Browser().FilmStripExtent(scene->BrowserRect().width()) - 7 - 18;
+    // The cells fit with a pixel to spare; the gaps between them do not.
+    widget->resize(widget->width() - scene->BrowserRect().width() + cell * 10 + 1, 700);
+    ASSERT_SOON(scene->BrowserRect().width() == cell * 10 + 1);
+    const QScrollBar& bar = scene->Browser().ScrollBar();
+    EXPECT_TRUE(bar.isHidden());
+    TurnWheel(viewport, -120, {scene->BrowserRect().center().x(), scene->BrowserRect().bottom() - 18 - cell / 2});
+    EXPECT_EQ(bar.value(), 0);
 }
 
 TEST_F(SceneTest, DocksReserveTheirPanelsRoom)

@@ -22,6 +22,8 @@ constexpr int kStripBarMostHeight = 16;
 /// The thumbnails a screen before and after the view are asked for once the view's own are in.
 constexpr int kScreensAround = 1;
 constexpr int kScrollStep = 40;
+/// How far above the middle of the view the cells lie that a relayout of the grid keeps in place.
+constexpr int kAnchorAboveMiddle = 30;
 /// Where a relayout leaves the items that no filled page uses.
 constexpr QPointF kParking{-10000, -10000};
 
@@ -123,6 +125,8 @@ void BrowserItem::SetFilmStripMode(bool on)
     ParkAll();
     m_scrollAnimation.stop();
     m_scrollBar->setOrientation(on ? Qt::Horizontal : Qt::Vertical);
+    // Either way the browser starts at its beginning; bringing the current image into view is the scene's.
+    m_scrollBar->setValue(0);
 }
 
 int BrowserItem::StripScrollBarHeight(int width) const
@@ -150,8 +154,15 @@ BrowserItem::Anchor BrowserItem::GridAnchor() const
 {
     if (const int selected = m_selection.FirstSelected(); RowsInView(0).Contains(selected))
         return AnchorAt(selected);
-    const int middle = m_scrollBar->value() + ViewLength() / 2;
-    return m_scrollBar->value() > 0 ? AnchorAt(m_layout.RowsBetween(middle, middle + 1).first) : Anchor();
+    // Otherwise the cells a little above the middle of the view stay where they are, at the top of the list too.
+    const int middle = m_scene.view()->viewport()->height() / 2 - m_area.top() + m_scrollBar->value();
+    const BrowserLayout::Range band =
+        m_layout.RowsBetween(middle - kAnchorAboveMiddle, middle - kAnchorAboveMiddle + 6);
+    for (int row = band.first; row < band.end; ++row) {
+        if (!m_isFolder[row])
+            return AnchorAt(row);
+    }
+    return {};
 }
 
 void BrowserItem::recalculateLayout(const QRect& area)
@@ -297,7 +308,9 @@ void BrowserItem::PlaceControls()
         // Its right edge one pixel in from the area's.
         const int width = m_scrollBar->sizeHint().width();
         m_scrollBar->setGeometry(m_area.right() - width, m_area.top(), width, m_area.height());
-        m_scrollBar->setVisible(isVisible() && m_scrollBar->maximum() > 0);
+        // Shown for a grid taller than the whole view; a grid that only reaches under the tool bar is scrolled by the
+        // wheel alone.
+        m_scrollBar->setVisible(isVisible() && m_layout.Length() > m_scene.view()->height());
     }
     if (m_filmStripMode && isVisible())
         m_filmStrip.Show(m_area);
@@ -366,6 +379,9 @@ void BrowserItem::UpdateMarks()
 
 void BrowserItem::ScrollByWheel(int delta)
 {
+    // A strip without its bar is not scrolled by the wheel, even where its gaps make it a little longer than the view.
+    if (m_filmStripMode && m_scrollBar->isHidden())
+        return;
     m_scrollAnimation.stop();
     m_wheel.Scroll(*m_scrollBar, delta);
 }

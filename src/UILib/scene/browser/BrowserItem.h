@@ -57,6 +57,7 @@ public:
 
     /// Its value is how far the browser is scrolled, in pixels, even while it is hidden.
     QScrollBar& ScrollBar() const { return *m_scrollBar; }
+    const FilmStrip& Strip() const { return m_filmStrip; }
     void ScrollByWheel(int delta);
     /// Scrolls a row that is not wholly in view: in the grid its top goes to the middle of the view, in the strip its
     /// centre. The first request after a span selection is dropped.

@@ -87,7 +87,7 @@ void BrowserSelection::Announce(int previousCurrent)
 
 void BrowserSelection::makeSelected(int row)
 {
-    if (row < 0 || (row == m_current && m_order.size() == 1) || !m_rows.isUsable(row))
+    if (row < 0 || row == m_current || !m_rows.isUsable(row))
         return;
     const int previous = m_current;
     if (previous >= 0)

@@ -65,10 +65,12 @@ int FilmStrip::CellSize() const
 
 int FilmStrip::Clamped(int height) const
 {
-    // The view shows the whole scene, so its height is the scene's.
-    if (const int scene = m_view.height(); scene >= kLeastViewForLimit)
-        height = std::min(height, scene / 2);
-    return std::max(height, m_defaultHeight);
+    // The view shows the whole scene, so its height is the scene's. A view too low for the limits leaves the height
+    // as it is.
+    const int scene = m_view.height();
+    if (scene < kLeastViewForLimit)
+        return height;
+    return std::max(std::min(height, scene / 2), m_defaultHeight);
 }
 
 int FilmStrip::Extent(int scrollBarHeight) const
@@ -77,6 +79,11 @@ int FilmStrip::Extent(int scrollBarHeight) const
     const int base = ResizeGrip::kThickness + CellSize() + scrollBarHeight;
     const auto docking = float(1 - m_slide.Shown());
     return base - static_cast<int>(float(base) * docking) + kButtonHeight;
+}
+
+bool FilmStrip::IsWatchingPointer() const
+{
+    return m_autoHideTimer.isActive();
 }
 
 bool FilmStrip::IsResizing() const
@@ -126,6 +133,11 @@ void FilmStrip::showStrip()
 
 void FilmStrip::onTimeOut()
 {
+    // Away from the strip (the grid) there is nothing to watch: the strip stays as it is.
+    if (m_area.isNull()) {
+        m_autoHideTimer.stop();
+        return;
+    }
     if (IsResizing() || m_area.contains(m_view.mapFromGlobal(QCursor::pos())))
         m_hoverClock.start();
     if (m_hoverClock.elapsed() > kHideAfterMs) {

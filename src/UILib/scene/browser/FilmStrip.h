@@ -28,6 +28,8 @@ public:
     int Extent(int scrollBarHeight) const;
 
     bool IsResizing() const;
+    /// Whether the pointer is being watched, to let an unpinned strip slide away once it has gone.
+    bool IsWatchingPointer() const;
 
     /// Puts the grip and the bar at the top and the bottom of `area`, in the view.
     void Show(const QRect& area);
