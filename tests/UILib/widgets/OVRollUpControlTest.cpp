@@ -5,6 +5,7 @@
 #include "FrameworkLib/product/UsageCounters.h"
 #include "UILib/widgets/controls/SliderControl.h"
 
+#include <QBoxLayout>
 #include <QToolButton>
 
 class OVRollUpControlTest : public ControlTest {
@@ -77,15 +78,27 @@ TEST_F(OVRollUpControlTest, ResetSparesTheSwitchAndExcludedControlsAndClosesNoSt
     EXPECT_EQ(UsageCounters().value("Basic reset"), 1);
 }
 
+TEST_F(OVRollUpControlTest, APanelThatCannotCollapseShowsItsContentAgainWithEachAddition)
+{
+    auto* fixed = Show(new OVRollUpControl("Fixed", "Fixed", nullptr, {.collapsible = false}));
+    fixed->GetContentWidget()->hide();
+    fixed->AddWidget(new QWidget);
+    EXPECT_TRUE(fixed->GetContentWidget()->isVisible());
+    EXPECT_TRUE(fixed->IsExpanded());
+}
+
 TEST_F(OVRollUpControlTest, TheTitleRowAndTheContentKeepTheirOwnMarginsSheetsAndPlaces)
 {
     EXPECT_EQ(panel->GetContentLayout()->contentsMargins(), QMargins());
     EXPECT_EQ(panel->GetContentLayout()->spacing(), 2);
+    // The content takes no more of the panel's height than the others.
+    EXPECT_EQ(static_cast<QBoxLayout*>(panel->layout())->stretch(1), 0);
 
     const QString plain = "QToolButton#RollUpButton { border:none; background:transparent; }";
     for (const bool mirrored : {false, true}) {
         auto* turned = Show(new OVRollUpControl("Grain", "Grain", nullptr, {.mirrored = mirrored}));
         const QLayout* row = turned->layout()->itemAt(0)->layout();
+        EXPECT_EQ(row->alignment(), mirrored ? Qt::AlignRight : Qt::Alignment());
         ASSERT_EQ(row->count(), 5);
         const auto placed = [&](int i) { return std::pair(row->itemAt(i)->widget(), row->itemAt(i)->alignment()); };
 

@@ -35,7 +35,7 @@ OVRollUpControl::OVRollUpControl(const QString& title, const QString& name, QWid
     column->setContentsMargins(3, 0, 3, 0);
     column->setSpacing(0);
     column->addLayout(BuildTitleRow(title));
-    column->addWidget(m_contentFrame, 1);
+    column->addWidget(m_contentFrame);
     if (options.collapsible) {
         m_separator = CreateLineFrame();
         m_separator->setObjectName(options.objectName);
@@ -65,6 +65,8 @@ QLayout* OVRollUpControl::BuildTitleRow(const QString& title)
 {
     auto* row = new QBoxLayout(m_options.mirrored ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight);
     row->setContentsMargins(2, 0, 2, 0);
+    if (m_options.mirrored)
+        row->setAlignment(Qt::AlignRight);
 
     if (m_options.collapsible) {
         m_expandedIcon = LoadStateIcon(":/icons/D-Arrow-Side-Passive", ":/icons/D-Arrow-Side-Hover");
@@ -235,7 +237,7 @@ void OVRollUpControl::AddToolBarWidget(QWidget* widget)
 void OVRollUpControl::AddAction(QAction* action)
 {
     m_toolBar->addAction(action);
-    m_toolBar->setIconSize(m_toolBar->iconSize().expandedTo(NaturalIconSize(action->icon())));
+    m_toolBar->setIconSize(m_toolBar->iconSize().expandedTo(action->icon().actualSize({100, 100})));
 }
 
 void OVRollUpControl::SetTitlePixmap(const QPixmap& pixmap)
@@ -258,8 +260,10 @@ void OVRollUpControl::SetTitlePixmapToolTip(const QString& text)
 void OVRollUpControl::ApplyExpanded(bool expanded)
 {
     m_expanded = expanded;
-    if (!m_options.collapsible)
+    if (!m_options.collapsible) {
+        m_contentFrame->show();
         return;
+    }
     m_contentFrame->setVisible(expanded);
     m_separator->setVisible(!expanded);
     m_arrowButton->setIcon(expanded ? m_expandedIcon : m_collapsedIcon);
