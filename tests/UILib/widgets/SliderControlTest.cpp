@@ -187,8 +187,8 @@ TEST_F(SliderControlTest, TypedTextIsCommittedOnLeaving)
     UseReal();
     const struct {
         const char *typed, *shown, *reported;
-    } cases[] = {{"0.29", "0.29", "0.29"}, {"0.28", "0.28", ""},   {"", "0.28", "0.28"}, {"-", "0.28", "0.28"},
-                 {"-9", "-3.00", "-3"},    {"x7", "0.28", "0.28"}, {"1,5", "1.00", "1"}};
+    } cases[] = {{"0.29", "0.29", "0.29"}, {"0.28", "0.28", ""},   {"", "0.28", "0.28"},   {"-", "0.28", "0.28"},
+                 {"-9", "-3.00", "-3"},    {"x7", "0.28", "0.28"}, {"1,5", "0.28", "0.28"}};
     for (const auto& [typed, shown, reported] : cases) {
         control->SetValueWithKey(kKey, 0.28);
         Type(typed);

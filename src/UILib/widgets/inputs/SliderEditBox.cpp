@@ -63,9 +63,8 @@ void SliderEditBox::SetDoubleRange(double minimum, double maximum)
 
 void SliderEditBox::SetRange(QValidator* rangeValidator, double minimum, double maximum)
 {
-    QLocale locale = QLocale::c();
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    rangeValidator->setLocale(locale);
+    // A group separator can be typed, but such a text does not read as a number and brings back the last value.
+    rangeValidator->setLocale(QLocale::c());
     delete validator();
     setValidator(rangeValidator);
     m_minimum = minimum;
