@@ -111,9 +111,15 @@ TEST_F(SliderControlTest, APressJumpsAndADragReportsEveryPosition)
 
 TEST_F(SliderControlTest, TheNumberBoxIsAtMostAsWideAsItsLargestNumber)
 {
-    UseReal();
-    EXPECT_EQ(box->maximumWidth(), QFontMetrics(UIFont(FontRole::Normal)).horizontalAdvance(" 999.99"));
-    EXPECT_EQ(box->minimumWidth(), 0);
+    // Measured as a line of text, which at some sizes (the large group's) is a pixel wider than the advance.
+    for (const int group : {2, 1, 0}) {
+        SetUIFontSizeGroup(group);
+        UseReal();
+        EXPECT_EQ(box->maximumWidth(),
+                  QFontMetrics(UIFont(FontRole::Normal)).size(Qt::TextSingleLine, " 999.99").width())
+            << group;
+        EXPECT_EQ(box->minimumWidth(), 0);
+    }
 }
 
 TEST_F(SliderControlTest, ASymmetricSliderMarksItsCentreInBlack)

@@ -41,7 +41,7 @@ SliderEditBox::SliderEditBox(QWidget* parent) : QLineEdit(parent)
 {
     setObjectName("SliderLineEdit");
     setAlignment(Qt::AlignRight);
-    setMaximumWidth(QFontMetrics(UIFont(FontRole::Normal)).horizontalAdvance(" 999.99"));
+    setMaximumWidth(QFontMetrics(UIFont(FontRole::Normal)).size(Qt::TextSingleLine, " 999.99").width());
     setFocusPolicy(Qt::StrongFocus);
     SetIntRange(0, 0);
     ForwardWindowKeys(this, WindowKeys::NumberBox, 2);
