@@ -106,6 +106,8 @@ TEST_F(OVRollUpControlTest, TheTitleRowAndTheContentKeepTheirOwnMarginsSheetsAnd
         EXPECT_EQ(arrowAlignment, Qt::AlignLeft);
         EXPECT_EQ(arrow->contentsMargins(), QMargins(0, 3, 0, 0));
         EXPECT_EQ(arrow->styleSheet(), plain);
+        // The arrow's pictures are smaller than a button's icon; it keeps the button's own icon size.
+        EXPECT_EQ(static_cast<QToolButton*>(arrow)->iconSize(), QToolButton().iconSize());
 
         EXPECT_EQ(placed(1).second, mirrored ? Qt::AlignRight : Qt::AlignLeft);
 

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kArrowSize = 12;
 constexpr int kTitlePixmapWidth = 50;
 constexpr const char* kPlainButtonSheet = "QToolButton#RollUpButton { border:none; background:transparent; }";
 
@@ -73,7 +72,6 @@ QLayout* OVRollUpControl::BuildTitleRow(const QString& title)
         const QString collapsed = m_options.mirrored ? ":/icons/L-Arrow-Side-" : ":/icons/R-Arrow-Side-";
         m_collapsedIcon = LoadStateIcon(collapsed + "Passive", collapsed + "Hover");
         m_arrowButton = MakeTitleRowButton();
-        m_arrowButton->setIconSize({kArrowSize, kArrowSize});
         m_arrowButton->setContentsMargins(0, 3, 0, 0);
         m_arrowButton->setStyleSheet(kPlainButtonSheet);
         row->addWidget(m_arrowButton, 0, Qt::AlignLeft);
