@@ -116,6 +116,13 @@ TEST_F(OVRollUpControlTest, TheTitleRowAndTheContentKeepTheirOwnMarginsSheetsAnd
         EXPECT_EQ(filler->minimumWidth(), 1);
         EXPECT_EQ(filler->styleSheet(), plain);
 
+        // Only the arrow is raised under the pointer; each button keeps a button's own focus.
+        for (const int i : {0, 1, 3}) {
+            const auto* button = static_cast<const QToolButton*>(placed(i).first);
+            EXPECT_EQ(button->autoRaise(), i == 0) << i;
+            EXPECT_EQ(button->focusPolicy(), QToolButton().focusPolicy()) << i;
+        }
+
         const auto [toolBar, toolBarAlignment] = placed(4);
         EXPECT_EQ(toolBarAlignment, Qt::AlignRight);
         EXPECT_EQ(toolBar->contentsMargins(), QMargins());

@@ -53,8 +53,6 @@ QToolButton* OVRollUpControl::MakeTitleRowButton()
 {
     auto* button = new QToolButton;
     button->setObjectName("RollUpButton");
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
     if (m_options.collapsible)
         connect(button, &QToolButton::clicked, this, &OVRollUpControl::ShowHideChildren);
     return button;
@@ -72,6 +70,7 @@ QLayout* OVRollUpControl::BuildTitleRow(const QString& title)
         const QString collapsed = m_options.mirrored ? ":/icons/L-Arrow-Side-" : ":/icons/R-Arrow-Side-";
         m_collapsedIcon = LoadStateIcon(collapsed + "Passive", collapsed + "Hover");
         m_arrowButton = MakeTitleRowButton();
+        m_arrowButton->setAutoRaise(true);
         m_arrowButton->setContentsMargins(0, 3, 0, 0);
         m_arrowButton->setStyleSheet(kPlainButtonSheet);
         row->addWidget(m_arrowButton, 0, Qt::AlignLeft);
