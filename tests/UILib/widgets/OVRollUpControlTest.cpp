@@ -5,6 +5,7 @@
 #include "FrameworkLib/product/UsageCounters.h"
 #include "UILib/widgets/controls/SliderControl.h"
 
+#include <QBoxLayout>
 #include <QToolButton>
 
 class OVRollUpControlTest : public ControlTest {
@@ -77,15 +78,27 @@ TEST_F(OVRollUpControlTest, ResetSparesTheSwitchAndExcludedControlsAndClosesNoSt
     EXPECT_EQ(UsageCounters().value("Basic reset"), 1);
 }
 
+TEST_F(OVRollUpControlTest, APanelThatCannotCollapseShowsItsContentAgainWithEachAddition)
+{
+    auto* fixed = Show(new OVRollUpControl("Fixed", "Fixed", nullptr, {.collapsible = false}));
+    fixed->GetContentWidget()->hide();
+    fixed->AddWidget(new QWidget);
+    EXPECT_TRUE(fixed->GetContentWidget()->isVisible());
+    EXPECT_TRUE(fixed->IsExpanded());
+}
+
 TEST_F(OVRollUpControlTest, TheTitleRowAndTheContentKeepTheirOwnMarginsSheetsAndPlaces)
 {
     EXPECT_EQ(panel->GetContentLayout()->contentsMargins(), QMargins());
     EXPECT_EQ(panel->GetContentLayout()->spacing(), 2);
+    // The content takes no more of the panel's height than the others.
+    EXPECT_EQ(static_cast<QBoxLayout*>(panel->layout())->stretch(1), 0);
 
     const QString plain = "QToolButton#RollUpButton { border:none; background:transparent; }";
     for (const bool mirrored : {false, true}) {
         auto* turned = Show(new OVRollUpControl("Grain", "Grain", nullptr, {.mirrored = mirrored}));
         const QLayout* row = turned->layout()->itemAt(0)->layout();
+        EXPECT_EQ(row->alignment(), mirrored ? Qt::AlignRight : Qt::Alignment());
         ASSERT_EQ(row->count(), 5);
         const auto placed = [&](int i) { return std::pair(row->itemAt(i)->widget(), row->itemAt(i)->alignment()); };
 
@@ -93,6 +106,8 @@ TEST_F(OVRollUpControlTest, TheTitleRowAndTheContentKeepTheirOwnMarginsSheetsAnd
         EXPECT_EQ(arrowAlignment, Qt::AlignLeft);
         EXPECT_EQ(arrow->contentsMargins(), QMargins(0, 3, 0, 0));
         EXPECT_EQ(arrow->styleSheet(), plain);
+        // The arrow's pictures are smaller than a button's icon; it keeps the button's own icon size.
+        EXPECT_EQ(static_cast<QToolButton*>(arrow)->iconSize(), QToolButton().iconSize());
 
         EXPECT_EQ(placed(1).second, mirrored ? Qt::AlignRight : Qt::AlignLeft);
 
@@ -100,6 +115,13 @@ TEST_F(OVRollUpControlTest, TheTitleRowAndTheContentKeepTheirOwnMarginsSheetsAnd
         EXPECT_EQ(filler->sizePolicy(), QSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred));
         EXPECT_EQ(filler->minimumWidth(), 1);
         EXPECT_EQ(filler->styleSheet(), plain);
+
+        // Only the arrow is raised under the pointer; each button keeps a button's own focus.
+        for (const int i : {0, 1, 3}) {
+            const auto* button = static_cast<const QToolButton*>(placed(i).first);
+            EXPECT_EQ(button->autoRaise(), i == 0) << i;
+            EXPECT_EQ(button->focusPolicy(), QToolButton().focusPolicy()) << i;
+        }
 
         const auto [toolBar, toolBarAlignment] = placed(4);
         EXPECT_EQ(toolBarAlignment, Qt::AlignRight);

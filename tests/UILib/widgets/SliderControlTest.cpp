@@ -14,17 +14,22 @@ TEST(SliderScaleTest, MapsBothWaysThroughTheMidPoint)
         double value;
         int position;
     } cases[] = {
-        {{0, 100, 0, 100, 0.7, 50}, 25, 35},
-        {{0, 100, 0, 100, 0.7, 50}, 75, 85},
+        {{0, 100, 0, 100, 0.7, 50, true}, 25, 35},
+        {{0, 100, 0, 100, 0.7, 50, true}, 75, 85},
         {{1, 1.5, 0, 1000, 0.8, 1.1}, 1.1, 800},
         {{1, 1.5, 0, 1000, 0.8, 1.1}, 1.3, 900},
-        {{0, 100, 0, 100}, 29, 29},
+        // Shares of the segment that come out whole: scaling first would give 719 and 844.
+        {{1, 1.5, 0, 1000, 0.8, 1.1}, 1.09, 720},
+        {{1, 1.5, 0, 1000, 0.8, 1.1}, 1.19, 845},
+        {{0, 100, 0, 100, 0, 0, true}, 29, 29},
+        {{0, 100, 0, 100, 0, 0, true}, 57, 57},
         // The mid position is 28.999... on the way there and 28 on the way back.
-        {{0, 100, 0, 100, 0.29, 50}, 50, 28},
-        {{0, 100, 0, 100, 0.29, 50}, 0, 0},
-        {{-100, 100, -100, 100}, -43, -43},
+        {{0, 100, 0, 100, 0.29, 50, true}, 50, 28},
+        {{0, 100, 0, 100, 0.29, 50, true}, 0, 0},
+        {{-100, 100, -100, 100, 0, 0, true}, -43, -43},
+        {{-100, 100, -100, 100, 0, 0, true}, -45, -45},
         {{-3, 3, 0, 1000}, 0.498, 583},
-        {{5, 5, 5, 5}, 5, 5},
+        {{5, 5, 5, 5, 0, 0, true}, 5, 5},
     };
     for (const auto& [scale, value, position] : cases) {
         EXPECT_EQ(scale.ValueToPosition(value), position) << value;
@@ -78,6 +83,21 @@ TEST_F(SliderControlTest, PushesAndTheWheelReportNothing)
     EXPECT_EQ(Reports(), "");
 }
 
+TEST_F(SliderControlTest, APushedValueSitsOnThePositionOfItsForm)
+{
+    const struct {
+        bool isInteger;
+        double value;
+        int position;
+    } cases[] = {{true, 29, 29}, {true, 57, 57}, {false, 1.09, 720}, {false, 1.19, 845}, {false, 1.3, 900}};
+    for (const auto& [isInteger, value, position] : cases) {
+        Use(isInteger ? static_cast<SliderControl*>(new IntSliderControl(kKey, "Amount", {}, 0, 100, 60))
+                      : new DoubleSliderControl(kKey, "Zoom", {}, 60, 1, 1.5, 0.8, 1.1, 0.1));
+        control->SetValueWithKey(kKey, value);
+        EXPECT_EQ(slider->value(), position) << value;
+    }
+}
+
 TEST_F(SliderControlTest, APressJumpsAndADragReportsEveryPosition)
 {
     UseInt();
@@ -91,9 +111,15 @@ TEST_F(SliderControlTest, APressJumpsAndADragReportsEveryPosition)
 
 TEST_F(SliderControlTest, TheNumberBoxIsAtMostAsWideAsItsLargestNumber)
 {
-    UseReal();
-    EXPECT_EQ(box->maximumWidth(), QFontMetrics(UIFont(FontRole::Normal)).horizontalAdvance(" 999.99"));
-    EXPECT_EQ(box->minimumWidth(), 0);
+    // Measured as a line of text, which at some sizes (the large group's) is a pixel wider than the advance.
+    for (const int group : {2, 1, 0}) {
+        SetUIFontSizeGroup(group);
+        UseReal();
+        EXPECT_EQ(box->maximumWidth(),
+                  QFontMetrics(UIFont(FontRole::Normal)).size(Qt::TextSingleLine, " 999.99").width())
+            << group;
+        EXPECT_EQ(box->minimumWidth(), 0);
+    }
 }
 
 TEST_F(SliderControlTest, ASymmetricSliderMarksItsCentreInBlack)
@@ -167,8 +193,8 @@ TEST_F(SliderControlTest, TypedTextIsCommittedOnLeaving)
     UseReal();
     const struct {
         const char *typed, *shown, *reported;
-    } cases[] = {{"0.29", "0.29", "0.29"}, {"0.28", "0.28", ""},   {"", "0.28", "0.28"}, {"-", "0.28", "0.28"},
-                 {"-9", "-3.00", "-3"},    {"x7", "0.28", "0.28"}, {"1,5", "1.00", "1"}};
+    } cases[] = {{"0.29", "0.29", "0.29"}, {"0.28", "0.28", ""},   {"", "0.28", "0.28"},   {"-", "0.28", "0.28"},
+                 {"-9", "-3.00", "-3"},    {"x7", "0.28", "0.28"}, {"1,5", "0.28", "0.28"}};
     for (const auto& [typed, shown, reported] : cases) {
         control->SetValueWithKey(kKey, 0.28);
         Type(typed);

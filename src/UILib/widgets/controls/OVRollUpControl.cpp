@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kArrowSize = 12;
 constexpr int kTitlePixmapWidth = 50;
 constexpr const char* kPlainButtonSheet = "QToolButton#RollUpButton { border:none; background:transparent; }";
 
@@ -35,7 +34,7 @@ OVRollUpControl::OVRollUpControl(const QString& title, const QString& name, QWid
     column->setContentsMargins(3, 0, 3, 0);
     column->setSpacing(0);
     column->addLayout(BuildTitleRow(title));
-    column->addWidget(m_contentFrame, 1);
+    column->addWidget(m_contentFrame);
     if (options.collapsible) {
         m_separator = CreateLineFrame();
         m_separator->setObjectName(options.objectName);
@@ -54,8 +53,6 @@ QToolButton* OVRollUpControl::MakeTitleRowButton()
 {
     auto* button = new QToolButton;
     button->setObjectName("RollUpButton");
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
     if (m_options.collapsible)
         connect(button, &QToolButton::clicked, this, &OVRollUpControl::ShowHideChildren);
     return button;
@@ -65,13 +62,15 @@ QLayout* OVRollUpControl::BuildTitleRow(const QString& title)
 {
     auto* row = new QBoxLayout(m_options.mirrored ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight);
     row->setContentsMargins(2, 0, 2, 0);
+    if (m_options.mirrored)
+        row->setAlignment(Qt::AlignRight);
 
     if (m_options.collapsible) {
         m_expandedIcon = LoadStateIcon(":/icons/D-Arrow-Side-Passive", ":/icons/D-Arrow-Side-Hover");
         const QString collapsed = m_options.mirrored ? ":/icons/L-Arrow-Side-" : ":/icons/R-Arrow-Side-";
         m_collapsedIcon = LoadStateIcon(collapsed + "Passive", collapsed + "Hover");
         m_arrowButton = MakeTitleRowButton();
-        m_arrowButton->setIconSize({kArrowSize, kArrowSize});
+        m_arrowButton->setAutoRaise(true);
         m_arrowButton->setContentsMargins(0, 3, 0, 0);
         m_arrowButton->setStyleSheet(kPlainButtonSheet);
         row->addWidget(m_arrowButton, 0, Qt::AlignLeft);
@@ -235,7 +234,7 @@ void OVRollUpControl::AddToolBarWidget(QWidget* widget)
 void OVRollUpControl::AddAction(QAction* action)
 {
     m_toolBar->addAction(action);
-    m_toolBar->setIconSize(m_toolBar->iconSize().expandedTo(NaturalIconSize(action->icon())));
+    m_toolBar->setIconSize(m_toolBar->iconSize().expandedTo(action->icon().actualSize({100, 100})));
 }
 
 void OVRollUpControl::SetTitlePixmap(const QPixmap& pixmap)
@@ -258,8 +257,10 @@ void OVRollUpControl::SetTitlePixmapToolTip(const QString& text)
 void OVRollUpControl::ApplyExpanded(bool expanded)
 {
     m_expanded = expanded;
-    if (!m_options.collapsible)
+    if (!m_options.collapsible) {
+        m_contentFrame->show();
         return;
+    }
     m_contentFrame->setVisible(expanded);
     m_separator->setVisible(!expanded);
     m_arrowButton->setIcon(expanded ? m_expandedIcon : m_collapsedIcon);

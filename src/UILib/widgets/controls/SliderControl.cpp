@@ -74,11 +74,14 @@ void SliderControl::ApplyRange(double minimum, double maximum)
     if (m_isInteger) {
         m_scale.valueMinimum = m_scale.firstPosition = RoundToInt(minimum);
         m_scale.valueMaximum = m_scale.lastPosition = RoundToInt(maximum);
+        m_scale.positionsAreValues = true;
         m_numberBox->SetIntRange(m_scale.firstPosition, m_scale.lastPosition);
     } else {
         m_scale.valueMinimum = minimum;
         m_scale.valueMaximum = maximum;
         m_scale.lastPosition = kRealPositions;
+        m_scale.firstPosition = 0;
+        m_scale.positionsAreValues = false;
         m_numberBox->SetDoubleRange(minimum, maximum);
     }
     const QSignalBlocker blocker(m_slider);

@@ -23,11 +23,14 @@ void SliderScale::SetMidPoint(double fraction, double value)
 
 int SliderScale::ValueToPosition(double value) const
 {
-    // The distance is scaled before it is divided, so that a value on a whole position, like 29 of 0..100, is not cut
-    // to the one below by the rounding of 0.29. A mid-point keeps its own rounding: at 0.29 of 0..100 the mid value
-    // goes to 28, where it reads back.
-    const auto carry = [](double x, double fromLow, double fromHigh, double toLow, double toHigh) {
-        const double share = fromHigh == fromLow ? 0 : (x - fromLow) * (toHigh - toLow) / (fromHigh - fromLow);
+    // Where the positions are the values themselves, the distance is scaled before it is divided, so that a whole
+    // value like 29 of 0..100 keeps its own position and is not cut to the one below by the rounding of 0.29. A
+    // mid-point keeps its own rounding: at 0.29 of 0..100 the mid value goes to 28, where it reads back. Positions that
+    // only approximate the values take the share of the segment first.
+    const auto carry = [this](double x, double fromLow, double fromHigh, double toLow, double toHigh) {
+        const double share = fromHigh == fromLow  ? 0
+                             : positionsAreValues ? (x - fromLow) * (toHigh - toLow) / (fromHigh - fromLow)
+                                                  : (x - fromLow) / (fromHigh - fromLow) * (toHigh - toLow);
         return std::isnan(share) ? toLow : share + toLow;
     };
     value = qBound(valueMinimum, std::isnan(value) ? 0 : value, valueMaximum);

@@ -41,7 +41,7 @@ SliderEditBox::SliderEditBox(QWidget* parent) : QLineEdit(parent)
 {
     setObjectName("SliderLineEdit");
     setAlignment(Qt::AlignRight);
-    setMaximumWidth(QFontMetrics(UIFont(FontRole::Normal)).horizontalAdvance(" 999.99"));
+    setMaximumWidth(QFontMetrics(UIFont(FontRole::Normal)).size(Qt::TextSingleLine, " 999.99").width());
     setFocusPolicy(Qt::StrongFocus);
     SetIntRange(0, 0);
     ForwardWindowKeys(this, WindowKeys::NumberBox, 2);
@@ -63,9 +63,8 @@ void SliderEditBox::SetDoubleRange(double minimum, double maximum)
 
 void SliderEditBox::SetRange(QValidator* rangeValidator, double minimum, double maximum)
 {
-    QLocale locale = QLocale::c();
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    rangeValidator->setLocale(locale);
+    // A group separator can be typed, but such a text does not read as a number and brings back the last value.
+    rangeValidator->setLocale(QLocale::c());
     delete validator();
     setValidator(rangeValidator);
     m_minimum = minimum;
