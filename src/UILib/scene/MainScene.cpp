@@ -133,6 +133,10 @@ void MainScene::ConnectParts()
 
     connect(m_stage.get(), &PreviewStage::VisiblePartChanged, this, &MainScene::EmitCurrentRectangle);
     connect(m_stage.get(), &PreviewStage::Rendered, this, [this] {
+        // A render that lands while the preview opens or closes is for nobody: the navigator and the dirty cells wait
+        // for the preview that stays.
+        if (m_state != SceneState::SinglePreview)
+            return;
         emit NewRenderedImageOfSelectedItem();
         // Only now, so that the preview never queues behind thumbnails.
         m_browser->RefreshInvalidatedCells();

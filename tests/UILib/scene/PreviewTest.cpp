@@ -126,6 +126,21 @@ TEST_F(SceneTest, ABurstOfEditsIsRenderedOnceAndThenReachesTheThumbnail)
     EXPECT_FALSE(photos[1]->GetRenderParams().Contains(Key::Exposure));
 }
 
+TEST_F(SceneTest, TheNavigatorHearsOfRendersOnlyOnceThePreviewHasOpened)
+{
+    photos = ImportPhotos(2);
+    Start();
+    // Long enough for the opening's own render to land while the preview still flies out of its cell.
+    scene->SetAnimationDuration(3000);
+    std::vector<SceneState> heardIn;
+    QObject::connect(scene, &MainScene::NewRenderedImageOfSelectedItem, [&] { heardIn.push_back(scene->State()); });
+    scene->ShowPreviewOrGrid(photos[0]);
+    ASSERT_SOON(scene->State() == SceneState::SinglePreview);
+    Brighten();
+    ASSERT_SOON(!heardIn.empty());
+    EXPECT_EQ(heardIn, std::vector{SceneState::SinglePreview});
+}
+
 TEST_F(SceneTest, APreviewThatCannotBeRenderedShowsTheStandInUntilARenderWorks)
 {
     StartPreview();
