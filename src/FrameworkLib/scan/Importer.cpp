@@ -46,6 +46,14 @@ QString Importer::RejectionMessage(const QStringList& rejected)
     return tr("Cannot process these files, they are in the wrong file format:\n\n%1").arg(rejected.join(','));
 }
 
+QString Importer::UnreadMessage(const QList<UnreadFolder>& unread)
+{
+    QStringList lines;
+    for (const UnreadFolder& folder : unread)
+        lines << tr("Cannot read the folder %1: %2.").arg(QDir::toNativeSeparators(folder.path), folder.reason);
+    return lines.join('\n');
+}
+
 QString Importer::WhyFolderIsUnreadable(const QString& path)
 {
     DIR* folder = ::opendir(QFile::encodeName(path).constData());

@@ -40,6 +40,9 @@ public:
     /// The alert's text for rejected paths.
     static QString RejectionMessage(const QStringList& rejected);
 
+    /// The alert's text for folders that could not be read: a line for each, with its reason.
+    static QString UnreadMessage(const QList<UnreadFolder>& unread);
+
     /// Why the entries of the folder cannot be read; empty when they can.
     static QString WhyFolderIsUnreadable(const QString& path);
 
