@@ -10,20 +10,36 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+/// The folder's device and number; none when it cannot be found. Unlike its canonical path, found at once at any
+/// depth: the canonical path is found by a look at every folder above.
+std::optional<QPair<quint64, quint64>> IdentityOfFolder(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return std::nullopt;
+    return QPair<quint64, quint64>(status.st_dev, status.st_ino);
+}
+
+} // namespace
 
 Importer::Result Importer::ImportFiles(const QStringList& paths, const QStringList& leftOut)
 {
-    QSet<QString> leftOutFolders;
+    QSet<FolderIdentity> leftOutFolders;
     for (const QString& folder : leftOut) {
-        if (const QString canonical = QFileInfo(folder).canonicalFilePath(); !canonical.isEmpty())
-            leftOutFolders << canonical;
+        if (const auto identity = IdentityOfFolder(folder))
+            leftOutFolders << *identity;
     }
 
     Result result;
     for (const QString& path : paths) {
         if (const QFileInfo file(path); file.isDir())
             result.folders << QDir::cleanPath(file.absoluteFilePath());
-        QSet<QString> visitedFolders = leftOutFolders;
+        QSet<FolderIdentity> visitedFolders = leftOutFolders;
         ImportPath(path, result, visitedFolders);
     }
     m_importedFolders += result.folders;
@@ -67,13 +83,15 @@ QString Importer::WhyFolderIsUnreadable(const QString& path)
     return {};
 }
 
-void Importer::ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders)
+void Importer::ImportPath(const QString& path, Result& result, QSet<FolderIdentity>& visitedFolders)
 {
     if (const QFileInfo file(path); file.isDir()) {
-        // A link may lead back up the tree.
-        if (visitedFolders.contains(file.canonicalFilePath()))
-            return;
-        visitedFolders << file.canonicalFilePath();
+        // A link may lead back up the tree. A folder that cannot be found now is told of below.
+        if (const auto identity = IdentityOfFolder(path)) {
+            if (visitedFolders.contains(*identity))
+                return;
+            visitedFolders << *identity;
+        }
         // Else what it holds would be left out without a word.
         if (const QString reason = WhyFolderIsUnreadable(path); !reason.isEmpty()) {
             result.unread.append({QDir::cleanPath(file.absoluteFilePath()), reason});

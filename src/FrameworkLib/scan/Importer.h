@@ -53,8 +53,11 @@ signals:
     void FoldersImported(const QStringList& folders);
 
 private:
+    /// A folder whatever road leads to it: its device and its number there.
+    using FolderIdentity = QPair<quint64, quint64>;
+
     /// `visitedFolders` starts with those left out.
-    void ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders);
+    void ImportPath(const QString& path, Result& result, QSet<FolderIdentity>& visitedFolders);
 
     bool m_readsMetaData = false;
     QStringList m_importedFolders;
