@@ -10,36 +10,34 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
-#include <optional>
-#include <sys/stat.h>
 
 namespace {
 
-/// The folder's device and number; none when it cannot be found. Unlike its canonical path, found at once at any
-/// depth: the canonical path is found by a look at every folder above.
-std::optional<QPair<quint64, quint64>> IdentityOfFolder(const QString& path)
+/// The canonical path of a folder below the one whose canonical path is `parent`: found from the parent's unless the
+/// entry is a link. `QFileInfo::canonicalFilePath` looks at every folder above, which would make a deep tree's import
+/// take a time that grows with the square of its depth.
+QString CanonicalPathBelow(const QString& parent, const QFileInfo& entry)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return std::nullopt;
-    return QPair<quint64, quint64>(status.st_dev, status.st_ino);
+    if (entry.isSymLink() || parent.isEmpty())
+        return entry.canonicalFilePath();
+    return parent.endsWith('/') ? parent + entry.fileName() : parent + '/' + entry.fileName();
 }
 
 } // namespace
 
 Importer::Result Importer::ImportFiles(const QStringList& paths, const QStringList& leftOut)
 {
-    QSet<FolderIdentity> leftOutFolders;
+    QSet<QString> leftOutFolders;
     for (const QString& folder : leftOut) {
-        if (const auto identity = IdentityOfFolder(folder))
-            leftOutFolders << *identity;
+        if (const QString canonical = QFileInfo(folder).canonicalFilePath(); !canonical.isEmpty())
+            leftOutFolders << canonical;
     }
 
     Result result;
     for (const QString& path : paths) {
         if (const QFileInfo file(path); file.isDir())
             result.folders << QDir::cleanPath(file.absoluteFilePath());
-        QSet<FolderIdentity> visitedFolders = leftOutFolders;
+        QSet<QString> visitedFolders = leftOutFolders;
         ImportPath(path, result, visitedFolders);
     }
     m_importedFolders += result.folders;
@@ -83,15 +81,15 @@ QString Importer::WhyFolderIsUnreadable(const QString& path)
     return {};
 }
 
-void Importer::ImportPath(const QString& path, Result& result, QSet<FolderIdentity>& visitedFolders)
+void Importer::ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders, QString canonical)
 {
     if (const QFileInfo file(path); file.isDir()) {
-        // A link may lead back up the tree. A folder that cannot be found now is told of below.
-        if (const auto identity = IdentityOfFolder(path)) {
-            if (visitedFolders.contains(*identity))
-                return;
-            visitedFolders << *identity;
-        }
+        // A link may lead back up the tree.
+        if (canonical.isEmpty())
+            canonical = file.canonicalFilePath();
+        if (visitedFolders.contains(canonical))
+            return;
+        visitedFolders << canonical;
         // Else what it holds would be left out without a word.
         if (const QString reason = WhyFolderIsUnreadable(path); !reason.isEmpty()) {
             result.unread.append({QDir::cleanPath(file.absoluteFilePath()), reason});
@@ -104,7 +102,7 @@ void Importer::ImportPath(const QString& path, Result& result, QSet<FolderIdenti
         // QDir lists a link to what is neither file nor folder, such as a device, among the folders too.
         for (const QFileInfo& entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             if (entry.isDir())
-                ImportPath(entry.absoluteFilePath(), result, visitedFolders);
+                ImportPath(entry.absoluteFilePath(), result, visitedFolders, CanonicalPathBelow(canonical, entry));
         }
         return;
     }

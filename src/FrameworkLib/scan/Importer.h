@@ -53,11 +53,9 @@ signals:
     void FoldersImported(const QStringList& folders);
 
 private:
-    /// A folder whatever road leads to it: its device and its number there.
-    using FolderIdentity = QPair<quint64, quint64>;
-
-    /// `visitedFolders` starts with those left out.
-    void ImportPath(const QString& path, Result& result, QSet<FolderIdentity>& visitedFolders);
+    /// `visitedFolders` holds canonical paths, and starts with those left out. `canonical` is that of `path` where the
+    /// caller knows it, else empty.
+    void ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders, QString canonical = {});
 
     bool m_readsMetaData = false;
     QStringList m_importedFolders;
