@@ -38,12 +38,8 @@ MediaList ImportImages(const QString& input, const QString& output, Importer& im
     const Importer::Result imported = importer.ImportFiles({input}, {output});
     // Like a file of another type, a folder that cannot be read keeps the run from starting: no run leaves out
     // photographs without a word.
-    if (!imported.unread.isEmpty()) {
-        QStringList reasons;
-        for (const Importer::UnreadFolder& folder : imported.unread)
-            reasons << Bulk::tr("Cannot read the folder %1: %2.").arg(folder.path, folder.reason);
-        throw BulkError(reasons.join('\n'));
-    }
+    if (!imported.unread.isEmpty())
+        throw BulkError(Importer::UnreadMessage(imported.unread));
     if (!imported.rejected.isEmpty())
         throw BulkError(Importer::RejectionMessage(imported.rejected));
 

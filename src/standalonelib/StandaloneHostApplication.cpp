@@ -66,6 +66,17 @@ MediaList LibraryImages()
     return DBManager::Instance()->GetItems(ItemType::Image);
 }
 
+/// Tells the user of the files of other types and of the folders that could not be read, as an open or a drop in
+/// the window does. False when the import took everything.
+bool TellWhatWasLeftOut(const Importer::Result& imported)
+{
+    if (!imported.rejected.isEmpty())
+        DisplayAlert(ProductName(), Importer::RejectionMessage(imported.rejected));
+    if (!imported.unread.isEmpty())
+        DisplayAlert(ProductName(), Importer::UnreadMessage(imported.unread));
+    return !imported.rejected.isEmpty() || !imported.unread.isEmpty();
+}
+
 } // namespace
 
 StandaloneHostApplication::StandaloneHostApplication(int& argc, char** argv, Wiring wiring)
@@ -208,7 +219,10 @@ bool StandaloneHostApplication::ImportLaunchPaths()
         RemoveInterruptedWrites(folder);
 
     if (arguments().size() == 1) {
-        m_importer.ImportFiles(paths);
+        // A photo manager's lines of other types are passed over; a folder whose photographs would be missing is not.
+        Importer::Result imported = m_importer.ImportFiles(paths);
+        imported.rejected.clear();
+        m_launchPathsLeftOut = TellWhatWasLeftOut(imported);
         return true;
     }
 
@@ -219,9 +233,7 @@ bool StandaloneHostApplication::ImportLaunchPaths()
                                      .arg(imported.added.size()));
         return false;
     }
-    m_launchFilesRejected = !imported.rejected.isEmpty();
-    if (m_launchFilesRejected)
-        DisplayAlert(ProductName(), Importer::RejectionMessage(imported.rejected));
+    m_launchPathsLeftOut = TellWhatWasLeftOut(imported);
     return true;
 }
 
@@ -245,7 +257,7 @@ void StandaloneHostApplication::EndRunWithoutWork()
                                         : tr("Without a window nothing is done with the %1 images given.").arg(count);
     QTextStream(stderr) << ProductName() << ": " << reason << ' '
                         << tr("To render images without one: -bulk=INPUT:PRESET_FOLDER:OUTPUT_FOLDER") << Qt::endl;
-    onQuitApp(m_launchFilesRejected ? EXIT_FAILURE : EXIT_SUCCESS);
+    onQuitApp(m_launchPathsLeftOut ? EXIT_FAILURE : EXIT_SUCCESS);
 }
 
 void StandaloneHostApplication::OnTerminated(int signal)
@@ -383,9 +395,7 @@ bool StandaloneHostApplication::event(QEvent* event)
         return BaseGraphicsApplication::event(event);
 
     if (m_hostAdapter) {
-        const QStringList rejected = m_importer.ImportFiles({static_cast<QFileOpenEvent*>(event)->file()}).rejected;
-        if (!rejected.isEmpty())
-            DisplayAlert(ProductName(), Importer::RejectionMessage(rejected));
+        TellWhatWasLeftOut(m_importer.ImportFiles({static_cast<QFileOpenEvent*>(event)->file()}));
     }
     return true;
 }

@@ -68,8 +68,8 @@ private:
     QElapsedTimer m_sinceStart;
     SessionOutcome m_outcome;
     bool m_quitting = false;
-    int m_terminatedBy = 0; ///< The signal that terminated the run; 0 for none.
-    bool m_launchFilesRejected = false;
+    int m_terminatedBy = 0;            ///< The signal that terminated the run; 0 for none.
+    bool m_launchPathsLeftOut = false; ///< A path of the launch was of another type, or a folder could not be read.
     MediaList m_unsaved; ///< After a save that ran out of disk space, what is still to be saved. Empty: everything.
     QMetaObject::Connection m_savingDone;
     QTimer m_clientsTimer;

@@ -3,6 +3,7 @@
 #include "look/overlay/TextureFolders.h"
 #include "ovlib/color/ColorManager.h"
 #include "raw/fixtures/TestDng.h"
+#include "support/AnotherUsersRun.h"
 #include "support/FullDisk.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
@@ -338,44 +339,17 @@ TEST_F(BulkModeTest, ARunThatCannotStartSaysWhy)
 /// in a folder that nobody can reach.
 TEST_F(BulkModeTest, WhatCannotBeReadIsNamedWithItsCause)
 {
-    QTemporaryDir shared("/tmp/velumine-rights-XXXXXX");
-    ASSERT_TRUE(shared.isValid());
-    const auto path = [&](const QString& relative) { return shared.filePath(relative); };
-    const auto makeFolder = [&](const QString& relative) {
-        QDir().mkpath(path(relative));
-        ASSERT_EQ(::chmod(QFile::encodeName(path(relative)), 0777), 0);
-    };
-    makeFolder("");
-    for (const char* folder : {"home", "config", "data", "cache", "run", "tmp", "in/sub", "presets", "out"})
-        makeFolder(folder);
-    // Qt takes a runtime folder only of its own user.
-    ASSERT_EQ(::chmod(QFile::encodeName(path("run")), 0700), 0);
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(QFile::encodeName(path("run")), 65534, 65534), 0);
-    }
+    AnotherUsersRun shared;
+    const auto path = [&](const QString& relative) { return shared.Path(relative); };
+    for (const char* folder : {"in/sub", "presets", "out"})
+        shared.MakeFolder(folder);
+    ASSERT_TRUE(shared.IsValid());
     for (const char* photograph : {"in/a.jpg", "in/b.jpg", "in/sub/c.jpg"})
         ASSERT_TRUE(QFile::copy(WritePhotograph(photograph), path(photograph)));
     SavePreset("presets", "Warm", Look(FilterMode::ColorFilm));
     ASSERT_TRUE(QFile::copy(HomePath("presets/Warm.f1s"), path("presets/Warm.f1s")));
 
-    QProcessEnvironment environment = ProgramEnvironment();
-    for (const auto& [variable, folder] :
-         std::initializer_list<std::pair<QString, QString>>{{"HOME", "home"},
-                                                            {"XDG_CONFIG_HOME", "config"},
-                                                            {"XDG_DATA_HOME", "data"},
-                                                            {"XDG_CACHE_HOME", "cache"},
-                                                            {"XDG_RUNTIME_DIR", "run"},
-                                                            {"TMPDIR", "tmp"}})
-        environment.insert(variable, path(folder));
-    const QString leaks = path("known-leaks");
-    ASSERT_TRUE(QFile::copy(HomePath("known-leaks"), leaks));
-    environment.insert("LSAN_OPTIONS", "print_suppressions=0:fast_unwind_on_malloc=0:suppressions=" + leaks);
-    const auto bulk = [&](const QString& fields) {
-        QStringList program{BuildPath("bin/velumine"), "-bulk=" + fields};
-        if (::geteuid() == 0)
-            program = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + program;
-        return RunProgram(::geteuid() == 0 ? "setpriv" : program.takeFirst(), program, environment);
-    };
+    const auto bulk = [&](const QString& fields) { return shared.Run(BuildPath("bin/velumine"), {"-bulk=" + fields}); };
     if (bulk("").exitCode != 2)
         GTEST_SKIP() << "the program cannot be run as another user here";
 

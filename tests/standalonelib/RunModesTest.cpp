@@ -1,5 +1,6 @@
 #include "standalonelib/HostDetection.h"
 #include "standalonelib/LaunchOptions.h"
+#include "support/AnotherUsersRun.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
 #include "support/ProgramRun.h"
@@ -148,6 +149,52 @@ TEST_F(RunModesTest, WithoutAWindowOrBulkWorkARunSaysSoAndEnds)
         EXPECT_TRUE(run.errors.contains(message)) << run.errors.toStdString();
     }
     EXPECT_EQ(ReadFile(m_photo), m_original);
+}
+
+TEST_F(RunModesTest, AFolderOfTheLaunchThatCannotBeReadIsNamedWithItsCause)
+{
+    AnotherUsersRun shared;
+    ASSERT_TRUE(shared.IsValid());
+    for (const char* folder : {"in/sub", "closed"})
+        shared.MakeFolder(folder);
+    for (const char* photograph : {"in/a.jpg", "in/sub/b.jpg", "closed/c.jpg"})
+        ASSERT_TRUE(QFile::copy(m_photo, shared.Path(photograph)));
+    const auto run = [&](const QStringList& arguments) {
+        return shared.Run(BuildPath("testbin/scripted_velumine"), arguments,
+                          {{"QT_QPA_PLATFORM", "offscreen"}, {"WINDOW_SCRIPT", "cancel"}});
+    };
+    if (run({"-server:"}).exitCode != 2)
+        GTEST_SKIP() << "the program cannot be run as another user here";
+
+    const QString closed = shared.Path("closed"), sub = shared.Path("in/sub");
+    const QString unread = "Velumine: Cannot read the folder %1: permission denied.\n";
+    const struct {
+        QStringList arguments;
+        QString output;
+        int exitCode;
+        QString errors;
+    } cases[] = {
+        // What the folders hold is left out, and the window opens on the rest; a photo manager's list alike.
+        {{}, "kind 1, images 1\n", 0, unread.arg(closed)},
+        {{shared.Path("in/a.jpg"), closed}, "kind 1, images 1\n", 0, unread.arg(closed)},
+        {{shared.Path("in")}, "kind 1, images 1\n", 0, unread.arg(sub)},
+        // Without a window the run fails, as it does for a file of another type.
+        {{"-no-ui", closed}, "", 1, unread.arg(closed)},
+    };
+    for (const char* folder : {"closed", "in/sub"})
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.Path(folder)), 0), 0);
+    // Taken only when it was made just before the start.
+    const QString list = WriteFile(shared.Path("tmp/com.apple.Aperture/orvella_aperture.filelist"),
+                                   QFile::encodeName(shared.Path("in/a.jpg") + '\n' + closed) + '\n');
+    ASSERT_TRUE(shared.GiveAway(list));
+    for (const auto& [arguments, output, exitCode, errors] : cases) {
+        const ProgramRun ran = run(arguments);
+        EXPECT_EQ(ran.output, output) << arguments.join(' ').toStdString();
+        EXPECT_EQ(ran.exitCode, exitCode) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(ran.errors.startsWith(errors)) << ran.errors.toStdString();
+    }
+    for (const char* folder : {"closed", "in/sub"})
+        ::chmod(QFile::encodeName(shared.Path(folder)), 0777);
 }
 
 TEST_F(RunModesTest, ARunTerminatedFromOutsideRecordsNothing)

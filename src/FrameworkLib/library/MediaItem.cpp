@@ -187,8 +187,9 @@ QString MediaItem::GetStatusMessage() const
 {
     switch (m_loadState) {
     case LoadState::Corrupt:
-        // A file that cannot be opened, or that holds another kind of picture than its name says, is not damaged.
-        if (GetRefusedKind().isEmpty() && QFileInfo::exists(m_path)) {
+        // A file that is missing, cannot be opened, or holds another kind of picture than its name says, is not
+        // damaged.
+        if (GetRefusedKind().isEmpty()) {
             if (const QString reason = WhyFileIsUnreadable(m_path); !reason.isEmpty())
                 return QObject::tr("Cannot read %1: %2.").arg(m_displayName, reason);
             if (const QString format = OtherFormatOfContent(m_path); !format.isEmpty())

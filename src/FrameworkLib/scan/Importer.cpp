@@ -11,6 +11,20 @@
 #include <cstring>
 #include <dirent.h>
 
+namespace {
+
+/// The canonical path of a folder below the one whose canonical path is `parent`: found from the parent's unless the
+/// entry is a link. `QFileInfo::canonicalFilePath` looks at every folder above, which would make a deep tree's import
+/// take a time that grows with the square of its depth.
+QString CanonicalPathBelow(const QString& parent, const QFileInfo& entry)
+{
+    if (entry.isSymLink() || parent.isEmpty())
+        return entry.canonicalFilePath();
+    return parent.endsWith('/') ? parent + entry.fileName() : parent + '/' + entry.fileName();
+}
+
+} // namespace
+
 Importer::Result Importer::ImportFiles(const QStringList& paths, const QStringList& leftOut)
 {
     QSet<QString> leftOutFolders;
@@ -46,6 +60,14 @@ QString Importer::RejectionMessage(const QStringList& rejected)
     return tr("Cannot process these files, they are in the wrong file format:\n\n%1").arg(rejected.join(','));
 }
 
+QString Importer::UnreadMessage(const QList<UnreadFolder>& unread)
+{
+    QStringList lines;
+    for (const UnreadFolder& folder : unread)
+        lines << tr("Cannot read the folder %1: %2.").arg(QDir::toNativeSeparators(folder.path), folder.reason);
+    return lines.join('\n');
+}
+
 QString Importer::WhyFolderIsUnreadable(const QString& path)
 {
     DIR* folder = ::opendir(QFile::encodeName(path).constData());
@@ -59,13 +81,15 @@ QString Importer::WhyFolderIsUnreadable(const QString& path)
     return {};
 }
 
-void Importer::ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders)
+void Importer::ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders, QString canonical)
 {
     if (const QFileInfo file(path); file.isDir()) {
         // A link may lead back up the tree.
-        if (visitedFolders.contains(file.canonicalFilePath()))
+        if (canonical.isEmpty())
+            canonical = file.canonicalFilePath();
+        if (visitedFolders.contains(canonical))
             return;
-        visitedFolders << file.canonicalFilePath();
+        visitedFolders << canonical;
         // Else what it holds would be left out without a word.
         if (const QString reason = WhyFolderIsUnreadable(path); !reason.isEmpty()) {
             result.unread.append({QDir::cleanPath(file.absoluteFilePath()), reason});
@@ -78,7 +102,7 @@ void Importer::ImportPath(const QString& path, Result& result, QSet<QString>& vi
         // QDir lists a link to what is neither file nor folder, such as a device, among the folders too.
         for (const QFileInfo& entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             if (entry.isDir())
-                ImportPath(entry.absoluteFilePath(), result, visitedFolders);
+                ImportPath(entry.absoluteFilePath(), result, visitedFolders, CanonicalPathBelow(canonical, entry));
         }
         return;
     }

@@ -40,6 +40,9 @@ public:
     /// The alert's text for rejected paths.
     static QString RejectionMessage(const QStringList& rejected);
 
+    /// The alert's text for folders that could not be read: a line for each, with its reason.
+    static QString UnreadMessage(const QList<UnreadFolder>& unread);
+
     /// Why the entries of the folder cannot be read; empty when they can.
     static QString WhyFolderIsUnreadable(const QString& path);
 
@@ -50,8 +53,9 @@ signals:
     void FoldersImported(const QStringList& folders);
 
 private:
-    /// `visitedFolders` starts with those left out.
-    void ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders);
+    /// `visitedFolders` holds canonical paths, and starts with those left out. `canonical` is that of `path` where the
+    /// caller knows it, else empty.
+    void ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders, QString canonical = {});
 
     bool m_readsMetaData = false;
     QStringList m_importedFolders;

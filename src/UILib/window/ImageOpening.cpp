@@ -17,13 +17,8 @@ void TellWhatWasLeft(const Importer::Result& imported)
 {
     if (!imported.rejected.isEmpty())
         ShowMessage(nullptr, QMessageBox::Critical, Importer::RejectionMessage(imported.rejected));
-    if (imported.unread.isEmpty())
-        return;
-    QStringList reasons;
-    for (const Importer::UnreadFolder& folder : imported.unread)
-        reasons
-            << QObject::tr("Cannot read the folder %1: %2.").arg(QDir::toNativeSeparators(folder.path), folder.reason);
-    ShowMessage(nullptr, QMessageBox::Critical, reasons.join('\n'));
+    if (!imported.unread.isEmpty())
+        ShowMessage(nullptr, QMessageBox::Critical, Importer::UnreadMessage(imported.unread));
 }
 
 } // namespace

@@ -244,7 +244,7 @@ TEST_F(Library, ACorruptItemWhoseFileIsNotDamagedNamesTheCause)
         {write("MM.jpg", "MMaybe a JPEG", 0644), "MM.jpg is corrupt."},
         {write("cut.jpg", jpeg, 0644), "cut.jpg is corrupt."},
         {write("cut.png", png, 0644), "cut.png is corrupt."},
-        {open.filePath("gone.jpg"), open.filePath("gone.jpg") + " is corrupt."},
+        {open.filePath("gone.jpg"), "Cannot read " + open.filePath("gone.jpg") + ": no such file or directory."},
     };
     const uid_t own = static_cast<uid_t>(::setfsuid(65534));
     for (const auto& [path, message] : cases) {

@@ -61,9 +61,11 @@ TEST_F(Scanning, ImportsAFolderOnceThoughALinkLeadsBack)
     for (const char* name : {"in/a.jpg", "in/b.txt", "in/.hidden.jpg", "in/sub/c.NEF"})
         WriteFile(HomePath(name), "x");
     QFile::link(HomePath("in"), HomePath("in/sub/up"));
+    // The same folder by a second road, which comes first by name.
+    QFile::link(HomePath("in/sub"), HomePath("in/again"));
 
     const Importer::Result result = Importer().ImportFiles({HomePath("in"), "b.txt", "::PHOTOSHOP_SINGLE_IMAGE::"});
-    EXPECT_EQ(Names(result.added), "in/a.jpg in/sub/c.NEF");
+    EXPECT_EQ(Names(result.added), "in/a.jpg in/again/c.NEF");
     EXPECT_EQ(result.rejected.join(' '), "b.txt ::PHOTOSHOP_SINGLE_IMAGE::");
 }
 
