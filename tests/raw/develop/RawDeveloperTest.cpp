@@ -77,6 +77,15 @@ TestRgb Rendered(TestRgb linear)
     return linear;
 }
 
+/// The first column from x = 20 on whose middle row is bright: where a band at the right edge begins.
+int FirstBrightColumn(const OVImageBuffer& image)
+{
+    int x = 20;
+    while (x < image.Width() && RgbAt(image, x, image.Height() / 2)[1] < 35000)
+        ++x;
+    return x;
+}
+
 TEST(RawDeveloper, RendersFlatColoursTrueToTheEdgeFromEveryKindOfSensor)
 {
     const TestDng sensors[] = {
@@ -269,11 +278,7 @@ TEST(RawDeveloper, CorrectsBarrelDistortionOnEveryOwnRoad)
     for (const Road road : kOwnRoads) {
         const auto darkColumns = [&](double focalLength) {
             dng.focalLength = focalLength;
-            const OVImageBuffer image = Develop(dng, road);
-            int x = 20;
-            while (x < image.Width() && RgbAt(image, x, image.Height() / 2)[1] < 35000)
-                ++x;
-            return x;
+            return FirstBrightColumn(Develop(dng, road));
         };
         EXPECT_THAT(darkColumns(10) - darkColumns(0), testing::AnyOf(1, 2)) << int(road);
     }
@@ -298,11 +303,7 @@ TEST(RawDeveloper, ZoomsAProfiledLensSoThatItsCorrectedCornersAreCoveredOnEveryO
     for (const Road road : kOwnRoads) {
         const auto bandStart = [&](double focalLength) {
             dng.focalLength = focalLength;
-            const OVImageBuffer image = Develop(dng, road);
-            int x = 20;
-            while (x < image.Width() && RgbAt(image, x, image.Height() / 2)[1] < 35000)
-                ++x;
-            return x;
+            return FirstBrightColumn(Develop(dng, road));
         };
         EXPECT_NEAR(bandStart(20.2) - bandStart(0), 120 + offset - 230, 1.5) << int(road);
     }

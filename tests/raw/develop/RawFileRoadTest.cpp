@@ -18,6 +18,7 @@
 #include "support/Printers.h"
 #include "support/ProgramRun.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -370,6 +371,17 @@ OVImageBuffer Shown(const OVImageBuffer& stored, int orientation)
     return shown;
 }
 
+/// A bulk run over the folder "in" refuses the damaged raw file at path by name and exports nothing.
+void ExpectABulkRunToRefuseAsDamaged(const QString& path)
+{
+    ASSERT_TRUE(SavePlainPreset(HomePath("presets/Plain.f1s")));
+    const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=in:presets:out"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, QString("Cannot read %1: the file is damaged.\n").arg(path));
+    EXPECT_TRUE(QDir(HomePath("out")).isEmpty());
+}
+
 class RawOrientations : public MediaLibraryTest {
 protected:
     RawOrientations()
@@ -463,12 +475,7 @@ TEST_F(RawOrientations, AFileCutShortFailsAsDamagedOnEveryRoad)
     EXPECT_EQ(item->GetStatusMessage(), "cut.dng is corrupt.");
     EXPECT_TRUE(QTest::qWaitFor([] { return !MediaCache::Instance()->IsBusy(); }, 60'000));
 
-    ASSERT_TRUE(SavePlainPreset(HomePath("presets/Plain.f1s")));
-    const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=in:presets:out"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.errors, QString("Cannot read %1: the file is damaged.\n").arg(path));
-    EXPECT_FALSE(QFile::exists(HomePath("out/cut - Film__Plain.f1s.tiff")));
+    ExpectABulkRunToRefuseAsDamaged(path);
 }
 
 TEST_F(RawOrientations, AFloatingPointSensorFailsWhereItsSamplesAreNeededAndShowsItsPreviewElsewhere)
@@ -510,9 +517,5 @@ TEST_F(RawOrientations, AFloatingPointSensorFailsWhereItsSamplesAreNeededAndShow
     EXPECT_EQ(item->GetStatusMessage(), "float.dng is corrupt.");
     EXPECT_TRUE(QTest::qWaitFor([] { return !MediaCache::Instance()->IsBusy(); }, 60'000));
 
-    ASSERT_TRUE(SavePlainPreset(HomePath("presets/Plain.f1s")));
-    const ProgramRun run = RunProgram(BuildPath("bin/velumine"), {"-bulk=in:presets:out"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.errors, QString("Cannot read %1: the file is damaged.\n").arg(path));
+    ExpectABulkRunToRefuseAsDamaged(path);
 }
