@@ -582,6 +582,28 @@ TEST_F(SettingsWidgetTest, UpAndDownKeepTheirColumnWhenTheWindowHighlightsAnothe
     EXPECT_EQ(Scene().SelectedKey(), kVivid);
 }
 
+TEST_F(SettingsWidgetTest, APresetHighlightedUnderAFilterThatHidesItOpensItsCategoryForWhenTheFilterEnds)
+{
+    CategoryObject& mine = *Scene().Categories()[1];
+    ASSERT_EQ(mine.Name(), "Mine");
+    if (mine.IsExpanded())
+        ToggleCategory(1);
+    ASSERT_FALSE(mine.IsExpanded());
+
+    Button("Show presets that emulate Black")->click();
+    Settle();
+    ASSERT_EQ(Shown(), QStringList{kVivid});
+    Scene().HighlightSetting(kWarm);
+    Settle();
+    EXPECT_EQ(Scene().SelectedKey(), kWarm);
+    EXPECT_TRUE(mine.IsExpanded());
+
+    Button("Show all presets, including user presets")->click();
+    Settle();
+    EXPECT_TRUE(mine.isVisible());
+    EXPECT_TRUE(mine.IsExpanded());
+}
+
 TEST_F(SettingsWidgetTest, TheMenuDeletesOneOfTwoPresetsOfTheSameName)
 {
     WritePreset(User("Velumine/Copy"), "Mine", "Warm", 40);

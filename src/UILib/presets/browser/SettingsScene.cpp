@@ -149,6 +149,9 @@ void SettingsScene::HighlightSetting(const QString& key)
     m_selectionFramed = true;
     CountUsageEvent(thumbnail->Entry().IsUser() ? "UserSettingsTried" : "FactorySettingsTried");
     emit userSettingSelected(thumbnail->Entry().IsUser());
+    // Its category opens even while the filter hides the preset, so that it is open when the filter ends; the view
+    // scrolls only to a preset it shows.
+    CategoryOf(*thumbnail).SetExpanded(true);
     EnsureSelectionVisible();
     update();
 }
