@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <ranges>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -122,8 +123,8 @@ void WriteNewFile(const FolderHandle& folder, const std::string& name, mode_t mo
     file.Close();
 }
 
-/// Copies an entry of the payload. Folders and programs become 0755 and other files 0644, whatever they were; links
-/// are copied as links, never followed.
+/// Copies an entry of the payload. Folders and programs become 0755 and other files 0644, whatever they were; files
+/// keep their modification dates. Links are copied as links, never followed.
 void CopyEntry(const FolderHandle& from, const std::string& name, const FolderHandle& to, const std::string& copyName,
                const Owner& owner)
 {
@@ -150,7 +151,12 @@ void CopyEntry(const FolderHandle& from, const std::string& name, const FolderHa
     } else if (S_ISREG(status->st_mode)) {
         const FileDescriptor source(openat(from.Descriptor(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         const mode_t mode = (status->st_mode & 0111) != 0 ? kProgramMode : kDataMode;
-        WriteNewFile(to, copyName, mode, owner, [&](int copy) { CopyBytes(source.Value(), copy); });
+        // The copy keeps its source's date, by which a later installation decides whether to replace it.
+        const timespec times[2] = {{0, UTIME_OMIT}, status->st_mtim};
+        WriteNewFile(to, copyName, mode, owner, [&](int copy) {
+            CopyBytes(source.Value(), copy);
+            CheckCall(futimens(copy, times));
+        });
     } else {
         throw std::runtime_error("The payload holds something that is neither file, folder nor link.");
     }

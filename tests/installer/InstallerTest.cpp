@@ -7,6 +7,7 @@
 #include "support/Files.h"
 #include "support/Printers.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QProcess>
 
@@ -308,6 +309,31 @@ TEST_F(Installation, ASecondRunKeepsTheClientIdAndANewerProgram)
         EXPECT_EQ(ReadFile(files.productAppSupportPath() + "/Looks/Slide/a.f1s"), version);
     }
     EXPECT_EQ(ReadFile(idFile), id);
+}
+
+TEST_F(Installation, ReplacesATranslationByItsDateAndKeepsTheDateOfWhatItCopies)
+{
+    const QString source = files.payloadRoot + "/Translations/qt_de.qm";
+    const QString installed = files.productAppSupportPath() + "/qt_de.qm";
+    const auto writeSource = [&](const QByteArray& content, int year) {
+        WriteFile(source, content);
+        QFile file(source);
+        ASSERT_TRUE(
+            file.open(QIODevice::ReadWrite) &&
+            file.setFileTime(QDateTime(QDate(year, 1, 1), QTime(12, 0), Qt::UTC), QFileDevice::FileModificationTime));
+    };
+
+    // Every run happens long after the payload's files were dated; what is installed keeps its source's date.
+    const std::tuple<QByteArray, int, QByteArray, int> runs[] = {{"first", 2020, "first", 2020},
+                                                                 {"newer", 2021, "newer", 2021},
+                                                                 {"older", 2019, "newer", 2021},
+                                                                 {"same date", 2021, "same date", 2021}};
+    for (const auto& [content, year, expected, installedYear] : runs) {
+        writeSource(content, year);
+        ASSERT_FALSE(Install());
+        EXPECT_EQ(ReadFile(installed), expected) << content.toStdString();
+        EXPECT_EQ(QFileInfo(installed).lastModified().toUTC().date().year(), installedYear) << content.toStdString();
+    }
 }
 
 TEST_F(Installation, AFailureLeavesTheEarlierOneIntact)
