@@ -108,7 +108,9 @@ TEST_F(SceneTest, TheTransitionsFlyBetweenTheThumbnailAndTheCellAndTheCursorRetu
     // The browser's cursor holds until the pointer moves.
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), scene->Browser().cursor().shape());
-    QTest::mouseMove(viewport, CellCentre(photos[0]));
+    // A test before may have left the pointer on that very spot, where moving it there would move nothing.
+    const QPoint target = CellCentre(photos[0]);
+    QTest::mouseMove(viewport, viewport->mapFromGlobal(QCursor::pos()) == target ? target + QPoint(5, 5) : target);
     ASSERT_SOON(QApplication::overrideCursor() == nullptr);
 }
 
