@@ -1,6 +1,7 @@
 #include "installer/InstallFilesController.h"
 #include "installer/InstallPlanner.h"
 #include "support/Files.h"
+#include "support/LoggedMessages.h"
 #include "support/Printers.h"
 
 #include <QDirIterator>
@@ -384,17 +385,6 @@ TEST_F(InstallerProcess, AFullDiskLeavesTheEarlierInstallationAsItWas)
     EXPECT_LT(full, kSteps);
 }
 
-namespace {
-
-QStringList* g_messages = nullptr;
-
-void KeepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    g_messages->append(message);
-}
-
-} // namespace
-
 TEST_F(InstallerProcess, SaysOfEachItemWhetherItReplacesAnEarlierOne)
 {
     InstallerSetup setup{.files = files, .installerProgram = program, .needsRights = [](auto&) { return false; }};
@@ -402,9 +392,7 @@ TEST_F(InstallerProcess, SaysOfEachItemWhetherItReplacesAnEarlierOne)
     QStringList said;
     QObject::connect(&installation, &InstallFilesController::installingFile,
                      [&](const QString& name) { said << "Installing " + name; });
-    g_messages = &said;
-    const QtMessageHandler before = qInstallMessageHandler(KeepMessage);
-    const auto restore = qScopeGuard([before] { qInstallMessageHandler(before); });
+    const LoggedMessages logged(said);
 
     std::vector<QStringList> runs;
     for (int run = 0; run < 2; ++run) {

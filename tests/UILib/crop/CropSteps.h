@@ -560,22 +560,18 @@ inline CropAndRotationParameters CentredOn(CropAndRotationParameters crop, float
     }
     const float W = float(image.width());
     const float H = float(image.height());
-    if (minY < 0) {
-        crop.top += -minY / H;
-        crop.bottom += -minY / H;
-    }
-    if (maxY > H) {
-        crop.top -= (maxY - H) / H;
-        crop.bottom -= (maxY - H) / H;
-    }
-    if (minX < 0) {
-        crop.left += -minX / W;
-        crop.right += -minX / W;
-    }
-    if (maxX > W) {
-        crop.left -= (maxX - W) / W;
-        crop.right -= (maxX - W) / W;
-    }
+    const auto shift = [](float& from, float& to, float by) {
+        from += by;
+        to += by;
+    };
+    if (minY < 0)
+        shift(crop.top, crop.bottom, -minY / H);
+    if (maxY > H)
+        shift(crop.top, crop.bottom, -((maxY - H) / H));
+    if (minX < 0)
+        shift(crop.left, crop.right, -minX / W);
+    if (maxX > W)
+        shift(crop.left, crop.right, -((maxX - W) / W));
     return crop;
 }
 

@@ -5,6 +5,7 @@
 #include "installer/ui/RunningHostPage.h"
 
 #include "FrameworkLib/product/Folders.h"
+#include "support/LoggedMessages.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
 #include "support/ProgramRun.h"
@@ -220,25 +221,12 @@ TEST(InstallationPage, TellsARefusalOfTheRightsFromAFailure)
     }
 }
 
-namespace {
-
-QStringList* g_messages = nullptr;
-
-void KeepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    g_messages->append(message);
-}
-
-} // namespace
-
 TEST(RunningHostsPage, LogsEachProgramThatWasWaitedForWhenItHasEnded)
 {
     QStringList running{"Photoshop", "Velumine 7"};
     RunningHostPage page([&] { return running.value(0); });
     QStringList said;
-    g_messages = &said;
-    const QtMessageHandler before = qInstallMessageHandler(KeepMessage);
-    const auto restore = qScopeGuard([before] { qInstallMessageHandler(before); });
+    const LoggedMessages logged(said);
 
     page.didEnter(SetupPage::Direction::Forward);
     running.removeFirst();

@@ -19,7 +19,24 @@
 
 namespace {
 
-using StoredCodes = OperationTest;
+/// Two inks with their strengths and positions, in percent, as the toning panels store them.
+struct InkCase {
+    const char *ink1, *ink2;
+    int s1, s2, p1, p2;
+};
+
+class StoredCodes : public OperationTest {
+protected:
+    const MediaParams& SetInks(const InkCase& inks)
+    {
+        return Set({{Key::Ink1Color, inks.ink1},
+                    {Key::Ink2Color, inks.ink2},
+                    {Key::Ink1Strength, inks.s1},
+                    {Key::Ink2Strength, inks.s2},
+                    {Key::Ink1Position, inks.p1},
+                    {Key::Ink2Position, inks.p2}});
+    }
+};
 
 int Code(float v)
 {
@@ -452,22 +469,13 @@ TEST_F(StoredCodes, BlackAndWhiteToningOverEveryTone)
 {
     constexpr int kTones = 8193;
     const IntRect rect{0, 0, kTones, 1};
-    struct Case {
-        const char *ink1, *ink2;
-        int s1, s2, p1, p2;
-    };
-    const Case cases[] = {{"RGB: 252 202 0", "RGB: 0 0 60", 80, 60, 100, 15},
-                          {"RGB: 200 40 90", "RGB: 20 180 160", 100, 100, 40, 70},
-                          {"RGB: 255 255 255", "RGB: 10 30 0", 3, 0, 0, 50},
-                          {"RGB: 90 120 250", "RGB: 252 202 0", 0, 45, 100, 0}};
+    const InkCase cases[] = {{"RGB: 252 202 0", "RGB: 0 0 60", 80, 60, 100, 15},
+                             {"RGB: 200 40 90", "RGB: 20 180 160", 100, 100, 40, 70},
+                             {"RGB: 255 255 255", "RGB: 10 30 0", 3, 0, 0, 50},
+                             {"RGB: 90 120 250", "RGB: 252 202 0", 0, 45, 100, 0}};
     CodeDifference difference("black-and-white toning");
-    for (const Case& test : cases) {
-        const auto& params = Set({{Key::Ink1Color, test.ink1},
-                                  {Key::Ink2Color, test.ink2},
-                                  {Key::Ink1Strength, test.s1},
-                                  {Key::Ink2Strength, test.s2},
-                                  {Key::Ink1Position, test.p1},
-                                  {Key::Ink2Position, test.p2}});
+    for (const InkCase& test : cases) {
+        const auto& params = SetInks(test);
         const auto settings =
             SplitToningSettings::ForBlackAndWhite(params, SrgbTransforms::For(PixelOrganization::RGB()), 1);
         const auto ink = [](const char* text) {
@@ -563,21 +571,12 @@ TEST_F(StoredCodes, ColorFilmToningOverAColourCube)
 {
     constexpr int kSteps = 40;
     const Image<float> source = ColourCube(kSteps);
-    struct Case {
-        const char *ink1, *ink2;
-        int s1, s2, p1, p2;
-    };
-    const Case cases[] = {{"RGB: 252 202 0", "RGB: 0 0 60", 80, 60, 100, 15},
-                          {"RGB: 200 40 90", "RGB: 20 180 160", 100, 100, 40, 70},
-                          {"RGB: 90 120 250", "RGB: 252 202 0", 0, 45, 50, 0}};
+    const InkCase cases[] = {{"RGB: 252 202 0", "RGB: 0 0 60", 80, 60, 100, 15},
+                             {"RGB: 200 40 90", "RGB: 20 180 160", 100, 100, 40, 70},
+                             {"RGB: 90 120 250", "RGB: 252 202 0", 0, 45, 50, 0}};
     CodeDifference difference("colour-film toning");
-    for (const Case& test : cases) {
-        const auto& params = Set({{Key::Ink1Color, test.ink1},
-                                  {Key::Ink2Color, test.ink2},
-                                  {Key::Ink1Strength, test.s1},
-                                  {Key::Ink2Strength, test.s2},
-                                  {Key::Ink1Position, test.p1},
-                                  {Key::Ink2Position, test.p2}});
+    for (const InkCase& test : cases) {
+        const auto& params = SetInks(test);
         const auto settings =
             SplitToningSettings::ForColorFilm(params, SrgbTransforms::For(source.organization)).value();
         const Triple ink1 = ColorFromText(test.ink1), ink2 = ColorFromText(test.ink2);

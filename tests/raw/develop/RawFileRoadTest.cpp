@@ -371,6 +371,21 @@ OVImageBuffer Shown(const OVImageBuffer& stored, int orientation)
     return shown;
 }
 
+/// The raw file at path gives no size, and no picture either whole or small, also where a preview may stand in.
+void ExpectNoSizeAndNoPicture(const QString& path, bool previewAllowed)
+{
+    const DummyAbortTester never;
+    Vector2<int> size;
+    EXPECT_FALSE(CreateImageIO2ForPath(path)->ReadImageSize(size, true).Succeeded());
+    for (const Vector2<int> requested : {Vector2<int>(-1, -1), Vector2<int>(48, 32)}) {
+        Pixels image;
+        EXPECT_EQ(CreateImageIO2ForPath(path)
+                      ->ReadImageScaled(image, requested.x, requested.y, 2, &never, previewAllowed)
+                      .code,
+                  ImageResultCode::Failure);
+    }
+}
+
 /// A bulk run over the folder "in" refuses the damaged raw file at path by name and exports nothing.
 void ExpectABulkRunToRefuseAsDamaged(const QString& path)
 {
@@ -451,14 +466,7 @@ TEST_F(RawOrientations, AFileCutShortFailsAsDamagedOnEveryRoad)
     ASSERT_TRUE(tiled && plain);
     EXPECT_EQ(LargestPixelDifference(*tiled, *plain), 0);
 
-    const DummyAbortTester never;
-    Vector2<int> size;
-    EXPECT_FALSE(CreateImageIO2ForPath(path)->ReadImageSize(size, true).Succeeded());
-    for (const Vector2<int> requested : {Vector2<int>(-1, -1), Vector2<int>(48, 32)}) {
-        Pixels image;
-        EXPECT_EQ(CreateImageIO2ForPath(path)->ReadImageScaled(image, requested.x, requested.y, 2, &never, true).code,
-                  ImageResultCode::Failure);
-    }
+    ExpectNoSizeAndNoPicture(path, true);
 
     // The browser's thumbnail and the preview.
     const auto item = std::make_shared<ImageMediaItem>(path);
@@ -490,14 +498,8 @@ TEST_F(RawOrientations, AFloatingPointSensorFailsWhereItsSamplesAreNeededAndShow
         TestDng{.width = 320, .height = 240, .floatingPoint = true, .previewJpeg = JpegOfScene(Quarters, 320, 240)}
             .Bytes());
     ASSERT_FALSE(path.isEmpty());
+    ExpectNoSizeAndNoPicture(path, false);
     const DummyAbortTester never;
-    Vector2<int> size;
-    EXPECT_FALSE(CreateImageIO2ForPath(path)->ReadImageSize(size, true).Succeeded());
-    for (const Vector2<int> requested : {Vector2<int>(-1, -1), Vector2<int>(48, 32)}) {
-        Pixels image;
-        EXPECT_EQ(CreateImageIO2ForPath(path)->ReadImageScaled(image, requested.x, requested.y, 2, &never, false).code,
-                  ImageResultCode::Failure);
-    }
     Pixels preview;
     EXPECT_EQ(CreateImageIO2ForPath(path)->ReadImageScaled(preview, 48, 32, 2, &never, true),
               ReadImageResult::Success(ReadSuccessInfo::EmbeddedPreview));

@@ -6,18 +6,6 @@ namespace {
 
 using Point = CropPoint;
 
-CropAndRotationParameters Between(float angle, Point topLeft, Point bottomRight, QSize image)
-{
-    const float width = float(image.width());
-    const float height = float(image.height());
-    return {.angle = angle,
-            .left = topLeft.x / width,
-            .top = topLeft.y / height,
-            .right = bottomRight.x / width,
-            .bottom = bottomRight.y / height,
-            .valid = true};
-}
-
 /// The handle across the crop: the opposite side or corner.
 CropHandle Opposite(CropHandle handle)
 {
@@ -131,7 +119,7 @@ CropAndRotationParameters CropDrag::Moved(Point offset) const
     const float x = offset.x / scale;
     const float y = offset.y / scale;
     const Point d = m_limits.Clamped({x * c.cosine + y * c.sine, -x * c.sine + y * c.cosine});
-    return Between(c.angle, c.topLeft - d, c.bottomRight - d, m_start.image);
+    return CropBetween(c.angle, c.topLeft - d, c.bottomRight - d, m_start.image);
 }
 
 CropAndRotationParameters CropDrag::Resized(Point q) const
@@ -178,7 +166,7 @@ CropAndRotationParameters CropDrag::Resized(Point q) const
     default:
         break;
     }
-    return Between(c.angle, topLeft, bottomRight, m_start.image);
+    return CropBetween(c.angle, topLeft, bottomRight, m_start.image);
 }
 
 CropAndRotationParameters CropDrag::Scaled(Point q) const
@@ -223,8 +211,8 @@ CropAndRotationParameters CropDrag::Scaled(Point q) const
         factor = std::min((w - q.x) / w, (h + q.y) / h);
         break;
     }
-    return Between(c.angle, anchor + (c.topLeft - anchor) * factor, anchor + (c.bottomRight - anchor) * factor,
-                   m_start.image);
+    return CropBetween(c.angle, anchor + (c.topLeft - anchor) * factor, anchor + (c.bottomRight - anchor) * factor,
+                       m_start.image);
 }
 
 /// A corner exchanges width and height of the crop when the pointer passes the diagonal that the exchanged crop would
@@ -279,15 +267,15 @@ CropAndRotationParameters CropDrag::Exchanged() const
     const float h = c.height;
     switch (m_start.handle) {
     case TopLeft:
-        return Between(c.angle, c.bottomRight - u * h - v * w, c.bottomRight, m_start.image);
+        return CropBetween(c.angle, c.bottomRight - u * h - v * w, c.bottomRight, m_start.image);
     case BottomRight:
-        return Between(c.angle, c.topLeft, c.topLeft + u * h + v * w, m_start.image);
+        return CropBetween(c.angle, c.topLeft, c.topLeft + u * h + v * w, m_start.image);
     case TopRight:
-        return Between(c.angle, c.bottomLeft - v * w, c.bottomLeft + u * h, m_start.image);
+        return CropBetween(c.angle, c.bottomLeft - v * w, c.bottomLeft + u * h, m_start.image);
     default:
         break;
     }
-    return Between(c.angle, c.topRight - u * h, c.topRight + v * w, m_start.image);
+    return CropBetween(c.angle, c.topRight - u * h, c.topRight + v * w, m_start.image);
 }
 
 Point CropDrag::Offset(QPointF pointer) const

@@ -57,18 +57,11 @@ CropAndRotationParameters Laid(float angle, Point centre, float width, float hei
     const float radians = RadiansOf(angle);
     const float cosine = std::cos(radians);
     const float sine = std::sin(radians);
-    const float imageWidth = float(image.width());
-    const float imageHeight = float(image.height());
     const Point topLeft(centre.x + (-width / 2 * cosine - height / 2 * sine),
                         centre.y + (width / 2 * sine - height / 2 * cosine));
     const Point bottomRight(centre.x + (width / 2 * cosine + height / 2 * sine),
                             centre.y + (-width / 2 * sine + height / 2 * cosine));
-    return {.angle = angle,
-            .left = topLeft.x / imageWidth,
-            .top = topLeft.y / imageHeight,
-            .right = bottomRight.x / imageWidth,
-            .bottom = bottomRight.y / imageHeight,
-            .valid = true};
+    return CropBetween(angle, topLeft, bottomRight, image);
 }
 
 /// The crop of the new angle whose bottom-left corner is where `left` and `bottom`, from the top-left and the
@@ -125,6 +118,18 @@ QPointF Offset(QPoint side, QSizeF size, double angle)
 }
 
 } // namespace
+
+CropAndRotationParameters CropBetween(float angle, Vector2<float> topLeft, Vector2<float> bottomRight, QSize image)
+{
+    const float width = float(image.width());
+    const float height = float(image.height());
+    return {.angle = angle,
+            .left = topLeft.x / width,
+            .top = topLeft.y / height,
+            .right = bottomRight.x / width,
+            .bottom = bottomRight.y / height,
+            .valid = true};
+}
 
 CropFrame CropFrame::Of(const CropAndRotationParameters& crop, QSize image)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovlib/geometry/CropAndRotationParameters.h"
+#include "ovlib/geometry/Vector2.h"
 
 #include <QLineF>
 #include <QRectF>
@@ -25,6 +26,9 @@ struct CropFrame {
     QPointF PointAt(QPoint side) const;
     double Ratio() const { return size.width() / size.height(); }
 };
+
+/// The crop of the angle whose top-left and bottom-right corners are these, in image pixels with y down.
+CropAndRotationParameters CropBetween(float angle, Vector2<float> topLeft, Vector2<float> bottomRight, QSize image);
 
 /// A ray from a point to a corner of a crop, in the axes of the edges (y pointing up).
 struct BorderRay {
