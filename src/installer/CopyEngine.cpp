@@ -421,19 +421,37 @@ QString Reason(const std::system_error& error)
     return QString::fromStdString(error.code().message());
 }
 
+/// What went wrong with `work` on the path, if anything did.
+std::optional<InstallFailure> Failing(const QString& path, const std::function<void()>& work)
+{
+    try {
+        work();
+        return std::nullopt;
+    } catch (const std::system_error& error) {
+        return InstallFailure{path, Reason(error)};
+    } catch (const std::exception& error) {
+        return InstallFailure{path, error.what()};
+    }
+}
+
 } // namespace
 
-std::optional<InstallFailure> CarryOutPlan(const InstallPlan& plan,
-                                           const std::function<void(const InstallPlan::Item&)>& onItem)
+std::vector<InstallFailure> CarryOutPlan(const InstallPlan& plan,
+                                         const std::function<void(const InstallPlan::Item&)>& onItem)
 {
     QString current;
     try {
         Transaction transaction(plan);
+        std::vector<InstallFailure> uncopied;
         for (const InstallPlan::Item& item : plan.items) {
-            current = item.destination;
             onItem(item);
-            transaction.Stage(item);
+            if (auto failure = Failing(item.destination, [&] { transaction.Stage(item); }))
+                uncopied.push_back(std::move(*failure));
         }
+        // A partial installation would mix this version with the earlier one, whose files it has begun to replace.
+        if (!uncopied.empty())
+            return uncopied;
+
         for (const QString& path : plan.obsolete)
             transaction.Doom(current = path);
         for (std::size_t i = 0; i < plan.items.size(); ++i) {
@@ -445,10 +463,10 @@ std::optional<InstallFailure> CarryOutPlan(const InstallPlan& plan,
             current = plan.obsolete[i];
             transaction.RemoveDoomed(std::size_t(i));
         }
-        return std::nullopt;
+        return {};
     } catch (const std::system_error& error) {
-        return InstallFailure{current, Reason(error)};
+        return {{current, Reason(error)}};
     } catch (const std::exception& error) {
-        return InstallFailure{current, error.what()};
+        return {{current, error.what()}};
     }
 }

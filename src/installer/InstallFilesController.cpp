@@ -51,16 +51,18 @@ int CarryOutPlanFromStandardInput()
         return EXIT_FAILURE;
 
     // The plan may come from anyone: it is held against what this installer carries before anything changes.
-    auto failure = AdmitPlan(*plan, PlugInFilesModel::OwnPayloadRoot());
-    if (!failure)
-        failure = CarryOutPlan(*plan, [](const InstallPlan::Item& item) {
+    std::vector<InstallFailure> failures;
+    if (auto refusal = AdmitPlan(*plan, PlugInFilesModel::OwnPayloadRoot()))
+        failures.push_back(std::move(*refusal));
+    else
+        failures = CarryOutPlan(*plan, [](const InstallPlan::Item& item) {
             const QFileInfo destination(item.destination);
             Report({{"installing", destination.fileName()}, {"replacing", destination.exists()}});
         });
-    if (failure) {
-        Report({{"failed", failure->path}, {"reason", failure->reason}});
+    for (const InstallFailure& failure : failures)
+        Report({{"failed", failure.path}, {"reason", failure.reason}});
+    if (!failures.empty())
         return EXIT_FAILURE;
-    }
     RefreshDesktopDatabase(*plan);
     return EXIT_SUCCESS;
 }
@@ -75,7 +77,7 @@ InstallFilesController::InstallFilesController(InstallerSetup setup) : m_setup(s
         [this](QProcess::ProcessError error) {
             if (error != QProcess::FailedToStart)
                 return;
-            m_failure = {m_process.program(), m_process.errorString()};
+            m_failures.push_back({m_process.program(), m_process.errorString()});
             Conclude();
         },
         Qt::QueuedConnection);
@@ -87,11 +89,11 @@ void InstallFilesController::Start(std::vector<HostModel> hosts)
     m_copyInProgress = true;
     m_authDenied = false;
     m_apertureInstalled = false;
-    m_failure.reset();
+    m_failures.clear();
 
     // Renewing the factory data there would replace the user's own presets and textures.
     if (const QString folder = m_setup.files.productAppSupportPath(); m_setup.files.IsUserFolder(folder)) {
-        m_failure = {folder, tr("This folder holds your own presets. Please install somewhere else.")};
+        m_failures.push_back({folder, tr("This folder holds your own presets. Please install somewhere else.")});
         QMetaObject::invokeMethod(this, &InstallFilesController::Conclude, Qt::QueuedConnection);
         return;
     }
@@ -115,9 +117,17 @@ void InstallFilesController::ReadReports()
             emit installingFile(report["installing"].toString());
             if (report["replacing"].toBool())
                 qInfo("removing existing file...");
-        } else if (report["failed"].isString())
-            m_failure = {report["failed"].toString(), report["reason"].toString()};
+        } else if (report["failed"].isString()) {
+            Fail({report["failed"].toString(), report["reason"].toString()});
+        }
     }
+}
+
+void InstallFilesController::Fail(InstallFailure failure)
+{
+    qWarning("Could not install file: %s", qPrintable(failure.path));
+    m_failures.push_back(std::move(failure));
+    emit itemFailed(m_failures.back().path);
 }
 
 void InstallFilesController::Conclude()
@@ -126,16 +136,15 @@ void InstallFilesController::Conclude()
     const int status = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : EXIT_FAILURE;
     const std::optional<TaskError> authorizationError =
         OneLineTasksWithOutput::AuthorizationError(m_process, m_authorization);
-    m_authDenied = !m_failure && authorizationError && IsFatalAuthCode(authorizationError->code);
-    if (!m_failure && !m_authDenied && status != EXIT_SUCCESS)
-        m_failure = {m_setup.files.prefix, QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed()};
+    m_authDenied = m_failures.empty() && authorizationError && IsFatalAuthCode(authorizationError->code);
+    if (m_failures.empty() && !m_authDenied && status != EXIT_SUCCESS)
+        m_failures.push_back(
+            {m_setup.files.prefix, QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed()});
 
-    if (!m_failure && !m_authDenied) {
+    if (m_failures.empty() && !m_authDenied) {
         if (const QString unwritten = FinishInstallationForUser(m_setup.files, m_hosts); !unwritten.isEmpty())
-            m_failure = {unwritten, tr("The file could not be written")};
+            Fail({unwritten, tr("The file could not be written")});
     }
-    if (m_failure)
-        qWarning("Could not install file: %s", qPrintable(m_failure->path));
     m_copyInProgress = false;
     emit finished();
 }

@@ -35,20 +35,28 @@ public:
     void Start(std::vector<HostModel> hosts);
 
     bool copyInProgress() const { return m_copyInProgress; }
-    bool successfulInstall() const { return !m_copyInProgress && !m_authDenied && !m_failure; }
+    bool successfulInstall() const { return !m_copyInProgress && !m_authDenied && m_failures.empty(); }
     bool authDenied() const { return m_authDenied; }
 
     /// Whether this run installed the plug-ins of the other photo manager, which need a first run of the application.
     /// Those exist for another desktop only, so on this one the first-run step is passed over.
     bool apertureInstalled() const { return m_apertureInstalled; }
-    const std::optional<InstallFailure>& failure() const { return m_failure; }
+    /// The first thing that failed, and every one.
+    std::optional<InstallFailure> failure() const
+    {
+        return m_failures.empty() ? std::nullopt : std::optional(m_failures.front());
+    }
+    const std::vector<InstallFailure>& failures() const { return m_failures; }
 
 signals:
     void installingFile(const QString& name);
+    /// A file that could not be installed, told as each is found; the installation then fails.
+    void itemFailed(const QString& path);
     void finished();
 
 private:
     void ReadReports();
+    void Fail(InstallFailure failure);
     void Conclude();
 
     InstallerSetup m_setup;
@@ -58,5 +66,5 @@ private:
     bool m_copyInProgress = false;
     bool m_authDenied = false;
     bool m_apertureInstalled = false;
-    std::optional<InstallFailure> m_failure;
+    std::vector<InstallFailure> m_failures;
 };

@@ -9,6 +9,13 @@
 
 #include <algorithm>
 
+namespace {
+
+/// The process flag that marks a thread of the kernel.
+constexpr unsigned long kKernelThreadFlag = 0x00200000;
+
+} // namespace
+
 QStringList RunningProgramNames()
 {
     QStringList names;
@@ -19,10 +26,13 @@ QStringList RunningProgramNames()
         QFile status("/proc/" + process + "/stat");
         const QString line = status.open(QIODevice::ReadOnly) ? QString::fromUtf8(status.readAll()) : QString();
 
-        // "pid (name) state ..."; one that has ended and only waits to be collected does not count.
+        // "pid (name) state ppid pgrp session tty tpgid flags ..."; one that has ended and only waits to be
+        // collected does not count, nor does a thread of the system's kernel, which is no program.
         const int first = line.indexOf('(') + 1;
         const int last = line.lastIndexOf(')');
-        if (first > 0 && last > first && line.mid(last + 2, 1) != "Z")
+        const QStringList fields = line.mid(last + 2).split(' ');
+        const bool kernelThread = (fields.value(6).toULong() & kKernelThreadFlag) != 0;
+        if (first > 0 && last > first && fields.value(0) != "Z" && !kernelThread)
             names << line.mid(first, last - first);
     }
     return names;

@@ -57,12 +57,16 @@ protected:
         return files.companyAppSupportPath() + "/Velumine 7 Preset Helper/velumine-presets";
     }
 
-    std::optional<InstallFailure> Install()
+    /// What failed, each as "path: reason"; nothing when all is installed.
+    QStringList Install()
     {
         InstallPlan plan = InstallPlan::FromJson(PlanInstallation(files, hosts).ToJson()).value();
         if (auto refusal = AdmitPlan(plan, files.payloadRoot))
-            return refusal;
-        return CarryOutPlan(plan, [](auto&) {});
+            return {refusal->path + ": " + refusal->reason};
+        QStringList failed;
+        for (const InstallFailure& failure : CarryOutPlan(plan, [](auto&) {}))
+            failed << failure.path + ": " + failure.reason;
+        return failed;
     }
 
     const QString root = HomePath("system");
@@ -234,7 +238,10 @@ TEST(HostDiscovery, FindsRunningHostsAndTheApplication)
     };
     for (const auto& [process, expected] : cases)
         EXPECT_EQ(CheckForRunningHosts(hosts, {"bash", process}), expected) << process;
-    EXPECT_TRUE(RunningProgramNames().contains("installer_tests"));
+    const QStringList names = RunningProgramNames();
+    EXPECT_TRUE(names.contains("installer_tests"));
+    // The threads of the kernel are no programs, though they are the administrator's.
+    EXPECT_FALSE(names.contains("kthreadd"));
 }
 
 TEST(HostDiscovery, WaitsOnlyForTheUsersOwnPrograms)
@@ -272,7 +279,7 @@ TEST_F(Installation, PutsEverythingInPlaceAndRemovesStrayPlugIns)
     LoggedMessages::lines.clear();
     {
         const LoggedMessages logged;
-        ASSERT_FALSE(Install());
+        ASSERT_EQ(Install(), QStringList());
     }
     // Each older copy is told of as it is found.
     EXPECT_TRUE(LoggedMessages::lines.contains("found hostfilter.so at " + stray))
@@ -295,7 +302,7 @@ TEST_F(Installation, PutsEverythingInPlaceAndRemovesStrayPlugIns)
 TEST_F(Installation, ASecondRunKeepsTheClientIdAndANewerProgram)
 {
     const QString idFile = files.companyAppSupportPath() + "/DuzezoRuzorura.guid";
-    ASSERT_FALSE(Install());
+    ASSERT_EQ(Install(), QStringList());
     const QByteArray id = ReadFile(idFile);
     EXPECT_THAT(id.toStdString(), testing::MatchesRegex("[0-9A-F-]{36}\n"));
 
@@ -303,7 +310,7 @@ TEST_F(Installation, ASecondRunKeepsTheClientIdAndANewerProgram)
         {"7.0.1", "first"}, {"7.1.0", "7.1.0"}, {"7.10", "7.10"}, {"7.9", "7.10"}};
     for (const auto& [version, program] : runs) {
         WritePayload(version, version);
-        ASSERT_FALSE(Install());
+        ASSERT_EQ(Install(), QStringList());
         EXPECT_EQ(ReadFile(files.programPath()), program);
         EXPECT_EQ(ReadFile(PresetHelper()), program) << "the helper goes by its own version";
         EXPECT_EQ(ReadFile(files.productAppSupportPath() + "/Looks/Slide/a.f1s"), version);
@@ -330,7 +337,7 @@ TEST_F(Installation, ReplacesATranslationByItsDateAndKeepsTheDateOfWhatItCopies)
                                                                  {"same date", 2021, "same date", 2021}};
     for (const auto& [content, year, expected, installedYear] : runs) {
         writeSource(content, year);
-        ASSERT_FALSE(Install());
+        ASSERT_EQ(Install(), QStringList());
         EXPECT_EQ(ReadFile(installed), expected) << content.toStdString();
         EXPECT_EQ(QFileInfo(installed).lastModified().toUTC().date().year(), installedYear) << content.toStdString();
     }
@@ -338,7 +345,7 @@ TEST_F(Installation, ReplacesATranslationByItsDateAndKeepsTheDateOfWhatItCopies)
 
 TEST_F(Installation, AFailureLeavesTheEarlierOneIntact)
 {
-    ASSERT_FALSE(Install());
+    ASSERT_EQ(Install(), QStringList());
     WriteFile(plugIns + "/old/hostfilter.so", "stray");
     const auto before = Snapshot(root);
     WritePayload("7.2", "second");
@@ -348,18 +355,27 @@ TEST_F(Installation, AFailureLeavesTheEarlierOneIntact)
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{1 << 16, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &limit);
-    const auto failure = Install();
+    const auto failures = Install();
     limit.rlim_cur = RLIM_INFINITY;
     setrlimit(RLIMIT_FSIZE, &limit);
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->path, plugIns + "/Orvella/layerrunner.so");
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].startsWith(plugIns + "/Orvella/layerrunner.so: ")) << failures[0].toStdString();
     EXPECT_EQ(Snapshot(root), before);
 
     // All is copied, and the last item cannot be swapped in.
     InstallPlan plan = PlanInstallation(files, hosts);
     ASSERT_FALSE(AdmitPlan(plan, files.payloadRoot));
     plan.items.push_back({{}, files.supportPath() + '/' + QString(300, 'n'), "x"});
-    EXPECT_TRUE(CarryOutPlan(plan, [](auto&) {}));
+    EXPECT_EQ(CarryOutPlan(plan, [](auto&) {}).size(), 1u);
+    EXPECT_EQ(Snapshot(root), before);
+
+    // Two items that cannot be copied: each is named, and the items of the payload that can are not installed alone.
+    QFile::remove(files.payloadRoot + "/Standalone/velumine");
+    QFile::remove(files.payloadRoot + "/Standalone/com.orvella.velumine7.svg");
+    EXPECT_EQ(Install(),
+              QStringList({files.programPath() + ": No such file or directory",
+                           files.supportPath() + "/icons/hicolor/scalable/apps/com.orvella.velumine7.svg: No such "
+                                                 "file or directory"}));
     EXPECT_EQ(Snapshot(root), before);
 }
 

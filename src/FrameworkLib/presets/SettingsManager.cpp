@@ -188,6 +188,8 @@ void SettingsManager::SaveRecentlyUsed()
     const QDateTime now = QDateTime::currentDateTime();
     const QString fileName = RecentPresetFileName(now);
     const SettingHeader header = RecentPresetHeader(current, now);
+    // The older presets go only once the new one is on the disk, and one of the same second is replaced by the
+    // write itself: a save that fails costs none of them.
     if (!WritePreset(UnnamedLook(current), header, userRoot + folder + fileName))
         return;
 

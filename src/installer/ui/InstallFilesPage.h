@@ -19,6 +19,13 @@ public:
 private:
     void ShowProgress(const QString& text);
 
+    /// One alert for each file that could not be installed, one after another; the wizard moves on once they are
+    /// closed.
+    void TellOfFailures();
+
     InstallFilesController& m_installation;
     std::function<std::vector<HostModel>()> m_selectedHosts;
+    QStringList m_untold;
+    bool m_telling = false;
+    bool m_finished = false;
 };

@@ -6,9 +6,10 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,8 +18,9 @@ constexpr char kLaunchHelpKey[] = "launch_help_url";
 
 } // namespace
 
-RegisterPage::RegisterPage(const InstallFilesController& installation, QString programPath)
-    : SetupPage(tr("Finish")), m_installation(installation), m_programPath(std::move(programPath)), m_mark(new QLabel),
+RegisterPage::RegisterPage(const InstallFilesController& installation, const PlugInFilesModel& files)
+    : SetupPage(tr("Finish")), m_installation(installation), m_programPath(files.programPath()),
+      m_installedHelp(files.productAppSupportPath() + "/Help/index.html"), m_mark(new QLabel),
       m_registerButton(new QPushButton(tr("Register Now"))), m_launchHelp(new QCheckBox(tr("Open the documentation")))
 {
     m_launchHelp->setChecked(ReadSwitch(InstallerPreferences().value(kLaunchHelpKey), true));
@@ -37,7 +39,7 @@ void RegisterPage::didEnter(Direction)
     m_mark->setText(success ? QStringLiteral("\u2713") : QStringLiteral("\u2715"));
     m_mark->setStyleSheet(QStringLiteral("font-size: 96px; color: %1").arg(success ? "#3f9d5a" : "#c8483c"));
     m_registerButton->setVisible(success && !ConfiguredAddress(WebAddress::Registration).isEmpty());
-    m_launchHelp->setVisible(success && !ConfiguredAddress(WebAddress::Documentation).isEmpty());
+    m_launchHelp->setVisible(!HelpPage().isEmpty());
 
     if (success) {
         SetTexts(tr("%1 is installed").arg(ProductNameAndVersion()),
@@ -50,13 +52,22 @@ void RegisterPage::didEnter(Direction)
 void RegisterPage::didProceed()
 {
     if (!m_launchHelp->isHidden() && m_launchHelp->isChecked())
-        QDesktopServices::openUrl(QUrl(ConfiguredAddress(WebAddress::Documentation)));
+        QDesktopServices::openUrl(HelpPage());
+}
+
+QUrl RegisterPage::HelpPage() const
+{
+    if (const QString address = ConfiguredAddress(WebAddress::Documentation); !address.isEmpty()) {
+        const QString product = ProductFolderName().remove(QRegularExpression(R"(\s)")).toLower();
+        return QUrl(address.contains("%1") ? address.arg(product) : address, QUrl::TolerantMode);
+    }
+    return QFileInfo(m_installedHelp).isFile() ? QUrl::fromLocalFile(m_installedHelp) : QUrl();
 }
 
 QString RegisterPage::FailureText() const
 {
     if (m_installation.authDenied())
         return tr("Administrator rights were not granted, so nothing was changed.");
-    const InstallFailure& failure = *m_installation.failure();
+    const InstallFailure failure = m_installation.failure().value_or(InstallFailure{});
     return tr("Could not install file: %1\n%2").arg(failure.path, failure.reason);
 }

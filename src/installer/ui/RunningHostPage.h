@@ -11,8 +11,10 @@ class RunningHostPage : public SetupPage {
     Q_OBJECT
 
 public:
-    /// `findRunningHost` gives the name of such a program, or the empty text.
-    explicit RunningHostPage(std::function<QString()> findRunningHost);
+    /// `runningPrograms` names the programs that run now; `findRunningHost` picks among them one that is waited for,
+    /// or gives the empty text.
+    RunningHostPage(std::function<QStringList()> runningPrograms,
+                    std::function<QString(const QStringList&)> findRunningHost);
 
     bool enableForward() const override { return !m_hostRunning; }
     void didEnter(Direction direction) override;
@@ -21,8 +23,9 @@ public:
 private:
     void Check();
 
-    std::function<QString()> m_findRunningHost;
+    std::function<QStringList()> m_runningPrograms;
+    std::function<QString(const QStringList&)> m_findRunningHost;
     QTimer m_watch;
-    QString m_runningName; ///< The program that was waited for at the last look.
+    QStringList m_running; ///< At the last look.
     bool m_hostRunning = false;
 };

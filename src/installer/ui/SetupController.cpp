@@ -15,7 +15,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
 
 using Direction = SetupPage::Direction;
 
@@ -32,13 +34,13 @@ SetupController::SetupController(const InstallerSetup& setup)
     auto* hosts = new HostsPage;
     addStep(new LicensePage, *indicators);
     addStep(hosts, *indicators);
-    addStep(new RunningHostPage([hosts, running = setup.runningPrograms] {
-                return CheckForRunningHosts(hosts->selectedHosts(), running());
-            }),
+    addStep(new RunningHostPage(
+                setup.runningPrograms,
+                [hosts](const QStringList& running) { return CheckForRunningHosts(hosts->selectedHosts(), running); }),
             *indicators);
     addStep(new InstallFilesPage(m_installation, [hosts] { return hosts->selectedHosts(); }), *indicators);
     addStep(new ApertureRunPage(setup.files.programPath()), *indicators);
-    addStep(new RegisterPage(m_installation, setup.files.programPath()), *indicators);
+    addStep(new RegisterPage(m_installation, setup.files), *indicators);
     indicators->addStretch();
     MakeMenu(hosts);
 
@@ -64,6 +66,9 @@ SetupController::SetupController(const InstallerSetup& setup)
     layout->addWidget(m_pages, 0, 1);
     layout->addLayout(buttons, 1, 1);
     Refresh();
+
+    resize(size().expandedTo(minimumSizeHint()));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
 }
 
 void SetupController::addStep(SetupPage* page, QVBoxLayout& indicators)
@@ -77,7 +82,7 @@ void SetupController::addStep(SetupPage* page, QVBoxLayout& indicators)
 
 void SetupController::MakeMenu(HostsPage* hosts)
 {
-    const QString product = ProductNameAndVersion();
+    const QString product = ProductFolderName();
     QMenu* menu = menuBar()->addMenu(tr("&Installer"));
     menu->addAction(tr("About %1").arg(product), this, [this] {
         QMessageBox::about(this, windowTitle(),
@@ -85,8 +90,8 @@ void SetupController::MakeMenu(HostsPage* hosts)
     });
     menu->addAction(tr("Allow a Custom Plug-in Folder"), hosts, &HostsPage::AllowCustomInstall);
     menu->addSeparator();
-    menu->addAction(tr("Hide"), this, &QWidget::showMinimized);
-    menu->addAction(tr("Quit"), this, &QWidget::close, QKeySequence::Quit);
+    menu->addAction(tr("Hide %1 Installer").arg(product), this, &QWidget::showMinimized);
+    menu->addAction(tr("Quit %1 Installer").arg(product), this, &QWidget::close, QKeySequence::Quit);
 }
 
 SetupPage& SetupController::CurrentPage() const

@@ -24,15 +24,22 @@ const ImageSuffix* SuffixOf(const QString& path)
     return found == std::end(kImageSuffixes) ? nullptr : found;
 }
 
-/// An entry with three paths at which there is nothing yet.
+/// One draw of the generator that names new overlays: 0 to 2^31 - 1.
+quint32 DrawForName()
+{
+    return QRandomGenerator::global()->bounded(0x80000000u);
+}
+
+/// An entry with three paths at which there is nothing yet. A name that is taken is drawn again: copying onto it would
+/// fail, and its setting file would turn the overlay that is there into the new one.
 TextureDef UnusedPaths(const QString& sourcePath, const ImageSuffix& suffix)
 {
     const QString stem =
         QFileInfo(sourcePath).fileName().chopped(int(qstrlen(suffix.given))).replace(TextureLayer::kSeparator, "_");
     TextureDef entry;
     do {
-        const QString base =
-            GetUserTextureFolder() + stem + '_' + QString::number(QRandomGenerator::global()->generate(), 16);
+        const quint32 first = DrawForName();
+        const QString base = GetUserTextureFolder() + stem + '_' + OverlayNameNumber(first, DrawForName());
         entry.imagePath = base + suffix.stored;
         entry.thumbnailPath = base + OverlaySuffix::Thumbnail;
         entry.settingPath = base + OverlaySuffix::Setting;
@@ -56,6 +63,13 @@ bool Save(TextureDef& entry, const SingleLayer& layer, const OverlayDetails& det
 }
 
 } // namespace
+
+QString OverlayNameNumber(quint32 first, quint32 second)
+{
+    // Unsigned arithmetic wraps as the 32-bit sum of the name's form does.
+    const auto sum = static_cast<qint32>(first * 0x7FFFFFFFu + second);
+    return QString::number(static_cast<quint64>(static_cast<qint64>(sum)), 16);
+}
 
 bool IsImportableOverlay(const QString& sourcePath)
 {
@@ -85,6 +99,7 @@ std::optional<TextureDef> ImportOverlay(FourCC kind, const QString& sourcePath, 
     TextureDef entry = UnusedPaths(sourcePath, *suffix);
     entry.kind = kind;
     const SingleLayer layer = NewOverlayLayer(kind, QFileInfo(entry.imagePath).fileName(), details);
+    // A setting file beside a missing or shortened copy would list an overlay that cannot be drawn.
     if (!QFile::copy(sourcePath, entry.imagePath) ||
         QFileInfo(entry.imagePath).size() != QFileInfo(sourcePath).size() || !Save(entry, layer, details)) {
         QFile::remove(entry.imagePath);

@@ -15,6 +15,10 @@ struct OverlayDetails {
     AutoRotateMode autoRotateMode = AutoRotateMode::Automatic;
 };
 
+/// The number in a new overlay's file names, from two draws of 0 to 2^31 - 1: first x (2^31 - 1) + second as a signed
+/// 32-bit sum, written in lower-case hexadecimal as its 64-bit two's complement, so that a negative sum has 16 digits.
+QString OverlayNameNumber(quint32 first, quint32 second);
+
 /// Whether the file is named as a JPEG, TIFF or PNG; the library would not find any other.
 bool IsImportableOverlay(const QString& sourcePath);
 

@@ -159,12 +159,16 @@ void RemoteHostAdapter::processClientMessage()
 void RemoteHostAdapter::ProcessShowUI()
 {
     m_uiShown = m_windowAsked = true;
-    if (!m_layer.InputResult().Succeeded() || !m_layer.Description().IsValid())
-        return onCancel();
-
-    // From the event loop, so that serving goes on while the window asks its first questions.
     m_pollTimer.setInterval(kRelaxedPoll);
-    QMetaObject::invokeMethod(this, &IHostAdapter::showUI, Qt::QueuedConnection);
+    const OVResult input = m_layer.InputResult();
+    if (input.Succeeded() && m_layer.Description().IsValid()) {
+        // From the event loop, so that serving goes on while the window asks its first questions.
+        QMetaObject::invokeMethod(this, &IHostAdapter::showUI, Qt::QueuedConnection);
+    } else if (input.code != OVResult::Aborted) {
+        // No window opens on a layer that we could not read or cannot render, and the plug-in's own window waits for
+        // an OK or a cancel from ours: the editor would hang. A read that the host cancelled has said so already.
+        onCancel();
+    }
 }
 
 void RemoteHostAdapter::ProcessDetaching(const msgDetaching& message)

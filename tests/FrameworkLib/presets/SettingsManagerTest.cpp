@@ -3,10 +3,12 @@
 #include "Doubles.h"
 #include "FrameworkLib/params/IEditingSession.h"
 #include "FrameworkLib/params/SettingFile.h"
+#include "FrameworkLib/presets/RecentPresets.h"
 #include "FrameworkLib/product/Locale.h"
 #include "support/FullDisk.h"
 #include "support/PresetTest.h"
 
+#include <QDateTime>
 #include <QSignalSpy>
 
 namespace {
@@ -183,6 +185,34 @@ TEST_F(SettingsManagerTest, RecentlyUsedKeepsTheElevenNewestAndTheNewOne)
     m_manager->ExportSetting(newest.Key());
     EXPECT_EQ(m_user->proposed.name, "Exported Preset Name");
     EXPECT_EQ(ContrastIn(HomePath("presets/Gifts__Keeper.f1s")), 77);
+}
+
+TEST_F(SettingsManagerTest, ARecentSaveThatCannotBeWrittenCostsNoEarlierPreset)
+{
+    const QString folder = User("Velumine/Recently Used");
+    for (int day = 10; day < 23; ++day)
+        QFile::rename(WritePreset(folder, "R", "x", day), folder + QString("/2001_01_%1_08_00_00.f1s").arg(day));
+    WritePreset(folder, "R", "notes");
+    // The save's own name is taken, whichever of these seconds it falls in.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = 0; second < 3; ++second)
+        QFile::rename(WritePreset(folder, "R", "y", second), folder + '/' + RecentPresetFileName(now.addSecs(second)));
+    m_manager->scanForImportedSettings();
+
+    const auto contents = [&] {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : SettingFilesIn(folder))
+            files[name] = ReadFile(folder + '/' + name);
+        return files;
+    };
+    const auto before = contents();
+    const auto items = m_browser.items;
+    {
+        const FullDisk disk;
+        m_manager->SaveRecentlyUsed();
+    }
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(m_browser.items.keys(), items.keys());
 }
 
 TEST_F(SettingsManagerTest, PruningReadsEachNameAsALocalTimeOnceEveryF1sIsTakenOut)

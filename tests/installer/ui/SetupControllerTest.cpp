@@ -2,24 +2,33 @@
 
 #include "installer/ui/ApertureRunPage.h"
 #include "installer/ui/InstallFilesPage.h"
+#include "installer/ui/RegisterPage.h"
 #include "installer/ui/RunningHostPage.h"
 
 #include "FrameworkLib/product/Folders.h"
 #include "support/LoggedMessages.h"
+#include "support/OpenedPages.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
 #include "support/ProgramRun.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -64,13 +73,36 @@ protected:
         return Heading();
     }
 
+    /// Closes each alert of a file that could not be installed as it comes, and keeps what it said.
+    void AnswerInstallErrors()
+    {
+        m_alerts.callOnTimeout([this] {
+            auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (alert && alert->windowTitle() == "Installation Error" && alert->buttons().size() == 1) {
+                installErrors << alert->text() + " [" + alert->buttons()[0]->text() + ']';
+                alert->buttons()[0]->click();
+            }
+        });
+        m_alerts.start(10);
+    }
+
+    void TriggerMenu(const QString& text)
+    {
+        for (QAction* action : wizard->findChildren<QAction*>()) {
+            if (action->text().contains(text))
+                action->trigger();
+        }
+    }
+
     QStringList running;
     InstallerSetup setup{.files = {BuildPath("payload"), HomePath("prefix")},
                          .installerProgram = BuildPath("bin/installer"),
                          .runningPrograms = [this] { return running; }};
     std::optional<SetupController> wizard;
+    QStringList installErrors;
 
 private:
+    QTimer m_alerts;
     const QByteArray m_dataFolder = qgetenv("XDG_DATA_HOME"); ///< Which a test may move.
 };
 
@@ -78,12 +110,10 @@ private:
 
 TEST_F(Wizard, InstallsAProgramThatRendersTheInstalledLooks)
 {
+    const OpenedPages desktop;
     running << "velumine";
     Open();
-    for (QAction* action : wizard->findChildren<QAction*>()) {
-        if (action->text().contains("Custom"))
-            action->trigger();
-    }
+    TriggerMenu("Custom");
     ContinueAndAnswer("Disagree");
     EXPECT_EQ(Heading(), "Welcome to Velumine 7");
     ContinueAndAnswer("Agree");
@@ -107,8 +137,10 @@ TEST_F(Wizard, InstallsAProgramThatRendersTheInstalledLooks)
         steps << QTextDocumentFragment::fromHtml(indicator->text()).toPlainText().remove(QChar(0x25CF)).trimmed();
     EXPECT_EQ(steps,
               QStringList({"Licence", "Host programs", "Running programs", "Installation", "First Run", "Finish"}));
+    // Finishing opens the installed help, as no address for it is configured.
     QTest::mouseClick(Forward(), Qt::LeftButton);
     EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(desktop.urls, QList({QUrl::fromLocalFile(HomePath("prefix/share/Orvella/Velumine 7/Help/index.html"))}));
     EXPECT_TRUE(QFile::exists(HomePath("plug-ins/Orvella/Velumine 7/hostfilter.so")));
     EXPECT_TRUE(QFile::exists(HomePath("plug-ins/Orvella/layerrunner.so")));
 
@@ -153,14 +185,106 @@ TEST_F(Wizard, EndsOnTheFailurePageWithoutChangingAnything)
         },
         [&] { qputenv("XDG_DATA_HOME", HomePath("prefix/share").toUtf8()); },
     };
+    AnswerInstallErrors();
     for (const auto& introduceFault : faults) {
+        installErrors.clear();
         setup = sound;
         introduceFault();
         Open();
         ContinueAndAnswer("Agree");
         EXPECT_EQ(Outcome(), "The installation failed") << &introduceFault - faults;
         EXPECT_FALSE(QFile::exists(HomePath("prefix/bin")) || QFile::exists(setup.files.companyAppSupportPath()));
+
+        // One alert for each file that could not be copied; a refusal or a wrong place is told on the page alone.
+        QStringList expected;
+        if (setup.files.payloadRoot != sound.files.payloadRoot) {
+            for (const QString& path : {setup.files.programPath(), setup.files.productAppSupportPath() + "/version",
+                                        setup.files.supportPath() + "/icons/hicolor/scalable/apps/"
+                                                                    "com.orvella.velumine7.svg"})
+                expected << "Could not install " + path + ". [Continue]";
+        }
+        EXPECT_EQ(installErrors, expected) << &introduceFault - faults;
     }
+}
+
+TEST_F(Wizard, OpensInTheMiddleOfTheScreenWithAMenuThatNamesTheProduct)
+{
+    Open();
+    const QRect screen = wizard->screen()->availableGeometry();
+    const QPoint away = wizard->frameGeometry().center() - screen.center();
+    EXPECT_LE(away.manhattanLength(), 2) << away.x() << ", " << away.y();
+
+    QStringList menu;
+    for (const QAction* action : wizard->findChildren<QMenu*>().value(0)->actions())
+        menu << action->text();
+    EXPECT_EQ(menu, QStringList({"About Velumine 7", "Allow a Custom Plug-in Folder", "", "Hide Velumine 7 Installer",
+                                 "Quit Velumine 7 Installer"}));
+}
+
+TEST_F(Wizard, EachCustomLocationIsAHostOfItsOwnAndOnlyTheNewestIsSelected)
+{
+    WriteFile(UserAppSupportFolder() + "/Adobe/Adobe Photoshop CS6 Paths",
+              QByteArray(140, 'x') + HomePath("editor").toUtf8() + '\0');
+    InstallerPreferences().setValue("customPath", HomePath("remembered"));
+    Open();
+    ContinueAndAnswer("Agree");
+    ASSERT_EQ(Heading(), "Choose the host programs");
+    const auto* list = Page()->findChild<QListWidget*>();
+    const auto rows = [list] {
+        QStringList shown;
+        for (int row = 0; row < list->count(); ++row)
+            shown << list->item(row)->text() + (list->item(row)->checkState() == Qt::Checked ? " [x]" : " [ ]");
+        return shown;
+    };
+    EXPECT_EQ(rows(), QStringList{"Adobe Photoshop CS6 [x]"});
+
+    TriggerMenu("Custom");
+    auto* custom = Page()->findChild<QPushButton*>("customInstallButton");
+    ASSERT_TRUE(custom && custom->isVisible());
+    EXPECT_EQ(custom->text(), "Custom Location...");
+    QTest::mouseClick(custom, Qt::LeftButton);
+    auto* folder = Page()->findChild<QLineEdit*>();
+    ASSERT_TRUE(folder->isVisible());
+    EXPECT_EQ(folder->text(), HomePath("remembered"));
+    folder->clear();
+    QTest::keyClicks(folder, HomePath("typed"));
+
+    QTest::mouseClick(custom, Qt::LeftButton);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(rows(), QStringList({"Adobe Photoshop CS6 [ ]", "Custom location [ ]", "Custom location [x]"}));
+
+    // Only the newest host, whose folder is the remembered one, gets the plug-ins.
+    QTest::mouseClick(Forward(), Qt::LeftButton);
+    ASSERT_EQ(Outcome(), "Velumine 7 is installed");
+    EXPECT_TRUE(QFile::exists(HomePath("remembered/Orvella/Velumine 7/hostfilter.so")));
+    EXPECT_FALSE(QFile::exists(HomePath("typed")) || QFile::exists(HomePath("editor/Plug-Ins")));
+}
+
+TEST_F(Wizard, TheFolderChooserHidesProgramPackages)
+{
+    for (const char* path : {"apps/Editor.app/Contents", "apps/plug-ins", "apps/Other.app/Resources"})
+        QDir().mkpath(HomePath(path));
+    Open();
+    TriggerMenu("Custom");
+    ContinueAndAnswer("Agree");
+    QTest::keyClicks(Page()->findChild<QLineEdit*>(), HomePath("apps"));
+
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(chooser);
+        const auto* files = chooser->findChild<QFileSystemModel*>();
+        const auto* view = chooser->findChild<QListView*>("listView");
+        // Every folder listed first, whether it is shown or not.
+        if (QTest::qWaitFor([&] { return files->rowCount(files->index(HomePath("apps"))) == 3; })) {
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                shown << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        }
+        chooser->reject();
+    });
+    QTest::mouseClick(Page()->findChild<QPushButton*>("browseButton"), Qt::LeftButton);
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"Other.app", "plug-ins"}));
 }
 
 TEST(InstallationPage, RefusesEveryMoveWhileItInstallsAndSaysWhenItIsDone)
@@ -187,6 +311,7 @@ TEST(InstallationPage, RefusesEveryMoveWhileItInstallsAndSaysWhenItIsDone)
     EXPECT_TRUE(installation.successfulInstall());
     EXPECT_TRUE(page.canProceed(SetupPage::Direction::Back) && page.enableForward());
     EXPECT_EQ(page.findChild<QLabel*>("informativeText")->text(), "Done.");
+    EXPECT_EQ(page.findChild<QLabel*>("mainLabel")->text(), "Installing the Orvella software");
 }
 
 TEST(InstallationPage, TellsARefusalOfTheRightsFromAFailure)
@@ -221,19 +346,70 @@ TEST(InstallationPage, TellsARefusalOfTheRightsFromAFailure)
     }
 }
 
-TEST(RunningHostsPage, LogsEachProgramThatWasWaitedForWhenItHasEnded)
+TEST(FinalPage, OpensTheDocumentationWhenTheUserFinishes)
 {
-    QStringList running{"Photoshop", "Velumine 7"};
-    RunningHostPage page([&] { return running.value(0); });
+    OpenedPages desktop;
+    const PlugInFilesModel files{BuildPath("payload"), HomePath("prefix")};
+    const QString addresses = HomePath("share/Orvella/Velumine 7/addresses.conf");
+    OverrideSystemAppSupportFolder(HomePath("share"));
+    const auto restore = qScopeGuard([] { OverrideSystemAppSupportFolder({}); });
+    const QUrl installedHelp = QUrl::fromLocalFile(WriteFile(files.productAppSupportPath() + "/Help/index.html", ""));
+
+    struct Case {
+        const char* what;
+        QByteArray configured;
+        bool wanted;
+        QList<QUrl> opened;
+    };
+    const Case cases[] = {
+        {"an address for the product",
+         "Documentation=https://docs.example/%1/start\n",
+         true,
+         {QUrl("https://docs.example/velumine7/start")}},
+        {"an address as it stands",
+         "Documentation=https://docs.example/help\n",
+         true,
+         {QUrl("https://docs.example/help")}},
+        {"no address", "Documentation=\n", true, {installedHelp}},
+        {"not wanted", "Documentation=https://docs.example/help\n", false, {}},
+    };
+    const InstallFilesController installation({.files = files, .installerProgram = BuildPath("bin/installer")});
+    for (const auto& [what, configured, wanted, opened] : cases) {
+        desktop.urls.clear();
+        WriteFile(addresses, configured);
+        InstallerPreferences().setValue("launch_help_url", wanted);
+        RegisterPage page(installation, files);
+        page.didEnter(SetupPage::Direction::Forward);
+        page.didProceed();
+        EXPECT_EQ(desktop.urls, opened) << what;
+    }
+
+    // The choice is kept for the next run.
+    RegisterPage page(installation, files);
+    page.findChild<QCheckBox*>()->setChecked(true);
+    EXPECT_TRUE(InstallerPreferences().value("launch_help_url").toBool());
+}
+
+TEST(RunningHostsPage, LogsEachProgramThatEndsWhileItWaits)
+{
+    QStringList running{"bash", "Photoshop", "bash", "gimp", "velumine"};
+    RunningHostPage page(
+        [&] { return running; },
+        [](const QStringList& names) {
+            return names.contains("Photoshop") ? "Photoshop" : names.contains("velumine") ? "velumine" : "";
+        });
     QStringList said;
     const LoggedMessages logged(said);
 
     page.didEnter(SetupPage::Direction::Forward);
-    running.removeFirst();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty(); }));
-    running.clear();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.enableForward(); }));
-    EXPECT_EQ(said, QStringList({"terminated Photoshop", "terminated Velumine 7"}));
+    // Programs that nothing waits for as well; one of two of a name.
+    for (const char* ending : {"gimp", "bash", "Photoshop", "velumine"}) {
+        running.removeOne(ending);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return said.contains(QString("terminated ") + ending); })) << ending;
+    }
+    EXPECT_TRUE(page.enableForward());
+    EXPECT_EQ(page.findChild<QLabel*>("mainLabel")->text(), "Thank you");
+    EXPECT_EQ(said, QStringList({"terminated gimp", "terminated bash", "terminated Photoshop", "terminated velumine"}));
 }
 
 TEST(FirstRun, StartsTheApplicationWithoutAWindowAndEndsItAgain)

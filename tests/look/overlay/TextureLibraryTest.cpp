@@ -75,6 +75,42 @@ TEST_F(OverlayLibrary, AnImportIsACopyUnderANewName)
     EXPECT_FALSE(ImportOverlay(kKind, WritePicture(HomePath("other.bmp")), {}, m_details));
 }
 
+TEST(OverlayNames, TheNumberIsTheWrappedSumOfTwoDrawsSignExtended)
+{
+    const std::tuple<quint32, quint32, const char*> cases[] = {
+        {0, 0, "0"},
+        {1, 0, "7fffffff"},
+        {12345, 678, "7fffd26d"},
+        {1, 1, "ffffffff80000000"},
+        {2, 0, "fffffffffffffffe"},
+        {3, 5, "ffffffff80000002"},
+        {0x7FFFFFFF, 0x7FFFFFFF, "ffffffff80000000"},
+    };
+    for (const auto& [first, second, number] : cases)
+        EXPECT_EQ(OverlayNameNumber(first, second), number) << first << ", " << second;
+}
+
+TEST_F(OverlayLibrary, ImportsAreNamedByNumbersOfThatForm)
+{
+    const QString source = WritePicture(HomePath("Dust.png"));
+    const QRegularExpression named("^Dust_([0-9a-f]+)\\.png$");
+    int negative = 0;
+    for (int import = 0; import < 24; ++import) {
+        const auto entry = ImportOverlay(kKind, source, {}, m_details);
+        ASSERT_TRUE(entry);
+        const QString fileName = QFileInfo(entry->imagePath).fileName();
+        const QString number = named.match(fileName).captured(1);
+        bool read = false;
+        const quint64 value = number.toULongLong(&read, 16);
+        // A sum of 0 to 2^31 - 1, or a negative one in 64 bits.
+        EXPECT_TRUE(read && (number == "0" || !number.startsWith('0')) &&
+                    (value < 0x80000000u || value >= 0xffffffff80000000u))
+            << qPrintable(fileName);
+        negative += number.size() == 16;
+    }
+    EXPECT_GT(negative, 0);
+}
+
 TEST_F(OverlayLibrary, ThumbnailsKeepColourAndAlpha)
 {
     const QImage thumbnail = MakeOverlayThumbnail(WritePicture(HomePath("a.png"), QColor(200, 100, 0, 128)));
