@@ -359,6 +359,7 @@ constexpr CameraMatrixOverride kOverrides[] = {
     {"Olympus E-M1", {{0.7687F, -0.1984F, -0.0606F,   -0.4327F, 1.1928F, 0.2721F,   -0.1381F, 0.2339F, 0.6452F}}, "rawtherapee-data: camconst.json"},
     {"Olympus E-PL7", {{0.9197F, -0.3190F, -0.0659F,   -0.2606F, 1.0830F, 0.2039F,   -0.0458F, 0.1250F, 0.5457F}}, "rawtherapee-data: camconst.json"},
     {"Olympus STYLUS1", {{0.8360F, -0.2420F, -0.0880F,   -0.3928F, 1.2353F, 0.1739F,   -0.1381F, 0.2416F, 0.5173F}}, "rawtherapee-data: camconst.json"},
+    {"Olympus STYLUS1s", {{0.8360F, -0.2420F, -0.0880F,   -0.3928F, 1.2353F, 0.1739F,   -0.1381F, 0.2416F, 0.5173F}}, "rawtherapee-data: camconst.json: OLYMPUS STYLUS1,1s"},
     {"Panasonic DMC-CM1", {{0.8770F, -0.3194F, -0.0820F,   -0.2871F, 1.1281F, 0.1803F,   -0.0513F, 0.1552F, 0.4434F}}, "rawtherapee-data: camconst.json"},
     {"Panasonic DMC-GH4", {{0.7122F, -0.2108F, -0.0512F,   -0.3155F, 1.1201F, 0.2231F,   -0.0541F, 0.1423F, 0.5044F}}, "rawtherapee-data: camconst.json"},
     {"Panasonic DMC-GM1", {{0.6770F, -0.1895F, -0.0744F,   -0.5232F, 1.3145F, 0.2303F,   -0.1664F, 0.2691F, 0.5703F}}, "rawtherapee-data: camconst.json"},
@@ -373,15 +374,119 @@ constexpr CameraMatrix kXyzToProPhoto{
     {1.3459433F, -0.2556075F, -0.0511118F,   -0.5445989F, 1.5081673F, 0.0205351F,   0, 0, 1.2118129F}};
 // clang-format on
 
+// clang-format off
+// The other cameras of the two tables, for which no installed source has numbers: profiles for both standard light
+// A and D65, or a daylight matrix. Each has a row of its own all the same, so that it never takes the numbers of a
+// model whose name is part of its own ("Pentax K-30" would take those of "Pentax K-3").
+constexpr std::string_view kProfilesWithoutNumbers[] = {
+    "Canon EOS M", "Canon EOS M2", "Canon EOS 100D", "Canon EOS 700D", "Canon EOS 5D", "Canon EOS 10D",
+    "Canon EOS 30D", "Canon EOS 60Da", "Canon EOS 70D", "Canon EOS D30", "Canon EOS D60", "Canon EOS 300D",
+    "Canon EOS 350D", "Canon EOS 500D", "Canon EOS 550D", "Canon EOS 1200D", "Canon EOS 1100D", "Canon EOS 1000D",
+    "Canon EOS-1D Mark II", "Canon EOS-1D Mark II N", "Canon EOS-1D Mark III", "Canon EOS-1D Mark IV",
+    "Canon EOS-1D C", "Canon EOS-1D X", "Canon EOS 5D Mark II", "Canon EOS-1Ds Mark II", "Canon EOS-1Ds Mark III",
+    "Canon PowerShot G2", "Canon PowerShot G3", "Canon PowerShot G5", "Canon PowerShot G6", "Canon PowerShot G9",
+    "Canon PowerShot G10", "Canon PowerShot G11", "Canon PowerShot G12", "Canon PowerShot G15", "Canon PowerShot G16",
+    "Canon PowerShot G1 X", "Canon PowerShot S30", "Canon PowerShot S40", "Canon PowerShot S45", "Canon PowerShot S50",
+    "Canon PowerShot S60", "Canon PowerShot S70", "Canon PowerShot S90", "Canon PowerShot S95", "Canon PowerShot S100",
+    "Canon PowerShot SX50 HS", "Canon PowerShot SX60 HS", "Canon PowerShot SX1 IS", "Canon PowerShot Pro1",
+    "Canon PowerShot 600", "Canon PowerShot Pro70",
+    "Nikon 1 J1", "Nikon 1 J2", "Nikon 1 J3", "Nikon 1 J4", "Nikon 1 S1", "Nikon 1 V1", "Nikon 1 V2", "Nikon 1 V3",
+    "Nikon COOLPIX A", "Nikon COOLPIX P330", "Nikon COOLPIX P340", "Nikon COOLPIX P7000", "Nikon COOLPIX P7100",
+    "Nikon COOLPIX P7700", "Nikon COOLPIX P6000", "Nikon D90", "Nikon D70", "Nikon D60", "Nikon D40", "Nikon D40X",
+    "Nikon D7000", "Nikon D5100", "Nikon D5200", "Nikon D3000", "Nikon D3100", "Nikon D3200", "Nikon D3300",
+    "Nikon D100", "Nikon D200", "Nikon D300S", "Nikon D4", "Nikon D4S", "Nikon D3", "Nikon D3S", "Nikon D3X",
+    "Nikon D2H", "Nikon D2Hs", "Nikon D2X", "Nikon D2Xs", "Nikon D1", "Nikon D1H", "Nikon D1X", "Nikon Df",
+    "Olympus C5050", "Olympus C7070", "Olympus C80", "Olympus SP350", "Olympus SP500UZ", "Olympus XZ-2",
+    "Olympus XZ-10", "Olympus XZ-1", "Olympus E-1", "Olympus E-3", "Olympus E-5", "Olympus E-M5", "Olympus E-420",
+    "Olympus E-500", "Olympus E-410", "Olympus E-400", "Olympus E-330", "Olympus E-300", "Olympus E-620",
+    "Olympus E-520", "Olympus E-450", "Olympus E-10", "Olympus E-20", "Olympus E-30", "Olympus E-PM1", "Olympus E-PM2",
+    "Olympus E-P1", "Olympus E-P2", "Olympus E-P3", "Olympus E-P5", "Olympus E-PL1", "Olympus E-PL2", "Olympus E-PL3",
+    "Olympus E-PL5", "Olympus E-PL7", "Olympus E-M1", "Olympus STYLUS1s", "Olympus STYLUS1",
+    "Panasonic DMC-CM1", "Panasonic DMC-FX150", "Panasonic DMC-FZ100", "Panasonic DMC-FZ150", "Panasonic DMC-FZ200",
+    "Panasonic DMC-FZ28", "Panasonic DMC-FZ35", "Panasonic DMC-FZ38", "Panasonic DMC-FZ40", "Panasonic DMC-GF1",
+    "Panasonic DMC-GF2", "Panasonic DMC-GF3", "Panasonic DMC-GF5", "Panasonic DMC-GF6", "Panasonic DMC-GH1",
+    "Panasonic DMC-GH2", "Panasonic DMC-GH3", "Panasonic DMC-GH4", "Panasonic DMC-GM1", "Panasonic DMC-GM5",
+    "Panasonic DMC-G10", "Panasonic DMC-G1", "Panasonic DMC-G2", "Panasonic DMC-G3", "Panasonic DMC-G5",
+    "Panasonic DMC-G6", "Panasonic DMC-LX100", "Panasonic DMC-LX3", "Panasonic DMC-LX5", "Panasonic DMC-LX7",
+    "Panasonic DMC-LF1", "Panasonic DMC-GX1", "Panasonic DMC-TZ60",
+    "Samsung WB2000", "Samsung WB5000", "Samsung WB550", "Samsung EX2F", "Samsung S85", "Samsung EX1", "Samsung NX20",
+    "Samsung NX30", "Samsung NX11", "Samsung NX10", "Samsung NX100", "Samsung NX200", "Samsung NX210", "Samsung NX300",
+    "Samsung NX1000", "Samsung NX1100", "Samsung NX2000", "Samsung NX1", "Samsung GX-1S", "Samsung EK-GN120",
+    "Samsung GX10", "Samsung GX20", "Samsung Pro 815",
+    "Sony DSLR-A700", "Sony DSLR-A850", "Sony DSLR-A900", "Sony DSLR-A100", "Sony DSLR-A200", "Sony DSLR-A230",
+    "Sony DSLR-A300", "Sony DSLR-A330", "Sony DSLR-A390", "Sony DSLR-A450", "Sony DSLR-A500", "Sony DSLR-A550",
+    "Sony SLT-A33", "Sony SLT-A35", "Sony SLT-A37", "Sony SLT-A57", "Sony SLT-A58", "Sony SLT-A65", "Sony SLT-A77",
+    "Sony SLT-A77 II", "Sony NEX-3", "Sony NEX-5", "Sony NEX-6", "Sony NEX-7", "Sony NEX-C3", "Sony NEX-F3",
+    "Sony NEX-3N", "Sony NEX-5N", "Sony NEX-5R", "Sony NEX-5T", "Sony DSC-RX1", "Sony DSC-RX1R", "Sony DSC-RX10",
+    "Sony DSC-RX100", "Sony DSC-RX100M2", "Sony DSC-RX100M3", "Sony DSC-V3", "Sony ILCE-A7", "Sony ILCE-A7R",
+    "Sony ILCE-A7S", "Sony ILCE-QX1", "Sony ILCE-3000", "Sony ILCE-5000", "Sony ILCE-5100",
+    "Casio EX-F1", "Casio EX-FH100",
+    "Pentax *ist D", "Pentax *ist DS", "Pentax *ist DL", "Pentax K100D", "Pentax K100D Super", "Pentax K200D",
+    "Pentax K-500", "Pentax K20D", "Pentax K-30", "Pentax K-01", "Pentax 645D", "Pentax K-7", "Pentax K-r",
+    "Pentax K-S1", "Pentax K-x", "Pentax K-5 II s", "Pentax K-m", "Pentax GR", "Pentax MX-1", "Pentax Q10",
+    "Pentax Q7", "Pentax Q",
+    "Fujifilm E550", "Fujifilm E900", "Fujifilm F550EXR", "Fujifilm F770EXR", "Fujifilm F800EXR", "Fujifilm F700",
+    "Fujifilm HS10", "Fujifilm HS20EXR", "Fujifilm HS30EXR", "Fujifilm HS50EXR", "Fujifilm IS Pro", "Fujifilm IS-1",
+    "Fujifilm S2Pro", "Fujifilm S3Pro", "Fujifilm S5Pro", "Fujifilm S20Pro", "Fujifilm S100FS", "Fujifilm S1",
+    "Fujifilm S200EXR", "Fujifilm S5000", "Fujifilm S5100", "Fujifilm S5200", "Fujifilm S5600", "Fujifilm S6000fd",
+    "Fujifilm S6500fd", "Fujifilm S7000", "Fujifilm S9000", "Fujifilm S9500", "Fujifilm S9100", "Fujifilm S9600",
+    "Fujifilm SL1000", "Fujifilm X10", "Fujifilm X20", "Fujifilm X30", "Fujifilm X100", "Fujifilm X-M1",
+    "Fujifilm XF1", "Fujifilm X-Pro1", "Fujifilm X-A1", "Fujifilm XQ1",
+    "Leica D-LUX (Typ 109)", "Leica D-LUX 5", "Leica M (Typ 240)", "Leica T", "Leica X VARIO", "Leica X1", "Leica X2",
+    "Ricoh GR", "Ricoh GR DIGITAL 3", "Ricoh GR DIGITAL 4", "Ricoh GXR", "Ricoh GXR A12", "Ricoh GXR A16",
+    "Ricoh GXR P10",
+};
+
+// Also the cameras of the profile table whose names hold the name of another camera's override, as that of the
+// Samsung NX10 holds "Samsung NX1".
+constexpr std::string_view kOverridesWithoutNumbers[] = {
+    "Canon PowerShot A530", "Canon PowerShot S2 IS", "Canon PowerShot SD300", "Canon PowerShot SX20",
+    "Canon PowerShot SX30", "Canon EOS M2", "Canon PowerShot G1 X", "Canon PowerShot G16", "Canon PowerShot Pro70",
+    "Samsung WB550", "Samsung WB5000", "Samsung GX10", "Samsung GX20", "Samsung Pro 815", "Samsung NX30",
+    "Samsung NX10", "Samsung NX11", "Samsung NX100", "Samsung NX1000", "Samsung NX1100",
+    "Sony DSC-RX10", "Sony DSLR-A500", "Sony SLT-A77 II",
+    "Casio EX-F1", "Casio EX-FH100",
+    "Pentax K-30", "Pentax K-01", "Pentax K-m", "Pentax K-S1", "Pentax GR", "Pentax MX-1", "Pentax Q10", "Pentax Q7",
+    "Pentax Q", "Pentax K-500",
+    "Fujifilm S2Pro", "Fujifilm X-M1", "Fujifilm X-A1", "Fujifilm XQ1", "Fujifilm S100FS",
+    "Nikon D4S", "Nikon Df", "Nikon COOLPIX P340", "Nikon D3300",
+    "Leica M-P", "Leica M", "Leica T", "Leica X Vario", "Leica X1", "Leica X2",
+    "Ricoh GR DIGITAL 3", "Ricoh GR DIGITAL 4", "Ricoh GR", "Ricoh GXR A12", "Ricoh GXR A16", "Ricoh GXR P10",
+    "Ricoh GXR",
+};
+// clang-format on
+
+/// The matching row with the longest name, and that name. A longer match among the names without numbers selects
+/// that name and no row.
 template <typename Row, typename Matches>
-const Row* LongestMatch(std::span<const Row> table, Matches matches)
+std::pair<const Row*, std::string_view> LongestMatch(std::span<const Row> table,
+                                                     std::span<const std::string_view> withoutNumbers, Matches matches)
 {
     const Row* best = nullptr;
+    std::string_view name;
     for (const Row& row : table) {
-        if (matches(row.name) && (!best || row.name.size() > best->name.size()))
+        if (matches(row.name) && (!best || row.name.size() > name.size())) {
             best = &row;
+            name = row.name;
+        }
     }
-    return best;
+    for (const std::string_view other : withoutNumbers) {
+        if (matches(other) && other.size() > name.size()) {
+            best = nullptr;
+            name = other;
+        }
+    }
+    return {best, name};
+}
+
+auto StartOf(std::string_view cameraKey)
+{
+    return [cameraKey](std::string_view name) { return cameraKey.starts_with(name); };
+}
+
+auto PartOf(std::string_view cameraKey)
+{
+    return [cameraKey](std::string_view name) { return cameraKey.find(name) != std::string_view::npos; };
 }
 
 bool IsPlausible(const CameraMatrix& matrix)
@@ -404,16 +509,37 @@ std::span<const CameraMatrixOverride> CameraMatrixOverrideTable()
     return kOverrides;
 }
 
-const CameraProfile* LookupCameraProfile(std::string_view cameraKey, std::span<const CameraProfile> table)
+std::span<const std::string_view> CameraProfilesWithoutNumbers()
 {
-    return LongestMatch(table, [&](std::string_view name) { return cameraKey.starts_with(name); });
+    return kProfilesWithoutNumbers;
+}
+
+std::span<const std::string_view> CameraMatrixOverridesWithoutNumbers()
+{
+    return kOverridesWithoutNumbers;
+}
+
+std::string_view SelectedCameraProfileRow(std::string_view cameraKey)
+{
+    return LongestMatch(CameraProfileTable(), kProfilesWithoutNumbers, StartOf(cameraKey)).second;
+}
+
+std::string_view SelectedCameraMatrixOverrideRow(std::string_view cameraKey)
+{
+    return LongestMatch(CameraMatrixOverrideTable(), kOverridesWithoutNumbers, PartOf(cameraKey)).second;
+}
+
+const CameraProfile* LookupCameraProfile(std::string_view cameraKey, std::span<const CameraProfile> table,
+                                         std::span<const std::string_view> withoutNumbers)
+{
+    return LongestMatch(table, withoutNumbers, StartOf(cameraKey)).first;
 }
 
 CameraMatrix ApplyCameraMatrixOverrides(std::string_view cameraKey, const CameraMatrix& libraryMatrix,
-                                        std::span<const CameraMatrixOverride> table)
+                                        std::span<const CameraMatrixOverride> table,
+                                        std::span<const std::string_view> withoutNumbers)
 {
-    const CameraMatrixOverride* row =
-        LongestMatch(table, [&](std::string_view name) { return cameraKey.find(name) != std::string_view::npos; });
+    const CameraMatrixOverride* row = LongestMatch(table, withoutNumbers, PartOf(cameraKey)).first;
     const CameraMatrix& matrix = row ? row->matrix : libraryMatrix;
     return IsPlausible(matrix) ? matrix : kXyzToProPhoto;
 }

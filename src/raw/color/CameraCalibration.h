@@ -27,11 +27,23 @@ struct CameraMatrixOverride {
 std::span<const CameraProfile> CameraProfileTable();
 std::span<const CameraMatrixOverride> CameraMatrixOverrideTable();
 
-/// The matching row with the longest name; null when there is none.
-const CameraProfile* LookupCameraProfile(std::string_view cameraKey,
-                                         std::span<const CameraProfile> table = CameraProfileTable());
+/// The cameras of each table whose rows hold no numbers, because no source has them.
+std::span<const std::string_view> CameraProfilesWithoutNumbers();
+std::span<const std::string_view> CameraMatrixOverridesWithoutNumbers();
 
-/// The daylight matrix to develop with: the matching override with the longest name, else `libraryMatrix`. An
-/// implausible matrix is replaced by one that takes the camera's channels for ProPhoto RGB.
-CameraMatrix ApplyCameraMatrixOverrides(std::string_view cameraKey, const CameraMatrix& libraryMatrix,
-                                        std::span<const CameraMatrixOverride> table = CameraMatrixOverrideTable());
+/// The name of the row that a camera key selects, with numbers or without; empty when it selects none.
+std::string_view SelectedCameraProfileRow(std::string_view cameraKey);
+std::string_view SelectedCameraMatrixOverrideRow(std::string_view cameraKey);
+
+/// The matching row with the longest name; null when there is none, or when that row holds no numbers.
+const CameraProfile*
+LookupCameraProfile(std::string_view cameraKey, std::span<const CameraProfile> table = CameraProfileTable(),
+                    std::span<const std::string_view> withoutNumbers = CameraProfilesWithoutNumbers());
+
+/// The daylight matrix to develop with: the matching override with the longest name, else, or when that row holds no
+/// numbers, `libraryMatrix`. An implausible matrix is replaced by one that takes the camera's channels for ProPhoto
+/// RGB.
+CameraMatrix
+ApplyCameraMatrixOverrides(std::string_view cameraKey, const CameraMatrix& libraryMatrix,
+                           std::span<const CameraMatrixOverride> table = CameraMatrixOverrideTable(),
+                           std::span<const std::string_view> withoutNumbers = CameraMatrixOverridesWithoutNumbers());

@@ -29,6 +29,19 @@ float Mix(float first, float second, float shareOfSecond)
     return first * (1 - shareOfSecond) + second * shareOfSecond;
 }
 
+/// The mean of two values, each with its weight. The weighted means and sums below keep the order of their terms:
+/// several results are compared with a threshold, so that a regrouped sum would cross it at other pixels.
+float WeightedMean(float first, float firstWeight, float second, float secondWeight)
+{
+    return (firstWeight * first + secondWeight * second) / (firstWeight + secondWeight);
+}
+
+/// The vertical weight from the errors along either axis.
+float VerticalWeight(float horizontalError, float verticalError)
+{
+    return horizontalError / (verticalError + horizontalError);
+}
+
 /// `value` held between the two neighbours on `line`.
 float BetweenNeighbours(float value, const auto& line)
 {
@@ -74,10 +87,10 @@ float KnightSum(const auto& at)
     return at(-2, -1) + at(-2, 1) + at(-1, -2) + at(-1, 2) + at(1, -2) + at(1, 2) + at(2, -1) + at(2, 1);
 }
 
-/// A smoothing over the red and blue sites around one of them.
-float QuincunxSum(const auto& at, const std::array<float, 4>& weights)
+/// A smoothing over the red and blue sites around one of them, added to `start`.
+float QuincunxSum(const auto& at, const std::array<float, 4>& weights, float start = 0)
 {
-    return weights[0] * at(0, 0) + weights[1] * DiagonalSum(at, 1) + weights[2] * AxialSum(at, 2) +
+    return start + weights[0] * at(0, 0) + weights[1] * DiagonalSum(at, 1) + weights[2] * AxialSum(at, 2) +
            weights[3] * DiagonalSum(at, 2);
 }
 
@@ -267,22 +280,26 @@ private:
             difference = Mix(bounded, difference, 1 - 3 * shortfall / (kEps + estimate + centre));
     }
 
-    /// The vertical weight from a measure of error along either axis.
-    float WeightBy(const auto& error) const
+    /// The vertical weight from the errors of the sides before and after a cell along either axis, each axis's
+    /// errors weighed by the shares of its sides.
+    float WeightBy(int y, int x, const auto& sideError) const
     {
-        const float horizontal = kEpsSquared + error(m_rows);
-        return horizontal / (horizontal + kEpsSquared + error(m_columns));
+        const auto error = [&](const Axis& axis) {
+            const float share = axis.ShareOfAfter(y, x);
+            return kEpsSquared + share * sideError(axis, 1) + (1 - share) * sideError(axis, -1);
+        };
+        return VerticalWeight(error(m_rows), error(m_columns));
     }
 
     void WeighAxes(int y, int x)
     {
-        const float byVariance = WeightBy([&](const Axis& axis) {
+        const float byVariance = WeightBy(y, x, [&](const Axis& axis, int side) {
             const auto d = axis.Line(axis.difference, y, x);
-            return Mix(Spread({d(0), d(-1), d(-2), d(-3)}), Spread({d(0), d(1), d(2), d(3)}), axis.ShareOfAfter(y, x));
+            return Spread({d(0), d(side), d(2 * side), d(3 * side)});
         });
-        const float byDisagreement = WeightBy([&](const Axis& axis) {
+        const float byDisagreement = WeightBy(y, x, [&](const Axis& axis, int side) {
             const auto d = axis.Line(axis.disagreement, y, x);
-            return Mix(d(0) + d(-1) + d(-2), d(0) + d(1) + d(2), axis.ShareOfAfter(y, x));
+            return d(0) + d(side) + d(2 * side);
         });
         const bool agree = (0.5 - byVariance) * (0.5 - byDisagreement) > 0;
         m_weight(y, x) =
@@ -333,8 +350,10 @@ private:
                 m_nyquist(y, x) = votes > 4 ? 1 : 0;
         });
         ForEachRedBlue(8, [&](int y, int x) {
-            if (m_nyquist(y, x) != 0)
-                m_weight(y, x) = WeightBy([&](const Axis& axis) { return TextureError(axis, y, x); });
+            if (m_nyquist(y, x) != 0) {
+                m_weight(y, x) = VerticalWeight(kEpsSquared + TextureError(m_rows, y, x),
+                                                kEpsSquared + TextureError(m_columns, y, x));
+            }
         });
     }
 
@@ -362,9 +381,12 @@ private:
         ForEachRedBlue(8, [&](int y, int x) {
             if (m_nyquist(y, x) == 0)
                 return;
-            setGreen(y, x, WeightBy([&](const Axis& axis) {
-                         return QuincunxSum(axis.curvature.Around(y, x), {0.169917F, 0.108947F, 0.069855F, 0.0287182F});
-                     }));
+            const auto error = [&](const Axis& axis) {
+                return QuincunxSum(axis.curvature.Around(y, x), {0.169917F, 0.108947F, 0.069855F, 0.0287182F},
+                                   kEpsSquared);
+            };
+            m_green(y, x) = m_cfa(y, x) + WeightedMean(m_rows.difference(y, x), error(m_columns),
+                                                       m_columns.difference(y, x), error(m_rows));
         });
     }
 
@@ -381,8 +403,8 @@ private:
             const auto gradient = diagonal.Line(diagonal.gradient, y, x);
             const float busyBefore = kEps + gradient(0) + gradient(-1) + gradient(-2);
             const float busyAfter = kEps + gradient(0) + gradient(1) + gradient(2);
-            const float estimate = Mix(EstimateByRatio(cfa(0), cfa(-1), cfa(-2)),
-                                       EstimateByRatio(cfa(0), cfa(1), cfa(2)), busyBefore / (busyBefore + busyAfter));
+            const float estimate = WeightedMean(EstimateByRatio(cfa(0), cfa(-1), cfa(-2)), busyAfter,
+                                                EstimateByRatio(cfa(0), cfa(1), cfa(2)), busyBefore);
             diagonal.opposite(y, x) = BoundEstimate(estimate, cfa(0), cfa);
         });
         return diagonal;
@@ -414,8 +436,9 @@ private:
             const auto greenAlong = [&](const Axis& axis) {
                 const auto cfa = axis.Line(m_cfa, y, x);
                 const auto mean = axis.Line(redBlue, y, x);
-                const float green = Mix(EstimateByRatio(mean(0), cfa(-1), mean(-2)),
-                                        EstimateByRatio(mean(0), cfa(1), mean(2)), axis.ShareOfAfter(y, x));
+                const auto busy = axis.Line(axis.activity, y, x);
+                const float green = WeightedMean(EstimateByRatio(mean(0), cfa(-1), mean(-2)), busy(1),
+                                                 EstimateByRatio(mean(0), cfa(1), mean(2)), busy(-1));
                 return BoundEstimate(green, mean(0), cfa);
             };
             m_green(y, x) = Mix(greenAlong(m_rows), greenAlong(m_columns), m_weight(y, x));
@@ -450,10 +473,14 @@ private:
             if (!IsGreen(y, x))
                 return;
             const auto vertical = m_weight.Around(y, x);
-            const auto weight = [&](int dy, int dx) { return dy != 0 ? vertical(dy, dx) : 1 - vertical(dy, dx); };
+            const float above = vertical(-1, 0);
+            const float right = 1 - vertical(0, 1);
+            const float left = 1 - vertical(0, -1);
+            const float below = vertical(1, 0);
             for (Plane* chroma : {&m_greenMinusRed, &m_greenMinusBlue}) {
-                const auto weighted = [&](int dy, int dx) { return weight(dy, dx) * (*chroma)(y + dy, x + dx); };
-                (*chroma)(y, x) = AxialSum(weighted, 1) / AxialSum(weight, 1);
+                const auto d = chroma->Around(y, x);
+                (*chroma)(y, x) = (above * d(-1, 0) + right * d(0, 1) + left * d(0, -1) + below * d(1, 0)) /
+                                  (above + right + left + below);
             }
         });
     }
@@ -491,6 +518,8 @@ bool DemosaicAmaze(DemosaicWorkImage& work)
     constexpr int kStep = kWindowSize - 2 * kWindowBorder;
     for (int top = 0; top < work.Height(); top += kStep) {
         for (int left = 0; left < work.Width(); left += kStep) {
+            // Each window starts from cleared planes: its steps stop short of its edges, so that cells there would
+            // otherwise still hold what the window before found elsewhere in the picture.
             const IntRect output = IntRect(left, top, left + kStep, top + kStep).Intersection(work.Tile().Rect());
             AmazeWindow(work.Tile(), output.Expanded(kWindowBorder)).Run();
         }

@@ -9,9 +9,11 @@ std::span<const float> LightnessTable()
 {
     static const std::vector<float> table = [] {
         std::vector<float> values(kRawLevels);
+        // In double precision, so that each entry is its value rounded once: Bayer method 3 chooses between
+        // candidates by these values, and an entry a unit of the last place off flips some of those choices.
         for (int i = 0; i < kRawLevels; ++i) {
-            const float t = static_cast<float>(i) / kRawMax;
-            values[i] = t > 0.008856F ? std::cbrt(t) : 7.787F * t + 16.0F / 116.0F;
+            const double t = static_cast<double>(i) / kRawMax;
+            values[i] = static_cast<float>(t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0);
         }
         return values;
     }();

@@ -29,6 +29,8 @@ bool DemosaicThreeColours(const RawColorSettings& settings, OVImageBuffer& work,
     const CfaPattern& pattern = settings.sensor.Pattern();
     if (settings.sensor.Kind() != RawColorKind::ThreeColorMosaic)
         return false;
+    // At the picture's edge the methods leave a frame of two to four pixels incomplete, which would keep its
+    // photosites' samples in every channel: a checkered rim of black and pink around the developed picture.
     if (!work.rect.EnclosedBy(bounds.Expanded(-1)))
         PrefillMosaicRim(work, pattern);
 

@@ -163,7 +163,8 @@ OVImageBuffer RawDeveloper::DevelopWithLibRaw(RawFile& file, const RawDevelopReq
 
     // The gamma's high bytes, matched in the depth delivered.
     image = InRequestedDepth(image, request);
+    // Sampled at the step between the whole develop and the preview, though the picture is subsampled.
     if (const std::optional<EmbeddedPreview> preview = EmbeddedPreview::Of(file, *m_geometry))
-        preview->MatchColour(image, step);
+        preview->MatchColour(image);
     return image;
 }

@@ -87,7 +87,7 @@ std::vector<float> NineOf(const Matrix& matrix, int rows, int columns)
 
 QString FileOf(std::string_view source)
 {
-    return QString::fromUtf8(source.data(), static_cast<int>(source.size())).section(": ", 1);
+    return QString::fromUtf8(source.data(), static_cast<int>(source.size())).section(": ", 1, 1);
 }
 
 } // namespace
@@ -143,14 +143,18 @@ TEST(CameraCalibration, EveryRowHoldsTheNumbersOfTheSourceThatItNames)
             continue;
         SCOPED_TRACE(row.name);
         ++overrides;
+        // A camera that the constants know by another name gives that name after the file's.
         const QString file = FileOf(row.source);
+        const QString name = QString::fromUtf8(row.source.data(), static_cast<int>(row.source.size())).section(": ", 2);
         const std::vector<float> expected =
             file == "camconst.json"
-                ? constants.at(QString::fromUtf8(row.name.data(), static_cast<int>(row.name.size())).toLower())
+                ? constants.at(
+                      (name.isEmpty() ? QString::fromUtf8(row.name.data(), static_cast<int>(row.name.size())) : name)
+                          .toLower())
                 : tag(file, "ColorMatrix2");
         EXPECT_THAT(NineOf(row.matrix, 4, 3), near(expected));
     }
-    EXPECT_EQ(overrides, 42);
+    EXPECT_EQ(overrides, 43);
 }
 
 TEST(CameraCalibration, EachProfileFindsAndNeutralisesTheSceneWhite)
@@ -173,16 +177,65 @@ TEST(CameraCalibration, EachProfileFindsAndNeutralisesTheSceneWhite)
 
 TEST(CameraCalibration, KindredModelsFindTheirOwnRows)
 {
-    const std::pair<std::string_view, std::string_view> cases[] = {
-        {"Nikon D800E", "Nikon D800E"},       {"Nikon D800", "Nikon D800"},
-        {"Nikon D80", "Nikon D80"},           {"Canon EOS 7D Mark II", "Canon EOS 7D Mark II"},
-        {"Canon EOS 7D", "Canon EOS 7D"},     {"Sony SLT-A99V", "Sony SLT-A99"},
-        {"Pentax K-5 II s", "Pentax K-5 II"}, {"Nikon D3100", ""},
+    // A camera selects its own row, never that of a model whose name is part of its own. A row without numbers finds
+    // no profile and keeps the daylight matrix of LibRaw or of the file.
+    const struct {
+        std::string_view key;
+        std::string_view profileRow;
+        std::string_view profileFound; ///< Empty for none.
+        std::string_view overrideRow;
+        bool keepsFilesMatrix;
+    } cases[] = {
+        {"Nikon D800E", "Nikon D800E", "Nikon D800E", "", true},
+        {"Nikon D800", "Nikon D800", "Nikon D800", "", true},
+        {"Nikon D80", "Nikon D80", "Nikon D80", "", true},
+        {"Nikon D7000", "Nikon D7000", "", "", true},
+        {"Nikon D3000", "Nikon D3000", "", "", true},
+        {"Nikon D300S", "Nikon D300S", "", "", true},
+        {"Nikon D3100", "Nikon D3100", "", "", true},
+        {"Canon EOS 7D Mark II", "Canon EOS 7D Mark II", "Canon EOS 7D Mark II", "Canon EOS 7D Mark II", false},
+        {"Canon EOS 7D", "Canon EOS 7D", "Canon EOS 7D", "", true},
+        {"Canon EOS 60Da", "Canon EOS 60Da", "", "Canon EOS 60Da", false},
+        {"Canon EOS 1000D", "Canon EOS 1000D", "", "", true},
+        {"Canon PowerShot Pro70", "Canon PowerShot Pro70", "", "Canon PowerShot Pro70", true},
+        {"Sony SLT-A99V", "Sony SLT-A99", "Sony SLT-A99", "", true},
+        {"Sony DSC-RX100M3", "Sony DSC-RX100M3", "", "Sony DSC-RX100M3", false},
+        {"Sony DSC-RX100", "Sony DSC-RX100", "", "Sony DSC-RX10", true},
+        {"Pentax K-30", "Pentax K-30", "", "Pentax K-30", true},
+        {"Pentax K-500", "Pentax K-500", "", "Pentax K-500", true},
+        {"Pentax K-5 II s", "Pentax K-5 II s", "", "", true},
+        {"Olympus E-M10", "Olympus E-M10", "Olympus E-M10", "Olympus E-M10", false},
+        {"Olympus STYLUS1s", "Olympus STYLUS1s", "", "Olympus STYLUS1s", false},
+        {"Samsung NX10", "Samsung NX10", "", "Samsung NX10", true},
+        {"Samsung NX1", "Samsung NX1", "", "Samsung NX1", false},
+        {"Fujifilm S100FS", "Fujifilm S100FS", "", "Fujifilm S100FS", true},
+        {"Leica M (Typ 240)", "Leica M (Typ 240)", "", "Leica M", true},
+        {"Testmaker Model 1", "", "", "", true},
     };
-    for (const auto& [key, row] : cases) {
-        const CameraProfile* found = LookupCameraProfile(key);
-        EXPECT_EQ(found ? found->name : "", row) << key;
+    const CameraMatrix files = ApplyCameraMatrixOverrides("Nikon D810", {});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(SelectedCameraProfileRow(c.key), c.profileRow);
+        const CameraProfile* found = LookupCameraProfile(c.key);
+        EXPECT_EQ(found ? found->name : "", c.profileFound);
+        EXPECT_EQ(SelectedCameraMatrixOverrideRow(c.key), c.overrideRow);
+        EXPECT_EQ(ApplyCameraMatrixOverrides(c.key, files) == files, c.keepsFilesMatrix);
     }
     EXPECT_FLOAT_EQ(ApplyCameraMatrixOverrides("Sony ILCE-5100", {})(0, 0), 0.5991F);
     EXPECT_EQ(ApplyCameraMatrixOverrides("Sony ILCE-5100", {}), ApplyCameraMatrixOverrides("Sony ILCE-QX1", {}));
+
+    // Every camera of the tables, with numbers or without, selects its own row.
+    std::vector<std::string_view> profiles(CameraProfilesWithoutNumbers().begin(),
+                                           CameraProfilesWithoutNumbers().end());
+    for (const CameraProfile& row : CameraProfileTable())
+        profiles.push_back(row.name);
+    EXPECT_EQ(profiles.size(), 363U);
+    for (const std::string_view name : profiles)
+        EXPECT_EQ(SelectedCameraProfileRow(name), name);
+    std::vector<std::string_view> overrides(CameraMatrixOverridesWithoutNumbers().begin(),
+                                            CameraMatrixOverridesWithoutNumbers().end());
+    for (const CameraMatrixOverride& row : CameraMatrixOverrideTable())
+        overrides.push_back(row.name);
+    for (const std::string_view name : overrides)
+        EXPECT_EQ(SelectedCameraMatrixOverrideRow(name), name);
 }

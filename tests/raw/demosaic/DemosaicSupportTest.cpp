@@ -94,14 +94,19 @@ TEST(RawLab, EvaluatesTheFormulasAsWritten)
 
 TEST(DemosaicContext, CarriesTheLightnessTableAndTheGradientFloor)
 {
+    // Each entry is the value of the formula rounded once to single precision.
     const auto lightness = [](int i) {
         const double t = i / 65535.0;
-        return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116;
+        return static_cast<float>(t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116);
     };
     const DemosaicContext context = DemosaicContext::ForNoiseThreshold(5120, false);
     ASSERT_EQ(context.lightness.size(), 65536U);
-    for (const int i : {0, 1, 580, 581, 4000, 32768, 65535})
-        EXPECT_NEAR(context.lightness[static_cast<std::size_t>(i)], lightness(i), 1e-6) << i;
+    int differing = 0;
+    for (int i = 0; i < 65536; ++i)
+        differing += context.lightness[static_cast<std::size_t>(i)] != lightness(i);
+    EXPECT_EQ(differing, 0);
+    EXPECT_FLOAT_EQ(context.lightness[580], 7.787F * 580 / 65535 + 16.0F / 116);
+    EXPECT_FLOAT_EQ(context.lightness[581], std::cbrt(581.0F / 65535));
     EXPECT_EQ(context.gradientFloor, 15360);
     EXPECT_FALSE(context.smoothing);
     EXPECT_EQ(DemosaicContext::ForNoiseThreshold(65536, true).gradientFloor, 196608);

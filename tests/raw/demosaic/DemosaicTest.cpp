@@ -1,4 +1,5 @@
 #include "raw/demosaic/Demosaic.h"
+#include "raw/demosaic/AmazeWrittenOut.h"
 #include "raw/demosaic/BayerMethods.h"
 #include "raw/demosaic/XTransMethods.h"
 #include "raw/fixtures/Mosaics.h"
@@ -225,6 +226,56 @@ TEST(Demosaic, AmazeTakesGradientsFromFourFifthsOfTheRangeOn)
     for (const TestRgb ground : {TestRgb{5000, 19660, 5000}, TestRgb{40000, 40000, 40000}}) {
         EXPECT_LE(largestChange(ground, 52428, 52429), 1);
         EXPECT_GT(largestChange(ground, 52427, 52428), 1000);
+    }
+}
+
+TEST(Demosaic, AmazeEvaluatesItsFormulasAsWritten)
+{
+    // Within a code of its formulas in every phase, on windows of their own and across the seams of two and three,
+    // with detail at the sensor's limit and samples near clipping.
+    const TestScene nearClipping = [](int x, int y) {
+        return TestRgb{52000 + (x * 7919 + y * 104729) % 13536, 50000 + (x * y) % 15536, 30000 + 9000 * (x % 2)};
+    };
+    const TestScene stripes = [](int, int y) {
+        return y % 2 ? TestRgb{9000, 12000, 6000} : TestRgb{30000, 41000, 22000};
+    };
+    const struct {
+        TestScene scene;
+        IntRect rect;
+    } cases[] = {
+        {Rings, {0, 0, 60, 44}},  {Noise, {0, 0, 60, 44}},   {nearClipping, {3, 5, 63, 49}},
+        {Rings, {3, 5, 533, 45}}, {Noise, {0, 0, 530, 40}},  {stripes, {0, 0, 530, 40}},
+        {Noise, {8, 1, 48, 531}}, {Rings, {0, 0, 1000, 36}}, {nearClipping, {1, 0, 531, 40}},
+    };
+    const Method amaze{"Amaze", false, 9, 0, 0, true};
+    for (const auto& [scene, rect] : cases) {
+        for (int phase = 0; phase < 4; ++phase) {
+            SCOPED_TRACE(testing::Message() << rect.Width() << " x " << rect.Height() << " at " << rect.left << ", "
+                                            << rect.top << ", phase " << phase);
+            const OVImageBuffer mosaic = MosaicOf(scene, amaze.Pattern(phase), rect);
+            std::vector<std::uint16_t> samples;
+            for (int y = rect.top; y < rect.bottom; ++y) {
+                for (int x = rect.left; x < rect.right; ++x)
+                    samples.push_back(static_cast<std::uint16_t>(RgbAt(mosaic, x, y)[0]));
+            }
+            const auto expected = AmazeWrittenOut(samples, rect.Width(), rect.Height(),
+                                                  amaze.Pattern(phase).StartingAt(rect.top, rect.left));
+            const OVImageBuffer result = amaze.Run(scene, rect, phase);
+            int largest = 0;
+            int differing = 0;
+            for (int y = 0; y < rect.Height(); ++y) {
+                for (int x = 0; x < rect.Width(); ++x) {
+                    const TestRgb pixel = RgbAt(result, rect.left + x, rect.top + y);
+                    for (int channel = 0; channel < kRgbChannels; ++channel) {
+                        const int difference =
+                            std::abs(pixel[channel] - expected[std::size_t(y) * rect.Width() + x][channel]);
+                        largest = std::max(largest, difference);
+                        differing += difference != 0;
+                    }
+                }
+            }
+            EXPECT_LE(largest, 1) << differing << " samples differ";
+        }
     }
 }
 

@@ -367,6 +367,29 @@ TEST(RawDeveloper, MeasuresTheFullPreviewAtEveryKthPixelOfEveryKthLine)
     EXPECT_NEAR(striped, white, (white - grey) / 10);
 }
 
+TEST(RawDeveloper, LibRawsOwnProcessingMeasuresAReducedPictureAtTheStepOfTheWholeOne)
+{
+    // The preview is an eighth of the develop each way, so every eighth pixel is measured, of the halved picture as
+    // of a whole one: only the middles of the bright bands, 16 photosites apart. They are matched to the preview's
+    // grey; had every bright and dark band been measured, the bright ones would come out above it.
+    const TestScene bands = [](int x, int y) {
+        const int level = 3000 + 40 * y + ((x + 4) % 16 < 8 ? 8000 : 0);
+        return TestRgb{level, level, level};
+    };
+    const TestScene preview = [](int, int y) { return TestRgb{60 + 3 * y, 60 + 3 * y, 60 + 3 * y}; };
+    const TestDng dng{.width = 800, .height = 320, .scene = bands, .previewJpeg = JpegOfScene(preview, 100, 40)};
+    const OVImageBuffer image = Develop(dng, {.abort = kNeverAborted, .shrink = 2}, &RawDeveloper::DevelopWithLibRaw);
+    ASSERT_EQ(image.rect, IntRect(0, 0, 400, 160));
+
+    double measured = 0;
+    int count = 0;
+    for (int y = 0; y < image.Height(); y += 8) {
+        for (int x = 0; x < image.Width(); x += 8, ++count)
+            measured += LumaOf(RgbAt(image, x, y)[0], RgbAt(image, x, y)[1], RgbAt(image, x, y)[2]);
+    }
+    EXPECT_NEAR(measured / count, 118.5 * 257, 400);
+}
+
 TEST(RawDeveloper, DeliversEightBitsAndOtherColourSpaces)
 {
     const TestDng red{.scene = Flat({24000, 9000, 5000})};
