@@ -89,6 +89,24 @@ TEST_F(CommandsTest, APlugInRunHasFewerMenusAndEndsByReturnOrEscape)
     EXPECT_TRUE(window->WasCancelled());
 }
 
+TEST_F(CommandsTest, OnlyAStandaloneWindowCanBeMinimised)
+{
+    for (const HostKind kind : {HostKind::ExternalEditor, HostKind::PlugIn, HostKind::Standalone}) {
+        Start(kind);
+        const bool standalone = kind == HostKind::Standalone;
+        // What the desktop is told: which buttons the title bar has.
+        const Qt::WindowFlags flags = window->windowFlags();
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), standalone) << int(kind);
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint) && flags.testFlag(Qt::WindowMaximizeButtonHint));
+        if (standalone)
+            continue;
+        // A desktop that minimises it all the same gets it back.
+        window->setWindowState(Qt::WindowMinimized);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isMinimized(); })) << int(kind);
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
 TEST_F(CommandsTest, TheFileMenuExportsAndQuits)
 {
     Pref::UnsavedWarningEnabled.Set(false);
