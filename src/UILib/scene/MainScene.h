@@ -159,7 +159,9 @@ protected:
 
 private:
     void ConnectParts();
-    void ShowList(const MediaList& items, bool selectFirst);
+    /// Which image a new list starts on.
+    enum class FirstSelection { Kept, TopRow, FirstUsable };
+    void ShowList(const MediaList& items, FirstSelection first);
     void ShowFolderSelection(const MediaList& selection);
     void onNewItems();
     void ShowHostImages();

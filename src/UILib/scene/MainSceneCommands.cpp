@@ -104,7 +104,7 @@ void MainScene::removeSelected()
     UpdateLayout();
     selection.TellSelectionChanged();
     selection.makeSelected(m_browser->IndexOf(next));
-    ShowList(remaining, false);
+    ShowList(remaining, FirstSelection::Kept);
 }
 
 void MainScene::setDirty(const MediaItemPtr& item)
