@@ -71,6 +71,8 @@ public:
 
     // Edits of the selected images.
     void OnUIParameterChanged(FourCC key, const QVariant& value);
+    /// A value that changes only what the preview shows: the images take it unmarked, and it is shown.
+    void OnDisplayParameterChanged(FourCC key, const QVariant& value);
     /// Merges the set into them; an empty set resets them.
     void onNewParameters(const MediaParamsPtr& params);
     void copySetting();

@@ -199,6 +199,11 @@ void FilterWindow::SaveSettings()
         SaveLastLook(d->editor->Current());
 }
 
+void FilterWindow::RegisterDisplayKey(FourCC key)
+{
+    d->editor->AddDisplayKey(key);
+}
+
 MainScene* FilterWindow::GetScene() const
 {
     return d->frame ? d->frame->scene : nullptr;
