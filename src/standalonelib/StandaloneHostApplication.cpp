@@ -124,6 +124,8 @@ int StandaloneHostApplication::Run(bool hasDisplay)
         return EXIT_FAILURE;
     }
 
+    // For the programs that this one starts, as for itself: it draws for the screen's pixel ratio.
+    qputenv("QT_HIGHDPI_AWARE", "1");
     if (!m_options.IsWindowless()) {
         InitializeTheme();
         setWindowIcon(ApplicationIcon());

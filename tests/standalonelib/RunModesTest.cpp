@@ -75,6 +75,14 @@ TEST_F(RunModesTest, OnlyAPhotoManagerAsParentMakesAnExternalEditor)
     EXPECT_EQ(HostDescriptionOfProgram("bash"), "");
 }
 
+TEST_F(RunModesTest, TheProgramsThatAWindowStartsAreToldItDrawsForThePixelRatio)
+{
+    for (const char* kind : {"-launchmode:standalone", "-launchmode:external"}) {
+        const ProgramRun run = Run("environment", {kind, "a.jpg"});
+        EXPECT_TRUE(run.output.endsWith("\nQT_HIGHDPI_AWARE=1\n")) << run.output.toStdString();
+    }
+}
+
 TEST_F(RunModesTest, AWindowThatCannotOpenEndsTheRunWithAnAlert)
 {
     const ProgramRun failed = Run("fail", {"a.jpg"});

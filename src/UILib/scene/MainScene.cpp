@@ -224,14 +224,15 @@ void MainScene::InitializeScene(const MediaList& imported)
         if (m_folderTree)
             m_folderTree->Deselect();
         m_shownFolder.reset();
-        ShowList(GroupedByFolder(imported), true);
+        // The files that were opened or dropped, each under its folder's row.
+        ShowList(GroupedByFolder(imported), FirstSelection::FirstUsable);
     }
     emit currentStateChanged();
 }
 
 void MainScene::ShowHostImages()
 {
-    ShowList(DBManager::Instance()->GetItems(ItemType::Image), true);
+    ShowList(DBManager::Instance()->GetItems(ItemType::Image), FirstSelection::TopRow);
     const MediaItemPtr image = CurrentImage();
     if (!image || Preview())
         return;
@@ -250,7 +251,7 @@ void MainScene::ShowFolderSelection(const MediaList& selection)
 {
     m_shownFolder = selection.value(0);
     m_browser->Selection().clearSelection();
-    ShowList(FolderWithImages(m_shownFolder), false);
+    ShowList(FolderWithImages(m_shownFolder), FirstSelection::Kept);
     ShowPreviewOrGrid(nullptr);
     m_browser->ScrollBar().setValue(0);
 }
@@ -258,17 +259,19 @@ void MainScene::ShowFolderSelection(const MediaList& selection)
 void MainScene::onNewItems()
 {
     if (m_scanNotices->TakeItems().contains({ChangeKind::ImagesAdded, m_shownFolder}))
-        ShowList(FolderWithImages(m_shownFolder), false);
+        ShowList(FolderWithImages(m_shownFolder), FirstSelection::Kept);
 }
 
-void MainScene::ShowList(const MediaList& items, bool selectFirst)
+void MainScene::ShowList(const MediaList& items, FirstSelection first)
 {
     m_browser->SetList(items);
     UpdateLayout();
-    if (selectFirst) {
+    if (first != FirstSelection::Kept)
         m_browser->ScrollBar().setValue(0);
+    if (first == FirstSelection::TopRow)
         m_browser->Selection().selectFirstImage();
-    }
+    else if (first == FirstSelection::FirstUsable)
+        m_browser->Selection().SelectFirstUsableImage();
     if (!CurrentImage() && Preview() && m_browser->IndexOf(Preview()->Item()) < 0)
         ShowPreviewOrGrid(nullptr);
 }

@@ -71,6 +71,8 @@ public:
 
     // Edits of the selected images.
     void OnUIParameterChanged(FourCC key, const QVariant& value);
+    /// A value that changes only what the preview shows: the images take it unmarked, and it is shown.
+    void OnDisplayParameterChanged(FourCC key, const QVariant& value);
     /// Merges the set into them; an empty set resets them.
     void onNewParameters(const MediaParamsPtr& params);
     void copySetting();
@@ -159,7 +161,9 @@ protected:
 
 private:
     void ConnectParts();
-    void ShowList(const MediaList& items, bool selectFirst);
+    /// Which image a new list starts on.
+    enum class FirstSelection { Kept, TopRow, FirstUsable };
+    void ShowList(const MediaList& items, FirstSelection first);
     void ShowFolderSelection(const MediaList& selection);
     void onNewItems();
     void ShowHostImages();

@@ -33,6 +33,15 @@ void MainScene::OnUIParameterChanged(FourCC key, const QVariant& value)
     }
 }
 
+void MainScene::OnDisplayParameterChanged(FourCC key, const QVariant& value)
+{
+    // The preview renders what the images hold; their looks, and so their cells, stay as they are.
+    for (const MediaItemPtr& item : GetSelectedItems())
+        item->SetValue(key, value);
+    if (Preview())
+        triggerRedraw();
+}
+
 void MainScene::onNewParameters(const MediaParamsPtr& params)
 {
     if (m_broadcasting)
@@ -104,7 +113,7 @@ void MainScene::removeSelected()
     UpdateLayout();
     selection.TellSelectionChanged();
     selection.makeSelected(m_browser->IndexOf(next));
-    ShowList(remaining, false);
+    ShowList(remaining, FirstSelection::Kept);
 }
 
 void MainScene::setDirty(const MediaItemPtr& item)

@@ -42,8 +42,10 @@ SceneMenu::SceneMenu(MainScene& scene, const MediaItemPtr& clicked, const MediaL
 
     addSeparator()->setText(clicked->IsCollection() ? tr("folder") : tr("image"));
     addAction(tr("Show In File Manager"), [path = clicked->Path()] {
-        RevealInFileManager(path);
-    })->setEnabled(clicked->Path().startsWith('/'));
+        // The image that an image editor handed over has a name, but no file.
+        if (path.startsWith('/'))
+            RevealInFileManager(path);
+    });
     if (!clicked->IsCollection())
         addAction(tr("Export"), &scene, [&scene, toExport] { emit scene.ExportRequested(toExport); });
 }

@@ -1,7 +1,5 @@
 #include "UILib/widgets/MainWindowBase.h"
 
-#include "FrameworkLib/product/HostKind.h"
-
 #include <QApplication>
 
 namespace {
@@ -19,10 +17,4 @@ Qt::WindowFlags ApplicationWindowFlags()
 
 } // namespace
 
-MainWindowBase::MainWindowBase(QWidget* parent) : QMainWindow(parent, ApplicationWindowFlags())
-{
-    if (CurrentHostKind() != HostKind::Standalone) {
-        setWindowFlags(ApplicationWindowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    }
-}
+MainWindowBase::MainWindowBase(QWidget* parent) : QMainWindow(parent, ApplicationWindowFlags()) {}

@@ -7,7 +7,6 @@ class MainWindowBase : public QMainWindow {
     Q_OBJECT
 
 public:
-    /// In a hosted run the window cannot be minimised: the host waits for it.
     explicit MainWindowBase(QWidget* parent = nullptr);
 
     /// Builds the interface and restores the window's saved state. Called once, before the window is shown.

@@ -17,6 +17,7 @@
 #include "UILib/widgets/theme/HiDpi.h"
 #include "UILib/widgets/theme/UIFont.h"
 #include "UILib/window/ButtonTabWidget.h"
+#include "UILib/window/DisableMiniaturizeButton.h"
 #include "UILib/window/FilterWindowPrivate.h"
 #include "UILib/window/ImageOpening.h"
 #include "UILib/window/LastLook.h"
@@ -61,6 +62,8 @@ FilterWindow::FilterWindow(Importer& importer, Exporter& exporter, QWidget* pare
 {
     setObjectName("FilterWindow");
     setAcceptDrops(Private::IsStandalone());
+    if (!Private::IsStandalone())
+        DisableMiniaturizeButton(this);
     SetCurrent(this);
 }
 
@@ -194,6 +197,11 @@ void FilterWindow::SaveSettings()
     kSplitMode.Set(d->frame->toolBar->StoredSplitMode());
     if (d->accepted)
         SaveLastLook(d->editor->Current());
+}
+
+void FilterWindow::RegisterDisplayKey(FourCC key)
+{
+    d->editor->AddDisplayKey(key);
 }
 
 MainScene* FilterWindow::GetScene() const

@@ -26,6 +26,11 @@ bool IsOriginalKey(const QKeyEvent& event)
     return event.key() == Qt::Key_Space || event.key() == Qt::Key_Backslash;
 }
 
+bool IsHeldKeyKeptFromWidgets(const QKeyEvent& event)
+{
+    return IsOriginalKey(event) || event.key() == Qt::Key_Comma || event.key() == Qt::Key_Period;
+}
+
 /// A slider's number box has no use for most keys, so it does not count.
 bool IsTypingText()
 {
@@ -60,7 +65,7 @@ bool KeyCommands::eventFilter(QObject* receiver, QEvent* event)
     switch (event->type()) {
     // A key comes by twice: for the native window, then for the widget.
     case QEvent::KeyPress:
-        return receiver->isWidgetType() && OnKeyPress(static_cast<QKeyEvent&>(*event));
+        return receiver->isWidgetType() && OnKeyPress(*receiver, static_cast<QKeyEvent&>(*event));
     case QEvent::KeyRelease:
         return receiver->isWidgetType() && OnKeyRelease(static_cast<QKeyEvent&>(*event));
     case QEvent::ApplicationDeactivate:
@@ -82,23 +87,29 @@ bool KeyCommands::eventFilter(QObject* receiver, QEvent* event)
     }
 }
 
-bool KeyCommands::OnKeyPress(const QKeyEvent& event)
+bool KeyCommands::OnKeyPress(QObject& receiver, const QKeyEvent& event)
 {
+    // Held down, the keys that show the original or step through the presets would flicker the view or race through
+    // the list. Other keys repeat for the focused widget, as a slider steps on while an arrow is held.
+    if (event.isAutoRepeat()) {
+        if (event.key() == m_commandKey)
+            m_commandKey = 0;
+        return IsHeldKeyKeptFromWidgets(event) && !IsAnyOf<QLineEdit, QTextEdit>(&receiver);
+    }
     if (AreKeysNeededElsewhere())
         return false;
     if (IsOriginalKey(event)) {
         SetOriginalKeyHeld(true);
         return true;
     }
-    if (event.isAutoRepeat())
-        return event.key() == m_commandKey;
     m_commandKey = RunCommand(event) ? event.key() : 0;
     return m_commandKey != 0;
 }
 
 bool KeyCommands::OnKeyRelease(const QKeyEvent& event)
 {
-    // The focused slider would take the release of an arrow that changed the image for the end of an edit.
+    // A focused slider would take the release of an arrow that only changed the image for the end of an edit of its
+    // own, and leave a step in the history that undoes nothing.
     if (event.key() == m_commandKey) {
         if (!event.isAutoRepeat())
             m_commandKey = 0;

@@ -32,12 +32,13 @@ signals:
     void QuitRequested();
 
 private:
-    bool OnKeyPress(const QKeyEvent& event);
+    bool OnKeyPress(QObject& receiver, const QKeyEvent& event);
     bool OnKeyRelease(const QKeyEvent& event);
     bool RunCommand(const QKeyEvent& event);
     void SetOriginalKeyHeld(bool held);
 
     bool m_toolTipsEnabled = true;
     bool m_originalKeyHeld = false;
-    int m_commandKey = 0; ///< Ran a command and is still down; its repeats and its release go to no widget.
+    /// Ran a command and is still down, and no widget has had a press of it: nor does it get the release.
+    int m_commandKey = 0;
 };

@@ -115,11 +115,18 @@ TEST_F(BrowserSelectionTest, ASpanListsTheAnchorThenTheTargetThenTheRest)
     selection.Click(9, Qt::ShiftModifier);
     EXPECT_EQ(spans.size(), 1);
 
-    for (const auto& [firstUsable, selected] : {std::pair{true, 0}, {false, 1}}) {
-        unusable = firstUsable ? std::set<int>{} : std::set<int>{0};
+    // Only the top row, where an opened file's list takes the first image that can be shown.
+    const struct {
+        bool topUsable;
+        int top, firstUsable;
+    } starts[] = {{true, 0, 0}, {false, -1, 1}};
+    for (const auto& [topUsable, top, firstUsable] : starts) {
+        unusable = topUsable ? std::set<int>{} : std::set<int>{0};
         selection.clearSelection();
         selection.selectFirstImage();
-        EXPECT_EQ(selection.Current(), selected);
+        EXPECT_EQ(selection.Current(), top);
+        selection.SelectFirstUsableImage();
+        EXPECT_EQ(selection.Current(), firstUsable);
     }
     selection.Remap(0, [](int) { return -1; });
     const int changes = int(currentChanges.size());

@@ -1,3 +1,4 @@
+#include "FrameworkLib/library/ImageMediaItem.h"
 #include "SceneTest.h"
 #include "UILib/scene/browser/BrowserItemData.h"
 #include "UILib/scene/browser/FolderItem.h"
@@ -216,6 +217,34 @@ TEST_F(SceneTest, AThumbnailMadeForAnotherSizeIsNotShown)
     const int side = cell->ThumbArea().width();
     EXPECT_EQ(std::max(shown[0].width(), shown[0].height()), side);
     EXPECT_FALSE(cell->IsDirty());
+}
+
+TEST_F(SceneTest, AThumbnailStandsInTheMiddleOfItsCellToTheHalfPixel)
+{
+    const auto item = std::make_shared<ImageMediaItem>(HomePath("wide.jpg"));
+    item->SetFilePixelSize({2530, 1680});
+    QGraphicsScene cells;
+    auto* cell = new BrowserImageItem(item, nullptr);
+    cells.addItem(cell);
+    cell->SetCellSize(265);
+    QPixmap thumbnail(253, 168);
+    thumbnail.fill(Qt::red);
+    cell->SetThumbnail(thumbnail, false);
+
+    // 253 x 168 in 265 x 265: from (6, 48.5) to (259, 216.5).
+    const struct {
+        QPointF point, expected;
+    } cases[] = {
+        {{132.5, 48.6}, {126.5 / 253, 0.1 / 168}},
+        {{132.5, 48.4}, {}},
+        {{6.5, 216.4}, {0.5 / 253, 167.9 / 168}},
+        {{132.5, 216.6}, {}},
+    };
+    for (const auto& [point, expected] : cases) {
+        const QPointF mapped = cell->MapSceneToThumbnail(point);
+        EXPECT_NEAR(mapped.x(), expected.x(), 1e-9) << point.x() << ' ' << point.y();
+        EXPECT_NEAR(mapped.y(), expected.y(), 1e-9) << point.x() << ' ' << point.y();
+    }
 }
 
 TEST_F(SceneTest, APasteAsksAgainForEveryPastedCellWhereverItIs)

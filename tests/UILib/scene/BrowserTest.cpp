@@ -1,6 +1,8 @@
 #include "FrameworkLib/library/ImageMediaItem.h"
+#include "FrameworkLib/product/FileTypes.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "SceneTest.h"
+#include "UILib/scene/SceneMenu.h"
 #include "UILib/scene/docks/AutoHideButton.h"
 #include "UILib/scene/docks/DockItem.h"
 #include "UILib/scene/docks/ResizeGrip.h"
@@ -8,6 +10,7 @@
 #include "support/FakeHostAdapter.h"
 
 #include <QAbstractButton>
+#include <QDesktopServices>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -292,6 +295,39 @@ TEST_F(SceneTest, TheContextMenuExportsTheSelectionAndKeepsTheBackground)
     EXPECT_EQ(ColorAt({500, 600}), Qt::white);
 }
 
+/// Notes the local addresses that are handed to the desktop to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler("file"); }
+
+    Q_INVOKABLE void Open(const QUrl& url) { urls << url; }
+
+    QList<QUrl> urls;
+};
+
+TEST_F(SceneTest, TheFileManagerIsAskedForAFileOnlyAndAnImageWithoutOneDoesNothing)
+{
+    // No file manager on a bus: the folder opens at once.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(HomePath("no bus")));
+    photos = ImportPhotos(1);
+    Start();
+    const OpenedUrls opened;
+    // The image an image editor hands over has a name of its own, but no file.
+    for (const QString& path : {QString(kHostImagePath), QString(), photos[0]->Path()}) {
+        const auto item = std::make_shared<ImageMediaItem>(path);
+        SceneMenu menu(*scene, item, {item});
+        const QList<QAction*> actions = menu.actions();
+        const auto reveal = std::ranges::find(actions, QString("Show In File Manager"), &QAction::text);
+        ASSERT_NE(reveal, actions.end());
+        EXPECT_TRUE((*reveal)->isEnabled()) << path.toStdString();
+        (*reveal)->trigger();
+    }
+    EXPECT_EQ(opened.urls, QList{QUrl::fromLocalFile(QFileInfo(photos[0]->Path()).absolutePath())});
+}
+
 TEST_F(SceneTest, OnlyTheStandaloneRunTakesDrops)
 {
     Start();
@@ -540,3 +576,5 @@ TEST_F(SceneTest, CellsShareALineInTheScenesBackground)
     EXPECT_NE(ColorAt({first.right(), middle}), QColor(10, 200, 30));
     EXPECT_EQ(ColorAt({second.left(), middle}), QColor(10, 200, 30));
 }
+
+#include "BrowserTest.moc"

@@ -128,3 +128,15 @@ TEST_F(FolderViewTest, SearchPathsComeAndGoWithoutTouchingFiles)
     EXPECT_EQ(tree->findItems("deeper", Qt::MatchRecursive).size(), 1);
     EXPECT_TRUE(QFile::exists(photo));
 }
+
+TEST_F(FolderViewTest, ALongPathKeepsItsBeginningAndNeedsNoTip)
+{
+    const QString folder = "Pictures/a folder with a name long enough to be cut short in the tree beside the browser";
+    WritePhoto(folder + "/a.jpg");
+    StartWithTree();
+    tree->AddSearchPath(HomePath(folder));
+    ASSERT_SOON(Find(HomePath(folder)));
+    ASSERT_GT(tree->fontMetrics().horizontalAdvance(HomePath(folder)), tree->viewport()->width());
+    EXPECT_EQ(tree->textElideMode(), Qt::ElideRight);
+    EXPECT_TRUE(Find(HomePath(folder))->toolTip(0).isEmpty());
+}

@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+#include <cmath>
+
 #include <random>
 
 namespace {
@@ -37,6 +39,35 @@ TEST_F(SceneTest, DoubleClicksOpenAndCloseThePreview)
     ASSERT_SOON(scene->State() == SceneState::Grid);
     EXPECT_EQ(UsageCounters().value("GridPreviewToggled"), 2);
     EXPECT_FALSE(UsageCounters().contains("PreviewSingleClick"));
+}
+
+TEST_F(SceneTest, TheFittedPictureReachesEveryEdgeOfThePreviewItem)
+{
+    const auto isPhoto = [](QColor color) { return qAbs(color.red() - qRed(kPhotoColor)) < 4; };
+    for (const QSize size : {QSize(4352, 2448), QSize(1600, 1200), QSize(3001, 1999)}) {
+        photos =
+            Importer().ImportFiles({WritePhoto(QString("%1x%2.jpg").arg(size.width()).arg(size.height()), size)}).added;
+        Start();
+        scene->Browser().Selection().makeSelected(scene->Browser().IndexOf(photos[0]));
+        scene->ZoomToFit();
+        ASSERT_SOON(scene->State() == SceneState::SinglePreview && IsUnedited(Middle()));
+        ASSERT_SOON(!MediaCache::Instance()->IsBusy());
+
+        // The pixels whose middles the item covers, along its middle row, a middle on its left edge left out.
+        const QRectF item = scene->Preview()->sceneBoundingRect();
+        const QImage row =
+            viewport->grab(QRect(0, static_cast<int>(item.center().y()), viewport->width(), 1)).toImage();
+        int first = -1, count = 0;
+        for (int x = 0; x < row.width(); ++x) {
+            if (isPhoto(row.pixelColor(x, 0))) {
+                first = first < 0 ? x : first;
+                ++count;
+            }
+        }
+        const int beforeLeft = static_cast<int>(std::floor(item.left() - 0.5));
+        EXPECT_EQ(first, beforeLeft + 1) << size.width() << ' ' << item.left() << ' ' << item.right();
+        EXPECT_EQ(count, static_cast<int>(std::floor(item.right() - 0.5)) - beforeLeft) << size.width();
+    }
 }
 
 TEST_F(SceneTest, CallsDuringATransitionWaitOrAreIgnored)

@@ -55,6 +55,44 @@ TEST_F(CommandsTest, SpaceShowsTheUnprocessedImageExceptInTextAndDialogs)
     EXPECT_EQ(UsageCounters()["OriginalPressed"], 1);
 }
 
+/// What the desktop sends while a key is held down: presses that repeat, each after a release that repeats too.
+void HoldDown(QWindow* window, Qt::Key key, int repeats)
+{
+    const QString text = key < 0x7f ? QString(QChar(key)) : QString();
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, {}, text);
+    for (int i = 0; i < repeats; ++i) {
+        qt_handleKeyEvent(window, QEvent::KeyRelease, key, {}, text, true);
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, {}, text, true);
+    }
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, {}, text);
+}
+
+TEST_F(CommandsTest, AHeldKeyRepeatsForTheFocusedWidgetUnlessItShowsTheOriginalOrStepsThroughPresets)
+{
+    Start();
+    SlideTo(0.5);
+    ASSERT_TRUE(qobject_cast<SliderControl*>(QApplication::focusWidget()));
+    // Right changes the image once; its repeats step the focused slider on the new one, as one edit.
+    HoldDown(window->windowHandle(), Qt::Key_Right, 3);
+    EXPECT_EQ(Scene().CurrentImage(), photos[1]);
+    EXPECT_EQ(Contrast(1), 3);
+    window->Undo();
+    EXPECT_EQ(Contrast(1), 0);
+
+    // Space shows the original once for as long as it is held, and the slider sees none of it.
+    HoldDown(window->windowHandle(), Qt::Key_Space, 3);
+    EXPECT_EQ(UsageCounters()["OriginalPressed"], 1);
+    EXPECT_FALSE(window->IsShowingOriginal());
+    EXPECT_EQ(Contrast(1), 0);
+
+    // In a text field the repeats type.
+    auto* search = window->findChild<LineEditWithButton*>();
+    window->findChild<QAbstractButton*>("presetSearchButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasFocus(); }));
+    HoldDown(window->windowHandle(), Qt::Key_Space, 2);
+    EXPECT_EQ(search->text(), "   ");
+}
+
 TEST_F(CommandsTest, ZAlternatesBetweenActualPixelsAndTheFittedView)
 {
     Start();
@@ -87,6 +125,24 @@ TEST_F(CommandsTest, APlugInRunHasFewerMenusAndEndsByReturnOrEscape)
     Press(Qt::Key_Escape);
     ASSERT_TRUE(Closes());
     EXPECT_TRUE(window->WasCancelled());
+}
+
+TEST_F(CommandsTest, OnlyAStandaloneWindowCanBeMinimised)
+{
+    for (const HostKind kind : {HostKind::ExternalEditor, HostKind::PlugIn, HostKind::Standalone}) {
+        Start(kind);
+        const bool standalone = kind == HostKind::Standalone;
+        // What the desktop is told: which buttons the title bar has.
+        const Qt::WindowFlags flags = window->windowFlags();
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), standalone) << int(kind);
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint) && flags.testFlag(Qt::WindowMaximizeButtonHint));
+        if (standalone)
+            continue;
+        // A desktop that minimises it all the same gets it back.
+        window->setWindowState(Qt::WindowMinimized);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isMinimized(); })) << int(kind);
+        EXPECT_TRUE(window->isVisible());
+    }
 }
 
 TEST_F(CommandsTest, TheFileMenuExportsAndQuits)

@@ -115,7 +115,17 @@ TEST_F(LookRecord, OnlyAPreviewTakesTheBlursDisplayMode)
 {
     RenderJob job = Job(MakePicture(40, 30), FilterMode::ColorFilm,
                         {{Key::BokehPreviewMode, CodeToInt(BokehPreviewMode::DepthMap)}});
-    EXPECT_EQ(RenderAndKeepRecord(job).blurPreviewMode, BokehPreviewMode::Picture);
-    job.requestKind = kFinalRenderKind + 2;
-    EXPECT_EQ(RenderAndKeepRecord(job).blurPreviewMode, BokehPreviewMode::DepthMap);
+    // An export and the browser's thumbnails show the look; the previews (2 and 3) and the navigator (6) what the
+    // set holds.
+    const std::pair<int, FourCC> kinds[] = {
+        {kFinalRenderKind, BokehPreviewMode::Picture},
+        {kBrowserThumbnailKind, BokehPreviewMode::Picture},
+        {2, BokehPreviewMode::DepthMap},
+        {3, BokehPreviewMode::DepthMap},
+        {6, BokehPreviewMode::DepthMap},
+    };
+    for (const auto& [kind, mode] : kinds) {
+        job.requestKind = kind;
+        EXPECT_EQ(RenderAndKeepRecord(job).blurPreviewMode, mode) << kind;
+    }
 }

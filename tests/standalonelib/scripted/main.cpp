@@ -1,5 +1,6 @@
 // The program with a main window that does by itself what $WINDOW_SCRIPT says: "ok", "cancel", "wait", "fail" (to
-// open) or "throw" (from the event loop). It prints the host kind and the number of images first.
+// open), "throw" (from the event loop) or "environment" (print what it holds for programs it starts, then cancel). It
+// prints the host kind and the number of images first.
 
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/product/Folders.h"
@@ -27,6 +28,8 @@ public:
             throw std::runtime_error("no window");
         if (kScript == "wait")
             return;
+        if (kScript == "environment")
+            QTextStream(stdout) << "QT_HIGHDPI_AWARE=" << qgetenv("QT_HIGHDPI_AWARE") << '\n';
 
         QTimer::singleShot(0, this, [this, images] {
             if (kScript == "throw")
@@ -38,7 +41,7 @@ public:
         });
     }
 
-    bool WasCancelled() const override { return kScript == "cancel"; }
+    bool WasCancelled() const override { return kScript == "cancel" || kScript == "environment"; }
     void OfferToOpenImages() override {}
     void Reopen() override { show(); }
 };

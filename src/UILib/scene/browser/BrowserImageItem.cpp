@@ -120,9 +120,8 @@ QRectF BrowserImageItem::ThumbnailRect() const
     const QSizeF size = m_thumbnail.isNull()
                             ? area
                             : QSizeF(m_thumbnail.size()).scaled(area.boundedTo(m_largestSize), Qt::KeepAspectRatio);
-    // On whole device pixels, where a thumbnail of the right size is drawn without blurring.
-    const QPoint corner = (QPointF(m_size - size.width(), m_size - size.height()) / 2 * ratio).toPoint();
-    return {QPointF(corner) / ratio, QSizeF((size * ratio).toSize()) / ratio};
+    // Centred within the margin, where the halves fall.
+    return {QPointF((m_size - size.width()) / 2, (m_size - size.height()) / 2), size};
 }
 
 QPointF BrowserImageItem::MapSceneToThumbnail(QPointF scenePoint) const

@@ -99,11 +99,16 @@ void BrowserSelection::makeSelected(int row)
 
 void BrowserSelection::selectFirstImage()
 {
-    // The first usable image, wherever it is: lists begin with a folder row here.
+    // A folder row, or an image that cannot be shown, at the top selects nothing.
     if (Count() == 0)
         emit currentChanged();
     else
-        makeSelected(LastUsable(Direction::Back));
+        makeSelected(0);
+}
+
+void BrowserSelection::SelectFirstUsableImage()
+{
+    makeSelected(LastUsable(Direction::Back));
 }
 
 void BrowserSelection::selectAll()

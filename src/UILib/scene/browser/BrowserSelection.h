@@ -34,7 +34,10 @@ public:
     int LastSelected() const;
 
     void makeSelected(int row);
+    /// Selects the top row when it is an image that can be shown; with no rows, tells `currentChanged`.
     void selectFirstImage();
+    /// Selects the first image that can be shown, wherever it is; nothing when there is none.
+    void SelectFirstUsableImage();
     void selectAll();
     void deselectAllButMaster();
     void clearSelection();

@@ -5,7 +5,6 @@
 #include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/metadata/MetaDataResponderThread.h"
 #include "FrameworkLib/product/Preferences.h"
-#include "FrameworkLib/product/TooltipText.h"
 #include "FrameworkLib/scan/ScanThread.h"
 
 #include <QFileDialog>
@@ -65,8 +64,6 @@ FolderView::FolderView(QWidget* parent)
 {
     setHeaderHidden(true);
     setUniformRowHeights(true);
-    // The end of a path tells more than its start.
-    setTextElideMode(Qt::ElideLeft);
     // Sorted once the first scan has settled: until then the folders stand as they come.
     setSortingEnabled(false);
 
@@ -143,7 +140,6 @@ void FolderView::AddTreeItem(const QString& path, QTreeWidgetItem* parent)
     if (parent) {
         parent->addChild(item);
     } else {
-        item->setToolTip(0, LiteralTooltip(path));
         item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         addTopLevelItem(item);
     }

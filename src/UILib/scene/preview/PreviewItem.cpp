@@ -24,23 +24,10 @@ QPen OutlinePen()
     return pen;
 }
 
-/// A picture that was rendered for this very zoom goes onto the screen pixel for pixel; stretching it by the rounding
-/// of its size would blur it.
+/// The whole picture, stretched over the target.
 void DrawPicture(QPainter& painter, const QRectF& target, const QPixmap& picture)
 {
-    constexpr double kRoundingSlack = 1.5;
-    const QTransform toScreen = painter.worldTransform();
-    const double ratio = painter.device()->devicePixelRatioF();
-    const QRectF onScreen = toScreen.mapRect(target);
-    const QSizeF misfit = onScreen.size() * ratio - picture.size();
-    if (toScreen.isRotating() || qAbs(misfit.width()) > kRoundingSlack || qAbs(misfit.height()) > kRoundingSlack) {
-        painter.drawPixmap(target, picture, picture.rect());
-        return;
-    }
-    painter.setWorldTransform({});
-    const QPointF corner = QPointF((onScreen.topLeft() * ratio).toPoint()) / ratio;
-    painter.drawPixmap(QRectF(corner, QSizeF(picture.size()) / ratio), picture, picture.rect());
-    painter.setWorldTransform(toScreen);
+    painter.drawPixmap(target, picture, picture.rect());
 }
 
 void DrawPictures(QPainter& painter, const QRectF& whole, const PreviewRenders::Pictures& pictures)

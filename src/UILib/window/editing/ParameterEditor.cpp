@@ -52,6 +52,13 @@ void ParameterEditor::RegisterControl(ParameterControl* control, bool isPrimary)
 
 void ParameterEditor::OnControlEdited(FourCC key, const QVariant& value)
 {
+    if (m_displayKeys.contains(key)) {
+        if (!m_copyingToControls)
+            m_current.SetValue(key, value);
+        emit ValueArrived(key, value);
+        m_scene.OnDisplayParameterChanged(key, value);
+        return;
+    }
     for (const MediaItemPtr& image : m_scene.GetSelectedItems())
         MarkUnsaved(*image);
 

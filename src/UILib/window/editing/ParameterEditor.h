@@ -4,6 +4,7 @@
 #include "UILib/window/editing/UndoHistory.h"
 
 #include <QObject>
+#include <QSet>
 
 class MainScene;
 class SettingsManager;
@@ -17,6 +18,8 @@ public:
     ParameterEditor(MainScene& scene, SettingsManager& presets);
 
     void RegisterControl(ParameterControl* control, bool isPrimary);
+    /// The edits of `key` change only what the preview shows.
+    void AddDisplayKey(FourCC key) { m_displayKeys.insert(key); }
     const ControlBinding& Controls() const { return m_controls; }
 
     const MediaParams& Current() const { return m_current; }
@@ -71,4 +74,5 @@ private:
     bool m_copyingToControls = false;
     bool m_restoringHistory = false;
     bool m_countNextEdit = true; ///< The usage report counts gestures, not their steps.
+    QSet<FourCC> m_displayKeys;
 };

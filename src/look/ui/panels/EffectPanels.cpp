@@ -159,6 +159,8 @@ OVRollUpControl* LookPanels::BuildBokehPanel()
                                                           BokehPreviewMode::Picture, BokehPreviewMode::DepthMap);
     invert->setVisible(CurrentHostKind() == HostKind::PlugIn);
     m_window.AddInPreviewControlToWidget(m_controls.focusRegions, panel.BeginGroup(tr("Focus Region")));
+    // Show Mask swaps the preview for the focus map while it is held: the look stays as it was.
+    m_window.RegisterDisplayKey(Key::BokehPreviewMode);
 
     panel.BeginPresetBox(Key::LensPreset, "BokehLens", tr("Lens"), tr("Select a lens preset"));
     panel.AddSlider({Key::BokehAmount, tr("Amount"), 0, 100, tr("Amount of blur")}, lensColumn)->SetMidPoint(0.7, 50);

@@ -4,6 +4,8 @@
 #include "UILib/presets/panelbox/PresetGroupbox.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/MainView.h"
+#include "UILib/scene/browser/BrowserImageItem.h"
+#include "UILib/scene/browser/BrowserItem.h"
 #include "UILib/widgets/controls/SliderControl.h"
 #include "UILib/widgets/theme/UIFont.h"
 #include "UILib/window/ControlLayoutWidget.h"
@@ -478,6 +480,30 @@ TEST_F(LookWindow, TheStripsPanelHasOneLabelColumnAndTheRangeSliderARowUnderItsL
     const auto inPanel = [&](const QWidget* widget) { return QRect(widget->mapTo(&strips, QPoint()), widget->size()); };
     EXPECT_EQ(inPanel(dye).left(), inPanel(label).left());
     EXPECT_EQ(inPanel(dye).top() - inPanel(colorSystem).bottom(), inPanel(range).top() - inPanel(label).bottom());
+}
+
+TEST_F(LookWindow, ShowingTheMaskChangesNeitherTheLookNorTheThumbnail)
+{
+    Start();
+    ShowSet({{Key::BokehAmount, 60}});
+    const QString title = window->windowTitle();
+    ASSERT_FALSE(title.endsWith("(modified)"));
+    const BrowserImageItem* cell = window->GetScene()->Browser().CellOf(photos[1]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cell->IsDirty(); }));
+    QAbstractButton* mask = ButtonCalled(*window, "Show Mask");
+    ASSERT_TRUE(mask && mask->isEnabled());
+    photos[1]->SetValue(Key::UnsavedChanges, false); // As once it is saved
+
+    QTest::mousePress(mask, Qt::LeftButton);
+    // The preview is asked for the focus map, the film strip for nothing.
+    EXPECT_EQ(GetParamCode(photos[1]->GetRenderParams(), Key::BokehPreviewMode), BokehPreviewMode::DepthMap);
+    EXPECT_FALSE(cell->IsDirty());
+    QTest::mouseRelease(mask, Qt::LeftButton);
+    EXPECT_EQ(GetParamCode(photos[1]->GetRenderParams(), Key::BokehPreviewMode), BokehPreviewMode::Picture);
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_FALSE(photos[1]->GetBoolValue(Key::SettingModified));
+    EXPECT_FALSE(photos[1]->GetBoolValue(Key::UnsavedChanges));
+    EXPECT_FALSE(UsageCounters().contains("ParamModified"));
 }
 
 TEST_F(LookWindow, PickersTakeTheirPointFromThePreview)
