@@ -127,7 +127,7 @@ bool IsMirroredQuarterTurnedRaw(const MediaItem& item, const Exiv2::XmpData& xmp
 
 QByteArray SidecarText(MediaItem& item, Exiv2::XmpData xmp, std::optional<int> inheritedStars)
 {
-    const MediaParams params = item.GetRenderParams();
+    const MediaParams params = item.GetSavedRenderParams();
     // A rating that nobody has given the item does not replace the one that the photograph or its sidecar holds.
     const int stars =
         item.HasValue(Field::StarRating) ? item.GetIntValue(Field::StarRating) : inheritedStars.value_or(0);
