@@ -17,18 +17,9 @@ namespace {
 
 constexpr QSize kStored{640, 480};
 
-/// `TestPicture` as a JPEG from libjpeg's own encoder, with tags set on it by ExifTool. Returns its path.
 QString WriteJpeg(const QString& name, const QStringList& tags = {})
 {
-    const QString ppm = WriteImage(name + ".ppm", TestPicture(kStored));
-    QProcess encoder;
-    encoder.setStandardOutputFile(HomePath(name));
-    encoder.start("cjpeg", {"-quality", "95", ppm});
-    EXPECT_TRUE(encoder.waitForFinished() && encoder.exitCode() == 0);
-    QFile::remove(ppm);
-    if (!tags.isEmpty())
-        RunExifTool(HomePath(name), tags);
-    return HomePath(name);
+    return WriteCjpegPhotograph(name, TestPicture(kStored), tags);
 }
 
 /// The size of the rendering of a crop of the upright picture: the two corners are opposite ones of the rectangle,
