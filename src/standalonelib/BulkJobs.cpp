@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/export/ExportFiles.h"
 #include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/metadata/MetaDataIO.h"
 #include "FrameworkLib/params/SettingFile.h"
 #include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/SafeFile.h"
@@ -102,6 +103,10 @@ ExportJobs PrepareBulkJobs(const QString& specification, Importer& importer)
     ExportJobs jobs;
     QSet<QString> names;
     for (const MediaItemPtr& image : images) {
+        // Each image starts from what the window would show of it: its own look, crop, rating and orientation, from
+        // its sidecar or the file. A file whose metadata cannot be read is left for its reader to judge.
+        if (auto* photograph = dynamic_cast<ImageMediaItem*>(image.get()))
+            MetaDataIO::ParseInto(*photograph);
         MediaParams look = image->GetRenderParams();
         for (const MediaParams& preset : presets) {
             look.MergeFrom(preset);

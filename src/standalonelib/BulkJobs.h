@@ -21,6 +21,7 @@ private:
 
 /// Prepares a bulk run from "input:preset folder:output folder": imports the input, leaving out the output folder and
 /// all below it, makes the output folder, and gives one job for each library image with each preset, image by image.
-/// Each image's presets apply one on top of the other, in name order: a key that a preset lacks keeps the value that
-/// the one before gave it. Throws `BulkError`.
+/// Each image starts from its own look and crop, as its sidecar or file holds them, and its presets apply one on top
+/// of the other, in name order: a key that a preset lacks keeps the value that the one before gave it. Throws
+/// `BulkError`.
 ExportJobs PrepareBulkJobs(const QString& specification, Importer& importer);

@@ -64,6 +64,19 @@ inline QString WritePhotograph(const QString& name, QSize size = {64, 48}, const
     return path;
 }
 
+/// Writes a picture as a JPEG from libjpeg's own encoder, cjpeg, below the home folder, and sets tags on it with
+/// ExifTool. Returns its path.
+inline QString WriteCjpegPhotograph(const QString& name, const QImage& picture, const QStringList& tags = {})
+{
+    const QString ppm = WriteImage(name + ".ppm", picture);
+    const QString path = HomePath(name);
+    EXPECT_EQ(QProcess::execute("cjpeg", {"-quality", "95", "-outfile", path, ppm}), 0) << path.toStdString();
+    QFile::remove(ppm);
+    if (!tags.isEmpty())
+        RunExifTool(path, tags);
+    return path;
+}
+
 /// `TestPicture` as a TIFF of a kind that photographs are not opened in: "grey", "palette", "cmyk" or "lab" (which is
 /// also of floating-point samples), made by libtiff's and libvips's own tools. Returns its path.
 inline QString WriteTiffOfKind(const QString& name, const QString& kind)

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -113,6 +114,75 @@ void MediaItem::SetRenderParams(const MediaParams& parameters, bool replace)
         }
         for (auto value = parameters.Values().cbegin(); value != parameters.Values().cend(); ++value)
             store(value.key(), value.value());
+    });
+}
+
+namespace {
+
+std::optional<QVariant> ValueIn(const MediaParams& set, FourCC key)
+{
+    return set.Contains(key) ? std::optional(set.Values().value(key)) : std::nullopt;
+}
+
+void Restore(MediaParams& set, FourCC key, const std::optional<QVariant>& value)
+{
+    if (value)
+        set.SetValue(key, *value);
+    else
+        set.Remove(key);
+}
+
+} // namespace
+
+MediaParams MediaItem::LockedSavedParams() const
+{
+    MediaParams saved = m_params;
+    if (m_heldCrop) {
+        Restore(saved, Key::CropAndRotation, m_heldCrop->crop);
+        Restore(saved, Key::CropAspectRatio, m_heldCrop->ratio);
+    }
+    return saved;
+}
+
+MediaParams MediaItem::GetSavedRenderParams() const
+{
+    const std::shared_lock lock(m_mutex);
+    return LockedSavedParams();
+}
+
+void MediaItem::HoldCrop()
+{
+    std::unique_lock lock(m_mutex);
+    if (!m_heldCrop)
+        m_heldCrop = HeldCrop{ValueIn(m_params, Key::CropAndRotation), ValueIn(m_params, Key::CropAspectRatio)};
+    const bool shown = !GetParamText(m_params, Key::CropAndRotation).isEmpty();
+    lock.unlock();
+    if (shown)
+        SetValue(Key::CropAndRotation, QString());
+}
+
+void MediaItem::EndCropHold(const QString& crop, const QString& ratio)
+{
+    const std::pair<FourCC, const QString&> values[] = {{Key::CropAspectRatio, ratio}, {Key::CropAndRotation, crop}};
+    {
+        // Nothing that is shown or saved changes: no notice.
+        const std::lock_guard lock(m_mutex);
+        const MediaParams saved = LockedSavedParams();
+        if (std::ranges::all_of(values, [&](const auto& value) {
+                return GetParamText(m_params, value.first) == value.second &&
+                       GetParamText(saved, value.first) == value.second;
+            })) {
+            m_heldCrop.reset();
+            return;
+        }
+    }
+    // In one step with the new values, so that no write finds the item without a crop to save.
+    EditParams([&](MediaParams& own, const auto& store) {
+        m_heldCrop.reset();
+        for (const auto& [key, text] : values) {
+            if (GetParamText(own, key) != text)
+                store(key, text);
+        }
     });
 }
 

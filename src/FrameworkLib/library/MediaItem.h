@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <shared_mutex>
 
 class MediaItem;
@@ -63,6 +64,17 @@ public:
     virtual QSize GetFilePixelSize() { return kUnknownSize; }
 
     MediaParams GetRenderParams() const;
+
+    /// The set as the item's sidecar is to keep it: that of `GetRenderParams`, but during `HoldCrop` with the crop and
+    /// aspect ratio that the item had before.
+    MediaParams GetSavedRenderParams() const;
+
+    /// Shows the image whole, without its crop, for as long as a tool edits the crop over it. What is saved of the item
+    /// keeps the crop and ratio that it had until `EndCropHold`, whatever it shows meanwhile and however the program
+    /// ends. Holding an image that is held already only takes its crop off again.
+    void HoldCrop();
+    /// Gives the item this crop and ratio, now also to be saved.
+    void EndCropHold(const QString& crop, const QString& ratio);
 
     /// Sets every value of `parameters`; with `replace`, also drops all others. An empty set means the factory default.
     void SetRenderParams(const MediaParams& parameters, bool replace);
@@ -128,6 +140,9 @@ private:
     template <typename Edit>
     void EditParams(Edit edit);
 
+    /// `GetSavedRenderParams`, for a caller that holds `m_mutex`.
+    MediaParams LockedSavedParams() const;
+
     const ItemType m_type;
     uint m_rowId = 0;
     QUuid m_uuid;
@@ -139,6 +154,12 @@ private:
     std::atomic<bool> m_endsEarly = false;
 
     MediaParams m_params;
+    /// The values of the crop and the ratio, or nothing where the set lacked one, while the crop is held.
+    struct HeldCrop {
+        std::optional<QVariant> crop;
+        std::optional<QVariant> ratio;
+    };
+    std::optional<HeldCrop> m_heldCrop;
     QMap<FourCC, QVariant> m_properties;
     QList<uint> m_parents;
 };

@@ -4,11 +4,11 @@
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/metadata/ExivFile.h"
 #include "FrameworkLib/metadata/MetaDataIO.h"
+#include "FrameworkLib/metadata/MetadataEdits.h"
 #include "FrameworkLib/metadata/RafHeader.h"
 #include "FrameworkLib/metadata/Sidecars.h"
 #include "FrameworkLib/metadata/StarRating.h"
 #include "FrameworkLib/metadata/XmpKeys.h"
-#include "FrameworkLib/params/SettingText.h"
 #include "FrameworkLib/product/FileTypes.h"
 #include "ovlib/geometry/CropAndRotationParameters.h"
 #include "ovlib/system/OVResult.h"
@@ -29,14 +29,9 @@ const Exiv2::Metadatum* Find(const Exiv2::ExifData& exif, const char* key)
     return Filled(exif, exif.findKey(Exiv2::ExifKey(key)));
 }
 
-const Exiv2::Metadatum* Find(const Exiv2::XmpData& xmp, const char* key)
+QString Text(const Exiv2::ExifData& exif, const char* key)
 {
-    return Filled(xmp, xmp.findKey(Exiv2::XmpKey(key)));
-}
-
-QString Text(const auto& data, const char* key)
-{
-    const Exiv2::Metadatum* entry = Find(data, key);
+    const Exiv2::Metadatum* entry = Find(exif, key);
     return entry ? QString::fromUtf8(entry->toString().c_str()) : QString();
 }
 
@@ -106,55 +101,28 @@ void ReadCamera(const Exiv2::ExifData& exif, MediaItem& item)
         item.SetValue(Field::LensModel, QString::fromUtf8(lens->print(&exif).c_str()));
 }
 
-/// The crop that the XMP holds, in the camera's frame and with our sign of the angle; nothing unless all five values
-/// are there and are numbers.
-std::optional<CropAndRotationParameters> CropIn(const Exiv2::XmpData& xmp)
-{
-    QStringList numbers;
-    for (const char* key : XmpProperty::Crop) {
-        if (!Find(xmp, key))
-            return std::nullopt;
-        numbers << Text(xmp, key);
-    }
-    auto crop = CropAndRotationParameters::fromString('{' + numbers.join(',') + '}', false);
-    if (!crop.valid)
-        return std::nullopt;
-    crop.angle = 0 - crop.angle;
-    return crop;
-}
-
 /// A crop that is the item's already stays as it is; the whole image leaves the item's crop as it was.
-void ReadCrop(const Exiv2::XmpData& xmp, MediaItem& item)
+void ReadCrop(const CropAndRotationParameters& read, MediaItem& item)
 {
-    const std::optional<CropAndRotationParameters> read = CropIn(xmp);
-    if (!read)
-        return;
     const auto current = item.HasValue(Key::CropAndRotation)
                              ? CropAndRotationParameters::fromString(item.GetValueString(Key::CropAndRotation), false)
                              : CropAndRotationParameters();
-    if (*read == current)
+    if (read == current)
         return;
-
-    const QSize size = item.GetFilePixelSize();
-    const auto crop = read->fromMetadataOrientation(item.GetIntValue(Field::Orientation), size.width(), size.height());
-    if (const QString text = crop.toString(true); crop.isModified() && !text.isEmpty())
+    if (const QString text = ShownCropText(read, item.GetIntValue(Field::Orientation), item.GetFilePixelSize());
+        !text.isEmpty())
         item.SetValue(Key::CropAndRotation, text);
 }
 
 void ReadEdits(const Exiv2::Image& image, MediaItem& item)
 {
-    if (const std::optional<int> stars = StarRatingIn(image.exifData(), image.xmpData()))
-        item.SetValue(Field::StarRating, *stars);
-
-    const Exiv2::XmpData& xmp = image.xmpData();
-    if (Text(xmp, XmpProperty::AlreadyApplied).compare("True", Qt::CaseInsensitive) == 0)
-        return;
-    if (const QString text = Text(xmp, XmpProperty::RenderParams); !text.isEmpty()) {
-        MediaParams params;
-        MediaParamsFromText(text, SettingFormat::Xml, params);
-        item.SetRenderParams(params, false);
-    }
-    ReadCrop(xmp, item);
+    const MetadataEdits edits = MetadataEdits::Of(image.exifData(), image.xmpData());
+    if (edits.stars)
+        item.SetValue(Field::StarRating, *edits.stars);
+    if (edits.look)
+        item.SetRenderParams(*edits.look, false);
+    if (edits.crop)
+        ReadCrop(*edits.crop, item);
 }
 
 /// Whether the XMP of a sidecar gave the library Exif entries to derive, other than the rating that it derives from

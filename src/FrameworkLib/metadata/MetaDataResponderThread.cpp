@@ -12,11 +12,12 @@ constexpr unsigned long kIdleMilliseconds = 1000;
 constexpr unsigned long kPausedMilliseconds = 100;
 constexpr unsigned long kStoppingMilliseconds = 125;
 
-/// The cause, when the write fails for one.
+/// The cause, when the write fails for one. A notice that changes nothing in the sidecar, such as one of a look
+/// that was only tried, leaves it as it is.
 QString WriteItemMetadata(MediaItem& item)
 {
     QString cause;
-    MetaDataIO::WriteMetadata(item, &cause);
+    MetaDataIO::WriteMetadata(item, &cause, MetaDataIO::SidecarWrite::OnChange);
     return cause;
 }
 

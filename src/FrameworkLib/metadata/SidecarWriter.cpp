@@ -1,9 +1,9 @@
 #include "FrameworkLib/imageio/Exiv2Setup.h"
 #include "FrameworkLib/metadata/ExivFile.h"
 #include "FrameworkLib/metadata/MetaDataIO.h"
+#include "FrameworkLib/metadata/MetadataEdits.h"
 #include "FrameworkLib/metadata/SidecarTemporary.h"
 #include "FrameworkLib/metadata/Sidecars.h"
-#include "FrameworkLib/metadata/StarRating.h"
 #include "FrameworkLib/metadata/XmpKeys.h"
 #include "FrameworkLib/params/SettingText.h"
 #include "FrameworkLib/product/FileTypes.h"
@@ -52,7 +52,7 @@ QString NotASidecar(const QString& path)
 /// What a new sidecar starts from.
 struct Inheritance {
     Exiv2::XmpData xmp{};
-    std::optional<int> stars{};  ///< The rating that the source holds, in whichever of its forms.
+    MetadataEdits edits{};       ///< What the source holds of the user's edits, as the library reads them.
     bool keepOldSidecar = false; ///< It is replaced although its XMP could not be read.
     QString refusal;             ///< Not empty when the old sidecar must stay as it is.
 };
@@ -74,7 +74,7 @@ Inheritance Inherit(const QString& imagePath)
     if (!source.image)
         return inherited;
     inherited.xmp = source.image->xmpData();
-    inherited.stars = StarRatingIn(source.image->exifData(), inherited.xmp);
+    inherited.edits = MetadataEdits::Of(source.image->exifData(), inherited.xmp);
     if (sourcePath == imagePath) {
         Exiv2::copyExifToXmp(source.image->exifData(), inherited.xmp);
         Exiv2::copyIptcToXmp(source.image->iptcData(), inherited.xmp);
@@ -82,16 +82,23 @@ Inheritance Inherit(const QString& imagePath)
     return inherited;
 }
 
+/// The item's crop, where it has one.
+std::optional<CropAndRotationParameters> CropOf(const MediaParams& params)
+{
+    const auto crop = CropAndRotationParameters::fromString(GetParamText(params, Key::CropAndRotation), true);
+    return crop.valid && crop.isModified() ? std::optional(crop) : std::nullopt;
+}
+
 void SetCrop(Exiv2::XmpData& xmp, const MediaParams& params, int orientation, QSize size)
 {
-    const auto shown = CropAndRotationParameters::fromString(GetParamText(params, Key::CropAndRotation), true);
-    if (!shown.valid || !shown.isModified()) {
+    const std::optional<CropAndRotationParameters> shown = CropOf(params);
+    if (!shown) {
         for (const char* key : XmpProperty::Crop)
             Erase(xmp, key);
         return Erase(xmp, XmpProperty::HasCrop);
     }
 
-    const auto crop = shown.toMetadataOrientation(orientation, size.width(), size.height());
+    const auto crop = shown->toMetadataOrientation(orientation, size.width(), size.height());
     const std::pair<const char*, float> numbers[] = {{"Xmp.crs.CropTop", crop.top},
                                                      {"Xmp.crs.CropLeft", crop.left},
                                                      {"Xmp.crs.CropBottom", crop.bottom},
@@ -125,22 +132,58 @@ bool IsMirroredQuarterTurnedRaw(const MediaItem& item, const Exiv2::XmpData& xmp
     return value == 5 || value == 7;
 }
 
-QByteArray SidecarText(MediaItem& item, Exiv2::XmpData xmp, std::optional<int> inheritedStars)
+/// A look as it renders, whichever of its keys are left at their defaults.
+QString LookText(MediaParams look)
 {
-    const MediaParams params = item.GetRenderParams();
-    // A rating that nobody has given the item does not replace the one that the photograph or its sidecar holds.
-    const int stars =
-        item.HasValue(Field::StarRating) ? item.GetIntValue(Field::StarRating) : inheritedStars.value_or(0);
+    MediaParams::WithDefaults(look);
+    return SerializeSetting(look, SettingFormat::Xml);
+}
+
+/// Whether the item's crop, as it would be written, is the one that the source holds: both none, or the same numbers
+/// in the form in which the sidecar keeps them.
+bool SameCrop(const MetadataEdits& source, const MediaParams& params, int orientation, QSize size)
+{
+    const std::optional<CropAndRotationParameters> own = CropOf(params);
+    const bool sourceCrops = source.crop && !ShownCropText(*source.crop, orientation, size).isEmpty();
+    if (!own || !sourceCrops)
+        return !own && !sourceCrops;
+    const auto written = own->toMetadataOrientation(orientation, size.width(), size.height());
+    const auto held = *source.crop;
+    const auto same = [](float a, float b) { return QString::number(a) == QString::number(b); };
+    return same(written.angle, held.angle) && same(written.left, held.left) && same(written.top, held.top) &&
+           same(written.right, held.right) && same(written.bottom, held.bottom);
+}
+
+/// The sidecar that keeps what the item holds, in place of the source's; nothing where it would say no more than the
+/// source does, unless `always`. The look and the crop are written only where they have changed, so that another
+/// program's form of them stays as it was, its flag that the crop is on among it; a rating that nobody gave the item
+/// or its source stays absent.
+std::optional<QByteArray> SidecarText(MediaItem& item, Exiv2::XmpData xmp, const MetadataEdits& source, bool always)
+{
+    const MediaParams params = item.GetSavedRenderParams();
     const int orientation = StoredOrientation(item, xmp);
     const QSize size = item.GetFilePixelSize();
+    const std::optional<int> stars =
+        item.HasValue(Field::StarRating) ? std::optional(item.GetIntValue(Field::StarRating)) : source.stars;
+    const bool starsChange = stars.value_or(0) != source.stars.value_or(0);
+    const bool lookChanges = LookText(params) != LookText(source.look.value_or(MediaParams()));
+    const bool cropChanges = !SameCrop(source, params, orientation, size);
+    if (!always && !starsChange && !lookChanges && !cropChanges)
+        return std::nullopt;
     const QSize stored = IsQuarterTurn(orientation) || IsMirroredQuarterTurnedRaw(item, xmp) ? size.transposed() : size;
 
-    Set(xmp, XmpProperty::Rating, QString::number(stars));
-    Set(xmp, XmpProperty::PercentRating, QString::number(qint64{stars} * kPercentPerStar));
+    if (stars) {
+        Set(xmp, XmpProperty::Rating, QString::number(*stars));
+        Set(xmp, XmpProperty::PercentRating, QString::number(qint64{*stars} * kPercentPerStar));
+    }
     Set(xmp, "Xmp.xmp.MetadataDate", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    Set(xmp, XmpProperty::RenderParams, SerializeSetting(params, SettingFormat::Xml));
+    // A rendering's look and crop are those in its pixels; once it is no rendering, they would be applied again.
+    const bool rewriteEdits = always || source.applied;
+    if (lookChanges || rewriteEdits)
+        Set(xmp, XmpProperty::RenderParams, SerializeSetting(params, SettingFormat::Xml));
     Set(xmp, XmpProperty::AlreadyApplied, "False");
-    SetCrop(xmp, params, orientation, size);
+    if (cropChanges || rewriteEdits)
+        SetCrop(xmp, params, orientation, size);
     Set(xmp, "Xmp.tiff.ImageWidth", QString::number(stored.width()));
     Set(xmp, "Xmp.tiff.ImageLength", QString::number(stored.height()));
 
@@ -165,7 +208,7 @@ bool Fail(QString* cause, const QString& text)
 
 } // namespace
 
-bool MetaDataIO::WriteMetadata(MediaItem& item, QString* cause)
+bool MetaDataIO::WriteMetadata(MediaItem& item, QString* cause, SidecarWrite when)
 {
     const QString target = LongSidecarPath(item);
     if (target.isEmpty() || item.GetLoadState() > LoadState::Loaded)
@@ -185,15 +228,20 @@ bool MetaDataIO::WriteMetadata(MediaItem& item, QString* cause)
     Inheritance inherited = Inherit(item.Path());
     if (!inherited.refusal.isEmpty())
         return Fail(cause, inherited.refusal);
-    QByteArray text;
-    if (!OVResult::Catching([&] { text = SidecarText(item, std::move(inherited.xmp), inherited.stars); }).Succeeded())
+    std::optional<QByteArray> text;
+    const bool always = when == SidecarWrite::Always;
+    if (!OVResult::Catching([&] {
+             text = SidecarText(item, std::move(inherited.xmp), inherited.edits, always);
+         }).Succeeded())
         return Fail(cause, Tr("Its metadata cannot be put into a sidecar."));
+    if (!text)
+        return true;
 
     const QString kept = inherited.keepOldSidecar ? temporary->SetOldSidecarAside() : QString();
     if (inherited.keepOldSidecar && kept.isEmpty())
         return Fail(cause,
                     Tr("Its sidecar \"%1\" cannot be read, and cannot be kept under another name.").arg(shownTarget));
-    if (!temporary->Replace(text, &error)) {
+    if (!temporary->Replace(*text, &error)) {
         if (!kept.isEmpty())
             temporary->PutBack(kept);
         return Fail(cause, Tr("Its sidecar \"%1\" cannot be written (%2).").arg(shownTarget, error));

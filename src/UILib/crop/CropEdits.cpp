@@ -6,7 +6,7 @@
 
 namespace {
 
-/// Every write has the sidecar written again, so an image that was only looked at gets none.
+/// Only a change is written, so that an image that was only looked at is not drawn again.
 void SetText(MediaItem& image, FourCC key, const QString& text)
 {
     if (image.GetValueString(key) != text)
@@ -26,15 +26,15 @@ void CropEdits::Hold(const MediaList& images)
             m_images.try_emplace(image, Record{own, own});
     }
     for (const MediaItemPtr& image : images)
-        SetText(*image, Key::CropAndRotation, {});
+        image->HoldCrop();
     for (const auto& [image, record] : leaving)
-        Write(*image, record.isEdited ? record.edited : record.initial);
+        LetGo(*image, record.isEdited ? record.edited : record.initial);
 }
 
 void CropEdits::Discard()
 {
     for (const auto& [image, record] : std::exchange(m_images, {}))
-        Write(*image, record.initial);
+        LetGo(*image, record.initial);
 }
 
 void CropEdits::Reset()
@@ -66,8 +66,13 @@ void CropEdits::SetFrame(const MediaItemPtr& image, const CropFrame& frame)
     record.isEdited = true;
 }
 
-void CropEdits::Write(MediaItem& image, const Texts& texts)
+void CropEdits::Show(MediaItem& image, const Texts& texts)
 {
     SetText(image, Key::CropAspectRatio, texts.ratio);
     SetText(image, Key::CropAndRotation, texts.crop);
+}
+
+void CropEdits::LetGo(MediaItem& image, const Texts& texts)
+{
+    image.EndCropHold(texts.crop, texts.ratio);
 }

@@ -5,8 +5,8 @@
 
 #include <map>
 
-/// The crops of the images that the open crop tool works on. While an image is held here it has no crop of its own, so
-/// that it renders whole; it gets one back when it is let go.
+/// The crops of the images that the open crop tool works on. While an image is held here it shows no crop, so that it
+/// renders whole, but keeps the one it came with for its sidecar: only letting it go changes what is saved of it.
 class CropEdits {
 public:
     /// Holds exactly these images from now on. Those that are let go keep their edits.
@@ -22,8 +22,8 @@ public:
     void Revert();
 
     // These take an image that is held.
-    /// Writes the edits into the image until the next `Hold`.
-    void Publish(const MediaItemPtr& image) const { Write(*image, m_images.at(image).edited); }
+    /// Shows the edits on the image until the next `Hold`; what is saved of it stays as it was.
+    void Publish(const MediaItemPtr& image) const { Show(*image, m_images.at(image).edited); }
     CropFrame Frame(const MediaItemPtr& image) const;
     void SetFrame(const MediaItemPtr& image, const CropFrame& frame);
     /// An entry of the aspect-ratio list; empty when none was chosen. It is stored only along with an edited frame.
@@ -41,7 +41,8 @@ private:
         bool isEdited = false;
     };
 
-    static void Write(MediaItem& image, const Texts& texts);
+    static void Show(MediaItem& image, const Texts& texts);
+    static void LetGo(MediaItem& image, const Texts& texts);
 
     std::map<MediaItemPtr, Record> m_images;
 };

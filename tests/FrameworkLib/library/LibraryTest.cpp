@@ -1,5 +1,6 @@
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
+#include "FrameworkLib/library/ItemResponder.h"
 #include "support/MediaLibraryTest.h"
 #include "support/Printers.h"
 
@@ -121,6 +122,53 @@ TEST_F(Library, AWholeSetChangesTheCropOnlyWhereItsValuesDo)
     item->RemoveValue(Key::CropAndRotation);
     EXPECT_EQ(changes.count(), before + 2);
     EXPECT_EQ(item->GetPixelSize(), QSize(400, 300));
+}
+
+/// While the crop tool shows an image whole, what is saved of it keeps the crop and ratio that it had, or their
+/// absence, until the tool lets it go. Letting go of an image that nothing changed is no change at all.
+TEST_F(Library, AHeldCropIsShownWholeAndSavedAsItWasUntilItIsLetGo)
+{
+    const QString half = "{0,0.25,0,0.75,0.5}", edited = "{0,0,0,0.5,1}";
+    const auto cropped = AddImage();
+    cropped->SetValue(Key::CropAndRotation, half);
+    cropped->SetValue(Key::CropAspectRatio, "4:3");
+    const auto plain = AddImage();
+    const auto saved = [](const MediaItemPtr& item, FourCC key) {
+        const MediaParams set = item->GetSavedRenderParams();
+        return set.Contains(key) ? GetParamText(set, key) : QString("none");
+    };
+
+    cropped->HoldCrop();
+    plain->HoldCrop();
+    EXPECT_EQ(cropped->GetValueString(Key::CropAndRotation), "");
+    EXPECT_EQ(cropped->GetPixelSize(), QSize(400, 300));
+    // What the tool shows meanwhile, and holding it again, is not saved.
+    cropped->SetValue(Key::CropAndRotation, edited);
+    cropped->SetValue(Key::CropAspectRatio, "1:1");
+    cropped->HoldCrop();
+    plain->SetValue(Key::CropAspectRatio, "1:1");
+    EXPECT_EQ(cropped->GetValueString(Key::CropAndRotation), "");
+    EXPECT_EQ(cropped->GetValueString(Key::CropAspectRatio), "1:1");
+    for (const auto& [item, crop, ratio] :
+         {std::tuple(cropped, half, QString("4:3")), {plain, QString("none"), QString("none")}}) {
+        EXPECT_EQ(saved(item, Key::CropAndRotation), crop);
+        EXPECT_EQ(saved(item, Key::CropAspectRatio), ratio);
+    }
+
+    const auto looks = std::make_shared<ItemResponder>(ChangeMask({ChangeKind::RenderParams}));
+    ItemDispatcher::Instance()->Flush();
+    ItemDispatcher::Instance()->AddResponder(looks);
+    plain->SetValue(Key::CropAspectRatio, "");
+    ItemDispatcher::Instance()->Flush();
+    looks->TakeItems();
+    plain->EndCropHold("", "");
+    cropped->EndCropHold(edited, "1:1");
+    ItemDispatcher::Instance()->Flush();
+    EXPECT_EQ(looks->TakeItems(), (QList<ItemChange>{{ChangeKind::RenderParams, cropped}}));
+    EXPECT_EQ(saved(plain, Key::CropAndRotation), "none");
+    for (const FourCC key : {Key::CropAndRotation, Key::CropAspectRatio})
+        EXPECT_EQ(saved(cropped, key), cropped->GetValueString(key));
+    EXPECT_EQ(cropped->GetPixelSize(), QSize(200, 300));
 }
 
 TEST_F(Library, MetaDataFieldsAreThoseRegistered)

@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -179,7 +180,8 @@ TEST_F(MetaData, ARatingThatNobodyGaveTheItemLeavesTheOneOfItsSource)
         {{"-IFD0:Rating=4"}, {}, std::nullopt, "4|80"},
         {{"-IFD0:Rating=4"}, {}, 0, "0|0"},
         {{}, "tiff:ImageWidth='64' MicrosoftPhoto:Rating='40'", std::nullopt, "2|40"},
-        {{}, {}, std::nullopt, "0|0"},
+        {{}, {}, std::nullopt, "-|-"},
+        {{}, {}, 0, "0|0"},
         {{"-XMP-xmp:Rating=5"}, {}, 1, "1|20"},
     };
     for (const auto& c : cases) {
@@ -194,6 +196,92 @@ TEST_F(MetaData, ARatingThatNobodyGaveTheItemLeavesTheOneOfItsSource)
         EXPECT_EQ(RunExifTool(sidecar, {"-XMP-xmp:Rating", "-XMP-microsoft:RatingPercent"}), c.written)
             << c.tags.join(' ').toStdString() << c.sidecar.data();
     }
+}
+
+/// A sidecar is written only where the item holds another value than it does, and then only that value changes:
+/// another program's form of its numbers, its flag that the crop is on, and the absence of a rating stay as they were.
+TEST_F(MetaData, ASidecarIsRewrittenOnlyWhereTheItemChangedIt)
+{
+    const QByteArray other = Packet("tiff:ImageWidth='64' tiff:ImageLength='48' xmp:Label='Kept' crs:HasCrop='True' "
+                                    "crs:CropAngle='0' crs:CropLeft='0.100000' crs:CropTop='0.100000' "
+                                    "crs:CropRight='0.600000' crs:CropBottom='0.600000'");
+    const struct {
+        const char* name;
+        std::function<void(ImageMediaItem&)> edit;
+        QStringList kept; // Of the sidecar's text, where it is written.
+        QString read;     // Crop, rating and seed, read back.
+    } cases[] = {
+        {"nothing", [](ImageMediaItem&) {}, {}, "{0,0.1,0.1,0.6,0.6}|0|1"},
+        {"a crop shown whole for the crop tool",
+         [](ImageMediaItem& item) { item.HoldCrop(); },
+         {},
+         "{0,0.1,0.1,0.6,0.6}|0|1"},
+        {"the rating that it was read with",
+         [](ImageMediaItem& item) { item.SetValue(Field::StarRating, 0); },
+         {},
+         "{0,0.1,0.1,0.6,0.6}|0|1"},
+        {"a look",
+         [](ImageMediaItem& item) { item.SetValue(Key::RandomSeed, 7); },
+         {"crs:HasCrop=\"True\"", "crs:CropLeft=\"0.100000\"", "xmp:Label=\"Kept\""},
+         "{0,0.1,0.1,0.6,0.6}|0|7"},
+        {"a look while the crop is held",
+         [](ImageMediaItem& item) {
+             item.HoldCrop();
+             item.SetValue(Key::RandomSeed, 7);
+         },
+         {"crs:HasCrop=\"True\"", "crs:CropLeft=\"0.100000\""},
+         "{0,0.1,0.1,0.6,0.6}|0|7"},
+        {"another crop",
+         [](ImageMediaItem& item) { item.SetValue(Key::CropAndRotation, "{0,0.2,0.1,0.6,0.6}"); },
+         {"crs:HasCrop=\"True\"", "crs:CropLeft=\"0.2\"", "crs:CropTop=\"0.1\""},
+         "{0,0.2,0.1,0.6,0.6}|0|1"},
+        {"a rating",
+         [](ImageMediaItem& item) { item.SetValue(Field::StarRating, 2); },
+         {"crs:CropLeft=\"0.100000\"", "xmp:Rating=\"2\"", "MicrosoftPhoto:Rating=\"40\""},
+         "{0,0.1,0.1,0.6,0.6}|2|1"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(sidecar, other);
+        const auto item = Parsed();
+        ASSERT_TRUE(item) << c.name;
+        c.edit(*item);
+        ASSERT_TRUE(MetaDataIO::WriteMetadata(*item, nullptr, MetaDataIO::SidecarWrite::OnChange)) << c.name;
+        const QByteArray written = ReadFile(sidecar);
+        if (c.kept.isEmpty()) {
+            EXPECT_EQ(written, other) << c.name;
+        }
+        for (const QString& text : c.kept)
+            EXPECT_TRUE(written.contains(text.toUtf8())) << c.name << ": " << text.toStdString();
+        if (!c.kept.contains("xmp:Rating=\"2\"")) {
+            EXPECT_FALSE(written.contains("Rating")) << c.name;
+        }
+
+        const auto again = Parsed();
+        EXPECT_EQ(QStringList({again->GetValueString(Key::CropAndRotation), again->GetValueString(Field::StarRating),
+                               again->GetValueString(Key::RandomSeed)})
+                      .join('|'),
+                  c.read)
+            << c.name;
+    }
+
+    // Nor is a sidecar made for a photograph whose edits are those that it holds; but one that holds the look of a
+    // rendering, whose look and crop are in its pixels, gets them taken out of the sidecar that it is given.
+    QFile::remove(sidecar);
+    const auto plain = Parsed();
+    plain->HoldCrop();
+    ASSERT_TRUE(MetaDataIO::WriteMetadata(*plain, nullptr, MetaDataIO::SidecarWrite::OnChange));
+    EXPECT_FALSE(QFile::exists(sidecar));
+
+    RunExifTool(path, {"-XMP-crs:AlreadyApplied=True", "-XMP-crs:CropAngle=0", "-XMP-crs:CropLeft=0.5",
+                       "-XMP-crs:CropTop=0", "-XMP-crs:CropRight=1", "-XMP-crs:CropBottom=1"});
+    const auto rendering = Parsed();
+    EXPECT_EQ(rendering->GetValueString(Key::CropAndRotation), "");
+    ASSERT_TRUE(MetaDataIO::WriteMetadata(*rendering, nullptr, MetaDataIO::SidecarWrite::OnChange));
+    EXPECT_FALSE(QFile::exists(sidecar));
+    rendering->SetValue(Field::StarRating, 3);
+    ASSERT_TRUE(MetaDataIO::WriteMetadata(*rendering, nullptr, MetaDataIO::SidecarWrite::OnChange));
+    EXPECT_EQ(RunExifTool(sidecar, {"-XMP-crs:AlreadyApplied", "-CropLeft", "-Rating"}), "False|-|3");
+    EXPECT_EQ(Parsed()->GetPixelSize(), QSize(64, 48));
 }
 
 TEST_F(MetaData, AFailedWriteSaysWhyAndLeavesTheSidecarAndNothingElse)
