@@ -42,8 +42,8 @@ public:
 
     /// Binds the control to its keys, the selected images and the undo history. It stays for the window's life.
     void RegisterControl(ParameterControl* control, bool isPrimary = true);
-    /// `key` only chooses what the preview shows. Its edits reach the preview and nothing else: they modify no look
-    /// and leave no unsaved change, and thumbnails never show them.
+    /// `key` only chooses what the preview shows. Its edits modify no look and leave no unsaved change; the usage
+    /// report counts them as it counts any edit.
     void RegisterDisplayKey(FourCC key);
     /// A panel as wide as the pane, with its switch registered. `ControlLayoutWidget::AddRollUp` places it.
     OVRollUpControl* CreateRollUp(const QString& title, const QString& name, const RollUpOptions& options);

@@ -1,7 +1,9 @@
+#include "FrameworkLib/params/ParameterRegistry.h"
 #include "FrameworkLib/presets/SettingsManager.h"
 #include "FrameworkLib/product/Locale.h"
 #include "FrameworkLib/product/UsageCounters.h"
 #include "WindowTest.h"
+#include "look/filter/LookKeys.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +35,35 @@ TEST_F(EditingTest, AnEditReachesTheSelectionTheOtherControlAndTheTitle)
     EXPECT_EQ(window->windowTitle(), kNeutralTitle);
     window->Undo();
     EXPECT_EQ(Contrast(), value);
+}
+
+TEST_F(EditingTest, AValueThatOnlyChoosesWhatThePreviewShowsModifiesNoLookButCountsAsAnEdit)
+{
+    Start();
+    auto* mask = new IntSliderControl(Key::BokehPreviewMode, "Mask", {}, 0, 1, 0);
+    mask->setParent(window->centralWidget());
+    window->RegisterControl(mask);
+    window->RegisterDisplayKey(Key::BokehPreviewMode);
+    photos[0]->SetValue(Key::UnsavedChanges, false); // As once it is saved
+    UsageCounters().clear();
+    const auto hold = [&](FourCC mode) { emit mask->ValueChanged(Key::BokehPreviewMode, CodeToInt(mode)); };
+    const QString named = "ParamModified:" + ParameterRegistry::NameOf(Key::BokehPreviewMode);
+
+    // A press and a release, as the button sends them: no undo step between.
+    hold(BokehPreviewMode::DepthMap);
+    EXPECT_EQ(GetParamCode(photos[0]->GetRenderParams(), Key::BokehPreviewMode), BokehPreviewMode::DepthMap);
+    hold(BokehPreviewMode::Picture);
+    EXPECT_EQ(window->windowTitle(), kNeutralTitle);
+    EXPECT_FALSE(photos[0]->GetBoolValue(Key::UnsavedChanges));
+    EXPECT_FALSE(photos[0]->GetBoolValue(Key::SettingModified));
+    EXPECT_FALSE(UsageCounters().contains("ParamModified"));
+    EXPECT_EQ(UsageCounters().value(named), 1);
+
+    // A gesture's undo step lets the next edit of any key be counted again.
+    SlideTo(0.8);
+    hold(BokehPreviewMode::DepthMap);
+    EXPECT_EQ(UsageCounters().value(named), 2);
+    EXPECT_EQ(UsageCounters().value("ParamModified"), 1);
 }
 
 TEST_F(EditingTest, EachImageHasAHistoryOfItsOwn)

@@ -52,18 +52,16 @@ void ParameterEditor::RegisterControl(ParameterControl* control, bool isPrimary)
 
 void ParameterEditor::OnControlEdited(FourCC key, const QVariant& value)
 {
-    if (m_displayKeys.contains(key)) {
-        if (!m_copyingToControls)
-            m_current.SetValue(key, value);
-        emit ValueArrived(key, value);
-        m_scene.OnDisplayParameterChanged(key, value);
-        return;
+    // A value that only chooses what the preview shows leaves the look as it was: nothing is marked modified or
+    // unsaved. It is still an edit of its key, and counted as one.
+    const bool display = m_displayKeys.contains(key);
+    if (!display) {
+        for (const MediaItemPtr& image : m_scene.GetSelectedItems())
+            MarkUnsaved(*image);
     }
-    for (const MediaItemPtr& image : m_scene.GetSelectedItems())
-        MarkUnsaved(*image);
 
     if (!m_copyingToControls) {
-        if (!GetParamBool(m_current, Key::SettingModified)) {
+        if (!display && !GetParamBool(m_current, Key::SettingModified)) {
             CountUsageEvent("ParamModified");
             SetModified(true);
             emit FirstEdited();
@@ -73,7 +71,10 @@ void ParameterEditor::OnControlEdited(FourCC key, const QVariant& value)
         m_current.SetValue(key, value);
     }
     emit ValueArrived(key, value);
-    m_scene.OnUIParameterChanged(key, value);
+    if (display)
+        m_scene.OnDisplayParameterChanged(key, value);
+    else
+        m_scene.OnUIParameterChanged(key, value);
 }
 
 void ParameterEditor::SetModified(bool modified)
