@@ -165,6 +165,9 @@ QString SourceFailureMessage(const MediaItem& item)
             return Exporter::tr("Cannot open %1: %2 are not supported.").arg(path, kind);
         [[fallthrough]];
     case LoadState::Invalid:
+        if (const QFileInfo file(item.Path()); file.isSymLink() && !file.exists())
+            return Exporter::tr("Cannot read %1: it is a link to %2, which is not there.")
+                .arg(path, QDir::toNativeSeparators(file.symLinkTarget()));
         if (!QFileInfo::exists(item.Path()))
             return Exporter::tr("Cannot read %1: the file is no longer there.").arg(path);
         if (const QString reason = WhyFileIsUnreadable(item.Path()); !reason.isEmpty())
