@@ -262,7 +262,8 @@ TEST_F(BulkModeTest, NoPhotographAndNoFileItDidNotWriteIsWrittenOver)
 
     const ProgramRun inside = Bulk("tree:presets:tree/out");
     EXPECT_EQ(inside.exitCode, 0) << inside.errors.toStdString();
-    EXPECT_EQ(inside.output, "tree/out/b - Burned Edges.f1s (2).png\ntree/out/r - Burned Edges.f1s.tiff\n");
+    EXPECT_EQ(inside.output, "tree/out/b - Burned Edges.f1s (2).png\ntree/out/r - Burned Edges.f1s.tiff\n"
+                             "tree/out/r (2).dng\ntree/out/r (2).dng.xmp\n");
     EXPECT_EQ(ReadFile(HomePath("tree/out/r (2).dng")), inputs[raw]);
     EXPECT_EQ(ReadFile(HomePath("tree/out/r (2).dng.xmp")), inputs[sidecar]);
     // A second run writes beside the first, and finds the copy of the raw file that it would make.
