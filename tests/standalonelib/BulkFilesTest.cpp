@@ -72,19 +72,26 @@ TEST_F(BulkFilesTest, NamesThatAreNotUtf8AreRenderedAndPrintedAsTheyAre)
     WriteNamed("utf/in/caf\xe9.jpg", photograph);
     WriteNamed("utf/in/f\xeates 2003/a.jpg", photograph);
     WriteNamed("utf/in/two\nlines.jpg", photograph);
+    WriteNamed("utf/in/tab\there.jpg", photograph);
+    WriteNamed("utf/in/\"caf\xe9\"\n\\\x01.jpg", photograph);
 
     const RawRun run = RunThroughShell("-bulk=utf/in:utf/presets:utf/out");
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.errors, "");
-    // One name a line: the one that holds a line break is quoted as the log quotes it.
+    // One name a line. One that holds a control character is quoted, with its bytes told back: each that is no UTF-8,
+    // as each other control character, as \xFF.
     std::multiset<QByteArray> printed;
     for (const QByteArray& line : run.output.split('\n'))
         printed.insert(line);
     EXPECT_EQ(printed, (std::multiset<QByteArray>{
                            "", "utf/out/plain - Film__Warm.f1s.jpg", "utf/out/caf\xe9 - Film__Warm.f1s.jpg",
-                           "utf/out/a - Film__Warm.f1s.jpg", R"("utf/out/two\nlines - Film__Warm.f1s.jpg")"}));
-    EXPECT_EQ(NamesIn("utf/out"), (std::set<std::string>{"plain - Film__Warm.f1s.jpg", "caf\xe9 - Film__Warm.f1s.jpg",
-                                                         "a - Film__Warm.f1s.jpg", "two\nlines - Film__Warm.f1s.jpg"}));
+                           "utf/out/a - Film__Warm.f1s.jpg", R"("utf/out/two\nlines - Film__Warm.f1s.jpg")",
+                           R"("utf/out/tab\there - Film__Warm.f1s.jpg")",
+                           R"("utf/out/\"caf\xE9\"\n\\\x01 - Film__Warm.f1s.jpg")"}));
+    EXPECT_EQ(NamesIn("utf/out"),
+              (std::set<std::string>{"plain - Film__Warm.f1s.jpg", "caf\xe9 - Film__Warm.f1s.jpg",
+                                     "a - Film__Warm.f1s.jpg", "two\nlines - Film__Warm.f1s.jpg",
+                                     "tab\there - Film__Warm.f1s.jpg", "\"caf\xe9\"\n\\\x01 - Film__Warm.f1s.jpg"}));
 
     // Named directly, through the bytes of the command line.
     const RawRun named = RunThroughShell("\"-bulk=utf/in/caf$(printf '\\351').jpg:utf/presets:utf/named\"");
