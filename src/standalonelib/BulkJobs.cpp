@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/export/ExportFiles.h"
 #include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/library/MediaItem.h"
 #include "FrameworkLib/metadata/MetaDataIO.h"
 #include "FrameworkLib/params/SettingFile.h"
 #include "FrameworkLib/product/Folders.h"
@@ -12,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSet>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,6 +53,26 @@ MediaList ImportImages(const QString& input, const QString& output, Importer& im
     return images;
 }
 
+/// Why `file` cannot be read as a preset before a byte of it is read; empty when it may be. A pipe would hold up the
+/// run, and a device could give bytes without end.
+QString WhyPresetIsUnreadable(const QFileInfo& file)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(file.filePath()).constData(), &status) != 0) {
+        if (file.isSymLink())
+            return Bulk::tr("it is a link to %1, which is not there")
+                .arg(QDir::toNativeSeparators(file.symLinkTarget()));
+        return WhyFileIsUnreadable(file.filePath());
+    }
+    if (S_ISDIR(status.st_mode))
+        return Bulk::tr("it is a folder");
+    if (S_ISFIFO(status.st_mode))
+        return Bulk::tr("it is a pipe, not a file");
+    if (!S_ISREG(status.st_mode))
+        return Bulk::tr("it is not a file");
+    return WhyFileIsUnreadable(file.filePath());
+}
+
 std::vector<MediaParams> LoadPresets(const QString& folder)
 {
     if (!QFileInfo(folder).isDir())
@@ -57,10 +80,13 @@ std::vector<MediaParams> LoadPresets(const QString& folder)
     if (const QString reason = Importer::WhyFolderIsUnreadable(folder); !reason.isEmpty())
         throw BulkError(Bulk::tr("Cannot read the preset folder %1: %2.").arg(folder, reason));
     std::vector<MediaParams> presets;
-    // Matched here rather than by QDir's name filters, which pass over the names that are no valid Unicode.
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+    // Matched here rather than by QDir's name filters, which pass over the names that are no valid Unicode. With the
+    // system's entries, which QDir would pass over too: a link that leads nowhere, a pipe.
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         if (!file.fileName().endsWith(kSettingFileSuffix, Qt::CaseInsensitive))
             continue;
+        if (const QString reason = WhyPresetIsUnreadable(file); !reason.isEmpty())
+            throw BulkError(Bulk::tr("Cannot read the preset %1: %2.").arg(file.filePath(), reason));
         MediaParams& preset = presets.emplace_back();
         if (!LoadSettingFile(file.filePath(), preset) || !preset.valid)
             throw BulkError(Bulk::tr("Cannot read the preset %1.").arg(file.filePath()));

@@ -27,6 +27,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -365,8 +367,12 @@ void StandaloneHostApplication::FailWindow(const QString& message)
 
 void StandaloneHostApplication::QuitAfterExport()
 {
-    connect(m_exporter.get(), &Exporter::FinishedRendering, this,
-            [this](OVResult result) { onQuitApp(result.Succeeded() ? EXIT_SUCCESS : EXIT_FAILURE); });
+    connect(m_exporter.get(), &Exporter::FinishedRendering, this, [this](OVResult result) {
+        // A rendering of a file that ends early is written, but lacks what the file lacks.
+        const MediaList images = LibraryImages();
+        const bool cut = std::ranges::any_of(images, [](const MediaItemPtr& image) { return image->EndsEarly(); });
+        onQuitApp(result.Succeeded() && !cut ? EXIT_SUCCESS : EXIT_FAILURE);
+    });
 }
 
 void StandaloneHostApplication::onQuitApp(int exitCode)

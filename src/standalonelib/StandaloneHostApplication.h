@@ -54,6 +54,7 @@ private:
     void onCancel();
     void FailWindow(const QString& message);
 
+    /// Ends a bulk run once its export has finished: as failed when anything failed or a file ended early.
     void QuitAfterExport();
     /// The external editor's OK: replaces the photographs by their renderings, then ends the run.
     void SaveInPlace();

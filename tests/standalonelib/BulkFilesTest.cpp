@@ -72,19 +72,26 @@ TEST_F(BulkFilesTest, NamesThatAreNotUtf8AreRenderedAndPrintedAsTheyAre)
     WriteNamed("utf/in/caf\xe9.jpg", photograph);
     WriteNamed("utf/in/f\xeates 2003/a.jpg", photograph);
     WriteNamed("utf/in/two\nlines.jpg", photograph);
+    WriteNamed("utf/in/tab\there.jpg", photograph);
+    WriteNamed("utf/in/\"caf\xe9\"\n\\\x01.jpg", photograph);
 
     const RawRun run = RunThroughShell("-bulk=utf/in:utf/presets:utf/out");
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.errors, "");
-    // One name a line: the one that holds a line break is quoted as the log quotes it.
+    // One name a line. One that holds a control character is quoted, with its bytes told back: each that is no UTF-8,
+    // as each other control character, as \xFF.
     std::multiset<QByteArray> printed;
     for (const QByteArray& line : run.output.split('\n'))
         printed.insert(line);
     EXPECT_EQ(printed, (std::multiset<QByteArray>{
                            "", "utf/out/plain - Film__Warm.f1s.jpg", "utf/out/caf\xe9 - Film__Warm.f1s.jpg",
-                           "utf/out/a - Film__Warm.f1s.jpg", R"("utf/out/two\nlines - Film__Warm.f1s.jpg")"}));
-    EXPECT_EQ(NamesIn("utf/out"), (std::set<std::string>{"plain - Film__Warm.f1s.jpg", "caf\xe9 - Film__Warm.f1s.jpg",
-                                                         "a - Film__Warm.f1s.jpg", "two\nlines - Film__Warm.f1s.jpg"}));
+                           "utf/out/a - Film__Warm.f1s.jpg", R"("utf/out/two\nlines - Film__Warm.f1s.jpg")",
+                           R"("utf/out/tab\there - Film__Warm.f1s.jpg")",
+                           R"("utf/out/\"caf\xE9\"\n\\\x01 - Film__Warm.f1s.jpg")"}));
+    EXPECT_EQ(NamesIn("utf/out"),
+              (std::set<std::string>{"plain - Film__Warm.f1s.jpg", "caf\xe9 - Film__Warm.f1s.jpg",
+                                     "a - Film__Warm.f1s.jpg", "two\nlines - Film__Warm.f1s.jpg",
+                                     "tab\there - Film__Warm.f1s.jpg", "\"caf\xe9\"\n\\\x01 - Film__Warm.f1s.jpg"}));
 
     // Named directly, through the bytes of the command line.
     const RawRun named = RunThroughShell("\"-bulk=utf/in/caf$(printf '\\351').jpg:utf/presets:utf/named\"");
@@ -148,7 +155,10 @@ TEST_F(BulkFilesTest, EachRenderingOfARawFileHasItsOwnSourceBesideIt)
 
     const ProgramRun run = Bulk("raw/cards:raw/presets:raw/out");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.output, "raw/out/IMG_0001 - Film__Warm.f1s.tiff\nraw/out/IMG_0001 - Film__Warm.f1s (2).tiff\n");
+    // Each copy as it is put in place, after the first rendering that stands for it.
+    EXPECT_EQ(run.output, "raw/out/IMG_0001 - Film__Warm.f1s.tiff\nraw/out/IMG_0001.dng\nraw/out/IMG_0001.dng.xmp\n"
+                          "raw/out/IMG_0001 - Film__Warm.f1s (2).tiff\nraw/out/IMG_0001 (2).dng\n"
+                          "raw/out/IMG_0001 (2).dng.xmp\n");
     const std::pair<QString, QString> copies[] = {
         {"IMG_0001.dng", firstRaw},
         {"IMG_0001.dng.xmp", firstSidecar},
@@ -163,6 +173,71 @@ TEST_F(BulkFilesTest, EachRenderingOfARawFileHasItsOwnSourceBesideIt)
     SavePreset("raw/failing", "Zero", Look(FourCC("none")));
     EXPECT_EQ(Bulk("raw/cards/1:raw/failing:raw/none").exitCode, 1);
     EXPECT_EQ(Files("raw/none"), QStringList());
+
+    // Terminated as soon as the first file is written, with photographs still to come: the copies that came with it
+    // are listed too.
+    QDir().mkpath(HomePath("raw/long"));
+    ASSERT_TRUE(QFile::copy(firstRaw, HomePath("raw/long/IMG_0001.dng")));
+    ASSERT_TRUE(QFile::copy(firstSidecar, HomePath("raw/long/IMG_0001.dng.xmp")));
+    for (int i = 0; i < 6; ++i)
+        WritePhotograph(QString("raw/long/later %1.jpg").arg(i), {1600, 1200});
+    QProcess terminated;
+    terminated.setWorkingDirectory(HomePath(""));
+    terminated.setProcessEnvironment(ProgramEnvironment());
+    terminated.start(BuildPath("bin/velumine"), {"-bulk=raw/long:raw/presets:raw/terminated"});
+    ASSERT_TRUE(terminated.waitForReadyRead(60'000));
+    terminated.terminate();
+    ASSERT_TRUE(terminated.waitForFinished(60'000));
+    EXPECT_EQ(terminated.exitCode(), 128 + SIGTERM);
+    QStringList printed = QString(terminated.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    printed.sort();
+    QStringList files = Files("raw/terminated");
+    for (QString& file : files)
+        file.prepend("raw/terminated/");
+    EXPECT_EQ(printed, files);
+    EXPECT_TRUE(files.contains("raw/terminated/IMG_0001.dng.xmp")) << files.join(' ').toStdString();
+}
+
+/// A copy of a raw file whose name, or either name of its sidecar, another file has, would find that file's sidecar or
+/// none.
+TEST_F(BulkFilesTest, ARawFileIsCopiedUnderANameWhoseSidecarNamesAreFree)
+{
+    SavePreset("names/presets", "Warm", Look(FilterMode::BlackAndWhite));
+    const struct {
+        const char* name;
+        const char* sidecar; ///< The source's, beside it; none when empty.
+        const char* foreign; ///< What the output folder holds already.
+        QStringList copied;  ///< What the run puts beside the rendering.
+    } cases[] = {
+        {"none-long", "", "x.dng.xmp", {"x (2).dng"}},
+        {"none-short", "", "x.xmp", {"x (2).dng"}},
+        {"short-long", "x.xmp", "x.dng.xmp", {"x (2).dng", "x (2).xmp"}},
+        {"long-short", "x.dng.xmp", "x.xmp", {"x (2).dng", "x (2).dng.xmp"}},
+    };
+    for (const auto& test : cases) {
+        const QString folder = QString("names/") + test.name;
+        QDir().mkpath(HomePath(folder + "/in"));
+        const QString raw = TestDng().Write(HomePath(folder + "/in/x.dng"));
+        QByteArray sidecar;
+        if (*test.sidecar) {
+            sidecar = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><!-- own --></x:xmpmeta>";
+            WriteFile(HomePath(folder + "/in/" + test.sidecar), sidecar);
+        }
+        WriteFile(HomePath(folder + "/out/" + test.foreign), "another file's sidecar");
+
+        const ProgramRun run = Bulk(folder + "/in:names/presets:" + folder + "/out");
+        EXPECT_EQ(run.exitCode, 0) << test.name << run.errors.toStdString();
+        QString expected = folder + "/out/x - Film__Warm.f1s.tiff\n";
+        for (const QString& copy : test.copied)
+            expected += folder + "/out/" + copy + '\n';
+        EXPECT_EQ(run.output, expected) << test.name;
+        EXPECT_EQ(ReadFile(HomePath(folder + "/out/" + test.copied[0])), ReadFile(raw)) << test.name;
+        if (!sidecar.isEmpty()) {
+            EXPECT_EQ(ReadFile(HomePath(folder + "/out/" + test.copied[1])), sidecar) << test.name;
+        }
+        EXPECT_EQ(ReadFile(HomePath(folder + "/out/" + test.foreign)), "another file's sidecar") << test.name;
+        EXPECT_EQ(Files(folder + "/out").size(), test.copied.size() + 2) << test.name;
+    }
 }
 
 TEST_F(BulkFilesTest, AKilledCopyOfARawFileLeavesNothingThatTheNextRunDoesNotClear)

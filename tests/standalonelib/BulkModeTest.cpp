@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -260,7 +262,8 @@ TEST_F(BulkModeTest, NoPhotographAndNoFileItDidNotWriteIsWrittenOver)
 
     const ProgramRun inside = Bulk("tree:presets:tree/out");
     EXPECT_EQ(inside.exitCode, 0) << inside.errors.toStdString();
-    EXPECT_EQ(inside.output, "tree/out/b - Burned Edges.f1s (2).png\ntree/out/r - Burned Edges.f1s.tiff\n");
+    EXPECT_EQ(inside.output, "tree/out/b - Burned Edges.f1s (2).png\ntree/out/r - Burned Edges.f1s.tiff\n"
+                             "tree/out/r (2).dng\ntree/out/r (2).dng.xmp\n");
     EXPECT_EQ(ReadFile(HomePath("tree/out/r (2).dng")), inputs[raw]);
     EXPECT_EQ(ReadFile(HomePath("tree/out/r (2).dng.xmp")), inputs[sidecar]);
     // A second run writes beside the first, and finds the copy of the raw file that it would make.
@@ -333,6 +336,41 @@ TEST_F(BulkModeTest, ARunThatCannotStartSaysWhy)
         EXPECT_TRUE(run.errors.contains(reason)) << run.errors.toStdString();
     }
     EXPECT_FALSE(QFile::exists(HomePath("out")));
+}
+
+TEST_F(BulkModeTest, ALinkThatLeadsNowhereIsNamedAndOneNamedAsAPresetStopsTheRun)
+{
+    WritePhotograph("in/a.jpg");
+    ASSERT_TRUE(QFile::link("missing.jpg", HomePath("in/gone.jpg")));
+    // A pipe is no photograph, and a link to one is passed over too: its read would wait for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(HomePath("in/pipe.jpg")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("pipe.jpg", HomePath("in/to pipe.jpg")));
+    SavePreset("presets", "Warm", Look(FilterMode::ColorFilm));
+
+    const ProgramRun run = Bulk("in:presets:out");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "out/a - Film__Warm.f1s.jpg\n");
+    EXPECT_EQ(run.errors, QString("Cannot read %1: it is a link to %2, which is not there.\n")
+                              .arg(HomePath("in/gone.jpg"), HomePath("in/missing.jpg")));
+
+    // Before anything is rendered, as for any preset that cannot be read.
+    const std::pair<std::function<bool(const QString&)>, QString> presets[] = {
+        {[](const QString& path) { return QFile::link("missing.f1s", path); },
+         "it is a link to " + HomePath("presets/missing.f1s") + ", which is not there"},
+        {[](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+         "it is a pipe, not a file"},
+        {[](const QString& path) { return QFile::link("/dev/zero", path); }, "it is not a file"},
+    };
+    for (const auto& [make, reason] : presets) {
+        const QString odd = HomePath("presets/Z__Gone.f1s");
+        ASSERT_TRUE(make(odd));
+        const ProgramRun stopped = Bulk("in/a.jpg:presets:stopped");
+        QFile::remove(odd);
+        EXPECT_EQ(stopped.exitCode, 1) << reason.toStdString();
+        EXPECT_EQ(stopped.output, "");
+        EXPECT_EQ(stopped.errors, "Velumine: Cannot read the preset presets/Z__Gone.f1s: " + reason + ".\n");
+        EXPECT_EQ(Files("stopped"), QStringList());
+    }
 }
 
 /// Files and folders that the run has no right to read. Root reads everything, so as root the runs are made as nobody,

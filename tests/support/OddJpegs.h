@@ -42,17 +42,26 @@ inline QByteArray WithQuantisationValue(const QByteArray& jpeg, int table, int i
     return replaced;
 }
 
-/// The header of the JPEG with the picture's size changed, followed by at most a kilobyte of its coded pixels and no
+/// The header of the JPEG with the picture's size changed, followed by at most `codedBytes` of its coded pixels and no
 /// end marker: what a damaged copy of a file of that size could be.
-inline QByteArray ClaimingSize(const QByteArray& jpeg, quint16 width, quint16 height)
+inline QByteArray ClaimingSize(const QByteArray& jpeg, quint16 width, quint16 height, int codedBytes = 1024)
 {
     const int frame = jpeg.indexOf("\xFF\xC0");
     const int scan = jpeg.indexOf("\xFF\xDA");
     if (frame < 0 || scan < frame)
         return {};
     const int coded = scan + 2 + qFromBigEndian<quint16>(jpeg.constData() + scan + 2);
-    QByteArray bytes = jpeg.left(std::min(coded + 1024, jpeg.size() - 2));
+    QByteArray bytes = jpeg.left(std::min(coded + codedBytes, jpeg.size() - 2));
     qToBigEndian(height, bytes.data() + frame + 5);
     qToBigEndian(width, bytes.data() + frame + 7);
     return bytes;
+}
+
+/// The JPEG's header and the first `codedBytes` of its coded pixels, without an end marker: a copy cut short.
+inline QByteArray HeadOf(const QByteArray& jpeg, int codedBytes)
+{
+    const int scan = jpeg.indexOf("\xFF\xDA");
+    if (scan < 0)
+        return {};
+    return jpeg.left(scan + 2 + qFromBigEndian<quint16>(jpeg.constData() + scan + 2) + codedBytes);
 }

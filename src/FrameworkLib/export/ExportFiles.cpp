@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <string_view>
@@ -66,12 +67,23 @@ QString SlotName(const QFileInfo& file, int slot)
     return suffix.isEmpty() ? file.fileName() + number : file.completeBaseName() + number + '.' + suffix;
 }
 
+/// The two names that a sidecar of `file` can have: "IMG.dng.xmp", and "IMG.xmp", which is read where the first is
+/// missing.
+std::array<QString, 2> SidecarNamesOf(const QString& file)
+{
+    const QFileInfo info(file);
+    return {file + ".xmp", info.dir().filePath(info.completeBaseName() + ".xmp")};
+}
+
+bool IsLongSidecarOf(const QString& source, const QString& sidecar)
+{
+    return QFileInfo(sidecar).fileName() == QFileInfo(source).fileName() + ".xmp";
+}
+
 /// The name that the sidecar `sidecar` of `source` takes beside the copy `rawCopy`, in the same form.
 QString SidecarNameFor(const QString& source, const QString& sidecar, const QString& rawCopy)
 {
-    const QFileInfo copy(rawCopy);
-    const bool longForm = QFileInfo(sidecar).fileName() == QFileInfo(source).fileName() + ".xmp";
-    return copy.dir().filePath((longForm ? copy.fileName() : copy.completeBaseName()) + ".xmp");
+    return SidecarNamesOf(rawCopy)[IsLongSidecarOf(source, sidecar) ? 0 : 1];
 }
 
 bool HoldsSameBytes(const QString& path, const QByteArray& bytes)
@@ -80,6 +92,18 @@ bool HoldsSameBytes(const QString& path, const QByteArray& bytes)
         return false;
     const auto held = ReadWholeFile(path);
     return held && *held == bytes;
+}
+
+/// Whether a copy named `copy` would be read with the sidecar that goes with it and no other: neither of its sidecar
+/// names holds another file. `sidecar` is the source's, of which `sidecarBytes` are the bytes; `source` itself when it
+/// has none.
+bool SidecarNamesFit(const QString& source, const QString& sidecar, const std::optional<QByteArray>& sidecarBytes,
+                     const QString& copy)
+{
+    const QString own = sidecar == source ? QString() : SidecarNameFor(source, sidecar, copy);
+    return std::ranges::all_of(SidecarNamesOf(copy), [&](const QString& name) {
+        return !IsNameTaken(name) || (name == own && sidecarBytes && HoldsSameBytes(name, *sidecarBytes));
+    });
 }
 
 bool CreateCopy(const QString& path, const QByteArray& bytes, FileWriteError* error)
@@ -113,10 +137,7 @@ RawFileCopy CopyRawFileBeside(const QString& source, const QString& target, cons
     for (int slot = 1; slot <= kMostSlots; ++slot) {
         const QString copy = folder.filePath(SlotName(file, slot));
         if (!options.replaceExisting) {
-            const QString sidecarCopy = SidecarNameFor(source, sidecar, copy);
-            const bool sidecarFits =
-                !IsNameTaken(sidecarCopy) || (sidecarBytes && HoldsSameBytes(sidecarCopy, *sidecarBytes));
-            if (!sidecarFits)
+            if (!SidecarNamesFit(source, sidecar, sidecarBytes, copy))
                 continue;
             if (IsNameTaken(copy)) {
                 if (HoldsSameBytes(copy, *bytes))
@@ -142,22 +163,33 @@ void RemoveRawFileCopy(const RawFileCopy& copy)
         QFile::remove(copy.path);
 }
 
-bool CopySidecarBeside(const QString& source, const QString& rawCopy, const ImageWriteOptions& options)
+RawFileCopy CopySidecarBeside(const QString& source, const QString& rawCopy, const ImageWriteOptions& options)
 {
     const QString sidecar = FindSidecar(source);
     if (sidecar == source)
-        return true;
+        return {};
     const QString copy = SidecarNameFor(source, sidecar, rawCopy);
     if (IsSameFile(sidecar, copy))
-        return true;
+        return {copy, false, {}};
     const auto bytes = ReadWholeFile(sidecar);
     if (!bytes)
-        return false;
+        return {{}, false, QCoreApplication::translate("Exporter", "its sidecar cannot be read")};
     if (options.replaceExisting) {
         const std::array pieces{std::string_view(bytes->constData(), bytes->size())};
-        return ReplaceFileWithPieces(copy, pieces);
+        QString error;
+        if (ReplaceFileWithPieces(copy, pieces, &error))
+            return {copy, true, {}};
+        return {{}, false, error};
     }
-    return CreateCopy(copy, *bytes, nullptr) || HoldsSameBytes(copy, *bytes);
+    FileWriteError error;
+    if (CreateCopy(copy, *bytes, &error))
+        return {copy, true, {}};
+    if (HoldsSameBytes(copy, *bytes))
+        return {copy, false, {}};
+    return {{},
+            false,
+            error.code == EEXIST ? QCoreApplication::translate("Exporter", "another file has its sidecar's name")
+                                 : error.text};
 }
 
 QString NextNumberedPath(const QString& path)

@@ -165,6 +165,9 @@ QString SourceFailureMessage(const MediaItem& item)
             return Exporter::tr("Cannot open %1: %2 are not supported.").arg(path, kind);
         [[fallthrough]];
     case LoadState::Invalid:
+        if (const QFileInfo file(item.Path()); file.isSymLink() && !file.exists())
+            return Exporter::tr("Cannot read %1: it is a link to %2, which is not there.")
+                .arg(path, QDir::toNativeSeparators(file.symLinkTarget()));
         if (!QFileInfo::exists(item.Path()))
             return Exporter::tr("Cannot read %1: the file is no longer there.").arg(path);
         if (const QString reason = WhyFileIsUnreadable(item.Path()); !reason.isEmpty())
@@ -356,19 +359,32 @@ void Exporter::Advance()
     }
 }
 
-void Exporter::NoteRawFileCopy(const ExportJob& job, const RawFileCopy& copy)
+void Exporter::NoteRawFileCopy(const ExportJob& job, const RawFileCopy& copy, const std::optional<RawFileCopy>& sidecar)
 {
     Run& run = *m_run;
+    Run::RawCopy& noted = run.rawCopies[RawFileCopyKey(job)];
+    // A copy that this export made stands, with its first rendering, and is told of once.
+    const bool first = !noted.rendered;
     std::promise<RawFileCopy> made;
     made.set_value(copy);
-    run.rawCopies[RawFileCopyKey(job)] = {made.get_future().share(), true};
-    // Beside a rendering written where the exporter keeps every file, the raw file sits under a name of its own.
-    if (copy.path.isEmpty() && !run.options.replaceExisting) {
+    noted = {made.get_future().share(), true};
+    const auto reportFailure = [&](const QString& error) {
         run.failed = true;
         m_ui->ReportFailure(tr("Cannot copy %1 beside %2: %3.")
                                 .arg(QDir::toNativeSeparators(job.item->Path()),
-                                     QDir::toNativeSeparators(QFileInfo(job.target).path()), copy.error));
-    }
+                                     QDir::toNativeSeparators(QFileInfo(job.target).path()), error));
+    };
+    // Beside a rendering written where the exporter keeps every file, the raw file sits under a name of its own.
+    if (copy.path.isEmpty() && !run.options.replaceExisting)
+        reportFailure(copy.error);
+    else if (first && copy.made)
+        m_ui->ReportWritten(copy.path);
+    if (!sidecar)
+        return;
+    if (sidecar->made)
+        m_ui->ReportWritten(sidecar->path);
+    else if (!sidecar->error.isEmpty())
+        reportFailure(sidecar->error);
 }
 
 void Exporter::TakeBackUnusedRawFileCopies()
@@ -479,17 +495,18 @@ void Exporter::StartWriting()
         const ExportJob& job = *run.writing;
         WrittenRendering written = WriteRendering(image.get(), job, options, *run.delegate);
         std::optional<RawFileCopy> copied;
+        std::optional<RawFileCopy> sidecar;
         if (rawCopy && written.result.Succeeded()) {
             OVResult::Catching([&] {
                 copied =
                     rawCopy->valid() ? rawCopy->get() : CopyRawFileBeside(job.item->Path(), written.target, options);
                 if (!copied->path.isEmpty())
-                    CopySidecarBeside(job.item->Path(), copied->path, options);
+                    sidecar = CopySidecarBeside(job.item->Path(), copied->path, options);
             });
         }
         MarkHandOver(&run);
         QMetaObject::invokeMethod(
-            this, [this, written, copied] { OnWriteDone(written.result, written.target, copied); },
+            this, [this, written, copied, sidecar] { OnWriteDone(written.result, written.target, copied, sidecar); },
             Qt::QueuedConnection);
     };
     // The link to the image editor belongs to this thread.
@@ -499,7 +516,8 @@ void Exporter::StartWriting()
         run.writer = std::jthread(std::move(write));
 }
 
-void Exporter::OnWriteDone(WriteImageResult result, const QString& target, const std::optional<RawFileCopy>& rawCopy)
+void Exporter::OnWriteDone(WriteImageResult result, const QString& target, const std::optional<RawFileCopy>& rawCopy,
+                           const std::optional<RawFileCopy>& sidecarCopy)
 {
     // The job counts as being written until the end of this function, so nothing that arrives while a message is open
     // can end the export.
@@ -521,7 +539,7 @@ void Exporter::OnWriteDone(WriteImageResult result, const QString& target, const
         if (job.item->EndsEarly())
             m_ui->ReportWarning(EndsEarlyMessage(*job.item, target));
         if (rawCopy)
-            NoteRawFileCopy(job, *rawCopy);
+            NoteRawFileCopy(job, *rawCopy, sidecarCopy);
     } else if (!run.delegate->IsAborted()) {
         run.failed = true;
         run.lackedSpace = run.lackedSpace || result.failInfo == WriteFailInfo::DiskFull;

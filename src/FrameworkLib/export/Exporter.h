@@ -55,9 +55,12 @@ private:
     void RequestNextRender();
     void ReadNextSourceAhead();
     void StartWriting();
-    /// `target` is where the rendering went; `rawCopy` where its raw file's copy is, when the source is one.
-    void OnWriteDone(WriteImageResult result, const QString& target, const std::optional<RawFileCopy>& rawCopy);
-    void NoteRawFileCopy(const ExportJob& job, const RawFileCopy& copy);
+    /// `target` is where the rendering went; `rawCopy` where its raw file's copy is, when the source is one, and
+    /// `sidecarCopy` where that of its sidecar is.
+    void OnWriteDone(WriteImageResult result, const QString& target, const std::optional<RawFileCopy>& rawCopy,
+                     const std::optional<RawFileCopy>& sidecarCopy);
+    /// Keeps the copy of the job's raw file, which a rendering now stands for, and tells of the files that it made.
+    void NoteRawFileCopy(const ExportJob& job, const RawFileCopy& copy, const std::optional<RawFileCopy>& sidecar);
     void TakeBackUnusedRawFileCopies();
     void EndExport();
 

@@ -376,6 +376,9 @@ ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int widt
             return *result;
         decoded.endsEarly = decoded.endsEarly || (result && result->endsEarly);
     }
+    // Grey alone is no picture of the file.
+    if (jpeg.EndedInFirstRow())
+        return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::PixelsUnreadable);
     return decoded;
 }
 

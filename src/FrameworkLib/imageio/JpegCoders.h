@@ -44,19 +44,48 @@ struct ErrorManager : jpeg_error_mgr {
         error_exit = [](j_common_ptr) { throw LibjpegException(); };
         emit_message = [](j_common_ptr codec, int) {
             auto& errors = *static_cast<ErrorManager*>(codec->err);
-            // The source ran out of bytes, and libjpeg went on as if the picture ended there.
-            if (errors.msg_code == JWRN_JPEG_EOF)
-                errors.endedEarly = true;
-            if (!errors.strict || errors.msg_code != JWRN_HIT_MARKER)
+            if (!codec->is_decompressor)
                 return;
-            const int marker = reinterpret_cast<j_decompress_ptr>(codec)->unread_marker;
-            if (marker < JPEG_RST0 || marker >= JPEG_RST0 + kRestartCycle)
+            const auto& jpeg = *reinterpret_cast<j_decompress_ptr>(codec);
+            // The source ran out of bytes, and libjpeg went on as if the picture ended there. A Huffman decoder meets
+            // the end while it fills its bit buffer ahead of what it decodes, and says where it lacked bits below; an
+            // arithmetic one reads no further than it decodes.
+            if (errors.msg_code == JWRN_JPEG_EOF) {
+                errors.endedEarly = true;
+                if (jpeg.arith_code)
+                    errors.NoteEnd(jpeg);
+            }
+            if (errors.msg_code != JWRN_HIT_MARKER)
+                return;
+            // Past a restart marker the next interval decodes again; past any other, nothing more of the scan does.
+            const int marker = jpeg.unread_marker;
+            if (marker >= JPEG_RST0 && marker < JPEG_RST0 + kRestartCycle)
+                return;
+            if (errors.strict)
                 throw DamagedPixels();
+            errors.NoteEnd(jpeg);
         };
     }
 
+    /// Whether the coded data ended, or broke off, before the first row of blocks of the first scan was whole: such a
+    /// file holds no picture, only grey.
+    bool EndedInFirstRow() const { return m_endRow == 0 && m_endScan <= 1; }
+
     bool strict = false;     ///< Whether damage to the pixels stops decoding.
     bool endedEarly = false; ///< Whether the coded data ended before the picture did.
+
+private:
+    /// Where the coded data stopped first: the row of blocks that was being decoded, and its scan.
+    void NoteEnd(const jpeg_decompress_struct& jpeg)
+    {
+        if (m_endRow >= 0)
+            return;
+        m_endRow = static_cast<int>(jpeg.input_iMCU_row);
+        m_endScan = jpeg.input_scan_number;
+    }
+
+    int m_endRow = -1; ///< -1 while the data has not stopped.
+    int m_endScan = 0;
 };
 
 /// Reads a JPEG from memory, or from a source of its own.
@@ -102,6 +131,9 @@ public:
 
     /// Whether the decoder has needed more bytes than the file has.
     bool EndedEarly() const { return m_errors.endedEarly; }
+
+    /// Whether not one row of blocks could be decoded before the coded data ended or broke off.
+    bool EndedInFirstRow() const { return m_errors.EndedInFirstRow(); }
 
     bool IsColour() const
     {

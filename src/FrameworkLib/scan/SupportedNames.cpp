@@ -4,6 +4,19 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
+namespace {
+
+bool LeadsToPipeOrSocket(const QFileInfo& link)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(link.filePath()).constData(), &status) == 0 &&
+           (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+}
+
+} // namespace
+
 QStringList SupportedFileNames(const QDir& folder, QDir::SortFlags sort)
 {
     static const QStringList suffixes = [] {
@@ -12,13 +25,17 @@ QStringList SupportedFileNames(const QDir& folder, QDir::SortFlags sort)
             suffix.prepend('.');
         return dotted;
     }();
-    QStringList names = folder.entryList(QDir::Files, sort);
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString& name) {
-                                   return std::ranges::none_of(suffixes, [&](const QString& suffix) {
-                                       return name.size() > suffix.size() && name.endsWith(suffix, Qt::CaseInsensitive);
-                                   });
-                               }),
-                names.end());
+    QStringList names;
+    // The system's entries too, for the links among them that lead nowhere. Pipes and sockets are left out, and the
+    // links to them too: a read of one would wait for a writer that never comes.
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::System, sort)) {
+        if (entry.isSymLink() ? LeadsToPipeOrSocket(entry) : !entry.isFile())
+            continue;
+        const QString name = entry.fileName();
+        if (std::ranges::any_of(suffixes, [&](const QString& suffix) {
+                return name.size() > suffix.size() && name.endsWith(suffix, Qt::CaseInsensitive);
+            }))
+            names << name;
+    }
     return names;
 }

@@ -181,7 +181,12 @@ bool MainScene::eventFilter(QObject* watched, QEvent* event)
     const bool heightChanged = watched == m_notices && type == QEvent::LayoutRequest && !m_notices->isHidden() &&
                                NoticeHeight(m_notices->width()) != m_notices->height();
     if (watched == m_notices && (type == QEvent::ShowToParent || type == QEvent::HideToParent || heightChanged))
-        QTimer::singleShot(0, this, &MainScene::UpdateLayout);
+        QTimer::singleShot(0, this, [this] {
+            UpdateLayout();
+            // Everything below the bar has moved; drawn only where the items went, the view would keep rows of the
+            // picture where it lay before, between the bar and the picture.
+            m_view.viewport()->update();
+        });
     return QGraphicsScene::eventFilter(watched, event);
 }
 

@@ -27,7 +27,6 @@
 #include "UILib/window/panes/NavigatorPanel.h"
 #include "UILib/window/panes/ViewToolBar.h"
 
-#include <QTextDocument>
 #include <QTimer>
 
 using namespace std::chrono_literals;
@@ -167,13 +166,13 @@ void FilterWindow::ConnectNotices()
     if (!d->frame->folderTree)
         return;
     KeepImportedFoldersInTree(*d->frame->folderTree, d->importer);
-    connect(&d->frame->folderTree->MetaDataWriter(), &MetaDataResponderThread::writeFailed, this,
-            [this](const QString& path, const QString& cause) {
-                ShowNotifyPanel({NotifyType::Warning,
-                                 Qt::convertFromPlainText(
-                                     tr("The changes to \"%1\" could not be saved, and will be lost when you quit. %2")
-                                         .arg(path, cause))});
-            });
+    connect(
+        &d->frame->folderTree->MetaDataWriter(), &MetaDataResponderThread::writeFailed, this,
+        [this](const QString& path, const QString& cause) {
+            ShowNotifyPanel(Notification::OfPlainText(
+                NotifyType::Warning,
+                tr("The changes to \"%1\" could not be saved, and will be lost when you quit. %2").arg(path, cause)));
+        });
 }
 
 void FilterWindow::RestoreSettings()

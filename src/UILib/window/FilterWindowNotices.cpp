@@ -4,9 +4,14 @@
 #include "UILib/window/panes/NotificationPanel.h"
 
 #include <QMessageBox>
-#include <QTextDocument>
 
 // What the window tells on its notification bar and in its messages.
+
+Notification Notification::OfPlainText(NotifyType type, const QString& text)
+{
+    // Not Qt::convertFromPlainText, whose spaces do not break.
+    return {type, "<p style=\"white-space:pre-wrap\">" + text.toHtmlEscaped() + "</p>"};
+}
 
 void FilterWindow::ShowNotifyPanel(const Notification& notification)
 {
@@ -17,10 +22,10 @@ void FilterWindow::ShowNotifyPanel(const Notification& notification)
 void FilterWindow::TellWhetherFileEndsEarly(const MediaItemPtr& image)
 {
     if (image && image->EndsEarly()) {
-        ShowNotifyPanel({NotifyType::Warning,
-                         Qt::convertFromPlainText(
-                             tr("\"%1\" ends early: the lower part of the picture, or its finer detail, is missing.")
-                                 .arg(image->DisplayName()))});
+        ShowNotifyPanel(Notification::OfPlainText(
+            NotifyType::Warning,
+            tr("\"%1\" ends early: the lower part of the picture, or its finer detail, is missing.")
+                .arg(image->DisplayName())));
         d->toldOfEnd = true;
     } else if (d->toldOfEnd) {
         HideNotifyPanel();

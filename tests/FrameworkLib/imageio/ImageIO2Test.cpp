@@ -4,6 +4,7 @@
 #include "ovlib/color/ColorManager.h"
 #include "support/Files.h"
 #include "support/FullDisk.h"
+#include "support/OddJpegs.h"
 #include "support/Printers.h"
 
 #include <QColorSpace>
@@ -223,6 +224,7 @@ TEST(ImageIO2, UnusableFilesGiveTheirCodes)
         WriteFile(HomePath("cut" + suffix), good.left(good.size() * 3 / 4));
         WriteFile(HomePath("empty" + suffix), {});
     }
+    WriteFile(HomePath("head.jpg"), HeadOf(ReadFile(HomePath("good.jpg")), 4));
     const QImage grey = ImageBufferToQImage(Marked()).convertToFormat(QImage::Format_Grayscale8);
     grey.save(HomePath("grey.jpg"));
     grey.save(HomePath("grey.png"));
@@ -240,6 +242,7 @@ TEST(ImageIO2, UnusableFilesGiveTheirCodes)
         {"empty.jpg", ReadImageResult::Failure(DecodeError, Info::HeaderUnreadable)},
         {"good.jpg", ReadImageResult::Decoded()},
         {"cut.jpg", endedEarly}, // Grey where its pixels are missing, as libjpeg's warnings allow.
+        {"head.jpg", ReadImageResult::Failure(DecodeError, Info::PixelsUnreadable)}, // It would be grey alone.
         {"grey.jpg", refused(RefusedKind::Greyscale, Info::UnsupportedColorModel)},
         {"empty.tif", ReadImageResult::Failure(ReadError)},
         {"cut.tif", ReadImageResult::Failure(ReadError)},

@@ -189,17 +189,21 @@ TEST(OddJpeg, ACutPhotographOpensWithTheRowsItHoldsAndGreyBelow)
 TEST(OddJpeg, AHeaderThatAsksForMoreThanAnyPhotographWithoutThePixelsIsRefusedAtOnce)
 {
     const QByteArray small = Encode("small.jpg", Scene({512, 512}), {});
-    const auto claiming = [&](const char* name, int width, int height) {
+    const auto claiming = [&](const char* name, int width, int height, int codedBytes = 1024) {
         return WriteFile(HomePath(name),
-                         ClaimingSize(small, static_cast<quint16>(width), static_cast<quint16>(height)));
+                         ClaimingSize(small, static_cast<quint16>(width), static_cast<quint16>(height), codedBytes));
     };
 
-    // Within what a damaged photograph may have, the rest is grey, as in libjpeg's own decoder.
-    claiming("tall.jpg", 512, 32000); // Qt reads the reference decoder's pictures up to 32767 pixels high.
+    // Within what a damaged photograph may have, the rest is grey, as in libjpeg's own decoder. All the rows that
+    // the small one has: without one whole row of blocks, there would be no picture.
+    claiming("tall.jpg", 512, 32000,
+             small.size()); // Qt reads the reference decoder's pictures up to 32767 pixels high.
     const QImage tall = Decode("tall.jpg", 4);
     ASSERT_EQ(tall.size(), QSize(512, 32000));
     EXPECT_TRUE(tall == ReferenceDecode("tall.jpg"));
-    EXPECT_TRUE(IsGreyFrom(tall, 512));
+    // The bits that pad the last row are read as the start of the next, which the upsampling blends further down.
+    constexpr int kBlockRows = 16;
+    EXPECT_TRUE(IsGreyFrom(tall, 512 + 2 * kBlockRows));
 
     // Also with an end marker after what it holds, where the damage is found only by decoding.
     for (const auto& [name, width, height, ended] : {std::tuple{"huge.jpg", 65000, 65000, false},

@@ -191,6 +191,48 @@ TEST_F(ReadersInBulkMode, JpegsWithOddTablesOrCutShortComeOutAndOnlyAHugeDamaged
     }
 }
 
+TEST_F(ReadersInBulkMode, AJpegCutWithinItsFirstRowOfBlocksIsUnreadableAndOneCutLaterFailsTheRun)
+{
+    // Noise, so that a row of blocks takes kilobytes.
+    QImage scene(1200, 800, QImage::Format_RGB888);
+    QRandomGenerator random(7);
+    for (int y = 0; y < scene.height(); ++y) {
+        for (int x = 0; x < scene.width(); ++x)
+            scene.setPixel(x, y, qRgb(random.bounded(256), random.bounded(256), random.bounded(256)));
+    }
+    ASSERT_TRUE(scene.save(HomePath("scene.ppm")));
+    const std::pair<const char*, QStringList> kinds[] = {
+        {"plain", {}}, {"restarts", {"-restart", "1"}}, {"progressive", {"-progressive"}}};
+    QStringList damaged;
+    for (const auto& [kind, options] : kinds) {
+        const QString whole = HomePath(QString(kind) + ".jpg");
+        ASSERT_EQ(QProcess::execute("cjpeg", options + QStringList{"-outfile", whole, HomePath("scene.ppm")}), 0);
+        // Its header and a few bytes: the grey that a decoder fills in would be all of the picture.
+        damaged << QString("Cannot read %1: the file is damaged.")
+                       .arg(WriteFile(HomePath(QString("heads/%1.jpg").arg(kind)), HeadOf(ReadFile(whole), 40)));
+    }
+    ASSERT_TRUE(SavePlainPreset(HomePath("presets/Plain.f1s")));
+
+    const ProgramRun heads = RunProgram(BuildPath("bin/velumine"), {"-bulk=heads:presets:out"});
+    EXPECT_EQ(heads.exitCode, 1);
+    EXPECT_EQ(heads.output, "");
+    QStringList errors = heads.errors.split('\n', Qt::SkipEmptyParts);
+    errors.sort();
+    damaged.sort();
+    EXPECT_EQ(errors, damaged);
+    EXPECT_EQ(QDir(HomePath("out")).entryList(QDir::Files), QStringList());
+
+    // One whose upper half is there is written, and the run says that it did not wholly succeed.
+    const QByteArray plain = ReadFile(HomePath("plain.jpg"));
+    const QString cut = WriteFile(HomePath("cut/cut.jpg"), plain.left(plain.size() / 2));
+    const ProgramRun later = RunProgram(BuildPath("bin/velumine"), {"-bulk=cut:presets:later"});
+    EXPECT_EQ(later.exitCode, 1);
+    EXPECT_EQ(later.output, "later/cut - Film__Plain.f1s.jpg\n");
+    EXPECT_EQ(later.errors, QString("%1 ends early: the lower part of the picture, or its finer detail, is missing. "
+                                    "later/cut - Film__Plain.f1s.jpg has been written from what there is.\n")
+                                .arg(cut));
+}
+
 TEST_F(ReadersInBulkMode, ATiffKeepsTheMetadataThatAJpegExportOfTheSameSourceKeeps)
 {
     QDir().mkpath(HomePath("in"));

@@ -10,15 +10,23 @@
 #include "support/OpenedPages.h"
 #include "support/UsageReports.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 namespace {
 
 using MessagesTest = WindowTest;
+
+QString PlainTextOf(const QString& richText)
+{
+    return QTextDocumentFragment::fromHtml(richText).toPlainText();
+}
 
 TEST_F(MessagesTest, EditsThatCannotBeSavedRaiseANoticeWhichCanBeSwitchedOff)
 {
@@ -33,10 +41,9 @@ TEST_F(MessagesTest, EditsThatCannotBeSavedRaiseANoticeWhichCanBeSwitchedOff)
     // The names are escaped into the rich text of the message, which says why the edits cannot be saved.
     const QString message = bar->findChildren<QLabel*>().last()->text();
     EXPECT_TRUE(Qt::mightBeRichText(message));
-    EXPECT_EQ(message, Qt::convertFromPlainText(
-                           QString("The changes to \"%1\" could not be saved, and will be lost when you quit. Its "
-                                   "sidecar \"%1.xmp\" is a link to \"%2\", which is not an XMP file.")
-                               .arg(HomePath("photos/a.jpg"), notes)));
+    EXPECT_EQ(PlainTextOf(message), QString("The changes to \"%1\" could not be saved, and will be lost when you quit. "
+                                            "Its sidecar \"%1.xmp\" is a link to \"%2\", which is not an XMP file.")
+                                        .arg(HomePath("photos/a.jpg"), notes));
     EXPECT_EQ(ReadFile(notes), "Not a sidecar\n");
 
     QApplication::processEvents();
@@ -85,9 +92,8 @@ TEST_F(MessagesTest, TheBarTellsOfAFileThatEndsEarlyWhileItIsTheCurrentImage)
     const auto* bar = window->findChild<QWidget*>("notificationsWidget");
     const auto message = [&] { return bar->findChildren<QLabel*>().last()->text(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 20000));
-    EXPECT_EQ(message(),
-              Qt::convertFromPlainText(
-                  "\"cut.jpg\" ends early: the lower part of the picture, or its finer detail, is missing."));
+    EXPECT_EQ(PlainTextOf(message()),
+              "\"cut.jpg\" ends early: the lower part of the picture, or its finer detail, is missing.");
 
     // Another image takes the message back; the cut one, whose end is known by now, brings it at once.
     window->GetScene()->nextImage();
@@ -96,6 +102,58 @@ TEST_F(MessagesTest, TheBarTellsOfAFileThatEndsEarlyWhileItIsTheCurrentImage)
     window->GetScene()->previousImage();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetScene()->CurrentImage() == photos.first(); }));
     EXPECT_TRUE(bar->isVisible());
+}
+
+TEST_F(MessagesTest, TheNoticeOfACutFileShowsWholeAndThePictureBelowItToo)
+{
+    // Larger than the preview, so that each is fitted to it; the first one green, so that what stays of it shows.
+    constexpr QSize kSize(2400, 1600);
+    QImage green(kSize, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    const QByteArray whole = ReadFile(WritePhotograph("whole.jpg", kSize));
+    photos = importer
+                 .ImportFiles({WriteImage("photos/green.jpg", green),
+                               WriteFile(HomePath("photos/truncated_Kleiber.jpg"), whole.left(whole.size() / 3))})
+                 .added;
+    ASSERT_EQ(photos.size(), 2);
+    Start();
+    const auto settled = [&] { return QTest::qWaitFor([] { return !MediaCache::Instance()->IsBusy(); }, 20000); };
+    Scene().ZoomToFit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Scene().State() == SceneState::SinglePreview; }));
+    ASSERT_TRUE(settled());
+    // The bar comes with the cut photograph, over a preview that was drawn without it.
+    Scene().nextImage();
+    const auto* bar = window->findChild<QWidget*>("notificationsWidget");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 20000));
+    ASSERT_TRUE(settled());
+    QTest::qWait(100);
+
+    // What the screen shows is what a window drawn anew shows.
+    const auto onScreen = [&] { return QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage(); };
+    const QImage shown = onScreen();
+    window->repaint();
+    EXPECT_TRUE(shown == onScreen()) << "rows of the picture before the bar stay on the screen";
+
+    // The text is all there, at the window's default size and at its smallest.
+    const auto* message = bar->findChildren<QLabel*>().last();
+    const auto* dismiss = ButtonCalled(*bar, "Dismiss");
+    for (const QSize size : {window->size(), window->minimumSize()}) {
+        window->resize(size);
+        QTest::qWait(100);
+        const QRect label(message->mapTo(bar, QPoint()), message->size());
+        const QRect button(dismiss->mapTo(bar, QPoint()), dismiss->size());
+        EXPECT_TRUE(bar->rect().contains(label)) << size.width() << ": the label runs out of the bar";
+        EXPECT_FALSE(label.intersects(button)) << size.width() << ": the label runs under the button";
+        // Laid out as the label lays it out, in its width.
+        QTextDocument text;
+        text.setDefaultFont(message->font());
+        text.setDocumentMargin(0);
+        text.setHtml(message->text());
+        text.setTextWidth(message->contentsRect().width());
+        EXPECT_LE(text.idealWidth(), message->contentsRect().width()) << size.width() << ": the text is not wrapped";
+        EXPECT_LE(text.size().height(), message->contentsRect().height())
+            << size.width() << ": the wrapped text is higher than its label";
+    }
 }
 
 TEST_F(MessagesTest, AnExportThatCanWriteNothingSaysWhy)

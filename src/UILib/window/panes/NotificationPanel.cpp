@@ -9,11 +9,18 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kMaximumWidth = 800;
+/// Between the icon, the text and the buttons.
+constexpr int kGap = 10;
 
 struct Kind {
     const char* name;
@@ -66,6 +73,9 @@ void NotificationPanel::BuildContent()
     m_message->setWordWrap(true);
     m_message->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Expanding);
     m_message->setMinimumHeight(4 * QFontMetrics(font()).height());
+    // Centred in the height that the row gives it, however many lines the text wraps to: a layout that centred it
+    // would keep it to the height of its unwrapped text.
+    m_message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     m_learnMore = MakeButton(tr("Learn More"), tr("View more information"));
     m_dismiss = MakeButton(tr("Dismiss"), tr("Dismiss this message"));
@@ -78,15 +88,15 @@ void NotificationPanel::BuildContent()
     buttons->addWidget(m_dismiss, 0, Qt::AlignHCenter | Qt::AlignTop);
     buttons->addWidget(m_neverAgain, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
-    row->addWidget(m_icon, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    row->addSpacing(10);
-    row->addWidget(m_message, 1, Qt::AlignVCenter);
-    row->addSpacing(10);
-    row->addLayout(buttons, 0);
+    m_row = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_row->setSpacing(0);
+    m_row->addWidget(m_icon, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    m_row->addSpacing(kGap);
+    m_row->addWidget(m_message, 1);
+    m_row->addSpacing(kGap);
+    m_row->addLayout(buttons, 0);
     auto* outer = new QHBoxLayout(m_content);
-    outer->addLayout(row, 1);
+    outer->addLayout(m_row, 1);
 
     connect(m_dismiss, &QPushButton::clicked, this, &NotificationPanel::OnDismissClicked);
     connect(m_learnMore, &QPushButton::clicked, this, &NotificationPanel::LoadNotificationInfo);
@@ -110,17 +120,48 @@ void NotificationPanel::ShowNotification(const Notification& notification)
     m_message->setText(notification.message);
     // Measured in the label's own bold face, in which a lighter measure would cut off a short message's end.
     m_message->ensurePolished();
-    m_message->setMaximumWidth(QFontMetrics(m_message->font()).horizontalAdvance(notification.message));
+    const QFontMetrics metrics(m_message->font());
+    m_message->setMaximumWidth(metrics.horizontalAdvance(notification.message));
+    // As narrow as its longest word, so that the text wraps and the bar grows with it: it would otherwise keep the
+    // width of some eighty characters, and run on under the buttons of a narrow bar.
+    const QString shown = Qt::mightBeRichText(notification.message)
+                              ? QTextDocumentFragment::fromHtml(notification.message).toPlainText()
+                              : notification.message;
+    int longestWord = 0;
+    for (const QString& word : shown.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+        longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+    m_message->setMinimumWidth(longestWord + 2 * m_message->margin());
     m_learnMore->setVisible(notification.infoType != 0);
     m_dismiss->setVisible(notification.type != NotifyType::Critical);
     m_neverAgain->setVisible(notification.type != NotifyType::Critical);
     m_neverAgain->setChecked(false);
+    ArrangeFor(width());
     if (ReadSwitch(OpenPreferences().value(DismissalKey(notification.type)), false)) {
         HideNotification();
     } else {
         m_area->show();
         show();
     }
+}
+
+void NotificationPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ArrangeFor(width());
+}
+
+void NotificationPanel::ArrangeFor(int width)
+{
+    if (!m_row)
+        return;
+    // What a row of icon, text and buttons needs, the text as narrow as its longest word.
+    const QMargins margins = m_content->layout()->contentsMargins();
+    const int row = margins.left() + m_icon->sizeHint().width() + kGap + m_message->minimumWidth() + kGap +
+                    m_row->itemAt(m_row->count() - 1)->minimumSize().width() + margins.right();
+    // A bar too narrow for it holds the three one below the other, the text as wide as the bar.
+    const auto direction = width >= row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_row->direction() != direction)
+        m_row->setDirection(direction);
 }
 
 void NotificationPanel::HideNotification()

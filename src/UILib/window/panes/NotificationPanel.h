@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -23,9 +24,14 @@ public:
     /// Replaces the last message, widgets and all; hides the bar if the user has switched this kind off.
     void ShowNotification(const Notification& notification);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     /// The icon, the message and the buttons for one message; those of the message before go.
     void BuildContent();
+    /// In a row where they fit the bar's width, else one below the other.
+    void ArrangeFor(int width);
     QPushButton* MakeButton(const QString& text, const QString& toolTip);
     void OnDismissClicked();
     void LoadNotificationInfo() const;
@@ -33,6 +39,7 @@ private:
     QWidget* m_area;
     Notification m_notification;
     QWidget* m_content = nullptr;
+    QBoxLayout* m_row = nullptr; ///< Icon, text and buttons.
     QLabel* m_icon = nullptr;
     QLabel* m_message = nullptr;
     QPushButton* m_learnMore = nullptr;
