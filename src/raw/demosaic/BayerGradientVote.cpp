@@ -39,8 +39,18 @@ int GreenByLuminance(const MosaicTile& tile, int y, int x, int colour)
     const float ownWeight = colour == Cfa::Red ? 0.15F : 0.05F;
     const float otherWeight = colour == Cfa::Red ? 0.05F : 0.15F;
 
+    // The luminance of each green neighbour, from its green, its red pair and its blue pair, in that order: the site's
+    // own colour lies along the line to it, the other across. Summed as regrouped terms, the floats round otherwise and
+    // move some results by a code or two.
+    float neighbours = 0;
+    for (const CfaSite n : {CfaSite{0, 1}, {0, -1}, {-1, 0}, {1, 0}}) {
+        const int along = own(0, 0) + own(2 * n.y, 2 * n.x);
+        const int across = other(n.y + n.x, n.x + n.y) + other(n.y - n.x, n.x - n.y);
+        const auto [reds, blues] = colour == Cfa::Red ? std::pair(along, across) : std::pair(across, along);
+        neighbours +=
+            0.6F * static_cast<float>(g(n)) + 0.15F * static_cast<float>(reds) + 0.05F * static_cast<float>(blues);
+    }
     const int ownAround = 4 * own(0, 0) + own.AxialSum(2);
-    const float neighbours = 0.6F * g.AxialSum() + ownWeight * ownAround + otherWeight * 2 * other.DiagonalSum();
     const float centre = 2 * ownWeight * own(0, 0) + 2 * otherWeight * ((other.DiagonalSum() >> 2) + 1);
     const float detail = own(0, 0) - ownAround * 0.125F;
     return TruncateToRaw((detail / 3 + 0.25F * neighbours - centre) / 0.6F + 0.5F);

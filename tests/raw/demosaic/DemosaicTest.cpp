@@ -304,6 +304,50 @@ TEST(Demosaic, HomogeneityLeavesAFrameOfSix)
     EXPECT_EQ(RgbAt(result, 14, 13), (TestRgb{200, 200, 200}));
 }
 
+TEST(Demosaic, GradientVoteByLuminanceSumsItsTermsAsWritten)
+{
+    // Fine detail too faint for the luminance edges to be softened, so that away from the tile's incomplete frame green
+    // at red and blue sites is the formula's: each green neighbour's luminance from its green, its two reds and its two
+    // blues, the four summed. Regrouped, the sums round otherwise.
+    const TestScene faint = [](int x, int y) {
+        const int ripple = static_cast<int>((x * 7919U + y * 104729U) % 41);
+        return TestRgb{21000 + 3 * x + ripple, 30000 + 2 * y - ripple, 25000 + x + y + 2 * ripple};
+    };
+    const Method byLuminance{"GradientVoteByLuminance", false, 2, 0, 0, false, {.smoothing = false}};
+    for (int phase = 0; phase < 4; ++phase) {
+        const IntRect rect(3, 5, 63, 45);
+        OVImageBuffer samples = MosaicOf(faint, byLuminance.Pattern(phase), rect);
+        const MosaicTile mosaic(samples, byLuminance.Pattern(phase));
+        const OVImageBuffer result = byLuminance.Run(faint, rect, phase);
+        int largest = 0;
+        mosaic.ForEachRedBlueSite(6, [&](int y, int x, int colour) {
+            const auto at = [&](int dy, int dx) { return mosaic.Sample(y + dy, x + dx); };
+            const auto sample = [&](int dy, int dx) { return static_cast<float>(at(dy, dx)); };
+            const auto pairOf = [&](int wanted, int dy, int dx) {
+                const bool along = mosaic.Colour(y + 2 * dy, x + 2 * dx) == wanted;
+                return along ? sample(0, 0) + sample(2 * dy, 2 * dx)
+                             : sample(dy + dx, dx + dy) + sample(dy - dx, dx - dy);
+            };
+            float luminance = 0;
+            for (const auto& [dy, dx] : {std::pair(0, 1), {0, -1}, {-1, 0}, {1, 0}})
+                luminance +=
+                    0.6F * sample(dy, dx) + 0.15F * pairOf(Cfa::Red, dy, dx) + 0.05F * pairOf(Cfa::Blue, dy, dx);
+            const auto opposite = static_cast<float>(((at(-1, -1) + at(-1, 1) + at(1, -1) + at(1, 1)) >> 2) + 1);
+            const float centre =
+                colour == Cfa::Red ? 0.3F * sample(0, 0) + 0.1F * opposite : 0.1F * sample(0, 0) + 0.3F * opposite;
+            const float smoothed =
+                (4 * sample(0, 0) + sample(0, -2) + sample(0, 2) + sample(-2, 0) + sample(2, 0)) * 0.125F;
+            const float t = ((sample(0, 0) - smoothed) / 3 + 0.25F * luminance - centre) / 0.6F;
+            const auto [low, high] = std::minmax({sample(0, -1), sample(0, 1), sample(-1, 0), sample(1, 0)});
+            const int expected = t <= low    ? static_cast<int>(low)
+                                 : t >= high ? static_cast<int>(high)
+                                             : static_cast<int>(std::floor(t + 0.5F));
+            largest = std::max(largest, std::abs(RgbAt(result, x, y)[Cfa::Green] - expected));
+        });
+        EXPECT_EQ(largest, 0) << "phase " << phase;
+    }
+}
+
 TEST(Demosaic, TwoPassExtrapolatesFromTheCalmestSide)
 {
     const TestScene scene = [](int x, int y) {
