@@ -228,13 +228,16 @@ TEST_F(BulkModeTest, DefaultValuesChangeNothingAndRawFilesBecomeTiff)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(RunExifTool(HomePath("out/r - Film__Plain.f1s.tiff"), {"-ImageSize"}), "96 64");
-    // In the built-in profiles of the spaces they are rendered in, the raw file's ProPhoto RGB among them.
-    const auto builtIn = [](ColorSpaceId space) {
+    // In the built-in profiles of the spaces they are rendered in, the raw file's ProPhoto RGB among them. Each
+    // process makes its own, and so the time of making in the header is its own.
+    const auto madeAnyTime = [](QByteArray profile) { return profile.replace(24, 12, QByteArray(12, '\0')); };
+    const auto builtIn = [&](ColorSpaceId space) {
         const IccProfileBytes bytes = ColorManager::GetProfileBytes(PixelOrganization::RGB(false, space));
-        return QByteArray(reinterpret_cast<const char*>(bytes->data()), static_cast<int>(bytes->size()));
+        return madeAnyTime(QByteArray(reinterpret_cast<const char*>(bytes->data()), static_cast<int>(bytes->size())));
     };
-    EXPECT_EQ(EmbeddedProfile(HomePath("out/r - Film__Plain.f1s.tiff")), builtIn(ColorSpaceId::ProPhotoRGB));
-    EXPECT_EQ(EmbeddedProfile(HomePath("out/a - Film__Plain.f1s.tif")), builtIn(ColorSpaceId::SRGB));
+    EXPECT_EQ(madeAnyTime(EmbeddedProfile(HomePath("out/r - Film__Plain.f1s.tiff"))),
+              builtIn(ColorSpaceId::ProPhotoRGB));
+    EXPECT_EQ(madeAnyTime(EmbeddedProfile(HomePath("out/a - Film__Plain.f1s.tif"))), builtIn(ColorSpaceId::SRGB));
     ASSERT_EQ(QProcess::execute("vips", {"copy", HomePath("out/a - Film__Plain.f1s.tif"), HomePath("back.png")}), 0);
     EXPECT_LE(LargestDifference(QImage(HomePath("back.png")), TestPicture()), 2);
 }
