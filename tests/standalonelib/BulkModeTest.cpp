@@ -90,15 +90,6 @@ TEST_F(BulkModeTest, EachFailureNamesItsCause)
     ASSERT_TRUE(QFile::link("/dev/zero", HomePath("causes/device.jpg")));
     SavePreset("plain", "Warm", Look(FilterMode::ColorFilm));
     SavePreset("unknown", "Odd", Look(FourCC("none")));
-    for (const char* mode : {"abc", "1e308", "nan"}) {
-        const QString param = QString("<param keyid=\"%1\">%2</param>").arg(Key::FilterMode.Value()).arg(mode);
-        WriteFile(HomePath("unknown/") + mode + ".f1s",
-                  ("<setting set=\"Velumine 7\" filter=\"Velumine\" ovxml_version=\"1\"><languages><lang "
-                   "locale=\"en_us\" name=\"" +
-                   QString(mode) + "\" category=\"Film\" desc=\"\"/></languages><parameters>" + param +
-                   "</parameters></setting>")
-                      .toUtf8());
-    }
     MediaParams longName = Look(FilterMode::ColorFilm);
     longName.SetValue(Key::NamesByLanguage, QVariantMap{{"en-us", QString(20'000, 'x')}});
     longName.SetValue(Key::CategoriesByLanguage, QVariantMap{{"en-us", "Film"}});
@@ -109,8 +100,7 @@ TEST_F(BulkModeTest, EachFailureNamesItsCause)
         unusable << message.arg(path);
     const std::pair<QString, QStringList> runs[] = {
         {"causes:plain:written", unusable},
-        {"causes/good.png:unknown:unrendered",
-         QVector<QString>(4, "Cannot render causes/good.png: its look has an unknown filter mode.").toList()},
+        {"causes/good.png:unknown:unrendered", {"Cannot render causes/good.png: its look has an unknown filter mode."}},
         {"causes/good.png:long:unnamed",
          {"Cannot write unnamed/good - Film__" + QString(39, 'x') + "..." + QString(52, 'x') +
           ".f1s.png: the file name is too long (20021 characters). Please choose a shorter name."}},
@@ -135,6 +125,34 @@ TEST_F(BulkModeTest, EachFailureNamesItsCause)
     }
     EXPECT_EQ(Files("written"), QStringList{"good - Film__Warm.f1s.png"});
     EXPECT_EQ(Files("unrendered"), QStringList());
+}
+
+/// A filter mode that is no number stores nothing, as for any whole-number value: the look keeps the image's own mode.
+TEST_F(BulkModeTest, AFilterModeThatIsNoNumberLeavesTheImagesOwnMode)
+{
+    WritePhotograph("modes/in/a.png");
+    MediaParams vignette;
+    vignette.SetValue(Key::VignetteAmount, 70);
+    SavePreset("modes/presets", "Plain", vignette);
+    for (const char* mode : {"abc", "1e308", "nan"}) {
+        const QString param = QString("<param keyid=\"%1\">%2</param><param keyid=\"%3\">70</param>")
+                                  .arg(Key::FilterMode.Value())
+                                  .arg(mode)
+                                  .arg(Key::VignetteAmount.Value());
+        WriteFile(HomePath("modes/presets/") + mode + ".f1s",
+                  ("<setting set=\"Velumine 7\" filter=\"Velumine\" ovxml_version=\"1\"><languages><lang "
+                   "locale=\"en_us\" name=\"" +
+                   QString(mode) + "\" category=\"Film\" desc=\"\"/></languages><parameters>" + param +
+                   "</parameters></setting>")
+                      .toUtf8());
+    }
+    const ProgramRun run = Bulk("modes/in:modes/presets:modes/out");
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage plain(HomePath("modes/out/a - Film__Plain.f1s.png"));
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_GT(LargestDifference(plain, QImage(HomePath("modes/in/a.png")).convertToFormat(plain.format())), 20);
+    for (const char* mode : {"abc", "1e308", "nan"})
+        EXPECT_EQ(QImage(HomePath("modes/out/a - Film__%1.f1s.png").arg(mode)), plain) << mode;
 }
 
 TEST_F(BulkModeTest, GreyOverlaysShowAndRelativeNamesStayInTheTextureFolders)
