@@ -43,7 +43,7 @@ struct LookRenderData {
     ColorManager::Transform proPhotoToSrgbGray;
     ColorManager::Transform srgbToProPhotoGray;
 
-    /// From the statistics stage: one record for each strip, or none when no setting asks for them.
+    /// From the statistics stage: the record of the whole picture, or none when no setting asks for it.
     std::vector<GlobalStatsRecord> statsPerPart;
 
     /// The four transforms, as the operations take them.

@@ -47,12 +47,41 @@ TEST_F(LookPipeline, GrainAndDistortedVignetteJoinAcrossTilesBlocksAndRegions)
 
 TEST_F(LookPipeline, TheWholePictureSetsTheToneOfEveryBlock)
 {
-    const Picture picture = MakePicture(700, 530);
+    // Dark above and light below, with fine detail in bands, so that every part sees a picture of its own.
+    Picture picture = MakePicture(700, 530);
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const int base = y < 265 ? 6000 : 24000;
+            const int detail = y % 35 >= 20 ? (x * 977 + y * 331) % 8000 : 0;
+            std::fill_n(picture.At(x, y), 3, base + detail);
+        }
+    }
     for (const FourCC mode : kModes) {
         const RenderJob job = Job(picture, mode, {{Key::Shadows, 60}, {Key::Highlights, -70}, {Key::Contrast, 40}});
         const Picture oneBlock = Render(job, 4);
         EXPECT_GT(LargestDifference(oneBlock, picture), 500);
         EXPECT_EQ(LargestDifference(Render(job, 4, 0), oneBlock), 0);
+    }
+}
+
+/// The statistics measure the whole picture on one grid, whatever the number of parts they are measured in.
+TEST_F(LookPipeline, TheToneOfThePictureIsTheSameInAnyNumberOfParts)
+{
+    // Dark above and light below, with fine detail in bands, so that every part sees a picture of its own.
+    Picture picture = MakePicture(700, 530);
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const int base = y < 265 ? 6000 : 24000;
+            const int detail = y % 35 >= 20 ? (x * 977 + y * 331) % 8000 : 0;
+            std::fill_n(picture.At(x, y), 3, base + detail);
+        }
+    }
+    for (const FourCC mode : kModes) {
+        const RenderJob job = Job(picture, mode, {{Key::Shadows, 60}, {Key::Highlights, -70}, {Key::Contrast, 40}});
+        const Picture alone = Render(job, 1);
+        EXPECT_GT(LargestDifference(alone, picture), 500);
+        for (const int parts : {4, 15})
+            EXPECT_EQ(LargestDifference(Render(job, parts), alone), 0) << parts << " parts";
     }
 }
 
