@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <map>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,6 +155,49 @@ TEST_F(BulkModeTest, AFilterModeThatIsNoNumberLeavesTheImagesOwnMode)
     EXPECT_GT(LargestDifference(plain, QImage(HomePath("modes/in/a.png")).convertToFormat(plain.format())), 20);
     for (const char* mode : {"abc", "1e308", "nan"})
         EXPECT_EQ(QImage(HomePath("modes/out/a - Film__%1.f1s.png").arg(mode)), plain) << mode;
+}
+
+/// The program cuts a render into as many parts as the machine has processors. The tone that the statistics of the
+/// picture set, and clarity, which smooths across the picture, come out the same however many that is.
+TEST_F(BulkModeTest, ThePictureIsTheSameOnAnyNumberOfProcessors)
+{
+    const QString png = WriteImage("cores/photo.png", TestPicture({900, 600}));
+    QDir().mkpath(HomePath("cores/in"));
+    ASSERT_EQ(QProcess::execute("vips", {"cast", png, HomePath("cores/wide.v"), "ushort", "--shift"}), 0);
+    ASSERT_EQ(QProcess::execute("vips", {"copy", HomePath("cores/wide.v"), HomePath("cores/in/photo.tif")}), 0);
+    MediaParams tone;
+    tone.SetValue(Key::Shadows, -60);
+    tone.SetValue(Key::Highlights, 80);
+    tone.SetValue(Key::Contrast, 30);
+    SavePreset("cores/presets", "Tone", tone);
+    MediaParams clarity;
+    clarity.SetValue(Key::Clarity, 60);
+    SavePreset("cores/presets", "Clarity", clarity);
+
+    // Each look as 16-bit pixels, for every processor count.
+    std::map<QString, std::vector<QImage>> looks;
+    for (const char* cores : {"1", "4", "15"}) {
+        QProcessEnvironment environment = ProgramEnvironment();
+        environment.insert("LD_PRELOAD", BuildPath("testbin/libcore_count.so"));
+        environment.insert("CORE_COUNT", cores);
+        const QString out = QString("cores/out%1").arg(cores);
+        const ProgramRun run =
+            RunProgram(BuildPath("bin/velumine"), {"-bulk=cores/in:cores/presets:" + out}, environment);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        for (const char* look : {"Tone", "Clarity"}) {
+            const QString tiff = HomePath(out + "/photo - Film__%1.f1s.tif").arg(look);
+            ASSERT_EQ(QProcess::execute("vips", {"copy", tiff, tiff + ".png"}), 0) << tiff.toStdString();
+            looks[look].emplace_back(tiff + ".png");
+            ASSERT_EQ(looks[look].back().depth(), 64) << tiff.toStdString();
+        }
+    }
+    const QImage source = QImage(png).convertToFormat(QImage::Format_RGB888);
+    for (const auto& [look, pictures] : looks) {
+        EXPECT_GT(LargestDifference(pictures[0].convertToFormat(QImage::Format_RGB888), source), 5)
+            << look.toStdString();
+        EXPECT_EQ(pictures[1], pictures[0]) << look.toStdString() << " on 4 processors";
+        EXPECT_EQ(pictures[2], pictures[0]) << look.toStdString() << " on 15 processors";
+    }
 }
 
 TEST_F(BulkModeTest, GreyOverlaysShowAndRelativeNamesStayInTheTextureFolders)
