@@ -257,14 +257,19 @@ Options ParseOptions(const QStringList& arguments)
     return options;
 }
 
+/// The digest of a file's bytes, with the time of making in the header of every ICC profile it holds left out: the
+/// profiles that the program embeds are made afresh in every run.
 QByteArray FileDigest(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result().toHex();
+    QByteArray bytes = file.readAll();
+    // A profile's header gives its time of making in the 12 bytes before its signature "acsp".
+    constexpr int kDateBeforeSignature = 12;
+    for (qsizetype at = bytes.indexOf("acsp", kDateBeforeSignature); at >= 0; at = bytes.indexOf("acsp", at + 1))
+        bytes.replace(at - kDateBeforeSignature, kDateBeforeSignature, QByteArray(kDateBeforeSignature, '\0'));
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
 /// Renders every look of the table with the grain's clock held and compares the digests with `file`, or writes them

@@ -3,6 +3,7 @@
 #include "support/ProgramRun.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -14,7 +15,7 @@ bool IsMonitorProfileMessage(const QString& line)
            line.startsWith("Loading colorspace: ");
 }
 
-TEST(Log, EachMessageOfAWindowsRunIsALineOfItsOwn)
+TEST(Log, EachMessageOfAWindowsRunIsWrittenAsItStands)
 {
     Pref::AnalyticsEnabled.Set(false);
     const QString photo = WritePhotograph("a.jpg", {640, 480});
@@ -25,12 +26,14 @@ TEST(Log, EachMessageOfAWindowsRunIsALineOfItsOwn)
         RunProgram(BuildPath("testbin/driven_velumine"), {"-launchmode:external", photo}, environment);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
 
+    // No line end, time or level is added: the messages follow one another directly.
     const QString text = QString::fromUtf8(ReadFile(log));
-    ASSERT_TRUE(text.endsWith('\n')) << text.toStdString();
-    const QStringList lines = text.chopped(1).split('\n');
-    EXPECT_GE(lines.size(), 2);
-    for (const QString& line : lines)
-        EXPECT_TRUE(IsMonitorProfileMessage(line)) << line.toStdString();
+    EXPECT_FALSE(text.contains('\n')) << text.toStdString();
+    const QRegularExpression messageStart("(?=ColorManager: |CreateMonitorProfile: |Loading colorspace: )");
+    const QStringList messages = text.split(messageStart, Qt::SkipEmptyParts);
+    EXPECT_GE(messages.size(), 2);
+    for (const QString& message : messages)
+        EXPECT_TRUE(IsMonitorProfileMessage(message)) << message.toStdString();
 }
 
 TEST(Log, QtsDebugMessagesGoToTheLogAloneInAReleaseBuild)

@@ -306,9 +306,8 @@ TEST_F(StandaloneTest, ALookOfAnUnknownFilterModeSaysSoUntilAModeIsChosen)
 {
     // As another program could leave it: a mode that nothing renders, beside a value that the sliders show.
     const QString setting =
-        QString(
-            "<setting set=\"Velumine 7\" filter=\"\" ovxml_version=\"1\"><parameters><param keyid=\"%1\">abc</param>"
-            "<param keyid=\"%2\">1.5</param></parameters></setting>")
+        QString("<setting set=\"Velumine 7\" filter=\"\" ovxml_version=\"1\"><parameters><param keyid=\"%1\">7</param>"
+                "<param keyid=\"%2\">1.5</param></parameters></setting>")
             .arg(Key::FilterMode.Value())
             .arg(Key::Exposure.Value());
     WriteFile(

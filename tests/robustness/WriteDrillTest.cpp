@@ -31,11 +31,17 @@ QString CheckedFolder(const QString& path, const QString& folder)
     return path == "settings" ? qEnvironmentVariable("XDG_CONFIG_HOME") + "/Orvella" : folder;
 }
 
-/// The content, but for the time that a sidecar is stamped with when it is written.
-QByteArray Timeless(const QByteArray& bytes)
+/// The content, but for the times that it is stamped with when it is written: a sidecar's metadata date, and the time
+/// of making in the header of an ICC profile, which the program makes afresh in every run.
+QByteArray Timeless(const QString& path, QByteArray bytes)
 {
     static const QRegularExpression stamp(R"re(MetadataDate="[^"]*")re");
-    return QString::fromUtf8(bytes).remove(stamp).toUtf8();
+    if (path.endsWith(".xmp"))
+        return QString::fromUtf8(bytes).remove(stamp).toUtf8();
+    constexpr int kTimeBeforeSignature = 12;
+    for (qsizetype at = bytes.indexOf("acsp", kTimeBeforeSignature); at >= 0; at = bytes.indexOf("acsp", at + 1))
+        bytes.replace(at - kTimeBeforeSignature, kTimeBeforeSignature, QByteArray(kTimeBeforeSignature, '\0'));
+    return bytes;
 }
 
 Snapshot Take(const QString& folder)
@@ -44,7 +50,7 @@ Snapshot Take(const QString& folder)
     for (QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
          it.hasNext();) {
         const QString path = it.next();
-        files[path.mid(folder.size())] = path.endsWith(".xmp") ? Timeless(ReadFile(path)) : ReadFile(path);
+        files[path.mid(folder.size())] = Timeless(path, ReadFile(path));
     }
     return files;
 }

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <map>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,15 +93,6 @@ TEST_F(BulkModeTest, EachFailureNamesItsCause)
     ASSERT_TRUE(QFile::link("/dev/zero", HomePath("causes/device.jpg")));
     SavePreset("plain", "Warm", Look(FilterMode::ColorFilm));
     SavePreset("unknown", "Odd", Look(FourCC("none")));
-    for (const char* mode : {"abc", "1e308", "nan"}) {
-        const QString param = QString("<param keyid=\"%1\">%2</param>").arg(Key::FilterMode.Value()).arg(mode);
-        WriteFile(HomePath("unknown/") + mode + ".f1s",
-                  ("<setting set=\"Velumine 7\" filter=\"Velumine\" ovxml_version=\"1\"><languages><lang "
-                   "locale=\"en_us\" name=\"" +
-                   QString(mode) + "\" category=\"Film\" desc=\"\"/></languages><parameters>" + param +
-                   "</parameters></setting>")
-                      .toUtf8());
-    }
     MediaParams longName = Look(FilterMode::ColorFilm);
     longName.SetValue(Key::NamesByLanguage, QVariantMap{{"en-us", QString(20'000, 'x')}});
     longName.SetValue(Key::CategoriesByLanguage, QVariantMap{{"en-us", "Film"}});
@@ -111,8 +103,7 @@ TEST_F(BulkModeTest, EachFailureNamesItsCause)
         unusable << message.arg(path);
     const std::pair<QString, QStringList> runs[] = {
         {"causes:plain:written", unusable},
-        {"causes/good.png:unknown:unrendered",
-         QVector<QString>(4, "Cannot render causes/good.png: its look has an unknown filter mode.").toList()},
+        {"causes/good.png:unknown:unrendered", {"Cannot render causes/good.png: its look has an unknown filter mode."}},
         {"causes/good.png:long:unnamed",
          {"Cannot write unnamed/good - Film__" + QString(39, 'x') + "..." + QString(52, 'x') +
           ".f1s.png: the file name is too long (20021 characters). Please choose a shorter name."}},
@@ -137,6 +128,77 @@ TEST_F(BulkModeTest, EachFailureNamesItsCause)
     }
     EXPECT_EQ(Files("written"), QStringList{"good - Film__Warm.f1s.png"});
     EXPECT_EQ(Files("unrendered"), QStringList());
+}
+
+/// A filter mode that is no number stores nothing, as for any whole-number value: the look keeps the image's own mode.
+TEST_F(BulkModeTest, AFilterModeThatIsNoNumberLeavesTheImagesOwnMode)
+{
+    WritePhotograph("modes/in/a.png");
+    MediaParams vignette;
+    vignette.SetValue(Key::VignetteAmount, 70);
+    SavePreset("modes/presets", "Plain", vignette);
+    for (const char* mode : {"abc", "1e308", "nan"}) {
+        const QString param = QString("<param keyid=\"%1\">%2</param><param keyid=\"%3\">70</param>")
+                                  .arg(Key::FilterMode.Value())
+                                  .arg(mode)
+                                  .arg(Key::VignetteAmount.Value());
+        WriteFile(HomePath("modes/presets/") + mode + ".f1s",
+                  ("<setting set=\"Velumine 7\" filter=\"Velumine\" ovxml_version=\"1\"><languages><lang "
+                   "locale=\"en_us\" name=\"" +
+                   QString(mode) + "\" category=\"Film\" desc=\"\"/></languages><parameters>" + param +
+                   "</parameters></setting>")
+                      .toUtf8());
+    }
+    const ProgramRun run = Bulk("modes/in:modes/presets:modes/out");
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage plain(HomePath("modes/out/a - Film__Plain.f1s.png"));
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_GT(LargestDifference(plain, QImage(HomePath("modes/in/a.png")).convertToFormat(plain.format())), 20);
+    for (const char* mode : {"abc", "1e308", "nan"})
+        EXPECT_EQ(QImage(HomePath("modes/out/a - Film__%1.f1s.png").arg(mode)), plain) << mode;
+}
+
+/// The program cuts a render into as many parts as the machine has processors. The tone that the statistics of the
+/// picture set, and clarity, which smooths across the picture, come out the same however many that is.
+TEST_F(BulkModeTest, ThePictureIsTheSameOnAnyNumberOfProcessors)
+{
+    const QString png = WriteImage("cores/photo.png", TestPicture({900, 600}));
+    QDir().mkpath(HomePath("cores/in"));
+    ASSERT_EQ(QProcess::execute("vips", {"cast", png, HomePath("cores/wide.v"), "ushort", "--shift"}), 0);
+    ASSERT_EQ(QProcess::execute("vips", {"copy", HomePath("cores/wide.v"), HomePath("cores/in/photo.tif")}), 0);
+    MediaParams tone;
+    tone.SetValue(Key::Shadows, -60);
+    tone.SetValue(Key::Highlights, 80);
+    tone.SetValue(Key::Contrast, 30);
+    SavePreset("cores/presets", "Tone", tone);
+    MediaParams clarity;
+    clarity.SetValue(Key::Clarity, 60);
+    SavePreset("cores/presets", "Clarity", clarity);
+
+    // Each look as 16-bit pixels, for every processor count.
+    std::map<QString, std::vector<QImage>> looks;
+    for (const char* cores : {"1", "4", "15"}) {
+        QProcessEnvironment environment = ProgramEnvironment();
+        environment.insert("LD_PRELOAD", BuildPath("testbin/libcore_count.so"));
+        environment.insert("CORE_COUNT", cores);
+        const QString out = QString("cores/out%1").arg(cores);
+        const ProgramRun run =
+            RunProgram(BuildPath("bin/velumine"), {"-bulk=cores/in:cores/presets:" + out}, environment);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        for (const char* look : {"Tone", "Clarity"}) {
+            const QString tiff = HomePath(out + "/photo - Film__%1.f1s.tif").arg(look);
+            ASSERT_EQ(QProcess::execute("vips", {"copy", tiff, tiff + ".png"}), 0) << tiff.toStdString();
+            looks[look].emplace_back(tiff + ".png");
+            ASSERT_EQ(looks[look].back().depth(), 64) << tiff.toStdString();
+        }
+    }
+    const QImage source = QImage(png).convertToFormat(QImage::Format_RGB888);
+    for (const auto& [look, pictures] : looks) {
+        EXPECT_GT(LargestDifference(pictures[0].convertToFormat(QImage::Format_RGB888), source), 5)
+            << look.toStdString();
+        EXPECT_EQ(pictures[1], pictures[0]) << look.toStdString() << " on 4 processors";
+        EXPECT_EQ(pictures[2], pictures[0]) << look.toStdString() << " on 15 processors";
+    }
 }
 
 TEST_F(BulkModeTest, GreyOverlaysShowAndRelativeNamesStayInTheTextureFolders)
@@ -230,13 +292,16 @@ TEST_F(BulkModeTest, DefaultValuesChangeNothingAndRawFilesBecomeTiff)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(RunExifTool(HomePath("out/r - Film__Plain.f1s.tiff"), {"-ImageSize"}), "96 64");
-    // In the built-in profiles of the spaces they are rendered in, the raw file's ProPhoto RGB among them.
-    const auto builtIn = [](ColorSpaceId space) {
+    // In the built-in profiles of the spaces they are rendered in, the raw file's ProPhoto RGB among them. Each
+    // process makes its own, and so the time of making in the header is its own.
+    const auto madeAnyTime = [](QByteArray profile) { return profile.replace(24, 12, QByteArray(12, '\0')); };
+    const auto builtIn = [&](ColorSpaceId space) {
         const IccProfileBytes bytes = ColorManager::GetProfileBytes(PixelOrganization::RGB(false, space));
-        return QByteArray(reinterpret_cast<const char*>(bytes->data()), static_cast<int>(bytes->size()));
+        return madeAnyTime(QByteArray(reinterpret_cast<const char*>(bytes->data()), static_cast<int>(bytes->size())));
     };
-    EXPECT_EQ(EmbeddedProfile(HomePath("out/r - Film__Plain.f1s.tiff")), builtIn(ColorSpaceId::ProPhotoRGB));
-    EXPECT_EQ(EmbeddedProfile(HomePath("out/a - Film__Plain.f1s.tif")), builtIn(ColorSpaceId::SRGB));
+    EXPECT_EQ(madeAnyTime(EmbeddedProfile(HomePath("out/r - Film__Plain.f1s.tiff"))),
+              builtIn(ColorSpaceId::ProPhotoRGB));
+    EXPECT_EQ(madeAnyTime(EmbeddedProfile(HomePath("out/a - Film__Plain.f1s.tif"))), builtIn(ColorSpaceId::SRGB));
     ASSERT_EQ(QProcess::execute("vips", {"copy", HomePath("out/a - Film__Plain.f1s.tif"), HomePath("back.png")}), 0);
     EXPECT_LE(LargestDifference(QImage(HomePath("back.png")), TestPicture()), 2);
 }

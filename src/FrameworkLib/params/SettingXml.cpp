@@ -98,8 +98,6 @@ void StoreValue(FourCC key, const QString& text, MediaParams& set)
     case ParameterType::Int:
         if (const auto number = ParseTruncatedInt(text))
             set.SetValue(key, *number);
-        else if (key == Key::FilterMode)
-            set.SetValue(key, 0); // No mode, so that the render fails as for an unknown one, not in the default mode.
         break;
     case ParameterType::Double:
         if (const auto number = ParseFiniteNumber(text))

@@ -33,8 +33,9 @@ std::vector<CurvePoint> ReadPoints(const QStringList& words)
         if (x && y)
             points.push_back({*x, *y});
     }
-    const bool spansInputs = std::ranges::any_of(points, [&](CurvePoint point) { return point.x != points[0].x; });
-    return spansInputs ? points : IdentityCurvePoints();
+    // Points that share an x stand as written: the model keeps the last of them. A line that gives fewer than two
+    // points gives no curve, and reads as the identity.
+    return points.size() >= 2 ? points : IdentityCurvePoints();
 }
 
 } // namespace

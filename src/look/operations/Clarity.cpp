@@ -43,27 +43,23 @@ private:
     float m_scale;
 };
 
-/// Writes the brightness of the rows `rows`, and for each row the feedback of the step to the row below (the last
-/// row of the picture: above), for the rows of `rows` and the one above them. `above` is scratch space for a row.
-void MeasureBrightness(const OVImageBuffer& image, const IntRect& rows, const IntRect& picture,
-                       const Feedback& feedback, Plane& brightness, Plane& downWeights, Plane above)
+/// Writes the brightness of the pixels of `rect`.
+void MeasureBrightness(const OVImageBuffer& image, const IntRect& rect, Plane& brightness)
 {
-    if (rows.top > picture.top) {
-        above.rect.Offset({rows.left, rows.top - 1});
-        for (const Run run : Runs(RowOf(rows, rows.top - 1)))
-            StoreChannel(Brightness(LoadRgb(image, run)), above, run);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (const Run run : Runs(RowOf(rect, y)))
+            StoreChannel(Brightness(LoadRgb(image, run)), brightness, run);
     }
-    for (int y = rows.top; y < rows.bottom; ++y) {
+}
+
+/// Writes, for the rows of `rows` but the last, the feedback of the step in brightness to the row below, from the
+/// brightness of `rows`.
+void MeasureDownWeights(const Plane& brightness, const IntRect& rows, const Feedback& feedback, Plane& weights)
+{
+    for (int y = rows.top; y + 1 < rows.bottom; ++y) {
         for (const Run run : Runs(RowOf(rows, y))) {
-            const Floats here = Brightness(LoadRgb(image, run));
-            StoreChannel(here, brightness, run);
-            if (y == picture.top)
-                continue;
-            const Run previous{run.x, y - 1, run.count};
-            const Floats weight = feedback.Between(LoadChannel(y == rows.top ? above : brightness, previous), here);
-            StoreChannel(weight, downWeights, previous);
-            if (y == picture.bottom - 1)
-                StoreChannel(weight, downWeights, run);
+            const Run below{run.x, y + 1, run.count};
+            StoreChannel(feedback.Between(LoadChannel(brightness, run), LoadChannel(brightness, below)), weights, run);
         }
     }
 }
@@ -114,13 +110,38 @@ void PullRowTowards(Plane& plane, int left, int right, int y, int neighbourY, co
         row[x] += weights[x] * (neighbour[x] - row[x]);
 }
 
-void AddDetail(float gain, const Plane& smoothed, OVImageBuffer& image, const IntRect& columns, int y)
+/// The smoothing is kept in 16-bit codes of full scale 65535: finer than a code of the working data.
+constexpr float kSmoothedScale = 65535;
+constexpr hn::Rebind<std::uint16_t, decltype(kFloatTag)> kCodeTag;
+
+HWY_INLINE Floats LoadSmoothed(const OVImageBuffer& smoothed, Run run)
+{
+    const std::uint16_t* first = smoothed.At<std::uint16_t>(run.x, run.y);
+    if (HWY_LIKELY(run.count == kLanes))
+        return hn::ConvertTo(kFloatTag, hn::PromoteTo(kIntTag, hn::LoadU(kCodeTag, first))) * (1 / kSmoothedScale);
+    HWY_ALIGN float values[hn::MaxLanes(kFloatTag)] = {};
+    for (int i = 0; i < run.count; ++i)
+        values[i] = float(first[i]) * (1 / kSmoothedScale);
+    return hn::Load(kFloatTag, values);
+}
+
+void StoreSmoothed(const Plane& smoothed, OVImageBuffer& codes)
+{
+    for (int y = codes.rect.top; y < codes.rect.bottom; ++y) {
+        const float* values = smoothed.At(codes.rect.left, y);
+        std::uint16_t* out = codes.At<std::uint16_t>(codes.rect.left, y);
+        for (int x = 0, width = codes.Width(); x < width; ++x)
+            out[x] = std::uint16_t(std::clamp(values[x] * kSmoothedScale + 0.5F, 0.F, kSmoothedScale));
+    }
+}
+
+void AddDetail(float gain, const OVImageBuffer& smoothed, OVImageBuffer& image, const IntRect& columns, int y)
 {
     for (const Run run : Runs(RowOf(columns, y))) {
         const Rgb color = LoadRgb(image, run);
         const Floats l = Brightness(color);
         const Floats detail = (gain * -0.3F * l + 1.2F * gain) *
-                              ((l - 1.F) * 0.1F + ((l - LoadChannel(smoothed, run) + 1.F) * 0.95F - 0.9F));
+                              ((l - 1.F) * 0.1F + ((l - LoadSmoothed(smoothed, run) + 1.F) * 0.95F - 0.9F));
         StoreRgb(Each(color, [&](Floats v) { return Clamp01(v + detail); }), image, run);
     }
 }
@@ -129,45 +150,75 @@ void AddDetail(float gain, const Plane& smoothed, OVImageBuffer& image, const In
 /// planes stays in the second-level cache from the walk down to the walk back up.
 constexpr int kColumnBlock = 32;
 
-/// The smoothing runs down and up every column, and across every row before that. Rows go their own way across, and
-/// columns up and down, so each is shared out whole and the result is the same however it is shared.
-/// `downWeights` is scratch space of the image's rectangle.
-void SmoothBrightness(const ClaritySettings& settings, float radius, const OVImageBuffer& image, Plane& smoothed,
-                      Plane& downWeights, const AbortTester& abortTester, const Spread& spread)
+/// The colours are read this many columns of a row group, or rows of a column block, at a time, into a small buffer.
+constexpr int kColumnsRead = 256;
+constexpr int kRowsRead = 64;
+
+/// The view of `scratch`, which starts at the origin, that lies over `rect`.
+Plane Over(const Plane& scratch, const IntRect& rect)
 {
-    const IntRect rect = image.rect;
+    Plane view(scratch, IntRect({0, 0}, rect.Size()));
+    view.rect.Offset(rect.UpperLeft());
+    return view;
+}
+
+/// The smoothing runs down and up every column, and across every row before that. Rows go their own way across, and
+/// columns up and down, so each is shared out whole and the result is the same however it is shared. `colorsOf`
+/// gives the colours of the pixels asked for, in `scratch` or elsewhere: rows across the picture, then columns down
+/// it, where the brightness that the smoothing across has left is measured afresh for the steps down.
+void SmoothBrightness(const ClaritySettings& settings, float radius, const ClarityColors& colorsOf, Plane& smoothed,
+                      const AbortTester& abortTester, const Spread& spread)
+{
+    const IntRect rect = smoothed.rect;
     const Feedback feedback(radius, settings.rangeSigma);
 
     // Each group of rows is measured just before it is smoothed across, while it is in the cache.
     const int groups = (rect.Height() + kRowGroup - 1) / kRowGroup;
     spread(groups, 4, [&](int first, int last) {
         const Plane acrossWeights({0, 0, rect.Width(), kRowGroup});
-        const Plane above({0, 0, rect.Width(), 1});
+        OVImageBuffer scratch;
         for (int group = first; group < last; ++group) {
             abortTester.ThrowIfAborted();
             const int y = rect.top + group * kRowGroup;
             const IntRect rows(rect.left, y, rect.right, std::min(y + kRowGroup, rect.bottom));
-            MeasureBrightness(image, rows, rect, feedback, smoothed, downWeights, above);
+            for (int x = rows.left; x < rows.right; x += kColumnsRead) {
+                const IntRect part(x, rows.top, std::min(x + kColumnsRead, rows.right), rows.bottom);
+                MeasureBrightness(colorsOf(part, scratch), part, smoothed);
+            }
             SmoothAcross(Plane(smoothed, rows), feedback, acrossWeights);
         }
     });
 
+    // The last row takes the feedback of the step from the row above.
     const int blocks = (rect.Width() + kColumnBlock - 1) / kColumnBlock;
     spread(blocks, 1, [&](int first, int last) {
-        const int left = rect.left + first * kColumnBlock;
-        const int right = std::min(rect.left + last * kColumnBlock, rect.right);
-        for (int y = rect.top + 1; y < rect.bottom; ++y) {
+        const Plane weights({0, 0, kColumnBlock, rect.Height()});
+        const Plane brightness({0, 0, kColumnBlock, kRowsRead + 1});
+        OVImageBuffer scratch;
+        for (int block = first; block < last; ++block) {
             abortTester.ThrowIfAborted();
-            PullRowTowards(smoothed, left, right, y, y - 1, downWeights.At(left, y));
-        }
-        for (int y = rect.bottom - 2; y >= rect.top; --y) {
-            abortTester.ThrowIfAborted();
-            PullRowTowards(smoothed, left, right, y, y + 1, downWeights.At(left, y + 1));
+            const int left = rect.left + block * kColumnBlock;
+            const int right = std::min(left + kColumnBlock, rect.right);
+            Plane stripWeights = Over(weights, {left, rect.top, right, rect.bottom});
+            for (int y = rect.top; y < rect.bottom; y += kRowsRead) {
+                // With the row below the last, where there is one.
+                const IntRect rows(left, y, right, std::min(y + kRowsRead + 1, rect.bottom));
+                Plane rowsBrightness = Over(brightness, rows);
+                MeasureBrightness(colorsOf(rows, scratch), rows, rowsBrightness);
+                MeasureDownWeights(rowsBrightness, rows, feedback, stripWeights);
+            }
+            if (rect.Height() > 1)
+                std::copy_n(stripWeights.At(left, rect.bottom - 2), right - left,
+                            stripWeights.At(left, rect.bottom - 1));
+            for (int y = rect.top + 1; y < rect.bottom; ++y)
+                PullRowTowards(smoothed, left, right, y, y - 1, stripWeights.At(left, y));
+            for (int y = rect.bottom - 2; y >= rect.top; --y)
+                PullRowTowards(smoothed, left, right, y, y + 1, stripWeights.At(left, y + 1));
         }
     });
 }
 
-void AddDetailToRows(float gain, const Plane& smoothed, OVImageBuffer& image)
+void AddDetailToRows(float gain, const OVImageBuffer& smoothed, OVImageBuffer& image)
 {
     for (int y = image.rect.top; y < image.rect.bottom; ++y)
         AddDetail(gain, smoothed, image, image.rect, y);
@@ -180,6 +231,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 
 HWY_EXPORT(SmoothBrightness);
+HWY_EXPORT(StoreSmoothed);
 HWY_EXPORT(AddDetailToRows);
 
 namespace {
@@ -212,55 +264,67 @@ std::optional<ClaritySettings> ClaritySettings::From(const MediaParams& params)
                            .rangeSigma = std::max(ClampToUnit(rangeSigma), 0.01F)};
 }
 
-float ClaritySmoothingRadius(const ClaritySettings& settings, const IntRect& buffer)
+float ClaritySmoothingRadius(const ClaritySettings& settings, const IntRect& picture)
 {
-    return std::clamp(MeanSide(buffer) * settings.radiusUnits / 1500, 0.1F, 200.F);
+    return std::clamp(MeanSide(picture) * settings.radiusUnits / 1500, 0.1F, 200.F);
+}
+
+int ClaritySmoothingReach(float radius)
+{
+    // A step of brightness fades by at least exp(-sqrt(2) / radius) a pixel, in each of the four passes.
+    constexpr float kRadii = 10;
+    return SaturateToInt(std::ceil(radius * kRadii)) + 1;
 }
 
 namespace {
 
-/// The smoothing and the weights it is made with, of the image's rectangle. Where the image has a sample for each,
-/// the two share memory of the image's size, taken from where the blurs that may follow take theirs: those then
-/// find its pages written, and a tile need hold no memory for these planes of their own.
-std::pair<OVImageBuffer, OVImageBuffer> ClarityPlanes(const OVImageBuffer& image, const Spread& spread)
+OVImageBuffer Smoothed(const ClaritySettings& settings, float radius, const IntRect& rect,
+                       const ClarityColors& colorsOf, const AbortTester& abortTester, const Spread& spread)
 {
-    const PixelOrganization plane = PixelOrganization::Data();
-    // Rows of floats need no padding.
-    const std::size_t planeBytes = std::size_t(image.Width()) * std::size_t(image.Height()) * sizeof(float);
-    constexpr std::size_t kAlignment = 64;
-    const std::size_t weightsAt = (planeBytes + kAlignment - 1) / kAlignment * kAlignment;
-    const OVImageBuffer block = spread.FloatImage(image.organization, image.rect);
-    if (weightsAt + planeBytes > block.ByteCount())
-        return {spread.FloatImage(plane, image.rect), spread.FloatImage(plane, image.rect)};
-
-    const auto owner = std::make_shared<const OVImageBuffer>(block);
-    const auto at = [owner](std::size_t offset) {
-        return [owner, offset](std::size_t) { return std::shared_ptr<void>(owner, owner->data + offset); };
-    };
-    return {OVImageBuffer(plane, image.rect, sizeof(float), at(0)),
-            OVImageBuffer(plane, image.rect, sizeof(float), at(weightsAt))};
+    SingleChannelImage<float> smoothed(spread.FloatImage(PixelOrganization::Data(), rect));
+    HWY_DYNAMIC_DISPATCH(SmoothBrightness)(settings, radius, colorsOf, smoothed, abortTester, spread);
+    OVImageBuffer codes(PixelOrganization::Data(), rect, sizeof(std::uint16_t));
+    spread.OverRows(rect, 16, [&](const IntRect& band) {
+        OVImageBuffer part(codes, band);
+        HWY_DYNAMIC_DISPATCH(StoreSmoothed)(smoothed, part);
+    });
+    return codes;
 }
 
 } // namespace
+
+OVImageBuffer SmoothClarityBrightness(const ClaritySettings& settings, float radius, const IntRect& rect,
+                                      const PixelOrganization& layout, const ClarityColorLoader& load,
+                                      const AbortTester& abortTester, const Spread& spread)
+{
+    if (rect.IsEmpty())
+        return {};
+    // Each thread loads into a small buffer of its own, the largest it was asked to fill yet.
+    const auto colorsOf = [&](const IntRect& part, OVImageBuffer& scratch) {
+        if (scratch.Width() < part.Width() || scratch.Height() < part.Height())
+            scratch = OVImageBuffer(layout, {{0, 0}, part.Size()}, sizeof(float));
+        OVImageBuffer colors(scratch, {{0, 0}, part.Size()});
+        colors.rect.Offset(part.UpperLeft());
+        load(colors);
+        return colors;
+    };
+    return Smoothed(settings, radius, rect, colorsOf, abortTester, spread);
+}
 
 OVImageBuffer SmoothClarityBrightness(const ClaritySettings& settings, const OVImageBuffer& image,
                                       const AbortTester& abortTester, const Spread& spread)
 {
     if (image.rect.IsEmpty())
         return {};
-    auto [smoothed, downWeights] = ClarityPlanes(image, spread);
-    SingleChannelImage<float> smoothedPlane(smoothed);
-    SingleChannelImage<float> weightsPlane(downWeights);
-    const float radius = ClaritySmoothingRadius(settings, image.rect);
-    HWY_DYNAMIC_DISPATCH(SmoothBrightness)(settings, radius, image, smoothedPlane, weightsPlane, abortTester, spread);
-    return smoothed;
+    const auto colorsOf = [&](const IntRect& part, OVImageBuffer& /*scratch*/) { return image.BorrowedView(part); };
+    return Smoothed(settings, ClaritySmoothingRadius(settings, image.rect), image.rect, colorsOf, abortTester, spread);
 }
 
 void AddClarityDetail(const ClaritySettings& settings, const OVImageBuffer& smoothed, OVImageBuffer& image)
 {
     OVImageBuffer part(image, smoothed.rect);
     if (!part.rect.IsEmpty())
-        HWY_DYNAMIC_DISPATCH(AddDetailToRows)(settings.gain, SingleChannelImage<float>(smoothed), part);
+        HWY_DYNAMIC_DISPATCH(AddDetailToRows)(settings.gain, smoothed, part);
 }
 
 void ApplyClarity(const ClaritySettings& settings, OVImageBuffer& image, const AbortTester& abortTester,

@@ -3,6 +3,7 @@
 #include "FrameworkLib/render/RenderBlockContext.h"
 #include "look/operations/Spread.h"
 
+#include <functional>
 #include <optional>
 
 struct ClaritySettings {
@@ -14,11 +15,27 @@ struct ClaritySettings {
     static std::optional<ClaritySettings> From(const MediaParams& params);
 };
 
-/// The radius in pixels. It follows the buffer that is worked on (the tile with its margin), not the whole picture.
-float ClaritySmoothingRadius(const ClaritySettings& settings, const IntRect& buffer);
+/// The radius in pixels for a picture of this size.
+float ClaritySmoothingRadius(const ClaritySettings& settings, const IntRect& picture);
 
-/// The edge-aware smoothing of an RGB image's brightness that clarity works from, a plane of the image's rectangle
-/// (empty for an empty image). The work is shared out by `spread`, with the same result.
+/// How far the smoothing of that radius carries a step in brightness, in pixels: beyond it, less than a thousandth
+/// of a code.
+int ClaritySmoothingReach(float radius);
+
+/// Fills a float image with the colours of the picture, anywhere within the rectangle that is smoothed.
+using ClarityColorLoader = std::function<void(OVImageBuffer& color)>;
+
+/// The colours of a rectangle, as a view of the picture or loaded into `scratch`, which the caller keeps for the next.
+using ClarityColors = std::function<OVImageBuffer(const IntRect& rect, OVImageBuffer& scratch)>;
+
+/// The edge-aware smoothing of the brightness of the RGB colours that `load` gives over `rect`, in that layout, that
+/// clarity works from: a plane of `rect` (empty for an empty one), in 16-bit codes of full scale 65535. The work is
+/// shared out by `spread`, with the same result.
+OVImageBuffer SmoothClarityBrightness(const ClaritySettings& settings, float radius, const IntRect& rect,
+                                      const PixelOrganization& layout, const ClarityColorLoader& load,
+                                      const AbortTester& abortTester, const Spread& spread = Spread());
+
+/// The same for an RGB image as a picture of its own.
 OVImageBuffer SmoothClarityBrightness(const ClaritySettings& settings, const OVImageBuffer& image,
                                       const AbortTester& abortTester, const Spread& spread = Spread());
 
@@ -26,7 +43,8 @@ OVImageBuffer SmoothClarityBrightness(const ClaritySettings& settings, const OVI
 /// its own, so that the image may be done a patch at a time, while it is in the cache for other steps as well.
 void AddClarityDetail(const ClaritySettings& settings, const OVImageBuffer& smoothed, OVImageBuffer& image);
 
-/// Strengthens or softens local contrast: the difference between an RGB image's brightness and an edge-aware
-/// smoothing of it (a recursive domain-transform filter). The work is shared out by `spread`, with the same result.
+/// Strengthens or softens local contrast of an RGB image as a picture of its own: the difference between its
+/// brightness and an edge-aware smoothing of it (a recursive domain-transform filter). The work is shared out by
+/// `spread`, with the same result.
 void ApplyClarity(const ClaritySettings& settings, OVImageBuffer& image, const AbortTester& abortTester,
                   const Spread& spread = Spread());

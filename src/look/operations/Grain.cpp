@@ -17,16 +17,23 @@ namespace {
 struct GrainCurves {
     explicit GrainCurves(const GrainSettings& s)
         : shadows(s.shadows), midtones(s.midtones), highlights(s.highlights), midtoneLevel(s.midtoneLevel),
-          inverseMidtoneLevel(1 / s.midtoneLevel), inverseHighlightRange(1 / (s.highlightLevel - s.midtoneLevel)),
+          highlightLevel(s.highlightLevel), inverseMidtoneLevel(s.midtoneLevel > 0 ? 1 / s.midtoneLevel : 0),
+          inverseHighlightRange(s.highlightLevel > s.midtoneLevel ? 1 / (s.highlightLevel - s.midtoneLevel) : 0),
           bias(0.2F + 0.6F * s.roughness), strength(0.15F / (0.35F + 0.3F * s.roughness))
     {}
 
-    /// Eases from one zone's amount to the next, and to nothing half a unit outside 0..1.
+    /// Eases from one zone's amount to the next, and to nothing half a unit outside 0..1. Each ease runs from
+    /// where its zone starts to its level; where the two meet, or the levels stand the other way round, it is a step,
+    /// and the tone at the step is past it.
     HWY_INLINE Floats AmountAt(Floats tone) const
     {
+        const auto ease = [](Floats tone, float from, float to, float inverseRange) {
+            return IfThenZeroElse(tone < from,
+                                  IfThenElse(tone >= to, Splat(1.F), SmoothStep((tone - from) * inverseRange)));
+        };
         const Floats fromBlack = SmoothStep(2.F * tone + 1.F);
-        const Floats fromMidtones = SmoothStep(tone * inverseMidtoneLevel);
-        const Floats fromHighlights = SmoothStep((tone - midtoneLevel) * inverseHighlightRange);
+        const Floats fromMidtones = ease(tone, 0, midtoneLevel, inverseMidtoneLevel);
+        const Floats fromHighlights = ease(tone, midtoneLevel, highlightLevel, inverseHighlightRange);
         const Floats pastWhite = SmoothStep(2.F * tone - 2.F);
         return shadows * (fromBlack - fromMidtones) + midtones * (fromMidtones - fromHighlights) +
                highlights * (fromHighlights - pastWhite);
@@ -36,7 +43,7 @@ struct GrainCurves {
     HWY_INLINE Floats Shaped(Floats noise) const { return CopySign(Bias(Abs(noise), bias), noise) * strength; }
 
     float shadows, midtones, highlights;
-    float midtoneLevel, inverseMidtoneLevel, inverseHighlightRange;
+    float midtoneLevel, highlightLevel, inverseMidtoneLevel, inverseHighlightRange;
     float bias, strength;
 };
 
@@ -141,12 +148,8 @@ std::optional<GrainSettings> GrainSettings::From(const RenderBlockContext& conte
     if (!(std::abs(settings.shadows + settings.midtones + settings.highlights) > 0))
         return {};
 
-    const float midtoneLevel = GetParamFloat(params, Key::GrainMidtoneThreshold);
-    const float highlightLevel = GetParamFloat(params, Key::GrainHighlightThreshold);
-    if (0 < midtoneLevel && midtoneLevel < highlightLevel) {
-        settings.midtoneLevel = midtoneLevel;
-        settings.highlightLevel = highlightLevel;
-    }
+    settings.midtoneLevel = GetParamFloat(params, Key::GrainMidtoneThreshold);
+    settings.highlightLevel = GetParamFloat(params, Key::GrainHighlightThreshold);
     settings.roughness = GrainRoughness(params);
     settings.colorVariation = GetParamPercent(params, Key::GrainColorVariation);
 

@@ -23,37 +23,45 @@ bool IsInSkinBand(const Color& color)
            yellow - magenta <= 0.2;
 }
 
+/// The first place at or after `from` on a grid that starts at `origin`.
+int FirstOnGrid(int origin, int step, int from)
+{
+    return from <= origin ? origin : origin + (from - origin + step - 1) / step * step;
+}
+
 template <typename Sample>
-GlobalStatsRecord AccumulateGlobalStats(const OVImageBuffer& strip, int step, const AbortTester& abortTester,
-                                        ProgressUpdateSink* progress)
+GlobalStatsSums SumSamples(const OVImageBuffer& picture, const IntRect& rows, int step, const AbortTester& abortTester,
+                           ProgressUpdateSink* progress)
 {
     constexpr float kScale = kFullScale<Sample>;
-    GlobalStatsRecord record;
-    float highlights = 0;
-    float shadows = 0;
-    for (int y = strip.rect.top; y < strip.rect.bottom; y += step) {
+    const IntRect& rect = picture.rect;
+    const int top = std::max(rows.top, rect.top);
+    const int bottom = std::min(rows.bottom, rect.bottom);
+    GlobalStatsSums sums;
+    for (int y = FirstOnGrid(rect.top, step, top); y < bottom; y += step) {
         abortTester.ThrowIfAborted();
         if (progress)
-            progress->SetProgress(double(y - strip.rect.top) / strip.rect.Height());
-        for (int x = strip.rect.left; x < strip.rect.right; x += step) {
-            const Sample* pixel = strip.At<Sample>(x, y);
-            const Color color{pixel[0] / kScale, pixel[1] / kScale, pixel[2] / kScale};
+            progress->SetProgress(double(y - top) / (bottom - top));
+        for (int x = rect.left; x < rect.right; x += step) {
+            const Sample* pixel = picture.At<Sample>(x, y);
             const float luma = (pixel[1] * 0.6F + pixel[0] * 0.3F) + pixel[2] * 0.1F;
-
-            record.all.Add(color);
-            record.squares.Add({color[0] * color[0], color[1] * color[1], color[2] * color[2]});
-            (luma >= kScale / 2 ? record.upper : record.lower).Add(color);
-            if (IsInSkinBand(color))
-                record.band.Add(color);
-            highlights += luma >= kScale / 5 * 4;
-            shadows += luma <= kScale / 5;
+            const bool upper = luma >= kScale / 2;
+            const bool inBand = IsInSkinBand({pixel[0] / kScale, pixel[1] / kScale, pixel[2] / kScale});
+            for (int c = 0; c < 3; ++c) {
+                const std::uint64_t value = pixel[c];
+                sums.all[c] += value;
+                sums.squares[c] += value * value;
+                (upper ? sums.upper : sums.lower)[c] += value;
+                sums.band[c] += inBand ? value : 0;
+            }
+            ++sums.count;
+            ++(upper ? sums.upperCount : sums.lowerCount);
+            sums.bandCount += inBand;
+            sums.highlights += luma >= kScale / 5 * 4;
+            sums.shadows += luma <= kScale / 5;
         }
     }
-    if (record.all.count > 0) {
-        record.highlightFraction = highlights / record.all.count;
-        record.shadowFraction = shadows / record.all.count;
-    }
-    return record;
+    return sums;
 }
 
 /// The value that sorting would put at index `rank`. Bisecting by counts has no branch to mispredict, and vectorises.
@@ -84,19 +92,24 @@ int WindowSpread(const OVImageBuffer& strip, int left, int top, int channel)
 }
 
 template <typename Sample>
-float MeanSpread(const OVImageBuffer& strip, int step, const AbortTester& abortTester)
+void AddSpreads(const OVImageBuffer& picture, const IntRect& rows, int step, const AbortTester& abortTester,
+                GlobalStatsSums& sums)
 {
-    float sum = 0;
-    int count = 0;
-    for (int y = strip.rect.top; y + kWindowSide <= strip.rect.bottom; y += step) {
+    const IntRect& rect = picture.rect;
+    const int bottom = std::min(rows.bottom, rect.bottom - kSpreadRadius);
+    for (int y = FirstOnGrid(rect.top + kSpreadRadius, step, rows.top); y < bottom; y += step) {
         abortTester.ThrowIfAborted();
-        for (int x = strip.rect.left; x + kWindowSide <= strip.rect.right; x += step) {
-            const auto spread = [&](int channel) { return WindowSpread<Sample>(strip, x, y, channel); };
-            sum += float(spread(2) * 0.1 + (spread(1) * 0.6 + spread(0) * 0.3));
-            ++count;
+        for (int x = rect.left + kSpreadRadius; x < rect.right - kSpreadRadius; x += step) {
+            for (int c = 0; c < 3; ++c)
+                sums.spreads[c] += WindowSpread<Sample>(picture, x - kSpreadRadius, y - kSpreadRadius, c);
+            ++sums.windows;
         }
     }
-    return count > 0 ? sum / float(count) / kFullScale<Sample> : 0;
+}
+
+float FullScaleOf(const OVImageBuffer& picture)
+{
+    return picture.bytesPerChannel == 1 ? kFullScale<std::uint8_t> : kFullScale<std::uint16_t>;
 }
 
 } // namespace
@@ -113,28 +126,80 @@ Color ColorSum::Mean(const Color& fallback) const
     return count > 0 ? Color{sum[0] / count, sum[1] / count, sum[2] / count} : fallback;
 }
 
+GlobalStatsSums& GlobalStatsSums::operator+=(const GlobalStatsSums& other)
+{
+    for (const auto field : {&GlobalStatsSums::all, &GlobalStatsSums::squares, &GlobalStatsSums::upper,
+                             &GlobalStatsSums::lower, &GlobalStatsSums::band, &GlobalStatsSums::spreads}) {
+        for (int c = 0; c < 3; ++c)
+            (this->*field)[c] += (other.*field)[c];
+    }
+    for (const auto field : {&GlobalStatsSums::count, &GlobalStatsSums::upperCount, &GlobalStatsSums::lowerCount,
+                             &GlobalStatsSums::bandCount, &GlobalStatsSums::highlights, &GlobalStatsSums::shadows,
+                             &GlobalStatsSums::windows})
+        this->*field += other.*field;
+    return *this;
+}
+
+GlobalStatsRecord GlobalStatsSums::Record(float fullScale) const
+{
+    const double scale = fullScale;
+    const auto sum = [](const Sums& sums, std::uint64_t count, double divisor) {
+        return ColorSum{
+            {float(double(sums[0]) / divisor), float(double(sums[1]) / divisor), float(double(sums[2]) / divisor)},
+            float(count)};
+    };
+    GlobalStatsRecord record;
+    record.all = sum(all, count, scale);
+    record.squares = sum(squares, count, scale * scale);
+    record.upper = sum(upper, upperCount, scale);
+    record.lower = sum(lower, lowerCount, scale);
+    record.band = sum(band, bandCount, scale);
+    if (count > 0) {
+        record.highlightFraction = float(double(highlights) / double(count));
+        record.shadowFraction = float(double(shadows) / double(count));
+    }
+    if (windows > 0) {
+        const double weighed = double(spreads[2]) * 0.1 + (double(spreads[1]) * 0.6 + double(spreads[0]) * 0.3);
+        record.localSpread = float(weighed / double(windows) / scale);
+    }
+    return record;
+}
+
 int GlobalStatsStep(const IntRect& image)
 {
     return std::max(SaturateToInt((std::int64_t{image.Width()} + image.Height()) / 100), 10);
 }
 
-GlobalStatsRecord ComputeGlobalStats(const OVImageBuffer& strip, int step, const AbortTester& abortTester,
-                                     ProgressUpdateSink* progress)
+GlobalStatsSums SumGlobalStats(const OVImageBuffer& picture, const IntRect& rows, int step,
+                               const AbortTester& abortTester, ProgressUpdateSink* progress)
 {
-    if (strip.bytesPerChannel == 1)
-        return AccumulateGlobalStats<std::uint8_t>(strip, step, abortTester, progress);
-    if (strip.bytesPerChannel == 2)
-        return AccumulateGlobalStats<std::uint16_t>(strip, step, abortTester, progress);
+    if (picture.bytesPerChannel == 1)
+        return SumSamples<std::uint8_t>(picture, rows, step, abortTester, progress);
+    if (picture.bytesPerChannel == 2)
+        return SumSamples<std::uint16_t>(picture, rows, step, abortTester, progress);
     return {};
 }
 
-float LocalPercentileSpread(const OVImageBuffer& strip, int step, const AbortTester& abortTester)
+void AddLocalSpreads(const OVImageBuffer& picture, const IntRect& rows, int step, const AbortTester& abortTester,
+                     GlobalStatsSums& sums)
 {
-    if (strip.bytesPerChannel == 1)
-        return MeanSpread<std::uint8_t>(strip, step, abortTester);
-    if (strip.bytesPerChannel == 2)
-        return MeanSpread<std::uint16_t>(strip, step, abortTester);
-    return 0;
+    if (picture.bytesPerChannel == 1)
+        AddSpreads<std::uint8_t>(picture, rows, step, abortTester, sums);
+    else if (picture.bytesPerChannel == 2)
+        AddSpreads<std::uint16_t>(picture, rows, step, abortTester, sums);
+}
+
+GlobalStatsRecord ComputeGlobalStats(const OVImageBuffer& picture, int step, const AbortTester& abortTester,
+                                     ProgressUpdateSink* progress)
+{
+    return SumGlobalStats(picture, picture.rect, step, abortTester, progress).Record(FullScaleOf(picture));
+}
+
+float LocalPercentileSpread(const OVImageBuffer& picture, int step, const AbortTester& abortTester)
+{
+    GlobalStatsSums sums;
+    AddLocalSpreads(picture, picture.rect, step, abortTester, sums);
+    return sums.Record(FullScaleOf(picture)).localSpread;
 }
 
 ImageStatistics AggregateImageStatistics(std::span<const GlobalStatsRecord> records)

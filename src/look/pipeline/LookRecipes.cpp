@@ -185,16 +185,14 @@ private:
         m_look.AddPixelStep([=](LookImages& images) { ApplyInfraredFilm(*infrared, images.gray, images.color); });
     }
 
-    /// The detail is added to each patch of the pixel steps that follow, while it is in the cache for them.
+    /// The detail is added to each patch from the smoothing that the clarity stage made of the whole picture.
     void AddClarity(const std::optional<ClaritySettings>& settings)
     {
         if (!settings)
             return;
-        m_look.AddNeighbourhoodStep([=, abortTester = m_context.abortTester](LookImages& images, const Spread& spread,
-                                                                             ProgressUpdateSink& /*progress*/) {
-            images.aside = SmoothClarityBrightness(*settings, images.color, *abortTester, spread);
+        m_look.AddPixelStep([settings = *settings, &smoothing = m_data.claritySmoothing](LookImages& images) {
+            AddClarityDetail(settings, smoothing.BorrowedView(images.color.rect), images.color);
         });
-        m_look.AddPixelStep([=](LookImages& images) { AddClarityDetail(*settings, images.aside, images.color); });
     }
 
     /// The sharpened pixels are mixed in with the pixel steps that follow, and so only where the tile needs them, not

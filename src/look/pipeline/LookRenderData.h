@@ -43,8 +43,22 @@ struct LookRenderData {
     ColorManager::Transform proPhotoToSrgbGray;
     ColorManager::Transform srgbToProPhotoGray;
 
-    /// From the statistics stage: one record for each strip, or none when no setting asks for them.
+    /// From the statistics stage: the record of the whole picture, or none when no setting asks for it.
     std::vector<GlobalStatsRecord> statsPerPart;
+
+    /// From the clarity stage: the smoothed brightness of the picture in 16-bit codes of full scale 65535, over what
+    /// the render needs of it; empty without clarity.
+    OVImageBuffer claritySmoothing;
+
+    /// Fills the float image of the look's colours from the block's input, or from the blurred planes when the lens
+    /// blur has made them.
+    void LoadColors(const OVImageBuffer& input, OVImageBuffer& color) const
+    {
+        if (blurChannelPlanes.empty())
+            LoadLookWorkingImage(input, color);
+        else
+            LoadBlurredPlanes(blurChannelPlanes, blurHasAlpha, workingGamma, color);
+    }
 
     /// The four transforms, as the operations take them.
     SrgbTransforms Transforms() const

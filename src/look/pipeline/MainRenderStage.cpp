@@ -21,7 +21,7 @@ RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockCont
 {
     PrepareSequence(context);
     // Over its own input a step that reads neighbours would read what other tiles wrote. Nothing is written yet.
-    if (context.inPlace && !m_sequence.IsPointwise())
+    if (context.inPlace && !m_pipeline.RendersInPlace(*context.params))
         throw RenderException();
 
     if (m_sequence.IsPointwise()) {
@@ -79,12 +79,7 @@ void MainRenderStage::PrepareSequence(const RenderBlockContext& context)
 void MainRenderStage::RenderTile(const RenderBlockContext& context, OVImageBuffer& tile, ProgressUpdateSink& progress,
                                  const Spread& spread, const BlurredPlanes& planes) const
 {
-    const auto load = [&](OVImageBuffer& color) {
-        if (planes.empty())
-            LoadLookWorkingImage(*context.inputView, color);
-        else
-            LoadBlurredPlanes(planes, m_data.blurHasAlpha, m_data.workingGamma, color);
-    };
+    const auto load = [&](OVImageBuffer& color) { m_data.LoadColors(*context.inputView, color); };
 
     const IntRect available = planes.empty() ? context.inputView->rect : planes.front()->rect;
     const bool enclosed = tile.rect.EnclosedBy(available);

@@ -3,6 +3,7 @@
 #include "FrameworkLib/params/MediaParams.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "look/pipeline/BlurRenderStage.h"
+#include "look/pipeline/ClarityRenderStage.h"
 #include "look/pipeline/GenerateDepthMapRenderStage.h"
 #include "look/pipeline/GlobalStatsRenderStage.h"
 #include "look/pipeline/LookRecipes.h"
@@ -46,6 +47,8 @@ RenderPipeline::StageList VelumineRenderPipeline::BuildStages(const MediaParams&
         stages.push_back(std::make_shared<GenerateDepthMapRenderStage>(m_lookData, record));
         stages.push_back(std::make_shared<BlurRenderStage>(m_lookData, record, m_createdMillisecond));
     }
+    if (GetParamBool(params, Key::EnableBasic) && GetParamInt(params, Key::Clarity) != 0)
+        stages.push_back(std::make_shared<ClarityRenderStage>(m_lookData));
     stages.push_back(main);
     m_stages = stages;
     m_builtForMode = CodeToInt(mode);

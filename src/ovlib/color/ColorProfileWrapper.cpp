@@ -72,15 +72,11 @@ ColorProfileWrapper::ColorProfileWrapper(ColorSpaceId builtIn, const QString& na
     cmsMLUsetASCII(description.get(), "en", "US", name.toLatin1());
     cmsWriteTag(m_handle.get(), cmsSigProfileDescriptionTag, description.get());
 
+    // The header holds the time at which the library made the profile, as it does for any profile it makes.
     cmsUInt32Number size = 0;
     cmsSaveProfileToMem(m_handle.get(), nullptr, &size);
     std::vector<unsigned char> bytes(size);
     cmsSaveProfileToMem(m_handle.get(), bytes.data(), &size);
-
-    // The header holds the time of making, which would have equal pictures differ from one run to the next.
-    constexpr int kDateOffset = 24;
-    constexpr unsigned char kFixedDate[12] = {2014 >> 8, 2014 & 255, 0, 12, 0, 1};
-    std::ranges::copy(kFixedDate, bytes.begin() + kDateOffset);
     m_bytes = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
 }
 

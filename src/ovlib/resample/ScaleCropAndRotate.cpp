@@ -6,33 +6,47 @@
 namespace OVImageUtils {
 namespace {
 
-/// Where the pixels of the straightened picture lie in the image.
+/// Where the pixels of the straightened picture lie in the image, in single precision: the sample of pixel (x, y) lies
+/// at its outer corner, half a pixel up and to the left of its centre. One grid serves the whole picture, so that the
+/// parts of a picture rendered apart place every pixel alike.
 class TurnedGrid {
 public:
     TurnedGrid(const CropAndRotationParameters& crop, const IntRect& image)
-        : m_across(Vector2<double>(1, 0).Rotated(-crop.angle * crop.kRadiansPerDegree)), m_down(-m_across.y, m_across.x)
     {
-        const Vector2<double> centre(crop.getCenter(image));
-        const Vector2<double> size(crop.getFinalRect(image).Size());
-        m_origin = Vector2(centre.x, -centre.y) - m_across * (size.x / 2) - m_down * (size.y / 2);
+        const Vector2<float> size(image.Size());
+        const Vector2<float> centre((crop.right * size.x + crop.left * size.x) * 0.5F,
+                                    (crop.bottom * size.y + crop.top * size.y) * 0.5F);
+        const float cosine = std::cos(crop.angle * crop.kRadiansPerDegree);
+        const float sine = std::sin(crop.angle * -crop.kRadiansPerDegree);
+        // Into the image, y downwards: (x cos a + y sin a, -x sin a + y cos a).
+        const auto turned = [&](float x, float y) {
+            return centre + Vector2<float>(cosine * x - sine * y, sine * x + cosine * y);
+        };
+        const Vector2<float> picture(crop.getFinalRect(image).Size());
+        const Vector2<float> half = picture * 0.5F;
+        m_origin = turned(-half.x, -half.y);
+        m_across = (turned(half.x, -half.y) - m_origin) / picture.x;
+        m_down = (turned(-half.x, half.y) - m_origin) / picture.y;
     }
 
-    Vector2<double> At(int x, int y) const { return m_origin + m_down * y + m_across * x; }
-    Vector2<double> Across() const { return m_across; }
+    /// Where row `y` begins; its pixel x lies `x` times `Across` further on.
+    Vector2<float> RowStart(int y) const { return m_origin + float(y) * m_down; }
+    Vector2<float> At(int x, int y) const { return RowStart(y) + float(x) * m_across; }
+    Vector2<float> Across() const { return m_across; }
 
     IntRect Bounds(const IntRect& area) const
     {
         const std::array corners{At(area.left, area.top), At(area.right, area.top), At(area.left, area.bottom),
                                  At(area.right, area.bottom)};
-        const auto [left, right] = std::ranges::minmax(corners, {}, &Vector2<double>::x);
-        const auto [top, bottom] = std::ranges::minmax(corners, {}, &Vector2<double>::y);
+        const auto [left, right] = std::ranges::minmax(corners, {}, &Vector2<float>::x);
+        const auto [top, bottom] = std::ranges::minmax(corners, {}, &Vector2<float>::y);
         return {RoundToInt(left.x), RoundToInt(top.y), RoundToInt(right.x), RoundToInt(bottom.y)};
     }
 
 private:
-    Vector2<double> m_across;
-    Vector2<double> m_down;
-    Vector2<double> m_origin;
+    Vector2<float> m_origin; ///< Of pixel (0, 0).
+    Vector2<float> m_across; ///< From one pixel of a row to the next.
+    Vector2<float> m_down;   ///< From one row to the next.
 };
 
 IntRect UnturnedRect(const CropAndRotationParameters& crop, const IntRect& image)
@@ -92,7 +106,7 @@ void ScaleCropAndRotateImage(Image<T>& dest, const Image<T>& source, const IntRe
     const TurnedGrid grid(crop, image);
     FilterSeparably(dest, kernelAlong(AxisRange::ColumnsOf), kernelAlong(AxisRange::RowsOf),
                     [&](int y, AxisRange columns, float* samples) {
-                        SampleAlongLine(source, grid.At(0, y), grid.Across(), columns, samples);
+                        SampleAlongLine(source, grid.RowStart(y), grid.Across(), columns, samples);
                     });
 }
 

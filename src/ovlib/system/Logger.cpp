@@ -13,8 +13,9 @@ QtMessageHandler qtHandler = nullptr;
 
 [[maybe_unused]] void RouteQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    // Qt's messages come without a line end; each stands on a line of its own, as it would on a terminal.
     if (type == QtDebugMsg)
-        Logger::Instance().WriteToFile(message.toUtf8());
+        Logger::Instance().WriteLineToFile(message.toUtf8());
     else if (qtHandler)
         qtHandler(type, context, message);
 }
@@ -42,11 +43,24 @@ void Logger::Write(const char* text)
 
 void Logger::WriteToFile(const char* text)
 {
-    if (m_file) {
-        // One line an entry, so that a message that comes with every colour look-up still leaves a log to read.
-        const std::size_t length = std::strlen(text);
-        std::fprintf(m_file.get(), length > 0 && text[length - 1] == '\n' ? "%s" : "%s\n", text);
+    const std::lock_guard lock(m_fileMutex);
+    Append(text);
+}
+
+void Logger::WriteLineToFile(const QByteArray& text)
+{
+    const std::lock_guard lock(m_fileMutex);
+    if (!m_atLineStart)
+        Append("\n");
+    Append(text + '\n');
+}
+
+void Logger::Append(const char* text)
+{
+    if (m_file && *text != '\0') {
+        std::fputs(text, m_file.get());
         std::fflush(m_file.get());
+        m_atLineStart = text[std::strlen(text) - 1] == '\n';
     }
 }
 

@@ -17,11 +17,15 @@ public:
 
     static Logger& Instance();
 
-    /// Writes the text as a line of its own, also to the system log (as it stands there).
+    /// Writes the text as it stands, with no line end or time added, to the system log and to the log file.
     void Write(const char* text);
 
-    /// Writes the text as a line of its own to the log file alone: nowhere when the user has made none.
+    /// Writes the text as it stands to the log file alone: nowhere when the user has made none.
     void WriteToFile(const char* text);
+
+    /// Writes the text to the log file alone as a line of its own, beginning a new line first when the text before
+    /// did not end one.
+    void WriteLineToFile(const QByteArray& text);
 
     /// The first hook is DefaultAssertionAlert; an empty one silences the reports.
     void SetAssertionHook(AssertionHook hook);
@@ -30,8 +34,13 @@ public:
 private:
     Logger();
 
+    /// Under the file's lock.
+    void Append(const char* text);
+
     std::mutex m_mutex;
+    std::mutex m_fileMutex;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_file{nullptr, std::fclose};
+    bool m_atLineStart = true; ///< Whether the log is empty or its last text ended a line.
     AssertionHook m_assertionHook;
 };
 

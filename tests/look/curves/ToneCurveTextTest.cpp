@@ -18,7 +18,9 @@ TEST(ToneCurveText, DamagedLinesReadAsTheirSoundPart)
         {"RGBCurve:", identity},
         {"RedCurve: 2 0 0 0 0 0 1 1 0", identity},
         {"RGBCurve: -3 0 0 0 0 0 1 1 0", identity},
-        {"RGBCurve: 2 0 0 0 0 0.5 0 0.5 1", identity},
+        {"RGBCurve: 1 0 0 0 0 0.5 0.5", identity},
+        {"RGBCurve: 2 0 0 0 0 0.5 0", identity},
+        {"RGBCurve: 2 0 0 0 0 0.5 0 0.5 1", "RGBCurve: 2 0 0 0 0 0.5 0 0.5 1"},
         {"RGBCurve: 9 nan 0.5 inf x 0 0.1 nan 1 1 0.9 0.5", "RGBCurve: 2 0 0.5 0 0 0 0.1 1 0.9"},
         // A word that is no number is a 0, and its point stays.
         {"RGBCurve: 3 0 0 0 0 0 0 0.5 x 1 1", "RGBCurve: 3 0 0 0 0 0 0 0.5 0 1 1"},
@@ -29,6 +31,29 @@ TEST(ToneCurveText, DamagedLinesReadAsTheirSoundPart)
         ToneCurveData data;
         ToneCurveChannelFromText(data, 0, line);
         EXPECT_EQ(ToneCurveChannelToText(data, 0), expected) << line;
+    }
+}
+
+/// The points as written: a later pair with the same x overwrites the earlier y, and the curve holds its ends.
+TEST(ToneCurveText, PointsThatShareAnXKeepTheLastAndTheCurveHoldsItsEnds)
+{
+    const struct {
+        const char* line;
+        std::vector<std::pair<float, float>> values; ///< (x, the curve's value there)
+    } cases[] = {
+        {"RGBCurve: 2 0 0 0 0 0.5 0 0.5 1", {{0, 1}, {0.25F, 1}, {0.5F, 1}, {0.75F, 1}, {1, 1}}},
+        {"RGBCurve: 3 0 0 0 0 0 0 0.5 0.2 0.5 0.8", {{0, 0}, {0.25F, 0.4F}, {0.5F, 0.8F}, {0.9F, 0.8F}}},
+        {"RGBCurve: 3 0 0 0 0 0.2 0.3 0.2 0.6 0.8 0.9", {{0, 0.6F}, {0.2F, 0.6F}, {0.5F, 0.75F}, {1, 0.9F}}},
+    };
+    for (const auto& [line, values] : cases) {
+        MediaParams params;
+        params.SetValue(Key::CurveRgb, line);
+        const ToneCurveModel model = ToneCurveFromParameters(params);
+        EXPECT_FALSE(model.IsIdentity()) << line;
+        for (const auto& [x, y] : values) {
+            EXPECT_NEAR(model.CurveValue(0, x), y, 1e-6) << line << " at " << x;
+            EXPECT_NEAR(model.Evaluate(0, x), y, 1e-6) << line << " at " << x;
+        }
     }
 }
 

@@ -161,7 +161,7 @@ TEST_F(VelumineFilterTest, OnlyTheLensBlursCostlyValuesAreBoundedAndTextsOfNumbe
         {Key::Exposure, "-9", -9.0},
         {Key::OutputIntensity, "0", 0},
         {Key::PushProcessing, "-6", -6.0},
-        {Key::FilterMode, "ColorFilm", 0},
+        {Key::FilterMode, "ColorFilm", CodeToInt(FilterMode::ColorFilm), 0},
         {Key::RandomSeed, "123456789", 123456789},
         // What cannot be read leaves the default.
         {Key::Exposure, "nan", 0.0},
@@ -193,9 +193,7 @@ TEST_F(VelumineFilterTest, OnlyTheLensBlursCostlyValuesAreBoundedAndTextsOfNumbe
         QString errors, filterName;
         m_facade->filter->ReadSettingXml("<setting><parameters>" + param + "</parameters></setting>", filterName, older,
                                          errors);
-        if (key != Key::FilterMode) {
-            EXPECT_EQ(older.GetValue(key), read) << key.ToString().toStdString() << " " << text.toStdString();
-        }
+        EXPECT_EQ(older.GetValue(key), read) << key.ToString().toStdString() << " " << text.toStdString();
     }
 }
 

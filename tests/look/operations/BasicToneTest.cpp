@@ -219,4 +219,78 @@ TEST_F(BasicTone, LocalSpreadLiesBetweenTwoPercentilesOfTheWindow)
     EXPECT_EQ(LocalPercentileSpread({strip, {0, 0, 23, 22}}, 10, abortTester), 0);
 }
 
+/// Parts of a picture measured apart add up to the picture measured whole: one grid of samples from its top-left
+/// corner, and the windows wherever they fit in the picture, also across the borders of the parts.
+TEST_F(BasicTone, StatisticsOfPartsAddUpToThoseOfTheWholePicture)
+{
+    const IntRect rect(3, 5, 160, 138);
+    Image<std::uint16_t> picture(PixelOrganization::RGB(), rect);
+    std::mt19937 random(11);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            for (int c = 0; c < 3; ++c)
+                picture.At(x, y)[c] = std::uint16_t((x * 300 + y * 100 * c + int(random() % 9000)) % 65536);
+        }
+    }
+    constexpr int kStep = 10;
+
+    // The measures as written, over the whole picture.
+    double sumR = 0, squaresG = 0, highlights = 0, spreads = 0;
+    int samples = 0, windows = 0;
+    for (int y = rect.top; y < rect.bottom; y += kStep) {
+        for (int x = rect.left; x < rect.right; x += kStep) {
+            const std::uint16_t* p = picture.At(x, y);
+            sumR += p[0];
+            squaresG += double(p[1]) * p[1];
+            highlights += (p[1] * 0.6F + p[0] * 0.3F) + p[2] * 0.1F >= 52428;
+            ++samples;
+        }
+    }
+    for (int y = rect.top + 11; y < rect.bottom - 11; y += kStep) {
+        for (int x = rect.left + 11; x < rect.right - 11; x += kStep) {
+            double weighed = 0;
+            for (const auto& [channel, weight] : {std::pair{2, 0.1}, {1, 0.6}, {0, 0.3}}) {
+                std::vector<int> window;
+                for (int v = y - 11; v <= y + 11; ++v) {
+                    for (int u = x - 11; u <= x + 11; ++u)
+                        window.push_back(picture.At(u, v)[channel]);
+                }
+                std::ranges::sort(window);
+                weighed += (window[529 - 105] - window[105]) * weight;
+            }
+            spreads += weighed;
+            ++windows;
+        }
+    }
+
+    const auto measured = [&](int parts) {
+        GlobalStatsSums total;
+        for (const IntRect& rows : rect.DivideIntoHorizontalStrips(parts)) {
+            GlobalStatsSums sums = SumGlobalStats(picture, rows, kStep, abortTester);
+            AddLocalSpreads(picture, rows, kStep, abortTester, sums);
+            total += sums;
+        }
+        return total.Record(65535);
+    };
+    const GlobalStatsRecord whole = measured(1);
+    ASSERT_GT(highlights, 0);
+    ASSERT_LT(highlights, samples);
+    EXPECT_EQ(whole.all.count, samples);
+    EXPECT_FLOAT_EQ(whole.all.sum[0], float(sumR / 65535));
+    EXPECT_FLOAT_EQ(whole.squares.sum[1], float(squaresG / 65535 / 65535));
+    EXPECT_FLOAT_EQ(whole.highlightFraction, float(highlights / samples));
+    EXPECT_FLOAT_EQ(whole.localSpread, float(spreads / windows / 65535));
+    for (const int parts : {4, 15, 200}) {
+        const GlobalStatsRecord record = measured(parts);
+        for (const auto field : {&GlobalStatsRecord::all, &GlobalStatsRecord::squares, &GlobalStatsRecord::upper,
+                                 &GlobalStatsRecord::lower, &GlobalStatsRecord::band}) {
+            EXPECT_EQ((record.*field).sum, (whole.*field).sum) << parts << " parts";
+            EXPECT_EQ((record.*field).count, (whole.*field).count) << parts << " parts";
+        }
+        EXPECT_EQ(record.highlightFraction, whole.highlightFraction) << parts << " parts";
+        EXPECT_EQ(record.shadowFraction, whole.shadowFraction) << parts << " parts";
+        EXPECT_EQ(record.localSpread, whole.localSpread) << parts << " parts";
+    }
+}
+
 } // namespace

@@ -130,25 +130,40 @@ private:
     float m_inverseSize;
 };
 
-/// With the default zones, at full strength.
-double GrainAmount(double tone)
+/// The grain's weight of a tone, at full strength, with the zones' amounts of 25, 35 and 10 % that start at black, at
+/// `midtone` and at `highlight`. Where a zone's ease has no width, the tone at its start is past it.
+double GrainAmount(double tone, double midtone = 0.5, double highlight = 1)
 {
-    return 0.25 + (0.35 - 0.25) * Smooth(2 * tone) + (0.1 - 0.35) * Smooth(2 * tone - 1);
+    const double rise = tone < -0.5 ? 0 : tone <= 0 ? Smooth(2 * (tone + 0.5)) : 1;
+    const double f1 = tone < 0 ? 0 : tone <= midtone ? (midtone > 0 ? Smooth(tone / midtone) : 1) : 1;
+    const double f2 = tone < midtone      ? 0
+                      : tone <= highlight ? (highlight > midtone ? Smooth((tone - midtone) / (highlight - midtone)) : 1)
+                                          : 1;
+    const double f3 = tone < 1 ? 0 : tone <= 1.5 ? Smooth(2 * (tone - 1)) : 1;
+    return 0.25 * (rise - f1) + 0.35 * (f1 - f2) + 0.1 * (f2 - f3);
 }
 
+/// The zones start at the stored levels, in any order; where two meet, the ease between them is a step.
 TEST_F(Patterns, GrayGrainMatchesThePlainFormula)
 {
-    Set({{Key::FilterMode, CodeToInt(FilterMode::BlackAndWhite)},
-         {Key::GrainStrength, 100.0},
-         {Key::GrainRoughness, 100},
-         {Key::GrainMidtoneThreshold, 0.0}});
-    const PlainGrain plain(1 + 40, 1.5F);
-    ExpectFormula(
-        Noise(PixelOrganization::Gray()),
-        std::bind_front(ApplyBlackAndWhiteGrain, GrainSettings::From(context, 40).value()), [&](Color c, int x, int y) {
-            const double n = plain.At(x, y, 0);
-            return Color{Unit(c[0] + GrainAmount(c[0]) * 0.3 / 1.3 * std::copysign(BiasCurve(std::abs(n), 0.8), n))};
-        });
+    const std::pair<double, double> levels[] = {{0.5, 1}, {0.3, 0.7}, {0.2, 1.4}, {0.8, 0.3},
+                                                {0, 0.6}, {0.4, 0.4}, {0, 0},     {-0.2, 0.6}};
+    for (const auto& [midtone, highlight] : levels) {
+        SCOPED_TRACE(testing::Message() << "levels " << midtone << " and " << highlight);
+        Set({{Key::FilterMode, CodeToInt(FilterMode::BlackAndWhite)},
+             {Key::GrainStrength, 100.0},
+             {Key::GrainRoughness, 100},
+             {Key::GrainMidtoneThreshold, midtone},
+             {Key::GrainHighlightThreshold, highlight}});
+        const PlainGrain plain(1 + 40, 1.5F);
+        ExpectFormula(Noise(PixelOrganization::Gray()),
+                      std::bind_front(ApplyBlackAndWhiteGrain, GrainSettings::From(context, 40).value()),
+                      [&](Color c, int x, int y) {
+                          const double n = plain.At(x, y, 0);
+                          const double shaped = std::copysign(BiasCurve(std::abs(n), 0.8), n);
+                          return Color{Unit(c[0] + GrainAmount(c[0], midtone, highlight) * 0.3 / 1.3 * shaped)};
+                      });
+    }
 }
 
 TEST_F(Patterns, ColorGrainMatchesThePlainFormula)

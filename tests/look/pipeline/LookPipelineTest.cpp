@@ -4,6 +4,7 @@
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "look/pipeline/BlurRenderStage.h"
+#include "look/pipeline/ClarityRenderStage.h"
 #include "look/pipeline/GenerateDepthMapRenderStage.h"
 #include "look/pipeline/GlobalStatsRenderStage.h"
 #include "look/pipeline/LookPipelineFixture.h"
@@ -47,12 +48,66 @@ TEST_F(LookPipeline, GrainAndDistortedVignetteJoinAcrossTilesBlocksAndRegions)
 
 TEST_F(LookPipeline, TheWholePictureSetsTheToneOfEveryBlock)
 {
-    const Picture picture = MakePicture(700, 530);
+    // Dark above and light below, with fine detail in bands, so that every part sees a picture of its own.
+    Picture picture = MakePicture(700, 530);
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const int base = y < 265 ? 6000 : 24000;
+            const int detail = y % 35 >= 20 ? (x * 977 + y * 331) % 8000 : 0;
+            std::fill_n(picture.At(x, y), 3, base + detail);
+        }
+    }
     for (const FourCC mode : kModes) {
         const RenderJob job = Job(picture, mode, {{Key::Shadows, 60}, {Key::Highlights, -70}, {Key::Contrast, 40}});
         const Picture oneBlock = Render(job, 4);
         EXPECT_GT(LargestDifference(oneBlock, picture), 500);
         EXPECT_EQ(LargestDifference(Render(job, 4, 0), oneBlock), 0);
+    }
+}
+
+/// The statistics measure the whole picture on one grid, whatever the number of parts they are measured in.
+TEST_F(LookPipeline, TheToneOfThePictureIsTheSameInAnyNumberOfParts)
+{
+    // Dark above and light below, with fine detail in bands, so that every part sees a picture of its own.
+    Picture picture = MakePicture(700, 530);
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const int base = y < 265 ? 6000 : 24000;
+            const int detail = y % 35 >= 20 ? (x * 977 + y * 331) % 8000 : 0;
+            std::fill_n(picture.At(x, y), 3, base + detail);
+        }
+    }
+    for (const FourCC mode : kModes) {
+        const RenderJob job = Job(picture, mode, {{Key::Shadows, 60}, {Key::Highlights, -70}, {Key::Contrast, 40}});
+        const Picture alone = Render(job, 1);
+        EXPECT_GT(LargestDifference(alone, picture), 500);
+        for (const int parts : {4, 15})
+            EXPECT_EQ(LargestDifference(Render(job, parts), alone), 0) << parts << " parts";
+    }
+}
+
+/// Clarity smooths the whole picture with the radius of the whole picture: it comes out the same in any number of
+/// parts and blocks, without a seam between tiles, and a region of the picture as it is in the whole.
+TEST_F(LookPipeline, ClarityIsThatOfTheWholePictureHoweverItIsCut)
+{
+    // A smooth grey ramp, on which a seam would show at once, above a band of fine detail.
+    Picture picture(PixelOrganization::RGB(false, ColorSpaceId::ProPhotoRGB), {0, 0, 600, 400});
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x)
+            std::fill_n(picture.At(x, y), 3, 4000 + x * 40 + (y >= 300 ? (x * 977 + y * 331) % 3000 : 0));
+    }
+    for (const FourCC mode : kModes) {
+        for (const int clarity : {100, -60}) {
+            SCOPED_TRACE(testing::Message() << mode.ToString().toStdString() << ", clarity " << clarity);
+            RenderJob job = Job(picture, mode, {{Key::Clarity, clarity}});
+            const Picture alone = Render(job, 1);
+            EXPECT_GT(LargestDifference(alone, picture), 300);
+            for (const int parts : {4, 15})
+                EXPECT_EQ(LargestDifference(Render(job, parts), alone), 0) << parts << " parts";
+            EXPECT_EQ(LargestDifference(Render(job, 4, 0), alone), 0) << "in blocks";
+            job.regionRect = {333, 101, 450, 320};
+            EXPECT_LE(LargestDifference(Render(job, 4), alone), 1) << "a region";
+        }
     }
 }
 
@@ -249,5 +304,19 @@ TEST_F(LookPipeline, TheLensBlurAddsTheFocusMapAndTheBlurBeforeTheMainStage)
                 built.emplace_back(typeid(*stage));
             EXPECT_EQ(built, expected) << mode.ToString().toStdString() << ' ' << enabled << ' ' << amount;
         }
+    }
+
+    // Clarity smooths the picture, blurred or not, just before the main stage.
+    for (const bool basic : {true, false}) {
+        MediaParams params;
+        params.SetValue(Key::EnableBokeh, true);
+        params.SetValue(Key::BokehAmount, 30);
+        params.SetValue(Key::Clarity, -20);
+        params.SetValue(Key::EnableBasic, basic);
+        std::vector<std::type_index> built;
+        for (const auto& stage : VelumineRenderPipeline(0).BuildStages(params))
+            built.emplace_back(typeid(*stage));
+        ASSERT_EQ(built.size(), basic ? 6U : 5U);
+        EXPECT_EQ(built[built.size() - 2], basic ? typeid(ClarityRenderStage) : typeid(BlurRenderStage));
     }
 }

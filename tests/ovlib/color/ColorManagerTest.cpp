@@ -3,8 +3,13 @@
 #include "ovlib/color/OutputProfiles.h"
 #include "support/Printers.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 #include <gmock/gmock.h>
 #include <lcms2.h>
+
+#include <ctime>
 
 using enum ColorSpaceId;
 using testing::ElementsAre;
@@ -417,4 +422,25 @@ TEST(ColorManager, GivesEachOrganizationItsProfileBytesAndGamma)
     };
     for (const auto& [of, gamma] : gammas)
         EXPECT_NEAR(ColorManager::GetGamma(of), gamma, 0.01) << int(of.colorSpace);
+}
+
+/// The header of each built-in profile holds the time at which the library made it, in this run: after this program
+/// was built, and no later than a profile that the library makes now.
+TEST(ColorManager, BuiltInProfilesCarryTheTimeOfTheirMaking)
+{
+    const auto madeAt = [](const LibraryProfile& profile) {
+        std::tm made{};
+        EXPECT_TRUE(cmsGetHeaderCreationDateTime(profile.get(), &made));
+        return timegm(&made);
+    };
+    const std::time_t built = QFileInfo("/proc/self/exe").lastModified().toSecsSinceEpoch();
+    const std::time_t now = madeAt(Open(Saved({cmsCreate_sRGBProfile(), cmsCloseProfile})));
+    for (const ColorSpaceId space : {SRGB, AdobeRGB, ProPhotoRGB}) {
+        const IccProfileBytes bytes = ColorManager::GetProfileBytes(PixelOrganization::RGB(false, space));
+        ASSERT_NE(bytes, nullptr);
+        const LibraryProfile profile(cmsOpenProfileFromMem(bytes->data(), bytes->size()), cmsCloseProfile);
+        const std::time_t made = madeAt(profile);
+        EXPECT_GE(made, built) << int(space);
+        EXPECT_LE(made, now) << int(space);
+    }
 }

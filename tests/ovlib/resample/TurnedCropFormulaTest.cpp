@@ -141,28 +141,40 @@ IntRect AreaFor(const IntRect& tile, const IntRect& picture, const IntRect& dest
     return area;
 }
 
-/// Where pixel (i, j) of the straightened picture lies in the image: one grid for the whole picture, from the crop's
-/// centre, in double precision.
-Vector2<double> GridAt(const CropAndRotationParameters& crop, const IntRect& image, int i, int j)
+/// Where pixel (i, j) of the straightened picture lies in the image, all in single precision: the grid of the whole
+/// picture, from the outer corner TL of its area and the steps across and down to the corners TR and BL.
+Vector2<float> GridAt(const CropAndRotationParameters& crop, const IntRect& image, int i, int j)
 {
-    const Vector2<double> across = Vector2<double>(1, 0).Rotated(-crop.angle * crop.kRadiansPerDegree);
-    const Vector2<double> down(-across.y, across.x);
-    const Vector2<float> centre = crop.getCenter(image);
-    const Vector2<double> size(crop.getFinalRect(image).Size());
-    const Vector2<double> origin = Vector2<double>(centre.x, -centre.y) - across * (size.x / 2) - down * (size.y / 2);
-    return origin + down * j + across * i;
+    const float w = float(image.Width()), h = float(image.Height());
+    const IntRect picture = crop.getFinalRect(image);
+    const int fw = picture.Width(), fh = picture.Height();
+    const float cx = (crop.right * w + crop.left * w) * 0.5F;
+    const float cy = (crop.bottom * h + crop.top * h) * 0.5F;
+    const float fcx = float(fw - 1) * 0.5F, fcy = float(fh - 1) * 0.5F;
+    // The area, whose centre P lies at (dx, dy) from the picture's, is the whole picture {0, 0, fw, fh}.
+    const float dx = (0 + float(fw - 1) * 0.5F) - fcx, dy = (0 + float(fh - 1) * 0.5F) - fcy;
+    const float u = std::cos(crop.angle * 0.017453292F), v = std::sin(crop.angle * (-0.017453292F));
+    const auto rotation = [&](float x, float y) { return Vector2<float>(u * x - v * y, v * x + u * y); };
+    const Vector2<float> p = Vector2<float>(cx, cy) + rotation(dx, dy);
+    const float hw = float(fw) * 0.5F, hh = float(fh) * 0.5F;
+    const Vector2<float> tl = p + rotation(-hw, -hh), tr = p + rotation(hw, -hh), bl = p + rotation(-hw, hh);
+    const Vector2<float> across((tr.x - tl.x) / float(fw), (tr.y - tl.y) / float(fw));
+    const Vector2<float> down((bl.x - tl.x) / float(fh), (bl.y - tl.y) / float(fh));
+    const Vector2<float> rowStart(tl.x + float(j) * down.x, tl.y + float(j) * down.y);
+    return {rowStart.x + float(i) * across.x, rowStart.y + float(i) * across.y};
 }
 
-/// Bilinear, with the base pixel kept inside the source so that the values go on in a straight line beyond it.
-float Bilinear(const Picture& source, Vector2<double> at, int channel)
+/// Bilinear, with the base pixel kept inside the source so that the values go on in a straight line beyond it: the
+/// four terms, each (sample x weight across) x weight down, added in order.
+float Bilinear(const Picture& source, Vector2<float> at, int channel)
 {
     const IntRect rect = source.rect;
     const int x0 = std::clamp(int(std::floor(at.x)), rect.left, rect.right - 2);
     const int y0 = std::clamp(int(std::floor(at.y)), rect.top, rect.bottom - 2);
-    const auto fx = float(at.x - x0);
-    const auto fy = float(at.y - y0);
-    const auto gx = float((x0 + 1) - at.x);
-    const auto gy = float((y0 + 1) - at.y);
+    const float fx = at.x - float(x0);
+    const float fy = at.y - float(y0);
+    const float gx = float(x0 + 1) - at.x;
+    const float gy = float(y0 + 1) - at.y;
     const auto p = [&](int x, int y) { return float(source.At(x, y)[channel]); };
     return p(x0, y0) * gx * gy + p(x0 + 1, y0) * fx * gy + p(x0, y0 + 1) * gx * fy + p(x0 + 1, y0 + 1) * fx * fy;
 }
@@ -229,21 +241,30 @@ Picture Photograph(const IntRect& rect)
 
 TEST(TurnedCrop, FollowsItsFormulaOnEveryTileWithinOneCode)
 {
-    const IntRect image(0, 0, 320, 240);
-    const Picture photograph = Photograph(image);
-    const CropAndRotationParameters crops[] = {
-        {-7, 0.1F, 0.12F, 0.85F, 0.9F, true}, {30, 0.05F, 0.05F, 0.95F, 0.95F, true}, {0.5F, 0, 0, 1, 1, true},
-        {-44, 0.3F, 0.2F, 0.7F, 0.8F, true},  {12, 0.2F, 0.25F, 0.6F, 0.7F, true},    {20, -0.1F, 0, 1.05F, 0.9F, true},
+    const IntRect small(0, 0, 320, 240);
+    const struct {
+        IntRect image;
+        CropAndRotationParameters crop;
+    } cases[] = {
+        {small, {-7, 0.1F, 0.12F, 0.85F, 0.9F, true}},
+        {small, {30, 0.05F, 0.05F, 0.95F, 0.95F, true}},
+        {small, {0.5F, 0, 0, 1, 1, true}},
+        {small, {-44, 0.3F, 0.2F, 0.7F, 0.8F, true}},
+        {small, {12, 0.2F, 0.25F, 0.6F, 0.7F, true}},
+        {small, {20, -0.1F, 0, 1.05F, 0.9F, true}},
+        // Its turned corners reach far past the image, where small errors in the positions grow.
+        {{0, 0, 1300, 900}, {10, 0.1F, 0.1F, 0.9F, 0.9F, true}},
     };
-    const auto onTheImage = [&](Vector2<double> p) {
-        return p.x >= 0 && p.y >= 0 && p.x <= image.right && p.y <= image.bottom;
+    const auto onTheImage = [](const IntRect& image, Vector2<float> p) {
+        return p.x >= 0 && p.y >= 0 && p.x <= float(image.right) && p.y <= float(image.bottom);
     };
     int worst = 0;
     int pastTheImage = 0;
-    for (const CropAndRotationParameters& crop : crops) {
+    for (const auto& [image, crop] : cases) {
+        const Picture photograph = Photograph(image);
         const IntRect picture = crop.getFinalRect(image);
-        pastTheImage +=
-            !onTheImage(GridAt(crop, image, 0, picture.bottom)) || !onTheImage(GridAt(crop, image, picture.right, 0));
+        pastTheImage += !onTheImage(image, GridAt(crop, image, 0, picture.bottom)) ||
+                        !onTheImage(image, GridAt(crop, image, picture.right, 0));
         for (const double factor : {0.12, 0.31, 0.5, 0.97, 1.6, 2.5}) {
             const IntRect destRect(0, 0, std::max(int(picture.Width() * factor), 3),
                                    std::max(int(picture.Height() * factor), 3));
@@ -268,15 +289,16 @@ TEST(TurnedCrop, FollowsItsFormulaOnEveryTileWithinOneCode)
                     for (std::size_t n = 0; n < scaled.Row(y).size(); ++n) {
                         const int difference = std::abs(int(scaled.Row(y)[n]) - int(expected.Row(y)[n]));
                         worst = std::max(worst, difference);
-                        ASSERT_LE(difference, 1) << crop.angle << " degrees, " << factor << " times, tile at "
-                                                 << tile.left << "," << tile.top << ", pixel " << n / 3 << ", " << y;
+                        ASSERT_LE(difference, 1)
+                            << crop.angle << " degrees on " << image.right << " x " << image.bottom << ", " << factor
+                            << " times, tile at " << tile.left << "," << tile.top << ", pixel " << n / 3 << ", " << y;
                     }
                 }
             }
         }
     }
     // Where a turned corner reaches past the image, its pixels come from values that go on beyond the edge.
-    EXPECT_GE(pastTheImage, 2);
+    EXPECT_GE(pastTheImage, 3);
     RecordProperty("largest difference", worst);
 }
 

@@ -65,7 +65,7 @@ TEST(ParkMillerRandom, AStateWordDrawsTheSameSequence)
 
 // The log is chosen once for the process, at its first message, so each of these runs in a process of its own.
 
-TEST(Logger, StartsTheUsersLogAfreshAndWritesEachMessageAsALine)
+TEST(Logger, StartsTheUsersLogAfreshAndWritesEachTextAsItStands)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -74,7 +74,7 @@ TEST(Logger, StartsTheUsersLogAfreshAndWritesEachMessageAsALine)
             LogMessage("100%s");
             LogMessage("more");
             LogMessage("ended\n");
-            std::exit(ReadFile(log) == "100%s\nmore\nended\n" ? 0 : 1);
+            std::exit(ReadFile(log) == "100%smoreended\n" ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }

@@ -74,9 +74,9 @@ TEST(MonitorProfile, TheLogTellsThePathTakenAndNamesOnlyAProfileFoundForTheScree
         const char* profile;
     };
     const Case cases[] = {
-        {true, true, "CreateMonitorProfile: forcing sRGB\n", "sRGB"},
-        {false, false, "ColorManager: Using single-monitor code path\n", "AdobeRGB (1998)"},
-        {false, true, "ColorManager: Using multi-monitor code path\nLoading colorspace: Adobe RGB (1998)\n",
+        {true, true, "CreateMonitorProfile: forcing sRGB", "sRGB"},
+        {false, false, "ColorManager: Using single-monitor code path", "AdobeRGB (1998)"},
+        {false, true, "ColorManager: Using multi-monitor code pathLoading colorspace: Adobe RGB (1998)",
          "AdobeRGB (1998)"},
     };
     GTEST_FLAG_SET(death_test_style, "threadsafe");
