@@ -28,12 +28,13 @@ constexpr unsigned long kRest = 10;
 /// The pause after each stored batch when not pacing.
 constexpr unsigned long kUnpacedPause = 10;
 
-/// Hidden folders, and the photo manager's catalogues and previews, hold nothing that we want.
+/// Hidden folders, and the photo manager's catalogues and previews, hold nothing that we want. A link is an entry of
+/// its own, not the folder that it leads to.
 bool IsFolderToEnter(const QFileInfo& entry)
 {
     const QString name = entry.fileName();
-    return entry.isDir() && !name.startsWith('.') && !name.endsWith(".lrcat") && !name.endsWith(".lrdata") &&
-           !entry.isHidden() && entry.exists();
+    return entry.isDir() && !entry.isSymLink() && !name.startsWith('.') && !name.endsWith(".lrcat") &&
+           !name.endsWith(".lrdata") && !entry.isHidden() && entry.exists();
 }
 
 MediaItemPtr ReadImageItem(const QString& path)
@@ -300,7 +301,7 @@ void ScanThread::ScanOneLevel(const FolderMediaItemPtr& folder)
     for (const QFileInfo& entry : directory.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         if ((interrupted = IsInterrupted()))
             break;
-        if (entry.isDir() && !skipSubfolders) {
+        if (entry.isDir() && !entry.isSymLink() && !skipSubfolders) {
             if (IsFolderToEnter(entry))
                 RegisterFolder(QDir::cleanPath(entry.filePath()), folder);
             continue;

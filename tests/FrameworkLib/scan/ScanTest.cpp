@@ -112,6 +112,22 @@ TEST_F(Scanning, RegistersFoldersTwoLevelsDeep)
     EXPECT_EQ(heard->TakeItems().size(), 41);
 }
 
+TEST_F(Scanning, TakesALinkToAFolderForNoFolder)
+{
+    QDir().mkpath(HomePath("in/real/deeper"));
+    const QString photograph = WritePhotograph("elsewhere/p.jpg");
+    QFile::link(HomePath("in/real"), HomePath("in/linked"));
+    QFile::link(HomePath("in/real"), HomePath("in/linked.jpg"));
+    QFile::link(photograph, HomePath("in/photograph.jpg"));
+
+    // One level, and as a tree.
+    RunUntilIdle([&] { scanner.SetFolder(HomePath("in")); });
+    EXPECT_EQ(Names(DBManager::Instance()->GetItems(ItemType::Folder)), "in in/real");
+    EXPECT_EQ(Names(DBManager::Instance()->GetFolderItem(HomePath("in"))->GetChildren()), "in/photograph.jpg");
+    RunUntilIdle([&] { scanner.SetFolderList({HomePath("in")}); });
+    EXPECT_EQ(Names(DBManager::Instance()->GetItems(ItemType::Folder)), "in in/real in/real/deeper");
+}
+
 TEST_F(Scanning, AnIdleScannerSaysSoAgainAndAgain)
 {
     int idle = 0;
