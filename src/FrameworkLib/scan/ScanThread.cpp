@@ -297,8 +297,11 @@ void ScanThread::ScanOneLevel(const FolderMediaItemPtr& folder)
     MediaList batch;
     int storedBatches = 1; // The first pause is that of the second.
     bool interrupted = false;
-    // By name, so that what the browser shows first arrives first.
-    for (const QFileInfo& entry : directory.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    // By name, as the browser shows a folder's images in the order in which they were met: these file systems list
+    // a folder in the order of their own tables. A hidden file is a photograph like any other; what only bears a
+    // photograph's name, as the companions that other systems leave on memory cards, has no metadata to read.
+    const QDir::Filters entries = QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot;
+    for (const QFileInfo& entry : directory.entryInfoList(entries)) {
         if ((interrupted = IsInterrupted()))
             break;
         if (entry.isDir() && !entry.isSymLink() && !skipSubfolders) {

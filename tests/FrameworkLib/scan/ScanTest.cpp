@@ -75,21 +75,24 @@ TEST_F(Scanning, KeepsAFolderInStepWithTheDisk)
         WritePhotograph(QString("in/%1.jpg").arg(i));
     const QString upper = WritePhotograph("in/A.jpg");
     WritePhotograph("in/a.jpg");
+    WritePhotograph("in/.hidden.jpg");
     WriteFile(HomePath("in/broken.jpg"), "junk");
+    // What another system leaves beside a photograph on a memory card.
+    WriteFile(HomePath("in/._A.jpg"), QByteArray::fromHex("0005160700020000") + QByteArray(4088, '\0'));
     const auto created = std::make_shared<ItemResponder>(ChangeMask({ChangeKind::Created}));
     ItemDispatcher::Instance()->AddResponder(created);
     const auto scan = [&] { RunUntilIdle([&] { scanner.SetFolder(HomePath("in")); }); };
 
     scan();
     const FolderMediaItemPtr folder = DBManager::Instance()->GetFolderItem(HomePath("in"));
-    EXPECT_EQ(folder->GetChildren().size(), 40);
-    EXPECT_EQ(created->TakeItems().size(), 41);
+    EXPECT_EQ(folder->GetChildren().size(), 41);
+    EXPECT_EQ(created->TakeItems().size(), 42);
     EXPECT_EQ(folder->GetChildren().first()->GetPixelSize(), QSize(64, 48));
 
     QFile::remove(upper);
     scan();
     EXPECT_FALSE(created->HasNewItems());
-    EXPECT_EQ(folder->GetChildren().size(), 39);
+    EXPECT_EQ(folder->GetChildren().size(), 40);
     EXPECT_TRUE(DBManager::Instance()->GetItemsByPath(upper).isEmpty());
 }
 
