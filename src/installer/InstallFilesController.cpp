@@ -77,7 +77,7 @@ InstallFilesController::InstallFilesController(InstallerSetup setup) : m_setup(s
         [this](QProcess::ProcessError error) {
             if (error != QProcess::FailedToStart)
                 return;
-            m_failures.push_back({m_process.program(), m_process.errorString()});
+            FailUntold({m_process.program(), m_process.errorString()});
             Conclude();
         },
         Qt::QueuedConnection);
@@ -90,10 +90,11 @@ void InstallFilesController::Start(std::vector<HostModel> hosts)
     m_authDenied = false;
     m_apertureInstalled = false;
     m_failures.clear();
+    m_untoldFailure.reset();
 
     // Renewing the factory data there would replace the user's own presets and textures.
     if (const QString folder = m_setup.files.productAppSupportPath(); m_setup.files.IsUserFolder(folder)) {
-        m_failures.push_back({folder, tr("This folder holds your own presets. Please install somewhere else.")});
+        FailUntold({folder, tr("This folder holds your own presets. Please install somewhere else.")});
         QMetaObject::invokeMethod(this, &InstallFilesController::Conclude, Qt::QueuedConnection);
         return;
     }
@@ -130,6 +131,13 @@ void InstallFilesController::Fail(InstallFailure failure)
     emit itemFailed(m_failures.back().path);
 }
 
+void InstallFilesController::FailUntold(InstallFailure failure)
+{
+    if (!m_untoldFailure)
+        m_untoldFailure = failure;
+    m_failures.push_back(std::move(failure));
+}
+
 void InstallFilesController::Conclude()
 {
     ReadReports();
@@ -138,8 +146,7 @@ void InstallFilesController::Conclude()
         OneLineTasksWithOutput::AuthorizationError(m_process, m_authorization);
     m_authDenied = m_failures.empty() && authorizationError && IsFatalAuthCode(authorizationError->code);
     if (m_failures.empty() && !m_authDenied && status != EXIT_SUCCESS)
-        m_failures.push_back(
-            {m_setup.files.prefix, QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed()});
+        FailUntold({m_setup.files.prefix, QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed()});
 
     if (m_failures.empty() && !m_authDenied) {
         if (const QString unwritten = FinishInstallationForUser(m_setup.files, m_hosts); !unwritten.isEmpty())

@@ -67,10 +67,12 @@ protected:
         QTest::mouseClick(Forward(), Qt::LeftButton);
     }
 
+    /// What the final page says under its heading, which is the same whatever the outcome.
     QString Outcome()
     {
         EXPECT_TRUE(QTest::qWaitFor([this] { return Forward()->text() == "Finish"; }, 60'000));
-        return Heading();
+        EXPECT_EQ(Heading(), "Summary");
+        return Page()->findChild<QLabel*>("informativeText")->text();
     }
 
     /// Closes each alert of a file that could not be installed as it comes, and keeps what it said.
@@ -129,7 +131,8 @@ TEST_F(Wizard, InstallsAProgramThatRendersTheInstalledLooks)
     EXPECT_EQ(Heading(), "Thank you");
     QTest::keyClick(&*wizard, Qt::Key_Return);
 
-    ASSERT_EQ(Outcome(), "Velumine 7 is installed");
+    ASSERT_EQ(Outcome(), "Velumine 7 is installed. Start it from your desktop's list of applications, or as " +
+                             setup.files.programPath() + '.');
 
     // The first run is for plug-ins that this desktop has none of: it was passed over, and only its row is shown.
     QStringList steps;
@@ -174,25 +177,31 @@ TEST_F(Wizard, EndsOnTheFailurePageWithoutChangingAnything)
     const QString refusingTool = WriteFile(HomePath("refuse"), "#!/bin/sh\nexit 126\n");
     QFile::setPermissions(refusingTool, QFile::ReadOwner | QFile::ExeOwner);
     const InstallerSetup sound = setup;
-    const std::function<void()> faults[] = {
-        [&] { setup.rightsTool = refusingTool, setup.needsRights = [](auto&) { return true; }; },
-        [&] { setup.rightsTool = HomePath("missing"), setup.needsRights = [](auto&) { return true; }; },
-        [&] { // An installer that carries nothing.
-            setup.installerProgram = HomePath("empty/bin/installer");
-            setup.files.payloadRoot = HomePath("empty/payload");
-            QDir().mkpath(HomePath("empty/bin"));
-            QFile::copy(BuildPath("bin/installer"), setup.installerProgram);
-        },
-        [&] { qputenv("XDG_DATA_HOME", HomePath("prefix/share").toUtf8()); },
+    // Each fault, and what the page says besides the failure: the place refused as a whole that no alert named.
+    const std::pair<std::function<void()>, QString> faults[] = {
+        {[&] { setup.rightsTool = refusingTool, setup.needsRights = [](auto&) { return true; }; }, ""},
+        {[&] { setup.rightsTool = HomePath("missing"), setup.needsRights = [](auto&) { return true; }; },
+         "\n\n" + HomePath("missing") + ": execvp: No such file or directory"},
+        {[&] { // An installer that carries nothing.
+             setup.installerProgram = HomePath("empty/bin/installer");
+             setup.files.payloadRoot = HomePath("empty/payload");
+             QDir().mkpath(HomePath("empty/bin"));
+             QFile::copy(BuildPath("bin/installer"), setup.installerProgram);
+         },
+         ""},
+        {[&] { qputenv("XDG_DATA_HOME", HomePath("prefix/share").toUtf8()); },
+         "\n\n" + setup.files.productAppSupportPath() +
+             ": This folder holds your own presets. Please install somewhere else."},
     };
     AnswerInstallErrors();
-    for (const auto& introduceFault : faults) {
+    for (const auto& [introduceFault, told] : faults) {
+        const auto fault = &introduceFault - &faults[0].first;
         installErrors.clear();
         setup = sound;
         introduceFault();
         Open();
         ContinueAndAnswer("Agree");
-        EXPECT_EQ(Outcome(), "The installation failed") << &introduceFault - faults;
+        EXPECT_EQ(Outcome(), "The Orvella software could not be installed." + told) << fault;
         EXPECT_FALSE(QFile::exists(HomePath("prefix/bin")) || QFile::exists(setup.files.companyAppSupportPath()));
 
         // One alert for each file that could not be copied; a refusal or a wrong place is told on the page alone.
@@ -203,7 +212,7 @@ TEST_F(Wizard, EndsOnTheFailurePageWithoutChangingAnything)
                                                                     "com.orvella.velumine7.svg"})
                 expected << "Could not install " + path + ". [Continue]";
         }
-        EXPECT_EQ(installErrors, expected) << &introduceFault - faults;
+        EXPECT_EQ(installErrors, expected) << fault;
     }
 }
 
@@ -255,7 +264,8 @@ TEST_F(Wizard, EachCustomLocationIsAHostOfItsOwnAndOnlyTheNewestIsSelected)
 
     // Only the newest host, whose folder is the remembered one, gets the plug-ins.
     QTest::mouseClick(Forward(), Qt::LeftButton);
-    ASSERT_EQ(Outcome(), "Velumine 7 is installed");
+    ASSERT_EQ(Outcome(), "Velumine 7 is installed. Start it from your desktop's list of applications, or as " +
+                             setup.files.programPath() + '.');
     EXPECT_TRUE(QFile::exists(HomePath("remembered/Orvella/Velumine 7/hostfilter.so")));
     EXPECT_FALSE(QFile::exists(HomePath("typed")) || QFile::exists(HomePath("editor/Plug-Ins")));
 }
