@@ -49,12 +49,16 @@ private:
     void ProcessShowUI();
     void ProcessDetaching(const msgDetaching& message);
 
-    /// An error of the link ends the program; it must not pass through the event loop.
+    /// An error of the link ends the program as one that reaches its entry does; it must not pass through the event
+    /// loop.
     void Guarded(const std::function<void()>& work);
 
+    /// Stops serving, says why, and ends the program with the code.
+    void End(const QString& title, const QString& message, int exitCode);
+
     /// Once the plug-in has gone, removes the link's files and ends the program, at the latest after the farewell.
-    void WatchForTheHostsEnd();
-    void EndAfterFarewell();
+    void WatchForTheHostsEnd(int exitCode);
+    void EndAfterFarewell(int exitCode);
 
     /// Stops serving, and frees the workers that wait for the plug-in.
     void CloseLink();
