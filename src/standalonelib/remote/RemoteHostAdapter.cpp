@@ -81,7 +81,10 @@ RemoteHostAdapter::RemoteHostAdapter(const QString& serverName, int clientProces
 void RemoteHostAdapter::MapRequests(Importer& importer, Exporter& exporter)
 {
     ClientProxy& link = *m_link;
-    link.mapSelectorToFunction<msgSendEnvironment>([this](auto& message) { m_environment = message; });
+    link.mapSelectorToFunction<msgSendEnvironment>([this](auto& message) {
+        m_environment = message;
+        m_hasEnvironment = true;
+    });
     link.mapSelectorToFunction<msgApplyingInNewLayer>(
         [this](auto& message) { m_applyingInNewLayer = message.applying; });
     link.mapSelectorToFunction<msgShowUI>([this](auto&) { ProcessShowUI(); });
@@ -125,12 +128,12 @@ void RemoteHostAdapter::MapRequests(Importer& importer, Exporter& exporter)
 
 OVColor RemoteHostAdapter::GetForegroundColor() const
 {
-    return ToColor(m_environment.foreground);
+    return m_hasEnvironment ? ToColor(m_environment.foreground) : OVColor();
 }
 
 OVColor RemoteHostAdapter::GetBackgroundColor() const
 {
-    return ToColor(m_environment.background);
+    return m_hasEnvironment ? ToColor(m_environment.background) : OVColor();
 }
 
 void RemoteHostAdapter::onOK()

@@ -68,7 +68,9 @@ private:
     const std::shared_ptr<ProgressAbortDelegate> m_progress;
     RemoteImage m_layer;
 
+    /// What the plug-in last said of its editor; until it has, no flag is set and the colours are the default one.
     msgSendEnvironment m_environment;
+    bool m_hasEnvironment = false;
     bool m_applyingInNewLayer = false;
     bool m_uiShown = false;
     bool m_windowAsked = false; ///< The plug-in has asked for the window in this run.

@@ -97,10 +97,13 @@ public:
         EXPECT_FALSE(m_errors.contains("Sanitizer")) << m_errors.toStdString();
         return m_errors;
     }
-    bool WindowOpened()
+    bool WindowOpened() { return Output().contains("kind 3, images 1"); }
+
+    /// What the window has printed so far.
+    QString Output()
     {
         m_output += m_application.readAllStandardOutput();
-        return m_output.contains("kind 3, images 1");
+        return m_output;
     }
 
     /// What the application has left of its own end of the link: its queues, conditions and buffers.
@@ -186,6 +189,27 @@ TEST_F(RemoteHostAdapter, OpensNoWindowOnALayerThatCannotBe)
         EXPECT_EQ(plugIn.ExitCode(), 0) << plugIn.Errors().toStdString();
         EXPECT_EQ(plugIn.WindowOpened(), c.opens);
         EXPECT_EQ(plugIn.ApplicationsLinkFiles(), QStringList());
+    }
+}
+
+TEST_F(RemoteHostAdapter, GivesTheEditorsColoursAndTheDefaultOneUntilItHasSaidThem)
+{
+    msgSendEnvironment environment;
+    environment.foreground = {10, 20, 30, 255};
+    environment.background = {200, 100, 0, 255};
+    for (const auto& [said, colours] :
+         {std::pair(std::optional(environment), "foreground RGB: 10 20 30 , background RGB: 200 100 0 "),
+          {std::nullopt, "foreground RGB: 192 192 192 , background RGB: 192 192 192 "}}) {
+        SCOPED_TRACE(colours);
+        PlugIn plugIn;
+        if (said)
+            plugIn.Link().sendMessage(*said);
+        plugIn.Link().sendMessage(LayerMessage());
+        plugIn.Link().sendMessage(msgShowUI{});
+        EXPECT_TRUE(plugIn.WaitForCancel());
+        plugIn.Link().disconnect();
+        EXPECT_EQ(plugIn.ExitCode(), 0) << plugIn.Errors().toStdString();
+        EXPECT_EQ(plugIn.Output(), QString("kind 3, images 1, ") + colours + '\n');
     }
 }
 
