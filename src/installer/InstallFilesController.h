@@ -62,6 +62,9 @@ private:
     void FailUntold(InstallFailure failure);
     void Conclude();
 
+    /// The selected hosts that the installation came to, in their order.
+    std::vector<HostModel> ReachedHosts() const;
+
     InstallerSetup m_setup;
     std::vector<HostModel> m_hosts;
     QProcess m_process;

@@ -172,7 +172,7 @@ TEST_F(Wizard, InstallsAProgramThatRendersTheInstalledLooks)
     EXPECT_FALSE(QDir(HomePath("out")).isEmpty());
 }
 
-TEST_F(Wizard, EndsOnTheFailurePageWithoutChangingAnything)
+TEST_F(Wizard, EndsOnTheFailurePageWithWhatItCouldInstallInPlace)
 {
     const QString refusingTool = WriteFile(HomePath("refuse"), "#!/bin/sh\nexit 126\n");
     QFile::setPermissions(refusingTool, QFile::ReadOwner | QFile::ExeOwner);
@@ -196,17 +196,21 @@ TEST_F(Wizard, EndsOnTheFailurePageWithoutChangingAnything)
     AnswerInstallErrors();
     for (const auto& [introduceFault, told] : faults) {
         const auto fault = &introduceFault - &faults[0].first;
+        QDir(HomePath("prefix")).removeRecursively();
         installErrors.clear();
         setup = sound;
         introduceFault();
         Open();
         ContinueAndAnswer("Agree");
         EXPECT_EQ(Outcome(), "The Orvella software could not be installed." + told) << fault;
-        EXPECT_FALSE(QFile::exists(HomePath("prefix/bin")) || QFile::exists(setup.files.companyAppSupportPath()));
+        // Without a payload, what the installer writes itself goes in: the client id.
+        const bool carriesNothing = setup.files.payloadRoot != sound.files.payloadRoot;
+        EXPECT_FALSE(QFile::exists(HomePath("prefix/bin"))) << fault;
+        EXPECT_EQ(QFile::exists(setup.files.companyAppSupportPath() + "/DuzezoRuzorura.guid"), carriesNothing) << fault;
 
         // One alert for each file that could not be copied; a refusal or a wrong place is told on the page alone.
         QStringList expected;
-        if (setup.files.payloadRoot != sound.files.payloadRoot) {
+        if (carriesNothing) {
             for (const QString& path : {setup.files.programPath(), setup.files.productAppSupportPath() + "/version",
                                         setup.files.supportPath() + "/icons/hicolor/scalable/apps/"
                                                                     "com.orvella.velumine7.svg"})
