@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -320,8 +321,11 @@ TEST(InstallationPage, RefusesEveryMoveWhileItInstallsAndSaysWhenItIsDone)
     for (const auto direction : {SetupPage::Direction::Forward, SetupPage::Direction::Back})
         EXPECT_FALSE(page.canProceed(direction));
     EXPECT_FALSE(page.enableForward() || page.enableBackward());
+    const QProgressBar* busy = page.findChild<QProgressBar*>();
+    EXPECT_FALSE(busy->isHidden());
     WriteFile(go, "");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !moved.isEmpty(); }, 60'000));
+    EXPECT_TRUE(busy->isHidden());
     EXPECT_TRUE(installation.successfulInstall());
     EXPECT_TRUE(page.canProceed(SetupPage::Direction::Back) && page.enableForward());
     EXPECT_EQ(page.findChild<QLabel*>("informativeText")->text(), "Done.");
