@@ -38,7 +38,7 @@ void RegisterPage::didEnter(Direction)
     const bool success = m_installation.successfulInstall();
     m_mark->setText(success ? QStringLiteral("\u2713") : QStringLiteral("\u2715"));
     m_mark->setStyleSheet(QStringLiteral("font-size: 96px; color: %1").arg(success ? "#3f9d5a" : "#c8483c"));
-    m_registerButton->setVisible(success && !ConfiguredAddress(WebAddress::Registration).isEmpty());
+    m_registerButton->setVisible(!ConfiguredAddress(WebAddress::Registration).isEmpty());
     m_launchHelp->setVisible(!HelpPage().isEmpty());
 
     // One heading, whatever the outcome, which the text below it tells.

@@ -408,6 +408,34 @@ TEST(FinalPage, OpensTheDocumentationWhenTheUserFinishes)
     EXPECT_TRUE(InstallerPreferences().value("launch_help_url").toBool());
 }
 
+TEST(FinalPage, OffersTheRegistrationWhereItsAddressIsConfiguredWhateverTheOutcome)
+{
+    const PlugInFilesModel files{BuildPath("payload"), HomePath("prefix")};
+    OverrideSystemAppSupportFolder(HomePath("share"));
+    const auto restore = qScopeGuard([] { OverrideSystemAppSupportFolder({}); });
+    const QString refusingTool = WriteFile(HomePath("refuse"), "#!/bin/sh\nexit 126\n");
+    QFile::setPermissions(refusingTool, QFile::ReadOwner | QFile::ExeOwner);
+
+    for (const bool fails : {false, true}) {
+        InstallFilesController installation({.files = files,
+                                             .installerProgram = BuildPath("bin/installer"),
+                                             .rightsTool = refusingTool,
+                                             .needsRights = [=](auto&) { return fails; }});
+        const QSignalSpy finished(&installation, &InstallFilesController::finished);
+        installation.Start({});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60'000));
+        ASSERT_EQ(installation.successfulInstall(), !fails);
+        for (const auto& [configured, offered] :
+             {std::pair(QByteArray("Registration=https://register.example/\n"), true), {"Registration=\n", false}}) {
+            WriteFile(HomePath("share/Orvella/Velumine 7/addresses.conf"), configured);
+            RegisterPage page(installation, files);
+            page.didEnter(SetupPage::Direction::Forward);
+            const auto* button = page.findChild<QPushButton*>();
+            EXPECT_EQ(!button->isHidden(), offered) << fails << configured.data();
+        }
+    }
+}
+
 TEST(RunningHostsPage, LogsEachProgramThatEndsWhileItWaits)
 {
     QStringList running{"bash", "Photoshop", "bash", "gimp", "velumine"};
