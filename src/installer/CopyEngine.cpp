@@ -162,29 +162,22 @@ void CopyEntry(const FolderHandle& from, const std::string& name, const FolderHa
     }
 }
 
-/// Changes that are taken back unless they are confirmed. Every folder below the plan's chosen folders is reached
-/// from them without following links.
-class Transaction {
+/// The changes of one installation, each of which is whole once it is made. Every folder below the plan's chosen
+/// folders is reached from them without following links.
+class CopyEngine {
 public:
-    explicit Transaction(const InstallPlan& plan) : m_roots(plan.plugInFolders)
+    explicit CopyEngine(const InstallPlan& plan) : m_roots(plan.plugInFolders)
     {
         m_roots << plan.prefix;
         std::sort(m_roots.begin(), m_roots.end(),
                   [](const QString& a, const QString& b) { return a.size() > b.size(); });
     }
 
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
+    CopyEngine(const CopyEngine&) = delete;
+    CopyEngine& operator=(const CopyEngine&) = delete;
 
-    ~Transaction()
+    ~CopyEngine()
     {
-        for (const auto& [index, kind] : m_swaps | std::views::reverse) {
-            try {
-                TakeBack(m_staged[index], kind);
-            } catch (const std::exception&) {
-                // What cannot be taken back stays as it is.
-            }
-        }
         for (const auto& [folder, name] : m_workFolders) {
             try {
                 folder->Remove(name);
@@ -193,9 +186,40 @@ public:
                 // The next run removes it.
             }
         }
+        // Those that nothing was installed into.
         for (const auto& [folder, name] : m_newFolders | std::views::reverse)
             unlinkat(folder->Descriptor(), name.c_str(), AT_REMOVEDIR);
     }
+
+    /// Puts the item in its place, or leaves there what was there.
+    void Install(const InstallPlan::Item& item)
+    {
+        Stage(item);
+        try {
+            SwapIn(m_staged.size() - 1);
+        } catch (const std::exception&) {
+            TakeBackSwaps();
+            throw;
+        }
+        m_swaps.clear();
+    }
+
+    /// Removes an older copy of a plug-in. It must be a plain file; a folder on the way to it that is missing means
+    /// that there is nothing to remove.
+    void Remove(const QString& path)
+    {
+        Doom(path);
+        RemoveDoomed(m_doomed.size() - 1);
+    }
+
+private:
+    enum class Kind { MovedIn, MovedAside, Exchanged };
+
+    struct Staged {
+        FolderHandle* folder; ///< Holds the destination.
+        FolderHandle work;
+        std::string name; ///< The destination's.
+    };
 
     /// Makes the item in a work folder beside its destination.
     void Stage(const InstallPlan::Item& item)
@@ -238,8 +262,6 @@ public:
         staged.work.Sync();
     }
 
-    /// Finds an older copy of a plug-in, to be removed once the rest is in place. It must be a plain file; a folder
-    /// on the way to it that is missing means that there is nothing to remove.
     void Doom(const QString& path)
     {
         const QString root = RootOf(path);
@@ -261,12 +283,6 @@ public:
             m_doomed.back().emplace(std::move(*folder), name);
     }
 
-    void Confirm()
-    {
-        m_swaps.clear();
-        m_newFolders.clear();
-    }
-
     void RemoveDoomed(std::size_t index)
     {
         if (const auto& doomed = m_doomed.at(index)) {
@@ -275,14 +291,18 @@ public:
         }
     }
 
-private:
-    enum class Kind { MovedIn, MovedAside, Exchanged };
-
-    struct Staged {
-        FolderHandle* folder; ///< Holds the destination.
-        FolderHandle work;
-        std::string name; ///< The destination's.
-    };
+    /// Takes back the steps of an item that could not be put in its place as a whole.
+    void TakeBackSwaps()
+    {
+        for (const auto& [index, kind] : m_swaps | std::views::reverse) {
+            try {
+                TakeBack(m_staged[index], kind);
+            } catch (const std::exception&) {
+                // What cannot be taken back stays as it is.
+            }
+        }
+        m_swaps.clear();
+    }
 
     void Swap(std::size_t index, Kind kind)
     {
@@ -437,36 +457,41 @@ std::optional<InstallFailure> Failing(const QString& path, const std::function<v
 } // namespace
 
 std::vector<InstallFailure> CarryOutPlan(const InstallPlan& plan,
-                                         const std::function<void(const InstallPlan::Item&)>& onItem)
+                                         const std::function<void(const InstallPlan::Item&)>& onItem,
+                                         const std::function<void(const InstallFailure&)>& onFailure)
 {
-    QString current;
-    try {
-        Transaction transaction(plan);
-        std::vector<InstallFailure> uncopied;
+    std::vector<InstallFailure> failures;
+    const auto fail = [&](InstallFailure failure) {
+        if (onFailure)
+            onFailure(failure);
+        failures.push_back(std::move(failure));
+    };
+    CopyEngine engine(plan);
+    const auto installFor = [&](int host) {
         for (const InstallPlan::Item& item : plan.items) {
+            if (item.host != host)
+                continue;
             onItem(item);
-            if (auto failure = Failing(item.destination, [&] { transaction.Stage(item); }))
-                uncopied.push_back(std::move(*failure));
+            if (auto failure = Failing(item.destination, [&] { engine.Install(item); }))
+                fail(std::move(*failure));
         }
-        // A partial installation would mix this version with the earlier one, whose files it has begun to replace.
-        if (!uncopied.empty())
-            return uncopied;
+    };
 
-        for (const QString& path : plan.obsolete)
-            transaction.Doom(current = path);
-        for (std::size_t i = 0; i < plan.items.size(); ++i) {
-            current = plan.items[i].destination;
-            transaction.SwapIn(i);
+    // What every host shares goes in as far as it can; each host then waits for all before it to have succeeded.
+    installFor(InstallPlan::kEveryHost);
+    for (int host = 0; host < plan.plugInFolders.size(); ++host) {
+        const std::size_t earlier = failures.size();
+        installFor(host);
+        // The older copies of the plug-ins go only once the new ones are in place, so that the host keeps one.
+        const bool installed = failures.size() == earlier;
+        for (const QString& path : plan.obsolete) {
+            if (!installed || plan.HostOf(path) != host)
+                continue;
+            if (auto failure = Failing(path, [&] { engine.Remove(path); }))
+                fail(std::move(*failure));
         }
-        transaction.Confirm();
-        for (qsizetype i = 0; i < plan.obsolete.size(); ++i) {
-            current = plan.obsolete[i];
-            transaction.RemoveDoomed(std::size_t(i));
-        }
-        return {};
-    } catch (const std::system_error& error) {
-        return {{current, Reason(error)}};
-    } catch (const std::exception& error) {
-        return {{current, error.what()}};
+        if (!failures.empty())
+            break;
     }
+    return failures;
 }

@@ -3,6 +3,7 @@
 #include "installer/InstallPlanner.h"
 #include "installer/OneLineTasksWithOutput.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,21 +51,23 @@ int CarryOutPlanFromStandardInput()
     if (!plan)
         return EXIT_FAILURE;
 
+    const auto reportFailure = [](const InstallFailure& failure) {
+        Report({{"failed", failure.path}, {"reason", failure.reason}});
+    };
     // The plan may come from anyone: it is held against what this installer carries before anything changes.
-    std::vector<InstallFailure> failures;
-    if (auto refusal = AdmitPlan(*plan, PlugInFilesModel::OwnPayloadRoot()))
-        failures.push_back(std::move(*refusal));
-    else
-        failures = CarryOutPlan(*plan, [](const InstallPlan::Item& item) {
+    if (auto refusal = AdmitPlan(*plan, PlugInFilesModel::OwnPayloadRoot())) {
+        reportFailure(*refusal);
+        return EXIT_FAILURE;
+    }
+    const std::vector<InstallFailure> failures = CarryOutPlan(
+        *plan,
+        [](const InstallPlan::Item& item) {
             const QFileInfo destination(item.destination);
             Report({{"installing", destination.fileName()}, {"replacing", destination.exists()}});
-        });
-    for (const InstallFailure& failure : failures)
-        Report({{"failed", failure.path}, {"reason", failure.reason}});
-    if (!failures.empty())
-        return EXIT_FAILURE;
+        },
+        reportFailure);
     RefreshDesktopDatabase(*plan);
-    return EXIT_SUCCESS;
+    return failures.empty() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 InstallFilesController::InstallFilesController(InstallerSetup setup) : m_setup(std::move(setup))
@@ -77,7 +80,7 @@ InstallFilesController::InstallFilesController(InstallerSetup setup) : m_setup(s
         [this](QProcess::ProcessError error) {
             if (error != QProcess::FailedToStart)
                 return;
-            m_failures.push_back({m_process.program(), m_process.errorString()});
+            FailUntold({m_process.program(), m_process.errorString()});
             Conclude();
         },
         Qt::QueuedConnection);
@@ -90,10 +93,11 @@ void InstallFilesController::Start(std::vector<HostModel> hosts)
     m_authDenied = false;
     m_apertureInstalled = false;
     m_failures.clear();
+    m_untoldFailure.reset();
 
     // Renewing the factory data there would replace the user's own presets and textures.
     if (const QString folder = m_setup.files.productAppSupportPath(); m_setup.files.IsUserFolder(folder)) {
-        m_failures.push_back({folder, tr("This folder holds your own presets. Please install somewhere else.")});
+        FailUntold({folder, tr("This folder holds your own presets. Please install somewhere else.")});
         QMetaObject::invokeMethod(this, &InstallFilesController::Conclude, Qt::QueuedConnection);
         return;
     }
@@ -130,6 +134,13 @@ void InstallFilesController::Fail(InstallFailure failure)
     emit itemFailed(m_failures.back().path);
 }
 
+void InstallFilesController::FailUntold(InstallFailure failure)
+{
+    if (!m_untoldFailure)
+        m_untoldFailure = failure;
+    m_failures.push_back(std::move(failure));
+}
+
 void InstallFilesController::Conclude()
 {
     ReadReports();
@@ -138,13 +149,40 @@ void InstallFilesController::Conclude()
         OneLineTasksWithOutput::AuthorizationError(m_process, m_authorization);
     m_authDenied = m_failures.empty() && authorizationError && IsFatalAuthCode(authorizationError->code);
     if (m_failures.empty() && !m_authDenied && status != EXIT_SUCCESS)
-        m_failures.push_back(
-            {m_setup.files.prefix, QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed()});
+        FailUntold({m_setup.files.prefix, QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed()});
 
-    if (m_failures.empty() && !m_authDenied) {
-        if (const QString unwritten = FinishInstallationForUser(m_setup.files, m_hosts); !unwritten.isEmpty())
+    // Once the plan has been carried out, in whole or in part.
+    if (!m_authDenied && !m_untoldFailure) {
+        if (const QString unwritten = FinishInstallationForUser(m_setup.files, ReachedHosts()); !unwritten.isEmpty())
             Fail({unwritten, tr("The file could not be written")});
     }
     m_copyInProgress = false;
     emit finished();
+}
+
+std::vector<HostModel> InstallFilesController::ReachedHosts() const
+{
+    const auto failedBelow = [this](const QString& folder) {
+        return std::ranges::any_of(
+            m_failures, [&](const InstallFailure& failure) { return failure.path.startsWith(folder + '/'); });
+    };
+    const auto isHostsOwn = [this](const InstallFailure& failure) {
+        return std::ranges::any_of(m_hosts, [&](const HostModel& host) {
+            return host.hostIsSelected && !host.plugInPath.isEmpty() &&
+                   failure.path.startsWith(QDir::cleanPath(host.plugInPath) + '/');
+        });
+    };
+
+    // The first host goes on whatever failed before it; each other one waits for all before it to have succeeded.
+    bool failed = !std::ranges::all_of(m_failures, isHostsOwn);
+    std::vector<HostModel> reached;
+    for (const HostModel& host : m_hosts) {
+        if (!host.hostIsSelected)
+            continue;
+        if (failed && !reached.empty())
+            break;
+        reached.push_back(host);
+        failed = failed || (!host.plugInPath.isEmpty() && failedBelow(QDir::cleanPath(host.plugInPath)));
+    }
+    return reached;
 }

@@ -47,6 +47,8 @@ public:
         return m_failures.empty() ? std::nullopt : std::optional(m_failures.front());
     }
     const std::vector<InstallFailure>& failures() const { return m_failures; }
+    /// The first failure that no `itemFailed` told of, such as a place that is refused as a whole.
+    const std::optional<InstallFailure>& untoldFailure() const { return m_untoldFailure; }
 
 signals:
     void installingFile(const QString& name);
@@ -57,7 +59,11 @@ signals:
 private:
     void ReadReports();
     void Fail(InstallFailure failure);
+    void FailUntold(InstallFailure failure);
     void Conclude();
+
+    /// The selected hosts that the installation came to, in their order.
+    std::vector<HostModel> ReachedHosts() const;
 
     InstallerSetup m_setup;
     std::vector<HostModel> m_hosts;
@@ -67,4 +73,5 @@ private:
     bool m_authDenied = false;
     bool m_apertureInstalled = false;
     std::vector<InstallFailure> m_failures;
+    std::optional<InstallFailure> m_untoldFailure;
 };

@@ -28,6 +28,13 @@ bool IsPlainPath(const QString& path)
 
 } // namespace
 
+int InstallPlan::HostOf(const QString& obsoletePath) const
+{
+    const auto folder = std::ranges::find_if(
+        plugInFolders, [&](const QString& folder) { return obsoletePath.startsWith(folder + '/'); });
+    return folder == plugInFolders.end() ? kEveryHost : int(folder - plugInFolders.begin());
+}
+
 bool InstallPlan::NeedsRights() const
 {
     return !std::ranges::all_of(items, MayChange, &Item::destination) || !std::ranges::all_of(obsolete, MayChange);
@@ -37,7 +44,7 @@ QByteArray InstallPlan::ToJson() const
 {
     QJsonArray list;
     for (const Item& item : items)
-        list << QJsonObject{{"destination", item.destination}};
+        list << QJsonObject{{"destination", item.destination}, {"host", item.host}};
     return QJsonDocument({{"prefix", prefix},
                           {"plugInFolders", QJsonArray::fromStringList(plugInFolders)},
                           {"items", list},
@@ -53,7 +60,7 @@ std::optional<InstallPlan> InstallPlan::FromJson(const QByteArray& text)
     plan.plugInFolders = document["plugInFolders"].toVariant().toStringList();
     plan.obsolete = document["obsolete"].toVariant().toStringList();
     for (const QJsonValue item : document["items"].toArray())
-        plan.items.push_back({{}, item["destination"].toString()});
+        plan.items.push_back({{}, item["destination"].toString(), {}, item["host"].toInt(kEveryHost)});
 
     if (!document.isObject() || !IsPlainPath(plan.prefix) || !std::ranges::all_of(plan.plugInFolders, IsPlainPath) ||
         !std::ranges::all_of(plan.items, IsPlainPath, &Item::destination) ||

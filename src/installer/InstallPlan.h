@@ -14,12 +14,19 @@ struct InstallPlan {
         QString source; ///< A file or folder to copy; empty for a file with `content`.
         QString destination;
         QByteArray content{};
+        int host = kEveryHost; ///< The index of the plug-in folder that it is installed for.
     };
+
+    /// What is installed whichever hosts are chosen.
+    static constexpr int kEveryHost = -1;
 
     QString prefix;            ///< The program goes into "bin" below it, its support files into "share".
     QStringList plugInFolders; ///< The selected hosts' plug-in folders.
-    std::vector<Item> items;
-    QStringList obsolete; ///< Older copies of the plug-ins, to remove.
+    std::vector<Item> items;   ///< What every host shares, then each host's, in the order of their folders.
+    QStringList obsolete;      ///< Older copies of the plug-ins, to remove.
+
+    /// The plug-in folder, by index, that an older copy lies below.
+    int HostOf(const QString& obsoletePath) const;
 
     /// Whether this process may not write where the plan does.
     bool NeedsRights() const;

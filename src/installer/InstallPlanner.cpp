@@ -135,6 +135,7 @@ public:
 
     void installPlugIns(const QString& hostFolder)
     {
+        m_host = int(plan.plugInFolders.size());
         plan.plugInFolders << hostFolder;
         const QFileInfoList filter = m_files.Payload("PlugIn");
         const QFileInfoList automation = m_files.Payload("LayerRunner");
@@ -153,7 +154,7 @@ private:
     {
         const QString destination = QDir::cleanPath(folder + '/' + source.fileName());
         if (!IsDestination(destination))
-            plan.items.push_back({QDir::cleanPath(source.absoluteFilePath()), destination});
+            plan.items.push_back({QDir::cleanPath(source.absoluteFilePath()), destination, {}, m_host});
         plan.obsolete.removeAll(destination);
     }
 
@@ -179,6 +180,7 @@ private:
 
     const PlugInFilesModel& m_files;
     const Scope m_scope;
+    int m_host = InstallPlan::kEveryHost; ///< Whose items are added now.
 };
 
 InstallPlan Plan(const PlugInFilesModel& files, const std::vector<HostModel>& hosts, Scope scope)

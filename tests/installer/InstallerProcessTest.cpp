@@ -215,7 +215,7 @@ TEST_F(InstallerProcess, LeavesFilesThatOnlyTheOwnerOfTheChosenFolderMayChange)
     }
 }
 
-TEST_F(InstallerProcess, RefusesAPlanBeyondTheProductsOwnFilesAndChangesNothing)
+TEST_F(InstallerProcess, RefusesAPlanBeyondTheProductsOwnFilesAndWritesNothingThroughALink)
 {
     ASSERT_EQ(CarryOut(Plan()).exitCode, 0); // The installation that is there.
     const QString victims = Path("victims");
@@ -239,28 +239,34 @@ TEST_F(InstallerProcess, RefusesAPlanBeyondTheProductsOwnFilesAndChangesNothing)
         std::function<void(QJsonObject&)> forge;
         QString linkInPlaceOf; ///< A folder that the installation goes through.
         QString refused;
+        bool asAWhole = false; ///< Else only what would go through a link is refused.
     };
     const Forgery forgeries[] = {
-        {"a file outside the folders", withItem(victims + "/passwd"), {}, victims + "/passwd"},
+        {"a file outside the folders", withItem(victims + "/passwd"), {}, victims + "/passwd", true},
         {"a file that is not the product's",
          withItem(files.standAloneAppsInstallPath() + "/sh"),
          {},
-         files.standAloneAppsInstallPath() + "/sh"},
-        {"a removal outside the plug-in folder", removing(victims + "/hostfilter.so"), {}, victims + "/hostfilter.so"},
-        {"a removal of another plug-in", removing(plugIns + "/other.so"), {}, plugIns + "/other.so"},
+         files.standAloneAppsInstallPath() + "/sh",
+         true},
+        {"a removal outside the plug-in folder",
+         removing(victims + "/hostfilter.so"),
+         {},
+         victims + "/hostfilter.so",
+         true},
+        {"a removal of another plug-in", removing(plugIns + "/other.so"), {}, plugIns + "/other.so", true},
         {"a removal through a link", removing(plugIns + "/link/hostfilter.so"), {}, plugIns + "/link/hostfilter.so"},
         {"a link planted in the plug-in folder", asDrawnUp, plugIns + "/Orvella",
          plugIns + "/Orvella/Velumine 7/hostfilter.json"},
         {"a link planted in the prefix", asDrawnUp, files.standAloneAppsInstallPath(), files.programPath()},
     };
-    for (const auto& [name, forge, linkInPlaceOf, refused] : forgeries) {
+    for (const auto& [name, forge, linkInPlaceOf, refused, asAWhole] : forgeries) {
         QJsonObject plan = QJsonDocument::fromJson(Plan()).object();
         forge(plan);
         if (!linkInPlaceOf.isEmpty()) {
             QDir().rename(linkInPlaceOf, Path("moved"));
             QFile::link(victims, linkInPlaceOf);
         }
-        const auto before = Everything();
+        auto before = Everything();
         const CarriedOut run = CarryOut(QJsonDocument(plan).toJson());
         EXPECT_NE(run.exitCode, 0) << name;
         EXPECT_THAT(run.reports.toStdString(), testing::HasSubstr(QJsonDocument(QJsonObject{{"failed", refused}})
@@ -268,7 +274,13 @@ TEST_F(InstallerProcess, RefusesAPlanBeyondTheProductsOwnFilesAndChangesNothing)
                                                                       .chopped(1)
                                                                       .toStdString()))
             << name;
-        EXPECT_EQ(Everything(), before) << name;
+        // A plan is refused as a whole; a link costs only the items that would go through it.
+        auto now = Everything();
+        if (!asAWhole) {
+            for (auto* entries : {&now, &before})
+                std::erase_if(*entries, [&](const auto& entry) { return !entry.first.startsWith(victims); });
+        }
+        EXPECT_EQ(now, before) << name;
         if (!linkInPlaceOf.isEmpty()) {
             QFile::remove(linkInPlaceOf);
             QDir().rename(Path("moved"), linkInPlaceOf);
@@ -337,7 +349,7 @@ TEST_F(InstallerProcess, AKillAtAnyMomentLeavesEachFileOldOrNewAndTheNextRunTidi
     EXPECT_GT(interrupted, kKills / 4) << "the kills came too late to test anything";
 }
 
-TEST_F(InstallerProcess, AFullDiskLeavesTheEarlierInstallationAsItWas)
+TEST_F(InstallerProcess, AFullDiskLeavesEachItemThatDoesNotFitAsItWas)
 {
     if (getuid() != 0)
         GTEST_SKIP() << "only an administrator can mount a small disk";
@@ -359,30 +371,43 @@ TEST_F(InstallerProcess, AFullDiskLeavesTheEarlierInstallationAsItWas)
     constexpr int kSteps = 60;
     constexpr qint64 kRoom = 16 * kSize;
     int full = 0;
-    int checked = 0;
-    char installed = 'b';
+    int partly = 0;
     for (int step = 0; step <= kSteps; ++step) {
-        const char next = installed == 'a' ? 'b' : 'a';
+        const char next = step % 2 == 0 ? 'a' : 'b';
         WritePayload(next, kSize);
         const QByteArray plan = Plan();
+        const auto before = Installed();
         disk.Fill(kRoom * step / kSteps);
         const CarriedOut run = CarryOut(plan);
         disk.Empty();
 
         const auto now = Installed();
-        checked += int(now.size());
         if (run.exitCode == 0) {
             EXPECT_EQ(now, versions[next]) << "with room " << kRoom * step / kSteps;
-            installed = next;
             continue;
         }
         ++full;
-        EXPECT_THAT(run.reports.toStdString(), testing::HasSubstr("No space left on device"));
-        EXPECT_EQ(now, versions[installed]) << "with room " << kRoom * step / kSteps;
+        // Each item is the earlier one or the new one; what failed is the earlier one.
+        ASSERT_EQ(now.size(), before.size()) << "with room " << kRoom * step / kSteps;
+        int installed = 0;
+        for (const auto& [path, content] : now) {
+            EXPECT_TRUE(content == before.at(path) || content == versions[next].at(path)) << path.toStdString();
+            installed += content != before.at(path);
+        }
+        partly += installed > 0;
+        for (const QString& line : run.reports.split('\n')) {
+            const QJsonObject report = QJsonDocument::fromJson(line.toUtf8()).object();
+            if (!report.contains("failed"))
+                continue;
+            EXPECT_EQ(report["reason"].toString(), "No space left on device") << line.toStdString();
+            const QString failed = report["failed"].toString();
+            EXPECT_EQ(now.at(failed), before.at(failed)) << failed.toStdString();
+        }
     }
-    std::cout << "Full disks " << full << " of " << kSteps + 1 << " runs; files checked " << checked << '\n';
+    std::cout << "Full disks " << full << " of " << kSteps + 1 << " runs, " << partly << " with some items in\n";
     EXPECT_GT(full, kSteps / 4);
     EXPECT_LT(full, kSteps);
+    EXPECT_GT(partly, 0);
 }
 
 TEST_F(InstallerProcess, SaysOfEachItemWhetherItReplacesAnEarlierOne)
@@ -411,4 +436,28 @@ TEST_F(InstallerProcess, SaysOfEachItemWhetherItReplacesAnEarlierOne)
     EXPECT_TRUE(velumine(runs[0]).value(1).startsWith("Installing ")) << qPrintable(runs[0].join('\n'));
     EXPECT_EQ(velumine(runs[1]).value(1), "removing existing file...") << qPrintable(runs[1].join('\n'));
     EXPECT_EQ(runs[0].count("removing existing file..."), 0);
+}
+
+TEST_F(InstallerProcess, ThePhotoManagerWaitsForTheEditorsBeforeIt)
+{
+    InstallerSetup setup{.files = files, .installerProgram = program, .needsRights = [](auto&) { return false; }};
+    InstallFilesController installation(setup);
+    QDir().mkpath(LightRoomPresetDir());
+    const QString preset = LightRoomPresetDir() + "/Velumine 7.lrtemplate";
+    const std::vector<HostModel> hosts{{HostModel::Kind::ImageEditor, "Adobe Photoshop CS6", plugIns, 994},
+                                       {HostModel::Kind::PhotoManager, "Adobe Lightroom", {}, 5000}};
+    for (const bool editorFails : {false, true}) {
+        QFile::remove(preset);
+        QDir(plugIns).removeRecursively();
+        if (editorFails)
+            WriteFile(plugIns + "/Orvella", "in the way");
+        QEventLoop loop;
+        QObject::connect(&installation, &InstallFilesController::finished, &loop, &QEventLoop::quit);
+        installation.Start(hosts);
+        loop.exec();
+        EXPECT_EQ(installation.successfulInstall(), !editorFails);
+        EXPECT_EQ(QFile::exists(preset), !editorFails) << "the editor fails: " << editorFails;
+        // What every host shares goes in either way.
+        EXPECT_TRUE(QFileInfo(files.programPath()).isExecutable());
+    }
 }

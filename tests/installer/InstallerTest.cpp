@@ -26,18 +26,6 @@ void WritePathsFile(const QString& name, const QByteArray& folders)
     WriteFile(UserAppSupportFolder() + "/Adobe/" + name + " Paths", QByteArray(140, 'x') + folders);
 }
 
-/// Every file and folder below the folder, with its content.
-std::map<QString, QByteArray> Snapshot(const QString& folder)
-{
-    std::map<QString, QByteArray> files;
-    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        const QString path = entries.next();
-        files[path] = ReadFile(path);
-    }
-    return files;
-}
-
 class Installation : public testing::Test {
 protected:
     Installation() { WritePayload("7.1", "first"); }
@@ -343,14 +331,14 @@ TEST_F(Installation, ReplacesATranslationByItsDateAndKeepsTheDateOfWhatItCopies)
     }
 }
 
-TEST_F(Installation, AFailureLeavesTheEarlierOneIntact)
+TEST_F(Installation, AnItemThatCannotBeInstalledKeepsItsEarlierCopyAndTheRestGoesIn)
 {
     ASSERT_EQ(Install(), QStringList());
-    WriteFile(plugIns + "/old/hostfilter.so", "stray");
-    const auto before = Snapshot(root);
+    const QString stray = WriteFile(plugIns + "/old/hostfilter.so", "stray");
+    const QString layerRunner = plugIns + "/Orvella/layerrunner.so";
     WritePayload("7.2", "second");
 
-    // The last item does not fit on the disk.
+    // The last item does not fit on the disk: the host that it belongs to keeps its older copies too.
     WriteFile(files.payloadRoot + "/LayerRunner/layerrunner.so", QByteArray(1 << 20, 'x'));
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{1 << 16, RLIM_INFINITY};
@@ -359,24 +347,62 @@ TEST_F(Installation, AFailureLeavesTheEarlierOneIntact)
     limit.rlim_cur = RLIM_INFINITY;
     setrlimit(RLIMIT_FSIZE, &limit);
     ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures[0].startsWith(plugIns + "/Orvella/layerrunner.so: ")) << failures[0].toStdString();
-    EXPECT_EQ(Snapshot(root), before);
+    EXPECT_TRUE(failures[0].startsWith(layerRunner + ": ")) << failures[0].toStdString();
+    for (const auto& [path, content] : {std::pair(files.programPath(), "second"),
+                                        {plugIns + "/Orvella/Velumine 7/hostfilter.so", "second"},
+                                        {layerRunner, "first"},
+                                        {stray, "stray"}})
+        EXPECT_EQ(ReadFile(path), content) << path.toStdString();
 
-    // All is copied, and the last item cannot be swapped in.
-    InstallPlan plan = PlanInstallation(files, hosts);
-    ASSERT_FALSE(AdmitPlan(plan, files.payloadRoot));
-    plan.items.push_back({{}, files.supportPath() + '/' + QString(300, 'n'), "x"});
-    EXPECT_EQ(CarryOutPlan(plan, [](auto&) {}).size(), 1u);
-    EXPECT_EQ(Snapshot(root), before);
-
-    // Two items that cannot be copied: each is named, and the items of the payload that can are not installed alone.
+    // Two items that cannot be copied, and one that cannot be put in its place: each is named, and the rest is
+    // installed.
     QFile::remove(files.payloadRoot + "/Standalone/velumine");
     QFile::remove(files.payloadRoot + "/Standalone/com.orvella.velumine7.svg");
-    EXPECT_EQ(Install(),
-              QStringList({files.programPath() + ": No such file or directory",
-                           files.supportPath() + "/icons/hicolor/scalable/apps/com.orvella.velumine7.svg: No such "
-                                                 "file or directory"}));
-    EXPECT_EQ(Snapshot(root), before);
+    InstallPlan plan = PlanInstallation(files, hosts);
+    ASSERT_FALSE(AdmitPlan(plan, files.payloadRoot));
+    const QString unplaceable = files.supportPath() + '/' + QString(300, 'n');
+    plan.items.insert(plan.items.begin(), {{}, unplaceable, "x"});
+    QStringList failed;
+    for (const InstallFailure& failure : CarryOutPlan(plan, [](auto&) {}))
+        failed << failure.path + ": " + failure.reason;
+    EXPECT_EQ(failed,
+              QStringList({unplaceable + ": File name too long", files.programPath() + ": No such file or directory",
+                           files.supportPath() + "/icons/hicolor/scalable/apps/com.orvella.velumine7.svg: No "
+                                                 "such file or directory"}));
+    EXPECT_EQ(ReadFile(files.programPath()), "second");
+    EXPECT_EQ(ReadFile(layerRunner), QByteArray(1 << 20, 'x'));
+    EXPECT_FALSE(QFile::exists(stray)) << "the host had all of its own in place";
+    QDirIterator entries(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        EXPECT_FALSE(entries.next().contains("/.installing-")) << entries.filePath().toStdString();
+}
+
+TEST_F(Installation, EachHostWaitsForAllBeforeItAndTheFirstForNoneOfThem)
+{
+    const QString second = root + "/other/plug-ins";
+    const auto block = [](const QString& folder) { WriteFile(folder + "/Orvella", "in the way"); };
+    struct Case {
+        const char* what;
+        std::function<void()> fault;
+        bool firstInstalled, secondInstalled;
+    };
+    const Case cases[] = {
+        {"nothing fails", [] {}, true, true},
+        {"a shared item fails", [&] { QFile::remove(files.payloadRoot + "/Standalone/com.orvella.velumine7.svg"); },
+         true, false},
+        {"the first host fails", [&] { block(plugIns); }, false, false},
+        {"the second host fails", [&] { block(second); }, true, false},
+    };
+    for (const auto& [what, fault, firstInstalled, secondInstalled] : cases) {
+        QDir(root).removeRecursively();
+        WritePayload("7.1", "first");
+        fault();
+        hosts = {CustomHost(plugIns), CustomHost(second)};
+        EXPECT_EQ(Install().isEmpty(), firstInstalled && secondInstalled) << what;
+        EXPECT_EQ(ReadFile(files.programPath()), "first") << what;
+        EXPECT_EQ(QFile::exists(plugIns + "/Orvella/layerrunner.so"), firstInstalled) << what;
+        EXPECT_EQ(QFile::exists(second + "/Orvella/layerrunner.so"), secondInstalled) << what;
+    }
 }
 
 TEST_F(Installation, RefreshesTheUsersIndexAndIntroducesItselfToThePhotoManager)

@@ -28,12 +28,13 @@ constexpr unsigned long kRest = 10;
 /// The pause after each stored batch when not pacing.
 constexpr unsigned long kUnpacedPause = 10;
 
-/// Hidden folders, and the photo manager's catalogues and previews, hold nothing that we want.
+/// Hidden folders, and the photo manager's catalogues and previews, hold nothing that we want. A link is an entry of
+/// its own, not the folder that it leads to.
 bool IsFolderToEnter(const QFileInfo& entry)
 {
     const QString name = entry.fileName();
-    return entry.isDir() && !name.startsWith('.') && !name.endsWith(".lrcat") && !name.endsWith(".lrdata") &&
-           !entry.isHidden() && entry.exists();
+    return entry.isDir() && !entry.isSymLink() && !name.startsWith('.') && !name.endsWith(".lrcat") &&
+           !name.endsWith(".lrdata") && !entry.isHidden() && entry.exists();
 }
 
 MediaItemPtr ReadImageItem(const QString& path)
@@ -296,11 +297,14 @@ void ScanThread::ScanOneLevel(const FolderMediaItemPtr& folder)
     MediaList batch;
     int storedBatches = 1; // The first pause is that of the second.
     bool interrupted = false;
-    // By name, so that what the browser shows first arrives first.
-    for (const QFileInfo& entry : directory.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    // By name, as the browser shows a folder's images in the order in which they were met: these file systems list
+    // a folder in the order of their own tables. A hidden file is a photograph like any other; what only bears a
+    // photograph's name, as the companions that other systems leave on memory cards, has no metadata to read.
+    const QDir::Filters entries = QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot;
+    for (const QFileInfo& entry : directory.entryInfoList(entries)) {
         if ((interrupted = IsInterrupted()))
             break;
-        if (entry.isDir() && !skipSubfolders) {
+        if (entry.isDir() && !entry.isSymLink() && !skipSubfolders) {
             if (IsFolderToEnter(entry))
                 RegisterFolder(QDir::cleanPath(entry.filePath()), folder);
             continue;

@@ -9,11 +9,13 @@
 
 InstallFilesPage::InstallFilesPage(InstallFilesController& installation,
                                    std::function<std::vector<HostModel>()> selectedHosts)
-    : SetupPage(tr("Installation")), m_installation(installation), m_selectedHosts(std::move(selectedHosts))
+    : SetupPage(tr("Installation")), m_installation(installation), m_selectedHosts(std::move(selectedHosts)),
+      m_busy(new QProgressBar)
 {
-    auto* busy = new QProgressBar;
-    busy->setRange(0, 0);
-    Body().addWidget(busy);
+    // Busy while the installation runs.
+    m_busy->setRange(0, 0);
+    m_busy->hide();
+    Body().addWidget(m_busy);
     Body().addStretch();
 
     connect(&installation, &InstallFilesController::installingFile, this, [this](const QString& name) {
@@ -26,6 +28,7 @@ InstallFilesPage::InstallFilesPage(InstallFilesController& installation,
         TellOfFailures();
     });
     connect(&installation, &InstallFilesController::finished, this, [this] {
+        m_busy->hide();
         ShowProgress(tr("Done."));
         m_finished = true;
         TellOfFailures();
@@ -37,6 +40,7 @@ void InstallFilesPage::didEnter(Direction direction)
     if (direction != Direction::Forward)
         return;
     m_finished = false;
+    m_busy->show();
     m_installation.Start(m_selectedHosts());
     ShowProgress(tr("You may be asked for an administrator's password."));
 }

@@ -3,6 +3,8 @@
 #include "installer/InstallFilesController.h"
 #include "installer/ui/SetupPage.h"
 
+class QProgressBar;
+
 /// Runs the installation when it is entered, and moves on when that has ended.
 class InstallFilesPage : public SetupPage {
     Q_OBJECT
@@ -25,6 +27,7 @@ private:
 
     InstallFilesController& m_installation;
     std::function<std::vector<HostModel>()> m_selectedHosts;
+    QProgressBar* m_busy;
     QStringList m_untold;
     bool m_telling = false;
     bool m_finished = false;

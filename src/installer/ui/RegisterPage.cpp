@@ -38,15 +38,12 @@ void RegisterPage::didEnter(Direction)
     const bool success = m_installation.successfulInstall();
     m_mark->setText(success ? QStringLiteral("\u2713") : QStringLiteral("\u2715"));
     m_mark->setStyleSheet(QStringLiteral("font-size: 96px; color: %1").arg(success ? "#3f9d5a" : "#c8483c"));
-    m_registerButton->setVisible(success && !ConfiguredAddress(WebAddress::Registration).isEmpty());
+    m_registerButton->setVisible(!ConfiguredAddress(WebAddress::Registration).isEmpty());
     m_launchHelp->setVisible(!HelpPage().isEmpty());
 
-    if (success) {
-        SetTexts(tr("%1 is installed").arg(ProductNameAndVersion()),
-                 tr("Start it from your desktop's list of applications, or as %1.").arg(m_programPath));
-    } else {
-        SetTexts(tr("The installation failed"), FailureText());
-    }
+    // One heading, whatever the outcome, which the text below it tells.
+    const QString installed = tr("%1 is installed. Start it from your desktop's list of applications, or as %2.");
+    SetTexts(tr("Summary"), success ? installed.arg(ProductNameAndVersion(), m_programPath) : FailureText());
 }
 
 void RegisterPage::didProceed()
@@ -66,8 +63,9 @@ QUrl RegisterPage::HelpPage() const
 
 QString RegisterPage::FailureText() const
 {
-    if (m_installation.authDenied())
-        return tr("Administrator rights were not granted, so nothing was changed.");
-    const InstallFailure failure = m_installation.failure().value_or(InstallFailure{});
-    return tr("Could not install file: %1\n%2").arg(failure.path, failure.reason);
+    QString text = tr("The %1 software could not be installed.").arg(CompanyName());
+    // The alerts have named each file that could not be installed; a place refused as a whole is named here.
+    if (const auto& untold = m_installation.untoldFailure(); untold && !m_installation.authDenied())
+        text += "\n\n" + tr("%1: %2").arg(untold->path, untold->reason);
+    return text;
 }

@@ -42,6 +42,24 @@ OVColor ToColor(const WireColor& color)
     return {color[0], color[1], color[2]};
 }
 
+/// What the program's entry says of an error that reaches it, and the code with which it then ends.
+constexpr int kUnexpectedError = -1;
+
+QString UnexpectedErrorMessage(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::runtime_error&) {
+        return QObject::tr("A general error occurred at runtime. Please try again.");
+    } catch (const std::bad_alloc&) {
+        return QObject::tr("Application ran out of memory. Please reduce the size of your image or install more "
+                           "memory. If you are using a 32-bit OS, upgrade to a 64-bit OS.");
+    } catch (...) {
+        return QObject::tr(
+            "A general error occurred while starting the application.  Reinstalling may fix the problem.");
+    }
+}
+
 } // namespace
 
 RemoteHostAdapter::RemoteHostAdapter(const QString& serverName, int clientProcessId, QString hostDescription,
@@ -63,7 +81,10 @@ RemoteHostAdapter::RemoteHostAdapter(const QString& serverName, int clientProces
 void RemoteHostAdapter::MapRequests(Importer& importer, Exporter& exporter)
 {
     ClientProxy& link = *m_link;
-    link.mapSelectorToFunction<msgSendEnvironment>([this](auto& message) { m_environment = message; });
+    link.mapSelectorToFunction<msgSendEnvironment>([this](auto& message) {
+        m_environment = message;
+        m_hasEnvironment = true;
+    });
     link.mapSelectorToFunction<msgApplyingInNewLayer>(
         [this](auto& message) { m_applyingInNewLayer = message.applying; });
     link.mapSelectorToFunction<msgShowUI>([this](auto&) { ProcessShowUI(); });
@@ -107,12 +128,12 @@ void RemoteHostAdapter::MapRequests(Importer& importer, Exporter& exporter)
 
 OVColor RemoteHostAdapter::GetForegroundColor() const
 {
-    return ToColor(m_environment.foreground);
+    return m_hasEnvironment ? ToColor(m_environment.foreground) : OVColor();
 }
 
 OVColor RemoteHostAdapter::GetBackgroundColor() const
 {
-    return ToColor(m_environment.background);
+    return m_hasEnvironment ? ToColor(m_environment.background) : OVColor();
 }
 
 void RemoteHostAdapter::onOK()
@@ -152,7 +173,7 @@ void RemoteHostAdapter::processClientMessage()
     } else if (m_nextLivenessTest.hasExpired() && m_pollTimer.isActive()) {
         m_nextLivenessTest.setRemainingTime(kSilenceBeforeLivenessTest);
         if (!m_link->isRemoteProcessRunning())
-            throw std::runtime_error("The remote process is not running.");
+            End(ProductName(), tr("An unexpected error has occurred.  The filter will now exit."), EXIT_SUCCESS);
     }
 }
 
@@ -186,37 +207,41 @@ void RemoteHostAdapter::Guarded(const std::function<void()>& work)
         return;
     try {
         work();
-    } catch (const std::exception& error) {
-        CloseLink();
-        const bool hostHasGone = !m_link->isRemoteProcessRunning();
-        if (hostHasGone)
-            EndAfterFarewell();
-        else
-            WatchForTheHostsEnd();
-        DisplayAlert(ProductName(), hostHasGone ? tr("An unexpected error has occurred.  The filter will now exit.")
-                                                : QString::fromUtf8(error.what()));
-        QCoreApplication::exit(EXIT_FAILURE);
+    } catch (...) {
+        // As the program's entry would tell of it, once the link is over.
+        End(CompanyName(), UnexpectedErrorMessage(std::current_exception()), kUnexpectedError);
     }
 }
 
-void RemoteHostAdapter::WatchForTheHostsEnd()
+void RemoteHostAdapter::End(const QString& title, const QString& message, int exitCode)
+{
+    CloseLink();
+    if (m_link->isRemoteProcessRunning())
+        WatchForTheHostsEnd(exitCode);
+    else
+        EndAfterFarewell(exitCode);
+    DisplayAlert(title, message);
+    QCoreApplication::exit(exitCode);
+}
+
+void RemoteHostAdapter::WatchForTheHostsEnd(int exitCode)
 {
     // The alert may wait for somebody who is not there; the host's end must not.
     auto* watch = new QTimer(this);
-    connect(watch, &QTimer::timeout, this, [this, watch] {
+    connect(watch, &QTimer::timeout, this, [this, watch, exitCode] {
         if (!m_link->isRemoteProcessRunning()) {
             watch->stop();
-            EndAfterFarewell();
+            EndAfterFarewell(exitCode);
         }
     });
     watch->start(kRelaxedPoll);
 }
 
-void RemoteHostAdapter::EndAfterFarewell()
+void RemoteHostAdapter::EndAfterFarewell(int exitCode)
 {
     m_link->removeAllLinkFiles();
     // Nobody may be there to close the message, and nobody is left to serve.
-    QTimer::singleShot(kLongestFarewell, qApp, [] { QCoreApplication::exit(EXIT_FAILURE); });
+    QTimer::singleShot(kLongestFarewell, qApp, [exitCode] { QCoreApplication::exit(exitCode); });
 }
 
 void RemoteHostAdapter::CloseLink()

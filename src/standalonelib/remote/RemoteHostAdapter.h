@@ -49,12 +49,16 @@ private:
     void ProcessShowUI();
     void ProcessDetaching(const msgDetaching& message);
 
-    /// An error of the link ends the program; it must not pass through the event loop.
+    /// An error of the link ends the program as one that reaches its entry does; it must not pass through the event
+    /// loop.
     void Guarded(const std::function<void()>& work);
 
+    /// Stops serving, says why, and ends the program with the code.
+    void End(const QString& title, const QString& message, int exitCode);
+
     /// Once the plug-in has gone, removes the link's files and ends the program, at the latest after the farewell.
-    void WatchForTheHostsEnd();
-    void EndAfterFarewell();
+    void WatchForTheHostsEnd(int exitCode);
+    void EndAfterFarewell(int exitCode);
 
     /// Stops serving, and frees the workers that wait for the plug-in.
     void CloseLink();
@@ -64,7 +68,9 @@ private:
     const std::shared_ptr<ProgressAbortDelegate> m_progress;
     RemoteImage m_layer;
 
+    /// What the plug-in last said of its editor; until it has, no flag is set and the colours are the default one.
     msgSendEnvironment m_environment;
+    bool m_hasEnvironment = false;
     bool m_applyingInNewLayer = false;
     bool m_uiShown = false;
     bool m_windowAsked = false; ///< The plug-in has asked for the window in this run.

@@ -75,21 +75,24 @@ TEST_F(Scanning, KeepsAFolderInStepWithTheDisk)
         WritePhotograph(QString("in/%1.jpg").arg(i));
     const QString upper = WritePhotograph("in/A.jpg");
     WritePhotograph("in/a.jpg");
+    WritePhotograph("in/.hidden.jpg");
     WriteFile(HomePath("in/broken.jpg"), "junk");
+    // What another system leaves beside a photograph on a memory card.
+    WriteFile(HomePath("in/._A.jpg"), QByteArray::fromHex("0005160700020000") + QByteArray(4088, '\0'));
     const auto created = std::make_shared<ItemResponder>(ChangeMask({ChangeKind::Created}));
     ItemDispatcher::Instance()->AddResponder(created);
     const auto scan = [&] { RunUntilIdle([&] { scanner.SetFolder(HomePath("in")); }); };
 
     scan();
     const FolderMediaItemPtr folder = DBManager::Instance()->GetFolderItem(HomePath("in"));
-    EXPECT_EQ(folder->GetChildren().size(), 40);
-    EXPECT_EQ(created->TakeItems().size(), 41);
+    EXPECT_EQ(folder->GetChildren().size(), 41);
+    EXPECT_EQ(created->TakeItems().size(), 42);
     EXPECT_EQ(folder->GetChildren().first()->GetPixelSize(), QSize(64, 48));
 
     QFile::remove(upper);
     scan();
     EXPECT_FALSE(created->HasNewItems());
-    EXPECT_EQ(folder->GetChildren().size(), 39);
+    EXPECT_EQ(folder->GetChildren().size(), 40);
     EXPECT_TRUE(DBManager::Instance()->GetItemsByPath(upper).isEmpty());
 }
 
@@ -110,6 +113,22 @@ TEST_F(Scanning, RegistersFoldersTwoLevelsDeep)
     RunUntilIdle([&] { scanner.SetFolderList({HomePath("many")}); });
     EXPECT_EQ(DBManager::Instance()->GetFolderItem(HomePath("many"))->GetChildren(ItemType::Folder).size(), 40);
     EXPECT_EQ(heard->TakeItems().size(), 41);
+}
+
+TEST_F(Scanning, TakesALinkToAFolderForNoFolder)
+{
+    QDir().mkpath(HomePath("in/real/deeper"));
+    const QString photograph = WritePhotograph("elsewhere/p.jpg");
+    QFile::link(HomePath("in/real"), HomePath("in/linked"));
+    QFile::link(HomePath("in/real"), HomePath("in/linked.jpg"));
+    QFile::link(photograph, HomePath("in/photograph.jpg"));
+
+    // One level, and as a tree.
+    RunUntilIdle([&] { scanner.SetFolder(HomePath("in")); });
+    EXPECT_EQ(Names(DBManager::Instance()->GetItems(ItemType::Folder)), "in in/real");
+    EXPECT_EQ(Names(DBManager::Instance()->GetFolderItem(HomePath("in"))->GetChildren()), "in/photograph.jpg");
+    RunUntilIdle([&] { scanner.SetFolderList({HomePath("in")}); });
+    EXPECT_EQ(Names(DBManager::Instance()->GetItems(ItemType::Folder)), "in in/real in/real/deeper");
 }
 
 TEST_F(Scanning, AnIdleScannerSaysSoAgainAndAgain)

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -67,10 +68,12 @@ protected:
         QTest::mouseClick(Forward(), Qt::LeftButton);
     }
 
+    /// What the final page says under its heading, which is the same whatever the outcome.
     QString Outcome()
     {
         EXPECT_TRUE(QTest::qWaitFor([this] { return Forward()->text() == "Finish"; }, 60'000));
-        return Heading();
+        EXPECT_EQ(Heading(), "Summary");
+        return Page()->findChild<QLabel*>("informativeText")->text();
     }
 
     /// Closes each alert of a file that could not be installed as it comes, and keeps what it said.
@@ -129,7 +132,8 @@ TEST_F(Wizard, InstallsAProgramThatRendersTheInstalledLooks)
     EXPECT_EQ(Heading(), "Thank you");
     QTest::keyClick(&*wizard, Qt::Key_Return);
 
-    ASSERT_EQ(Outcome(), "Velumine 7 is installed");
+    ASSERT_EQ(Outcome(), "Velumine 7 is installed. Start it from your desktop's list of applications, or as " +
+                             setup.files.programPath() + '.');
 
     // The first run is for plug-ins that this desktop has none of: it was passed over, and only its row is shown.
     QStringList steps;
@@ -169,41 +173,51 @@ TEST_F(Wizard, InstallsAProgramThatRendersTheInstalledLooks)
     EXPECT_FALSE(QDir(HomePath("out")).isEmpty());
 }
 
-TEST_F(Wizard, EndsOnTheFailurePageWithoutChangingAnything)
+TEST_F(Wizard, EndsOnTheFailurePageWithWhatItCouldInstallInPlace)
 {
     const QString refusingTool = WriteFile(HomePath("refuse"), "#!/bin/sh\nexit 126\n");
     QFile::setPermissions(refusingTool, QFile::ReadOwner | QFile::ExeOwner);
     const InstallerSetup sound = setup;
-    const std::function<void()> faults[] = {
-        [&] { setup.rightsTool = refusingTool, setup.needsRights = [](auto&) { return true; }; },
-        [&] { setup.rightsTool = HomePath("missing"), setup.needsRights = [](auto&) { return true; }; },
-        [&] { // An installer that carries nothing.
-            setup.installerProgram = HomePath("empty/bin/installer");
-            setup.files.payloadRoot = HomePath("empty/payload");
-            QDir().mkpath(HomePath("empty/bin"));
-            QFile::copy(BuildPath("bin/installer"), setup.installerProgram);
-        },
-        [&] { qputenv("XDG_DATA_HOME", HomePath("prefix/share").toUtf8()); },
+    // Each fault, and what the page says besides the failure: the place refused as a whole that no alert named.
+    const std::pair<std::function<void()>, QString> faults[] = {
+        {[&] { setup.rightsTool = refusingTool, setup.needsRights = [](auto&) { return true; }; }, ""},
+        {[&] { setup.rightsTool = HomePath("missing"), setup.needsRights = [](auto&) { return true; }; },
+         "\n\n" + HomePath("missing") + ": execvp: No such file or directory"},
+        {[&] { // An installer that carries nothing.
+             setup.installerProgram = HomePath("empty/bin/installer");
+             setup.files.payloadRoot = HomePath("empty/payload");
+             QDir().mkpath(HomePath("empty/bin"));
+             QFile::copy(BuildPath("bin/installer"), setup.installerProgram);
+         },
+         ""},
+        {[&] { qputenv("XDG_DATA_HOME", HomePath("prefix/share").toUtf8()); },
+         "\n\n" + setup.files.productAppSupportPath() +
+             ": This folder holds your own presets. Please install somewhere else."},
     };
     AnswerInstallErrors();
-    for (const auto& introduceFault : faults) {
+    for (const auto& [introduceFault, told] : faults) {
+        const auto fault = &introduceFault - &faults[0].first;
+        QDir(HomePath("prefix")).removeRecursively();
         installErrors.clear();
         setup = sound;
         introduceFault();
         Open();
         ContinueAndAnswer("Agree");
-        EXPECT_EQ(Outcome(), "The installation failed") << &introduceFault - faults;
-        EXPECT_FALSE(QFile::exists(HomePath("prefix/bin")) || QFile::exists(setup.files.companyAppSupportPath()));
+        EXPECT_EQ(Outcome(), "The Orvella software could not be installed." + told) << fault;
+        // Without a payload, what the installer writes itself goes in: the client id.
+        const bool carriesNothing = setup.files.payloadRoot != sound.files.payloadRoot;
+        EXPECT_FALSE(QFile::exists(HomePath("prefix/bin"))) << fault;
+        EXPECT_EQ(QFile::exists(setup.files.companyAppSupportPath() + "/DuzezoRuzorura.guid"), carriesNothing) << fault;
 
         // One alert for each file that could not be copied; a refusal or a wrong place is told on the page alone.
         QStringList expected;
-        if (setup.files.payloadRoot != sound.files.payloadRoot) {
+        if (carriesNothing) {
             for (const QString& path : {setup.files.programPath(), setup.files.productAppSupportPath() + "/version",
                                         setup.files.supportPath() + "/icons/hicolor/scalable/apps/"
                                                                     "com.orvella.velumine7.svg"})
                 expected << "Could not install " + path + ". [Continue]";
         }
-        EXPECT_EQ(installErrors, expected) << &introduceFault - faults;
+        EXPECT_EQ(installErrors, expected) << fault;
     }
 }
 
@@ -255,7 +269,8 @@ TEST_F(Wizard, EachCustomLocationIsAHostOfItsOwnAndOnlyTheNewestIsSelected)
 
     // Only the newest host, whose folder is the remembered one, gets the plug-ins.
     QTest::mouseClick(Forward(), Qt::LeftButton);
-    ASSERT_EQ(Outcome(), "Velumine 7 is installed");
+    ASSERT_EQ(Outcome(), "Velumine 7 is installed. Start it from your desktop's list of applications, or as " +
+                             setup.files.programPath() + '.');
     EXPECT_TRUE(QFile::exists(HomePath("remembered/Orvella/Velumine 7/hostfilter.so")));
     EXPECT_FALSE(QFile::exists(HomePath("typed")) || QFile::exists(HomePath("editor/Plug-Ins")));
 }
@@ -306,8 +321,11 @@ TEST(InstallationPage, RefusesEveryMoveWhileItInstallsAndSaysWhenItIsDone)
     for (const auto direction : {SetupPage::Direction::Forward, SetupPage::Direction::Back})
         EXPECT_FALSE(page.canProceed(direction));
     EXPECT_FALSE(page.enableForward() || page.enableBackward());
+    const QProgressBar* busy = page.findChild<QProgressBar*>();
+    EXPECT_FALSE(busy->isHidden());
     WriteFile(go, "");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !moved.isEmpty(); }, 60'000));
+    EXPECT_TRUE(busy->isHidden());
     EXPECT_TRUE(installation.successfulInstall());
     EXPECT_TRUE(page.canProceed(SetupPage::Direction::Back) && page.enableForward());
     EXPECT_EQ(page.findChild<QLabel*>("informativeText")->text(), "Done.");
@@ -388,6 +406,34 @@ TEST(FinalPage, OpensTheDocumentationWhenTheUserFinishes)
     RegisterPage page(installation, files);
     page.findChild<QCheckBox*>()->setChecked(true);
     EXPECT_TRUE(InstallerPreferences().value("launch_help_url").toBool());
+}
+
+TEST(FinalPage, OffersTheRegistrationWhereItsAddressIsConfiguredWhateverTheOutcome)
+{
+    const PlugInFilesModel files{BuildPath("payload"), HomePath("prefix")};
+    OverrideSystemAppSupportFolder(HomePath("share"));
+    const auto restore = qScopeGuard([] { OverrideSystemAppSupportFolder({}); });
+    const QString refusingTool = WriteFile(HomePath("refuse"), "#!/bin/sh\nexit 126\n");
+    QFile::setPermissions(refusingTool, QFile::ReadOwner | QFile::ExeOwner);
+
+    for (const bool fails : {false, true}) {
+        InstallFilesController installation({.files = files,
+                                             .installerProgram = BuildPath("bin/installer"),
+                                             .rightsTool = refusingTool,
+                                             .needsRights = [=](auto&) { return fails; }});
+        const QSignalSpy finished(&installation, &InstallFilesController::finished);
+        installation.Start({});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60'000));
+        ASSERT_EQ(installation.successfulInstall(), !fails);
+        for (const auto& [configured, offered] :
+             {std::pair(QByteArray("Registration=https://register.example/\n"), true), {"Registration=\n", false}}) {
+            WriteFile(HomePath("share/Orvella/Velumine 7/addresses.conf"), configured);
+            RegisterPage page(installation, files);
+            page.didEnter(SetupPage::Direction::Forward);
+            const auto* button = page.findChild<QPushButton*>();
+            EXPECT_EQ(!button->isHidden(), offered) << fails << configured.data();
+        }
+    }
 }
 
 TEST(RunningHostsPage, LogsEachProgramThatEndsWhileItWaits)

@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono;
@@ -98,10 +97,13 @@ public:
         EXPECT_FALSE(m_errors.contains("Sanitizer")) << m_errors.toStdString();
         return m_errors;
     }
-    bool WindowOpened()
+    bool WindowOpened() { return Output().contains("kind 3, images 1"); }
+
+    /// What the window has printed so far.
+    QString Output()
     {
         m_output += m_application.readAllStandardOutput();
-        return m_output.contains("kind 3, images 1");
+        return m_output;
     }
 
     /// What the application has left of its own end of the link: its queues, conditions and buffers.
@@ -190,6 +192,27 @@ TEST_F(RemoteHostAdapter, OpensNoWindowOnALayerThatCannotBe)
     }
 }
 
+TEST_F(RemoteHostAdapter, GivesTheEditorsColoursAndTheDefaultOneUntilItHasSaidThem)
+{
+    msgSendEnvironment environment;
+    environment.foreground = {10, 20, 30, 255};
+    environment.background = {200, 100, 0, 255};
+    for (const auto& [said, colours] :
+         {std::pair(std::optional(environment), "foreground RGB: 10 20 30 , background RGB: 200 100 0 "),
+          {std::nullopt, "foreground RGB: 192 192 192 , background RGB: 192 192 192 "}}) {
+        SCOPED_TRACE(colours);
+        PlugIn plugIn;
+        if (said)
+            plugIn.Link().sendMessage(*said);
+        plugIn.Link().sendMessage(LayerMessage());
+        plugIn.Link().sendMessage(msgShowUI{});
+        EXPECT_TRUE(plugIn.WaitForCancel());
+        plugIn.Link().disconnect();
+        EXPECT_EQ(plugIn.ExitCode(), 0) << plugIn.Errors().toStdString();
+        EXPECT_EQ(plugIn.Output(), QString("kind 3, images 1, ") + colours + '\n');
+    }
+}
+
 TEST_F(RemoteHostAdapter, WritesParametersOnlyIntoABufferOfTheirSize)
 {
     PlugIn plugIn;
@@ -236,7 +259,7 @@ TEST_F(RemoteHostAdapter, WritesParametersOnlyIntoABufferOfTheirSize)
     EXPECT_EQ(plugIn.ApplicationsLinkFiles(), QStringList());
 }
 
-TEST_F(RemoteHostAdapter, ARecordThatCannotBeServedEndsTheRunWithAReasonAndNoTraces)
+TEST_F(RemoteHostAdapter, ARecordThatCannotBeServedEndsTheRunAsAnErrorAtItsEntryAndLeavesNoTraces)
 {
     const auto send = [](auto message) { return [message](ServerProxy& link) { link.sendMessage(message); }; };
     msgSetParameters outside;
@@ -250,17 +273,20 @@ TEST_F(RemoteHostAdapter, ARecordThatCannotBeServedEndsTheRunWithAReasonAndNoTra
     msgBase unknown{static_cast<msgBase::enSelector>(26)};
 
     const std::pair<const char*, std::function<void(ServerProxy&)>> cases[] = {
-        {"IPC cannot create file mapping", send(outside)},      {"IPC cannot create file mapping", send(missing)},
-        {"IPC cannot create file mapping", send(unterminated)}, {"IPC cannot create file mapping", send(profile)},
-        {"Unknown selector in handleRequest.", send(unknown)},
+        {"a buffer outside the link's folder", send(outside)},
+        {"a buffer that is not there", send(missing)},
+        {"an unterminated buffer name", send(unterminated)},
+        {"a profile that is not there", send(profile)},
+        {"an unknown selector", send(unknown)},
     };
-    for (const auto& [reason, say] : cases) {
-        SCOPED_TRACE(&reason - &cases[0].first);
+    for (const auto& [what, say] : cases) {
+        SCOPED_TRACE(what);
         PlugIn plugIn;
         plugIn.Link().sendMessage(msgSendEnvironment{});
         say(plugIn.Link());
-        EXPECT_EQ(plugIn.ExitCode(), 1);
-        EXPECT_TRUE(plugIn.Errors().contains(reason)) << plugIn.Errors().toStdString();
+        // The exit code -1, and the alert of the program's entry, which goes to standard error without a screen.
+        EXPECT_EQ(plugIn.ExitCode(), 255);
+        EXPECT_EQ(plugIn.Errors(), "Orvella: A general error occurred at runtime. Please try again.\n");
         EXPECT_EQ(plugIn.ApplicationsLinkFiles(), QStringList());
     }
 }
@@ -288,34 +314,44 @@ TEST_F(RemoteHostAdapter, AnApplicationWhoseEditorHasGoneEndsWithNobodyToReadWhy
     qputenv("LSAN_OPTIONS", ProgramEnvironment().value("LSAN_OPTIONS").toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
+    // The editor asks the test to start the application, so that the test sees how it ends.
+    int toTest[2];
+    int toEditor[2];
+    ASSERT_EQ(::pipe(toTest), 0);
+    ASSERT_EQ(::pipe(toEditor), 0);
     const pid_t editor = fork();
     if (editor == 0) {
         ServerProxy link;
         link.connect([&](const QStringList& arguments) {
-            qint64 application = 0;
-            QProcess::startDetached(BuildPath("testbin/scripted_velumine"), arguments, HomePath(""), &application);
-            return static_cast<int>(application);
+            const QByteArray text = arguments.join('\n').toUtf8();
+            const int size = static_cast<int>(text.size());
+            write(toTest[1], &size, sizeof size);
+            write(toTest[1], text.constData(), text.size());
+            int application = 0;
+            read(toEditor[0], &application, sizeof application);
+            return application;
         });
         link.sendMessage(msgSendEnvironment{});
         link.sendMessage(LayerMessage());
-        const int application = link.remoteProcessId();
-        write(pipe[1], &application, sizeof application);
         _exit(0); // As a crash would: nothing is said, nothing tidied.
     }
-    close(pipe[1]);
-    int application = 0;
-    ASSERT_EQ(read(pipe[0], &application, sizeof application), static_cast<ssize_t>(sizeof application));
+    close(toTest[1]);
+    int size = 0;
+    ASSERT_EQ(read(toTest[0], &size, sizeof size), static_cast<ssize_t>(sizeof size));
+    QByteArray arguments(size, '\0');
+    ASSERT_EQ(read(toTest[0], arguments.data(), arguments.size()), static_cast<ssize_t>(size));
+    QProcess application;
+    application.start(BuildPath("testbin/scripted_velumine"), QString::fromUtf8(arguments).split('\n'));
+    ASSERT_TRUE(application.waitForStarted());
+    const int started = static_cast<int>(application.processId());
+    write(toEditor[1], &started, sizeof started);
     waitpid(editor, nullptr, 0);
 
-    const auto isRunning = [application] {
-        QFile status(QString("/proc/%1/stat").arg(application));
-        return status.open(QIODevice::ReadOnly) && !status.readAll().contains(") Z");
-    };
-    const auto deadline = steady_clock::now() + 40s;
-    while (isRunning() && steady_clock::now() < deadline)
-        std::this_thread::sleep_for(100ms);
-    EXPECT_FALSE(isRunning());
+    ASSERT_TRUE(application.waitForFinished(40'000));
     EXPECT_EQ(LinkFolder(), QStringList());
+    // It says why, and quits as it would by itself.
+    EXPECT_EQ(application.readAllStandardError(),
+              "Velumine: An unexpected error has occurred.  The filter will now exit.\n");
+    EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(application.exitCode(), 0);
 }

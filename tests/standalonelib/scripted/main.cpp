@@ -1,11 +1,13 @@
 // The program with a main window that does by itself what $WINDOW_SCRIPT says: "ok", "cancel", "wait", "fail" (to
 // open), "throw" (from the event loop) or "environment" (print what it holds for programs it starts, then cancel). It
-// prints the host kind and the number of images first.
+// prints the host kind, the number of images and a plug-in's colours first.
 
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/HostKind.h"
+#include "FrameworkLib/product/IHostAdapter.h"
 #include "UILib/widgets/MainWindowBase.h"
+#include "ovlib/color/OVColor.h"
 #include "ovlib/system/Alerts.h"
 #include "standalonelib/RunApplication.h"
 
@@ -23,7 +25,13 @@ public:
     {
         SetAlertHook({}); // Nobody is there to close a message box.
         const MediaList images = DBManager::Instance()->GetItems(ItemType::Image);
-        QTextStream(stdout) << "kind " << static_cast<int>(CurrentHostKind()) << ", images " << images.size() << '\n';
+        QTextStream out(stdout);
+        out << "kind " << static_cast<int>(CurrentHostKind()) << ", images " << images.size();
+        if (const IHostAdapter* host = CurrentHostAdapter(); host && host->GetHostKind() == HostKind::PlugIn)
+            out << ", foreground " << host->GetForegroundColor().ToString() << ", background "
+                << host->GetBackgroundColor().ToString();
+        out << '\n';
+        out.flush();
         if (kScript == "fail")
             throw std::runtime_error("no window");
         if (kScript == "wait")
