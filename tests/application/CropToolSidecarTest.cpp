@@ -91,7 +91,7 @@ protected:
         const int width =
             Xdo({"getwindowgeometry", "--shell", m_window}).section("WIDTH=", 1).section('\n', 0, 0).toInt();
         Xdo({"windowactivate", "--sync", m_window});
-        Click({width - 213, 534});
+        Click({width - 213, 519});
         return QTest::qWaitFor([&] { return ShowsTheWholePhotograph(); }, kStartMs);
     }
 

@@ -157,7 +157,7 @@ private:
             const auto size = WindowSize(window);
             if (!size)
                 return "the window went before OK was pressed";
-            Xdo({"mousemove", "--window", window, QString::number(size->width() - 146), "334", "click", "1"});
+            Xdo({"mousemove", "--window", window, QString::number(size->width() - 146), "321", "click", "1"});
             preview = WaitForPreview(window, kStepDeadline, [](Preview shown) { return shown == Preview::Grey; });
         }
         if (preview != Preview::Grey)

@@ -35,7 +35,7 @@ void CropAndRotateControl::BuildPanel()
     auto* ratioRow = new QHBoxLayout;
     ratioRow->setContentsMargins({});
     ratioRow->addWidget(new QLabel(tr("Aspect Ratio")));
-    ratioRow->addWidget(m_ratioBox, 1);
+    ratioRow->addWidget(m_ratioBox);
     ratioRow->addSpacing(2);
 
     m_straightenButton->setAutoRaise(true);

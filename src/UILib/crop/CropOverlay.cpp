@@ -15,8 +15,8 @@ constexpr int kDarker = 64;
 constexpr int kLineAlpha = 128;
 constexpr int kFaintAlpha = 64;
 constexpr int kShadingAlpha = 100;
-/// In image pixels: the rotation guides fade in a frame with a shorter side.
-constexpr double kFullGuidesSide = 240;
+/// In whole image pixels: the rotation guides fade in a frame with a shorter side.
+constexpr int kFullGuidesSide = 240;
 
 QPen GrayPen(int level, int alpha, double width)
 {
@@ -116,7 +116,9 @@ void CropOverlay::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     PaintShading(*painter, frame);
     PaintGrid(*painter, frame, 3, kLineAlpha);
     if (m_showsGuides || IsDragging(CropHandle::Outside)) {
-        const double strength = std::min({size.width(), size.height(), kFullGuidesSide}) / kFullGuidesSide;
+        // The shorter side counts in whole pixels, so that a frame under four of them shows no guides at all.
+        const int side = std::min(static_cast<int>(size.width()), static_cast<int>(size.height()));
+        const double strength = std::min(side, kFullGuidesSide) / double(kFullGuidesSide);
         PaintGrid(*painter, frame, 12, int(kFaintAlpha * strength));
     }
     if (IsDragging(CropHandle::Inside))

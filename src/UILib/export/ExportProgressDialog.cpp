@@ -80,7 +80,8 @@ void ExportProgressDialog::hideEvent(QHideEvent* event)
 
 void ExportProgressDialog::SetCurrentImage(int index, const QString& path)
 {
-    m_overallBar->setValue((index + 1) * 100 / m_imageCount);
+    // The share in double precision, then truncated: 29 of 50 shows 57, since 29 / 50 x 100 comes out just below 58.
+    m_overallBar->setValue(static_cast<int>(double(index + 1) / m_imageCount * 100));
     m_count->setText(tr("Image %1 of %2").arg(index + 1).arg(m_imageCount));
     const QFontMetrics metrics(UIFont(FontRole::Normal));
     m_fileName->setText(metrics.elidedText(QFileInfo(path).fileName(), Qt::ElideLeft, m_imageBar->width()));

@@ -86,11 +86,7 @@ QGridLayout* MakeGroup(const QString& title)
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(kRowSpacing);
     grid->setColumnMinimumWidth(0, kLabelColumnWidth);
-    auto* heading = MakeLabel(title);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    grid->addWidget(heading, 0, 0);
+    grid->addWidget(MakeLabel(title), 0, 0);
     return grid;
 }
 
@@ -172,7 +168,6 @@ QGridLayout* SaveDialog::BuildNamingGroup()
 {
     auto* suffix = new QLineEdit(m_options.suffix);
     suffix->setObjectName("suffix");
-    suffix->setMinimumWidth(200);
     suffix->setValidator(new QRegularExpressionValidator(QRegularExpression("[^/]*"), suffix));
     connect(suffix, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_options.suffix = text;

@@ -38,12 +38,6 @@ SettingHeader BestHeader(const MediaParams& set)
     return {{}, textIn(Key::CategoriesByLanguage, CurrentLocaleName()), {}};
 }
 
-/// The paragraph in which the report sets its headings.
-QString Heading(const QString& html)
-{
-    return "<p style=\"font-size : large;\">" + html + "</p>";
-}
-
 } // namespace
 
 OlderPresetImport::OlderPresetImport(const Filter& filter)
@@ -103,7 +97,7 @@ OlderPresetImport::FolderResult OlderPresetImport::ImportPreviousFilterSettings(
 
     for (const QString& folder : m_filter.LegacyPresetFolders(legacyName)) {
         for (const QString& key : ImportFavorites(folder, renames))
-            result.succeeded.AddLine(tr("Added favorite %1").arg(key.mid(2)));
+            result.succeeded.AddFavorite(key);
     }
     return result;
 }
@@ -163,19 +157,25 @@ OlderPresetImport::FolderResult OlderPresetImport::ImportPreviousPanelPresets(co
 
 void OlderPresetImport::AppendImportReport(const QString& folderName, const FolderResult& result)
 {
-    const QString header = Heading(tr("Results for folder \"%1\":").arg(folderName.toHtmlEscaped()));
-    const auto appendList = [&](const QString& title, const FileList& list) {
+    // The markup is part of each text, so that a translation may set it otherwise.
+    const QString header =
+        tr("<p style=\"font-size : large;\">Results for folder \"%1\":</p>").arg(folderName.toHtmlEscaped());
+    const auto appendList = [&](const QString& block, const FileList& list) {
         if (!list.html.isEmpty())
-            m_report += header + Heading(title) + "<br>" + list.html + "<br>";
+            m_report += header + block.arg(list.html);
     };
-    appendList(m_askedFor ? tr("The following settings could not be upgraded:")
-                          : tr("The automated settings upgrader failed on the following settings:"),
+    appendList(m_askedFor ? tr("<p style=\"font-size : large;\">The following settings could not be upgraded:</p><br>"
+                               "%1<br>")
+                          : tr("<p style=\"font-size : large;\">The automated settings upgrader failed on the "
+                               "following settings:</p><br>%1<br>"),
                result.failed);
-    appendList(m_askedFor ? tr("The following settings were upgraded successfully:")
-                          : tr("The following settings were automatically upgraded:"),
+    appendList(m_askedFor ? tr("<p style=\"font-size : large;\">The following settings were upgraded successfully:"
+                               "</p><br>%1<br>")
+                          : tr("<p style=\"font-size : large;\">The following settings were automatically upgraded:"
+                               "</p><br>%1<br>"),
                result.succeeded);
     if (result.succeeded.html.isEmpty() && m_askedFor)
-        m_report += header + Heading(tr("No new settings were found."));
+        m_report += header + tr("<p style=\"font-size : large;\">No new settings were found.</p>");
     m_added = m_added || !result.succeeded.html.isEmpty();
 }
 
@@ -184,7 +184,7 @@ void OlderPresetImport::FileList::AddFile(const QFileInfo& file)
     html += ' ' + file.baseName().toHtmlEscaped() + "<br>";
 }
 
-void OlderPresetImport::FileList::AddLine(const QString& text)
+void OlderPresetImport::FileList::AddFavorite(const QString& key)
 {
-    html += text.toHtmlEscaped() + "<br>";
+    html += tr("Added favorite %1").arg(key.mid(2).toHtmlEscaped()) + "<br>";
 }

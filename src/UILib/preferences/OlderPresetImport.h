@@ -9,7 +9,8 @@ class QFileInfo;
 /// Takes the user's presets, favourites and panel presets over from the previous major version. It only reads the old
 /// folders and replaces no preset, so running it again adds just what is new.
 class OlderPresetImport {
-    Q_DECLARE_TR_FUNCTIONS(OlderPresetImport)
+    // Its texts are the Preferences dialog's, from which the import runs.
+    Q_DECLARE_TR_FUNCTIONS(PreferencesDialog)
 
 public:
     explicit OlderPresetImport(const Filter& filter);
@@ -26,7 +27,8 @@ private:
         QString html;
         /// A file by its name up to the first dot, after a blank.
         void AddFile(const QFileInfo& file);
-        void AddLine(const QString& text);
+        /// A favourite by its key without the origin mark.
+        void AddFavorite(const QString& key);
     };
     struct FolderResult {
         FileList succeeded;

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kLocationWidth = 340;
-
 QCheckBox* AddSwitch(QLayout& layout, const QString& text, const QString& toolTip, bool on)
 {
     auto* box = new QCheckBox(text);
@@ -84,11 +82,10 @@ QWidget* PreferencesDialog::BuildUserFolderGroup()
 {
     m_location = new QLineEdit(GetUserFolder());
     m_location->setReadOnly(true);
-    m_location->setMinimumWidth(kLocationWidth);
 
     auto* location = new QHBoxLayout;
     location->addWidget(new QLabel(tr("Location")));
-    location->addWidget(m_location, 1);
+    location->addWidget(m_location, 10);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -40,7 +40,7 @@ void ShowReport(QWidget* parent, const QString& report)
     QDialog dialog(parent, Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(ProductName());
 
-    auto* ok = new QPushButton(QObject::tr("OK"));
+    auto* ok = new QPushButton(QCoreApplication::translate("PreferencesDialog", "OK"));
     ok->setObjectName("OKButton");
     // Return is the filter's below: a held key does not close the report.
     ok->setAutoDefault(false);

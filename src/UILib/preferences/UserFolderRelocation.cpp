@@ -23,9 +23,10 @@ void CollectFolderContents(const QString& root, const QString& path, QStringList
     avoided << folder.canonicalPath();
 
     contents.folders << path;
-    for (const QString& name : folder.entryList(QDir::Files))
+    // In the order in which the file system lists them, as the questions about them come.
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Unsorted))
         contents.files << path + '/' + name;
-    for (const QString& name : folder.entryList(QDir::AllDirs | QDir::NoDotAndDotDot)) {
+    for (const QString& name : folder.entryList(QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Unsorted)) {
         if (name != "reports")
             CollectFolderContents(root, path + '/' + name, avoided, contents);
     }

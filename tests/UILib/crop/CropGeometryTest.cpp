@@ -75,6 +75,18 @@ TEST(CropGeometry, ARatioTakesTheOrientationOfTheFrame)
 
     const QSize odd(4001, 2999);
     EXPECT_FALSE(FittedToRatio(CropFrame::Of({}, odd), 4001.0 / 2999).ToCrop(odd).isModified());
+
+    // The orientation and the fit compare exactly: a frame a hair wider than high is landscape, and one a hair off
+    // the ratio is fitted to it.
+    const struct {
+        QSizeF frame;
+        double ratio;
+        QSizeF fitted;
+    } cases[] = {{{400.02, 400}, 2.0 / 3, {400.02, 266.68}},
+                 {{600.03, 400}, 3.0 / 2, {600, 400}},
+                 {{599.97, 400}, 3.0 / 2, {599.97, 399.98}}};
+    for (const auto& [size, ratio, fitted] : cases)
+        ExpectFrame(FittedToRatio({{500, 300}, size, 0}, ratio), {500, 300}, fitted, 1e-4);
 }
 
 TEST(CropGeometry, TheRenderReadsACropAsTheToolDoes)

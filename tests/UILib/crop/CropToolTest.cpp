@@ -7,9 +7,12 @@
 #include "UILib/widgets/controls/OVRollUpControl.h"
 
 #include <QAbstractItemView>
+#include <QBoxLayout>
+#include <QGraphicsRectItem>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSlider>
 #include <QToolButton>
 
@@ -383,4 +386,46 @@ TEST_F(CropTool, ThePanelAsksForLittleRoomAndEndsWithCloseAtTheRight)
         close = button->text() == "Close" ? button : close;
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->geometry().right(), tool->width() - 1 - tool->layout()->contentsMargins().right());
+
+    // The first row: the label, the box and a gap of 2, none of them stretched.
+    const auto* ratioRow = static_cast<const QBoxLayout*>(tool->layout()->itemAt(0)->layout());
+    ASSERT_EQ(ratioRow->count(), 3);
+    EXPECT_EQ(static_cast<QLabel*>(ratioRow->itemAt(0)->widget())->text(), "Aspect Ratio");
+    EXPECT_EQ(ratioRow->itemAt(1)->widget(), ratios);
+    EXPECT_EQ(ratioRow->itemAt(2)->spacerItem()->sizeHint().width(), 2);
+    for (int i = 0; i < ratioRow->count(); ++i)
+        EXPECT_EQ(ratioRow->stretch(i), 0) << i;
+}
+
+TEST(CropOverlay, TheRotationGuidesFadeWithTheShorterSideInWholePixels)
+{
+    // The frame is drawn 480 view pixels wide, whatever its size in the image; the guides' alpha is read off the
+    // first vertical one, where it crosses no other line.
+    const struct {
+        QSizeF frame;
+        int alpha;
+    } cases[] = {{{3.75, 3.75}, 0},  {{3.99, 3.99}, 0},    {{4, 4}, 1},      {{120, 120}, 32},
+                 {{123.9, 500}, 32}, {{239.9, 239.9}, 63}, {{240, 240}, 64}, {{1000, 1000}, 64}};
+    for (const auto& [size, alpha] : cases) {
+        QGraphicsRectItem parent;
+        parent.setFlag(QGraphicsItem::ItemIgnoresTransformations);
+        CropOverlay overlay(&parent);
+        const double scale = 480 / size.width();
+        overlay.SetLayout({{{500, 500}, size, 0}, {2000, 2000}, scale, QRectF(-300, -300, 600, 600)});
+        overlay.ShowRotationGuides(true);
+
+        QImage image(600, 600, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(300, 300);
+        overlay.paint(&painter, nullptr, nullptr);
+        painter.end();
+
+        int least = 0;
+        for (int x = 94; x <= 106; ++x) {
+            if (const int shown = qAlpha(image.pixel(x, 80)); shown > 0 && (least == 0 || shown < least))
+                least = shown;
+        }
+        EXPECT_EQ(least, alpha) << size.width() << " x " << size.height();
+    }
 }

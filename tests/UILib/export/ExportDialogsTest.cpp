@@ -173,6 +173,13 @@ TEST_F(SaveDialogTest, IsLaidOutAsDesigned)
     };
     EXPECT_EQ(label("Folder:")->alignment(), Qt::AlignRight | Qt::AlignTop);
     label("Bit Depth");
+    // Headings in the dialog's own font, and a suffix field as wide as any line edit.
+    for (const char* heading : {"File Naming", "File Settings", "Metadata", "Image Size"}) {
+        EXPECT_EQ(label(heading)->font(), m_dialog->font()) << heading;
+        EXPECT_EQ(label(heading)->alignment(), Qt::AlignRight | Qt::AlignVCenter) << heading;
+    }
+    EXPECT_EQ(Child<QLineEdit>("suffix")->minimumWidth(), 0);
+    EXPECT_EQ(Child<QLineEdit>("suffix")->width(), Child<QLineEdit>("suffix")->sizeHint().width());
     EXPECT_EQ(m_dialog->findChild<QRadioButton*>()->styleSheet(), "margin-left: 2px;");
     const QString quality =
         "JPEG Quality: left for smaller size and lower quality, right for larger size and high quality ";
@@ -236,6 +243,21 @@ TEST(ExportProgressDialog, CountsImagesAndCancelsOnce)
     EXPECT_EQ(dialog.minimumSize(), QSize(250, 50));
     EXPECT_FALSE(dialog.windowFlags() &
                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint));
+}
+
+TEST(ExportProgressDialog, TheOverallBarTruncatesTheShareOfImagesDone)
+{
+    InitializeTheme();
+    // The share computed in double precision and then truncated: 29 / 50 x 100 lies just below 58.
+    const struct {
+        int count, index, shown;
+    } cases[] = {{50, 28, 57}, {100, 56, 56}, {3, 0, 33}, {7, 6, 100}};
+    for (const auto& [count, index, shown] : cases) {
+        ExportToDiskProgressAbort progress(count);
+        ExportProgressDialog dialog(progress, false);
+        progress.SetCurrentImage(index, "/photos/a.jpg");
+        EXPECT_EQ(dialog.findChildren<QProgressBar*>()[1]->value(), shown) << count << " " << index;
+    }
 }
 
 TEST(ExportProgressDialog, OneImagesBarNeverGoesBack)

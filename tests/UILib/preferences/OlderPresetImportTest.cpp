@@ -9,6 +9,7 @@
 
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTranslator>
 
 namespace {
 
@@ -64,6 +65,47 @@ TEST_F(OlderPresetImportTest, UpgradesPresetsAndFavouritesOnce)
 
     EXPECT_FALSE(Import());
     EXPECT_EQ(report.count("No new settings were found."), 12);
+}
+
+TEST_F(OlderPresetImportTest, EveryTextOfTheReportIsThePreferencesDialogsToTranslateWithItsMarkup)
+{
+    /// Marks each text that it is asked for in the dialog's context.
+    struct Marking : QTranslator {
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* text, const char*, int) const override
+        {
+            return QByteArray(context) == "PreferencesDialog" ? "{" + QString::fromUtf8(text) + "}" : QString();
+        }
+    } marking;
+    QCoreApplication::installTranslator(&marking);
+    WriteOlder("Velumine/x.f1s", "Soft");
+    WriteFile(Older("Velumine/<b>broken.f1s"), "<setting");
+    WriteFile(Older("Velumine/Fav.dat"), "</x.f1s\n");
+
+    QString ok;
+    InNextDialog([&](QWidget& dialog) {
+        auto* button = dialog.findChild<QPushButton*>("OKButton");
+        ok = button->text();
+        button->click();
+    });
+    EXPECT_TRUE(RunPresetImport(nullptr));
+    EXPECT_EQ(ok, "{OK}");
+    Import();
+    QCoreApplication::removeTranslator(&marking);
+
+    const QString large = "<p style=\"font-size : large;\">";
+    EXPECT_TRUE(report.startsWith("{" + large + "Results for folder \"Velumine\":</p>}{" + large +
+                                  "The following settings could not be upgraded:</p><br> &lt;b&gt;broken<br><br>}"))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains("{" + large + "No new settings were found.</p>}")) << report.toStdString();
+    // Names are text, not markup, also in a line that is translated.
+    WriteFile(User("Velumine/Fav.dat"), "");
+    WriteFile(Older("Velumine/Fav.dat"), ">/<i>.f1s\n");
+    WriteFile(Factory("Velumine/<i>.f1s"), "a factory preset");
+    QCoreApplication::installTranslator(&marking);
+    Import();
+    QCoreApplication::removeTranslator(&marking);
+    EXPECT_TRUE(report.contains("{Added favorite &lt;i&gt;.f1s}<br>")) << report.toStdString();
 }
 
 TEST_F(OlderPresetImportTest, PresetsWithoutTheUsersLanguageKeepNamesOfTheirOwn)

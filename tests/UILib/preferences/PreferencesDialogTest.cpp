@@ -8,6 +8,7 @@
 #include "support/Printers.h"
 #include "support/WindowParts.h"
 
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -129,6 +130,13 @@ TEST_F(PreferencesDialogTest, GroupsAndLinesStandAtTheirSpacings)
         gaps.push_back(rows[i]->y() - rows[i - 1]->geometry().bottom() - 1);
     EXPECT_EQ(gaps, (std::vector<int>{14, 14, 8, 14}));
     EXPECT_EQ(lines[0]->frameShape(), QFrame::HLine);
+
+    // The location field takes the row's width and asks for no more than a line edit does, so the widest row sets the
+    // dialog's width.
+    const auto* location = dialog.findChild<QLineEdit*>();
+    EXPECT_EQ(location->minimumWidth(), 0);
+    const auto* locationRow = static_cast<const QBoxLayout*>(rows[2]->layout()->itemAt(0)->layout());
+    EXPECT_EQ(locationRow->stretch(locationRow->indexOf(const_cast<QLineEdit*>(location))), 10);
 }
 
 TEST_F(PreferencesDialogTest, LearnMoreOpensThePageAboutTheUserFolder)

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <dirent.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,23 +54,63 @@ TEST_F(UserFolderRelocationTest, CopiesAllButReportsAndHiddenFilesAndSurvivesALi
 
 TEST_F(UserFolderRelocationTest, AsksAboutFavouritesEvenAfterReplaceAllAndNeverAboutTheIndex)
 {
-    WriteInBoth({"manifest.xml", "V/a", "V/b", "V/c", "V/Fav.dat"});
+    // A folder's own files come before those of its sub-folders, in whichever order the file system lists them.
+    WriteInBoth({"manifest.xml", "a", "b", "c", "V/Fav.dat"});
     Copy({ReplaceAnswer::Skip, ReplaceAnswer::ReplaceAll, ReplaceAnswer::Skip});
 
-    EXPECT_EQ(asked, QStringList({"a", "b", "Fav.dat"}));
-    for (const QString path : {"manifest.xml", "V/a", "V/b", "V/c", "V/Fav.dat"})
-        EXPECT_EQ(ReadFile(New(path)) == "kept", path == "V/a" || path == "V/Fav.dat") << qPrintable(path);
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[2], "Fav.dat");
+    for (const QString path : {"manifest.xml", "a", "b", "c", "V/Fav.dat"})
+        EXPECT_EQ(ReadFile(New(path)) == "kept", path == asked[0] || path == "V/Fav.dat") << qPrintable(path);
+}
+
+TEST_F(UserFolderRelocationTest, WalksFilesAndFoldersInTheOrderTheFileSystemListsThem)
+{
+    const QStringList names{"e", "a", "Fav.dat", "d", "b", "c", "f", "g"};
+    for (const QString& folder : {QString(), QString("P/"), QString("Q/")}) {
+        for (const QString& name : names)
+            WriteInBoth({folder + name});
+    }
+    Copy();
+
+    // As the directory itself gives its entries, without sorting.
+    const auto listed = [](const QString& folder) {
+        QStringList entries;
+        DIR* directory = opendir(QFile::encodeName(folder).constData());
+        while (const dirent* entry = readdir(directory)) {
+            if (entry->d_name[0] != '.')
+                entries << QFile::decodeName(entry->d_name);
+        }
+        closedir(directory);
+        return entries;
+    };
+    QStringList expected;
+    for (const QString& entry : listed(Old(""))) {
+        if (QFileInfo(Old(entry)).isFile())
+            expected << entry;
+    }
+    for (const QString& folder : listed(Old(""))) {
+        if (QFileInfo(Old(folder)).isDir())
+            expected += listed(Old(folder));
+    }
+    EXPECT_EQ(asked, expected);
+    // Made in an order of their own, they are listed in one that is not by name on any usual file system.
+    QStringList sorted = expected.mid(0, names.size());
+    sorted.sort(Qt::CaseInsensitive);
+    EXPECT_NE(expected.mid(0, names.size()), sorted) << "the file system lists by name, which shows nothing";
 }
 
 TEST_F(UserFolderRelocationTest, StopEndsTheCopy)
 {
-    WriteInBoth({"a", "b"});
-    WriteFile(Old("c"), "c");
+    // The new file lies in a sub-folder, which is walked after the files beside it.
+    WriteInBoth({"a", "b", "c"});
+    WriteFile(Old("V/d"), "d");
     Copy({ReplaceAnswer::Replace, ReplaceAnswer::Stop});
 
-    EXPECT_NE(ReadFile(New("a")), "kept");
-    EXPECT_EQ(ReadFile(New("b")), "kept");
-    EXPECT_FALSE(QFileInfo::exists(New("c")));
+    ASSERT_EQ(asked.size(), 2);
+    for (const QString path : {"a", "b", "c"})
+        EXPECT_EQ(ReadFile(New(path)) == "kept", path != asked[0]) << qPrintable(path);
+    EXPECT_FALSE(QFileInfo::exists(New("V/d")));
 }
 
 TEST_F(UserFolderRelocationTest, TheSameFolderUnderAnotherNameLosesNothing)

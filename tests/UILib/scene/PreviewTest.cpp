@@ -460,8 +460,11 @@ TEST_F(SceneTest, TheNavigatorFollowsEditsAndMovesThePreview)
     // Centred in the frame, and never over it.
     EXPECT_EQ(navigator.DrawRect(), QRect(1, 1, 276, 207));
 
+    // The brightened rendering, not the ground that a navigator without a picture shows.
+    const QColor ground = ThumbnailWidget(280).grab().toImage().pixelColor(140, 100);
     Brighten();
-    ASSERT_SOON(navigator.grab().toImage().pixelColor(140, 100).red() > qRed(kPhotoColor) + 30);
+    ASSERT_SOON(navigator.grab().toImage().pixelColor(140, 100) != ground &&
+                navigator.grab().toImage().pixelColor(140, 100).red() > qRed(kPhotoColor) + 30);
 
     scene->SetZoomLevel(false, 4);
     const QSignalSpy recentred(&navigator, &ThumbnailWidget::viewRecentered);

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -32,12 +33,33 @@ TEST_F(ControlTest, ACheckBoxClosesAStepOnAClickButNotOnAReset)
     EXPECT_EQ(control->toolTip(), "Enable grain");
 }
 
+TEST_F(ControlTest, AnIconSwitchTakesItsSizeFromTheStyleSheetAsAnyButtonOfItsName)
+{
+    QPixmap wide(40, 10);
+    wide.fill(Qt::white);
+    auto* control = Show(new CheckboxControl(kKey, QIcon(wide), "Enable grain"));
+    auto* button = control->findChild<QToolButton*>("ToolButtonCheckbox");
+    QToolButton plain;
+    plain.setObjectName("ToolButtonCheckbox");
+    plain.ensurePolished();
+    EXPECT_EQ(button->iconSize(), plain.iconSize());
+    EXPECT_EQ(button->contentsMargins(), QMargins());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(Reports(), "true,undo");
+}
+
 TEST_F(ControlTest, AListBoxReportsValuesNotPositions)
 {
-    auto* control = new ListBoxControl(kKey, "Format", {});
+    auto* control = new ListBoxControl(kKey, "Format", "The film's size");
     control->AddItem(135, "135");
     control->AddItem(120, "120");
     auto* combo = Show(control)->findChild<QComboBox*>();
+    // The help is the label's and the list's, and the list takes the focus as any list does.
+    EXPECT_EQ(control->findChild<QLabel*>()->toolTip(), "The film's size");
+    EXPECT_EQ(combo->toolTip(), "The film's size");
+    EXPECT_EQ(control->toolTip(), "");
+    EXPECT_EQ(combo->focusPolicy(), QComboBox().focusPolicy());
 
     QTest::keyClick(combo, '1');
     EXPECT_FALSE(TurnWheel(combo, -120));
@@ -56,6 +78,7 @@ TEST_F(ControlTest, ASeedIsReportedWhenItDiffersFromTheParameter)
     session.parameters.SetValue(kKey, 42);
     auto* control = Show(new RandomSeedControl(kKey));
     auto* edit = control->findChild<QLineEdit*>();
+    EXPECT_EQ(edit->contentsMargins(), QMargins(0, 3, 0, 0));
     for (const auto& [typed, reported] : {std::pair{"42", ""}, {"77", "77,undo"}, {"", "0,undo"}}) {
         edit->setFocus();
         edit->clear();
@@ -124,6 +147,7 @@ TEST_F(ControlTest, TheSearchFieldOffersToClearItsText)
 {
     LineEditWithButton field;
     auto* button = field.findChild<QToolButton*>();
+    EXPECT_EQ(button->focusPolicy(), QToolButton().focusPolicy()) << "Tab reaches it";
     QTest::keyClicks(&field, "sepia");
     EXPECT_FALSE(button->icon().isNull());
     QTest::mouseClick(button, Qt::LeftButton);
@@ -203,6 +227,17 @@ TEST_F(ControlTest, TheImageSelectorShowsAPlaceholderAndTakesNamesFromItsListOrI
     EXPECT_EQ(placeholder.availableSizes(), QList<QSize>{QSize(60, 60)});
     EXPECT_EQ(placeholder.pixmap(60).toImage().pixelColor(30, 30).alpha(), 0);
 
+    // The column's spacing is the layout's own, and the arrows are only kept low; none carries a name for the sheet.
+    const QLayout* column = selector->layout()->itemAt(0)->layout();
+    EXPECT_EQ(column->spacing(), selector->layout()->spacing());
+    for (const QToolButton* arrow : selector->findChildren<QToolButton*>()) {
+        EXPECT_EQ(arrow->maximumHeight(), 15);
+        EXPECT_EQ(arrow->minimumWidth(), 0);
+        EXPECT_EQ(arrow->maximumWidth(), QWIDGETSIZE_MAX);
+        EXPECT_EQ(arrow->objectName(), "");
+    }
+    EXPECT_EQ(selector->findChild<QPushButton*>()->objectName(), "");
+
     selector->MoveToNext();
     EXPECT_EQ(selector->GetCurrentImage(), "1");
     emit selector->ImageSelected("0");
@@ -223,6 +258,8 @@ TEST_F(ControlTest, PickingAnotherImageInTheGridClosesIt)
         auto* list = dialog.findChild<QListWidget*>();
         EXPECT_EQ(list->minimumSize(), QSize(267, 368));
         EXPECT_EQ(list->movement(), QListView::Snap);
+        for (int row = 0; row < list->count(); ++row)
+            EXPECT_EQ(list->item(row)->toolTip(), "") << row;
         for (const int row : {1, 2}) {
             EXPECT_TRUE(dialog.isVisible());
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());

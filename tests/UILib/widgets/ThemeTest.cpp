@@ -6,6 +6,7 @@
 #include "support/Files.h"
 #include "support/Printers.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -13,14 +14,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStyle>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+QStringList Sorted(const QSet<QString>& names)
+{
+    QStringList sorted = names.values();
+    sorted.sort();
+    return sorted;
+}
 
 void Override(const QString& name, const QByteArray& content)
 {
@@ -51,78 +61,118 @@ TEST(ThemeTest, TheBuiltInSheetIsCompleteAndParses)
     }
 }
 
-TEST(ThemeTest, TheBuiltInSheetStylesEveryNamedWidgetAndEverySpinBox)
+TEST(ThemeTest, TheBuiltInSheetStylesEveryNamedWidgetAndNothingElse)
 {
     InitializeTheme();
     const QString sheet = LoadStyleSheet();
-    const auto selects = [&](const QString& selector) {
-        return sheet.contains(QRegularExpression("(^|[\\s,}>])" + QRegularExpression::escape(selector) + "[\\s,:{]"));
+    // The selectors of the rules, without the comments.
+    QString selectors;
+    const QRegularExpression comment(R"(/\*.*?\*/)", QRegularExpression::DotMatchesEverythingOption);
+    for (const QString& rule : QString(sheet).remove(comment).split('}'))
+        selectors += rule.section('{', 0, 0) + ',';
+    const auto found = [&](const QString& pattern) {
+        QSet<QString> names;
+        for (auto matches = QRegularExpression(pattern).globalMatch(selectors); matches.hasNext();)
+            names << matches.next().captured(1);
+        return names;
     };
-    // Each of these names gives the widget that carries it a look of its own.
-    for (const char* name : {"BaseImageSelector",
-                             "CollapsiblePaneButton",
-                             "GrainButton",
-                             "GridSlider",
-                             "LeftTabTool",
-                             "MiddleTabTool",
-                             "RightTabTool",
-                             "MultiThumbWidget",
-                             "NavigatorZoomButton",
-                             "NavigatorZoomDropdown",
-                             "NoDefault",
-                             "OKButton",
-                             "OKCancelMain",
-                             "OriginalButton",
-                             "Pane",
-                             "PreviewView",
-                             "RollUpFrame",
-                             "RollUpFrameStyleDarker",
-                             "RollUpFrameStyleDarkerWidget",
-                             "RollUpFrameWidget",
-                             "SliderLabel",
-                             "TabInner",
-                             "Thumbnail",
-                             "ToolButtonCheckbox",
-                             "batchThumbSplit",
-                             "bottomLeftWidget",
-                             "bottomRightWidget",
-                             "centralPanelWidget",
-                             "dummyBtn",
-                             "effectFrame",
-                             "filterResetButton",
-                             "hrLine",
-                             "leftPaneWidget",
-                             "mainCancelButton",
-                             "mainOKButton",
-                             "mainToolBar",
-                             "managePresetButton",
-                             "miniTab",
-                             "notificationsWidget",
-                             "notifyButton",
-                             "notifyDismissCheck",
-                             "parameterPane",
-                             "rightPaneWidget",
-                             "rightScrollWidget",
-                             "rightSidePane",
-                             "saveOverwriteList",
-                             "textureBrowse",
-                             "textureBrowserBtn",
-                             "textureFlipBtn",
-                             "textureSwitchButton",
-                             "textureSwitchControl",
-                             "textureSwitchHandle",
-                             "textureSwitchIcon",
-                             "textureSwitchIconList",
-                             "textureSwitchName",
-                             "thumbSplitLine",
-                             "toolBtnNoHover",
-                             "userManageBar",
-                             "zoomLevelCombo"}) {
-        const bool styled = sheet.contains(QRegularExpression(QString("#%1\\b").arg(name)));
-        EXPECT_TRUE(styled) << name;
-    }
-    for (const char* type : {"QSpinBox", "QDoubleSpinBox", "QListView"})
-        EXPECT_TRUE(selects(type)) << type;
+    // These names, and only these, give the widget that carries one a look of its own.
+    const QSet<QString> widgetNames{"BaseImageSelector",
+                                    "CollapsiblePaneButton",
+                                    "GrainButton",
+                                    "GridSlider",
+                                    "LeftTabTool",
+                                    "MiddleTabTool",
+                                    "RightTabTool",
+                                    "MultiThumbWidget",
+                                    "NavigatorZoomButton",
+                                    "NavigatorZoomDropdown",
+                                    "NoDefault",
+                                    "OKButton",
+                                    "OKCancelMain",
+                                    "OriginalButton",
+                                    "Pane",
+                                    "PreviewView",
+                                    "RollUpFrame",
+                                    "RollUpFrameStyleDarker",
+                                    "RollUpFrameStyleDarkerWidget",
+                                    "RollUpFrameWidget",
+                                    "SliderLabel",
+                                    "TabInner",
+                                    "Thumbnail",
+                                    "ToolButtonCheckbox",
+                                    "batchThumbSplit",
+                                    "bottomLeftWidget",
+                                    "bottomRightWidget",
+                                    "centralPanelWidget",
+                                    "dummyBtn",
+                                    "effectFrame",
+                                    "filterResetButton",
+                                    "hrLine",
+                                    "leftPaneWidget",
+                                    "mainCancelButton",
+                                    "mainOKButton",
+                                    "mainToolBar",
+                                    "managePresetButton",
+                                    "miniTab",
+                                    "notificationsWidget",
+                                    "notifyButton",
+                                    "notifyDismissCheck",
+                                    "parameterPane",
+                                    "rightPaneWidget",
+                                    "rightScrollWidget",
+                                    "rightSidePane",
+                                    "saveOverwriteList",
+                                    "textureBrowse",
+                                    "textureBrowserBtn",
+                                    "textureFlipBtn",
+                                    "textureSwitchButton",
+                                    "textureSwitchControl",
+                                    "textureSwitchHandle",
+                                    "textureSwitchIcon",
+                                    "textureSwitchIconList",
+                                    "textureSwitchName",
+                                    "thumbSplitLine",
+                                    "toolBtnNoHover",
+                                    "userManageBar",
+                                    "zoomLevelCombo"};
+    EXPECT_EQ(Sorted(found(R"(#(\w+))")), Sorted(widgetNames));
+
+    // The widget types, and besides them the folder chooser, which is a dialog of the program on this platform.
+    const QSet<QString> types{"QMainWindow",    "QDialog",       "QGraphicsView",    "QAbstractScrollArea",
+                              "QWidget",        "QScrollBar",    "QTabWidget",       "QTabBar",
+                              "QGroupBox",      "QPushButton",   "QToolButton",      "QListWidget",
+                              "QListView",      "QTreeView",     "QHeaderView",      "QComboBox",
+                              "QLabel",         "QCheckBox",     "QRadioButton",     "QSpinBox",
+                              "QDoubleSpinBox", "QSlider",       "QLineEdit",        "QTextEdit",
+                              "QToolBar",       "QFrame",        "QMenuBar",         "QMenu",
+                              "QProgressBar",   "QSplitter",     "QDialogButtonBox", "OVRollUpControl",
+                              "SliderEditBox",  "DoubleSpinBox", "TabWidget",        "TextureSwitchPopup",
+                              "QFileDialog"};
+    EXPECT_EQ(Sorted(found(R"((?:^|[\s,>])([A-Z]\w*))")), Sorted(types));
+
+    // The indicators: branch arrows, check boxes, radio buttons, spin arrows, slider handles and the menu arrow.
+    QSet<QString> indicators;
+    for (auto urls = QRegularExpression(R"(url\(:/styles/gray/(.*?)\))").globalMatch(sheet); urls.hasNext();)
+        indicators << urls.next().captured(1);
+    EXPECT_EQ(Sorted(indicators),
+              Sorted({"branch-open.png", "branch-closed.png", "branch-open-white.png", "branch-open-disabled.png",
+                      "branch-closed-disabled.png", "checkbox-checked.png", "checkbox-unchecked.png",
+                      "checkbox-checked-disabled.png", "checkbox-unchecked-disabled.png", "radio-checked.png",
+                      "radio-unchecked.png", "spin-up.png", "spin-down.png", "slider-handle.png",
+                      "slider-handle-disabled.png", "slider-handle-horizontal.png", "menu-arrow.png"}));
+    EXPECT_EQ(indicators.size(), 17);
+}
+
+TEST(ThemeTest, TheSheetAloneColoursTheInterface)
+{
+    // The palette file only completes the sheet: the application keeps its style's own palette, and the style is the
+    // platform's, which the sheet's style holds as its base.
+    InitializeTheme();
+    EXPECT_EQ(QApplication::palette(), QApplication::style()->standardPalette());
+    const QList<QStyle*> bases = QApplication::style()->findChildren<QStyle*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(bases.size(), 1);
+    EXPECT_EQ(qobject_cast<QProxyStyle*>(bases[0]), nullptr) << bases[0]->metaObject()->className();
 }
 
 TEST(ThemeTest, TheBuiltInSheetGivesEachRoleItsColour)
@@ -164,10 +214,17 @@ TEST(ThemeTest, TheBuiltInSheetGivesEachRoleItsColour)
         EXPECT_EQ(middle(*widget), PaletteColor(colour)) << widget->metaObject()->className();
 }
 
-TEST(ThemeTest, MessageBoxesAndFileDialogsTakeTheThemesIconsAndButtonsNone)
+TEST(ThemeTest, FileDialogsTakeTheThemesToolIconsMessageBoxesTheirOwnAndButtonsNone)
 {
     InitializeTheme();
+    // A message box shows the style's own pictures, as a widget that the sheet has no rule for.
     const QMessageBox box;
+    for (const auto icon : {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion,
+                            QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical}) {
+        EXPECT_EQ(box.style()->standardIcon(icon, nullptr, &box).pixmap(32).toImage(),
+                  box.style()->standardIcon(icon).pixmap(32).toImage())
+            << icon;
+    }
     const QFileDialog files;
     const QDialogButtonBox buttons(QDialogButtonBox::Ok);
     const auto same = [](const QIcon& shown, const QString& file) {
@@ -175,22 +232,17 @@ TEST(ThemeTest, MessageBoxesAndFileDialogsTakeTheThemesIconsAndButtonsNone)
     };
     const struct {
         QStyle::StandardPixmap icon;
-        const QWidget* widget;
         const char* file;
     } cases[] = {
-        {QStyle::SP_MessageBoxInformation, &box, ":/icons/tipIcon"},
-        {QStyle::SP_MessageBoxQuestion, &box, ":/icons/questionIcon"},
-        {QStyle::SP_MessageBoxWarning, &box, ":/icons/warningIcon"},
-        {QStyle::SP_MessageBoxCritical, &box, ":/icons/errorIcon"},
-        {QStyle::SP_ArrowBack, &files, ":/styles/gray/go-back.png"},
-        {QStyle::SP_ArrowForward, &files, ":/styles/gray/go-forward.png"},
-        {QStyle::SP_FileDialogToParent, &files, ":/styles/gray/go-up.png"},
-        {QStyle::SP_FileDialogNewFolder, &files, ":/styles/gray/new-folder.png"},
-        {QStyle::SP_FileDialogListView, &files, ":/icons/two_columns_normal"},
-        {QStyle::SP_FileDialogDetailedView, &files, ":/icons/text_columns_normal"},
+        {QStyle::SP_ArrowBack, ":/icons/go-back.png"},
+        {QStyle::SP_ArrowForward, ":/icons/go-forward.png"},
+        {QStyle::SP_FileDialogToParent, ":/icons/go-up.png"},
+        {QStyle::SP_FileDialogNewFolder, ":/icons/new-folder.png"},
+        {QStyle::SP_FileDialogListView, ":/icons/two_columns_normal"},
+        {QStyle::SP_FileDialogDetailedView, ":/icons/text_columns_normal"},
     };
-    for (const auto& [icon, widget, file] : cases)
-        EXPECT_TRUE(same(widget->style()->standardIcon(icon, nullptr, widget), file)) << file;
+    for (const auto& [icon, file] : cases)
+        EXPECT_TRUE(same(files.style()->standardIcon(icon, nullptr, &files), file)) << file;
     EXPECT_TRUE(buttons.button(QDialogButtonBox::Ok)->icon().isNull());
 }
 

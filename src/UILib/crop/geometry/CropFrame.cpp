@@ -11,9 +11,6 @@
 
 namespace {
 
-/// Ratios that differ by less than this share are the same; a crop's text keeps only six digits.
-constexpr double kRatioTolerance = 1e-4;
-
 /// A corner that was computed to lie on a border lands exactly on it: single precision leaves it a few millionths of
 /// a side away, which would store a crop for an image that the user left uncropped.
 float FractionOf(double position, int extent)
@@ -283,15 +280,13 @@ CropFrame MovedInside(const CropFrame& frame, Vector2<float> centre, QSize image
 
 double RatioOrientedLike(const CropFrame& frame, double ratio)
 {
-    const bool isLandscape = frame.Ratio() > 1 + kRatioTolerance;
+    const bool isLandscape = frame.Ratio() > 1;
     return isLandscape == (ratio > 1) ? ratio : 1 / ratio;
 }
 
 CropFrame FittedToRatio(CropFrame frame, double ratio)
 {
-    const double oriented = RatioOrientedLike(frame, ratio);
-    if (std::abs(frame.Ratio() / oriented - 1) > kRatioTolerance)
-        frame.size = QSizeF(oriented, 1).scaled(frame.size, Qt::KeepAspectRatio);
+    frame.size = QSizeF(RatioOrientedLike(frame, ratio), 1).scaled(frame.size, Qt::KeepAspectRatio);
     return frame;
 }
 

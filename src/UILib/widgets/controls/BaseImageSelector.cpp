@@ -26,7 +26,6 @@ BaseImageSelector::BaseImageSelector(FourCC key, const QString& label, const QSt
       m_previousButton(MakeStepButton(tr("<"), -1)), m_nextButton(MakeStepButton(tr(">"), 1))
 {
     setToolTip(toolTip);
-    m_imageButton->setObjectName("imageSelectorButton");
     m_imageButton->setFixedSize(iconSize + kButtonPadding);
     m_imageButton->setIconSize(iconSize);
     m_imageButton->setFocusPolicy(Qt::NoFocus);
@@ -45,7 +44,6 @@ BaseImageSelector::BaseImageSelector(FourCC key, const QString& label, const QSt
     steps->addWidget(m_nextButton);
 
     auto* column = new QVBoxLayout;
-    column->setSpacing(3);
     if (!label.isEmpty())
         column->addWidget(new QLabel(label), 0, Qt::AlignCenter);
     column->addWidget(m_imageButton);
@@ -65,9 +63,8 @@ BaseImageSelector::~BaseImageSelector() = default;
 QToolButton* BaseImageSelector::MakeStepButton(const QString& text, int step)
 {
     auto* button = new QToolButton;
-    button->setObjectName("imageSelectorStep");
     button->setText(text);
-    button->setFixedSize((m_iconSize + kButtonPadding).width() / 2, 15);
+    button->setMaximumHeight(15);
     connect(button, &QToolButton::clicked, this, [this, step] { MoveBy(step); });
     return button;
 }
@@ -147,7 +144,6 @@ void BaseImageSelector::ShowAll()
     for (const QString& name : GetImageList()) {
         auto* item = new QListWidgetItem(IconForName(name), {}, list);
         item->setData(Qt::UserRole, name);
-        item->setToolTip(DisplayName(name));
         if (name == m_current)
             list->setCurrentItem(item);
     }

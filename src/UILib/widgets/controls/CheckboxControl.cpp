@@ -1,7 +1,5 @@
 #include "UILib/widgets/controls/CheckboxControl.h"
 
-#include "UILib/widgets/theme/HiDpi.h"
-
 #include <QCheckBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -15,7 +13,6 @@ QToolButton* MakeIconSwitch(const QIcon& icon)
     button->setAutoRaise(true);
     button->setCheckable(true);
     button->setIcon(icon);
-    button->setIconSize(NaturalIconSize(icon));
     return button;
 }
 

@@ -8,10 +8,12 @@
 ListBoxControl::ListBoxControl(FourCC key, const QString& label, const QString& toolTip)
     : SingleKeyControl(key), m_comboBox(new ComboBoxKeyReject)
 {
-    setToolTip(toolTip);
+    auto* caption = new QLabel(label);
+    caption->setToolTip(toolTip);
+    m_comboBox->setToolTip(toolTip);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins({});
-    layout->addWidget(new QLabel(label), 1);
+    layout->addWidget(caption, 1);
     layout->addWidget(m_comboBox, 3);
 
     connect(m_comboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {

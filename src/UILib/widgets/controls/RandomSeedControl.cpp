@@ -42,6 +42,7 @@ RandomSeedControl::RandomSeedControl(FourCC key, SeedStyle style)
     m_seedEdit->setMaxLength(4);
     m_seedEdit->setFixedWidth(m_seedEdit->fontMetrics().horizontalAdvance("999900"));
     m_seedEdit->setAlignment(Qt::AlignRight);
+    m_seedEdit->setContentsMargins(0, 3, 0, 0);
     m_seedEdit->installEventFilter(this);
 
     auto* button = new QPushButton(tr(kStyles[int(style)].buttonText));

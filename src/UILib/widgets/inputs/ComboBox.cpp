@@ -19,10 +19,7 @@ void ComboBox::sanitize(int index)
     emit sanitizedCurrentIndexChanged(index);
 }
 
-ComboNoWheel::ComboNoWheel(QWidget* parent) : ComboBox(parent)
-{
-    setFocusPolicy(Qt::StrongFocus);
-}
+ComboNoWheel::ComboNoWheel(QWidget* parent) : ComboBox(parent) {}
 
 void ComboNoWheel::wheelEvent(QWheelEvent* event)
 {

@@ -9,7 +9,6 @@ LineEditWithButton::LineEditWithButton(QWidget* parent) : QLineEdit(parent), m_c
 {
     m_clearButton->setObjectName("ClearSearchButton");
     m_clearButton->setCursor(Qt::ArrowCursor);
-    m_clearButton->setFocusPolicy(Qt::NoFocus);
     m_clearButton->setStyleSheet(
         "QToolButton#ClearSearchButton { border: none; padding: 0px; background: transparent; }");
     m_clearButton->setIconSize(QPixmap(":/icons/search.png").size());

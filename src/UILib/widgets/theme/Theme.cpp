@@ -3,11 +3,9 @@
 #include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/product/SafeFile.h"
-#include "UILib/widgets/theme/ApplicationStyle.h"
 #include "UILib/widgets/theme/UIFont.h"
 
 #include <QApplication>
-#include <QPalette>
 
 #include <map>
 
@@ -24,33 +22,11 @@ QByteArray ReadStyleFile(const QString& name)
     return ReadWholeFile(":/styles/" + name).value_or(QByteArray());
 }
 
-/// The colours of what a style sheet cannot reach: links, placeholders, and widgets that paint themselves.
-QPalette WidgetPalette()
-{
-    constexpr std::pair<QPalette::ColorRole, const char*> kRoles[] = {
-        {QPalette::WindowText, "TEXTCOLOR"}, {QPalette::Text, "COLOR19"},
-        {QPalette::ButtonText, "COLOR19"},   {QPalette::Base, "COLOR2"},
-        {QPalette::AlternateBase, "COLOR3"}, {QPalette::PlaceholderText, "COLOR16"},
-        {QPalette::Highlight, "BLUE"},       {QPalette::HighlightedText, "TEXTBRIGHT"},
-        {QPalette::Link, "COLOR25"},         {QPalette::LinkVisited, "COLOR25"},
-        {QPalette::ToolTipBase, "COLOR1"},   {QPalette::ToolTipText, "COLOR19"},
-    };
-    QPalette palette(QColor(PaletteColor("COLOR8")), QColor(PaletteColor("COLOR5")));
-    for (const auto& [role, name] : kRoles)
-        palette.setColor(role, QColor(PaletteColor(name)));
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, QColor(PaletteColor("COLOR14")));
-    // Qt etches disabled text in this colour, which on dark grey reads as a smear.
-    palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
-    return palette;
-}
-
 } // namespace
 
 void InitializeTheme()
 {
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QApplication::setStyle(new ApplicationStyle);
     QFont::insertSubstitution(UIFontFamily(), "DejaVu Sans");
     SetUIFontSizeGroup(Pref::FontSizeGroup.Get());
     QApplication::setFont(UIFont(FontRole::Normal));
@@ -59,8 +35,7 @@ void InitializeTheme()
 
 void ApplyApplicationStyle()
 {
-    if (LoadPalette())
-        QApplication::setPalette(WidgetPalette());
+    LoadPalette();
     qApp->setStyleSheet(LoadStyleSheet());
 }
 

@@ -9,7 +9,8 @@
 /// in the size that the user chose, high-resolution pixmaps and `ApplyApplicationStyle`.
 void InitializeTheme();
 
-/// Reads the palette and the style sheet afresh and sets them on the application.
+/// Reads the palette and the style sheet afresh and sets the completed sheet on the application, which takes every
+/// colour of its interface from it.
 void ApplyApplicationStyle();
 
 /// Replaces the palette with the file's entries, "colour:NAME,NAME" on each line. With a missing or empty file it

@@ -13,6 +13,7 @@
 PanelBuilder::PanelBuilder(FilterWindow& window, const PanelHeading& heading)
     : m_window(window), m_panel(window.CreateRollUp(heading.title, heading.name,
                                                     {.expandedByDefault = heading.expanded,
+                                                     .mirrored = true,
                                                      .titleFontSize = FontRole::Title,
                                                      .hasResetButton = true,
                                                      .switchToolTip = heading.switchToolTip,

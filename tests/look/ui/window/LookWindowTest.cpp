@@ -7,6 +7,7 @@
 #include "UILib/scene/browser/BrowserImageItem.h"
 #include "UILib/scene/browser/BrowserItem.h"
 #include "UILib/widgets/controls/SliderControl.h"
+#include "UILib/widgets/theme/HiDpi.h"
 #include "UILib/widgets/theme/UIFont.h"
 #include "UILib/window/ControlLayoutWidget.h"
 #include "look/curves/ToneCurveText.h"
@@ -409,6 +410,32 @@ TEST_F(LookWindow, PanelsStandInOrderAndTheCropAndBokehPanelsTakeTurns)
     EXPECT_FALSE(Panel("Crop And Rotate").IsExpanded());
 }
 
+TEST_F(LookWindow, EveryPanelHasItsTitleRowAsTheNavigatorsFromTheRight)
+{
+    kShowStrips.Set(true);
+    Start();
+    const QImage leftArrow = LoadHiDpiPixmap(":/icons/L-Arrow-Side-Passive").toImage();
+    const std::vector<OVRollUpControl*> panels = Panels();
+    ASSERT_EQ(panels.size(), 11u);
+    for (OVRollUpControl* panel : panels) {
+        const QString title = Title(*panel);
+        if (panel->IsExpanded())
+            panel->ShowHideChildren();
+        QApplication::processEvents();
+        const auto* row = static_cast<const QBoxLayout*>(panel->layout()->itemAt(0)->layout());
+        EXPECT_EQ(row->direction(), QBoxLayout::RightToLeft) << title.toStdString();
+        // From the right: the arrow, the title, and at the left end the switch and the reset button.
+        const auto* arrow = static_cast<const QToolButton*>(row->itemAt(0)->widget());
+        const QWidget* titleButton = row->itemAt(1)->widget();
+        const QWidget* reset = panel->findChild<QWidget*>("filterResetButton");
+        const auto x = [panel](const QWidget* widget) { return widget->mapTo(panel, QPoint()).x(); };
+        EXPECT_GT(x(arrow), x(titleButton)) << title.toStdString();
+        EXPECT_GT(x(titleButton), x(reset)) << title.toStdString();
+        EXPECT_EQ(arrow->icon().pixmap(leftArrow.size()).toImage().convertToFormat(leftArrow.format()), leftArrow)
+            << title.toStdString();
+    }
+}
+
 TEST_F(LookWindow, TheParameterRangeNarrowsAndResetsTheBasicSliders)
 {
     kShowStrips.Set(true);
@@ -660,16 +687,21 @@ TEST_F(LookWindow, ThePaneScrollsBackAsItsPanelsFold)
     Start();
     auto* pane = window->findChild<QScrollArea*>("rightScrollWidget");
     ASSERT_TRUE(pane);
-    const auto clickTitle = [this](const QString& title) {
+    // A title is clicked where the pane shows it.
+    const auto clickTitle = [this, pane](const QString& title) {
         for (QToolButton* button : Panel(title).findChildren<QToolButton*>("RollUpButton")) {
-            if (button->text() == title)
+            if (button->text() == title) {
+                pane->ensureWidgetVisible(button);
                 ClickAt(*button, button->rect().center());
+            }
         }
     };
     for (OVRollUpControl* panel : Panels()) {
         if (!panel->IsExpanded() && Title(*panel) != "Crop And Rotate")
             clickTitle(Title(*panel));
     }
+    for (OVRollUpControl* panel : Panels())
+        ASSERT_EQ(panel->IsExpanded(), Title(*panel) != "Crop And Rotate") << Title(*panel).toStdString();
     QScrollBar* bar = pane->verticalScrollBar();
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }));
     bar->setValue(bar->maximum());
