@@ -268,6 +268,41 @@ TEST(FFTPlan, PadsToLengthsThatTransformQuickly)
         EXPECT_EQ(FastTransformLength(length), fast);
 }
 
+TEST(FFTPlan, ConvolvesInOnePassToTheBitsOfTheTwoSteps)
+{
+    // A plane whose rows and columns wrap around the plan, a kernel about (0, 0), and results over rows that the plane
+    // does not start at: the one pass reads each strip of columns from the plane's rows and writes it to the result's.
+    const IntRect planeRect(-23, -9, 61, 70);
+    FloatPlane plane = MakeFloatPlane(planeRect);
+    std::minstd_rand random;
+    for (int y = planeRect.top; y < planeRect.bottom; ++y)
+        std::ranges::generate(plane.Row(y), [&] { return float(random() % 1000) / 999; });
+    const FloatPlane kernel = ApertureKernel({"Internal&6 Blades", 40, 10, 30, 0}, 6).Rasterize(0, 0, 0);
+
+    FFTPlan plan(planeRect.Size());
+    ASSERT_GT(plan.Size().x, planeRect.Width() + 8);
+    FFTPlan::Spectrum kernelSpectrum = plan.MakeSpectrum();
+    plan.Forward(kernel, kernelSpectrum);
+    FFTPlan::Spectrum planeSpectrum = plan.MakeSpectrum();
+    plan.Forward(plane, planeSpectrum);
+
+    for (const IntRect& rect : {IntRect(-15, -2, 50, 60), IntRect(-23, -9, 61, 70), IntRect(0, 30, 9, 31)}) {
+        std::vector<float> twoSteps;
+        std::vector<float> onePass;
+        std::vector<int> rows;
+        plan.BackwardProduct(planeSpectrum, kernelSpectrum, rect, [&](int y, const float* values) {
+            twoSteps.insert(twoSteps.end(), values, values + rect.Width());
+            rows.push_back(y);
+        });
+        plan.Convolve(plane, kernelSpectrum, rect, [&](int y, const float* values) {
+            onePass.insert(onePass.end(), values, values + rect.Width());
+            EXPECT_EQ(y, rows[onePass.size() / rect.Width() - 1]);
+        });
+        ASSERT_EQ(onePass.size(), twoSteps.size());
+        EXPECT_EQ(std::memcmp(onePass.data(), twoSteps.data(), onePass.size() * sizeof(float)), 0) << rect.top;
+    }
+}
+
 TEST(BoostHighlights, BrightensOnlyWhatIsBrightAndOutOfFocus)
 {
     constexpr IntRect kRow(0, 0, 4, 1);

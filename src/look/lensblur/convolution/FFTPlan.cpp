@@ -18,6 +18,10 @@ constexpr int kLongestTransform = 1 << 20;
 /// The complex numbers in a cache line.
 constexpr int kStripColumns = 8;
 
+/// A strip of columns reads or writes a cache line in every row of the row spectra, rows that lie too far apart for
+/// the processor to fetch them ahead by itself: it is asked for the line this many rows ahead.
+constexpr int kPrefetchRows = 16;
+
 int RoundUp(int value, int step)
 {
     return value + Positive_iMod(-value, step);
@@ -39,6 +43,17 @@ void MultiplySpectra(const float* a, const float* b, float* __restrict product, 
     for (int i = 0; i < 2 * count; i += 2) {
         product[i] = a[i] * b[i] - a[i + 1] * b[i + 1];
         product[i + 1] = a[i] * b[i + 1] + a[i + 1] * b[i];
+    }
+}
+
+/// The same with the product in place of `a`.
+void MultiplySpectraInPlace(float* a, const float* __restrict b, int count)
+{
+    for (int i = 0; i < 2 * count; i += 2) {
+        const float real = a[i] * b[i] - a[i + 1] * b[i + 1];
+        const float imaginary = a[i] * b[i + 1] + a[i + 1] * b[i];
+        a[i] = real;
+        a[i + 1] = imaginary;
     }
 }
 
@@ -135,7 +150,8 @@ FFTPlan::Spectrum FFTPlan::MakeSpectrum() const
 FFTPlan::Work FFTPlan::GetWork()
 {
     return {m_scratch->Get(0, std::size_t(RoundUp(m_columns, kStripColumns)) * m_height),
-            m_scratch->Get(1, std::max(m_width, m_height)), m_scratch->Get(2, std::size_t(kStripColumns) * m_height)};
+            m_scratch->Get(1, std::max(m_width, m_height)), m_scratch->Get(2, std::size_t(kStripColumns) * m_height),
+            m_scratch->Get(3, std::size_t(kStripColumns) * m_height)};
 }
 
 Complex* FFTPlan::RowSpectrum(const Work& work, int index) const
@@ -143,9 +159,8 @@ Complex* FFTPlan::RowSpectrum(const Work& work, int index) const
     return work.rowSpectra + std::size_t(index) * RoundUp(m_columns, kStripColumns);
 }
 
-void FFTPlan::Forward(const FloatPlane& plane, Spectrum& spectrum)
+void FFTPlan::TransformRows(const FloatPlane& plane, const Work& work) const
 {
-    const Work work = GetWork();
     const IntRect& rect = plane.rect;
     float* row = AsReal(work.line);
     std::fill_n(row, m_width, 0.F);
@@ -155,20 +170,62 @@ void FFTPlan::Forward(const FloatPlane& plane, Spectrum& spectrum)
         });
         fftwf_execute_dft_r2c(m_rowPlans.realForward.get(), row, AsComplex(RowSpectrum(work, i)));
     }
+}
 
-    Complex* strip = work.strip;
+void FFTPlan::GatherColumns(const IntRect& rows, int first, const Work& work) const
+{
     const std::size_t height = m_height;
-    std::fill_n(strip, kStripColumns * height, Complex());
-    for (int first = 0; first < m_columns; first += kStripColumns) {
-        ForWrappedRuns(rect.top, rect.Height(), m_height, [&](int index, int position, int count) {
-            for (int i = 0; i < count; ++i) {
-                const Complex* values = RowSpectrum(work, index + i) + first;
-                for (int k = 0; k < kStripColumns; ++k)
-                    strip[k * height + position + i] = values[k];
-            }
+    ForWrappedRuns(rows.top, rows.Height(), m_height, [&](int index, int position, int count) {
+        for (int i = 0; i < count; ++i) {
+            const Complex* values = RowSpectrum(work, index + i) + first;
+            if (i + kPrefetchRows < count)
+                __builtin_prefetch(RowSpectrum(work, index + i + kPrefetchRows) + first);
+            for (int k = 0; k < kStripColumns; ++k)
+                work.strip[k * height + position + i] = values[k];
+        }
+    });
+}
+
+void FFTPlan::ScatterColumns(const Complex* strip, const IntRect& rows, int first, const Work& work) const
+{
+    const std::size_t height = m_height;
+    ForWrappedRuns(rows.top, rows.Height(), m_height, [&](int index, int position, int count) {
+        for (int i = 0; i < count; ++i) {
+            Complex* values = RowSpectrum(work, index + i) + first;
+            if (i + kPrefetchRows < count)
+                __builtin_prefetch(RowSpectrum(work, index + i + kPrefetchRows) + first, 1);
+            for (int k = 0; k < kStripColumns; ++k)
+                values[k] = strip[k * height + position + i];
+        }
+    });
+}
+
+void FFTPlan::TransformRowsBack(const IntRect& rect, const Work& work, const RowFunction& row) const
+{
+    // The line holds at least twice the width: the row of the result follows the transformed one.
+    float* line = AsReal(work.line);
+    float* values = line + m_width;
+    const float scale = 1 / (float(m_width) * float(m_height));
+    for (int i = 0; i < rect.Height(); ++i) {
+        fftwf_execute_dft_c2r(m_rowPlans.realBackward.get(), AsComplex(RowSpectrum(work, i)), line);
+        ForWrappedRuns(rect.left, rect.Width(), m_width, [&](int index, int position, int count) {
+            std::transform(line + position, line + position + count, values + index,
+                           [scale](float value) { return value * scale; });
         });
+        row(rect.top + i, values);
+    }
+}
+
+void FFTPlan::Forward(const FloatPlane& plane, Spectrum& spectrum)
+{
+    const Work work = GetWork();
+    TransformRows(plane, work);
+    const std::size_t height = m_height;
+    std::fill_n(work.strip, kStripColumns * height, Complex());
+    for (int first = 0; first < m_columns; first += kStripColumns) {
+        GatherColumns(plane.rect, first, work);
         for (int k = 0; k < std::min(kStripColumns, m_columns - first); ++k) {
-            fftwf_execute_dft(m_columnPlans.forward.get(), AsComplex(strip + k * height),
+            fftwf_execute_dft(m_columnPlans.forward.get(), AsComplex(work.strip + k * height),
                               AsComplex(spectrum.Data() + (first + k) * height));
         }
     }
@@ -181,37 +238,40 @@ void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, FloatPlane& 
     });
 }
 
-void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, const IntRect& rect,
-                              const std::function<void(int y, const float* values)>& row)
+void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, const IntRect& rect, const RowFunction& row)
 {
     const Work work = GetWork();
     float* line = AsReal(work.line);
-    Complex* strip = work.strip;
     const std::size_t height = m_height;
     for (int first = 0; first < m_columns; first += kStripColumns) {
         for (int k = 0; k < std::min(kStripColumns, m_columns - first); ++k) {
             const std::size_t column = (first + k) * height;
             MultiplySpectra(AsReal(a.Data() + column), AsReal(b.Data() + column), line, m_height);
-            fftwf_execute_dft(m_columnPlans.backward.get(), AsComplex(work.line), AsComplex(strip + k * height));
+            fftwf_execute_dft(m_columnPlans.backward.get(), AsComplex(work.line), AsComplex(work.strip + k * height));
         }
-        ForWrappedRuns(rect.top, rect.Height(), m_height, [&](int index, int position, int count) {
-            for (int i = 0; i < count; ++i) {
-                Complex* values = RowSpectrum(work, index + i) + first;
-                for (int k = 0; k < kStripColumns; ++k)
-                    values[k] = strip[k * height + position + i];
-            }
-        });
+        ScatterColumns(work.strip, rect, first, work);
     }
+    TransformRowsBack(rect, work, row);
+}
 
-    // The line holds at least twice the width: the row of the result follows the transformed one.
-    float* values = line + m_width;
-    const float scale = 1 / (float(m_width) * float(m_height));
-    for (int i = 0; i < rect.Height(); ++i) {
-        fftwf_execute_dft_c2r(m_rowPlans.realBackward.get(), AsComplex(RowSpectrum(work, i)), line);
-        ForWrappedRuns(rect.left, rect.Width(), m_width, [&](int index, int position, int count) {
-            std::transform(line + position, line + position + count, values + index,
-                           [scale](float value) { return value * scale; });
-        });
-        row(rect.top + i, values);
+void FFTPlan::Convolve(const FloatPlane& plane, const Spectrum& kernel, const IntRect& rect, const RowFunction& row)
+{
+    // Each strip of columns is read from the rows of the plane and written back, once convolved, to those of the
+    // result: the strips take different columns, so the rows serve both.
+    const Work work = GetWork();
+    TransformRows(plane, work);
+    float* line = AsReal(work.line);
+    const std::size_t height = m_height;
+    std::fill_n(work.strip, kStripColumns * height, Complex());
+    for (int first = 0; first < m_columns; first += kStripColumns) {
+        GatherColumns(plane.rect, first, work);
+        for (int k = 0; k < std::min(kStripColumns, m_columns - first); ++k) {
+            const std::size_t column = (first + k) * height;
+            fftwf_execute_dft(m_columnPlans.forward.get(), AsComplex(work.strip + k * height), AsComplex(work.line));
+            MultiplySpectraInPlace(line, AsReal(kernel.Data() + column), m_height);
+            fftwf_execute_dft(m_columnPlans.backward.get(), AsComplex(work.line), AsComplex(work.results + k * height));
+        }
+        ScatterColumns(work.results, rect, first, work);
     }
+    TransformRowsBack(rect, work, row);
 }

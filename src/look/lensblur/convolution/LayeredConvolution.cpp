@@ -232,11 +232,8 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
     const std::vector<PartConvolution::LevelBoxes>& levelBoxes = part.Boxes();
     FloatPlane levelWeights = sectored ? MakeFloatPlane(outputRect) : FloatPlane();
     FloatPlane weights = sectored ? MakeFloatPlane(outputRect) : FloatPlane();
-    // The plans of the levels take their work memory in turn, and the spectrum of the source of each level that has
-    // a plan of its own fills the same memory.
+    // The plans of the levels take their work memory in turn.
     FFTPlan::Scratch scratch;
-    std::optional<FFTPlan::Spectrum> ownSpectrum;
-    std::size_t ownSpectrumBytes = 0;
     SharedSpectra shared(sources, part.ChannelCount(), scratch);
     ProgressUpdateSink* root = progress.RootSink();
 
@@ -297,11 +294,6 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
             abortTester.ThrowIfAborted();
 
             // The result goes into the outputs row by row, as the transform gives it.
-            if (ownPlan && ownSpectrumBytes < ownPlan->SpectrumBytes()) {
-                ownSpectrum.reset();
-                ownSpectrum.emplace(ownPlan->MakeSpectrum());
-                ownSpectrumBytes = ownPlan->SpectrumBytes();
-            }
             FloatPlane result;
             for (std::size_t k = 0; k < outputs.size(); ++k) {
                 abortTester.ThrowIfAborted();
@@ -320,8 +312,7 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
                 if (fromShared) {
                     plan->BackwardProduct(shared.Of(k), *kernel, box, accumulate);
                 } else if (plan) {
-                    plan->Forward(source, *ownSpectrum);
-                    plan->BackwardProduct(*ownSpectrum, *kernel, box, accumulate);
+                    plan->Convolve(source, *kernel, box, accumulate);
                 } else {
                     if (result.rect.IsEmpty())
                         result = MakeFloatPlane(box);
