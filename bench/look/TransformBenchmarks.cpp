@@ -1,6 +1,6 @@
 // One convolution through the lens blur's transforms at the sizes that its parts use, one thread: a source plane
-// forward, then the product with a kernel's spectrum backward, row by row. The arguments are the plan's width and
-// height, which it takes as they are when they are fast sizes.
+// convolved in one pass with a kernel's spectrum and handed over row by row. The arguments are the least width and
+// height; the plan rounds them up as the blur's plans do, to the size in the counter (width times 10000 plus height).
 
 #include "look/lensblur/convolution/FFTPlan.h"
 
@@ -24,11 +24,9 @@ void Convolve(benchmark::State& state)
     FFTPlan plan(rect.Size());
     FFTPlan::Spectrum kernelSpectrum = plan.MakeSpectrum();
     plan.Forward(kernel, kernelSpectrum);
-    FFTPlan::Spectrum spectrum = plan.MakeSpectrum();
     float sum = 0;
     for ([[maybe_unused]] auto pass : state) {
-        plan.Forward(source, spectrum);
-        plan.BackwardProduct(spectrum, kernelSpectrum, rect, [&](int, const float* values) { sum += values[0]; });
+        plan.Convolve(source, kernelSpectrum, rect, [&](int, const float* values) { sum += values[0]; });
     }
     benchmark::DoNotOptimize(sum);
     state.counters["size"] = plan.Size().x * 10000 + plan.Size().y;
@@ -36,16 +34,11 @@ void Convolve(benchmark::State& state)
 
 } // namespace
 
+// A part of the 24-megapixel table render with the reach of the widest kernel, the box of one level in it, and the
+// thin boxes of the levels that blur least.
 BENCHMARK(Convolve)
-    ->Args({1536, 1792})
-    ->Args({1536, 1600})
-    ->Args({1536, 2048})
-    ->Args({1280, 1280})
-    ->Args({1344, 1344})
-    ->Args({1536, 1536})
-    ->Args({1792, 1792})
-    ->Args({2048, 2048})
-    ->Args({448, 1536})
-    ->Args({512, 1536})
+    ->Args({1438, 1571})
+    ->Args({1360, 1312})
     ->Args({400, 1536})
+    ->Args({1280, 256})
     ->Unit(benchmark::kMillisecond);

@@ -266,6 +266,18 @@ TEST(FFTPlan, PadsToLengthsThatTransformQuickly)
     EXPECT_EQ(PaddedTransformRect({10, 20, 110, 70}, {7, 7}), IntRect(3, 13, 131, 77));
     for (const auto& [length, fast] : {std::pair(1, 16), {17, 32}, {128, 128}, {129, 160}, {1793, 2048}})
         EXPECT_EQ(FastTransformLength(length), fast);
+
+    // A plan takes the size that costs least from what it must hold on, in steps of 16, and no more than a quarter
+    // beyond it unless the fast lengths reach further; beyond the costed lengths it takes those.
+    for (int least = 1; least <= 3000; least += 37) {
+        const Vector2<int> size = FastTransformSize({least, 1000});
+        EXPECT_GE(size.x, least);
+        EXPECT_EQ(size.x % 16, 0);
+        EXPECT_LE(size.x, std::max(FastTransformLength(least), (least + 15) / 16 * 20 + 15));
+        EXPECT_LE(ConvolutionCost({least, 1000}), ConvolutionCost({FastTransformLength(least), 1000})) << least;
+        EXPECT_EQ(FFTPlan({least, 1000}).Size(), size);
+    }
+    EXPECT_EQ(FastTransformSize({5000, 17}), Vector2<int>(FastTransformLength(5000), 32));
 }
 
 TEST(FFTPlan, ConvolvesInOnePassToTheBitsOfTheTwoSteps)

@@ -1,9 +1,11 @@
 #include "look/lensblur/convolution/FFTPlan.h"
 
 #include "look/lensblur/TileMemory.h"
+#include "look/lensblur/convolution/TransformCosts.h"
 #include "ovlib/system/OVResult.h"
 
 #include <bit>
+#include <chrono>
 #include <fftw3.h>
 #include <map>
 #include <mutex>
@@ -21,6 +23,22 @@ constexpr int kStripColumns = 8;
 /// A strip of columns reads or writes a cache line in every row of the row spectra, rows that lie too far apart for
 /// the processor to fetch them ahead by itself: it is asked for the line this many rows ahead.
 constexpr int kPrefetchRows = 16;
+
+// What a convolution costs beside the lines' transforms, for each complex number of the spectrum: copying the halfway
+// state between rows and columns, the product of the spectra and the result's rows. Mostly it waits for memory, the
+// more so the larger the plane; fitted to convolutions of 256 x 256 to 1536 x 1792 on one thread, in the nanoseconds of
+// the line costs, of which the transforms take about this share.
+constexpr double kLineShare = 0.44;
+constexpr double kLeastNanosecondsPerNumber = 2;
+
+double NanosecondsPerNumber(double numbers)
+{
+    return std::max(kLeastNanosecondsPerNumber, 1.585 * std::log2(numbers) - 18.8);
+}
+
+/// A side is rounded up by at most this share beyond the length that `FastTransformLength` gives, where that costs
+/// less: a longer side also takes more memory.
+constexpr double kMostGrowth = 1.25;
 
 int RoundUp(int value, int step)
 {
@@ -87,6 +105,58 @@ int FastTransformLength(int length)
     return RoundUp(length, std::max(kLengthStep, static_cast<int>(std::bit_floor(unsigned(length))) / 4));
 }
 
+namespace {
+
+/// A forward and a backward transform of a plane of `size`, each made of the lines of its rows and then of its
+/// columns, and the product of two spectra between.
+double ConvolutionCostAt(Vector2<int> size)
+{
+    const int columns = size.x / 2 + 1;
+    const double numbers = double(columns) * size.y;
+    const double lines =
+        double(size.y) * TransformCost(size.x).real + double(columns) * 2 * TransformCost(size.y).complex;
+    return kLineShare * lines + numbers * NanosecondsPerNumber(numbers);
+}
+
+/// The lengths to weigh for a side of at least `least`: from it, in steps of 16, up to what the plain rule gives or a
+/// little more, within the costed lengths.
+std::vector<int> CandidateLengths(int least)
+{
+    const int first = RoundUp(std::max(least, kLengthStep), kLengthStep);
+    const int last =
+        std::min(kLongestCostedLength,
+                 std::max(FastTransformLength(least), RoundUp(int(std::ceil(first * kMostGrowth)), kLengthStep)));
+    std::vector<int> lengths;
+    for (int length = first; length <= last; length += kLengthStep)
+        lengths.push_back(length);
+    return lengths;
+}
+
+} // namespace
+
+Vector2<int> FastTransformSize(Vector2<int> least)
+{
+    if (least.x > kLongestCostedLength || least.y > kLongestCostedLength)
+        return {FastTransformLength(least.x), FastTransformLength(least.y)};
+    Vector2<int> best;
+    double bestCost = 0;
+    for (const int height : CandidateLengths(least.y)) {
+        for (const int width : CandidateLengths(least.x)) {
+            const double cost = ConvolutionCostAt({width, height});
+            if (best.x == 0 || cost < bestCost) {
+                best = {width, height};
+                bestCost = cost;
+            }
+        }
+    }
+    return best;
+}
+
+double ConvolutionCost(Vector2<int> least)
+{
+    return ConvolutionCostAt(FastTransformSize(least));
+}
+
 struct FFTPlan::LinePlans {
     using Plan = std::unique_ptr<fftwf_plan_s, decltype(&fftwf_destroy_plan)>;
 
@@ -134,8 +204,38 @@ Complex* FFTPlan::Scratch::Get(int which, std::size_t count)
     return static_cast<Complex*>(buffer.data.get());
 }
 
+std::pair<double, double> FFTPlan::MeasureLine(int length, int repeats)
+{
+    const LinePlans& plans = PlansFor(length);
+    const Spectrum line(length);
+    const Spectrum other(length);
+    float* real = AsReal(line.Data());
+    for (int i = 0; i < length; ++i)
+        line.Data()[i] = {float(i % 7) * 0.25F, float(i % 5) * 0.5F};
+    // Enough lines for a few milliseconds, so that the clock's steps do not count.
+    const int lines = std::max(16, (1 << 22) / length);
+    double realBest = 0;
+    double complexBest = 0;
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < lines; ++i) {
+            fftwf_execute_dft_r2c(plans.realForward.get(), real, AsComplex(other.Data()));
+            fftwf_execute_dft_c2r(plans.realBackward.get(), AsComplex(other.Data()), real);
+        }
+        const auto middle = std::chrono::steady_clock::now();
+        for (int i = 0; i < lines; ++i)
+            fftwf_execute_dft(plans.forward.get(), AsComplex(line.Data()), AsComplex(other.Data()));
+        const auto end = std::chrono::steady_clock::now();
+        const double realTime = std::chrono::duration<double, std::nano>(middle - start).count() / lines;
+        const double complexTime = std::chrono::duration<double, std::nano>(end - middle).count() / lines;
+        realBest = repeat == 0 ? realTime : std::min(realBest, realTime);
+        complexBest = repeat == 0 ? complexTime : std::min(complexBest, complexTime);
+    }
+    return {realBest, complexBest};
+}
+
 FFTPlan::FFTPlan(Vector2<int> size, Scratch* scratch)
-    : m_width(FastTransformLength(size.x)), m_height(FastTransformLength(size.y)), m_columns(m_width / 2 + 1),
+    : m_width(FastTransformSize(size).x), m_height(FastTransformSize(size).y), m_columns(m_width / 2 + 1),
       m_rowPlans(PlansFor(m_width)), m_columnPlans(PlansFor(m_height)),
       m_ownScratch(scratch ? nullptr : std::make_unique<Scratch>()), m_scratch(scratch ? scratch : m_ownScratch.get())
 {

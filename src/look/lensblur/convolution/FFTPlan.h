@@ -11,6 +11,14 @@ IntRect PaddedTransformRect(const IntRect& area, Vector2<int> reach);
 /// The least length from `length` on that transforms quickly; a multiple of 16.
 int FastTransformLength(int length);
 
+/// The size from `least` on, sides multiples of 16, at which a convolution by two-dimensional transforms costs least,
+/// by what the transforms of each length cost (`TransformCost`) and what the work between them costs, which grows
+/// with the size. Beyond the lengths of that table, the fast lengths.
+Vector2<int> FastTransformSize(Vector2<int> least);
+
+/// What a convolution costs at that size: a forward and a backward transform and the work between.
+double ConvolutionCost(Vector2<int> least);
+
 /// Circular convolution of planes of one size, through their spectra. A plan holds work memory, so it serves one
 /// thread.
 ///
@@ -51,8 +59,8 @@ public:
         Buffer m_buffers[4];
     };
 
-    /// For planes of `size`, rounded up to fast lengths, with work memory of its own or from `scratch`, which then
-    /// outlives it. Throws `RenderException` when no plan can be made.
+    /// For planes of `size`, rounded up to a fast size (`FastTransformSize`), with work memory of its own or from
+    /// `scratch`, which then outlives it. Throws `RenderException` when no plan can be made.
     explicit FFTPlan(Vector2<int> size, Scratch* scratch = nullptr);
 
     Spectrum MakeSpectrum() const;
@@ -62,6 +70,10 @@ public:
 
     /// What a spectrum of it takes.
     std::size_t SpectrumBytes() const { return std::size_t(m_columns) * m_height * sizeof(std::complex<float>); }
+
+    /// Nanoseconds that one transform of a line of `length` takes on this machine: a real one there and back, and a
+    /// complex one; the best of `repeats` runs. For the table of `TransformCost`.
+    static std::pair<double, double> MeasureLine(int length, int repeats);
 
     /// Transforms a plane of at most the plan's size, padded with zeros. Positions wrap around the plan's size, so a
     /// kernel is simply a plane that lies about (0, 0).

@@ -164,11 +164,9 @@ public:
     /// Whether convolving from these spectra costs less than transforming the sources over `own` too.
     bool ServeBetter(const IntRect& own) const
     {
-        const auto area = [](Vector2<int> size) {
-            return double(FastTransformLength(size.x)) * double(FastTransformLength(size.y));
-        };
         const auto channels = double(m_channelCount);
-        return (1 + channels) * area(m_sources.front().rect.Size()) < (1 + 2 * channels) * area(own.Size());
+        return (1 + channels) * ConvolutionCost(m_sources.front().rect.Size()) <
+               (1 + 2 * channels) * ConvolutionCost(own.Size());
     }
 
     FFTPlan& Plan()
