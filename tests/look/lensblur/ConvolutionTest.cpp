@@ -184,6 +184,30 @@ TEST(LayeredConvolution, MatchesADirectConvolutionInAnyParts)
     }
 }
 
+TEST(LayeredConvolution, MatchesADirectConvolutionWhereLevelsAreArcsCutIntoPieces)
+{
+    // A ring of focus over a wide picture: each level is a thin arc across the part, convolved piece by piece.
+    constexpr IntRect kWide(0, 0, 480, 360);
+    const Image<std::uint8_t> picture = Noise(kWide);
+    FloatPlane map(kWide);
+    for (int y = kWide.top; y < kWide.bottom; ++y) {
+        for (int x = kWide.left; x < kWide.right; ++x)
+            map(x, y) = std::clamp(1.5F - std::hypot(float(x - 210), float(y - 150)) / 120, 0.F, 1.F);
+    }
+    const std::vector<float> levels = BuildLevels(map, 14, 1);
+    const ApertureKernel aperture(ApertureSettings{"Internal&Circle", 0, 0, 10, 0}, 14);
+    const KernelBank bank(aperture, levels, kCentre, kTwist);
+    PartConvolution part(bank, map, kWide, 1, 1);
+    ASSERT_TRUE(std::ranges::any_of(part.Boxes(), [](const auto& boxes) { return boxes.pieces.size() > 1; }));
+
+    const FloatPlane blurred = BlurInParts(picture, map, bank, 16, 1);
+    const DirectBlur direct(picture, map, kWide, aperture, levels);
+    for (int y = 3; y < kWide.bottom; y += 23) {
+        for (int x = y % 7; x < kWide.right; x += 19)
+            ASSERT_NEAR(blurred(x, y), direct.At(x, y), 2e-5) << x << ", " << y;
+    }
+}
+
 TEST(LayeredConvolution, ConvolvesAFarReachingKernelAtFullSize)
 {
     // Noise with one bright square, blurred all over by discs that reach 340 pixels, the hard one hollow.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -90,20 +91,21 @@ TEST(PartConvolution, ChannelsAndRangesOfLevelsBlurToTheSameBitsAsOneCall)
 TEST(PartConvolution, LevelBoxesBoundEveryPixelThatTakesFromALevel)
 {
     // A ring of focus, flat runs of 0 and 1 about it, and pixels exactly on levels; the part reaches beyond the map.
-    FloatPlane map(kImage);
-    for (int y = kImage.top; y < kImage.bottom; ++y) {
-        for (int x = kImage.left; x < kImage.right; ++x) {
-            const float distance = std::hypot(float(x - 70), float(y - 50)) / 60;
+    constexpr IntRect kRing(0, 0, 480, 360);
+    FloatPlane map(kRing);
+    for (int y = kRing.top; y < kRing.bottom; ++y) {
+        for (int x = kRing.left; x < kRing.right; ++x) {
+            const float distance = std::hypot(float(x - 210), float(y - 150)) / 180;
             map(x, y) = std::clamp(1.5F - distance * 1.5F, 0.F, 1.F);
         }
     }
     const std::vector<float> levels = BuildLevels(map, 14, 1);
     for (int x = 0; x < 12; ++x)
-        map(100 + x, 30) = levels[x % levels.size()];
-    const KernelBank bank(ApertureKernel({"Internal&6 Blades", 10, 0, 20, 0}, 14), levels, {70, 50}, 0);
+        map(300 + x, 90) = levels[x % levels.size()];
+    const KernelBank bank(ApertureKernel({"Internal&6 Blades", 10, 0, 20, 0}, 14), levels, {210, 150}, 0);
     ASSERT_GE(bank.LevelCount(), 8);
 
-    const IntRect partRect(-5, 7, 150, 130);
+    const IntRect partRect(-5, 7, 470, 390);
     PartConvolution part(bank, map, partRect, 3, 1);
     std::vector<PartConvolution::LevelBoxes> expected(bank.LevelCount());
     const IntRect area = partRect.Intersection(map.rect);
@@ -121,10 +123,37 @@ TEST(PartConvolution, LevelBoxesBoundEveryPixelThatTakesFromALevel)
     }
     const std::vector<PartConvolution::LevelBoxes>& boxes = part.Boxes();
     ASSERT_EQ(boxes.size(), expected.size());
+    int cut = 0;
     for (std::size_t level = 0; level < boxes.size(); ++level) {
         EXPECT_EQ(boxes[level].reached, expected[level].reached) << level;
         EXPECT_EQ(boxes[level].weighty, expected[level].weighty) << level;
+
+        // Each row's columns run from its first pixel that takes anything to past its last; and every pixel of the
+        // weighty box that takes anything lies in one piece, and in no other.
+        const LevelTent tent(bank, int(level));
+        const PartConvolution::LevelBoxes& box = boxes[level];
+        cut += box.pieces.size() > 1;
+        for (int y = area.top; y < area.bottom; ++y) {
+            std::pair<int, int> columns(area.right, area.left);
+            for (int x = area.left; x < area.right; ++x) {
+                if (tent(map(x, y)) != 0)
+                    columns = {std::min(columns.first, x), x + 1};
+            }
+            const auto [left, right] = box.Columns(y, area);
+            if (columns.first < columns.second)
+                EXPECT_EQ(std::pair(left, right), columns) << level << ", row " << y;
+            else
+                EXPECT_GE(left, right) << level << ", row " << y;
+            for (int x = box.weighty.left; x < box.weighty.right && y >= box.weighty.top && y < box.weighty.bottom;
+                 ++x) {
+                const auto holds = [&](const IntRect& piece) { return piece.Contains(x, y); };
+                const auto pieces = std::ranges::count_if(box.pieces, holds);
+                EXPECT_EQ(pieces, tent(map(x, y)) != 0 ? 1 : int(pieces > 0)) << level << " at " << x << ", " << y;
+            }
+        }
     }
+    // The ring's levels are arcs across the part, cheaper to convolve in pieces.
+    EXPECT_GT(cut, 0);
 }
 
 TEST(LinearSource, AChannelConvertedAloneHasTheBitsOfAllConvertedTogether)

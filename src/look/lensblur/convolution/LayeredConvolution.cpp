@@ -161,12 +161,12 @@ public:
         : m_sources(sources), m_channelCount(channelCount), m_scratch(scratch)
     {}
 
-    /// Whether convolving from these spectra costs less than transforming the sources over `own` too.
-    bool ServeBetter(const IntRect& own) const
+    /// Whether convolving from these spectra costs less than transforming the sources by plans of their own, which
+    /// cost `ownCost` (`ConvolutionCost`).
+    bool ServeBetter(double ownCost) const
     {
         const auto channels = double(m_channelCount);
-        return (1 + channels) * ConvolutionCost(m_sources.front().rect.Size()) <
-               (1 + 2 * channels) * ConvolutionCost(own.Size());
+        return (1 + channels) * ConvolutionCost(m_sources.front().rect.Size()) < (1 + 2 * channels) * ownCost;
     }
 
     FFTPlan& Plan()
@@ -244,9 +244,9 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
     if (!sectored) {
         lastShared = -1;
         for (int level = firstLevel; level < endLevel; ++level) {
-            const IntRect& box = levelBoxes[level].weighty;
-            if (!levelBoxes[level].reached.IsEmpty() && !box.IsEmpty() && bank.Blurs(level) &&
-                shared.ServeBetter(PaddedTransformRect(box, bank.ReachAt(level, bank.KernelAngle(level, 0)))))
+            const PartConvolution::LevelBoxes& boxes = levelBoxes[level];
+            if (!boxes.reached.IsEmpty() && !boxes.weighty.IsEmpty() && bank.Blurs(level) &&
+                shared.ServeBetter(boxes.piecesCost))
                 lastShared = level;
         }
     }
@@ -276,48 +276,61 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
             if (box.IsEmpty())
                 continue;
 
-            // The transform covers the box and the reach of the turned kernel, so that nothing wraps into the box.
-            const IntRect transformed = PaddedTransformRect(box, bank.ReachAt(level, bank.KernelAngle(level, sector)));
+            // A transform covers a box and the reach of the turned kernel, so that nothing wraps into the box. A
+            // level of one sector may be cut into pieces, each transformed on its own.
+            const Vector2<int> reach = bank.ReachAt(level, bank.KernelAngle(level, sector));
             const bool blurs = bank.Blurs(level);
-            const bool fromShared = blurs && shared.ServeBetter(transformed);
-            std::optional<FFTPlan> ownPlan;
-            if (blurs && !fromShared)
-                ownPlan.emplace(transformed.Size(), &scratch);
-            FFTPlan* plan = fromShared ? &shared.Plan() : ownPlan ? &*ownPlan : nullptr;
+            const double ownCost =
+                sectors == 1 ? levelBoxes[level].piecesCost : ConvolutionCost(PaddedTransformRect(box, reach).Size());
+            const bool fromShared = blurs && shared.ServeBetter(ownCost);
+            const std::vector<IntRect> whole{box};
+            const std::vector<IntRect>& pieces =
+                sectors == 1 && blurs && !fromShared ? levelBoxes[level].pieces : whole;
+            for (const IntRect& piece : pieces) {
+                const IntRect transformed = PaddedTransformRect(piece, reach);
+                std::optional<FFTPlan> ownPlan;
+                if (blurs && !fromShared)
+                    ownPlan.emplace(transformed.Size(), &scratch);
+                FFTPlan* plan = fromShared ? &shared.Plan() : ownPlan ? &*ownPlan : nullptr;
 
-            std::optional<FFTPlan::Spectrum> kernel;
-            abortTester.ThrowIfAborted();
-            if (plan)
-                kernel.emplace(part.KernelSpectrum(level, sector, *plan));
-            abortTester.ThrowIfAborted();
-
-            // The result goes into the outputs row by row, as the transform gives it.
-            FloatPlane result;
-            for (std::size_t k = 0; k < outputs.size(); ++k) {
+                std::optional<FFTPlan::Spectrum> kernel;
                 abortTester.ThrowIfAborted();
-                const auto accumulate = [&](int y, const float* values) {
-                    float* output = outputs[k].At(box.left, y);
-                    if (sectors == 1) {
-                        HWY_DYNAMIC_DISPATCH(AccumulateLevelRow)
-                        (values, focusMap.At(box.left, y), tent.Rise(), tent.Fall(), firstLevel > 0,
-                         level == firstLevel, output, box.Width());
+                if (plan)
+                    kernel.emplace(part.KernelSpectrum(level, sector, *plan));
+                abortTester.ThrowIfAborted();
+
+                // The result goes into the outputs row by row, as the transform gives it; of a level of one sector,
+                // only the pixels of each row that take anything of it.
+                FloatPlane result;
+                for (std::size_t k = 0; k < outputs.size(); ++k) {
+                    abortTester.ThrowIfAborted();
+                    const auto accumulate = [&](int y, const float* values) {
+                        if (sectors == 1) {
+                            const auto [left, right] = levelBoxes[level].Columns(y, piece);
+                            if (left >= right)
+                                return;
+                            HWY_DYNAMIC_DISPATCH(AccumulateLevelRow)
+                            (values + (left - piece.left), focusMap.At(left, y), tent.Rise(), tent.Fall(),
+                             firstLevel > 0, level == firstLevel, outputs[k].At(left, y), right - left);
+                        } else {
+                            HWY_DYNAMIC_DISPATCH(AccumulateRow)
+                            (values, weights.At(piece.left, y), outputs[k].At(piece.left, y), piece.Width());
+                        }
+                    };
+                    // Outside the sources the transformed plane holds 0.
+                    const FloatPlane source(sources[k], transformed.Intersection(sources[k].rect));
+                    if (fromShared) {
+                        plan->BackwardProduct(shared.Of(k), *kernel, piece, accumulate);
+                    } else if (plan) {
+                        plan->Convolve(source, *kernel, piece, accumulate);
                     } else {
-                        HWY_DYNAMIC_DISPATCH(AccumulateRow)(values, weights.At(box.left, y), output, box.Width());
+                        if (result.rect.IsEmpty())
+                            result = MakeFloatPlane(piece);
+                        result.Fill(0);
+                        result.CopyFrom(source, source.rect.Intersection(piece));
+                        for (int y = piece.top; y < piece.bottom; ++y)
+                            accumulate(y, result.At(piece.left, y));
                     }
-                };
-                // Outside the sources the transformed plane holds 0.
-                const FloatPlane source(sources[k], transformed.Intersection(sources[k].rect));
-                if (fromShared) {
-                    plan->BackwardProduct(shared.Of(k), *kernel, box, accumulate);
-                } else if (plan) {
-                    plan->Convolve(source, *kernel, box, accumulate);
-                } else {
-                    if (result.rect.IsEmpty())
-                        result = MakeFloatPlane(box);
-                    result.Fill(0);
-                    result.CopyFrom(source, source.rect.Intersection(box));
-                    for (int y = box.top; y < box.bottom; ++y)
-                        accumulate(y, result.At(box.left, y));
                 }
             }
 

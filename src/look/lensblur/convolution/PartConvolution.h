@@ -32,6 +32,18 @@ public:
     struct LevelBoxes {
         IntRect reached;
         IntRect weighty;
+        /// For each row of `reached` from its top, the columns from its first pixel that takes anything to past its
+        /// last; a row of none has left >= right.
+        std::vector<std::pair<int, int>> rows;
+        /// For a level of one sector: boxes over every pixel of `weighty` that takes anything of the level, none over
+        /// another, each convolved by a transform of its own, where those cost less than one over all of `weighty`
+        /// (an arc of a ring of focus crossing the part, say); else `weighty` alone.
+        std::vector<IntRect> pieces;
+        /// What transforms over the pieces cost (`ConvolutionCost`).
+        double piecesCost = 0;
+
+        /// The columns of row `y` that take anything, within `within`; left >= right when none do.
+        std::pair<int, int> Columns(int y, const IntRect& within) const;
     };
 
     /// For every level, made once.
