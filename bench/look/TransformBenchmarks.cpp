@@ -26,7 +26,7 @@ void Convolve(benchmark::State& state)
     plan.Forward(kernel, kernelSpectrum);
     float sum = 0;
     for ([[maybe_unused]] auto pass : state) {
-        plan.Convolve(source, kernelSpectrum, rect, [&](int, const float* values) { sum += values[0]; });
+        plan.Convolve(PlaneRows::Of(source), kernelSpectrum, rect, [&](int, const float* values) { sum += values[0]; });
     }
     benchmark::DoNotOptimize(sum);
     state.counters["size"] = plan.Size().x * 10000 + plan.Size().y;

@@ -330,7 +330,7 @@ TEST(FFTPlan, ConvolvesInOnePassToTheBitsOfTheTwoSteps)
             twoSteps.insert(twoSteps.end(), values, values + rect.Width());
             rows.push_back(y);
         });
-        plan.Convolve(plane, kernelSpectrum, rect, [&](int y, const float* values) {
+        plan.Convolve(PlaneRows::Of(plane), kernelSpectrum, rect, [&](int y, const float* values) {
             onePass.insert(onePass.end(), values, values + rect.Width());
             EXPECT_EQ(y, rows[onePass.size() / rect.Width() - 1]);
         });

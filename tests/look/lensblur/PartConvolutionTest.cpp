@@ -77,7 +77,7 @@ TEST(PartConvolution, ChannelsAndRangesOfLevelsBlurToTheSameBitsAsOneCall)
                 // A later range holds only the pixels that it adds to; the join takes 0 beyond them.
                 const int end = range + 1 < firsts.size() ? firsts[range + 1] : last;
                 FloatPlanes outputs = range == 0 ? output : FloatPlanes{MakeRangePlane(part, {firsts[range], end})};
-                ConvolveLevelsBySector({sources[channel]}, outputs, part, unreported, DummyAbortTester(),
+                ConvolveLevelsBySector(RowsOf({sources[channel]}), outputs, part, unreported, DummyAbortTester(),
                                        {firsts[range], end});
                 if (range > 0)
                     later.push_back(outputs.front());
@@ -156,24 +156,34 @@ TEST(PartConvolution, LevelBoxesBoundEveryPixelThatTakesFromALevel)
     EXPECT_GT(cut, 0);
 }
 
-TEST(LinearSource, AChannelConvertedAloneHasTheBitsOfAllConvertedTogether)
+TEST(LinearSource, AChannelOrARowConvertedAloneHasTheBitsOfAllConvertedTogether)
 {
-    // Beyond the picture on every side, where it is mirrored; with alpha the colours are multiplied by it.
+    // Beyond the picture on every side, where it is mirrored; with alpha the colours are multiplied by it. Rows are
+    // read in runs that start and end inside the picture and beyond it, and samples above white count as white.
     const IntRect rect = kImage.Expanded(9);
     std::minstd_rand random;
     const auto check = [&]<typename T>(const Image<T>& picture) {
         const LinearSource source(picture, 2.2F);
         const FloatPlanes all = source.ConvertToLinearPlanes(rect);
         ASSERT_EQ(int(all.size()), picture.organization.Channels());
-        for (int channel = 0; channel < int(all.size()); ++channel)
+        for (int channel = 0; channel < int(all.size()); ++channel) {
             EXPECT_TRUE(SameBytes(source.ConvertToLinearPlane(rect, channel), all[channel])) << channel;
+            for (const auto& [left, right] : {std::pair(rect.left, rect.right), {3, 70}, {-4, 1}, {150, 169}}) {
+                for (const int y : {rect.top, -1, 0, 57, kImage.bottom - 1, rect.bottom - 1}) {
+                    std::vector<float> row(right - left);
+                    source.ConvertRow(channel, y, left, right - left, row.data());
+                    EXPECT_EQ(std::memcmp(row.data(), all[channel].At(left, y), row.size() * sizeof(float)), 0)
+                        << channel << " at " << left << ", " << y;
+                }
+            }
+        }
     };
     for (const bool alpha : {false, true}) {
         Image<std::uint8_t> bytes(PixelOrganization::RGB(alpha, ColorSpaceId::SRGB), kImage);
         Image<std::uint16_t> words(PixelOrganization::RGB(alpha, ColorSpaceId::SRGB), kImage);
         for (int y = kImage.top; y < kImage.bottom; ++y) {
             std::ranges::generate(bytes.Row(y), [&] { return std::uint8_t(random()); });
-            std::ranges::generate(words.Row(y), [&] { return std::uint16_t(random() % 32769); });
+            std::ranges::generate(words.Row(y), [&] { return std::uint16_t(random() % 33000); });
         }
         check(bytes);
         check(words);

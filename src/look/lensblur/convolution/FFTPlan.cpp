@@ -88,6 +88,20 @@ void ForWrappedRuns(int first, int count, int period, const Function& function)
 
 } // namespace
 
+PlaneRows PlaneRows::Of(const FloatPlane& plane)
+{
+    return {plane.rect,
+            [plane](int y, int left, int count, float* out) { std::copy_n(plane.At(left, y), count, out); }};
+}
+
+std::vector<PlaneRows> RowsOf(const FloatPlanes& planes)
+{
+    std::vector<PlaneRows> rows;
+    for (const FloatPlane& plane : planes)
+        rows.push_back(PlaneRows::Of(plane));
+    return rows;
+}
+
 IntRect PaddedTransformRect(const IntRect& area, Vector2<int> reach)
 {
     IntRect padded = area.Expanded(reach);
@@ -259,14 +273,15 @@ Complex* FFTPlan::RowSpectrum(const Work& work, int index) const
     return work.rowSpectra + std::size_t(index) * RoundUp(m_columns, kStripColumns);
 }
 
-void FFTPlan::TransformRows(const FloatPlane& plane, const Work& work) const
+void FFTPlan::TransformRows(const PlaneRows& plane, const Work& work) const
 {
     const IntRect& rect = plane.rect;
     float* row = AsReal(work.line);
     std::fill_n(row, m_width, 0.F);
     for (int i = 0; i < rect.Height(); ++i) {
         ForWrappedRuns(rect.left, rect.Width(), m_width, [&](int index, int position, int count) {
-            std::copy_n(plane.At(rect.left, rect.top + i) + index, count, row + position);
+            if (count > 0)
+                plane.read(rect.top + i, rect.left + index, count, row + position);
         });
         fftwf_execute_dft_r2c(m_rowPlans.realForward.get(), row, AsComplex(RowSpectrum(work, i)));
     }
@@ -318,6 +333,11 @@ void FFTPlan::TransformRowsBack(const IntRect& rect, const Work& work, const Row
 
 void FFTPlan::Forward(const FloatPlane& plane, Spectrum& spectrum)
 {
+    Forward(PlaneRows::Of(plane), spectrum);
+}
+
+void FFTPlan::Forward(const PlaneRows& plane, Spectrum& spectrum)
+{
     const Work work = GetWork();
     TransformRows(plane, work);
     const std::size_t height = m_height;
@@ -354,7 +374,7 @@ void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, const IntRec
     TransformRowsBack(rect, work, row);
 }
 
-void FFTPlan::Convolve(const FloatPlane& plane, const Spectrum& kernel, const IntRect& rect, const RowFunction& row)
+void FFTPlan::Convolve(const PlaneRows& plane, const Spectrum& kernel, const IntRect& rect, const RowFunction& row)
 {
     // Each strip of columns is read from the rows of the plane and written back, once convolved, to those of the
     // result: the strips take different columns, so the rows serve both.

@@ -19,6 +19,22 @@ Vector2<int> FastTransformSize(Vector2<int> least);
 /// What a convolution costs at that size: a forward and a backward transform and the work between.
 double ConvolutionCost(Vector2<int> least);
 
+/// The samples of a plane over `rect`, row by row: stored in a plane, or made as they are asked for. `read(y, left,
+/// count, out)` writes `count` samples of row `y` from column `left` on, all within `rect`. Threads may share it.
+struct PlaneRows {
+    IntRect rect;
+    std::function<void(int y, int left, int count, float* out)> read;
+
+    /// The rows of `plane`, which they keep.
+    static PlaneRows Of(const FloatPlane& plane);
+
+    /// The same rows within `area` alone.
+    PlaneRows Within(const IntRect& area) const { return {rect.Intersection(area), read}; }
+};
+
+/// The rows of each plane.
+std::vector<PlaneRows> RowsOf(const FloatPlanes& planes);
+
 /// Circular convolution of planes of one size, through their spectra. A plan holds work memory, so it serves one
 /// thread.
 ///
@@ -78,6 +94,7 @@ public:
     /// Transforms a plane of at most the plan's size, padded with zeros. Positions wrap around the plan's size, so a
     /// kernel is simply a plane that lies about (0, 0).
     void Forward(const FloatPlane& plane, Spectrum& spectrum);
+    void Forward(const PlaneRows& plane, Spectrum& spectrum);
 
     /// Takes each row of a result (its y and its values from the left of the result's rectangle on); the values are
     /// gone once it returns.
@@ -91,7 +108,7 @@ public:
 
     /// `Forward` of `plane` and then `BackwardProduct` with `kernel` over `rect`, to the same bits, without the
     /// plane's spectrum: each strip of its columns goes on from its transform to the product and back at once.
-    void Convolve(const FloatPlane& plane, const Spectrum& kernel, const IntRect& rect, const RowFunction& row);
+    void Convolve(const PlaneRows& plane, const Spectrum& kernel, const IntRect& rect, const RowFunction& row);
 
 private:
     struct LinePlans;
@@ -109,7 +126,7 @@ private:
     std::complex<float>* RowSpectrum(const Work& work, int index) const;
 
     /// The rows of `plane` into the row spectra, one for each of its rows.
-    void TransformRows(const FloatPlane& plane, const Work& work) const;
+    void TransformRows(const PlaneRows& plane, const Work& work) const;
     /// Columns `first` on of the row spectra of `rows`, which wrap around the height, into the strip.
     void GatherColumns(const IntRect& rows, int first, const Work& work) const;
     /// The reverse, from `strip`.

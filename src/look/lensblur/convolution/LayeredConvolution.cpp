@@ -157,7 +157,7 @@ FloatPlane Directions(const IntRect& rect, Vector2<float> centre)
 /// its own, so that every channel is transformed alike.
 class SharedSpectra {
 public:
-    SharedSpectra(const FloatPlanes& sources, int channelCount, FFTPlan::Scratch& scratch)
+    SharedSpectra(const std::vector<PlaneRows>& sources, int channelCount, FFTPlan::Scratch& scratch)
         : m_sources(sources), m_channelCount(channelCount), m_scratch(scratch)
     {}
 
@@ -194,11 +194,11 @@ private:
         if (m_plan)
             return;
         m_plan.emplace(m_sources.front().rect.Size(), &m_scratch);
-        for (const FloatPlane& source : m_sources)
+        for (const PlaneRows& source : m_sources)
             m_plan->Forward(source, m_spectra.emplace_back(m_plan->MakeSpectrum()));
     }
 
-    const FloatPlanes& m_sources;
+    const std::vector<PlaneRows>& m_sources;
     int m_channelCount;
     FFTPlan::Scratch& m_scratch;
     std::optional<FFTPlan> m_plan;
@@ -211,10 +211,10 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, co
                             const FloatPlane& focusMap, ProgressUpdateSink& progress, const AbortTester& abortTester)
 {
     PartConvolution part(bank, focusMap, outputs.front().rect, int(sources.size()), 1);
-    ConvolveLevelsBySector(sources, outputs, part, progress, abortTester, {});
+    ConvolveLevelsBySector(RowsOf(sources), outputs, part, progress, abortTester, {});
 }
 
-void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, PartConvolution& part,
+void ConvolveLevelsBySector(const std::vector<PlaneRows>& sources, FloatPlanes& outputs, PartConvolution& part,
                             ProgressUpdateSink& progress, const AbortTester& abortTester, LevelRange range)
 {
     const KernelBank& bank = part.Bank();
@@ -292,6 +292,10 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
                 if (blurs && !fromShared)
                     ownPlan.emplace(transformed.Size(), &scratch);
                 FFTPlan* plan = fromShared ? &shared.Plan() : ownPlan ? &*ownPlan : nullptr;
+                if (getenv("LB_TRACE") && plan)
+                    fprintf(stderr, "T level %d piece %dx%d plan %dx%d shared %d cost %.0f\n", level, piece.Width(),
+                            piece.Height(), plan->Size().x, plan->Size().y, int(fromShared),
+                            ConvolutionCost(plan->Size()) / 1000);
 
                 std::optional<FFTPlan::Spectrum> kernel;
                 abortTester.ThrowIfAborted();
@@ -318,7 +322,7 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
                         }
                     };
                     // Outside the sources the transformed plane holds 0.
-                    const FloatPlane source(sources[k], transformed.Intersection(sources[k].rect));
+                    const PlaneRows source = sources[k].Within(transformed);
                     if (fromShared) {
                         plan->BackwardProduct(shared.Of(k), *kernel, piece, accumulate);
                     } else if (plan) {
@@ -327,7 +331,9 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
                         if (result.rect.IsEmpty())
                             result = MakeFloatPlane(piece);
                         result.Fill(0);
-                        result.CopyFrom(source, source.rect.Intersection(piece));
+                        const IntRect held = source.rect.Intersection(piece);
+                        for (int y = held.top; y < held.bottom; ++y)
+                            source.read(y, held.left, held.Width(), result.At(held.left, y));
                         for (int y = piece.top; y < piece.bottom; ++y)
                             accumulate(y, result.At(piece.left, y));
                     }
