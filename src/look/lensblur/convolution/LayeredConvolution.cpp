@@ -161,13 +161,14 @@ public:
         : m_sources(sources), m_channelCount(channelCount), m_scratch(scratch)
     {}
 
-    /// Whether convolving from these spectra costs less than transforming the sources by plans of their own, which
-    /// cost `ownCost` (`ConvolutionCost`).
-    bool ServeBetter(double ownCost) const
-    {
-        const auto channels = double(m_channelCount);
-        return (1 + channels) * ConvolutionCost(m_sources.front().rect.Size()) < (1 + 2 * channels) * ownCost;
-    }
+    /// What a level or a sector costs convolved from these spectra once they are made (the kernel's transform, and one
+    /// back for each channel), and by plans of its own whose transforms cost `ownCost` (`ConvolutionCost`: the
+    /// kernel's, and each channel's there and back).
+    double SharedCost() const { return (1 + double(m_channelCount)) * ConvolutionCost(m_sources.front().rect.Size()); }
+    double OwnCost(double ownCost) const { return (1 + 2 * double(m_channelCount)) * ownCost; }
+
+    /// What making them costs: a transform of each channel.
+    double MakingCost() const { return double(m_channelCount) * ConvolutionCost(m_sources.front().rect.Size()); }
 
     FFTPlan& Plan()
     {
@@ -238,16 +239,26 @@ void ConvolveLevelsBySector(const std::vector<PlaneRows>& sources, FloatPlanes& 
     const int firstLevel = std::clamp(range.first, 0, bank.LevelCount());
     const int endLevel = std::clamp(range.end, firstLevel, bank.LevelCount());
     const int levels = endLevel - firstLevel;
-    // Of a level of one sector, the box is known before its weights: the shared spectra go after the last that
-    // asks for them.
+    // Of a level of one sector, the boxes are known before its weights: the shared spectra serve the levels that
+    // they serve better, if together those save more than making them costs, and go after the last of them. The
+    // sectors of a level are many, and each asks for them when they serve it better.
     int lastShared = endLevel;
+    std::vector<bool> servedByShared(bank.LevelCount(), false);
     if (!sectored) {
         lastShared = -1;
+        double saved = -shared.MakingCost();
         for (int level = firstLevel; level < endLevel; ++level) {
             const PartConvolution::LevelBoxes& boxes = levelBoxes[level];
             if (!boxes.reached.IsEmpty() && !boxes.weighty.IsEmpty() && bank.Blurs(level) &&
-                shared.ServeBetter(boxes.piecesCost))
+                shared.SharedCost() < shared.OwnCost(boxes.piecesCost)) {
+                servedByShared[level] = true;
+                saved += shared.OwnCost(boxes.piecesCost) - shared.SharedCost();
                 lastShared = level;
+            }
+        }
+        if (saved <= 0) {
+            servedByShared.assign(servedByShared.size(), false);
+            lastShared = -1;
         }
     }
 
@@ -282,7 +293,8 @@ void ConvolveLevelsBySector(const std::vector<PlaneRows>& sources, FloatPlanes& 
             const bool blurs = bank.Blurs(level);
             const double ownCost =
                 sectors == 1 ? levelBoxes[level].piecesCost : ConvolutionCost(PaddedTransformRect(box, reach).Size());
-            const bool fromShared = blurs && shared.ServeBetter(ownCost);
+            const bool fromShared =
+                blurs && (sectors == 1 ? servedByShared[level] : shared.SharedCost() < shared.OwnCost(ownCost));
             const std::vector<IntRect> whole{box};
             const std::vector<IntRect>& pieces =
                 sectors == 1 && blurs && !fromShared ? levelBoxes[level].pieces : whole;
