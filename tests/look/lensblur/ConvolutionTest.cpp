@@ -186,7 +186,8 @@ TEST(LayeredConvolution, MatchesADirectConvolutionInAnyParts)
 
 TEST(LayeredConvolution, MatchesADirectConvolutionWhereLevelsAreArcsCutIntoPieces)
 {
-    // A ring of focus over a wide picture: each level is a thin arc across the part, convolved piece by piece.
+    // A ring of focus over a wide picture: each level is a thin arc across the part, convolved piece by piece, and
+    // neighbouring levels share their pieces' transforms.
     constexpr IntRect kWide(0, 0, 480, 360);
     const Image<std::uint8_t> picture = Noise(kWide);
     FloatPlane map(kWide);
@@ -199,6 +200,7 @@ TEST(LayeredConvolution, MatchesADirectConvolutionWhereLevelsAreArcsCutIntoPiece
     const KernelBank bank(aperture, levels, kCentre, kTwist);
     PartConvolution part(bank, map, kWide, 1, 1);
     ASSERT_TRUE(std::ranges::any_of(part.Boxes(), [](const auto& boxes) { return boxes.pieces.size() > 1; }));
+    ASSERT_TRUE(std::ranges::any_of(part.Groups(), [](const auto& group) { return group.end - group.first > 1; }));
 
     const FloatPlane blurred = BlurInParts(picture, map, bank, 16, 1);
     const DirectBlur direct(picture, map, kWide, aperture, levels);

@@ -65,6 +65,10 @@ TEST(PartConvolution, ChannelsAndRangesOfLevelsBlurToTheSameBitsAsOneCall)
     ProgressRange unreported;
     ConvolveLevelsBySector(sources, whole, bank, map, unreported, DummyAbortTester());
 
+    // Levels of one sector that lie close together share their pieces' transforms, also across ranges.
+    PartConvolution grouped(bank, map, kPart, 3, 3);
+    ASSERT_TRUE(std::ranges::any_of(grouped.Groups(), [](const auto& group) { return group.end - group.first > 2; }));
+
     std::vector<int> everyLevel(last);
     std::iota(everyLevel.begin(), everyLevel.end(), 0);
     for (const std::vector<int>& firsts :

@@ -167,9 +167,6 @@ public:
     double SharedCost() const { return (1 + double(m_channelCount)) * ConvolutionCost(m_sources.front().rect.Size()); }
     double OwnCost(double ownCost) const { return (1 + 2 * double(m_channelCount)) * ownCost; }
 
-    /// What making them costs: a transform of each channel.
-    double MakingCost() const { return double(m_channelCount) * ConvolutionCost(m_sources.front().rect.Size()); }
-
     FFTPlan& Plan()
     {
         Make();
@@ -239,32 +236,61 @@ void ConvolveLevelsBySector(const std::vector<PlaneRows>& sources, FloatPlanes& 
     const int firstLevel = std::clamp(range.first, 0, bank.LevelCount());
     const int endLevel = std::clamp(range.end, firstLevel, bank.LevelCount());
     const int levels = endLevel - firstLevel;
-    // Of a level of one sector, the boxes are known before its weights: the shared spectra serve the levels that
-    // they serve better, if together those save more than making them costs, and go after the last of them. The
-    // sectors of a level are many, and each asks for them when they serve it better.
-    int lastShared = endLevel;
-    std::vector<bool> servedByShared(bank.LevelCount(), false);
+    // The spectra of the part's whole source serve the sectors of levels that are many, each asking for them where
+    // they serve it better; they go with the first level of one sector. Levels of one sector that lie close together
+    // share the transforms of their pieces' sources instead. A group reaches into the range from where it starts, or
+    // from the range's first level.
+    std::vector<const PartConvolution::LevelGroup*> groupAt(bank.LevelCount(), nullptr);
     if (!sectored) {
-        lastShared = -1;
-        double saved = -shared.MakingCost();
-        for (int level = firstLevel; level < endLevel; ++level) {
-            const PartConvolution::LevelBoxes& boxes = levelBoxes[level];
-            if (!boxes.reached.IsEmpty() && !boxes.weighty.IsEmpty() && bank.Blurs(level) &&
-                shared.SharedCost() < shared.OwnCost(boxes.piecesCost)) {
-                servedByShared[level] = true;
-                saved += shared.OwnCost(boxes.piecesCost) - shared.SharedCost();
-                lastShared = level;
-            }
-        }
-        if (saved <= 0) {
-            servedByShared.assign(servedByShared.size(), false);
-            lastShared = -1;
+        for (const PartConvolution::LevelGroup& group : part.Groups()) {
+            if (group.end - group.first > 1 && group.end > firstLevel && group.first < endLevel)
+                groupAt[std::max(group.first, firstLevel)] = &group;
         }
     }
+    std::optional<FFTPlan::Spectrum> groupSpectrum;
+    std::size_t groupSpectrumBytes = 0;
 
     for (int level = firstLevel; level < endLevel; ++level) {
-        if (level > lastShared)
+        if (bank.SectorCount(level) == 1)
             shared.Release();
+        if (const PartConvolution::LevelGroup* group = groupAt[level]) {
+            const int groupEnd = std::min(group->end, endLevel);
+            for (const IntRect& piece : group->pieces) {
+                const IntRect transformed = PaddedTransformRect(piece, group->reach);
+                FFTPlan plan(transformed.Size(), &scratch);
+                if (groupSpectrumBytes < plan.SpectrumBytes()) {
+                    groupSpectrum.reset();
+                    groupSpectrum.emplace(plan.MakeSpectrum());
+                    groupSpectrumBytes = plan.SpectrumBytes();
+                }
+                for (std::size_t k = 0; k < outputs.size(); ++k) {
+                    abortTester.ThrowIfAborted();
+                    plan.Forward(sources[k].Within(transformed), *groupSpectrum);
+                    for (int member = level; member < groupEnd; ++member) {
+                        const PartConvolution::LevelBoxes& boxes = levelBoxes[member];
+                        const IntRect rect = piece.Intersection(boxes.weighty);
+                        if (rect.IsEmpty())
+                            continue;
+                        const LevelTent tent(bank, member);
+                        const FFTPlan::Spectrum kernel = part.KernelSpectrum(member, 0, plan);
+                        abortTester.ThrowIfAborted();
+                        plan.BackwardProduct(*groupSpectrum, kernel, rect, [&](int y, const float* values) {
+                            const auto [left, right] = boxes.Columns(y, rect);
+                            if (left < right) {
+                                HWY_DYNAMIC_DISPATCH(AccumulateLevelRow)
+                                (values + (left - rect.left), focusMap.At(left, y), tent.Rise(), tent.Fall(),
+                                 firstLevel > 0, member == firstLevel, outputs[k].At(left, y), right - left);
+                            }
+                        });
+                    }
+                }
+            }
+            abortTester.ThrowIfAborted();
+            level = groupEnd - 1;
+            if (root)
+                root->SetProgress(progress.MapProgress(double(level - firstLevel + 1) / levels));
+            continue;
+        }
         const int sectors = bank.SectorCount(level);
         abortTester.ThrowIfAborted();
         const double first = progress.MapProgress(double(level - firstLevel) / levels);
@@ -293,8 +319,7 @@ void ConvolveLevelsBySector(const std::vector<PlaneRows>& sources, FloatPlanes& 
             const bool blurs = bank.Blurs(level);
             const double ownCost =
                 sectors == 1 ? levelBoxes[level].piecesCost : ConvolutionCost(PaddedTransformRect(box, reach).Size());
-            const bool fromShared =
-                blurs && (sectors == 1 ? servedByShared[level] : shared.SharedCost() < shared.OwnCost(ownCost));
+            const bool fromShared = blurs && sectors > 1 && shared.SharedCost() < shared.OwnCost(ownCost);
             const std::vector<IntRect> whole{box};
             const std::vector<IntRect>& pieces =
                 sectors == 1 && blurs && !fromShared ? levelBoxes[level].pieces : whole;

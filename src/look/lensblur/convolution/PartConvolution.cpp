@@ -186,6 +186,75 @@ const std::vector<PartConvolution::LevelBoxes>& PartConvolution::Boxes()
     return m_boxes;
 }
 
+const std::vector<PartConvolution::LevelGroup>& PartConvolution::Groups()
+{
+    std::call_once(m_groupsMade, [this] { m_groups = MakeGroups(); });
+    return m_groups;
+}
+
+std::vector<PartConvolution::LevelGroup> PartConvolution::MakeGroups()
+{
+    const std::vector<LevelBoxes>& boxes = Boxes();
+    const auto reachOf = [&](int level) { return m_bank.ReachAt(level, m_bank.KernelAngle(level, 0)); };
+    const auto groupable = [&](int level) {
+        return m_bank.SectorCount(level) == 1 && m_bank.Blurs(level) && !boxes[level].pieces.empty();
+    };
+
+    // The pixels that take anything of some level of a group, within each level's own box; and what its pieces cost,
+    // a transform of each piece's source and one back for each level.
+    struct Candidate {
+        LevelBoxes boxes;
+        LevelGroup group;
+        double cost = 0;
+    };
+    const auto make = [&](int from, int to) {
+        Candidate candidate;
+        LevelBoxes& united = candidate.boxes;
+        Vector2<int> reach;
+        for (int level = from; level < to; ++level) {
+            united.reached =
+                united.reached.IsEmpty() ? boxes[level].weighty : united.reached.Union(boxes[level].weighty);
+            reach = {std::max(reach.x, reachOf(level).x), std::max(reach.y, reachOf(level).y)};
+        }
+        united.rows.assign(united.reached.Height(), {INT_MAX, INT_MIN});
+        for (int level = from; level < to; ++level) {
+            for (int y = boxes[level].weighty.top; y < boxes[level].weighty.bottom; ++y) {
+                const auto [left, right] = boxes[level].Columns(y, boxes[level].weighty);
+                auto& row = united.rows[y - united.reached.top];
+                if (left < right)
+                    row = {std::min(row.first, left), std::max(row.second, right)};
+            }
+        }
+        candidate.group = {from, to, reach, {}};
+        const double each = CutIntoPieces(united, united.reached, reach, kMostCuts, candidate.group.pieces);
+        candidate.cost = each * double(1 + to - from) / 2;
+        return candidate;
+    };
+
+    std::vector<LevelGroup> groups;
+    for (int level = 0; level < m_bank.LevelCount();) {
+        if (!groupable(level)) {
+            ++level;
+            continue;
+        }
+        // Grown one level at a time while that costs less than the level's own pieces.
+        Candidate group = make(level, level + 1);
+        group.cost = boxes[level].piecesCost;
+        group.group.pieces = boxes[level].pieces;
+        int next = level + 1;
+        while (next < m_bank.LevelCount() && groupable(next)) {
+            Candidate grown = make(level, next + 1);
+            if (grown.cost >= group.cost + boxes[next].piecesCost)
+                break;
+            group = std::move(grown);
+            ++next;
+        }
+        groups.push_back(std::move(group.group));
+        level = next;
+    }
+    return groups;
+}
+
 FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan& plan)
 {
     const Vector2<int> size = plan.Size();

@@ -49,6 +49,20 @@ public:
     /// For every level, made once.
     const std::vector<LevelBoxes>& Boxes();
 
+    /// Levels of one sector, one after another, whose pieces lie so close together that each piece's source is
+    /// transformed once for all of them, for the widest reach among them, and brought back by each level's kernel.
+    struct LevelGroup {
+        int first = 0;
+        int end = 0;
+        Vector2<int> reach;
+        std::vector<IntRect> pieces; ///< Over every pixel that takes anything of the levels, none over another.
+    };
+
+    /// The levels of one sector that blur, in groups where those cost less than the levels' own pieces, and alone
+    /// where not; made once. A call over a range of levels takes the groups, or their parts, within it, so that the
+    /// ranges give the bits of one call over all levels.
+    const std::vector<LevelGroup>& Groups();
+
     /// The spectrum of a sector's kernel, by `plan`.
     FFTPlan::Spectrum KernelSpectrum(int level, int sector, FFTPlan& plan);
 
@@ -60,6 +74,8 @@ private:
     };
     using Key = std::tuple<int, int, int, int>; ///< Level, sector, and the plan's size.
 
+    std::vector<LevelGroup> MakeGroups();
+
     const KernelBank& m_bank;
     FloatPlane m_focusMap;
     IntRect m_outputRect;
@@ -68,6 +84,8 @@ private:
 
     std::once_flag m_boxesMade;
     std::vector<LevelBoxes> m_boxes;
+    std::once_flag m_groupsMade;
+    std::vector<LevelGroup> m_groups;
 
     std::mutex m_mutex;
     std::map<Key, std::pair<std::shared_ptr<Entry>, int>> m_spectra; ///< With the channels yet to take each.
