@@ -247,7 +247,8 @@ void ConvolveLevelsBySector(const std::vector<PlaneRows>& sources, FloatPlanes& 
                 groupAt[std::max(group.first, firstLevel)] = &group;
         }
     }
-    std::optional<FFTPlan::Spectrum> groupSpectrum;
+    // The spectra of a group's piece, one for each output, in memory that the next pieces take over.
+    std::vector<FFTPlan::Spectrum> groupSpectra;
     std::size_t groupSpectrumBytes = 0;
 
     for (int level = firstLevel; level < endLevel; ++level) {
@@ -259,22 +260,26 @@ void ConvolveLevelsBySector(const std::vector<PlaneRows>& sources, FloatPlanes& 
                 const IntRect transformed = PaddedTransformRect(piece, group->reach);
                 FFTPlan plan(transformed.Size(), &scratch);
                 if (groupSpectrumBytes < plan.SpectrumBytes()) {
-                    groupSpectrum.reset();
-                    groupSpectrum.emplace(plan.MakeSpectrum());
+                    groupSpectra.clear();
                     groupSpectrumBytes = plan.SpectrumBytes();
                 }
                 for (std::size_t k = 0; k < outputs.size(); ++k) {
                     abortTester.ThrowIfAborted();
-                    plan.Forward(sources[k].Within(transformed), *groupSpectrum);
-                    for (int member = level; member < groupEnd; ++member) {
-                        const PartConvolution::LevelBoxes& boxes = levelBoxes[member];
-                        const IntRect rect = piece.Intersection(boxes.weighty);
-                        if (rect.IsEmpty())
-                            continue;
-                        const LevelTent tent(bank, member);
-                        const FFTPlan::Spectrum kernel = part.KernelSpectrum(member, 0, plan);
+                    if (groupSpectra.size() == k)
+                        groupSpectra.push_back(plan.MakeSpectrum());
+                    plan.Forward(sources[k].Within(transformed), groupSpectra[k]);
+                }
+                for (int member = level; member < groupEnd; ++member) {
+                    const PartConvolution::LevelBoxes& boxes = levelBoxes[member];
+                    const IntRect rect = piece.Intersection(boxes.weighty);
+                    if (rect.IsEmpty())
+                        continue;
+                    const LevelTent tent(bank, member);
+                    abortTester.ThrowIfAborted();
+                    const FFTPlan::Spectrum kernel = part.KernelSpectrum(member, 0, plan);
+                    for (std::size_t k = 0; k < outputs.size(); ++k) {
                         abortTester.ThrowIfAborted();
-                        plan.BackwardProduct(*groupSpectrum, kernel, rect, [&](int y, const float* values) {
+                        plan.BackwardProduct(groupSpectra[k], kernel, rect, [&](int y, const float* values) {
                             const auto [left, right] = boxes.Columns(y, rect);
                             if (left < right) {
                                 HWY_DYNAMIC_DISPATCH(AccumulateLevelRow)
