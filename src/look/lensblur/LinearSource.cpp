@@ -1,5 +1,40 @@
 #include "look/lensblur/LinearSource.h"
 
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "look/lensblur/LinearSource.cpp"
+#include <hwy/foreach_target.h>
+
+#include "look/operations/simd/Simd-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace HWY_NAMESPACE {
+namespace {
+
+/// Colour `color` of `count` pixels of interleaved RGB from `pixels` on, through `table`, each sample held to `full`
+/// first.
+void ConvertRgbRun(const std::uint16_t* pixels, int color, int count, const float* table, int full, float* out)
+{
+    constexpr hn::Rebind<std::uint16_t, decltype(kFloatTag)> kSamples;
+    const auto most = hn::Set(kSamples, std::uint16_t(full));
+    int i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        hn::Vec<decltype(kSamples)> rgb[3];
+        hn::LoadInterleaved3(kSamples, pixels + i * 3, rgb[0], rgb[1], rgb[2]);
+        const Ints index = hn::PromoteTo(kIntTag, hn::Min(rgb[color], most));
+        hn::StoreU(hn::GatherIndex(kFloatTag, table, index), kFloatTag, out + i);
+    }
+    for (; i < count; ++i)
+        out[i] = table[std::min<int>(pixels[i * 3 + color], full)];
+}
+
+} // namespace
+} // namespace HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+HWY_EXPORT(ConvertRgbRun);
+
 LinearSource::LinearSource(const OVImageBuffer& source, float gamma)
     : m_source(source), m_linear((source.bytesPerChannel == 1 ? kMaxValue8 : kMaxValue15) + 1)
 {
@@ -62,6 +97,47 @@ void LinearSource::Convert(FloatPlanes& planes, int first) const
     }
 }
 
+void LinearSource::ConvertRow(int channel, int y, int left, int count, float* out) const
+{
+    const PixelOrganization& layout = m_source.organization;
+    const IntRect& bounds = m_source.rect;
+    const int sourceY = bounds.ReflectInside<int>({bounds.left, y}).y;
+    const bool alpha = layout.hasAlpha;
+    const int index =
+        alpha && channel == layout.colorChannels ? layout.AlphaIndex() : layout.FirstColorIndex() + channel;
+    const auto convert = [&]<typename T>(const T* samples) {
+        const auto linear = [&](int x, int offset) {
+            const T* pixel = samples + (x - bounds.left) * m_source.pixelStep;
+            return m_linear[std::min(pixel[offset], kFullSample<T>)];
+        };
+        const int inside = std::max(left, bounds.left);
+        const int insideEnd = std::max(inside, std::min(left + count, bounds.right));
+        int i = 0;
+        if constexpr (std::is_same_v<T, std::uint16_t>) {
+            // Most rows are opaque RGB inside the picture, which vectors take apart.
+            if (!alpha && m_source.pixelStep == 3 && inside < insideEnd) {
+                for (; i < inside - left; ++i)
+                    out[i] = linear(bounds.ReflectInside<int>({left + i, bounds.top}).x, index);
+                HWY_DYNAMIC_DISPATCH(ConvertRgbRun)
+                (samples + (inside - bounds.left) * 3, index, insideEnd - inside, m_linear.data(), kFullSample<T>,
+                 out + i);
+                i = insideEnd - left;
+            }
+        }
+        for (; i < count; ++i) {
+            const int x = left + i;
+            const int from = x >= inside && x < insideEnd ? x : bounds.ReflectInside<int>({x, bounds.top}).x;
+            const float value = linear(from, index);
+            // As the planes: colours multiplied by alpha, in float.
+            out[i] = alpha && channel < layout.colorChannels ? value * linear(from, layout.AlphaIndex()) : value;
+        }
+    };
+    if (m_source.bytesPerChannel == 1)
+        convert(m_source.At<std::uint8_t>(bounds.left, sourceY));
+    else
+        convert(m_source.At<std::uint16_t>(bounds.left, sourceY));
+}
+
 void BoostHighlights(std::span<FloatPlane> colors, const FloatPlane& focusMap, float threshold, float boost)
 {
     constexpr float kRampWidth = 0.05F;
@@ -84,3 +160,5 @@ void BoostHighlights(std::span<FloatPlane> colors, const FloatPlane& focusMap, f
         }
     }
 }
+
+#endif

@@ -14,6 +14,9 @@ public:
     /// The plane of one `channel` of those, alone.
     FloatPlane ConvertToLinearPlane(const IntRect& rect, int channel) const;
 
+    /// `count` samples of that plane's row `y` from column `left` on, into `out`: the same values, without a plane.
+    void ConvertRow(int channel, int y, int left, int count, float* out) const;
+
 private:
     /// Converts the planes of the channels from `first` on, as many as `planes` holds.
     void Convert(FloatPlanes& planes, int first) const;

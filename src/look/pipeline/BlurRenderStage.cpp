@@ -109,9 +109,10 @@ std::vector<int> SplitLevels(const std::vector<double>& costs, int count)
 /// of its colours, made before the blur or by the first task that needs it.
 struct BlurRenderStage::PartSources {
     std::once_flag made;
-    FloatPlanes sources; ///< A channel's is let go once it is blurred.
-    /// For each channel, when each converts its own: without the boost, which weighs all colours.
-    std::unique_ptr<std::once_flag[]> channelMade;
+    FloatPlanes sources; ///< Let go once they are blurred.
+    /// Whether each channel's task reads its rows from the block's source as its transforms ask for them, in place of
+    /// planes: without the boost, which weighs all colours.
+    bool readsRows = false;
 
     std::once_flag grainMade;
     FloatPlane grain;
@@ -177,10 +178,7 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
             std::make_shared<PartConvolution>(*m_kernels, focusMap, part, sourceChannels, byChannel ? channels : 1);
         const auto shared = std::make_shared<PartSources>();
         shared->grainUsers = context.inputView->organization.colorChannels;
-        if (byChannel && !Boosts()) {
-            shared->sources.resize(channels);
-            shared->channelMade = std::make_unique<std::once_flag[]>(channels);
-        }
+        shared->readsRows = byChannel && !Boosts();
         const double cost = std::accumulate(costs[p].begin(), costs[p].end(), 0.0);
         const int rangeCount =
             ranged && taskCost > 0 ? std::clamp(int(std::ceil(cost / taskCost)), 1, kMostLevelRanges) : 1;
@@ -308,9 +306,12 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
     const int margin = settings.Margin();
     const IntRect padded = PaddedTransformRect(part, {margin, margin});
     preparation.SetProgress(kReadShare);
-    if (shared.channelMade && channel >= 0) {
-        std::call_once(shared.channelMade[channel],
-                       [&] { shared.sources[channel] = m_source->ConvertToLinearPlane(padded, channel); });
+    std::vector<PlaneRows> sources;
+    if (shared.readsRows && channel >= 0) {
+        const LinearSource& source = *m_source;
+        sources.push_back({padded, [&source, channel](int y, int left, int count, float* out) {
+                               source.ConvertRow(channel, y, left, count, out);
+                           }});
     } else {
         std::call_once(shared.made, [&] {
             shared.sources = m_source->ConvertToLinearPlanes(padded);
@@ -318,8 +319,8 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
                 BoostHighlights(std::span(shared.sources).first(colorChannels), focusMap, settings.highlightThreshold,
                                 settings.highlightBoost);
         });
+        sources = RowsOf(channel < 0 ? shared.sources : FloatPlanes{shared.sources[channel]});
     }
-    FloatPlanes sources = channel < 0 ? shared.sources : FloatPlanes{shared.sources[channel]};
     preparation.SetProgress(kReadDoneShare);
     abortTester.ThrowIfAborted();
     preparation.SetProgress(1);
@@ -337,13 +338,15 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
     blurring.SetProgress(kKernelShare);
     if (!blurs) {
         for (std::size_t k = 0; k < outputs.size(); ++k) {
-            outputs[k].CopyFrom(sources[k], outputs[k].rect);
+            const IntRect& rect = outputs[k].rect;
+            for (int y = rect.top; y < rect.bottom; ++y)
+                sources[k].read(y, rect.left, rect.Width(), outputs[k].At(rect.left, y));
             convolving.SetProgress(double(k + 1) / double(outputs.size()));
             abortTester.ThrowIfAborted();
         }
     } else if (context.selectionMask) {
         FloatPlane weights = MakeFloatPlane(padded);
-        ConvolveWeighted(sources, outputs, convolution.Bank(), focusMap, weights, convolving, abortTester);
+        ConvolveWeighted(shared.sources, outputs, convolution.Bank(), focusMap, weights, convolving, abortTester);
         abortTester.ThrowIfAborted();
         CompositeOverSource(m_source->ConvertToLinearPlanes(part), outputs, weights);
     } else {
@@ -359,7 +362,7 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
     }
     if (channel < 0)
         shared.sources.clear();
-    else
+    else if (!shared.readsRows)
         shared.sources[channel] = FloatPlane();
     outputs = channel < 0 ? ViewsOf(m_data.BlurPlanes(), part)
                           : FloatPlanes{FloatPlane(*m_data.blurChannelPlanes[channel], part)};

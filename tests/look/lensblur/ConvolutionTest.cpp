@@ -184,6 +184,32 @@ TEST(LayeredConvolution, MatchesADirectConvolutionInAnyParts)
     }
 }
 
+TEST(LayeredConvolution, MatchesADirectConvolutionWhereLevelsAreArcsCutIntoPieces)
+{
+    // A ring of focus over a wide picture: each level is a thin arc across the part, convolved piece by piece, and
+    // neighbouring levels share their pieces' transforms.
+    constexpr IntRect kWide(0, 0, 480, 360);
+    const Image<std::uint8_t> picture = Noise(kWide);
+    FloatPlane map(kWide);
+    for (int y = kWide.top; y < kWide.bottom; ++y) {
+        for (int x = kWide.left; x < kWide.right; ++x)
+            map(x, y) = std::clamp(1.5F - std::hypot(float(x - 210), float(y - 150)) / 120, 0.F, 1.F);
+    }
+    const std::vector<float> levels = BuildLevels(map, 14, 1);
+    const ApertureKernel aperture(ApertureSettings{"Internal&Circle", 0, 0, 10, 0}, 14);
+    const KernelBank bank(aperture, levels, kCentre, kTwist);
+    PartConvolution part(bank, map, kWide, 1, 1);
+    ASSERT_TRUE(std::ranges::any_of(part.Boxes(), [](const auto& boxes) { return boxes.pieces.size() > 1; }));
+    ASSERT_TRUE(std::ranges::any_of(part.Groups(), [](const auto& group) { return group.end - group.first > 1; }));
+
+    const FloatPlane blurred = BlurInParts(picture, map, bank, 16, 1);
+    const DirectBlur direct(picture, map, kWide, aperture, levels);
+    for (int y = 3; y < kWide.bottom; y += 23) {
+        for (int x = y % 7; x < kWide.right; x += 19)
+            ASSERT_NEAR(blurred(x, y), direct.At(x, y), 2e-5) << x << ", " << y;
+    }
+}
+
 TEST(LayeredConvolution, ConvolvesAFarReachingKernelAtFullSize)
 {
     // Noise with one bright square, blurred all over by discs that reach 340 pixels, the hard one hollow.
@@ -266,6 +292,53 @@ TEST(FFTPlan, PadsToLengthsThatTransformQuickly)
     EXPECT_EQ(PaddedTransformRect({10, 20, 110, 70}, {7, 7}), IntRect(3, 13, 131, 77));
     for (const auto& [length, fast] : {std::pair(1, 16), {17, 32}, {128, 128}, {129, 160}, {1793, 2048}})
         EXPECT_EQ(FastTransformLength(length), fast);
+
+    // A plan takes the size that costs least from what it must hold on, in steps of 16, and no more than a quarter
+    // beyond it unless the fast lengths reach further; beyond the costed lengths it takes those.
+    for (int least = 1; least <= 3000; least += 37) {
+        const Vector2<int> size = FastTransformSize({least, 1000});
+        EXPECT_GE(size.x, least);
+        EXPECT_EQ(size.x % 16, 0);
+        EXPECT_LE(size.x, std::max(FastTransformLength(least), (least + 15) / 16 * 20 + 15));
+        EXPECT_LE(ConvolutionCost({least, 1000}), ConvolutionCost({FastTransformLength(least), 1000})) << least;
+        EXPECT_EQ(FFTPlan({least, 1000}).Size(), size);
+    }
+    EXPECT_EQ(FastTransformSize({5000, 17}), Vector2<int>(FastTransformLength(5000), 32));
+}
+
+TEST(FFTPlan, ConvolvesInOnePassToTheBitsOfTheTwoSteps)
+{
+    // A plane whose rows and columns wrap around the plan, a kernel about (0, 0), and results over rows that the plane
+    // does not start at: the one pass reads each strip of columns from the plane's rows and writes it to the result's.
+    const IntRect planeRect(-23, -9, 61, 70);
+    FloatPlane plane = MakeFloatPlane(planeRect);
+    std::minstd_rand random;
+    for (int y = planeRect.top; y < planeRect.bottom; ++y)
+        std::ranges::generate(plane.Row(y), [&] { return float(random() % 1000) / 999; });
+    const FloatPlane kernel = ApertureKernel({"Internal&6 Blades", 40, 10, 30, 0}, 6).Rasterize(0, 0, 0);
+
+    FFTPlan plan(planeRect.Size());
+    ASSERT_GT(plan.Size().x, planeRect.Width() + 8);
+    FFTPlan::Spectrum kernelSpectrum = plan.MakeSpectrum();
+    plan.Forward(kernel, kernelSpectrum);
+    FFTPlan::Spectrum planeSpectrum = plan.MakeSpectrum();
+    plan.Forward(plane, planeSpectrum);
+
+    for (const IntRect& rect : {IntRect(-15, -2, 50, 60), IntRect(-23, -9, 61, 70), IntRect(0, 30, 9, 31)}) {
+        std::vector<float> twoSteps;
+        std::vector<float> onePass;
+        std::vector<int> rows;
+        plan.BackwardProduct(planeSpectrum, kernelSpectrum, rect, [&](int y, const float* values) {
+            twoSteps.insert(twoSteps.end(), values, values + rect.Width());
+            rows.push_back(y);
+        });
+        plan.Convolve(PlaneRows::Of(plane), kernelSpectrum, rect, [&](int y, const float* values) {
+            onePass.insert(onePass.end(), values, values + rect.Width());
+            EXPECT_EQ(y, rows[onePass.size() / rect.Width() - 1]);
+        });
+        ASSERT_EQ(onePass.size(), twoSteps.size());
+        EXPECT_EQ(std::memcmp(onePass.data(), twoSteps.data(), onePass.size() * sizeof(float)), 0) << rect.top;
+    }
 }
 
 TEST(BoostHighlights, BrightensOnlyWhatIsBrightAndOutOfFocus)

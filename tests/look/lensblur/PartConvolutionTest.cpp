@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -64,6 +65,10 @@ TEST(PartConvolution, ChannelsAndRangesOfLevelsBlurToTheSameBitsAsOneCall)
     ProgressRange unreported;
     ConvolveLevelsBySector(sources, whole, bank, map, unreported, DummyAbortTester());
 
+    // Levels of one sector that lie close together share their pieces' transforms, also across ranges.
+    PartConvolution grouped(bank, map, kPart, 3, 3);
+    ASSERT_TRUE(std::ranges::any_of(grouped.Groups(), [](const auto& group) { return group.end - group.first > 2; }));
+
     std::vector<int> everyLevel(last);
     std::iota(everyLevel.begin(), everyLevel.end(), 0);
     for (const std::vector<int>& firsts :
@@ -76,7 +81,7 @@ TEST(PartConvolution, ChannelsAndRangesOfLevelsBlurToTheSameBitsAsOneCall)
                 // A later range holds only the pixels that it adds to; the join takes 0 beyond them.
                 const int end = range + 1 < firsts.size() ? firsts[range + 1] : last;
                 FloatPlanes outputs = range == 0 ? output : FloatPlanes{MakeRangePlane(part, {firsts[range], end})};
-                ConvolveLevelsBySector({sources[channel]}, outputs, part, unreported, DummyAbortTester(),
+                ConvolveLevelsBySector(RowsOf({sources[channel]}), outputs, part, unreported, DummyAbortTester(),
                                        {firsts[range], end});
                 if (range > 0)
                     later.push_back(outputs.front());
@@ -90,20 +95,21 @@ TEST(PartConvolution, ChannelsAndRangesOfLevelsBlurToTheSameBitsAsOneCall)
 TEST(PartConvolution, LevelBoxesBoundEveryPixelThatTakesFromALevel)
 {
     // A ring of focus, flat runs of 0 and 1 about it, and pixels exactly on levels; the part reaches beyond the map.
-    FloatPlane map(kImage);
-    for (int y = kImage.top; y < kImage.bottom; ++y) {
-        for (int x = kImage.left; x < kImage.right; ++x) {
-            const float distance = std::hypot(float(x - 70), float(y - 50)) / 60;
+    constexpr IntRect kRing(0, 0, 480, 360);
+    FloatPlane map(kRing);
+    for (int y = kRing.top; y < kRing.bottom; ++y) {
+        for (int x = kRing.left; x < kRing.right; ++x) {
+            const float distance = std::hypot(float(x - 210), float(y - 150)) / 180;
             map(x, y) = std::clamp(1.5F - distance * 1.5F, 0.F, 1.F);
         }
     }
     const std::vector<float> levels = BuildLevels(map, 14, 1);
     for (int x = 0; x < 12; ++x)
-        map(100 + x, 30) = levels[x % levels.size()];
-    const KernelBank bank(ApertureKernel({"Internal&6 Blades", 10, 0, 20, 0}, 14), levels, {70, 50}, 0);
+        map(300 + x, 90) = levels[x % levels.size()];
+    const KernelBank bank(ApertureKernel({"Internal&6 Blades", 10, 0, 20, 0}, 14), levels, {210, 150}, 0);
     ASSERT_GE(bank.LevelCount(), 8);
 
-    const IntRect partRect(-5, 7, 150, 130);
+    const IntRect partRect(-5, 7, 470, 390);
     PartConvolution part(bank, map, partRect, 3, 1);
     std::vector<PartConvolution::LevelBoxes> expected(bank.LevelCount());
     const IntRect area = partRect.Intersection(map.rect);
@@ -121,30 +127,67 @@ TEST(PartConvolution, LevelBoxesBoundEveryPixelThatTakesFromALevel)
     }
     const std::vector<PartConvolution::LevelBoxes>& boxes = part.Boxes();
     ASSERT_EQ(boxes.size(), expected.size());
+    int cut = 0;
     for (std::size_t level = 0; level < boxes.size(); ++level) {
         EXPECT_EQ(boxes[level].reached, expected[level].reached) << level;
         EXPECT_EQ(boxes[level].weighty, expected[level].weighty) << level;
+
+        // Each row's columns run from its first pixel that takes anything to past its last; and every pixel of the
+        // weighty box that takes anything lies in one piece, and in no other.
+        const LevelTent tent(bank, int(level));
+        const PartConvolution::LevelBoxes& box = boxes[level];
+        cut += box.pieces.size() > 1;
+        for (int y = area.top; y < area.bottom; ++y) {
+            std::pair<int, int> columns(area.right, area.left);
+            for (int x = area.left; x < area.right; ++x) {
+                if (tent(map(x, y)) != 0)
+                    columns = {std::min(columns.first, x), x + 1};
+            }
+            const auto [left, right] = box.Columns(y, area);
+            if (columns.first < columns.second)
+                EXPECT_EQ(std::pair(left, right), columns) << level << ", row " << y;
+            else
+                EXPECT_GE(left, right) << level << ", row " << y;
+            for (int x = box.weighty.left; x < box.weighty.right && y >= box.weighty.top && y < box.weighty.bottom;
+                 ++x) {
+                const auto holds = [&](const IntRect& piece) { return piece.Contains(x, y); };
+                const auto pieces = std::ranges::count_if(box.pieces, holds);
+                EXPECT_EQ(pieces, tent(map(x, y)) != 0 ? 1 : int(pieces > 0)) << level << " at " << x << ", " << y;
+            }
+        }
     }
+    // The ring's levels are arcs across the part, cheaper to convolve in pieces.
+    EXPECT_GT(cut, 0);
 }
 
-TEST(LinearSource, AChannelConvertedAloneHasTheBitsOfAllConvertedTogether)
+TEST(LinearSource, AChannelOrARowConvertedAloneHasTheBitsOfAllConvertedTogether)
 {
-    // Beyond the picture on every side, where it is mirrored; with alpha the colours are multiplied by it.
+    // Beyond the picture on every side, where it is mirrored; with alpha the colours are multiplied by it. Rows are
+    // read in runs that start and end inside the picture and beyond it, and samples above white count as white.
     const IntRect rect = kImage.Expanded(9);
     std::minstd_rand random;
     const auto check = [&]<typename T>(const Image<T>& picture) {
         const LinearSource source(picture, 2.2F);
         const FloatPlanes all = source.ConvertToLinearPlanes(rect);
         ASSERT_EQ(int(all.size()), picture.organization.Channels());
-        for (int channel = 0; channel < int(all.size()); ++channel)
+        for (int channel = 0; channel < int(all.size()); ++channel) {
             EXPECT_TRUE(SameBytes(source.ConvertToLinearPlane(rect, channel), all[channel])) << channel;
+            for (const auto& [left, right] : {std::pair(rect.left, rect.right), {3, 70}, {-4, 1}, {150, 169}}) {
+                for (const int y : {rect.top, -1, 0, 57, kImage.bottom - 1, rect.bottom - 1}) {
+                    std::vector<float> row(right - left);
+                    source.ConvertRow(channel, y, left, right - left, row.data());
+                    EXPECT_EQ(std::memcmp(row.data(), all[channel].At(left, y), row.size() * sizeof(float)), 0)
+                        << channel << " at " << left << ", " << y;
+                }
+            }
+        }
     };
     for (const bool alpha : {false, true}) {
         Image<std::uint8_t> bytes(PixelOrganization::RGB(alpha, ColorSpaceId::SRGB), kImage);
         Image<std::uint16_t> words(PixelOrganization::RGB(alpha, ColorSpaceId::SRGB), kImage);
         for (int y = kImage.top; y < kImage.bottom; ++y) {
             std::ranges::generate(bytes.Row(y), [&] { return std::uint8_t(random()); });
-            std::ranges::generate(words.Row(y), [&] { return std::uint16_t(random() % 32769); });
+            std::ranges::generate(words.Row(y), [&] { return std::uint16_t(random() % 33000); });
         }
         check(bytes);
         check(words);

@@ -1,9 +1,11 @@
 #include "look/lensblur/convolution/FFTPlan.h"
 
 #include "look/lensblur/TileMemory.h"
+#include "look/lensblur/convolution/TransformCosts.h"
 #include "ovlib/system/OVResult.h"
 
 #include <bit>
+#include <chrono>
 #include <fftw3.h>
 #include <map>
 #include <mutex>
@@ -17,6 +19,26 @@ constexpr int kLongestTransform = 1 << 20;
 
 /// The complex numbers in a cache line.
 constexpr int kStripColumns = 8;
+
+/// A strip of columns reads or writes a cache line in every row of the row spectra, rows that lie too far apart for
+/// the processor to fetch them ahead by itself: it is asked for the line this many rows ahead.
+constexpr int kPrefetchRows = 16;
+
+// What a convolution costs beside the lines' transforms, for each complex number of the spectrum: copying the halfway
+// state between rows and columns, the product of the spectra and the result's rows. Mostly it waits for memory, the
+// more so the larger the plane; fitted to convolutions of 256 x 256 to 1536 x 1792 on one thread, in the nanoseconds of
+// the line costs, of which the transforms take about this share.
+constexpr double kLineShare = 0.44;
+constexpr double kLeastNanosecondsPerNumber = 2;
+
+double NanosecondsPerNumber(double numbers)
+{
+    return std::max(kLeastNanosecondsPerNumber, 1.585 * std::log2(numbers) - 18.8);
+}
+
+/// A side is rounded up by at most this share beyond the length that `FastTransformLength` gives, where that costs
+/// less: a longer side also takes more memory.
+constexpr double kMostGrowth = 1.25;
 
 int RoundUp(int value, int step)
 {
@@ -42,6 +64,17 @@ void MultiplySpectra(const float* a, const float* b, float* __restrict product, 
     }
 }
 
+/// The same with the product in place of `a`.
+void MultiplySpectraInPlace(float* a, const float* __restrict b, int count)
+{
+    for (int i = 0; i < 2 * count; i += 2) {
+        const float real = a[i] * b[i] - a[i + 1] * b[i + 1];
+        const float imaginary = a[i] * b[i + 1] + a[i + 1] * b[i];
+        a[i] = real;
+        a[i + 1] = imaginary;
+    }
+}
+
 /// Calls `function(index, position, count)` for the two runs in which `count` values from `first` on lie once their
 /// positions are wrapped around `period`. The second may be empty.
 template <typename Function>
@@ -54,6 +87,20 @@ void ForWrappedRuns(int first, int count, int period, const Function& function)
 }
 
 } // namespace
+
+PlaneRows PlaneRows::Of(const FloatPlane& plane)
+{
+    return {plane.rect,
+            [plane](int y, int left, int count, float* out) { std::copy_n(plane.At(left, y), count, out); }};
+}
+
+std::vector<PlaneRows> RowsOf(const FloatPlanes& planes)
+{
+    std::vector<PlaneRows> rows;
+    for (const FloatPlane& plane : planes)
+        rows.push_back(PlaneRows::Of(plane));
+    return rows;
+}
 
 IntRect PaddedTransformRect(const IntRect& area, Vector2<int> reach)
 {
@@ -70,6 +117,58 @@ int FastTransformLength(int length)
     // 4, 5, 6 or 7 times a power of two.
     length = std::max(length, kLengthStep);
     return RoundUp(length, std::max(kLengthStep, static_cast<int>(std::bit_floor(unsigned(length))) / 4));
+}
+
+namespace {
+
+/// A forward and a backward transform of a plane of `size`, each made of the lines of its rows and then of its
+/// columns, and the product of two spectra between.
+double ConvolutionCostAt(Vector2<int> size)
+{
+    const int columns = size.x / 2 + 1;
+    const double numbers = double(columns) * size.y;
+    const double lines =
+        double(size.y) * TransformCost(size.x).real + double(columns) * 2 * TransformCost(size.y).complex;
+    return kLineShare * lines + numbers * NanosecondsPerNumber(numbers);
+}
+
+/// The lengths to weigh for a side of at least `least`: from it, in steps of 16, up to what the plain rule gives or a
+/// little more, within the costed lengths.
+std::vector<int> CandidateLengths(int least)
+{
+    const int first = RoundUp(std::max(least, kLengthStep), kLengthStep);
+    const int last =
+        std::min(kLongestCostedLength,
+                 std::max(FastTransformLength(least), RoundUp(int(std::ceil(first * kMostGrowth)), kLengthStep)));
+    std::vector<int> lengths;
+    for (int length = first; length <= last; length += kLengthStep)
+        lengths.push_back(length);
+    return lengths;
+}
+
+} // namespace
+
+Vector2<int> FastTransformSize(Vector2<int> least)
+{
+    if (least.x > kLongestCostedLength || least.y > kLongestCostedLength)
+        return {FastTransformLength(least.x), FastTransformLength(least.y)};
+    Vector2<int> best;
+    double bestCost = 0;
+    for (const int height : CandidateLengths(least.y)) {
+        for (const int width : CandidateLengths(least.x)) {
+            const double cost = ConvolutionCostAt({width, height});
+            if (best.x == 0 || cost < bestCost) {
+                best = {width, height};
+                bestCost = cost;
+            }
+        }
+    }
+    return best;
+}
+
+double ConvolutionCost(Vector2<int> least)
+{
+    return ConvolutionCostAt(FastTransformSize(least));
 }
 
 struct FFTPlan::LinePlans {
@@ -119,8 +218,38 @@ Complex* FFTPlan::Scratch::Get(int which, std::size_t count)
     return static_cast<Complex*>(buffer.data.get());
 }
 
+std::pair<double, double> FFTPlan::MeasureLine(int length, int repeats)
+{
+    const LinePlans& plans = PlansFor(length);
+    const Spectrum line(length);
+    const Spectrum other(length);
+    float* real = AsReal(line.Data());
+    for (int i = 0; i < length; ++i)
+        line.Data()[i] = {float(i % 7) * 0.25F, float(i % 5) * 0.5F};
+    // Enough lines for a few milliseconds, so that the clock's steps do not count.
+    const int lines = std::max(16, (1 << 22) / length);
+    double realBest = 0;
+    double complexBest = 0;
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < lines; ++i) {
+            fftwf_execute_dft_r2c(plans.realForward.get(), real, AsComplex(other.Data()));
+            fftwf_execute_dft_c2r(plans.realBackward.get(), AsComplex(other.Data()), real);
+        }
+        const auto middle = std::chrono::steady_clock::now();
+        for (int i = 0; i < lines; ++i)
+            fftwf_execute_dft(plans.forward.get(), AsComplex(line.Data()), AsComplex(other.Data()));
+        const auto end = std::chrono::steady_clock::now();
+        const double realTime = std::chrono::duration<double, std::nano>(middle - start).count() / lines;
+        const double complexTime = std::chrono::duration<double, std::nano>(end - middle).count() / lines;
+        realBest = repeat == 0 ? realTime : std::min(realBest, realTime);
+        complexBest = repeat == 0 ? complexTime : std::min(complexBest, complexTime);
+    }
+    return {realBest, complexBest};
+}
+
 FFTPlan::FFTPlan(Vector2<int> size, Scratch* scratch)
-    : m_width(FastTransformLength(size.x)), m_height(FastTransformLength(size.y)), m_columns(m_width / 2 + 1),
+    : m_width(FastTransformSize(size).x), m_height(FastTransformSize(size).y), m_columns(m_width / 2 + 1),
       m_rowPlans(PlansFor(m_width)), m_columnPlans(PlansFor(m_height)),
       m_ownScratch(scratch ? nullptr : std::make_unique<Scratch>()), m_scratch(scratch ? scratch : m_ownScratch.get())
 {
@@ -135,7 +264,8 @@ FFTPlan::Spectrum FFTPlan::MakeSpectrum() const
 FFTPlan::Work FFTPlan::GetWork()
 {
     return {m_scratch->Get(0, std::size_t(RoundUp(m_columns, kStripColumns)) * m_height),
-            m_scratch->Get(1, std::max(m_width, m_height)), m_scratch->Get(2, std::size_t(kStripColumns) * m_height)};
+            m_scratch->Get(1, std::max(m_width, m_height)), m_scratch->Get(2, std::size_t(kStripColumns) * m_height),
+            m_scratch->Get(3, std::size_t(kStripColumns) * m_height)};
 }
 
 Complex* FFTPlan::RowSpectrum(const Work& work, int index) const
@@ -143,32 +273,79 @@ Complex* FFTPlan::RowSpectrum(const Work& work, int index) const
     return work.rowSpectra + std::size_t(index) * RoundUp(m_columns, kStripColumns);
 }
 
-void FFTPlan::Forward(const FloatPlane& plane, Spectrum& spectrum)
+void FFTPlan::TransformRows(const PlaneRows& plane, const Work& work) const
 {
-    const Work work = GetWork();
     const IntRect& rect = plane.rect;
     float* row = AsReal(work.line);
     std::fill_n(row, m_width, 0.F);
     for (int i = 0; i < rect.Height(); ++i) {
         ForWrappedRuns(rect.left, rect.Width(), m_width, [&](int index, int position, int count) {
-            std::copy_n(plane.At(rect.left, rect.top + i) + index, count, row + position);
+            if (count > 0)
+                plane.read(rect.top + i, rect.left + index, count, row + position);
         });
         fftwf_execute_dft_r2c(m_rowPlans.realForward.get(), row, AsComplex(RowSpectrum(work, i)));
     }
+}
 
-    Complex* strip = work.strip;
+void FFTPlan::GatherColumns(const IntRect& rows, int first, const Work& work) const
+{
     const std::size_t height = m_height;
-    std::fill_n(strip, kStripColumns * height, Complex());
-    for (int first = 0; first < m_columns; first += kStripColumns) {
-        ForWrappedRuns(rect.top, rect.Height(), m_height, [&](int index, int position, int count) {
-            for (int i = 0; i < count; ++i) {
-                const Complex* values = RowSpectrum(work, index + i) + first;
-                for (int k = 0; k < kStripColumns; ++k)
-                    strip[k * height + position + i] = values[k];
-            }
+    ForWrappedRuns(rows.top, rows.Height(), m_height, [&](int index, int position, int count) {
+        for (int i = 0; i < count; ++i) {
+            const Complex* values = RowSpectrum(work, index + i) + first;
+            if (i + kPrefetchRows < count)
+                __builtin_prefetch(RowSpectrum(work, index + i + kPrefetchRows) + first);
+            for (int k = 0; k < kStripColumns; ++k)
+                work.strip[k * height + position + i] = values[k];
+        }
+    });
+}
+
+void FFTPlan::ScatterColumns(const Complex* strip, const IntRect& rows, int first, const Work& work) const
+{
+    const std::size_t height = m_height;
+    ForWrappedRuns(rows.top, rows.Height(), m_height, [&](int index, int position, int count) {
+        for (int i = 0; i < count; ++i) {
+            Complex* values = RowSpectrum(work, index + i) + first;
+            if (i + kPrefetchRows < count)
+                __builtin_prefetch(RowSpectrum(work, index + i + kPrefetchRows) + first, 1);
+            for (int k = 0; k < kStripColumns; ++k)
+                values[k] = strip[k * height + position + i];
+        }
+    });
+}
+
+void FFTPlan::TransformRowsBack(const IntRect& rect, const Work& work, const RowFunction& row) const
+{
+    // The line holds at least twice the width: the row of the result follows the transformed one.
+    float* line = AsReal(work.line);
+    float* values = line + m_width;
+    const float scale = 1 / (float(m_width) * float(m_height));
+    for (int i = 0; i < rect.Height(); ++i) {
+        fftwf_execute_dft_c2r(m_rowPlans.realBackward.get(), AsComplex(RowSpectrum(work, i)), line);
+        ForWrappedRuns(rect.left, rect.Width(), m_width, [&](int index, int position, int count) {
+            std::transform(line + position, line + position + count, values + index,
+                           [scale](float value) { return value * scale; });
         });
+        row(rect.top + i, values);
+    }
+}
+
+void FFTPlan::Forward(const FloatPlane& plane, Spectrum& spectrum)
+{
+    Forward(PlaneRows::Of(plane), spectrum);
+}
+
+void FFTPlan::Forward(const PlaneRows& plane, Spectrum& spectrum)
+{
+    const Work work = GetWork();
+    TransformRows(plane, work);
+    const std::size_t height = m_height;
+    std::fill_n(work.strip, kStripColumns * height, Complex());
+    for (int first = 0; first < m_columns; first += kStripColumns) {
+        GatherColumns(plane.rect, first, work);
         for (int k = 0; k < std::min(kStripColumns, m_columns - first); ++k) {
-            fftwf_execute_dft(m_columnPlans.forward.get(), AsComplex(strip + k * height),
+            fftwf_execute_dft(m_columnPlans.forward.get(), AsComplex(work.strip + k * height),
                               AsComplex(spectrum.Data() + (first + k) * height));
         }
     }
@@ -181,37 +358,40 @@ void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, FloatPlane& 
     });
 }
 
-void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, const IntRect& rect,
-                              const std::function<void(int y, const float* values)>& row)
+void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, const IntRect& rect, const RowFunction& row)
 {
     const Work work = GetWork();
     float* line = AsReal(work.line);
-    Complex* strip = work.strip;
     const std::size_t height = m_height;
     for (int first = 0; first < m_columns; first += kStripColumns) {
         for (int k = 0; k < std::min(kStripColumns, m_columns - first); ++k) {
             const std::size_t column = (first + k) * height;
             MultiplySpectra(AsReal(a.Data() + column), AsReal(b.Data() + column), line, m_height);
-            fftwf_execute_dft(m_columnPlans.backward.get(), AsComplex(work.line), AsComplex(strip + k * height));
+            fftwf_execute_dft(m_columnPlans.backward.get(), AsComplex(work.line), AsComplex(work.strip + k * height));
         }
-        ForWrappedRuns(rect.top, rect.Height(), m_height, [&](int index, int position, int count) {
-            for (int i = 0; i < count; ++i) {
-                Complex* values = RowSpectrum(work, index + i) + first;
-                for (int k = 0; k < kStripColumns; ++k)
-                    values[k] = strip[k * height + position + i];
-            }
-        });
+        ScatterColumns(work.strip, rect, first, work);
     }
+    TransformRowsBack(rect, work, row);
+}
 
-    // The line holds at least twice the width: the row of the result follows the transformed one.
-    float* values = line + m_width;
-    const float scale = 1 / (float(m_width) * float(m_height));
-    for (int i = 0; i < rect.Height(); ++i) {
-        fftwf_execute_dft_c2r(m_rowPlans.realBackward.get(), AsComplex(RowSpectrum(work, i)), line);
-        ForWrappedRuns(rect.left, rect.Width(), m_width, [&](int index, int position, int count) {
-            std::transform(line + position, line + position + count, values + index,
-                           [scale](float value) { return value * scale; });
-        });
-        row(rect.top + i, values);
+void FFTPlan::Convolve(const PlaneRows& plane, const Spectrum& kernel, const IntRect& rect, const RowFunction& row)
+{
+    // Each strip of columns is read from the rows of the plane and written back, once convolved, to those of the
+    // result: the strips take different columns, so the rows serve both.
+    const Work work = GetWork();
+    TransformRows(plane, work);
+    float* line = AsReal(work.line);
+    const std::size_t height = m_height;
+    std::fill_n(work.strip, kStripColumns * height, Complex());
+    for (int first = 0; first < m_columns; first += kStripColumns) {
+        GatherColumns(plane.rect, first, work);
+        for (int k = 0; k < std::min(kStripColumns, m_columns - first); ++k) {
+            const std::size_t column = (first + k) * height;
+            fftwf_execute_dft(m_columnPlans.forward.get(), AsComplex(work.strip + k * height), AsComplex(work.line));
+            MultiplySpectraInPlace(line, AsReal(kernel.Data() + column), m_height);
+            fftwf_execute_dft(m_columnPlans.backward.get(), AsComplex(work.line), AsComplex(work.results + k * height));
+        }
+        ScatterColumns(work.results, rect, first, work);
     }
+    TransformRowsBack(rect, work, row);
 }

@@ -11,6 +11,30 @@ IntRect PaddedTransformRect(const IntRect& area, Vector2<int> reach);
 /// The least length from `length` on that transforms quickly; a multiple of 16.
 int FastTransformLength(int length);
 
+/// The size from `least` on, sides multiples of 16, at which a convolution by two-dimensional transforms costs least,
+/// by what the transforms of each length cost (`TransformCost`) and what the work between them costs, which grows
+/// with the size. Beyond the lengths of that table, the fast lengths.
+Vector2<int> FastTransformSize(Vector2<int> least);
+
+/// What a convolution costs at that size: a forward and a backward transform and the work between.
+double ConvolutionCost(Vector2<int> least);
+
+/// The samples of a plane over `rect`, row by row: stored in a plane, or made as they are asked for. `read(y, left,
+/// count, out)` writes `count` samples of row `y` from column `left` on, all within `rect`. Threads may share it.
+struct PlaneRows {
+    IntRect rect;
+    std::function<void(int y, int left, int count, float* out)> read;
+
+    /// The rows of `plane`, which they keep.
+    static PlaneRows Of(const FloatPlane& plane);
+
+    /// The same rows within `area` alone.
+    PlaneRows Within(const IntRect& area) const { return {rect.Intersection(area), read}; }
+};
+
+/// The rows of each plane.
+std::vector<PlaneRows> RowsOf(const FloatPlanes& planes);
+
 /// Circular convolution of planes of one size, through their spectra. A plan holds work memory, so it serves one
 /// thread.
 ///
@@ -40,7 +64,7 @@ public:
     /// the largest of them, and is cleared by none.
     class Scratch {
     public:
-        /// At least `count` complex numbers in buffer `which`, 0 to 2, which a plan uses until its call returns.
+        /// At least `count` complex numbers in buffer `which`, 0 to 3, which a plan uses until its call returns.
         std::complex<float>* Get(int which, std::size_t count);
 
     private:
@@ -48,11 +72,11 @@ public:
             std::shared_ptr<void> data;
             std::size_t count = 0;
         };
-        Buffer m_buffers[3];
+        Buffer m_buffers[4];
     };
 
-    /// For planes of `size`, rounded up to fast lengths, with work memory of its own or from `scratch`, which then
-    /// outlives it. Throws `RenderException` when no plan can be made.
+    /// For planes of `size`, rounded up to a fast size (`FastTransformSize`), with work memory of its own or from
+    /// `scratch`, which then outlives it. Throws `RenderException` when no plan can be made.
     explicit FFTPlan(Vector2<int> size, Scratch* scratch = nullptr);
 
     Spectrum MakeSpectrum() const;
@@ -63,31 +87,52 @@ public:
     /// What a spectrum of it takes.
     std::size_t SpectrumBytes() const { return std::size_t(m_columns) * m_height * sizeof(std::complex<float>); }
 
+    /// Nanoseconds that one transform of a line of `length` takes on this machine: a real one there and back, and a
+    /// complex one; the best of `repeats` runs. For the table of `TransformCost`.
+    static std::pair<double, double> MeasureLine(int length, int repeats);
+
     /// Transforms a plane of at most the plan's size, padded with zeros. Positions wrap around the plan's size, so a
     /// kernel is simply a plane that lies about (0, 0).
     void Forward(const FloatPlane& plane, Spectrum& spectrum);
+    void Forward(const PlaneRows& plane, Spectrum& spectrum);
+
+    /// Takes each row of a result (its y and its values from the left of the result's rectangle on); the values are
+    /// gone once it returns.
+    using RowFunction = std::function<void(int y, const float* values)>;
 
     /// Fills `result`, of at most the plan's size, with the convolution of the two planes that were transformed.
     void BackwardProduct(const Spectrum& a, const Spectrum& b, FloatPlane& result);
 
-    /// The same over `rect`, handing each row of the result to `row` (its y and its values from `rect.left` on) in
-    /// place of storing it. The values are gone once `row` returns.
-    void BackwardProduct(const Spectrum& a, const Spectrum& b, const IntRect& rect,
-                         const std::function<void(int y, const float* values)>& row);
+    /// The same over `rect`, handing each row of the result to `row` in place of storing it.
+    void BackwardProduct(const Spectrum& a, const Spectrum& b, const IntRect& rect, const RowFunction& row);
+
+    /// `Forward` of `plane` and then `BackwardProduct` with `kernel` over `rect`, to the same bits, without the
+    /// plane's spectrum: each strip of its columns goes on from its transform to the product and back at once.
+    void Convolve(const PlaneRows& plane, const Spectrum& kernel, const IntRect& rect, const RowFunction& row);
 
 private:
     struct LinePlans;
     static const LinePlans& PlansFor(int length);
 
     /// The work memory for one call: the halfway state, row by row; a line; and a few columns, so that each cache line
-    /// of the row spectra is visited once.
+    /// of the row spectra is visited once, and their results.
     struct Work {
         std::complex<float>* rowSpectra;
         std::complex<float>* line;
         std::complex<float>* strip;
+        std::complex<float>* results;
     };
     Work GetWork();
     std::complex<float>* RowSpectrum(const Work& work, int index) const;
+
+    /// The rows of `plane` into the row spectra, one for each of its rows.
+    void TransformRows(const PlaneRows& plane, const Work& work) const;
+    /// Columns `first` on of the row spectra of `rows`, which wrap around the height, into the strip.
+    void GatherColumns(const IntRect& rows, int first, const Work& work) const;
+    /// The reverse, from `strip`.
+    void ScatterColumns(const std::complex<float>* strip, const IntRect& rows, int first, const Work& work) const;
+    /// The row spectra of `rect` back to its rows, each handed to `row`.
+    void TransformRowsBack(const IntRect& rect, const Work& work, const RowFunction& row) const;
 
     int m_width;
     int m_height;

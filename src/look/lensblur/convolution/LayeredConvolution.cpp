@@ -157,19 +157,15 @@ FloatPlane Directions(const IntRect& rect, Vector2<float> centre)
 /// its own, so that every channel is transformed alike.
 class SharedSpectra {
 public:
-    SharedSpectra(const FloatPlanes& sources, int channelCount, FFTPlan::Scratch& scratch)
+    SharedSpectra(const std::vector<PlaneRows>& sources, int channelCount, FFTPlan::Scratch& scratch)
         : m_sources(sources), m_channelCount(channelCount), m_scratch(scratch)
     {}
 
-    /// Whether convolving from these spectra costs less than transforming the sources over `own` too.
-    bool ServeBetter(const IntRect& own) const
-    {
-        const auto area = [](Vector2<int> size) {
-            return double(FastTransformLength(size.x)) * double(FastTransformLength(size.y));
-        };
-        const auto channels = double(m_channelCount);
-        return (1 + channels) * area(m_sources.front().rect.Size()) < (1 + 2 * channels) * area(own.Size());
-    }
+    /// What a level or a sector costs convolved from these spectra once they are made (the kernel's transform, and one
+    /// back for each channel), and by plans of its own whose transforms cost `ownCost` (`ConvolutionCost`: the
+    /// kernel's, and each channel's there and back).
+    double SharedCost() const { return (1 + double(m_channelCount)) * ConvolutionCost(m_sources.front().rect.Size()); }
+    double OwnCost(double ownCost) const { return (1 + 2 * double(m_channelCount)) * ownCost; }
 
     FFTPlan& Plan()
     {
@@ -196,11 +192,11 @@ private:
         if (m_plan)
             return;
         m_plan.emplace(m_sources.front().rect.Size(), &m_scratch);
-        for (const FloatPlane& source : m_sources)
+        for (const PlaneRows& source : m_sources)
             m_plan->Forward(source, m_spectra.emplace_back(m_plan->MakeSpectrum()));
     }
 
-    const FloatPlanes& m_sources;
+    const std::vector<PlaneRows>& m_sources;
     int m_channelCount;
     FFTPlan::Scratch& m_scratch;
     std::optional<FFTPlan> m_plan;
@@ -213,10 +209,10 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, co
                             const FloatPlane& focusMap, ProgressUpdateSink& progress, const AbortTester& abortTester)
 {
     PartConvolution part(bank, focusMap, outputs.front().rect, int(sources.size()), 1);
-    ConvolveLevelsBySector(sources, outputs, part, progress, abortTester, {});
+    ConvolveLevelsBySector(RowsOf(sources), outputs, part, progress, abortTester, {});
 }
 
-void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, PartConvolution& part,
+void ConvolveLevelsBySector(const std::vector<PlaneRows>& sources, FloatPlanes& outputs, PartConvolution& part,
                             ProgressUpdateSink& progress, const AbortTester& abortTester, LevelRange range)
 {
     const KernelBank& bank = part.Bank();
@@ -232,33 +228,74 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
     const std::vector<PartConvolution::LevelBoxes>& levelBoxes = part.Boxes();
     FloatPlane levelWeights = sectored ? MakeFloatPlane(outputRect) : FloatPlane();
     FloatPlane weights = sectored ? MakeFloatPlane(outputRect) : FloatPlane();
-    // The plans of the levels take their work memory in turn, and the spectrum of the source of each level that has
-    // a plan of its own fills the same memory.
+    // The plans of the levels take their work memory in turn.
     FFTPlan::Scratch scratch;
-    std::optional<FFTPlan::Spectrum> ownSpectrum;
-    std::size_t ownSpectrumBytes = 0;
     SharedSpectra shared(sources, part.ChannelCount(), scratch);
     ProgressUpdateSink* root = progress.RootSink();
 
     const int firstLevel = std::clamp(range.first, 0, bank.LevelCount());
     const int endLevel = std::clamp(range.end, firstLevel, bank.LevelCount());
     const int levels = endLevel - firstLevel;
-    // Of a level of one sector, the box is known before its weights: the shared spectra go after the last that
-    // asks for them.
-    int lastShared = endLevel;
+    // The spectra of the part's whole source serve the sectors of levels that are many, each asking for them where
+    // they serve it better; they go with the first level of one sector. Levels of one sector that lie close together
+    // share the transforms of their pieces' sources instead. A group reaches into the range from where it starts, or
+    // from the range's first level.
+    std::vector<const PartConvolution::LevelGroup*> groupAt(bank.LevelCount(), nullptr);
     if (!sectored) {
-        lastShared = -1;
-        for (int level = firstLevel; level < endLevel; ++level) {
-            const IntRect& box = levelBoxes[level].weighty;
-            if (!levelBoxes[level].reached.IsEmpty() && !box.IsEmpty() && bank.Blurs(level) &&
-                shared.ServeBetter(PaddedTransformRect(box, bank.ReachAt(level, bank.KernelAngle(level, 0)))))
-                lastShared = level;
+        for (const PartConvolution::LevelGroup& group : part.Groups()) {
+            if (group.end - group.first > 1 && group.end > firstLevel && group.first < endLevel)
+                groupAt[std::max(group.first, firstLevel)] = &group;
         }
     }
+    // The spectra of a group's piece, one for each output, in memory that the next pieces take over.
+    std::vector<FFTPlan::Spectrum> groupSpectra;
+    std::size_t groupSpectrumBytes = 0;
 
     for (int level = firstLevel; level < endLevel; ++level) {
-        if (level > lastShared)
+        if (bank.SectorCount(level) == 1)
             shared.Release();
+        if (const PartConvolution::LevelGroup* group = groupAt[level]) {
+            const int groupEnd = std::min(group->end, endLevel);
+            for (const IntRect& piece : group->pieces) {
+                const IntRect transformed = PaddedTransformRect(piece, group->reach);
+                FFTPlan plan(transformed.Size(), &scratch);
+                if (groupSpectrumBytes < plan.SpectrumBytes()) {
+                    groupSpectra.clear();
+                    groupSpectrumBytes = plan.SpectrumBytes();
+                }
+                for (std::size_t k = 0; k < outputs.size(); ++k) {
+                    abortTester.ThrowIfAborted();
+                    if (groupSpectra.size() == k)
+                        groupSpectra.push_back(plan.MakeSpectrum());
+                    plan.Forward(sources[k].Within(transformed), groupSpectra[k]);
+                }
+                for (int member = level; member < groupEnd; ++member) {
+                    const PartConvolution::LevelBoxes& boxes = levelBoxes[member];
+                    const IntRect rect = piece.Intersection(boxes.weighty);
+                    if (rect.IsEmpty())
+                        continue;
+                    const LevelTent tent(bank, member);
+                    abortTester.ThrowIfAborted();
+                    const FFTPlan::Spectrum kernel = part.KernelSpectrum(member, 0, plan);
+                    for (std::size_t k = 0; k < outputs.size(); ++k) {
+                        abortTester.ThrowIfAborted();
+                        plan.BackwardProduct(groupSpectra[k], kernel, rect, [&](int y, const float* values) {
+                            const auto [left, right] = boxes.Columns(y, rect);
+                            if (left < right) {
+                                HWY_DYNAMIC_DISPATCH(AccumulateLevelRow)
+                                (values + (left - rect.left), focusMap.At(left, y), tent.Rise(), tent.Fall(),
+                                 firstLevel > 0, member == firstLevel, outputs[k].At(left, y), right - left);
+                            }
+                        });
+                    }
+                }
+            }
+            abortTester.ThrowIfAborted();
+            level = groupEnd - 1;
+            if (root)
+                root->SetProgress(progress.MapProgress(double(level - firstLevel + 1) / levels));
+            continue;
+        }
         const int sectors = bank.SectorCount(level);
         abortTester.ThrowIfAborted();
         const double first = progress.MapProgress(double(level - firstLevel) / levels);
@@ -281,54 +318,67 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, Pa
             if (box.IsEmpty())
                 continue;
 
-            // The transform covers the box and the reach of the turned kernel, so that nothing wraps into the box.
-            const IntRect transformed = PaddedTransformRect(box, bank.ReachAt(level, bank.KernelAngle(level, sector)));
+            // A transform covers a box and the reach of the turned kernel, so that nothing wraps into the box. A
+            // level of one sector may be cut into pieces, each transformed on its own.
+            const Vector2<int> reach = bank.ReachAt(level, bank.KernelAngle(level, sector));
             const bool blurs = bank.Blurs(level);
-            const bool fromShared = blurs && shared.ServeBetter(transformed);
-            std::optional<FFTPlan> ownPlan;
-            if (blurs && !fromShared)
-                ownPlan.emplace(transformed.Size(), &scratch);
-            FFTPlan* plan = fromShared ? &shared.Plan() : ownPlan ? &*ownPlan : nullptr;
+            const double ownCost =
+                sectors == 1 ? levelBoxes[level].piecesCost : ConvolutionCost(PaddedTransformRect(box, reach).Size());
+            const bool fromShared = blurs && sectors > 1 && shared.SharedCost() < shared.OwnCost(ownCost);
+            const std::vector<IntRect> whole{box};
+            const std::vector<IntRect>& pieces =
+                sectors == 1 && blurs && !fromShared ? levelBoxes[level].pieces : whole;
+            for (const IntRect& piece : pieces) {
+                const IntRect transformed = PaddedTransformRect(piece, reach);
+                std::optional<FFTPlan> ownPlan;
+                if (blurs && !fromShared)
+                    ownPlan.emplace(transformed.Size(), &scratch);
+                FFTPlan* plan = fromShared ? &shared.Plan() : ownPlan ? &*ownPlan : nullptr;
+                if (getenv("LB_TRACE") && plan)
+                    fprintf(stderr, "T level %d piece %dx%d plan %dx%d shared %d cost %.0f\n", level, piece.Width(),
+                            piece.Height(), plan->Size().x, plan->Size().y, int(fromShared),
+                            ConvolutionCost(plan->Size()) / 1000);
 
-            std::optional<FFTPlan::Spectrum> kernel;
-            abortTester.ThrowIfAborted();
-            if (plan)
-                kernel.emplace(part.KernelSpectrum(level, sector, *plan));
-            abortTester.ThrowIfAborted();
-
-            // The result goes into the outputs row by row, as the transform gives it.
-            if (ownPlan && ownSpectrumBytes < ownPlan->SpectrumBytes()) {
-                ownSpectrum.reset();
-                ownSpectrum.emplace(ownPlan->MakeSpectrum());
-                ownSpectrumBytes = ownPlan->SpectrumBytes();
-            }
-            FloatPlane result;
-            for (std::size_t k = 0; k < outputs.size(); ++k) {
+                std::optional<FFTPlan::Spectrum> kernel;
                 abortTester.ThrowIfAborted();
-                const auto accumulate = [&](int y, const float* values) {
-                    float* output = outputs[k].At(box.left, y);
-                    if (sectors == 1) {
-                        HWY_DYNAMIC_DISPATCH(AccumulateLevelRow)
-                        (values, focusMap.At(box.left, y), tent.Rise(), tent.Fall(), firstLevel > 0,
-                         level == firstLevel, output, box.Width());
+                if (plan)
+                    kernel.emplace(part.KernelSpectrum(level, sector, *plan));
+                abortTester.ThrowIfAborted();
+
+                // The result goes into the outputs row by row, as the transform gives it; of a level of one sector,
+                // only the pixels of each row that take anything of it.
+                FloatPlane result;
+                for (std::size_t k = 0; k < outputs.size(); ++k) {
+                    abortTester.ThrowIfAborted();
+                    const auto accumulate = [&](int y, const float* values) {
+                        if (sectors == 1) {
+                            const auto [left, right] = levelBoxes[level].Columns(y, piece);
+                            if (left >= right)
+                                return;
+                            HWY_DYNAMIC_DISPATCH(AccumulateLevelRow)
+                            (values + (left - piece.left), focusMap.At(left, y), tent.Rise(), tent.Fall(),
+                             firstLevel > 0, level == firstLevel, outputs[k].At(left, y), right - left);
+                        } else {
+                            HWY_DYNAMIC_DISPATCH(AccumulateRow)
+                            (values, weights.At(piece.left, y), outputs[k].At(piece.left, y), piece.Width());
+                        }
+                    };
+                    // Outside the sources the transformed plane holds 0.
+                    const PlaneRows source = sources[k].Within(transformed);
+                    if (fromShared) {
+                        plan->BackwardProduct(shared.Of(k), *kernel, piece, accumulate);
+                    } else if (plan) {
+                        plan->Convolve(source, *kernel, piece, accumulate);
                     } else {
-                        HWY_DYNAMIC_DISPATCH(AccumulateRow)(values, weights.At(box.left, y), output, box.Width());
+                        if (result.rect.IsEmpty())
+                            result = MakeFloatPlane(piece);
+                        result.Fill(0);
+                        const IntRect held = source.rect.Intersection(piece);
+                        for (int y = held.top; y < held.bottom; ++y)
+                            source.read(y, held.left, held.Width(), result.At(held.left, y));
+                        for (int y = piece.top; y < piece.bottom; ++y)
+                            accumulate(y, result.At(piece.left, y));
                     }
-                };
-                // Outside the sources the transformed plane holds 0.
-                const FloatPlane source(sources[k], transformed.Intersection(sources[k].rect));
-                if (fromShared) {
-                    plan->BackwardProduct(shared.Of(k), *kernel, box, accumulate);
-                } else if (plan) {
-                    plan->Forward(source, *ownSpectrum);
-                    plan->BackwardProduct(*ownSpectrum, *kernel, box, accumulate);
-                } else {
-                    if (result.rect.IsEmpty())
-                        result = MakeFloatPlane(box);
-                    result.Fill(0);
-                    result.CopyFrom(source, source.rect.Intersection(box));
-                    for (int y = box.top; y < box.bottom; ++y)
-                        accumulate(y, result.At(box.left, y));
                 }
             }
 

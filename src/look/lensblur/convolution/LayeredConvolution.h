@@ -22,13 +22,14 @@ struct LevelRange {
 };
 
 /// The same over the part that `part` describes, whose focus map and kernels it takes. Where each channel of the
-/// picture has a task of its own, the sources and outputs are those of one channel.
+/// picture has a task of its own, the sources and outputs are those of one channel. The sources' rows may be made as
+/// the transforms ask for them.
 ///
 /// The levels of a bank whose first level has a single sector may be shared out among calls, each into outputs of
 /// its own; `JoinLevelRanges` then joins them. A pixel takes from no more than two levels, so a range that does not
 /// start from the first level starts from nothing, but where a pixel also takes from the level below the range it
 /// holds what the range's first level adds, unclamped.
-void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, PartConvolution& part,
+void ConvolveLevelsBySector(const std::vector<PlaneRows>& sources, FloatPlanes& outputs, PartConvolution& part,
                             ProgressUpdateSink& progress, const AbortTester& abortTester, LevelRange range);
 
 /// The pixels of the part to which the levels of `range` add anything. Outputs of a range that does not start from

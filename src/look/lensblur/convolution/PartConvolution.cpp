@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <tuple>
 
 namespace {
 
@@ -14,6 +15,55 @@ constexpr float kLeastWeight = 0.001F;
 /// Spectra that wait for the other channels of a part take at most this much memory; beyond it each channel
 /// transforms the kernel itself.
 constexpr std::size_t kKeptBytes = std::size_t(96) << 20;
+
+/// A box is cut in two no more than this many times over, into at most 16 pieces.
+constexpr int kMostCuts = 4;
+
+/// The box of the pixels of `area` that take anything of the level.
+IntRect Tight(const PartConvolution::LevelBoxes& boxes, const IntRect& area)
+{
+    IntRect tight;
+    const IntRect rows = area.Intersection(boxes.reached);
+    for (int y = rows.top; y < rows.bottom; ++y) {
+        const auto [left, right] = boxes.Columns(y, area);
+        if (left < right) {
+            tight = tight.IsEmpty()
+                        ? IntRect(left, y, right, y + 1)
+                        : IntRect(std::min(tight.left, left), tight.top, std::max(tight.right, right), y + 1);
+        }
+    }
+    return tight;
+}
+
+/// Adds to `pieces` the boxes for the pixels of `area` that take anything of the level: its tight box, or the pieces
+/// of its halves where they cost less, cut across its longer side. Returns what their transforms cost.
+double CutIntoPieces(const PartConvolution::LevelBoxes& boxes, const IntRect& area, Vector2<int> reach, int cuts,
+                     std::vector<IntRect>& pieces)
+{
+    const IntRect tight = Tight(boxes, area);
+    if (tight.IsEmpty())
+        return 0;
+    const double whole = ConvolutionCost(PaddedTransformRect(tight, reach).Size());
+    if (cuts == 0 || (tight.Width() < 2 && tight.Height() < 2)) {
+        pieces.push_back(tight);
+        return whole;
+    }
+    IntRect first = tight;
+    IntRect second = tight;
+    if (tight.Width() >= tight.Height())
+        first.right = second.left = tight.left + tight.Width() / 2;
+    else
+        first.bottom = second.top = tight.top + tight.Height() / 2;
+    std::vector<IntRect> halves;
+    const double cut =
+        CutIntoPieces(boxes, first, reach, cuts - 1, halves) + CutIntoPieces(boxes, second, reach, cuts - 1, halves);
+    if (cut < whole) {
+        pieces.insert(pieces.end(), halves.begin(), halves.end());
+        return cut;
+    }
+    pieces.push_back(tight);
+    return whole;
+}
 
 /// `IntRect::Union` in a form that is cheap enough for every pixel.
 void Include(IntRect& box, const IntRect& part)
@@ -50,6 +100,8 @@ std::vector<PartConvolution::LevelBoxes> FindLevelBoxes(const KernelBank& bank, 
     };
     std::vector<Span> reached(levels.size());
     std::vector<Span> weighty(levels.size());
+    // The rows that take anything of each level: y, and the columns from the first to past the last.
+    std::vector<std::vector<std::tuple<int, int, int>>> rows(levels.size());
     std::vector<PartConvolution::LevelBoxes> boxes(levels.size());
 
     // The first level at or above the focus, and the first above it, of the last run while the next lies between
@@ -87,6 +139,8 @@ std::vector<PartConvolution::LevelBoxes> FindLevelBoxes(const KernelBank& bank, 
             }
         }
         for (int level = first; level < end; ++level) {
+            if (reached[level].left < reached[level].right)
+                rows[level].push_back({y, area.left + reached[level].left, area.left + reached[level].right});
             for (auto [span, box] : {std::pair(&reached[level], &boxes[level].reached),
                                      std::pair(&weighty[level], &boxes[level].weighty)}) {
                 if (span->left < span->right)
@@ -95,10 +149,29 @@ std::vector<PartConvolution::LevelBoxes> FindLevelBoxes(const KernelBank& bank, 
             }
         }
     }
+
+    for (int level = 0; level < count; ++level) {
+        PartConvolution::LevelBoxes& box = boxes[level];
+        box.rows.assign(box.reached.Height(), {0, 0});
+        for (const auto& [y, left, right] : rows[level])
+            box.rows[y - box.reached.top] = {left, right};
+        if (bank.SectorCount(level) == 1 && !box.weighty.IsEmpty()) {
+            box.piecesCost =
+                CutIntoPieces(box, box.weighty, bank.ReachAt(level, bank.KernelAngle(level, 0)), kMostCuts, box.pieces);
+        }
+    }
     return boxes;
 }
 
 } // namespace
+
+std::pair<int, int> PartConvolution::LevelBoxes::Columns(int y, const IntRect& within) const
+{
+    if (y < reached.top || y >= reached.bottom)
+        return {0, 0};
+    const auto [left, right] = rows[y - reached.top];
+    return {std::max(left, within.left), std::min(right, within.right)};
+}
 
 PartConvolution::PartConvolution(const KernelBank& bank, const FloatPlane& focusMap, const IntRect& outputRect,
                                  int channelCount, int users)
@@ -111,6 +184,75 @@ const std::vector<PartConvolution::LevelBoxes>& PartConvolution::Boxes()
         m_boxes = FindLevelBoxes(m_bank, m_focusMap, m_outputRect.Intersection(m_focusMap.rect));
     });
     return m_boxes;
+}
+
+const std::vector<PartConvolution::LevelGroup>& PartConvolution::Groups()
+{
+    std::call_once(m_groupsMade, [this] { m_groups = MakeGroups(); });
+    return m_groups;
+}
+
+std::vector<PartConvolution::LevelGroup> PartConvolution::MakeGroups()
+{
+    const std::vector<LevelBoxes>& boxes = Boxes();
+    const auto reachOf = [&](int level) { return m_bank.ReachAt(level, m_bank.KernelAngle(level, 0)); };
+    const auto groupable = [&](int level) {
+        return m_bank.SectorCount(level) == 1 && m_bank.Blurs(level) && !boxes[level].pieces.empty();
+    };
+
+    // The pixels that take anything of some level of a group, within each level's own box; and what its pieces cost,
+    // a transform of each piece's source and one back for each level.
+    struct Candidate {
+        LevelBoxes boxes;
+        LevelGroup group;
+        double cost = 0;
+    };
+    const auto make = [&](int from, int to) {
+        Candidate candidate;
+        LevelBoxes& united = candidate.boxes;
+        Vector2<int> reach;
+        for (int level = from; level < to; ++level) {
+            united.reached =
+                united.reached.IsEmpty() ? boxes[level].weighty : united.reached.Union(boxes[level].weighty);
+            reach = {std::max(reach.x, reachOf(level).x), std::max(reach.y, reachOf(level).y)};
+        }
+        united.rows.assign(united.reached.Height(), {INT_MAX, INT_MIN});
+        for (int level = from; level < to; ++level) {
+            for (int y = boxes[level].weighty.top; y < boxes[level].weighty.bottom; ++y) {
+                const auto [left, right] = boxes[level].Columns(y, boxes[level].weighty);
+                auto& row = united.rows[y - united.reached.top];
+                if (left < right)
+                    row = {std::min(row.first, left), std::max(row.second, right)};
+            }
+        }
+        candidate.group = {from, to, reach, {}};
+        const double each = CutIntoPieces(united, united.reached, reach, kMostCuts, candidate.group.pieces);
+        candidate.cost = each * double(1 + to - from) / 2;
+        return candidate;
+    };
+
+    std::vector<LevelGroup> groups;
+    for (int level = 0; level < m_bank.LevelCount();) {
+        if (!groupable(level)) {
+            ++level;
+            continue;
+        }
+        // Grown one level at a time while that costs less than the level's own pieces.
+        Candidate group = make(level, level + 1);
+        group.cost = boxes[level].piecesCost;
+        group.group.pieces = boxes[level].pieces;
+        int next = level + 1;
+        while (next < m_bank.LevelCount() && groupable(next)) {
+            Candidate grown = make(level, next + 1);
+            if (grown.cost >= group.cost + boxes[next].piecesCost)
+                break;
+            group = std::move(grown);
+            ++next;
+        }
+        groups.push_back(std::move(group.group));
+        level = next;
+    }
+    return groups;
 }
 
 FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan& plan)

@@ -32,10 +32,36 @@ public:
     struct LevelBoxes {
         IntRect reached;
         IntRect weighty;
+        /// For each row of `reached` from its top, the columns from its first pixel that takes anything to past its
+        /// last; a row of none has left >= right.
+        std::vector<std::pair<int, int>> rows;
+        /// For a level of one sector: boxes over every pixel of `weighty` that takes anything of the level, none over
+        /// another, each convolved by a transform of its own, where those cost less than one over all of `weighty`
+        /// (an arc of a ring of focus crossing the part, say); else `weighty` alone.
+        std::vector<IntRect> pieces;
+        /// What transforms over the pieces cost (`ConvolutionCost`).
+        double piecesCost = 0;
+
+        /// The columns of row `y` that take anything, within `within`; left >= right when none do.
+        std::pair<int, int> Columns(int y, const IntRect& within) const;
     };
 
     /// For every level, made once.
     const std::vector<LevelBoxes>& Boxes();
+
+    /// Levels of one sector, one after another, whose pieces lie so close together that each piece's source is
+    /// transformed once for all of them, for the widest reach among them, and brought back by each level's kernel.
+    struct LevelGroup {
+        int first = 0;
+        int end = 0;
+        Vector2<int> reach;
+        std::vector<IntRect> pieces; ///< Over every pixel that takes anything of the levels, none over another.
+    };
+
+    /// The levels of one sector that blur, in groups where those cost less than the levels' own pieces, and alone
+    /// where not; made once. A call over a range of levels takes the groups, or their parts, within it, so that the
+    /// ranges give the bits of one call over all levels.
+    const std::vector<LevelGroup>& Groups();
 
     /// The spectrum of a sector's kernel, by `plan`.
     FFTPlan::Spectrum KernelSpectrum(int level, int sector, FFTPlan& plan);
@@ -48,6 +74,8 @@ private:
     };
     using Key = std::tuple<int, int, int, int>; ///< Level, sector, and the plan's size.
 
+    std::vector<LevelGroup> MakeGroups();
+
     const KernelBank& m_bank;
     FloatPlane m_focusMap;
     IntRect m_outputRect;
@@ -56,6 +84,8 @@ private:
 
     std::once_flag m_boxesMade;
     std::vector<LevelBoxes> m_boxes;
+    std::once_flag m_groupsMade;
+    std::vector<LevelGroup> m_groups;
 
     std::mutex m_mutex;
     std::map<Key, std::pair<std::shared_ptr<Entry>, int>> m_spectra; ///< With the channels yet to take each.
