@@ -6,6 +6,7 @@
 #include "FrameworkLib/product/FileTypes.h"
 #include "FrameworkLib/product/Product.h"
 #include "ovlib/geometry/CropAndRotationParameters.h"
+#include "ovlib/system/FileDescriptor.h"
 
 #include <QFileInfo>
 
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
-#include <unistd.h>
 
 void MediaItem::SetPath(const QString& path)
 {
@@ -298,11 +298,8 @@ QString WhyFileIsUnreadable(const QString& path)
 {
     if (QFileInfo(path).isDir())
         return QObject::tr("it is a folder now");
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::close(descriptor);
+    if (FileDescriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)))
         return {};
-    }
     QString reason = QString::fromLocal8Bit(std::strerror(errno));
     if (!reason.isEmpty())
         reason[0] = reason[0].toLower();

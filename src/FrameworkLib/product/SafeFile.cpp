@@ -1,5 +1,7 @@
 #include "FrameworkLib/product/SafeFile.h"
 
+#include "ovlib/system/FileDescriptor.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -28,26 +30,6 @@ namespace {
 constexpr std::string_view kTag = ".velumine-";
 constexpr std::size_t kRandomLength = 6;
 constexpr std::size_t kLongestName = NAME_MAX;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor() { Reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int Get() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-    void Reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
 
 bool IsLetterOrDigit(char c)
 {
@@ -88,7 +70,7 @@ int RemoveInterruptedWritesIn(int folder)
         const std::string_view name = entry->d_name;
         if (!IsTemporaryName(name))
             continue;
-        const Descriptor file(::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        const FileDescriptor file(::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened {};
         struct stat named {};
         // A running write holds its file locked; a killed one holds nothing.
@@ -119,7 +101,7 @@ void RemoveInterruptedWritesOnce(int folder, const std::string& path)
 
 /// The file being written. It has a name only where the file system has no unnamed files, or once it is linked in.
 struct Temporary {
-    Descriptor fd;
+    FileDescriptor fd;
     std::string name;
 };
 
@@ -158,35 +140,20 @@ bool OpenTemporary(int folder, std::string_view target, mode_t mode, Temporary& 
     return SetError(error, EEXIST, QStringLiteral("Cannot create a file in the folder"));
 }
 
-bool WriteAll(int fd, std::string_view piece)
-{
-    while (!piece.empty()) {
-        const ssize_t written = ::write(fd, piece.data(), piece.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        piece.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 /// Large content is written in slices of this size, and the disk is asked to start storing each slice as soon as it
 /// has been handed over, so that the flush before the rename finds little left to wait for. Measured on a 144 MB file,
 /// this takes about three quarters of the time of writing past the page cache and then flushing.
 constexpr std::size_t kWriteBackSlice = std::size_t{8} << 20;
 
-bool WritePieces(int fd, std::span<const std::string_view> pieces)
+/// The system's error number, or 0 once all has been handed over.
+int WritePieces(int fd, std::span<const std::string_view> pieces)
 {
     off_t offset = 0;
     for (std::string_view piece : pieces) {
         while (!piece.empty()) {
             const std::string_view slice = piece.substr(0, kWriteBackSlice);
-            if (!WriteAll(fd, slice))
-                return false;
+            if (const int code = WriteFull(fd, std::as_bytes(std::span(slice))))
+                return code;
             // Only a start: a file system without it, or a failure here, is met again by the flush.
             if (slice.size() == kWriteBackSlice)
                 ::sync_file_range(fd, offset, static_cast<off_t>(slice.size()), SYNC_FILE_RANGE_WRITE);
@@ -194,7 +161,7 @@ bool WritePieces(int fd, std::span<const std::string_view> pieces)
             piece.remove_prefix(slice.size());
         }
     }
-    return true;
+    return 0;
 }
 
 /// Gives an unnamed file a temporary name, from which it is then renamed over the target.
@@ -258,7 +225,7 @@ bool Write(const QString& path, std::span<const std::string_view> pieces, bool r
     if (name.empty())
         return SetError(error, EISDIR, QStringLiteral("No file name"));
 
-    const Descriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder)
         return SetError(error, errno, QStringLiteral("Cannot open the folder"));
     struct stat old {};
@@ -283,8 +250,8 @@ bool Write(const QString& path, std::span<const std::string_view> pieces, bool r
         return SetError(error, code, what);
     };
 
-    if (!WritePieces(temporary.fd.Get(), pieces))
-        return discard(errno, QStringLiteral("Cannot write the file"));
+    if (const int code = WritePieces(temporary.fd.Get(), pieces))
+        return discard(code, QStringLiteral("Cannot write the file"));
     if (oldFile && ::fchmod(temporary.fd.Get(), old.st_mode & 07777) != 0)
         return discard(errno, QStringLiteral("Cannot give the file its permissions"));
     // On the disk before it takes the old file's place, or a power cut could leave an empty file under the name.
@@ -352,7 +319,7 @@ bool IsInterruptedWriteName(const QString& fileName)
 
 int RemoveInterruptedWrites(const QString& folder)
 {
-    const Descriptor descriptor(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor descriptor(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return descriptor ? RemoveInterruptedWritesIn(descriptor.Get()) : 0;
 }
 
