@@ -1,6 +1,6 @@
 #include "FrameworkLib/product/SafeFile.h"
 
-#include "ovlib/system/FileDescriptor.h"
+#include "FrameworkLib/product/SafeFileSteps.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -61,9 +61,11 @@ std::string TemporaryNameFor(std::string_view name)
 
 int RemoveInterruptedWritesIn(int folder)
 {
-    DIR* listing = ::fdopendir(::dup(folder));
+    FileDescriptor copy(::dup(folder));
+    DIR* listing = ::fdopendir(copy.Get());
     if (!listing)
         return 0;
+    copy.Release(); // The listing closes it.
 
     int removed = 0;
     while (const dirent* entry = ::readdir(listing)) {
@@ -72,13 +74,9 @@ int RemoveInterruptedWritesIn(int folder)
             continue;
         const FileDescriptor file(::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened {};
-        struct stat named {};
-        // A running write holds its file locked; a killed one holds nothing.
-        if (!file || ::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-            ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
-            continue;
-        if (::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino &&
-            named.st_dev == opened.st_dev && ::unlinkat(folder, entry->d_name, 0) == 0)
+        // A running write holds its file; a killed one holds nothing.
+        if (file && HoldAsWriter(folder, entry->d_name, file.Get(), &opened) && S_ISREG(opened.st_mode) &&
+            ::unlinkat(folder, entry->d_name, 0) == 0)
             ++removed;
     }
     ::closedir(listing);
@@ -130,10 +128,8 @@ bool OpenTemporary(int folder, std::string_view target, mode_t mode, Temporary& 
         if (!temporary.fd)
             return SetError(error, errno, QStringLiteral("Cannot create a file in the folder"));
 
-        // A sweep that came between creating and locking has removed it: take another.
-        struct stat status {};
-        if (::flock(temporary.fd.Get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(temporary.fd.Get(), &status) == 0 &&
-            status.st_nlink > 0)
+        // A sweep that came between creating and holding it has removed it: take another.
+        if (HoldAsWriter(folder, temporary.name.c_str(), temporary.fd.Get()))
             return true;
         ::unlinkat(folder, temporary.name.c_str(), 0);
     }
@@ -190,24 +186,33 @@ bool PutInPlace(int folder, std::string_view name, Temporary& temporary, bool re
         // Linking the unnamed file in never takes a name that is in use.
         const std::string self = "/proc/self/fd/" + std::to_string(temporary.fd.Get());
         if (::linkat(AT_FDCWD, self.c_str(), folder, target.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-            (errno == ENOENT && ::linkat(temporary.fd.Get(), "", folder, target.c_str(), AT_EMPTY_PATH) == 0))
+            (errno == ENOENT && ::linkat(temporary.fd.Get(), "", folder, target.c_str(), AT_EMPTY_PATH) == 0)) {
+            ::fsync(folder);
             return true;
+        }
         if (errno == EEXIST)
             return SetError(error, EEXIST, QStringLiteral("Another file has taken the name"));
     }
     if (temporary.name.empty() && !LinkIn(folder, name, temporary, error))
         return false;
+    if (replace) {
+        if (RenameIntoPlace(folder, temporary.name.c_str(), target.c_str(), error))
+            return true;
+        ::unlinkat(folder, temporary.name.c_str(), 0);
+        return false;
+    }
 
-    int renamed = replace ? ::renameat(folder, temporary.name.c_str(), folder, target.c_str())
-                          : ::renameat2(folder, temporary.name.c_str(), folder, target.c_str(), RENAME_NOREPLACE);
-    if (renamed != 0 && !replace && errno == EINVAL) {
+    int renamed = ::renameat2(folder, temporary.name.c_str(), folder, target.c_str(), RENAME_NOREPLACE);
+    if (renamed != 0 && errno == EINVAL) {
         // A file system that cannot rename without replacing may still link without replacing.
         renamed = ::linkat(folder, temporary.name.c_str(), folder, target.c_str(), 0);
         if (renamed == 0)
             ::unlinkat(folder, temporary.name.c_str(), 0);
     }
-    if (renamed == 0)
+    if (renamed == 0) {
+        ::fsync(folder);
         return true;
+    }
     const int code = errno;
     ::unlinkat(folder, temporary.name.c_str(), 0);
     return SetError(error, code,
@@ -225,7 +230,7 @@ bool Write(const QString& path, std::span<const std::string_view> pieces, bool r
     if (name.empty())
         return SetError(error, EISDIR, QStringLiteral("No file name"));
 
-    const FileDescriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor folder = OpenFolder(info.absolutePath());
     if (!folder)
         return SetError(error, errno, QStringLiteral("Cannot open the folder"));
     struct stat old {};
@@ -244,29 +249,64 @@ bool Write(const QString& path, std::span<const std::string_view> pieces, bool r
     Temporary temporary;
     if (!OpenTemporary(folder.Get(), name, oldFile ? 0600 : 0666, temporary, error))
         return false;
-    const auto discard = [&](int code, const QString& what) {
+    const std::optional<mode_t> permissions = oldFile ? std::optional<mode_t>(old.st_mode & 07777) : std::nullopt;
+    if (!StoreContent(temporary.fd.Get(), pieces, permissions, error)) {
         if (!temporary.name.empty())
             ::unlinkat(folder.Get(), temporary.name.c_str(), 0);
-        return SetError(error, code, what);
-    };
-
-    if (const int code = WritePieces(temporary.fd.Get(), pieces))
-        return discard(code, QStringLiteral("Cannot write the file"));
-    if (oldFile && ::fchmod(temporary.fd.Get(), old.st_mode & 07777) != 0)
-        return discard(errno, QStringLiteral("Cannot give the file its permissions"));
-    // On the disk before it takes the old file's place, or a power cut could leave an empty file under the name.
-    if (::fsync(temporary.fd.Get()) != 0)
-        return discard(errno, QStringLiteral("Cannot write the file"));
-    if (!PutInPlace(folder.Get(), name, temporary, replace, error))
         return false;
-
-    // The rename itself lasts only once the folder is on the disk. A file system that cannot flush a folder has
-    // replaced the file all the same.
-    ::fsync(folder.Get());
-    return true;
+    }
+    return PutInPlace(folder.Get(), name, temporary, replace, error);
 }
 
 } // namespace
+
+FileDescriptor OpenFolder(const QString& path)
+{
+    return FileDescriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+bool NameLeadsTo(int folder, const char* name, int file)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(file, &opened) == 0 && ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+bool HoldAsWriter(int folder, const char* name, int file, struct stat* status)
+{
+    if (::flock(file, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    if (!NameLeadsTo(folder, name, file)) {
+        errno = EWOULDBLOCK;
+        return false;
+    }
+    return !status || ::fstat(file, status) == 0;
+}
+
+bool StoreContent(int file, std::span<const std::string_view> pieces, std::optional<mode_t> permissions,
+                  FileWriteError* error)
+{
+    if (const int code = WritePieces(file, pieces))
+        return SetError(error, code, QStringLiteral("Cannot write the file"));
+    if (permissions && ::fchmod(file, *permissions) != 0)
+        return SetError(error, errno, QStringLiteral("Cannot give the file its permissions"));
+    if (::fsync(file) != 0)
+        return SetError(error, errno, QStringLiteral("Cannot write the file"));
+    return true;
+}
+
+bool RenameIntoPlace(int folder, const char* temporary, const char* target, FileWriteError* error)
+{
+    if (::renameat(folder, temporary, folder, target) != 0) {
+        const int code = errno;
+        return SetError(error, code,
+                        code == EEXIST ? QStringLiteral("Another file has taken the name")
+                                       : QStringLiteral("Cannot put the file in place"));
+    }
+    ::fsync(folder);
+    return true;
+}
 
 bool FileWriteError::IsDiskFull() const
 {
@@ -319,7 +359,7 @@ bool IsInterruptedWriteName(const QString& fileName)
 
 int RemoveInterruptedWrites(const QString& folder)
 {
-    const FileDescriptor descriptor(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor descriptor = OpenFolder(folder);
     return descriptor ? RemoveInterruptedWritesIn(descriptor.Get()) : 0;
 }
 
