@@ -1,7 +1,5 @@
 #include "FrameworkLib/library/MediaItem.h"
 
-#include "FrameworkLib/library/DBManager.h"
-#include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/params/ParameterRegistry.h"
 #include "FrameworkLib/product/FileTypes.h"
 #include "FrameworkLib/product/Product.h"
@@ -85,8 +83,8 @@ void MediaItem::EditParams(Edit edit)
         StorePixelSize(kUnknownSize);
     lock.unlock();
 
-    if (cropChanged && m_rowId != 0)
-        emit DBManager::Instance()->cropChanged(m_rowId);
+    if (cropChanged && m_rowId != 0 && m_listener)
+        m_listener->CropChanged(m_rowId);
     NotifyChange(ChangeKind::RenderParams);
 }
 
@@ -286,12 +284,17 @@ QString MediaItem::GetStatusMessage() const
         .arg(m_displayName, camera);
 }
 
+void MediaItemListener::TakeIn(MediaItem& item, uint rowId, const QUuid& uuid)
+{
+    item.m_rowId = rowId;
+    item.m_uuid = uuid;
+    item.m_listener = this;
+}
+
 void MediaItem::NotifyChange(ChangeKind kind) const
 {
-    if (m_rowId == 0)
-        return;
-    if (const MediaItemPtr self = DBManager::Instance()->GetItemByRowId(m_rowId))
-        ItemDispatcher::Instance()->Dispatch(kind, self);
+    if (m_rowId != 0 && m_listener)
+        m_listener->Changed(m_rowId, kind);
 }
 
 QString WhyFileIsUnreadable(const QString& path)
