@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/product/Product.h"
 #include "installer/FolderHandle.h"
+#include "ovlib/system/FileDescriptor.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -66,47 +67,27 @@ private:
     std::optional<std::pair<uid_t, gid_t>> m_handTo;
 };
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int value) : m_value(CheckCall(value)) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (m_value >= 0)
-            close(m_value);
-    }
-
-    int Value() const { return m_value; }
-
-    /// Closing reports what the disk could not take.
-    void Close() { CheckCall(close(std::exchange(m_value, -1))); }
-
-private:
-    int m_value;
-};
-
-void WriteAll(int descriptor, const char* bytes, std::size_t size)
+/// A descriptor that was opened, or the open's failure thrown.
+FileDescriptor Opened(int descriptor)
 {
-    while (size > 0) {
-        const ssize_t written = write(descriptor, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        bytes += CheckCall(written);
-        size -= std::size_t(written);
-    }
+    return FileDescriptor(CheckCall(descriptor));
+}
+
+void ThrowIfFailed(int code)
+{
+    if (code != 0)
+        throw std::system_error(code, std::generic_category());
 }
 
 void CopyBytes(int from, int to)
 {
-    std::vector<char> buffer(1 << 18);
+    std::vector<std::byte> buffer(1 << 18);
     for (;;) {
-        const ssize_t read = ::read(from, buffer.data(), buffer.size());
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (CheckCall(read) == 0)
+        const TransferResult read = ReadFull(from, buffer);
+        ThrowIfFailed(read.error);
+        ThrowIfFailed(WriteFull(to, std::span(buffer).first(read.count)));
+        if (read.count < buffer.size())
             return;
-        WriteAll(to, buffer.data(), std::size_t(read));
     }
 }
 
@@ -114,13 +95,14 @@ void CopyBytes(int from, int to)
 void WriteNewFile(const FolderHandle& folder, const std::string& name, mode_t mode, const Owner& owner,
                   const std::function<void(int)>& write)
 {
-    FileDescriptor file(
-        openat(folder.Descriptor(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    write(file.Value());
-    CheckCall(fchmod(file.Value(), mode));
-    owner.Take(file.Value());
-    CheckCall(fsync(file.Value()));
-    file.Close();
+    FileDescriptor file =
+        Opened(openat(folder.Descriptor(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    write(file.Get());
+    CheckCall(fchmod(file.Get(), mode));
+    owner.Take(file.Get());
+    CheckCall(fsync(file.Get()));
+    // Closing reports what the disk could not take.
+    ThrowIfFailed(file.Close());
 }
 
 /// Copies an entry of the payload. Folders and programs become 0755 and other files 0644, whatever they were; files
@@ -149,12 +131,13 @@ void CopyEntry(const FolderHandle& from, const std::string& name, const FolderHa
         owner.Take(copy.Descriptor());
         copy.Sync();
     } else if (S_ISREG(status->st_mode)) {
-        const FileDescriptor source(openat(from.Descriptor(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        const FileDescriptor source =
+            Opened(openat(from.Descriptor(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         const mode_t mode = (status->st_mode & 0111) != 0 ? kProgramMode : kDataMode;
         // The copy keeps its source's date, by which a later installation decides whether to replace it.
         const timespec times[2] = {{0, UTIME_OMIT}, status->st_mtim};
         WriteNewFile(to, copyName, mode, owner, [&](int copy) {
-            CopyBytes(source.Value(), copy);
+            CopyBytes(source.Get(), copy);
             CheckCall(futimens(copy, times));
         });
     } else {
@@ -233,7 +216,7 @@ private:
         const Owner& owner = m_owners.at(RootOf(item.destination));
         if (item.source.isEmpty()) {
             WriteNewFile(work, kStagedName, kDataMode, owner,
-                         [&](int file) { WriteAll(file, item.content.constData(), std::size_t(item.content.size())); });
+                         [&](int file) { ThrowIfFailed(WriteFull(file, std::as_bytes(std::span(item.content)))); });
         } else {
             const QFileInfo source(item.source);
             CopyEntry(FolderHandle::AtPath(Native(source.path())), Native(source.fileName()), work, kStagedName, owner);

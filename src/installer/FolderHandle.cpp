@@ -18,28 +18,14 @@ FolderHandle FolderHandle::AtPath(const std::string& path)
     return FolderHandle(CheckCall(open(path.c_str(), kFolderFlags)));
 }
 
-FolderHandle::FolderHandle(FolderHandle&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
-
-FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept
-{
-    std::swap(m_descriptor, other.m_descriptor);
-    return *this;
-}
-
-FolderHandle::~FolderHandle()
-{
-    if (m_descriptor >= 0)
-        close(m_descriptor);
-}
-
 FolderHandle FolderHandle::Open(const std::string& name) const
 {
-    return FolderHandle(CheckCall(openat(m_descriptor, name.c_str(), kFolderFlags | O_NOFOLLOW)));
+    return FolderHandle(CheckCall(openat(Descriptor(), name.c_str(), kFolderFlags | O_NOFOLLOW)));
 }
 
 FolderHandle FolderHandle::Make(const std::string& name, mode_t mode) const
 {
-    CheckCall(mkdirat(m_descriptor, name.c_str(), 0700));
+    CheckCall(mkdirat(Descriptor(), name.c_str(), 0700));
     FolderHandle folder = Open(name);
     CheckCall(fchmod(folder.Descriptor(), mode));
     return folder;
@@ -52,7 +38,7 @@ std::string FolderHandle::MakeUnique(const std::string& stem) const
         std::string name = stem;
         for (int i = 0; i < 6; ++i)
             name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
-        if (mkdirat(m_descriptor, name.c_str(), 0700) == 0)
+        if (mkdirat(Descriptor(), name.c_str(), 0700) == 0)
             return name;
         if (errno != EEXIST)
             CheckCall(-1);
@@ -62,7 +48,7 @@ std::string FolderHandle::MakeUnique(const std::string& stem) const
 std::optional<struct stat> FolderHandle::Status(const std::string& name) const
 {
     struct stat status {};
-    if (fstatat(m_descriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+    if (fstatat(Descriptor(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
         return status;
     if (errno != ENOENT)
         CheckCall(-1);
@@ -72,7 +58,7 @@ std::optional<struct stat> FolderHandle::Status(const std::string& name) const
 std::vector<std::string> FolderHandle::EntryNames() const
 {
     // The listing gets a descriptor of its own, which it closes.
-    DIR* listing = fdopendir(CheckCall(openat(m_descriptor, ".", kFolderFlags)));
+    DIR* listing = fdopendir(CheckCall(openat(Descriptor(), ".", kFolderFlags)));
     if (!listing)
         CheckCall(-1);
     std::vector<std::string> names;
@@ -94,10 +80,10 @@ void FolderHandle::Remove(const std::string& name) const
         for (const std::string& entry : folder.EntryNames())
             folder.Remove(entry);
     }
-    CheckCall(unlinkat(m_descriptor, name.c_str(), S_ISDIR(status->st_mode) ? AT_REMOVEDIR : 0));
+    CheckCall(unlinkat(Descriptor(), name.c_str(), S_ISDIR(status->st_mode) ? AT_REMOVEDIR : 0));
 }
 
 void FolderHandle::Sync() const
 {
-    CheckCall(fsync(m_descriptor));
+    CheckCall(fsync(Descriptor()));
 }

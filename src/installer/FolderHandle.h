@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ovlib/system/FileDescriptor.h"
+
 #include <optional>
 #include <string>
 #include <system_error>
@@ -17,13 +19,7 @@ public:
     /// The folder at an absolute path; links on the way to it are followed, since whoever named it chose them.
     static FolderHandle AtPath(const std::string& path);
 
-    FolderHandle(FolderHandle&& other) noexcept;
-    FolderHandle& operator=(FolderHandle&& other) noexcept;
-    FolderHandle(const FolderHandle&) = delete;
-    FolderHandle& operator=(const FolderHandle&) = delete;
-    ~FolderHandle();
-
-    int Descriptor() const { return m_descriptor; }
+    int Descriptor() const { return m_descriptor.Get(); }
 
     /// The folder `name` inside this one; ELOOP or ENOTDIR when a link or a file lies there.
     FolderHandle Open(const std::string& name) const;
@@ -48,7 +44,7 @@ public:
 private:
     explicit FolderHandle(int descriptor) : m_descriptor(descriptor) {}
 
-    int m_descriptor;
+    FileDescriptor m_descriptor;
 };
 
 /// Throws `std::system_error` with `errno` when a system call returned a negative value, else gives that value back.

@@ -1,8 +1,11 @@
 #include "installer/OneLineTasksWithOutput.h"
 
+#include "ovlib/system/FileDescriptor.h"
+
 #include <QEventLoop>
 #include <QProcess>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -57,29 +60,28 @@ int RunAuthorized(const QString& tool, const QStringList& arguments, const Autho
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
         return kStatusToolExecuteFailure;
+    const FileDescriptor reading(pipeEnds[0]);
+    FileDescriptor writing(pipeEnds[1]);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, writing.Get(), STDOUT_FILENO);
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, command.data()[0], &actions, nullptr, command.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0) {
-        close(pipeEnds[0]);
+    writing.Reset();
+    if (spawned != 0)
         return kStatusToolExecuteFailure;
-    }
 
-    char block[64];
+    std::array<std::byte, 64> block;
     for (;;) {
-        const ssize_t count = read(pipeEnds[0], block, sizeof block);
-        if (count == 0 || (count < 0 && errno != EINTR))
+        const TransferResult read = ReadFull(reading.Get(), block);
+        if (output)
+            output->append(reinterpret_cast<const char*>(block.data()), int(read.count));
+        if (read.count < block.size())
             break;
-        if (count > 0 && output)
-            output->append(block, int(count));
     }
-    close(pipeEnds[0]);
 
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {

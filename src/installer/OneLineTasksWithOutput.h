@@ -13,7 +13,7 @@ inline constexpr int kAuthorizationCancelled = 5530;
 inline constexpr int kAuthorizationDenied = 5531;
 
 /// The authorisation status that the exit status of the rights tool stands for: cancelled, denied, or 0 for any
-/// other end, which the files themselves then judge.
+/// other end, which the files themselves then judge. Only tests call it.
 int AuthorizationCode(int rightsToolStatus);
 
 /// How tools get the administrator's rights: through a rights tool that asks the user once and runs its argument

@@ -1,6 +1,7 @@
 #include "ipclib/IPCMemoryBuffer.h"
 
 #include "ipclib/InterProcessException.h"
+#include "ovlib/system/FileDescriptor.h"
 
 #include <QScopeGuard>
 
@@ -12,10 +13,11 @@
 
 namespace {
 
-int OpenLinkFile(const std::string& name, int flags)
+FileDescriptor OpenLinkFile(const std::string& name, int flags)
 {
-    const int descriptor = open(LinkFilePath(name).c_str(), flags | O_RDWR | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (descriptor < 0)
+    FileDescriptor descriptor(
+        open(LinkFilePath(name).c_str(), flags | O_RDWR | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (!descriptor)
         throw InterProcessException("IPC cannot create file mapping");
     return descriptor;
 }
@@ -30,15 +32,14 @@ IPCMemoryBuffer::IPCMemoryBuffer(const std::string& name, const std::string& suf
 
 IPCMemoryBuffer::IPCMemoryBuffer(Open_Only, std::string fullName) : m_fullName(std::move(fullName))
 {
-    const int descriptor = OpenLinkFile(m_fullName, 0);
-    const auto closeFile = qScopeGuard([descriptor] { close(descriptor); });
+    const FileDescriptor descriptor = OpenLinkFile(m_fullName, 0);
 
     std::int32_t size = 0;
     struct stat status {};
-    if (read(descriptor, &size, kHeaderSize) != kHeaderSize || fstat(descriptor, &status) != 0 || size < 0 ||
-        size > status.st_size - off_t{kHeaderSize})
+    if (ReadFull(descriptor.Get(), std::as_writable_bytes(std::span(&size, 1))).count != kHeaderSize ||
+        fstat(descriptor.Get(), &status) != 0 || size < 0 || size > status.st_size - off_t{kHeaderSize})
         throw InterProcessException("IPC cannot map view of file");
-    Map(descriptor, size);
+    Map(descriptor.Get(), size);
 }
 
 IPCMemoryBuffer::~IPCMemoryBuffer()
@@ -60,14 +61,13 @@ void IPCMemoryBuffer::Create(int size)
     m_fullName = m_unique ? m_stem + std::to_string(m_counter++) : m_stem;
 
     RemoveLinkFile(m_fullName);
-    const int descriptor = OpenLinkFile(m_fullName, O_CREAT | O_EXCL);
-    const auto closeFile = qScopeGuard([descriptor] { close(descriptor); });
+    const FileDescriptor descriptor = OpenLinkFile(m_fullName, O_CREAT | O_EXCL);
     auto removeFile = qScopeGuard([this] { RemoveLinkFile(m_fullName); });
 
     // Real blocks: writing to a hole on a full file system would kill either process with SIGBUS.
-    if (size < 0 || posix_fallocate(descriptor, 0, off_t{kHeaderSize} + size + 1) != 0)
+    if (size < 0 || posix_fallocate(descriptor.Get(), 0, off_t{kHeaderSize} + size + 1) != 0)
         throw InterProcessException("IPC cannot initialize file contents");
-    Map(descriptor, size);
+    Map(descriptor.Get(), size);
     std::memcpy(m_mapping, &size, kHeaderSize);
     removeFile.dismiss();
 }

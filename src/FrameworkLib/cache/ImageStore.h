@@ -63,6 +63,7 @@ public:
     /// Also drops the item's scaled images, which were made from something worse.
     void StoreThumbnailSource(const Ticket& item, const CachedImage& image);
 
+    /// Only tests call it.
     std::uint64_t TotalBytes() const;
 
     /// Brings the table of scaled images down to its pruned size, when it has outgrown its budget: first it drops

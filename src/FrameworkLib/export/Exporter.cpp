@@ -4,6 +4,7 @@
 #include "FrameworkLib/export/ExportFiles.h"
 #include "FrameworkLib/export/ExportToDiskProgressAbort.h"
 #include "FrameworkLib/export/FinalRenderRecord.h"
+#include "FrameworkLib/export/InputColorSpaceRecord.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/params/FilterModeCheck.h"
@@ -105,6 +106,9 @@ WrittenRendering WriteRendering(const OVImageBuffer* image, const ExportJob& job
     for (int renumbered = 0;; ++renumbered) {
         OVResult::Catching(
             [&] { written.result = writer->WriteImage(*image, written.target, job.metadataSource, &abort); });
+        // Of every write that got so far, whatever its end.
+        if (const std::optional<QString> colorSpace = writer->TakeWrittenColorSpace())
+            RecordInputColorSpace(*colorSpace);
         if (written.result.Succeeded() || options.replaceExisting || abort.IsAborted() ||
             written.result.failInfo == WriteFailInfo::DiskFull || !IsNameTaken(written.target) ||
             renumbered == kMostRenumberings)

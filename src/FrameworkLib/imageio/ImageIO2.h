@@ -7,6 +7,8 @@
 #include "ovlib/system/Progress.h"
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 /// Reads and writes one family of image files. One thread at a time may use an object; abort testers may be null.
 /// Failures are reported in the results, never thrown. What a class does not override fails without a reason.
@@ -62,6 +64,11 @@ public:
         return {};
     }
 
+    /// The name of the colour space that the last write took its image to be in, for the usage report; nothing where
+    /// the writer names none. Given once. A writer names it as soon as it knows it, so that it stands however the
+    /// write ends.
+    std::optional<QString> TakeWrittenColorSpace() { return std::exchange(m_writtenColorSpace, std::nullopt); }
+
     void SetWriteOptions(const ImageWriteOptions& options) { m_options = options; }
 
     /// For overlays, which may well be grey: a reader that refuses grey pictures then reads them as colour.
@@ -70,10 +77,12 @@ public:
 protected:
     const ImageWriteOptions& WriteOptions() const { return m_options; }
     bool GreyAsColour() const { return m_greyAsColour; }
+    void NameWrittenColorSpace(const QString& name) { m_writtenColorSpace = name; }
 
 private:
     ImageWriteOptions m_options;
     bool m_greyAsColour = false;
+    std::optional<QString> m_writtenColorSpace;
 };
 
 /// A reader for the file, Qt resource or host image at `path`; null for a type that has none.

@@ -2,7 +2,6 @@
 
 #include "FrameworkLib/imageio/CodecSupport.h"
 #include "FrameworkLib/imageio/ExportMetadata.h"
-#include "FrameworkLib/imageio/InputColorSpaceRecord.h"
 #include "FrameworkLib/imageio/JpegCodec.h"
 #include "FrameworkLib/product/SafeFile.h"
 #include "ovlib/color/ColorManager.h"
@@ -135,7 +134,7 @@ WriteImageResult JpegImageIO2::WriteImage(const OVImageBuffer& image, const QStr
     const IccProfileBytes profile = ColorManager::GetProfileBytes(image.organization);
     const QString profileName = profile ? ColorManager::ColorSpaceName(ColorSpaceId::Embedded, profile) : QString();
     if (image.organization.colorModel == ColorModel::RGB)
-        RecordInputColorSpace(profile ? profileName : ColorManager::ColorSpaceName(ColorSpaceId::SRGB));
+        NameWrittenColorSpace(profile ? profileName : ColorManager::ColorSpaceName(ColorSpaceId::SRGB));
 
     QByteArray encoded;
     if (const WriteImageResult result = EncodeImageBufferToJpeg(image, encoded, options.jpegQuality, model);

@@ -1,5 +1,7 @@
 #include "FrameworkLib/library/DBManager.h"
 
+#include "FrameworkLib/library/ItemDispatcher.h"
+
 #include <QDir>
 
 #include <mutex>
@@ -85,11 +87,21 @@ void DBManager::RemoveItemByRowId(uint rowId)
         m_byPath.erase(sharing);
 }
 
+void DBManager::CropChanged(uint rowId)
+{
+    emit cropChanged(rowId);
+}
+
+void DBManager::Changed(uint rowId, ChangeKind kind)
+{
+    if (const MediaItemPtr item = GetItemByRowId(rowId))
+        ItemDispatcher::Instance()->Dispatch(kind, item);
+}
+
 void DBManager::Insert(const MediaItemPtr& item)
 {
-    item->m_uuid = QUuid::createUuid();
-    item->m_rowId = m_nextRowId++;
-    m_byRowId[item->m_rowId] = item;
+    TakeIn(*item, m_nextRowId++, QUuid::createUuid());
+    m_byRowId[item->RowId()] = item;
     m_byPath[QDir::cleanPath(item->Path())] << item;
 }
 

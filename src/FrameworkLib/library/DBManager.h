@@ -12,7 +12,7 @@
 ///
 /// The library lives in memory only. The store is a background task by its kind, one that would keep a copy of the
 /// items on disk; nothing registers or starts it.
-class DBManager : public OVThread {
+class DBManager : public OVThread, private MediaItemListener {
     Q_OBJECT
 
 public:
@@ -51,6 +51,11 @@ signals:
 
 private:
     DBManager() = default;
+
+    /// The item's changes reach the listeners of the library: a crop change as `cropChanged`, any change as a notice
+    /// that carries the library's own pointer to the item, as long as the item is in the library.
+    void CropChanged(uint rowId) override;
+    void Changed(uint rowId, ChangeKind kind) override;
 
     void Insert(const MediaItemPtr& item);
     FolderMediaItemPtr FindFolder(const QString& cleanPath) const;

@@ -1,11 +1,10 @@
 #include "FrameworkLib/library/MediaItem.h"
 
-#include "FrameworkLib/library/DBManager.h"
-#include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/params/ParameterRegistry.h"
 #include "FrameworkLib/product/FileTypes.h"
 #include "FrameworkLib/product/Product.h"
 #include "ovlib/geometry/CropAndRotationParameters.h"
+#include "ovlib/system/FileDescriptor.h"
 
 #include <QFileInfo>
 
@@ -14,7 +13,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
-#include <unistd.h>
 
 void MediaItem::SetPath(const QString& path)
 {
@@ -85,8 +83,8 @@ void MediaItem::EditParams(Edit edit)
         StorePixelSize(kUnknownSize);
     lock.unlock();
 
-    if (cropChanged && m_rowId != 0)
-        emit DBManager::Instance()->cropChanged(m_rowId);
+    if (cropChanged && m_rowId != 0 && m_listener)
+        m_listener->CropChanged(m_rowId);
     NotifyChange(ChangeKind::RenderParams);
 }
 
@@ -286,23 +284,25 @@ QString MediaItem::GetStatusMessage() const
         .arg(m_displayName, camera);
 }
 
+void MediaItemListener::TakeIn(MediaItem& item, uint rowId, const QUuid& uuid)
+{
+    item.m_rowId = rowId;
+    item.m_uuid = uuid;
+    item.m_listener = this;
+}
+
 void MediaItem::NotifyChange(ChangeKind kind) const
 {
-    if (m_rowId == 0)
-        return;
-    if (const MediaItemPtr self = DBManager::Instance()->GetItemByRowId(m_rowId))
-        ItemDispatcher::Instance()->Dispatch(kind, self);
+    if (m_rowId != 0 && m_listener)
+        m_listener->Changed(m_rowId, kind);
 }
 
 QString WhyFileIsUnreadable(const QString& path)
 {
     if (QFileInfo(path).isDir())
         return QObject::tr("it is a folder now");
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::close(descriptor);
+    if (FileDescriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)))
         return {};
-    }
     QString reason = QString::fromLocal8Bit(std::strerror(errno));
     if (!reason.isEmpty())
         reason[0] = reason[0].toLower();

@@ -26,8 +26,25 @@ enum class LoadState { NotLoaded = 0, Loaded = 1, Invalid = 2, UnsupportedCamera
 /// What has happened to an item. The values are bits.
 enum class ChangeKind { RenderParams = 1, MetaData = 2, ImagesAdded = 4, Created = 8 };
 
+/// What a library hears of the items in it. It gives each item that it takes in a listener, which the item tells of its
+/// changes on the thread that made them.
+class MediaItemListener {
+public:
+    virtual ~MediaItemListener() = default;
+
+    /// The part of the picture that the item shows has changed.
+    virtual void CropChanged(uint rowId) = 0;
+    /// A change of `kind` to the item with that row id, to be sent on as a notice.
+    virtual void Changed(uint rowId, ChangeKind kind) = 0;
+
+protected:
+    /// Gives the item, before it is shared, its row id, its UUID and this listener.
+    void TakeIn(MediaItem& item, uint rowId, const QUuid& uuid);
+};
+
 /// One entry of the media library, shared between the views and the workers. Every operation is thread-safe, but for
-/// SetPath, which comes before the item is shared. Once it is in the library, changes send notices (ItemDispatcher).
+/// SetPath, which comes before the item is shared. Once it is in the library, changes send notices through the
+/// library's listener.
 class MediaItem {
 public:
     explicit MediaItem(ItemType type = ItemType::Image) : m_type(type) {}
@@ -133,7 +150,7 @@ protected:
     mutable std::shared_mutex m_mutex;
 
 private:
-    friend class DBManager;
+    friend class MediaItemListener;
 
     /// Edits the set as one change, which no reader sees half done and which sends one notice. `edit` is given the set
     /// and a function that stores one value in it and notes whether that changes the crop.
@@ -145,6 +162,7 @@ private:
 
     const ItemType m_type;
     uint m_rowId = 0;
+    MediaItemListener* m_listener = nullptr; ///< Of the library that has taken the item in.
     QUuid m_uuid;
     QString m_path;
     QString m_displayName;

@@ -1,13 +1,15 @@
 #include "FrameworkLib/metadata/SidecarTemporary.h"
 
+#include "FrameworkLib/product/SafeFileSteps.h"
+
 #include <QFileInfo>
 #include <QThread>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,11 +26,6 @@ bool SetError(QString* error, const QString& what, int code)
     return false;
 }
 
-bool SameFile(const struct stat& first, const struct stat& second)
-{
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 } // namespace
 
 std::unique_ptr<SidecarTemporary> SidecarTemporary::Take(const QString& sidecar, QString* error)
@@ -37,12 +34,12 @@ std::unique_ptr<SidecarTemporary> SidecarTemporary::Take(const QString& sidecar,
     const QFileInfo info(sidecar);
     taken->m_sidecarName = QFile::encodeName(info.fileName());
     taken->m_name = taken->m_sidecarName + ".tmp";
-    taken->m_folder = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (taken->m_folder < 0) {
+    taken->m_folder = OpenFolder(info.absolutePath());
+    if (!taken->m_folder) {
         SetError(error, QStringLiteral("Cannot open the folder"), errno);
         return nullptr;
     }
-    const int folder = taken->m_folder;
+    const int folder = taken->m_folder.Get();
     const char* const name = taken->m_name.constData();
 
     // Another writer's file, or one that a killed write left.
@@ -54,8 +51,8 @@ std::unique_ptr<SidecarTemporary> SidecarTemporary::Take(const QString& sidecar,
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (attempt > 0)
             QThread::msleep(kPauseMilliseconds);
-        const int file = ::openat(folder, name, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-        if (file < 0) {
+        FileDescriptor file(::openat(folder, name, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+        if (!file) {
             code = errno;
             // Whatever else has the name, a link above all, is not ours to follow or to keep.
             if ((code == ELOOP || code == ENXIO) && ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -65,24 +62,21 @@ std::unique_ptr<SidecarTemporary> SidecarTemporary::Take(const QString& sidecar,
         }
         struct stat opened {};
         // The writer that holds it keeps it locked. One that has just put it in place has taken the name away.
-        if (::flock(file, LOCK_EX | LOCK_NB) != 0 || ::fstat(file, &opened) != 0 ||
-            ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(opened, named)) {
+        if (!HoldAsWriter(folder, name, file.Get(), &opened)) {
             code = EWOULDBLOCK;
-            ::close(file);
             continue;
         }
         if (!S_ISREG(opened.st_mode)) {
             code = EINVAL;
-            ::close(file);
+            file.Reset();
             ::unlinkat(folder, name, 0);
             continue;
         }
-        if (::ftruncate(file, 0) != 0) {
+        if (::ftruncate(file.Get(), 0) != 0) {
             code = errno;
-            ::close(file);
             break;
         }
-        taken->m_file = file;
+        taken->m_file = std::move(file);
         return taken;
     }
     SetError(error, QStringLiteral("Cannot have the file %1").arg(QFile::decodeName(taken->m_name)), code);
@@ -91,23 +85,16 @@ std::unique_ptr<SidecarTemporary> SidecarTemporary::Take(const QString& sidecar,
 
 SidecarTemporary::~SidecarTemporary()
 {
-    if (m_file >= 0) {
-        struct stat opened {};
-        struct stat named {};
-        if (!m_replaced && ::fstat(m_file, &opened) == 0 &&
-            ::fstatat(m_folder, m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named))
-            ::unlinkat(m_folder, m_name.constData(), 0);
-        ::close(m_file);
-    }
-    if (m_folder >= 0)
-        ::close(m_folder);
+    if (m_file && !m_replaced && NameLeadsTo(m_folder.Get(), m_name.constData(), m_file.Get()))
+        ::unlinkat(m_folder.Get(), m_name.constData(), 0);
 }
 
 QString SidecarTemporary::SetOldSidecarAside()
 {
     for (int number = 1; number < 100; ++number) {
         const QByteArray kept = m_sidecarName + ".unreadable" + (number > 1 ? '-' + QByteArray::number(number) : "");
-        if (::renameat2(m_folder, m_sidecarName.constData(), m_folder, kept.constData(), RENAME_NOREPLACE) == 0)
+        if (::renameat2(m_folder.Get(), m_sidecarName.constData(), m_folder.Get(), kept.constData(),
+                        RENAME_NOREPLACE) == 0)
             return QFile::decodeName(kept);
         if (errno != EEXIST)
             break;
@@ -117,32 +104,26 @@ QString SidecarTemporary::SetOldSidecarAside()
 
 void SidecarTemporary::PutBack(const QString& keptName)
 {
-    ::renameat2(m_folder, QFile::encodeName(keptName).constData(), m_folder, m_sidecarName.constData(),
+    ::renameat2(m_folder.Get(), QFile::encodeName(keptName).constData(), m_folder.Get(), m_sidecarName.constData(),
                 RENAME_NOREPLACE);
 }
 
 bool SidecarTemporary::Replace(const QByteArray& content, QString* error)
 {
-    for (qsizetype done = 0; done < content.size();) {
-        const ssize_t written = ::write(m_file, content.constData() + done, static_cast<size_t>(content.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return SetError(error, QStringLiteral("Cannot write the file"), written == 0 ? EIO : errno);
-        done += written;
-    }
-
     // A sidecar that its owner shares keeps its permissions; a link in its place is not the sidecar.
     struct stat old {};
-    if (::fstatat(m_folder, m_sidecarName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode) &&
-        ::fchmod(m_file, old.st_mode & 07777) != 0)
-        return SetError(error, QStringLiteral("Cannot give the file its permissions"), errno);
-    // On the disk before it takes the old one's place, so that a power cut leaves one of the two whole.
-    if (::fsync(m_file) != 0)
-        return SetError(error, QStringLiteral("Cannot write the file"), errno);
-    if (::renameat(m_folder, m_name.constData(), m_folder, m_sidecarName.constData()) != 0)
-        return SetError(error, QStringLiteral("Cannot put the file in place"), errno);
+    const bool oldFile =
+        ::fstatat(m_folder.Get(), m_sidecarName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
+    const std::optional<mode_t> permissions = oldFile ? std::optional<mode_t>(old.st_mode & 07777) : std::nullopt;
+
+    FileWriteError reason;
+    if (!StoreContent(m_file.Get(), std::array{std::string_view(content.constData(), content.size())}, permissions,
+                      &reason) ||
+        !RenameIntoPlace(m_folder.Get(), m_name.constData(), m_sidecarName.constData(), &reason)) {
+        if (error)
+            *error = reason.text;
+        return false;
+    }
     m_replaced = true;
-    ::fsync(m_folder);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ovlib/system/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -33,8 +35,8 @@ public:
 private:
     SidecarTemporary() = default;
 
-    int m_folder = -1;
-    int m_file = -1;
+    FileDescriptor m_folder;
+    FileDescriptor m_file; ///< Closed before the folder.
     QByteArray m_sidecarName;
     QByteArray m_name;
     bool m_replaced = false;

@@ -11,7 +11,7 @@ class QDir;
 QString SystemAppSupportFolder();
 
 /// Puts the machine-wide support folder elsewhere; the empty text brings back the usual place. Call it before other
-/// threads ask.
+/// threads ask. Only tests call it.
 void OverrideSystemAppSupportFolder(const QString& folder);
 
 /// The user's support folder, $XDG_DATA_HOME, created when missing.

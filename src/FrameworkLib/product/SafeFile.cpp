@@ -1,5 +1,7 @@
 #include "FrameworkLib/product/SafeFile.h"
 
+#include "FrameworkLib/product/SafeFileSteps.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -28,26 +30,6 @@ namespace {
 constexpr std::string_view kTag = ".velumine-";
 constexpr std::size_t kRandomLength = 6;
 constexpr std::size_t kLongestName = NAME_MAX;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor() { Reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int Get() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-    void Reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
 
 bool IsLetterOrDigit(char c)
 {
@@ -79,24 +61,22 @@ std::string TemporaryNameFor(std::string_view name)
 
 int RemoveInterruptedWritesIn(int folder)
 {
-    DIR* listing = ::fdopendir(::dup(folder));
+    FileDescriptor copy(::dup(folder));
+    DIR* listing = ::fdopendir(copy.Get());
     if (!listing)
         return 0;
+    copy.Release(); // The listing closes it.
 
     int removed = 0;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view name = entry->d_name;
         if (!IsTemporaryName(name))
             continue;
-        const Descriptor file(::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        const FileDescriptor file(::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened {};
-        struct stat named {};
-        // A running write holds its file locked; a killed one holds nothing.
-        if (!file || ::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-            ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
-            continue;
-        if (::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino &&
-            named.st_dev == opened.st_dev && ::unlinkat(folder, entry->d_name, 0) == 0)
+        // A running write holds its file; a killed one holds nothing.
+        if (file && HoldAsWriter(folder, entry->d_name, file.Get(), &opened) && S_ISREG(opened.st_mode) &&
+            ::unlinkat(folder, entry->d_name, 0) == 0)
             ++removed;
     }
     ::closedir(listing);
@@ -119,7 +99,7 @@ void RemoveInterruptedWritesOnce(int folder, const std::string& path)
 
 /// The file being written. It has a name only where the file system has no unnamed files, or once it is linked in.
 struct Temporary {
-    Descriptor fd;
+    FileDescriptor fd;
     std::string name;
 };
 
@@ -148,30 +128,12 @@ bool OpenTemporary(int folder, std::string_view target, mode_t mode, Temporary& 
         if (!temporary.fd)
             return SetError(error, errno, QStringLiteral("Cannot create a file in the folder"));
 
-        // A sweep that came between creating and locking has removed it: take another.
-        struct stat status {};
-        if (::flock(temporary.fd.Get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(temporary.fd.Get(), &status) == 0 &&
-            status.st_nlink > 0)
+        // A sweep that came between creating and holding it has removed it: take another.
+        if (HoldAsWriter(folder, temporary.name.c_str(), temporary.fd.Get()))
             return true;
         ::unlinkat(folder, temporary.name.c_str(), 0);
     }
     return SetError(error, EEXIST, QStringLiteral("Cannot create a file in the folder"));
-}
-
-bool WriteAll(int fd, std::string_view piece)
-{
-    while (!piece.empty()) {
-        const ssize_t written = ::write(fd, piece.data(), piece.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        piece.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 /// Large content is written in slices of this size, and the disk is asked to start storing each slice as soon as it
@@ -179,14 +141,15 @@ bool WriteAll(int fd, std::string_view piece)
 /// this takes about three quarters of the time of writing past the page cache and then flushing.
 constexpr std::size_t kWriteBackSlice = std::size_t{8} << 20;
 
-bool WritePieces(int fd, std::span<const std::string_view> pieces)
+/// The system's error number, or 0 once all has been handed over.
+int WritePieces(int fd, std::span<const std::string_view> pieces)
 {
     off_t offset = 0;
     for (std::string_view piece : pieces) {
         while (!piece.empty()) {
             const std::string_view slice = piece.substr(0, kWriteBackSlice);
-            if (!WriteAll(fd, slice))
-                return false;
+            if (const int code = WriteFull(fd, std::as_bytes(std::span(slice))))
+                return code;
             // Only a start: a file system without it, or a failure here, is met again by the flush.
             if (slice.size() == kWriteBackSlice)
                 ::sync_file_range(fd, offset, static_cast<off_t>(slice.size()), SYNC_FILE_RANGE_WRITE);
@@ -194,7 +157,7 @@ bool WritePieces(int fd, std::span<const std::string_view> pieces)
             piece.remove_prefix(slice.size());
         }
     }
-    return true;
+    return 0;
 }
 
 /// Gives an unnamed file a temporary name, from which it is then renamed over the target.
@@ -223,24 +186,33 @@ bool PutInPlace(int folder, std::string_view name, Temporary& temporary, bool re
         // Linking the unnamed file in never takes a name that is in use.
         const std::string self = "/proc/self/fd/" + std::to_string(temporary.fd.Get());
         if (::linkat(AT_FDCWD, self.c_str(), folder, target.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-            (errno == ENOENT && ::linkat(temporary.fd.Get(), "", folder, target.c_str(), AT_EMPTY_PATH) == 0))
+            (errno == ENOENT && ::linkat(temporary.fd.Get(), "", folder, target.c_str(), AT_EMPTY_PATH) == 0)) {
+            ::fsync(folder);
             return true;
+        }
         if (errno == EEXIST)
             return SetError(error, EEXIST, QStringLiteral("Another file has taken the name"));
     }
     if (temporary.name.empty() && !LinkIn(folder, name, temporary, error))
         return false;
+    if (replace) {
+        if (RenameIntoPlace(folder, temporary.name.c_str(), target.c_str(), error))
+            return true;
+        ::unlinkat(folder, temporary.name.c_str(), 0);
+        return false;
+    }
 
-    int renamed = replace ? ::renameat(folder, temporary.name.c_str(), folder, target.c_str())
-                          : ::renameat2(folder, temporary.name.c_str(), folder, target.c_str(), RENAME_NOREPLACE);
-    if (renamed != 0 && !replace && errno == EINVAL) {
+    int renamed = ::renameat2(folder, temporary.name.c_str(), folder, target.c_str(), RENAME_NOREPLACE);
+    if (renamed != 0 && errno == EINVAL) {
         // A file system that cannot rename without replacing may still link without replacing.
         renamed = ::linkat(folder, temporary.name.c_str(), folder, target.c_str(), 0);
         if (renamed == 0)
             ::unlinkat(folder, temporary.name.c_str(), 0);
     }
-    if (renamed == 0)
+    if (renamed == 0) {
+        ::fsync(folder);
         return true;
+    }
     const int code = errno;
     ::unlinkat(folder, temporary.name.c_str(), 0);
     return SetError(error, code,
@@ -258,7 +230,7 @@ bool Write(const QString& path, std::span<const std::string_view> pieces, bool r
     if (name.empty())
         return SetError(error, EISDIR, QStringLiteral("No file name"));
 
-    const Descriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor folder = OpenFolder(info.absolutePath());
     if (!folder)
         return SetError(error, errno, QStringLiteral("Cannot open the folder"));
     struct stat old {};
@@ -277,29 +249,64 @@ bool Write(const QString& path, std::span<const std::string_view> pieces, bool r
     Temporary temporary;
     if (!OpenTemporary(folder.Get(), name, oldFile ? 0600 : 0666, temporary, error))
         return false;
-    const auto discard = [&](int code, const QString& what) {
+    const std::optional<mode_t> permissions = oldFile ? std::optional<mode_t>(old.st_mode & 07777) : std::nullopt;
+    if (!StoreContent(temporary.fd.Get(), pieces, permissions, error)) {
         if (!temporary.name.empty())
             ::unlinkat(folder.Get(), temporary.name.c_str(), 0);
-        return SetError(error, code, what);
-    };
-
-    if (!WritePieces(temporary.fd.Get(), pieces))
-        return discard(errno, QStringLiteral("Cannot write the file"));
-    if (oldFile && ::fchmod(temporary.fd.Get(), old.st_mode & 07777) != 0)
-        return discard(errno, QStringLiteral("Cannot give the file its permissions"));
-    // On the disk before it takes the old file's place, or a power cut could leave an empty file under the name.
-    if (::fsync(temporary.fd.Get()) != 0)
-        return discard(errno, QStringLiteral("Cannot write the file"));
-    if (!PutInPlace(folder.Get(), name, temporary, replace, error))
         return false;
-
-    // The rename itself lasts only once the folder is on the disk. A file system that cannot flush a folder has
-    // replaced the file all the same.
-    ::fsync(folder.Get());
-    return true;
+    }
+    return PutInPlace(folder.Get(), name, temporary, replace, error);
 }
 
 } // namespace
+
+FileDescriptor OpenFolder(const QString& path)
+{
+    return FileDescriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+bool NameLeadsTo(int folder, const char* name, int file)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(file, &opened) == 0 && ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+bool HoldAsWriter(int folder, const char* name, int file, struct stat* status)
+{
+    if (::flock(file, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    if (!NameLeadsTo(folder, name, file)) {
+        errno = EWOULDBLOCK;
+        return false;
+    }
+    return !status || ::fstat(file, status) == 0;
+}
+
+bool StoreContent(int file, std::span<const std::string_view> pieces, std::optional<mode_t> permissions,
+                  FileWriteError* error)
+{
+    if (const int code = WritePieces(file, pieces))
+        return SetError(error, code, QStringLiteral("Cannot write the file"));
+    if (permissions && ::fchmod(file, *permissions) != 0)
+        return SetError(error, errno, QStringLiteral("Cannot give the file its permissions"));
+    if (::fsync(file) != 0)
+        return SetError(error, errno, QStringLiteral("Cannot write the file"));
+    return true;
+}
+
+bool RenameIntoPlace(int folder, const char* temporary, const char* target, FileWriteError* error)
+{
+    if (::renameat(folder, temporary, folder, target) != 0) {
+        const int code = errno;
+        return SetError(error, code,
+                        code == EEXIST ? QStringLiteral("Another file has taken the name")
+                                       : QStringLiteral("Cannot put the file in place"));
+    }
+    ::fsync(folder);
+    return true;
+}
 
 bool FileWriteError::IsDiskFull() const
 {
@@ -352,7 +359,7 @@ bool IsInterruptedWriteName(const QString& fileName)
 
 int RemoveInterruptedWrites(const QString& folder)
 {
-    const Descriptor descriptor(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor descriptor = OpenFolder(folder);
     return descriptor ? RemoveInterruptedWritesIn(descriptor.Get()) : 0;
 }
 

@@ -42,6 +42,7 @@ struct FileWriteError {
 bool IsNameTaken(const QString& path);
 
 /// Whether `fileName` has the form of the temporary files that `ReplaceFile` names: ".<name>.velumine-XXXXXX".
+/// Only tests call it.
 bool IsInterruptedWriteName(const QString& fileName);
 
 /// Removes from `folder` the temporary files of `ReplaceFile` that no running write holds any more, such as those of

@@ -24,7 +24,7 @@ public:
     /// Frees every block that is kept.
     void Clear();
 
-    /// The bytes of the blocks kept for reuse.
+    /// The bytes of the blocks kept for reuse. Only tests call it.
     std::size_t KeptBytes() const;
 
 private:

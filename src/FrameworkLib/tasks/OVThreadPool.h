@@ -54,7 +54,7 @@ public:
     void GrowPool();
     /// Retires the stock beyond 16 threads. Runs once a minute.
     void TrimStock();
-    /// The names of all threads: "OVTP" and a number while in stock, later that of their task.
+    /// The names of all threads: "OVTP" and a number while in stock, later that of their task. Only tests call it.
     QStringList ThreadNames() const;
 
 private:

@@ -98,7 +98,7 @@ public:
 
     /// Opens the preview of a listed image with an animation; with null, goes back to the grid.
     void ShowPreviewOrGrid(const MediaItemPtr& image);
-    /// Of transitions and zooms; 250 ms unless set.
+    /// Of transitions and zooms; 250 ms unless set. Only tests call it.
     void SetAnimationDuration(int milliseconds) { m_animationDuration = milliseconds; }
     int AnimationDuration() const { return m_animationDuration; }
 

@@ -17,7 +17,7 @@ public:
     /// A request, or a tick of the timer.
     void Request();
 
-    /// Whether a period runs, with its redraw still to come.
+    /// Whether a period runs, with its redraw still to come. Only tests call it.
     bool IsWaiting() const { return m_timer.isActive(); }
 
 private:

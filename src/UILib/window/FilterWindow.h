@@ -77,9 +77,6 @@ public:
     void ShowPreferences();
     void Help();
 
-    /// Writes a metadata field, such as the star rating, colour label or pick flag, into the selected images.
-    void SetFieldOfSelection(FourCC field, const QVariant& value);
-
     void ShowNotifyPanel(const Notification& notification);
     void HideNotifyPanel();
     /// Tells of a newer version on the notification bar. Whatever looks for one calls it.

@@ -79,9 +79,3 @@ void FilterWindow::OnPresetsImported()
     SettingsManager::Instance().scanForImportedSettings();
     scanForImportedPartialPresets();
 }
-
-void FilterWindow::SetFieldOfSelection(FourCC field, const QVariant& value)
-{
-    for (const MediaItemPtr& item : d->frame->scene->GetSelectedItems())
-        item->SetValue(field, value);
-}

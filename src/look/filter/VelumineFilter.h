@@ -40,9 +40,9 @@ public:
     /// The entries of the previous version's lists need nothing of the filter.
     void OnUpgradeListEntry(const QString&) override {}
 
-    /// Float RGB from sRGB to ProPhoto RGB, by which settings of the previous version are read.
+    /// Float RGB from sRGB to ProPhoto RGB, by which settings of the previous version are read. Only tests call it.
     const ColorManager::Transform& SrgbToProPhoto() const { return m_srgbToProPhoto; }
-    /// Float RGB from Adobe RGB (1998) to ProPhoto RGB.
+    /// Float RGB from Adobe RGB (1998) to ProPhoto RGB. Only tests call it.
     const ColorManager::Transform& AdobeRgbToProPhoto() const { return m_adobeRgbToProPhoto; }
 
 private:

@@ -5,15 +5,6 @@
 
 #include <algorithm>
 
-void AddBlurGrain(std::span<FloatPlane> colors, const FloatPlane& focusMap, const LensBlurSettings& settings, int seed,
-                  float gamma, const AbortTester& abortTester)
-{
-    const FloatPlane grain =
-        MakeBlurGrain(colors[0].rect.Intersection(focusMap.rect), focusMap, settings, seed, abortTester);
-    ProgressRange unreported;
-    ApplyBlurGrain(colors, grain, gamma, unreported, abortTester);
-}
-
 FloatPlane MakeBlurGrain(const IntRect& area, const FloatPlane& focusMap, const LensBlurSettings& settings, int seed,
                          const AbortTester& abortTester)
 {

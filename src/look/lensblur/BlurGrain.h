@@ -3,12 +3,9 @@
 #include "look/lensblur/LensBlurSettings.h"
 #include "ovlib/system/Progress.h"
 
-/// Gives the blurred areas back the grain that the blur took. It is at full strength where the blur's radius is at
-/// least half the grain's size, and absent where the picture is sharp.
-void AddBlurGrain(std::span<FloatPlane> colors, const FloatPlane& focusMap, const LensBlurSettings& settings, int seed,
-                  float gamma, const AbortTester& abortTester);
-
-/// The grain that `AddBlurGrain` adds over `area`, in gamma-encoded values, for several pictures to take.
+/// The grain that gives the blurred areas of `area` back what the blur took, in gamma-encoded values, for several
+/// pictures to take. It is at full strength where the blur's radius is at least half the grain's size, and absent
+/// where the picture is sharp.
 FloatPlane MakeBlurGrain(const IntRect& area, const FloatPlane& focusMap, const LensBlurSettings& settings, int seed,
                          const AbortTester& abortTester);
 

@@ -11,7 +11,7 @@ class FBMField {
 public:
     FBMField(const NoiseField::Options& options, float persistence);
 
-    /// The weights of the octaves that are strong enough to keep.
+    /// The weights of the octaves that are strong enough to keep. Only tests call it.
     const std::vector<float>& OctaveWeights() const { return m_weights; }
 
     /// Held to plus or minus the amplitude.

@@ -37,7 +37,7 @@ public:
     /// The bytes of the blocks in use now.
     std::size_t LentBytes() const;
 
-    /// The bytes kept for reuse now.
+    /// The bytes kept for reuse now. Only tests call it.
     std::size_t KeptBytes() const;
 
 private:

@@ -30,13 +30,10 @@ public:
     /// Added to the seeds of the random patterns, so that they differ from one render to the next.
     int CreatedMillisecond() const { return m_createdMillisecond; }
 
-    /// The filter mode, as a number, that the stages were built for; 0 for none.
-    int BuiltForMode() const { return m_builtForMode; }
-
 private:
     LookRenderData m_lookData;
     int m_createdMillisecond;
-    int m_builtForMode = 0;
+    int m_builtForMode = 0; ///< The filter mode, as a number, that the stages were built for; 0 for none.
     std::uint64_t m_memoryBytes;
     StageList m_stages;
 };

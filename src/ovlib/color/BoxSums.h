@@ -17,7 +17,7 @@ using BoxSum = std::array<std::uint32_t, 3>;
 void BuildBoxSums(const OVImageBuffer& image, std::vector<BoxSum>& table);
 
 /// The sums over the box whose rows run from `top` + 1 to `bottom` and columns from `left` + 1 to `right`, relative to
-/// the rectangle; `width` is the rectangle's.
+/// the rectangle; `width` is the rectangle's. Only tests call it.
 inline BoxSum SumOfBox(const std::vector<BoxSum>& table, int width, int left, int top, int right, int bottom)
 {
     const BoxSum& a = table[std::size_t(top) * width + left];

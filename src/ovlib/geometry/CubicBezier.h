@@ -54,7 +54,6 @@ bool IsControlPolygonFlat(const CubicBezierSegment& segment, double tolerance);
 class CubicBezierList {
 public:
     void Add(const CubicBezierSegment& segment) { m_segments.push_back(segment); }
-    const std::vector<CubicBezierSegment>& Segments() const { return m_segments; }
 
     void Translate(Vector2<double> offset);
     void Scale(Vector2<double> factors);

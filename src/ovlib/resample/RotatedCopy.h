@@ -7,7 +7,7 @@ struct RotationTransform {
     std::array<double, 4> forward{1, 0, 0, 1};
     std::array<double, 4> inverse{1, 0, 0, 1};
 
-    /// From the x axis towards the y axis, in radians.
+    /// From the x axis towards the y axis, in radians. Only tests call it.
     static RotationTransform FromAngle(double angle);
 };
 

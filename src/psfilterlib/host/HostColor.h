@@ -17,7 +17,7 @@ int Color_Space_Channels(HostColorSpace space);
 /// Calls the host's colour services; a host without them answers a general error.
 HostResult SafeColorServices(ColorServicesInfo& info);
 
-/// True while the host's colour picker is open.
+/// True while the host's colour picker is open. Only tests call it.
 bool IsHostColorPickerUp();
 
 /// Whether the host converts RGB to CMYK; it is asked on the first call only.

@@ -31,7 +31,8 @@ std::span<const CameraMatrixOverride> CameraMatrixOverrideTable();
 std::span<const std::string_view> CameraProfilesWithoutNumbers();
 std::span<const std::string_view> CameraMatrixOverridesWithoutNumbers();
 
-/// The name of the row that a camera key selects, with numbers or without; empty when it selects none.
+/// The name of the row that a camera key selects, with numbers or without; empty when it selects none. Only tests call
+/// them.
 std::string_view SelectedCameraProfileRow(std::string_view cameraKey);
 std::string_view SelectedCameraMatrixOverrideRow(std::string_view cameraKey);
 

@@ -17,7 +17,7 @@ public:
     /// The least-squares model, zoomed in a little to hide the uncovered corners. It takes three or more pairs.
     static std::optional<SimpleLensModel> FitFromPoints(const LensPointPairs& points, const IntRect& sensorRect);
 
-    /// Where the lens drew what belongs at (x, y).
+    /// Where the lens drew what belongs at (x, y). Only tests call it.
     Vector2<float> SourceOf(int x, int y) const { return Vector2<float>(SourceAt(x, y)); }
 
     /// The part of the picture that `area` is resampled from.

@@ -1,5 +1,7 @@
 #include "raw/develop/PlainSampleRead.h"
 
+#include "ovlib/system/FileDescriptor.h"
+
 #include <QFile>
 
 #include <atomic>
@@ -8,47 +10,19 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
 /// Samples read at a time: small enough for the curve to find them in the cache, large enough for few calls.
 constexpr std::size_t kChunkSamples = 256 * 1024;
 
-/// The file, open for reading at any position from several threads at once.
-class SharedFile {
-public:
-    explicit SharedFile(const QString& path)
-        : m_descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
-    {}
-    ~SharedFile()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    SharedFile(const SharedFile&) = delete;
-    SharedFile& operator=(const SharedFile&) = delete;
-
-    bool IsOpen() const { return m_descriptor >= 0; }
-
-    /// Fills `bytes` from `offset` on; false when the file ends first or a read fails.
-    bool ReadAt(std::span<std::byte> bytes, std::int64_t offset) const
-    {
-        while (!bytes.empty()) {
-            const ssize_t count = ::pread(m_descriptor, bytes.data(), bytes.size(), offset);
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count <= 0)
-                return false;
-            bytes = bytes.subspan(static_cast<std::size_t>(count));
-            offset += count;
-        }
-        return true;
-    }
-
-private:
-    int m_descriptor;
-};
+/// Fills `bytes` from `offset` on; false when the file ends first or a read fails. Several threads may read one file
+/// at once.
+bool ReadAt(const FileDescriptor& file, std::span<std::byte> bytes, std::int64_t offset)
+{
+    const TransferResult read = ReadFull(file.Get(), bytes, offset);
+    return read.error == 0 && read.count == bytes.size();
+}
 
 bool IsIdentity(std::span<const std::uint16_t> curve)
 {
@@ -65,8 +39,8 @@ bool ReadPlainSamples(const QString& path, const PlainSampleLayout& layout, std:
                       std::span<std::uint16_t> samples, int threadCount)
 {
     constexpr std::size_t kCurveSize = 65536;
-    const SharedFile file(path);
-    if (!file.IsOpen() || curve.size() != kCurveSize)
+    const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (!file || curve.size() != kCurveSize)
         return false;
 
     const bool swap = layout.bigEndian != (std::endian::native == std::endian::big);
@@ -80,7 +54,7 @@ bool ReadPlainSamples(const QString& path, const PlainSampleLayout& layout, std:
                 samples.subspan(chunk * kChunkSamples, std::min(kChunkSamples, samples.size() - chunk * kChunkSamples));
             const auto offset =
                 layout.offset + static_cast<std::int64_t>(chunk * kChunkSamples * sizeof(std::uint16_t));
-            if (!file.ReadAt(std::as_writable_bytes(part), offset)) {
+            if (!ReadAt(file, std::as_writable_bytes(part), offset)) {
                 failed = true;
                 return;
             }

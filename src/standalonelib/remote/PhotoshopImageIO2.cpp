@@ -1,6 +1,5 @@
 #include "standalonelib/remote/PhotoshopImageIO2.h"
 
-#include "FrameworkLib/imageio/InputColorSpaceRecord.h"
 #include "ovlib/color/ColorManager.h"
 #include "standalonelib/remote/RemoteHostAdapter.h"
 
@@ -48,7 +47,7 @@ WriteImageResult PhotoshopImageIO2::WriteImage(const OVImageBuffer& image, const
 {
     const OVResult result =
         m_host ? m_host->Layer().WriteOutputPixels(image, *m_host->FinalRenderDelegate()) : OVResult::Failure;
-    RecordInputColorSpace(ColorManager::ColorSpaceName(
+    NameWrittenColorSpace(ColorManager::ColorSpaceName(
         image.organization.colorSpace,
         image.organization.colorSpace == ColorSpaceId::Embedded ? image.organization.iccProfile : nullptr));
     if (result.Succeeded())

@@ -508,6 +508,7 @@ struct Editor : FakeHostAdapter, ImageIO2 {
     WriteImageResult WriteImage(const OVImageBuffer& image, const QString&, const QString&, const AbortTester*) override
     {
         received = *image.At<unsigned short>(4, 4);
+        NameWrittenColorSpace("the editor's own");
         return takesPixels ? WriteImageResult::Success() : WriteImageResult::Failure();
     }
 
@@ -527,6 +528,9 @@ TEST_F(ExporterTest, TheImageEditorGetsItsOwnDepthAndTheTruth)
     editor->takesPixels = false;
     Export(items, true);
     EXPECT_EQ(editor->results, (QList<int>{0, -1}));
+    // The exporter records the colour space that the writer names, whether the editor took the pixels or not.
+    EXPECT_EQ(ReportedValues("FinalRender", "Input Color Space"),
+              (QStringList{"the editor's own", "the editor's own"}));
 }
 
 } // namespace

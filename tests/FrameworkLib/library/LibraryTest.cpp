@@ -47,6 +47,22 @@ TEST_F(Library, ItemsOfOnePathAreFoundAndRemovedSingly)
     EXPECT_TRUE(library.GetItems(ItemType::Folder).isEmpty());
 }
 
+TEST_F(Library, AnItemOutsideTheLibraryOrTakenOutOfItSendsNoNotice)
+{
+    const auto looks = std::make_shared<ItemResponder>(ChangeMask({ChangeKind::RenderParams, ChangeKind::MetaData}));
+    ItemDispatcher::Instance()->AddResponder(looks);
+    const MediaItemPtr outside = std::make_shared<ImageMediaItem>("/photos/a.jpg");
+    const MediaItemPtr removed = AddImage(), kept = AddImage();
+    DBManager::Instance()->RemoveItem(removed);
+
+    for (const MediaItemPtr& item : {outside, removed, kept}) {
+        item->SetValue(Key::RandomSeed, 2);
+        item->SetValue(Field::StarRating, 4);
+    }
+    ItemDispatcher::Instance()->Flush();
+    EXPECT_EQ(looks->TakeItems(), (QList<ItemChange>{{ChangeKind::RenderParams, kept}, {ChangeKind::MetaData, kept}}));
+}
+
 TEST_F(Library, TheCropTextsAndTheSwitchDecideWhatChangesTheSize)
 {
     const auto item = AddImage();

@@ -156,6 +156,175 @@ std::array<Line2<float>, 5> CornerLines(const CropCorners& c, CropHandle handle,
             KeepsInside(c, c.bottomLeft, turnedLeft ? Bottom : Left)};
 }
 
+/// The box of offsets from `xmin` to `xmax` and from `ymin` to `ymax`.
+DragLimits Box(float xmin, float xmax, float ymin, float ymax)
+{
+    DragLimits limits;
+    limits.xmin = xmin;
+    limits.xmax = xmax;
+    limits.ymin = ymin;
+    limits.ymax = ymax;
+    return limits;
+}
+
+/// A move, in the axes of the image, keeps the outermost corners on it.
+DragLimits MoveLimits(const CropCorners& c)
+{
+    const float width = float(c.image.width());
+    const float height = float(c.image.height());
+    const Point corners[] = {c.topLeft, c.topRight, c.bottomLeft, c.bottomRight};
+    float minX = corners[0].x;
+    float maxX = corners[0].x;
+    float minY = corners[0].y;
+    float maxY = corners[0].y;
+    for (const Point corner : corners) {
+        minX = std::min(minX, corner.x);
+        maxX = std::max(maxX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxY = std::max(maxY, corner.y);
+    }
+    DragLimits limits;
+    limits.lines = {AtLeast(kX, maxX - width), AtMost(kX, minX), AtLeast(kY, maxY - height), AtMost(kY, minY)};
+    limits.halfPlanes = true;
+    return limits;
+}
+
+/// A handle that keeps the ratio scales the crop about the middle of the opposite side or the opposite corner, from
+/// its least size to the largest that stays on the image.
+DragLimits RatioLimits(CropHandle handle, const CropCorners& c, float smallest, float ratio)
+{
+    using enum CropHandle;
+    const float w = c.width;
+    const float h = c.height;
+    const float minW = ratio > 1 ? smallest * ratio : smallest;
+    const float minH = ratio > 1 ? smallest : smallest / ratio;
+    const float cosine = c.cosine;
+    switch (handle) {
+    case Top: {
+        const float k =
+            LargestScaleInside(c, c.PointOf(Bottom), std::array{c.topLeft, c.bottomLeft, c.topRight, c.bottomRight});
+        return Box(0, 0, -(k - 1) * h / cosine, (h - minH) / cosine);
+    }
+    case Left: {
+        const float k =
+            LargestScaleInside(c, c.PointOf(Right), std::array{c.topLeft, c.bottomLeft, c.topRight, c.bottomRight});
+        return Box(-(k - 1) * w / cosine, (w - minW) / cosine, 0, 0);
+    }
+    case Right: {
+        const float k =
+            LargestScaleInside(c, c.PointOf(Left), std::array{c.topLeft, c.bottomLeft, c.topRight, c.bottomRight});
+        return Box((minW - w) / cosine, (k - 1) * w / cosine, 0, 0);
+    }
+    case Bottom: {
+        const float k =
+            LargestScaleInside(c, c.PointOf(Top), std::array{c.topLeft, c.bottomLeft, c.topRight, c.bottomRight});
+        return Box(0, 0, (minH - h) / cosine, (k - 1) * h / cosine);
+    }
+    case TopLeft: {
+        const float k = LargestScaleInside(c, c.bottomRight, std::array{c.topLeft, c.bottomLeft, c.topRight});
+        return Box(-(k - 1) * w, w - minW, -(k - 1) * h, h - minH);
+    }
+    case BottomRight: {
+        const float k = LargestScaleInside(c, c.topLeft, std::array{c.bottomLeft, c.topRight, c.bottomRight});
+        return Box(minW - w, (k - 1) * w, minH - h, (k - 1) * h);
+    }
+    case TopRight: {
+        const float k = LargestScaleInside(c, c.bottomLeft, std::array{c.topLeft, c.topRight, c.bottomRight});
+        return Box(minW - w, (k - 1) * w, -(k - 1) * h, h - minH);
+    }
+    default:
+        break;
+    }
+    const float k = LargestScaleInside(c, c.topRight, std::array{c.topLeft, c.bottomLeft, c.bottomRight});
+    return Box(-(k - 1) * w, w - minW, minH - h, (k - 1) * h);
+}
+
+/// A handle of an upright crop moves each side that it holds between the border and the least size.
+DragLimits UprightLimits(CropHandle handle, const CropCorners& c, float smallest)
+{
+    using enum CropHandle;
+    const float width = float(c.image.width());
+    const float height = float(c.image.height());
+    const float w = c.width;
+    const float h = c.height;
+    const float xl = c.topLeft.x;
+    const float yt = c.topLeft.y;
+    const float xr = c.bottomRight.x;
+    const float yb = c.bottomRight.y;
+    const float m = smallest;
+    const float left[] = {-xl, w - m};
+    const float right[] = {-(w - m), width - xr};
+    const float top[] = {-yt, h - m};
+    const float bottom[] = {-(h - m), height - yb};
+    const float none[] = {0, 0};
+    const auto ranges = [](const float* x, const float* y) { return Box(x[0], x[1], y[0], y[1]); };
+    switch (handle) {
+    case Top:
+        return ranges(none, top);
+    case Left:
+        return ranges(left, none);
+    case Right:
+        return ranges(right, none);
+    case Bottom:
+        return ranges(none, bottom);
+    case TopLeft:
+        return ranges(left, top);
+    case BottomRight:
+        return ranges(right, bottom);
+    case TopRight:
+        return ranges(right, top);
+    default:
+        break;
+    }
+    return ranges(left, bottom);
+}
+
+/// An edge of a turned crop goes out as far as its nearer corner reaches the border, and in to the least size.
+DragLimits TurnedEdgeLimits(CropHandle handle, const CropCorners& c, float smallest)
+{
+    const float w = c.width;
+    const float h = c.height;
+    const float d = EdgeReach(c, handle);
+    const float m = smallest;
+    switch (handle) {
+    case CropHandle::Top:
+        return Box(0, 0, -d / c.cosine, h - m);
+    case CropHandle::Left:
+        return Box(-d, w - m, 0, 0);
+    case CropHandle::Right:
+        return Box(-(w - m), d, 0, 0);
+    default:
+        break;
+    }
+    return Box(0, 0, -(h - m), d);
+}
+
+/// A corner of a turned crop is held by the half-planes of its five lines.
+DragLimits TurnedCornerLimits(CropHandle handle, const CropCorners& c, float smallest)
+{
+    using enum CropHandle;
+    DragLimits limits;
+    limits.lines = CornerLines(c, handle, smallest);
+    limits.leastSize = handle == TopLeft       ? std::array{false, true, false, true, false}
+                       : handle == BottomRight ? std::array{true, false, true, false, false}
+                       : handle == TopRight    ? std::array{true, false, false, true, false}
+                                               : std::array{false, true, true, false, false};
+    limits.halfPlanes = true;
+    limits.fifthLine = true;
+    return limits;
+}
+
+/// A crop below the least size can have no room left between its size and a border; the border wins, for a crop that
+/// left the image would be no crop of it.
+void LetTheBorderWin(CropHandle handle, DragLimits& limits)
+{
+    const QPoint sides = SidesOf(handle);
+    if (limits.xmax < limits.xmin)
+        (sides.x() < 0 ? limits.xmax : limits.xmin) = sides.x() < 0 ? limits.xmin : limits.xmax;
+    if (limits.ymax < limits.ymin)
+        (sides.y() < 0 ? limits.ymax : limits.ymin) = sides.y() < 0 ? limits.ymin : limits.ymax;
+}
+
 /// Within a thousandth of a pixel, which the passes below reach when they settle.
 bool Admits(std::span<const Line2<float>> lines, Point q)
 {
@@ -230,159 +399,18 @@ CropPoint CropCorners::PointOf(CropHandle handle) const
     return (topLeft + bottomRight) / 2.0F;
 }
 
-DragLimits DragLimits::For(CropHandle handle, const CropCorners& c, float smallest, float ratio)
+DragLimits DragLimits::For(CropHandle handle, const CropCorners& crop, float smallest, float ratio)
 {
-    using enum CropHandle;
-    DragLimits limits;
-    const float width = float(c.image.width());
-    const float height = float(c.image.height());
-    const float w = c.width;
-    const float h = c.height;
-    const auto box = [&limits](float xmin, float xmax, float ymin, float ymax) {
-        limits.xmin = xmin;
-        limits.xmax = xmax;
-        limits.ymin = ymin;
-        limits.ymax = ymax;
-    };
-
-    if (handle == Inside) {
-        const Point corners[] = {c.topLeft, c.topRight, c.bottomLeft, c.bottomRight};
-        float minX = corners[0].x;
-        float maxX = corners[0].x;
-        float minY = corners[0].y;
-        float maxY = corners[0].y;
-        for (const Point corner : corners) {
-            minX = std::min(minX, corner.x);
-            maxX = std::max(maxX, corner.x);
-            minY = std::min(minY, corner.y);
-            maxY = std::max(maxY, corner.y);
-        }
-        limits.lines = {AtLeast(kX, maxX - width), AtMost(kX, minX), AtLeast(kY, maxY - height), AtMost(kY, minY)};
-        limits.halfPlanes = true;
-    } else if (handle == Outside) {
-        return limits;
-    } else if (ratio > 0) {
-        const float minW = ratio > 1 ? smallest * ratio : smallest;
-        const float minH = ratio > 1 ? smallest : smallest / ratio;
-        const float cosine = c.cosine;
-        switch (handle) {
-        case Top: {
-            const float k = LargestScaleInside(c, c.PointOf(Bottom),
-                                               std::array{c.topLeft, c.bottomLeft, c.topRight, c.bottomRight});
-            box(0, 0, -(k - 1) * h / cosine, (h - minH) / cosine);
-            break;
-        }
-        case Left: {
-            const float k =
-                LargestScaleInside(c, c.PointOf(Right), std::array{c.topLeft, c.bottomLeft, c.topRight, c.bottomRight});
-            box(-(k - 1) * w / cosine, (w - minW) / cosine, 0, 0);
-            break;
-        }
-        case Right: {
-            const float k =
-                LargestScaleInside(c, c.PointOf(Left), std::array{c.topLeft, c.bottomLeft, c.topRight, c.bottomRight});
-            box((minW - w) / cosine, (k - 1) * w / cosine, 0, 0);
-            break;
-        }
-        case Bottom: {
-            const float k =
-                LargestScaleInside(c, c.PointOf(Top), std::array{c.topLeft, c.bottomLeft, c.topRight, c.bottomRight});
-            box(0, 0, (minH - h) / cosine, (k - 1) * h / cosine);
-            break;
-        }
-        case TopLeft: {
-            const float k = LargestScaleInside(c, c.bottomRight, std::array{c.topLeft, c.bottomLeft, c.topRight});
-            box(-(k - 1) * w, w - minW, -(k - 1) * h, h - minH);
-            break;
-        }
-        case BottomRight: {
-            const float k = LargestScaleInside(c, c.topLeft, std::array{c.bottomLeft, c.topRight, c.bottomRight});
-            box(minW - w, (k - 1) * w, minH - h, (k - 1) * h);
-            break;
-        }
-        case TopRight: {
-            const float k = LargestScaleInside(c, c.bottomLeft, std::array{c.topLeft, c.topRight, c.bottomRight});
-            box(minW - w, (k - 1) * w, -(k - 1) * h, h - minH);
-            break;
-        }
-        default: {
-            const float k = LargestScaleInside(c, c.topRight, std::array{c.topLeft, c.bottomLeft, c.bottomRight});
-            box(-(k - 1) * w, w - minW, minH - h, (k - 1) * h);
-            break;
-        }
-        }
-    } else if (c.angle == 0) {
-        const float xl = c.topLeft.x;
-        const float yt = c.topLeft.y;
-        const float xr = c.bottomRight.x;
-        const float yb = c.bottomRight.y;
-        const float m = smallest;
-        const float left[] = {-xl, w - m};
-        const float right[] = {-(w - m), width - xr};
-        const float top[] = {-yt, h - m};
-        const float bottom[] = {-(h - m), height - yb};
-        const float none[] = {0, 0};
-        const auto ranges = [&](const float* x, const float* y) { box(x[0], x[1], y[0], y[1]); };
-        switch (handle) {
-        case Top:
-            ranges(none, top);
-            break;
-        case Left:
-            ranges(left, none);
-            break;
-        case Right:
-            ranges(right, none);
-            break;
-        case Bottom:
-            ranges(none, bottom);
-            break;
-        case TopLeft:
-            ranges(left, top);
-            break;
-        case BottomRight:
-            ranges(right, bottom);
-            break;
-        case TopRight:
-            ranges(right, top);
-            break;
-        default:
-            ranges(left, bottom);
-            break;
-        }
-    } else if (SidesOf(handle).manhattanLength() == 1) {
-        const float d = EdgeReach(c, handle);
-        const float m = smallest;
-        switch (handle) {
-        case Top:
-            box(0, 0, -d / c.cosine, h - m);
-            break;
-        case Left:
-            box(-d, w - m, 0, 0);
-            break;
-        case Right:
-            box(-(w - m), d, 0, 0);
-            break;
-        default:
-            box(0, 0, -(h - m), d);
-            break;
-        }
-    } else {
-        limits.lines = CornerLines(c, handle, smallest);
-        limits.leastSize = handle == TopLeft       ? std::array{false, true, false, true, false}
-                           : handle == BottomRight ? std::array{true, false, true, false, false}
-                           : handle == TopRight    ? std::array{true, false, false, true, false}
-                                                   : std::array{false, true, true, false, false};
-        limits.halfPlanes = true;
-        limits.fifthLine = true;
+    if (handle == CropHandle::Outside) {
+        DragLimits none;
+        return none;
     }
-
-    // A crop below the least size can have no room left between its size and a border; the border wins, for a crop
-    // that left the image would be no crop of it.
-    const QPoint sides = SidesOf(handle);
-    if (limits.xmax < limits.xmin)
-        (sides.x() < 0 ? limits.xmax : limits.xmin) = sides.x() < 0 ? limits.xmin : limits.xmax;
-    if (limits.ymax < limits.ymin)
-        (sides.y() < 0 ? limits.ymax : limits.ymin) = sides.y() < 0 ? limits.ymin : limits.ymax;
+    DragLimits limits = handle == CropHandle::Inside             ? MoveLimits(crop)
+                        : ratio > 0                              ? RatioLimits(handle, crop, smallest, ratio)
+                        : crop.angle == 0                        ? UprightLimits(handle, crop, smallest)
+                        : SidesOf(handle).manhattanLength() == 1 ? TurnedEdgeLimits(handle, crop, smallest)
+                                                                 : TurnedCornerLimits(handle, crop, smallest);
+    LetTheBorderWin(handle, limits);
     return limits;
 }
 

@@ -55,7 +55,6 @@ public:
     /// These measure in the direction of scrolling.
     int Length() const { return m_length; }
     int StartOf(int index) const { return Along(m_rects[index].topLeft()); }
-    int EndOf(int index) const { return Along(m_rects[index].bottomRight()) + 1; }
     int Along(QPoint point) const { return m_isStrip ? point.x() : point.y(); }
     bool IsStrip() const { return m_isStrip; }
 

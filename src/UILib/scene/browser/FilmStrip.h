@@ -28,7 +28,7 @@ public:
     int Extent(int scrollBarHeight) const;
 
     bool IsResizing() const;
-    /// Whether the pointer is being watched, to let an unpinned strip slide away once it has gone.
+    /// Whether the pointer is being watched, to let an unpinned strip slide away once it has gone. Only tests call it.
     bool IsWatchingPointer() const;
 
     /// Puts the grip and the bar at the top and the bottom of `area`, in the view.

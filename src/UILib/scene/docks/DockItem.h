@@ -25,6 +25,7 @@ public:
     void SetWidget(QWidget* panel);
 
     int Width() const;
+    /// Only tests call it.
     bool IsDocked() const { return m_docked; }
 
     /// How much of the panel shows: 0 hidden, 1 all of it. Setting it ends a slide under way.

@@ -29,7 +29,7 @@ public:
     void setCurrentColor(const QColor& color);
     void setCurrentColor(const OVColor& color);
 
-    /// What OK gave; invalid before, and after a cancel.
+    /// What OK gave; invalid before, and after a cancel. Only tests call it.
     QColor selectedColor() const { return m_selectedColor; }
 
     /// Opens the dialog without blocking, calling `member` of `receiver` with the colour when it is accepted.

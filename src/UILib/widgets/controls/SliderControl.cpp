@@ -114,11 +114,6 @@ void SliderControl::SetValueAndNotify(double value)
     EmitValue(value);
 }
 
-void SliderControl::SetLabel(const QString& text)
-{
-    m_label->setText(text);
-}
-
 void SliderControl::SetToolTip(const QString& text)
 {
     setToolTip(text);

@@ -42,7 +42,6 @@ public:
     /// Shows the value and reports it as given, as if it had been typed.
     void SetValueAndNotify(double value);
 
-    void SetLabel(const QString& text);
     void SetToolTip(const QString& text);
 
     /// Lets every release of the handle close an undo step; by default a very small move joins the next step.

@@ -21,9 +21,9 @@ public:
     /// From the fitted view to one to one, or to the level last chosen in the zoom menu; the next time back.
     void ToggleZoom();
 
-    /// The levels "1:16" to "16:1", the factor of each as its data.
+    /// The levels "1:16" to "16:1", the factor of each as its data. Only tests call it.
     QMenu& ZoomMenu() const { return *m_zoomMenu; }
-    /// Shows the chosen level; its action applies it again.
+    /// Shows the chosen level; its action applies it again. Only tests call it.
     QToolButton& ZoomMenuButton() const { return *m_zoomButton; }
 
     /// Zooms the view to the action's level, and keeps it for the button, the Z key and the next run.

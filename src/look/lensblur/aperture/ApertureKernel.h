@@ -34,9 +34,6 @@ public:
 
     float ZoomFactor() const { return m_zoomFactor; }
 
-    /// How much of its reach the disc's edge softens, 0..1.
-    float SoftEdge() const { return m_creamy / (1 + m_creamy); }
-
     /// In how many directions the zoom's stretch is drawn at most; 0 without zoom.
     int ZoomSteps() const;
 

@@ -21,7 +21,7 @@ public:
     /// Shows nothing: the panel shows a pushed layer through `SelectTextureByFile`.
     void SetValueWithKey(FourCC /*key*/, const QVariant& /*value*/) override {}
 
-    /// The categories of every kind, by kind, as the panel last heard of them.
+    /// The categories of every kind, by kind, as the panel last heard of them. Only tests call it.
     const QMap<FourCC, QStringList>& CategoryMap() const { return m_categoryMap; }
     void SetCategoryMap(const QMap<FourCC, QStringList>& categories) { m_categoryMap = categories; }
 

@@ -1,4 +1,4 @@
-#include "FrameworkLib/imageio/InputColorSpaceRecord.h"
+#include "FrameworkLib/export/InputColorSpaceRecord.h"
 
 #include "FrameworkLib/usage/Analytics.h"
 

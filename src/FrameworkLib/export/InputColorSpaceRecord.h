@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+/// Adds to the usage report, section "FinalRender", the name of the colour space that an image being written is in, as
+/// its writer named it. From any thread: the entry is made on the GUI thread, in the order of the calls, and only while
+/// the recorder records.
+void RecordInputColorSpace(const QString& name);
