@@ -3,7 +3,9 @@
 #include "FrameworkLib/export/ExportFiles.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/MediaItem.h"
+#include "FrameworkLib/metadata/ExivFile.h"
 #include "FrameworkLib/metadata/MetaDataIO.h"
+#include "FrameworkLib/metadata/Sidecars.h"
 #include "FrameworkLib/params/SettingFile.h"
 #include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/SafeFile.h"
@@ -96,6 +98,27 @@ std::vector<MediaParams> LoadPresets(const QString& folder)
     return presets;
 }
 
+/// Why the sidecar of `image`, where it has one, cannot be read, as a sentence; empty when it can, or when it is a file
+/// of another kind, which holds no edits. The image is then rendered as the window shows it, without the edits of the
+/// sidecar, and that is told.
+QString WhyEditsAreUnread(const QString& image)
+{
+    bool longFound = false;
+    bool shortFound = false;
+    const QString sidecar = FindSidecar(image, &longFound, &shortFound);
+    if (!longFound && !shortFound)
+        return {};
+    QString reason = WhyFileIsUnreadable(sidecar);
+    if (reason.isEmpty()) {
+        const ExivReadOutcome outcome = OpenExivFile(sidecar).outcome;
+        if (outcome == ExivReadOutcome::Read || outcome == ExivReadOutcome::CannotOpen)
+            return {};
+        reason = Bulk::tr("it is damaged");
+    }
+    return Bulk::tr("Cannot read %1, the sidecar of %2: %3.")
+        .arg(QDir::toNativeSeparators(sidecar), QDir::toNativeSeparators(image), reason);
+}
+
 /// "beach - Film__Warm.f1s.jpg"; numbered when an earlier pair has taken the name, or anything in the folder has it:
 /// a photograph, an output of an earlier run, or a link.
 QString ClaimOutputName(const QString& image, const MediaParams& preset, const QDir& folder, QSet<QString>& taken)
@@ -133,11 +156,12 @@ ExportJobs PrepareBulkJobs(const QString& specification, Importer& importer)
         // its sidecar or the file. A file whose metadata cannot be read is left for its reader to judge.
         if (auto* photograph = dynamic_cast<ImageMediaItem*>(image.get()))
             MetaDataIO::ParseInto(*photograph);
+        const QString editsUnread = WhyEditsAreUnread(image->Path());
         MediaParams look = image->GetRenderParams();
         for (const MediaParams& preset : presets) {
             look.MergeFrom(preset);
-            jobs.push_back(
-                {image, image->Path(), output.filePath(ClaimOutputName(image->Path(), preset, output, names)), look});
+            jobs.push_back({image, image->Path(),
+                            output.filePath(ClaimOutputName(image->Path(), preset, output, names)), look, editsUnread});
         }
     }
     return jobs;

@@ -95,3 +95,24 @@ TEST_F(BulkEditsTest, EachPhotographIsRenderedWithTheCropAndLookOfItsSidecar)
     for (const QString& sidecar : sidecars)
         EXPECT_EQ(ReadFile(HomePath(sidecar)), before.takeFirst()) << sidecar.toStdString() << " is only read";
 }
+
+TEST_F(BulkEditsTest, APhotographWhoseSidecarCannotBeReadIsRenderedAsTheWindowShowsItAndTheRunSaysSo)
+{
+    // Its crop is lost with the XML that broke off; the other photograph has no sidecar, and nothing is said of it.
+    WriteJpeg("in/broken.jpg");
+    const QByteArray damaged = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/"
+                               "02/22-rdf-syntax-ns#\"><rdf:Description crs:CropLeft=\"0.1\"";
+    const QString sidecar = WriteFile(HomePath("in/broken.jpg.xmp"), damaged);
+    WriteJpeg("in/plain.jpg");
+    SavePreset("presets", "Dark", Look(FilterMode::ColorFilm, -30));
+
+    const ProgramRun run = Bulk("in:presets:out");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "out/broken - Film__Dark.f1s.jpg\nout/plain - Film__Dark.f1s.jpg\n");
+    const QString folder = QFileInfo(HomePath("in")).canonicalFilePath();
+    EXPECT_EQ(run.errors, QString("Cannot read %1/broken.jpg.xmp, the sidecar of %2/broken.jpg: it is damaged. "
+                                  "out/broken - Film__Dark.f1s.jpg has been written without the edits that it holds.\n")
+                              .arg(folder, QFileInfo(HomePath("in")).absoluteFilePath()));
+    EXPECT_EQ(QImage(HomePath("out/broken - Film__Dark.f1s.jpg")).size(), kStored);
+    EXPECT_EQ(ReadFile(sidecar), damaged);
+}

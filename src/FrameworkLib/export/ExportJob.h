@@ -15,6 +15,9 @@ struct ExportJob {
     /// When given, it replaces the item's parameters before the render: when the job before it starts to render, for
     /// the source is read while that one renders.
     std::optional<MediaParams> look{};
+    /// Why the edits that the item's sidecar holds could not be read, as a sentence that names the sidecar; empty when
+    /// they were. The file is then written without them, told of, and the export ends as failed.
+    QString editsUnread{};
 };
 
 using ExportJobs = std::vector<ExportJob>;

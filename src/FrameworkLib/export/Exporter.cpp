@@ -542,6 +542,11 @@ void Exporter::OnWriteDone(WriteImageResult result, const QString& target, const
         m_ui->ReportWritten(target);
         if (job.item->EndsEarly())
             m_ui->ReportWarning(EndsEarlyMessage(*job.item, target));
+        if (!job.editsUnread.isEmpty()) {
+            run.failed = true;
+            m_ui->ReportWarning(tr("%1 %2 has been written without the edits that it holds.")
+                                    .arg(job.editsUnread, QDir::toNativeSeparators(target)));
+        }
         if (rawCopy)
             NoteRawFileCopy(job, *rawCopy, sidecarCopy);
     } else if (!run.delegate->IsAborted()) {

@@ -61,8 +61,10 @@ struct ErrorManager : jpeg_error_mgr {
             const int marker = jpeg.unread_marker;
             if (marker >= JPEG_RST0 && marker < JPEG_RST0 + kRestartCycle)
                 return;
+            // The picture's own data ends there, before the picture does: as short as a file that is cut off.
             if (errors.strict)
                 throw DamagedPixels();
+            errors.endedEarly = true;
             errors.NoteEnd(jpeg);
         };
     }
@@ -72,7 +74,7 @@ struct ErrorManager : jpeg_error_mgr {
     bool EndedInFirstRow() const { return m_endRow == 0 && m_endScan <= 1; }
 
     bool strict = false;     ///< Whether damage to the pixels stops decoding.
-    bool endedEarly = false; ///< Whether the coded data ended before the picture did.
+    bool endedEarly = false; ///< Whether the coded data ended, or broke off at a marker, before the picture did.
 
 private:
     /// Where the coded data stopped first: the row of blocks that was being decoded, and its scan.
@@ -129,7 +131,7 @@ public:
     /// Whether damage to the pixels stops decoding, with `DamagedPixels`.
     void StopAtDamage(bool stop) { m_errors.strict = stop; }
 
-    /// Whether the decoder has needed more bytes than the file has.
+    /// Whether the decoder has needed more bytes than the file has, or than the picture's data before a marker.
     bool EndedEarly() const { return m_errors.endedEarly; }
 
     /// Whether not one row of blocks could be decoded before the coded data ended or broke off.

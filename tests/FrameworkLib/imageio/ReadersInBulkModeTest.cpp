@@ -222,15 +222,17 @@ TEST_F(ReadersInBulkMode, AJpegCutWithinItsFirstRowOfBlocksIsUnreadableAndOneCut
     EXPECT_EQ(errors, damaged);
     EXPECT_EQ(QDir(HomePath("out")).entryList(QDir::Files), QStringList());
 
-    // One whose upper half is there is written, and the run says that it did not wholly succeed.
+    // One whose upper half is there is written, and the run says that it did not wholly succeed; so is one whose
+    // coded pixels break off there at an end marker, as a file does that lost its lower half on the way.
     const QByteArray plain = ReadFile(HomePath("plain.jpg"));
     const QString cut = WriteFile(HomePath("cut/cut.jpg"), plain.left(plain.size() / 2));
+    const QString ended = WriteFile(HomePath("cut/ended.jpg"), plain.left(plain.size() / 2) + "\xFF\xD9");
     const ProgramRun later = RunProgram(BuildPath("bin/velumine"), {"-bulk=cut:presets:later"});
     EXPECT_EQ(later.exitCode, 1);
-    EXPECT_EQ(later.output, "later/cut - Film__Plain.f1s.jpg\n");
-    EXPECT_EQ(later.errors, QString("%1 ends early: the lower part of the picture, or its finer detail, is missing. "
-                                    "later/cut - Film__Plain.f1s.jpg has been written from what there is.\n")
-                                .arg(cut));
+    EXPECT_EQ(later.output, "later/cut - Film__Plain.f1s.jpg\nlater/ended - Film__Plain.f1s.jpg\n");
+    const QString endsEarly("%1 ends early: the lower part of the picture, or its finer detail, is missing. "
+                            "later/%2 - Film__Plain.f1s.jpg has been written from what there is.\n");
+    EXPECT_EQ(later.errors, endsEarly.arg(cut, "cut") + endsEarly.arg(ended, "ended"));
 }
 
 TEST_F(ReadersInBulkMode, ATiffKeepsTheMetadataThatAJpegExportOfTheSameSourceKeeps)
