@@ -5,15 +5,11 @@
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/render/OutputRenderPipeline.h"
-#include "FrameworkLib/render/RenderBlockContext.h"
 
 #include <QThread>
 
 #include <mutex>
 #include <optional>
-
-// The look tells the browser's thumbnails by their kind.
-static_assert(static_cast<int>(JobKind::Thumbnail) == kBrowserThumbnailKind);
 
 namespace {
 

@@ -12,8 +12,6 @@ using PartFinished = std::function<void(const OVImageBuffer& part)>;
 
 /// The request kind of a final render or an export. Other kinds are the media cache's previews and thumbnails.
 inline constexpr int kFinalRenderKind = 0;
-/// The thumbnails of the browser, which show each image's look whatever the preview is showing of it.
-inline constexpr int kBrowserThumbnailKind = 5;
 
 /// What the stages and tasks of a render know about the request and the block in hand. The driver owns it.
 struct RenderBlockContext {

@@ -71,7 +71,7 @@ public:
 
     // Edits of the selected images.
     void OnUIParameterChanged(FourCC key, const QVariant& value);
-    /// A value that changes only what the preview shows: the images take it unmarked, and it is shown.
+    /// A value that changes only how the images are shown: they take it unmarked, and the preview and cells show it.
     void OnDisplayParameterChanged(FourCC key, const QVariant& value);
     /// Merges the set into them; an empty set resets them.
     void onNewParameters(const MediaParamsPtr& params);

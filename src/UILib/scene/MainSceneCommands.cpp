@@ -35,11 +35,11 @@ void MainScene::OnUIParameterChanged(FourCC key, const QVariant& value)
 
 void MainScene::OnDisplayParameterChanged(FourCC key, const QVariant& value)
 {
-    // The preview renders what the images hold; their looks, and so their cells, stay as they are.
-    for (const MediaItemPtr& item : GetSelectedItems())
+    // The preview and the cells render what the images hold, as for any edit; only their looks stay unmodified.
+    for (const MediaItemPtr& item : GetSelectedItems()) {
         item->SetValue(key, value);
-    if (Preview())
-        triggerRedraw();
+        setDirty(item);
+    }
 }
 
 void MainScene::onNewParameters(const MediaParamsPtr& params)

@@ -77,8 +77,8 @@ void SetupRenderStage::FillRecord(const RenderBlockContext& context)
     m_data.srgbToProPhotoGray = transforms.SrgbToProPhotoGray();
 
     m_data.lensBlurActive = IsLensBlurActive(params);
-    const bool showsLook = context.requestKind == kFinalRenderKind || context.requestKind == kBrowserThumbnailKind;
-    m_data.blurPreviewMode = showsLook ? BokehPreviewMode::Picture : GetParamCode(params, Key::BokehPreviewMode);
+    m_data.blurPreviewMode = context.requestKind == kFinalRenderKind ? BokehPreviewMode::Picture
+                                                                     : GetParamCode(params, Key::BokehPreviewMode);
     if (m_data.lensBlurActive)
         FillLensBlurFields(context);
 }

@@ -115,11 +115,11 @@ TEST_F(LookRecord, OnlyAPreviewTakesTheBlursDisplayMode)
 {
     RenderJob job = Job(MakePicture(40, 30), FilterMode::ColorFilm,
                         {{Key::BokehPreviewMode, CodeToInt(BokehPreviewMode::DepthMap)}});
-    // An export and the browser's thumbnails show the look; the previews (2 and 3) and the navigator (6) what the
+    // An export shows the look; the previews (2 and 3), the browser's thumbnails (5) and the navigator (6) what the
     // set holds.
     const std::pair<int, FourCC> kinds[] = {
         {kFinalRenderKind, BokehPreviewMode::Picture},
-        {kBrowserThumbnailKind, BokehPreviewMode::Picture},
+        {5, BokehPreviewMode::DepthMap},
         {2, BokehPreviewMode::DepthMap},
         {3, BokehPreviewMode::DepthMap},
         {6, BokehPreviewMode::DepthMap},

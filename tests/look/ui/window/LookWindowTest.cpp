@@ -37,6 +37,22 @@ namespace {
 
 constexpr Preference<bool> kShowStrips{"FilterDialog/Velumine/Show Strip Tab", false};
 
+/// The largest difference of any channel of any pixel; 256 for pictures of different sizes.
+int LargestDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max(
+                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
 /// The look window, on two photographs of which the first is selected.
 class LookWindow : public MainWindowTest<VelumineWindow> {
 protected:
@@ -509,28 +525,35 @@ TEST_F(LookWindow, TheStripsPanelHasOneLabelColumnAndTheRangeSliderARowUnderItsL
     EXPECT_EQ(inPanel(dye).top() - inPanel(colorSystem).bottom(), inPanel(range).top() - inPanel(label).bottom());
 }
 
-TEST_F(LookWindow, ShowingTheMaskChangesNeitherTheLookNorTheThumbnail)
+TEST_F(LookWindow, ShowingTheMaskModifiesNoLookAndTheFilmStripShowsItToo)
 {
     Start();
     ShowSet({{Key::BokehAmount, 60}});
     const QString title = window->windowTitle();
     ASSERT_FALSE(title.endsWith("(modified)"));
     const BrowserImageItem* cell = window->GetScene()->Browser().CellOf(photos[1]);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !cell->IsDirty(); }));
+    const auto thumbnail = [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !cell->IsDirty(); }));
+        return cell->Thumbnail().toImage();
+    };
+    const QImage look = thumbnail();
     QAbstractButton* mask = ButtonCalled(*window, "Show Mask");
     ASSERT_TRUE(mask && mask->isEnabled());
     photos[1]->SetValue(Key::UnsavedChanges, false); // As once it is saved
 
+    // The preview and the film strip are both asked for the focus map: every render but an export reads the mode.
     QTest::mousePress(mask, Qt::LeftButton);
-    // The preview is asked for the focus map, the film strip for nothing.
     EXPECT_EQ(GetParamCode(photos[1]->GetRenderParams(), Key::BokehPreviewMode), BokehPreviewMode::DepthMap);
-    EXPECT_FALSE(cell->IsDirty());
+    EXPECT_TRUE(cell->IsDirty());
+    const QImage masked = thumbnail();
+    EXPECT_GT(LargestDifference(masked, look), 40);
+
     QTest::mouseRelease(mask, Qt::LeftButton);
     EXPECT_EQ(GetParamCode(photos[1]->GetRenderParams(), Key::BokehPreviewMode), BokehPreviewMode::Picture);
+    EXPECT_LE(LargestDifference(thumbnail(), look), 1);
     EXPECT_EQ(window->windowTitle(), title);
     EXPECT_FALSE(photos[1]->GetBoolValue(Key::SettingModified));
     EXPECT_FALSE(photos[1]->GetBoolValue(Key::UnsavedChanges));
-    EXPECT_FALSE(UsageCounters().contains("ParamModified"));
 }
 
 TEST_F(LookWindow, PickersTakeTheirPointFromThePreview)
