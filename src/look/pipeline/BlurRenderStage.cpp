@@ -119,11 +119,14 @@ struct BlurRenderStage::PartSources {
     std::atomic<int> grainUsers; ///< The colours yet to take it; then it goes.
 };
 
-/// The ranges of levels of one channel of a part, each blurred by a task of its own; the last of them to finish joins
-/// them.
+/// The ranges of levels of one channel of a part, each blurred by a task of its own. A later range is added into the
+/// channel's output as it finishes, once the first has; the last of them to finish holds the sums to 0..1.
 struct BlurRenderStage::ChannelRanges {
     std::vector<int> firsts;
-    std::vector<FloatPlane> later; ///< The outputs of the ranges after the first.
+    std::vector<FloatPlane> later; ///< The outputs of the ranges after the first, until they are added.
+    std::vector<bool> done;        ///< Which later ranges are blurred and wait for the first.
+    bool firstDone = false;
+    std::mutex adding; ///< Guards `later`, `done` and `firstDone`, and the additions.
     std::atomic<int> unfinished;
 };
 
@@ -186,6 +189,7 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
             auto ranges = std::make_shared<ChannelRanges>();
             ranges->firsts = SplitLevels(costs[p], rangeCount);
             ranges->later.resize(ranges->firsts.size() - 1);
+            ranges->done.resize(ranges->later.size());
             ranges->unfinished = int(ranges->firsts.size());
             for (std::size_t r = 0; r < ranges->firsts.size(); ++r) {
                 const int first = ranges->firsts[r];
@@ -355,7 +359,28 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
     abortTester.ThrowIfAborted();
     sources.clear();
 
-    // The last range to finish joins them all and finishes the channel, whose source is no longer needed then.
+    // A later range's output goes into the channel's as soon as the first range has written that, and lets go of its
+    // memory; the first adds those that finished before it.
+    if (!ranges.later.empty()) {
+        FloatPlanes whole = channel < 0 ? ViewsOf(m_data.BlurPlanes(), part)
+                                        : FloatPlanes{FloatPlane(*m_data.blurChannelPlanes[channel], part)};
+        const std::scoped_lock lock(ranges.adding);
+        if (range > 0)
+            ranges.done[range - 1] = true;
+        else
+            ranges.firstDone = true;
+        if (ranges.firstDone) {
+            for (std::size_t r = 0; r < ranges.later.size(); ++r) {
+                if (ranges.done[r] && (range == 0 || r == std::size_t(range - 1))) {
+                    FoldLevelRange(whole.front(), ranges.later[r], focusMap);
+                    ranges.later[r] = FloatPlane();
+                }
+            }
+        }
+        outputs.clear();
+    }
+
+    // The last range to finish finishes the channel, whose source is no longer needed then.
     if (ranges.unfinished.fetch_sub(1, std::memory_order_acq_rel) != 1) {
         progress.SetProgress(1);
         return;
@@ -366,11 +391,8 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
         shared.sources[channel] = FloatPlane();
     outputs = channel < 0 ? ViewsOf(m_data.BlurPlanes(), part)
                           : FloatPlanes{FloatPlane(*m_data.blurChannelPlanes[channel], part)};
-    if (!ranges.later.empty()) {
-        JoinLevelRanges(outputs.front(), ranges.later, std::span(ranges.firsts).subspan(1), convolution.Bank(),
-                        focusMap);
-        ranges.later.clear();
-    }
+    if (!ranges.later.empty())
+        ClampFoldedRanges(outputs.front(), focusMap);
     const int colorPlanes = channel < 0 ? colorChannels : channel < colorChannels ? 1 : 0;
     Finish(context, outputs, colorPlanes, blurs, focusMap, shared, softening, graining);
     abortTester.ThrowIfAborted();

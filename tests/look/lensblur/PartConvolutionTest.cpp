@@ -78,7 +78,7 @@ TEST(PartConvolution, ChannelsAndRangesOfLevelsBlurToTheSameBitsAsOneCall)
             FloatPlanes output = MakeFloatPlanes(1, kPart);
             std::vector<FloatPlane> later;
             for (std::size_t range = 0; range < firsts.size(); ++range) {
-                // A later range holds only the pixels that it adds to; the join takes 0 beyond them.
+                // A later range holds only the pixels that it adds to.
                 const int end = range + 1 < firsts.size() ? firsts[range + 1] : last;
                 FloatPlanes outputs = range == 0 ? output : FloatPlanes{MakeRangePlane(part, {firsts[range], end})};
                 ConvolveLevelsBySector(RowsOf({sources[channel]}), outputs, part, unreported, DummyAbortTester(),
@@ -86,7 +86,10 @@ TEST(PartConvolution, ChannelsAndRangesOfLevelsBlurToTheSameBitsAsOneCall)
                 if (range > 0)
                     later.push_back(outputs.front());
             }
-            JoinLevelRanges(output.front(), later, std::span(firsts).subspan(1), bank, map);
+            // The later ranges come as they finish: here the last first.
+            for (auto plane = later.rbegin(); plane != later.rend(); ++plane)
+                FoldLevelRange(output.front(), *plane, map);
+            ClampFoldedRanges(output.front(), map);
             EXPECT_TRUE(SameBytes(output.front(), whole[channel])) << firsts.size() << " ranges, channel " << channel;
         }
     }

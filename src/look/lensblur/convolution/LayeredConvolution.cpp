@@ -410,55 +410,28 @@ FloatPlane MakeRangePlane(PartConvolution& part, LevelRange range)
     return MakeFloatPlane(area.IsEmpty() ? IntRect(whole.left, whole.top, whole.left + 1, whole.top + 1) : area);
 }
 
-void JoinLevelRanges(FloatPlane& output, std::span<const FloatPlane> later, std::span<const int> firstLevels,
-                     const KernelBank& bank, const FloatPlane& focusMap)
+void FoldLevelRange(FloatPlane& output, const FloatPlane& later, const FloatPlane& focusMap)
 {
-    // A pixel takes from a level of a later range when its focus lies above the level before the range's first, and
-    // from no level of an earlier range when it also lies at or above the range's first level.
-    std::vector<float> above;
-    std::vector<float> from;
-    for (const int first : firstLevels) {
-        above.push_back(bank.Level(first - 1));
-        from.push_back(bank.Level(first));
-    }
-    const IntRect rect = output.rect.Intersection(focusMap.rect);
-    // Each range's row where its plane holds it, and those columns counted from the left of the output; beyond them
-    // it holds 0.
-    struct Row {
-        const float* values = nullptr;
-        int begin = 0;
-        int end = 0;
-    };
-    std::vector<Row> rows(later.size() + 1);
+    // A pixel takes from no more than two ranges, and holds 0 from every other; the first range's output holds 0
+    // where it takes nothing of it. Adding in any order then gives the sum of the two, to the bit.
+    const IntRect rect = later.rect.Intersection(output.rect).Intersection(focusMap.rect);
     for (int y = rect.top; y < rect.bottom; ++y) {
-        const float* focus = focusMap.At(rect.left, y);
+        const float* in = later.At(rect.left, y);
         float* out = output.At(rect.left, y);
-        rows[0] = {out, 0, rect.Width()};
-        for (std::size_t r = 0; r < later.size(); ++r) {
-            const IntRect held = later[r].rect.Intersection({rect.left, y, rect.right, y + 1});
-            rows[r + 1] =
-                held.IsEmpty() ? Row() : Row{later[r].At(held.left, y), held.left - rect.left, held.right - rect.left};
-        }
-        for (int i = 0; i < rect.Width(); ++i) {
-            const float f = focus[i];
-            std::size_t upper = 0;
-            std::size_t lower = 0;
-            for (std::size_t r = 0; r < above.size(); ++r) {
-                upper += f > above[r];
-                lower += f >= from[r];
-            }
-            const auto at = [&](std::size_t r) {
-                const Row& row = rows[r];
-                return i >= row.begin && i < row.end ? row.values[i - row.begin] : 0.F;
-            };
-            if (upper == lower) {
-                out[i] = at(upper);
-            } else {
-                // Between the last level of one range and the first of the next, which it holds unclamped.
-                const float sum = at(lower) + at(upper);
-                out[i] = sum > 0 ? std::min(sum, 1.F) : 0;
-            }
-        }
+        for (int i = 0; i < rect.Width(); ++i)
+            out[i] += in[i];
+    }
+}
+
+void ClampFoldedRanges(FloatPlane& output, const FloatPlane& focusMap)
+{
+    // Only the sums of a level of one range and the first of the next can lie beyond 0..1; every other pixel holds a
+    // value that one range has held to it already.
+    const IntRect rect = output.rect.Intersection(focusMap.rect);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        float* out = output.At(rect.left, y);
+        for (int i = 0; i < rect.Width(); ++i)
+            out[i] = out[i] > 1.F ? 1.F : out[i] < 0.F ? 0.F : out[i];
     }
 }
 

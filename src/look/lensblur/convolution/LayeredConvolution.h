@@ -26,7 +26,7 @@ struct LevelRange {
 /// the transforms ask for them.
 ///
 /// The levels of a bank whose first level has a single sector may be shared out among calls, each into outputs of
-/// its own; `JoinLevelRanges` then joins them. A pixel takes from no more than two levels, so a range that does not
+/// its own; `FoldLevelRange` then adds them up. A pixel takes from no more than two levels, so a range that does not
 /// start from the first level starts from nothing, but where a pixel also takes from the level below the range it
 /// holds what the range's first level adds, unclamped.
 void ConvolveLevelsBySector(const std::vector<PlaneRows>& sources, FloatPlanes& outputs, PartConvolution& part,
@@ -39,8 +39,9 @@ IntRect RangeArea(PartConvolution& part, LevelRange range);
 /// A plane for the output of such a range: over its area, or over one pixel of the part when the range adds to none.
 FloatPlane MakeRangePlane(PartConvolution& part, LevelRange range);
 
-/// Joins the outputs of ranges of levels into `output`, which holds that of the range from the first level. `later`
-/// holds those of the others, whose first levels ascend in `firstLevels`, over their `RangeArea` or more. Every pixel
-/// then has what a single call over all levels would have given it.
-void JoinLevelRanges(FloatPlane& output, std::span<const FloatPlane> later, std::span<const int> firstLevels,
-                     const KernelBank& bank, const FloatPlane& focusMap);
+/// Adds the output of a later range of levels, over its `RangeArea` or more, into `output`, which holds that of the
+/// range from the first level. The later ranges may come in any order, each once the first range is done; once all
+/// have come, `ClampFoldedRanges` holds the sums to 0..1, and every pixel then has what a single call over all levels
+/// would have given it.
+void FoldLevelRange(FloatPlane& output, const FloatPlane& later, const FloatPlane& focusMap);
+void ClampFoldedRanges(FloatPlane& output, const FloatPlane& focusMap);
