@@ -139,16 +139,8 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     const FloatPlane focusMap = *m_data.depthMap;
     if (context.blockIndex == context.blockCount - 1)
         m_data.depthMap.reset();
-    if (m_data.blurPreviewMode == BokehPreviewMode::DepthMap) {
-        RenderTaskList shown;
-        for (const IntRect& part : area.DivideIntoSquares(partCount)) {
-            if (!part.IsEmpty())
-                shown.push_back(MakeRenderTask(context, [this, &context, part, focusMap](ProgressUpdateSink& progress) {
-                    ShowFocusMap(context, part, focusMap, progress);
-                }));
-        }
-        return shown;
-    }
+    if (m_data.blurPreviewMode == BokehPreviewMode::DepthMap)
+        return FocusMapTasks(partCount, context, area, focusMap);
 
     if (context.blockIndex == 0)
         MakeKernels(context, focusMap);
@@ -172,7 +164,7 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     const double taskCost = total / (kTasksPerThread * std::max(partCount, 1));
 
     const std::shared_ptr<TileMemory> memory = MemoryFor(area);
-    std::vector<std::pair<double, std::shared_ptr<RenderStageTask>>> tasks;
+    CostedTasks tasks;
     for (std::size_t p = 0; p < parts.size(); ++p) {
         const IntRect& part = parts[p];
         if (part.IsEmpty())
@@ -185,45 +177,76 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
         const double cost = std::accumulate(costs[p].begin(), costs[p].end(), 0.0);
         const int rangeCount =
             ranged && taskCost > 0 ? std::clamp(int(std::ceil(cost / taskCost)), 1, kMostLevelRanges) : 1;
-        for (int channel = byChannel ? 0 : -1; channel < (byChannel ? channels : 0); ++channel) {
-            auto ranges = std::make_shared<ChannelRanges>();
-            ranges->firsts = SplitLevels(costs[p], rangeCount);
-            ranges->later.resize(ranges->firsts.size() - 1);
-            ranges->done.resize(ranges->later.size());
-            ranges->unfinished = int(ranges->firsts.size());
-            for (std::size_t r = 0; r < ranges->firsts.size(); ++r) {
-                const int first = ranges->firsts[r];
-                const int end = r + 1 < ranges->firsts.size() ? ranges->firsts[r + 1] : int(costs[p].size());
-                const double rangeCost = std::accumulate(costs[p].begin() + first, costs[p].begin() + end, 0.0);
-                tasks.emplace_back(
-                    rangeCost, MakeRenderTask(context, [this, &context, part, channel, memory, convolution, shared,
-                                                        ranges, r](ProgressUpdateSink& progress) {
-                        const TileMemory::Use use(*memory);
-                        BlurPart(context, part, channel, *convolution, *shared, *ranges, int(r), progress);
-                    }));
-            }
-        }
+        for (int channel = byChannel ? 0 : -1; channel < (byChannel ? channels : 0); ++channel)
+            AddBlurTasks(context, part, channel, costs[p], rangeCount, memory, convolution, shared, tasks);
+        AddPreparingTasks(context, part, byChannel, focusMap, memory, convolution, shared, tasks);
+    }
+    return InCostOrder(std::move(tasks));
+}
 
-        // Which pixels take from each level is found for all parts at once, so that no task waits long for its own.
-        // These tasks report nothing: the stage's progress is that of the parts' blur, which they only hasten.
-        if (byChannel && m_record->settings.radius > kInvisibleRadius) {
-            tasks.emplace_back(
-                std::numeric_limits<double>::infinity(),
-                MakeRenderTask(context, [convolution](ProgressUpdateSink& /*progress*/) { convolution->Boxes(); }));
-        }
+RenderTaskList BlurRenderStage::FocusMapTasks(int partCount, const RenderBlockContext& context, const IntRect& area,
+                                              const FloatPlane& focusMap) const
+{
+    RenderTaskList shown;
+    for (const IntRect& part : area.DivideIntoSquares(partCount)) {
+        if (!part.IsEmpty())
+            shown.push_back(MakeRenderTask(context, [this, &context, part, focusMap](ProgressUpdateSink& progress) {
+                ShowFocusMap(context, part, focusMap, progress);
+            }));
+    }
+    return shown;
+}
 
-        // A part's grain does not depend on its blur: it is made first, by all threads at once, so that no part
-        // waits for its own at the end.
-        if (m_record->settings.grainAmplitude > 0 && !m_data.blurChannelPlanes.empty()) {
-            tasks.emplace_back(std::numeric_limits<double>::infinity(),
-                               MakeRenderTask(context, [this, &context, part, focusMap, memory,
-                                                        shared](ProgressUpdateSink& /*progress*/) {
-                                   const TileMemory::Use use(*memory);
-                                   MakeGrain(context, part, focusMap, *shared);
-                               }));
-        }
+void BlurRenderStage::AddBlurTasks(const RenderBlockContext& context, const IntRect& part, int channel,
+                                   const std::vector<double>& costs, int rangeCount,
+                                   const std::shared_ptr<TileMemory>& memory,
+                                   const std::shared_ptr<PartConvolution>& convolution,
+                                   const std::shared_ptr<PartSources>& shared, CostedTasks& tasks) const
+{
+    auto ranges = std::make_shared<ChannelRanges>();
+    ranges->firsts = SplitLevels(costs, rangeCount);
+    ranges->later.resize(ranges->firsts.size() - 1);
+    ranges->done.resize(ranges->later.size());
+    ranges->unfinished = int(ranges->firsts.size());
+    for (std::size_t r = 0; r < ranges->firsts.size(); ++r) {
+        const int first = ranges->firsts[r];
+        const int end = r + 1 < ranges->firsts.size() ? ranges->firsts[r + 1] : int(costs.size());
+        const double rangeCost = std::accumulate(costs.begin() + first, costs.begin() + end, 0.0);
+        tasks.emplace_back(rangeCost, MakeRenderTask(context, [this, &context, part, channel, memory, convolution,
+                                                               shared, ranges, r](ProgressUpdateSink& progress) {
+                               const TileMemory::Use use(*memory);
+                               BlurPart(context, part, channel, *convolution, *shared, *ranges, int(r), progress);
+                           }));
+    }
+}
+
+void BlurRenderStage::AddPreparingTasks(const RenderBlockContext& context, const IntRect& part, bool byChannel,
+                                        const FloatPlane& focusMap, const std::shared_ptr<TileMemory>& memory,
+                                        const std::shared_ptr<PartConvolution>& convolution,
+                                        const std::shared_ptr<PartSources>& shared, CostedTasks& tasks) const
+{
+    // Which pixels take from each level is found for all parts at once, so that no task waits long for its own.
+    // These tasks report nothing: the stage's progress is that of the parts' blur, which they only hasten.
+    if (byChannel && m_record->settings.radius > kInvisibleRadius) {
+        tasks.emplace_back(
+            std::numeric_limits<double>::infinity(),
+            MakeRenderTask(context, [convolution](ProgressUpdateSink& /*progress*/) { convolution->Boxes(); }));
     }
 
+    // A part's grain does not depend on its blur: it is made first, by all threads at once, so that no part waits for
+    // its own at the end.
+    if (m_record->settings.grainAmplitude > 0 && !m_data.blurChannelPlanes.empty()) {
+        tasks.emplace_back(
+            std::numeric_limits<double>::infinity(),
+            MakeRenderTask(context, [this, &context, part, focusMap, memory, shared](ProgressUpdateSink& /*progress*/) {
+                const TileMemory::Use use(*memory);
+                MakeGrain(context, part, focusMap, *shared);
+            }));
+    }
+}
+
+RenderTaskList BlurRenderStage::InCostOrder(CostedTasks tasks)
+{
     // The costliest first, so that the cheap ones fill in at the end.
     std::ranges::stable_sort(tasks, std::greater(), [](const auto& task) { return task.first; });
     RenderTaskList list;

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class TileMemory;
+
 /// Blurs the block, with the margin that the look needs, into planes of linear light for the main stage, softens the
 /// edge of a selection and gives the blurred areas their grain. A preview that asks for the focus map gets that in
 /// place of the picture. After the last block the focus map is let go.
@@ -40,6 +42,26 @@ private:
 
     struct PartSources;
     struct ChannelRanges;
+    /// Tasks with what each is guessed to cost.
+    using CostedTasks = std::vector<std::pair<double, std::shared_ptr<RenderStageTask>>>;
+
+    /// A task for each part of `area` that shows the focus map over it.
+    RenderTaskList FocusMapTasks(int partCount, const RenderBlockContext& context, const IntRect& area,
+                                 const FloatPlane& focusMap) const;
+    /// The tasks that blur one `channel` of the part, or all of them for -1: one for each of up to `rangeCount`
+    /// ranges of its levels of about equal cost, by the `costs` of its levels.
+    void AddBlurTasks(const RenderBlockContext& context, const IntRect& part, int channel,
+                      const std::vector<double>& costs, int rangeCount, const std::shared_ptr<TileMemory>& memory,
+                      const std::shared_ptr<PartConvolution>& convolution, const std::shared_ptr<PartSources>& shared,
+                      CostedTasks& tasks) const;
+    /// The tasks that make ahead of the blur what the part's blur tasks would otherwise wait for: the boxes of its
+    /// levels and its grain.
+    void AddPreparingTasks(const RenderBlockContext& context, const IntRect& part, bool byChannel,
+                           const FloatPlane& focusMap, const std::shared_ptr<TileMemory>& memory,
+                           const std::shared_ptr<PartConvolution>& convolution,
+                           const std::shared_ptr<PartSources>& shared, CostedTasks& tasks) const;
+    /// The costliest first.
+    static RenderTaskList InCostOrder(CostedTasks tasks);
 
     /// Blurs one `channel` of the part, or all of them for -1, over one range of its levels.
     void BlurPart(const RenderBlockContext& context, const IntRect& part, int channel, PartConvolution& convolution,

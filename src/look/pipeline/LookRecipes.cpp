@@ -25,6 +25,82 @@ namespace {
 constexpr LookImage kColor = &LookImages::color;
 constexpr LookImage kGray = &LookImages::gray;
 
+/// Part of a tile's progress, from and to.
+struct Share {
+    double from;
+    double to;
+};
+
+/// The point `fraction` of the way through `share`. Its ends are the share's own bounds, exactly.
+double At(const Share& share, double fraction)
+{
+    if (fraction == 0)
+        return share.from;
+    if (fraction == 1)
+        return share.to;
+    return share.from + (share.to - share.from) * fraction;
+}
+
+/// The part `part` of `share`, `part` given in fractions of it.
+Share Within(const Share& share, const Share& part)
+{
+    return {At(share, part.from), At(share, part.to)};
+}
+
+/// The colour film's panels, in the order they run, with their shares of a tile's progress. They leave no gaps.
+constexpr struct {
+    Share basicTone, vignette, filmStrips, toneCurve, colorFilter, splitToning, infrared, focus, overlays, grain,
+        border;
+} kColorFilmShares{
+    .basicTone = {0, 0.1},
+    .vignette = {0.1, 0.2},
+    .filmStrips = {0.2, 0.3},
+    .toneCurve = {0.3, 0.4},
+    .colorFilter = {0.4, 0.5}, // With the saturation of each hue.
+    .splitToning = {0.5, 0.6},
+    .infrared = {0.6, 0.7},
+    .focus = {0.7, 0.8},
+    .overlays = {0.8, 0.9},
+    .grain = {0.9, 0.95},
+    .border = {0.95, 1},
+};
+
+/// The black-and-white panels, in the order they run, with their shares of a tile's progress. The gaps between
+/// them (0.15 to 0.2, 0.3 to 0.35 and 0.8 to 0.9) are never reported: the progress jumps across them.
+constexpr struct {
+    Share basicTone, colorFilter, conversion, vignette, toneCurve, focus, overlays, grain, border;
+} kBlackAndWhiteShares{
+    .basicTone = {0, 0.05},
+    .colorFilter = {0.05, 0.075},
+    .conversion = {0.075, 0.1},
+    .vignette = {0.1, 0.15},
+    .toneCurve = {0.2, 0.3},
+    .focus = {0.35, 0.5},
+    .overlays = {0.5, 0.6},
+    .grain = {0.6, 0.8},
+    .border = {0.9, 1},
+};
+
+/// The steps of the basic tone panel, with their parts of the panel's share.
+constexpr struct {
+    Share clarity, shadowsHighlights, contrastAndExposure, vibranceAndSaturation;
+} kBasicToneParts{
+    .clarity = {0, 0.2},
+    .shadowsHighlights = {0.2, 0.4},
+    .contrastAndExposure = {0.4, 0.8},
+    .vibranceAndSaturation = {0.8, 1},
+};
+
+/// The steps of the infrared film, with their parts of its share. The luminance is made before the look's first
+/// step, so its part reports nothing of its own.
+constexpr struct {
+    Share luminance, halation, film;
+} kInfraredParts{
+    .luminance = {0, 0.4},
+    .halation = {0.4, 0.7},
+    .film = {0.7, 1},
+};
+
 /// Puts a look together, one panel at a time. A panel that would change nothing adds no step.
 class Recipe {
 public:
@@ -34,67 +110,69 @@ public:
           m_intensity(ClampToUnit(GetParamPercent(m_params, Key::OutputIntensity)))
     {}
 
-    /// Each panel reports in its share of the tile's progress, as the comments give them.
+    /// Each panel reports in its share of the tile's progress.
     LookSequence ColorFilm() &&
     {
+        const auto& shares = kColorFilmShares;
         const auto infrared = InfraredSettings::From(m_params, m_transforms);
 
         KeepUntouched(kColor, &LookImages::untouchedColor);
         AddInfraredLuminance(infrared);
-        AddBasicTone(0, 0.1);
-        m_look.ReportIn(0.1, 0.2);
+        AddBasicTone(shares.basicTone);
+        ReportIn(shares.vignette);
         m_look.AddPixelOperation(ApplyVignette, VignetteSettings::From(m_context), kColor);
-        m_look.ReportIn(0.2, 0.3);
+        ReportIn(shares.filmStrips);
         m_look.AddPixelOperation(ApplyFilmStrips, FilmStripsSettings::From(m_params, m_transforms), kColor);
-        m_look.ReportIn(0.3, 0.4);
+        ReportIn(shares.toneCurve);
         AddToneCurve(m_data.colorToneTable, kColor);
-        m_look.ReportIn(0.4, 0.5);
+        ReportIn(shares.colorFilter);
         m_look.AddPixelOperation(ApplyColorFilter, ColorFilterSettings::From(m_params, m_transforms), kColor);
         m_look.AddPixelOperation(ApplyHueSaturation, HueSaturationSettings::From(m_params, m_transforms), kColor);
-        m_look.ReportIn(0.5, 0.6);
+        ReportIn(shares.splitToning);
         m_look.AddPixelOperation(ApplyColorFilmSplitToning, SplitToningSettings::ForColorFilm(m_params, m_transforms),
                                  kColor);
-        AddInfraredFilm(infrared, 0.6, 0.7);
-        m_look.ReportIn(0.7, 0.8);
+        AddInfraredFilm(infrared, shares.infrared);
+        ReportIn(shares.focus);
         AddFocus(kColor);
         AddClamp(kColor);
-        m_look.ReportIn(0.8, 0.9);
+        ReportIn(shares.overlays);
         AddOverlays(m_data.lightAndTextureLayers, kColor, false);
-        m_look.ReportIn(0.9, 0.95);
+        ReportIn(shares.grain);
         AddGrain(ApplyColorFilmGrain, kColor);
         BlendBackTo(&LookImages::untouchedColor, kColor);
-        m_look.ReportIn(0.95, 1);
+        ReportIn(shares.border);
         AddOverlays(m_data.borderLayers, kColor, true);
         return std::move(m_look);
     }
 
-    /// The output intensity weakens only what follows the conversion to grey. The gaps between the shares of the
-    /// progress are never reported.
+    /// The output intensity weakens only what follows the conversion to grey.
     LookSequence BlackAndWhite() &&
     {
-        AddBasicTone(0, 0.05);
-        m_look.ReportIn(0.05, 0.075);
+        const auto& shares = kBlackAndWhiteShares;
+
+        AddBasicTone(shares.basicTone);
+        ReportIn(shares.colorFilter);
         m_look.AddPixelOperation(ApplyColorFilter, ColorFilterSettings::From(m_params, m_transforms), kColor);
-        m_look.ReportIn(0.075, 0.1);
+        ReportIn(shares.conversion);
         m_look.AddPixelStep([mixer = BlackAndWhiteSettings::From(m_params, m_transforms)](LookImages& images) {
             ConvertToBlackAndWhite(mixer, images.color, images.gray);
         });
 
         KeepUntouched(kGray, &LookImages::untouchedGray);
-        m_look.ReportIn(0.1, 0.15);
+        ReportIn(shares.vignette);
         m_look.AddPixelOperation(ApplyVignette, VignetteSettings::From(m_context), kGray);
-        m_look.ReportIn(0.2, 0.3);
+        ReportIn(shares.toneCurve);
         AddToneCurve(m_data.grayToneTable, kGray);
-        m_look.ReportIn(0.35, 0.5);
+        ReportIn(shares.focus);
         AddFocus(kGray);
         if (Organization().hasAlpha)
             AddClamp(kGray);
-        m_look.ReportIn(0.5, 0.6);
+        ReportIn(shares.overlays);
         AddOverlays(m_data.lightAndTextureLayers, kGray, false);
-        m_look.ReportIn(0.6, 0.8);
+        ReportIn(shares.grain);
         AddGrain(ApplyBlackAndWhiteGrain, kGray);
         BlendBackTo(&LookImages::untouchedGray, kGray);
-        m_look.ReportIn(0.9, 1);
+        ReportIn(shares.border);
         AddOverlays(m_data.borderLayers, kGray, true);
 
         const auto toning = SplitToningSettings::ForBlackAndWhite(m_params, m_transforms, m_intensity);
@@ -105,6 +183,9 @@ public:
 
 private:
     const PixelOrganization& Organization() const { return m_context.outputView->organization; }
+
+    /// The steps added from now on report in `share`.
+    void ReportIn(const Share& share) { m_look.ReportIn(share.from, share.to); }
 
     std::optional<float> AmountIfSet(FourCC key) const
     {
@@ -127,29 +208,28 @@ private:
         });
     }
 
-    /// Clarity, shadows and highlights, contrast and exposure, then vibrance and saturation, in the fifths 1, 1, 2
-    /// and 1 of the panel's share.
-    void AddBasicTone(double from, double to)
+    /// Clarity, shadows and highlights, contrast and exposure, then vibrance and saturation.
+    void AddBasicTone(const Share& share)
     {
         if (!GetParamBool(m_params, Key::EnableBasic)) {
-            m_look.ReportIn(from, to);
+            ReportIn(share);
             return;
         }
-        const auto at = [&](double part) { return from + (to - from) * part; };
+        const auto& parts = kBasicToneParts;
 
         const ImageStatistics statistics = AggregateImageStatistics(m_data.statsPerPart);
-        m_look.ReportIn(from, at(0.2));
+        ReportIn(Within(share, parts.clarity));
         AddClarity(ClaritySettings::From(m_params));
-        m_look.ReportIn(at(0.2), at(0.4));
+        ReportIn(Within(share, parts.shadowsHighlights));
         m_look.AddPixelOperation(RecoverShadowsHighlights, ShadowsHighlightsCurve::From(m_params, statistics), kColor);
-        m_look.ReportIn(at(0.4), at(0.8));
+        ReportIn(Within(share, parts.contrastAndExposure));
         if (const auto contrast = ContrastSettings::From(m_params, statistics)) {
             const float exposure = GetParamFloat(m_params, Key::Exposure);
             m_look.AddPixelOperation(ApplyContrastAndRange, contrast, kColor);
             m_look.AddPixelOperation(ApplyExposure, ExposureSettings::From(exposure, Organization().colorSpace),
                                      kColor);
         }
-        m_look.ReportIn(at(0.8), to);
+        ReportIn(Within(share, parts.vibranceAndSaturation));
         m_look.AddPixelOperation(ApplyVibrance, AmountIfSet(Key::Vibrance), kColor);
         m_look.AddPixelOperation(ApplyBasicSaturation, AmountIfSet(Key::BasicSaturation), kColor);
     }
@@ -168,20 +248,19 @@ private:
                 [=](LookImages& images) { MakeInfraredLuminance(*infrared, images.color, images.gray); });
     }
 
-    /// The luminance, which is made before the first step, the halation and the film, in the shares 0.4, 0.3 and 0.3
-    /// of the panel's.
-    void AddInfraredFilm(const std::optional<InfraredSettings>& infrared, double from, double to)
+    /// The halation of the infrared light and the film made of it, after the luminance.
+    void AddInfraredFilm(const std::optional<InfraredSettings>& infrared, const Share& share)
     {
         if (!infrared) {
-            m_look.ReportIn(from, to);
+            ReportIn(share);
             return;
         }
-        const auto at = [&](double part) { return from + (to - from) * part; };
-        m_look.ReportIn(from, at(0.4));
-        m_look.ReportIn(at(0.4), at(0.7));
+        const auto& parts = kInfraredParts;
+        ReportIn(Within(share, parts.luminance));
+        ReportIn(Within(share, parts.halation));
         if (const auto halation = HalationSettings::From(m_context))
             AddNeighbourhoodOperation(ApplyFocus, std::optional(FocusSettings{halation}), kGray);
-        m_look.ReportIn(at(0.7), to);
+        ReportIn(Within(share, parts.film));
         m_look.AddPixelStep([=](LookImages& images) { ApplyInfraredFilm(*infrared, images.gray, images.color); });
     }
 

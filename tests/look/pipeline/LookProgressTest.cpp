@@ -122,3 +122,39 @@ TEST_F(LookProgress, EveryOperationAsksWhetherToStopOnEveryRow)
     }
     EXPECT_GE(bands, 18);
 }
+
+TEST_F(LookProgress, EachPanelReportsInItsShare)
+{
+    // One tile of 20 rows of patches. A look of pixel steps moves along the shares of its plan a twentieth of their
+    // length a row, so the black-and-white values show every share and every gap; the colour film's shares leave no
+    // gap, and show where the steps that read neighbours report their bounds: the halation within the infrared film's
+    // 0.6 to 0.7 (0.4 to 0.7 of it), the focus in 0.7 to 0.8, each half-way too.
+    const Picture picture = MakePicture(300, 640);
+    const Values halation{{Key::EnableInfrared, true}, {Key::InfraredColorContrast, 50}, {Key::HalationOpacity, 50}};
+    struct Case {
+        FourCC mode;
+        Values look;
+        double from, to;
+        std::vector<double> expected;
+    };
+    const std::vector<Case> cases{
+        {FilterMode::BlackAndWhite,
+         {},
+         0,
+         1,
+         {0.04, 0.08, 0.12, 0.21, 0.25, 0.29, 0.38, 0.42, 0.46, 0.5, 0.54, 0.58, 0.62, 0.66, 0.7, 0.74, 0.78, 0.92,
+          0.96}},
+        {FilterMode::ColorFilm, {{Key::SharpenAmount, 50.0}}, 0.69, 0.81, {0.7, 0.75, 0.8}},
+        {FilterMode::ColorFilm, halation, 0.63, 0.6705, {0.64, 0.655, 0.67}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> main = MainStageProgress(Job(picture, c.mode, c.look));
+        // The last row before a step and the step's start may tell one place in two roundings.
+        main.erase(std::ranges::unique(main, [](double a, double b) { return std::abs(a - b) < 1e-12; }).begin(),
+                   main.end());
+        std::vector<testing::Matcher<double>> expected;
+        for (const double value : c.expected)
+            expected.push_back(testing::DoubleNear(value, 1e-9));
+        EXPECT_THAT(Within(main, c.from, c.to), testing::ElementsAreArray(expected)) << c.from;
+    }
+}

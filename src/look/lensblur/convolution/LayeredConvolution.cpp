@@ -203,6 +203,237 @@ private:
     std::vector<FFTPlan::Spectrum> m_spectra;
 };
 
+/// Convolves a range of levels of a part into its outputs, which hold 0 to begin with, and reports after each level
+/// or each of its sectors.
+class LevelConvolution {
+public:
+    LevelConvolution(const std::vector<PlaneRows>& sources, FloatPlanes& outputs, PartConvolution& part,
+                     ProgressUpdateSink& progress, const AbortTester& abortTester, LevelRange range)
+        : m_sources(sources), m_outputs(outputs), m_part(part), m_bank(part.Bank()), m_focusMap(part.FocusMap()),
+          m_progress(progress), m_abortTester(abortTester), m_outputRect(outputs.front().rect),
+          // Directions matter only to levels of several sectors, which the first level has if any has.
+          m_sectored(m_bank.SectorCount(0) > 1),
+          m_directions(m_sectored ? Directions(m_outputRect, m_bank.Centre()) : FloatPlane()),
+          m_levelBoxes(part.Boxes()), m_levelWeights(m_sectored ? MakeFloatPlane(m_outputRect) : FloatPlane()),
+          m_weights(m_sectored ? MakeFloatPlane(m_outputRect) : FloatPlane()),
+          m_shared(sources, part.ChannelCount(), m_scratch), m_root(progress.RootSink()),
+          m_firstLevel(std::clamp(range.first, 0, m_bank.LevelCount())),
+          m_endLevel(std::clamp(range.end, m_firstLevel, m_bank.LevelCount())), m_levels(m_endLevel - m_firstLevel)
+    {}
+
+    void Run()
+    {
+        const std::vector<const PartConvolution::LevelGroup*> groupAt = GroupsByStart();
+        for (int level = m_firstLevel; level < m_endLevel; ++level) {
+            if (m_bank.SectorCount(level) == 1)
+                m_shared.Release();
+            if (const PartConvolution::LevelGroup* group = groupAt[level])
+                level = ConvolveGroup(*group, level) - 1;
+            else
+                ConvolveLevel(level);
+        }
+    }
+
+private:
+    /// The spectra of the part's whole source serve the sectors of levels that are many, each asking for them where
+    /// they serve it better; they go with the first level of one sector. Levels of one sector that lie close together
+    /// share the transforms of their pieces' sources instead. A group reaches into the range from where it starts, or
+    /// from the range's first level: it is found at that level.
+    std::vector<const PartConvolution::LevelGroup*> GroupsByStart() const
+    {
+        std::vector<const PartConvolution::LevelGroup*> groupAt(m_bank.LevelCount(), nullptr);
+        if (!m_sectored) {
+            for (const PartConvolution::LevelGroup& group : m_part.Groups()) {
+                if (group.end - group.first > 1 && group.end > m_firstLevel && group.first < m_endLevel)
+                    groupAt[std::max(group.first, m_firstLevel)] = &group;
+            }
+        }
+        return groupAt;
+    }
+
+    /// Convolves the levels of `group` from `level` on, within the range, piece by piece, each piece's sources
+    /// transformed once for all of them. Returns the end of the levels done.
+    int ConvolveGroup(const PartConvolution::LevelGroup& group, int level)
+    {
+        const int groupEnd = std::min(group.end, m_endLevel);
+        for (const IntRect& piece : group.pieces) {
+            const IntRect transformed = PaddedTransformRect(piece, group.reach);
+            FFTPlan plan(transformed.Size(), &m_scratch);
+            TransformGroupSources(plan, transformed);
+            for (int member = level; member < groupEnd; ++member)
+                AccumulateGroupMember(plan, piece, member);
+        }
+        m_abortTester.ThrowIfAborted();
+        if (m_root)
+            m_root->SetProgress(m_progress.MapProgress(double(groupEnd - m_firstLevel) / m_levels));
+        return groupEnd;
+    }
+
+    /// The spectra of the sources over `transformed`, one for each output, in memory that the next pieces take over.
+    void TransformGroupSources(FFTPlan& plan, const IntRect& transformed)
+    {
+        if (m_groupSpectrumBytes < plan.SpectrumBytes()) {
+            m_groupSpectra.clear();
+            m_groupSpectrumBytes = plan.SpectrumBytes();
+        }
+        for (std::size_t k = 0; k < m_outputs.size(); ++k) {
+            m_abortTester.ThrowIfAborted();
+            if (m_groupSpectra.size() == k)
+                m_groupSpectra.push_back(plan.MakeSpectrum());
+            plan.Forward(m_sources[k].Within(transformed), m_groupSpectra[k]);
+        }
+    }
+
+    /// Adds what the level `member` of a group gives the pixels of `piece` that take from it.
+    void AccumulateGroupMember(FFTPlan& plan, const IntRect& piece, int member)
+    {
+        const PartConvolution::LevelBoxes& boxes = m_levelBoxes[member];
+        const IntRect rect = piece.Intersection(boxes.weighty);
+        if (rect.IsEmpty())
+            return;
+        const LevelTent tent(m_bank, member);
+        m_abortTester.ThrowIfAborted();
+        const FFTPlan::Spectrum kernel = m_part.KernelSpectrum(member, 0, plan);
+        for (std::size_t k = 0; k < m_outputs.size(); ++k) {
+            m_abortTester.ThrowIfAborted();
+            plan.BackwardProduct(m_groupSpectra[k], kernel, rect, [&](int y, const float* values) {
+                const auto [left, right] = boxes.Columns(y, rect);
+                if (left < right) {
+                    HWY_DYNAMIC_DISPATCH(AccumulateLevelRow)
+                    (values + (left - rect.left), m_focusMap.At(left, y), tent.Rise(), tent.Fall(), m_firstLevel > 0,
+                     member == m_firstLevel, m_outputs[k].At(left, y), right - left);
+                }
+            });
+        }
+    }
+
+    /// Convolves one level that no group holds, sector by sector.
+    void ConvolveLevel(int level)
+    {
+        const int sectors = m_bank.SectorCount(level);
+        m_abortTester.ThrowIfAborted();
+        const double first = m_progress.MapProgress(double(level - m_firstLevel) / m_levels);
+        const double last = m_progress.MapProgress(double(level - m_firstLevel + 1) / m_levels);
+
+        const IntRect& levelBox = m_levelBoxes[level].reached;
+        const LevelTent tent(m_bank, level);
+        if (sectors > 1 && !levelBox.IsEmpty())
+            HWY_DYNAMIC_DISPATCH(WeighLevel)(m_focusMap, tent.Rise(), tent.Fall(), levelBox, m_levelWeights);
+        // A sector's tent rises over the half of the sector before its middle, and falls over the half after it.
+        const auto width = static_cast<float>(3.141592654 / sectors);
+        for (int sector = 0; sector < sectors && !levelBox.IsEmpty(); ++sector) {
+            // A single sector takes the level's weights as they are.
+            const IntRect box = sectors == 1
+                                    ? m_levelBoxes[level].weighty
+                                    : HWY_DYNAMIC_DISPATCH(WeighSector)(m_bank.SectorDirection(level, sector) - width,
+                                                                        width, kLeastWeight, m_levelWeights,
+                                                                        m_directions, levelBox, m_weights);
+            m_abortTester.ThrowIfAborted();
+            if (box.IsEmpty())
+                continue;
+            ConvolveSector(level, sector, box, tent);
+            m_abortTester.ThrowIfAborted();
+            if (m_root)
+                m_root->SetProgress(first + double(sector + 1) / sectors * (last - first));
+        }
+    }
+
+    /// Convolves one sector of a level over `box`, the pixels that take from it.
+    void ConvolveSector(int level, int sector, const IntRect& box, const LevelTent& tent)
+    {
+        // A transform covers a box and the reach of the turned kernel, so that nothing wraps into the box. A level of
+        // one sector may be cut into pieces, each transformed on its own.
+        const int sectors = m_bank.SectorCount(level);
+        const Vector2<int> reach = m_bank.ReachAt(level, m_bank.KernelAngle(level, sector));
+        const bool blurs = m_bank.Blurs(level);
+        const double ownCost =
+            sectors == 1 ? m_levelBoxes[level].piecesCost : ConvolutionCost(PaddedTransformRect(box, reach).Size());
+        const bool fromShared = blurs && sectors > 1 && m_shared.SharedCost() < m_shared.OwnCost(ownCost);
+        const std::vector<IntRect> whole{box};
+        const std::vector<IntRect>& pieces = sectors == 1 && blurs && !fromShared ? m_levelBoxes[level].pieces : whole;
+        for (const IntRect& piece : pieces) {
+            const IntRect transformed = PaddedTransformRect(piece, reach);
+            std::optional<FFTPlan> ownPlan;
+            if (blurs && !fromShared)
+                ownPlan.emplace(transformed.Size(), &m_scratch);
+            FFTPlan* plan = fromShared ? &m_shared.Plan() : ownPlan ? &*ownPlan : nullptr;
+
+            std::optional<FFTPlan::Spectrum> kernel;
+            m_abortTester.ThrowIfAborted();
+            if (plan)
+                kernel.emplace(m_part.KernelSpectrum(level, sector, *plan));
+            m_abortTester.ThrowIfAborted();
+            AccumulatePiece(level, piece, transformed, tent, plan, fromShared, kernel);
+        }
+    }
+
+    /// Convolves the sources by the sector's `kernel` over `piece`, by `plan` (none for a level that does not blur),
+    /// and adds the result into the outputs row by row, as the transform gives it; of a level of one sector, only the
+    /// pixels of each row that take anything of it.
+    void AccumulatePiece(int level, const IntRect& piece, const IntRect& transformed, const LevelTent& tent,
+                         FFTPlan* plan, bool fromShared, const std::optional<FFTPlan::Spectrum>& kernel)
+    {
+        const int sectors = m_bank.SectorCount(level);
+        FloatPlane result;
+        for (std::size_t k = 0; k < m_outputs.size(); ++k) {
+            m_abortTester.ThrowIfAborted();
+            const auto accumulate = [&](int y, const float* values) {
+                if (sectors == 1) {
+                    const auto [left, right] = m_levelBoxes[level].Columns(y, piece);
+                    if (left >= right)
+                        return;
+                    HWY_DYNAMIC_DISPATCH(AccumulateLevelRow)
+                    (values + (left - piece.left), m_focusMap.At(left, y), tent.Rise(), tent.Fall(), m_firstLevel > 0,
+                     level == m_firstLevel, m_outputs[k].At(left, y), right - left);
+                } else {
+                    HWY_DYNAMIC_DISPATCH(AccumulateRow)
+                    (values, m_weights.At(piece.left, y), m_outputs[k].At(piece.left, y), piece.Width());
+                }
+            };
+            // Outside the sources the transformed plane holds 0.
+            const PlaneRows source = m_sources[k].Within(transformed);
+            if (fromShared) {
+                plan->BackwardProduct(m_shared.Of(k), *kernel, piece, accumulate);
+            } else if (plan) {
+                plan->Convolve(source, *kernel, piece, accumulate);
+            } else {
+                if (result.rect.IsEmpty())
+                    result = MakeFloatPlane(piece);
+                result.Fill(0);
+                const IntRect held = source.rect.Intersection(piece);
+                for (int y = held.top; y < held.bottom; ++y)
+                    source.read(y, held.left, held.Width(), result.At(held.left, y));
+                for (int y = piece.top; y < piece.bottom; ++y)
+                    accumulate(y, result.At(piece.left, y));
+            }
+        }
+    }
+
+    const std::vector<PlaneRows>& m_sources;
+    FloatPlanes& m_outputs;
+    PartConvolution& m_part;
+    const KernelBank& m_bank;
+    const FloatPlane& m_focusMap;
+    ProgressUpdateSink& m_progress;
+    const AbortTester& m_abortTester;
+    const IntRect m_outputRect;
+    const bool m_sectored;
+    const FloatPlane m_directions;
+    const std::vector<PartConvolution::LevelBoxes>& m_levelBoxes;
+    FloatPlane m_levelWeights;
+    FloatPlane m_weights;
+    /// The plans of the levels take their work memory in turn.
+    FFTPlan::Scratch m_scratch;
+    SharedSpectra m_shared;
+    ProgressUpdateSink* m_root;
+    const int m_firstLevel;
+    const int m_endLevel;
+    const int m_levels;
+    /// The spectra of a group's piece, one for each output, in memory that the next pieces take over.
+    std::vector<FFTPlan::Spectrum> m_groupSpectra;
+    std::size_t m_groupSpectrumBytes = 0;
+};
+
 } // namespace
 
 void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, const KernelBank& bank,
@@ -215,178 +446,10 @@ void ConvolveLevelsBySector(const FloatPlanes& sources, FloatPlanes& outputs, co
 void ConvolveLevelsBySector(const std::vector<PlaneRows>& sources, FloatPlanes& outputs, PartConvolution& part,
                             ProgressUpdateSink& progress, const AbortTester& abortTester, LevelRange range)
 {
-    const KernelBank& bank = part.Bank();
-    const FloatPlane& focusMap = part.FocusMap();
     for (FloatPlane& output : outputs)
         output.Fill(0);
     abortTester.ThrowIfAborted();
-
-    const IntRect outputRect = outputs.front().rect;
-    // Directions matter only to levels of several sectors, which the first level has if any has.
-    const bool sectored = bank.SectorCount(0) > 1;
-    const FloatPlane directions = sectored ? Directions(outputRect, bank.Centre()) : FloatPlane();
-    const std::vector<PartConvolution::LevelBoxes>& levelBoxes = part.Boxes();
-    FloatPlane levelWeights = sectored ? MakeFloatPlane(outputRect) : FloatPlane();
-    FloatPlane weights = sectored ? MakeFloatPlane(outputRect) : FloatPlane();
-    // The plans of the levels take their work memory in turn.
-    FFTPlan::Scratch scratch;
-    SharedSpectra shared(sources, part.ChannelCount(), scratch);
-    ProgressUpdateSink* root = progress.RootSink();
-
-    const int firstLevel = std::clamp(range.first, 0, bank.LevelCount());
-    const int endLevel = std::clamp(range.end, firstLevel, bank.LevelCount());
-    const int levels = endLevel - firstLevel;
-    // The spectra of the part's whole source serve the sectors of levels that are many, each asking for them where
-    // they serve it better; they go with the first level of one sector. Levels of one sector that lie close together
-    // share the transforms of their pieces' sources instead. A group reaches into the range from where it starts, or
-    // from the range's first level.
-    std::vector<const PartConvolution::LevelGroup*> groupAt(bank.LevelCount(), nullptr);
-    if (!sectored) {
-        for (const PartConvolution::LevelGroup& group : part.Groups()) {
-            if (group.end - group.first > 1 && group.end > firstLevel && group.first < endLevel)
-                groupAt[std::max(group.first, firstLevel)] = &group;
-        }
-    }
-    // The spectra of a group's piece, one for each output, in memory that the next pieces take over.
-    std::vector<FFTPlan::Spectrum> groupSpectra;
-    std::size_t groupSpectrumBytes = 0;
-
-    for (int level = firstLevel; level < endLevel; ++level) {
-        if (bank.SectorCount(level) == 1)
-            shared.Release();
-        if (const PartConvolution::LevelGroup* group = groupAt[level]) {
-            const int groupEnd = std::min(group->end, endLevel);
-            for (const IntRect& piece : group->pieces) {
-                const IntRect transformed = PaddedTransformRect(piece, group->reach);
-                FFTPlan plan(transformed.Size(), &scratch);
-                if (groupSpectrumBytes < plan.SpectrumBytes()) {
-                    groupSpectra.clear();
-                    groupSpectrumBytes = plan.SpectrumBytes();
-                }
-                for (std::size_t k = 0; k < outputs.size(); ++k) {
-                    abortTester.ThrowIfAborted();
-                    if (groupSpectra.size() == k)
-                        groupSpectra.push_back(plan.MakeSpectrum());
-                    plan.Forward(sources[k].Within(transformed), groupSpectra[k]);
-                }
-                for (int member = level; member < groupEnd; ++member) {
-                    const PartConvolution::LevelBoxes& boxes = levelBoxes[member];
-                    const IntRect rect = piece.Intersection(boxes.weighty);
-                    if (rect.IsEmpty())
-                        continue;
-                    const LevelTent tent(bank, member);
-                    abortTester.ThrowIfAborted();
-                    const FFTPlan::Spectrum kernel = part.KernelSpectrum(member, 0, plan);
-                    for (std::size_t k = 0; k < outputs.size(); ++k) {
-                        abortTester.ThrowIfAborted();
-                        plan.BackwardProduct(groupSpectra[k], kernel, rect, [&](int y, const float* values) {
-                            const auto [left, right] = boxes.Columns(y, rect);
-                            if (left < right) {
-                                HWY_DYNAMIC_DISPATCH(AccumulateLevelRow)
-                                (values + (left - rect.left), focusMap.At(left, y), tent.Rise(), tent.Fall(),
-                                 firstLevel > 0, member == firstLevel, outputs[k].At(left, y), right - left);
-                            }
-                        });
-                    }
-                }
-            }
-            abortTester.ThrowIfAborted();
-            level = groupEnd - 1;
-            if (root)
-                root->SetProgress(progress.MapProgress(double(level - firstLevel + 1) / levels));
-            continue;
-        }
-        const int sectors = bank.SectorCount(level);
-        abortTester.ThrowIfAborted();
-        const double first = progress.MapProgress(double(level - firstLevel) / levels);
-        const double last = progress.MapProgress(double(level - firstLevel + 1) / levels);
-
-        const IntRect& levelBox = levelBoxes[level].reached;
-        const LevelTent tent(bank, level);
-        if (sectors > 1 && !levelBox.IsEmpty())
-            HWY_DYNAMIC_DISPATCH(WeighLevel)(focusMap, tent.Rise(), tent.Fall(), levelBox, levelWeights);
-        // A sector's tent rises over the half of the sector before its middle, and falls over the half after it.
-        const auto width = static_cast<float>(3.141592654 / sectors);
-        for (int sector = 0; sector < sectors && !levelBox.IsEmpty(); ++sector) {
-            // A single sector takes the level's weights as they are.
-            const IntRect box =
-                sectors == 1
-                    ? levelBoxes[level].weighty
-                    : HWY_DYNAMIC_DISPATCH(WeighSector)(bank.SectorDirection(level, sector) - width, width,
-                                                        kLeastWeight, levelWeights, directions, levelBox, weights);
-            abortTester.ThrowIfAborted();
-            if (box.IsEmpty())
-                continue;
-
-            // A transform covers a box and the reach of the turned kernel, so that nothing wraps into the box. A
-            // level of one sector may be cut into pieces, each transformed on its own.
-            const Vector2<int> reach = bank.ReachAt(level, bank.KernelAngle(level, sector));
-            const bool blurs = bank.Blurs(level);
-            const double ownCost =
-                sectors == 1 ? levelBoxes[level].piecesCost : ConvolutionCost(PaddedTransformRect(box, reach).Size());
-            const bool fromShared = blurs && sectors > 1 && shared.SharedCost() < shared.OwnCost(ownCost);
-            const std::vector<IntRect> whole{box};
-            const std::vector<IntRect>& pieces =
-                sectors == 1 && blurs && !fromShared ? levelBoxes[level].pieces : whole;
-            for (const IntRect& piece : pieces) {
-                const IntRect transformed = PaddedTransformRect(piece, reach);
-                std::optional<FFTPlan> ownPlan;
-                if (blurs && !fromShared)
-                    ownPlan.emplace(transformed.Size(), &scratch);
-                FFTPlan* plan = fromShared ? &shared.Plan() : ownPlan ? &*ownPlan : nullptr;
-                if (getenv("LB_TRACE") && plan)
-                    fprintf(stderr, "T level %d piece %dx%d plan %dx%d shared %d cost %.0f\n", level, piece.Width(),
-                            piece.Height(), plan->Size().x, plan->Size().y, int(fromShared),
-                            ConvolutionCost(plan->Size()) / 1000);
-
-                std::optional<FFTPlan::Spectrum> kernel;
-                abortTester.ThrowIfAborted();
-                if (plan)
-                    kernel.emplace(part.KernelSpectrum(level, sector, *plan));
-                abortTester.ThrowIfAborted();
-
-                // The result goes into the outputs row by row, as the transform gives it; of a level of one sector,
-                // only the pixels of each row that take anything of it.
-                FloatPlane result;
-                for (std::size_t k = 0; k < outputs.size(); ++k) {
-                    abortTester.ThrowIfAborted();
-                    const auto accumulate = [&](int y, const float* values) {
-                        if (sectors == 1) {
-                            const auto [left, right] = levelBoxes[level].Columns(y, piece);
-                            if (left >= right)
-                                return;
-                            HWY_DYNAMIC_DISPATCH(AccumulateLevelRow)
-                            (values + (left - piece.left), focusMap.At(left, y), tent.Rise(), tent.Fall(),
-                             firstLevel > 0, level == firstLevel, outputs[k].At(left, y), right - left);
-                        } else {
-                            HWY_DYNAMIC_DISPATCH(AccumulateRow)
-                            (values, weights.At(piece.left, y), outputs[k].At(piece.left, y), piece.Width());
-                        }
-                    };
-                    // Outside the sources the transformed plane holds 0.
-                    const PlaneRows source = sources[k].Within(transformed);
-                    if (fromShared) {
-                        plan->BackwardProduct(shared.Of(k), *kernel, piece, accumulate);
-                    } else if (plan) {
-                        plan->Convolve(source, *kernel, piece, accumulate);
-                    } else {
-                        if (result.rect.IsEmpty())
-                            result = MakeFloatPlane(piece);
-                        result.Fill(0);
-                        const IntRect held = source.rect.Intersection(piece);
-                        for (int y = held.top; y < held.bottom; ++y)
-                            source.read(y, held.left, held.Width(), result.At(held.left, y));
-                        for (int y = piece.top; y < piece.bottom; ++y)
-                            accumulate(y, result.At(piece.left, y));
-                    }
-                }
-            }
-
-            abortTester.ThrowIfAborted();
-            if (root)
-                root->SetProgress(first + double(sector + 1) / sectors * (last - first));
-        }
-    }
+    LevelConvolution(sources, outputs, part, progress, abortTester, range).Run();
 }
 
 IntRect RangeArea(PartConvolution& part, LevelRange range)
