@@ -249,11 +249,8 @@ TEST_F(BulkFilesTest, AKilledCopyOfARawFileLeavesNothingThatTheNextRunDoesNotCle
     large.height = 4000;
     QDir().mkpath(HomePath("kill/in"));
     large.Write(HomePath("kill/in/large.dng"));
-    QProcessEnvironment environment = ProgramEnvironment();
-    environment.insert("LD_PRELOAD", BuildPath("testbin/libno_unnamed_files.so"));
-    // In the sanitisers' build the preloaded library comes before their runtime, which they allow when asked.
-    const QString asan = environment.value("ASAN_OPTIONS");
-    environment.insert("ASAN_OPTIONS", (asan.isEmpty() ? "" : asan + ':') + "verify_asan_link_order=0");
+    const QProcessEnvironment environment =
+        WithPreload(ProgramEnvironment(), BuildPath("testbin/libno_unnamed_files.so"));
 
     QDir().mkpath(HomePath("kill/out"));
     QProcess run;

@@ -178,8 +178,7 @@ TEST_F(BulkModeTest, ThePictureIsTheSameOnAnyNumberOfProcessors)
     // Each look as 16-bit pixels, for every processor count.
     std::map<QString, std::vector<QImage>> looks;
     for (const char* cores : {"1", "4", "15"}) {
-        QProcessEnvironment environment = ProgramEnvironment();
-        environment.insert("LD_PRELOAD", BuildPath("testbin/libcore_count.so"));
+        QProcessEnvironment environment = WithPreload(ProgramEnvironment(), BuildPath("testbin/libcore_count.so"));
         environment.insert("CORE_COUNT", cores);
         const QString out = QString("cores/out%1").arg(cores);
         const ProgramRun run =

@@ -21,6 +21,16 @@ inline QProcessEnvironment ProgramEnvironment()
     return environment;
 }
 
+/// `environment` with `library` preloaded into the program. In the sanitisers' build the preloaded library comes before
+/// their runtime, which they allow when asked.
+inline QProcessEnvironment WithPreload(QProcessEnvironment environment, const QString& library)
+{
+    environment.insert("LD_PRELOAD", library);
+    const QString asan = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS", (asan.isEmpty() ? "" : asan + ':') + "verify_asan_link_order=0");
+    return environment;
+}
+
 /// Runs a program in the test's home folder, to its orderly end.
 inline ProgramRun RunProgram(const QString& program, const QStringList& arguments,
                              const QProcessEnvironment& environment = ProgramEnvironment())

@@ -51,11 +51,8 @@ protected:
 
     static void RenderTogether(const QString& presets, const QString& output)
     {
-        QProcessEnvironment environment = ProgramEnvironment();
-        environment.insert("LD_PRELOAD", BuildPath("benchbin/libheld_clock.so"));
-        // In the sanitisers' build the preloaded library comes before their runtime, which they allow when asked.
-        const QString asan = environment.value("ASAN_OPTIONS");
-        environment.insert("ASAN_OPTIONS", (asan.isEmpty() ? "" : asan + ':') + "verify_asan_link_order=0");
+        const QProcessEnvironment environment =
+            WithPreload(ProgramEnvironment(), BuildPath("benchbin/libheld_clock.so"));
         const ProgramRun run =
             RunProgram(BuildPath("bin/velumine"), {"-bulk=in:" + presets + ':' + output}, environment);
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
