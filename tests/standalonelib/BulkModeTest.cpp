@@ -20,22 +20,7 @@
 
 namespace {
 
-class BulkModeTest : public BulkRunTest {
-protected:
-    static int LargestDifference(const QImage& a, const QImage& b)
-    {
-        EXPECT_EQ(a.size(), b.size());
-        int largest = 0;
-        for (int y = 0; y < a.height(); ++y) {
-            for (int x = 0; x < a.width(); ++x) {
-                for (const auto channel : {&QColor::red, &QColor::green, &QColor::blue})
-                    largest =
-                        std::max(largest, std::abs((a.pixelColor(x, y).*channel)() - (b.pixelColor(x, y).*channel)()));
-            }
-        }
-        return largest;
-    }
-};
+class BulkModeTest : public BulkRunTest {};
 
 TEST_F(BulkModeTest, RendersEveryImageWithEveryPresetAndGoesOnPastBadFiles)
 {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,24 @@ inline QImage TestPicture(QSize size = {64, 48})
     for (int y = 0; y < size.height(); ++y)
         std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)), size.width() / 2, qRgb(200, 60, 40));
     return image;
+}
+
+/// The largest difference of any of the red, green and blue channels of any pixel, in 8-bit levels; 256 for pictures
+/// of different sizes, which fails the test too.
+inline int LargestDifference(const QImage& a, const QImage& b)
+{
+    EXPECT_EQ(a.size(), b.size());
+    if (a.size() != b.size())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max(
+                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
 }
 
 /// Runs ExifTool on a file, which it changes in place where the arguments set tags. The values that it prints come

@@ -216,18 +216,6 @@ QImage TiffPixels(const QString& path)
     return QImage(png).convertToFormat(QImage::Format_RGB888);
 }
 
-int LargestDifference(const QImage& a, const QImage& b)
-{
-    EXPECT_EQ(a.size(), b.size());
-    int largest = 0;
-    const QImage other = b.convertToFormat(a.format());
-    for (int y = 0; y < std::min(a.height(), other.height()); ++y) {
-        for (int i = 0; i < std::min(a.width(), other.width()) * 3; ++i)
-            largest = std::max(largest, std::abs(a.constScanLine(y)[i] - other.constScanLine(y)[i]));
-    }
-    return largest;
-}
-
 TEST_F(ExporterTest, EachFileCarriesTheProfileOfTheSpaceItsPixelsAreIn)
 {
     // The published ProPhoto profile, which the built-in one is not, in a JPEG's markers and in a TIFF's tag.

@@ -47,21 +47,6 @@ QImage InSrgb(const QString& path)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-int LargestDifference(const QImage& a, const QImage& b)
-{
-    EXPECT_EQ(a.size(), b.size());
-    int largest = 0;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max(
-                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return largest;
-}
-
 /// The mean difference of the channels of the pixels.
 double MeanDifference(const QImage& a, const QImage& b)
 {

@@ -65,22 +65,6 @@ protected:
         return image.convertToFormat(QImage::Format_RGB32);
     }
 
-    /// The largest difference of any channel of any pixel.
-    static int LargestDifference(const QImage& a, const QImage& b)
-    {
-        if (a.size() != b.size())
-            return 256;
-        int largest = 0;
-        for (int y = 0; y < a.height(); ++y) {
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q))});
-            }
-        }
-        return largest;
-    }
-
     static QString Code(FourCC code) { return QString::number(code.Value()); }
 };
 

@@ -19,6 +19,7 @@
 #include "look/ui/tonecurve/ToneCurveControl.h"
 #include "support/Gestures.h"
 #include "support/MainWindowTest.h"
+#include "support/Photographs.h"
 #include "support/Printers.h"
 #include "support/WindowParts.h"
 
@@ -36,22 +37,6 @@
 namespace {
 
 constexpr Preference<bool> kShowStrips{"FilterDialog/Velumine/Show Strip Tab", false};
-
-/// The largest difference of any channel of any pixel; 256 for pictures of different sizes.
-int LargestDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 256;
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max(
-                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return largest;
-}
 
 /// The look window, on two photographs of which the first is selected.
 class LookWindow : public MainWindowTest<VelumineWindow> {
