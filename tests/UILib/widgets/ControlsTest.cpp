@@ -79,12 +79,18 @@ TEST_F(ControlTest, ASeedIsReportedWhenItDiffersFromTheParameter)
     auto* control = Show(new RandomSeedControl(kKey));
     auto* edit = control->findChild<QLineEdit*>();
     EXPECT_EQ(edit->contentsMargins(), QMargins(0, 3, 0, 0));
-    for (const auto& [typed, reported] : {std::pair{"42", ""}, {"77", "77,undo"}, {"", "0,undo"}}) {
+    // The field keeps the text as typed.
+    const struct {
+        const char* typed;
+        const char* reported;
+    } cases[] = {{"42", ""}, {"077", "77,undo"}, {"", "0,undo"}};
+    for (const auto& [typed, reported] : cases) {
         edit->setFocus();
         edit->clear();
         QTest::keyClicks(edit, typed);
         edit->clearFocus();
-        EXPECT_EQ(Reports(), reported);
+        EXPECT_EQ(Reports(), reported) << typed;
+        EXPECT_EQ(edit->text(), typed);
     }
     QTest::mouseClick(control->findChild<QPushButton*>(), Qt::LeftButton);
     EXPECT_GT(edit->text().toInt(), 0);
