@@ -186,12 +186,12 @@ namespace {
 struct GreySelector : BaseImageSelector {
     GreySelector() : BaseImageSelector(kKey, {}, {}, {60, 60}, nullptr) {}
     QStringList GetImageNames() const override { return {"-1", "0.5", "2"}; }
-    QString DisplayName(const QString& name) const override { return name; }
-    QString ShortName(const QString& name) const override { return name; }
+    QString GetDisplayName(const QString& name) const override { return name; }
+    QString GetShortName(const QString& name) const override { return name; }
     bool GetBoolOption() const override { return false; }
     std::shared_ptr<OVImageBuffer> GetSharedResource() const override { return nullptr; }
-    QString FolderName() const override { return {}; }
-    std::shared_ptr<OVImageBuffer> ImageForName(const QString& name) const override
+    QString GetCollectionName() const override { return {}; }
+    std::shared_ptr<OVImageBuffer> GetImage(const QString& name) const override
     {
         auto image = std::make_shared<OVImageBuffer>(PixelOrganization::Data(), IntRect(3, 3, 4, 4), 4);
         *image->At<float>(3, 3) = name.toFloat();
