@@ -429,3 +429,30 @@ TEST(CropOverlay, TheRotationGuidesFadeWithTheShorterSideInWholePixels)
         EXPECT_EQ(least, alpha) << size.width() << " x " << size.height();
     }
 }
+
+TEST(CropOverlay, DrawsItsLinesInDevicePixelsOnASharperScreen)
+{
+    QGraphicsRectItem parent;
+    parent.setFlag(QGraphicsItem::ItemIgnoresTransformations);
+    CropOverlay overlay(&parent);
+    overlay.SetLayout({{{500, 500}, {480, 480}, 0}, {2000, 2000}, 1, QRectF(-300, -300, 600, 600)});
+    overlay.ShowRotationGuides(true);
+
+    QImage image(1200, 1200, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(300, 300);
+    overlay.paint(&painter, nullptr, nullptr);
+    painter.end();
+
+    // Across the frame's left side, 240 view pixels left of the centre, on a row that no other line crosses: 3 device
+    // pixels of the light pen, the black one of 1 among them.
+    QList<QRgb> across;
+    for (int x = 100; x < 140; ++x) {
+        if (const QRgb pixel = image.pixel(x, 590); qAlpha(pixel) > 0)
+            across << pixel;
+    }
+    EXPECT_EQ(across.size(), 3);
+    EXPECT_EQ(std::count(across.begin(), across.end(), qRgb(0, 0, 0)), 1);
+}
