@@ -395,6 +395,18 @@ TEST_F(CropTool, ThePanelAsksForLittleRoomAndEndsWithCloseAtTheRight)
     EXPECT_EQ(ratioRow->itemAt(2)->spacerItem()->sizeHint().width(), 2);
     for (int i = 0; i < ratioRow->count(); ++i)
         EXPECT_EQ(ratioRow->stretch(i), 0) << i;
+
+    // The angle slider's empty label takes a line above its groove, which so lies below the top of the "Angle" label
+    // beside it, 10 down in its row.
+    const auto* sliderLabel = slider->findChild<QLabel*>("SliderLabel");
+    EXPECT_TRUE(sliderLabel->isVisible());
+    EXPECT_EQ(sliderLabel->text(), "");
+    const QLabel* angle = nullptr;
+    for (const QLabel* label : tool->findChildren<QLabel*>())
+        angle = label->text() == "Angle" ? label : angle;
+    ASSERT_NE(angle, nullptr);
+    const auto top = [this](const QWidget* widget) { return widget->mapTo(tool, QPoint()).y(); };
+    EXPECT_GT(top(slider->findChild<QSlider*>()), top(angle));
 }
 
 TEST(CropOverlay, TheRotationGuidesFadeWithTheShorterSideInWholePixels)
