@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -51,6 +52,23 @@ inline void ClickAt(QWidget& widget, QPoint position)
 {
     SettleLayouts();
     QTest::mouseClick(widget.window()->windowHandle(), Qt::LeftButton, {}, widget.mapTo(widget.window(), position));
+}
+
+/// The tick marks below a horizontal slider's groove and handle as the screen shows them: runs of marked columns.
+inline int TickMarksBelow(QSlider& slider)
+{
+    const QImage image = slider.grab().toImage();
+    const QRgb ground = image.pixel(0, image.height() - 1);
+    int runs = 0;
+    bool inRun = false;
+    for (int x = 0; x < image.width(); ++x) {
+        bool marked = false;
+        for (int y = image.height() * 3 / 4; y < image.height(); ++y)
+            marked |= image.pixel(x, y) != ground;
+        runs += marked && !inRun;
+        inRun = marked;
+    }
+    return runs;
 }
 
 inline void ClickButton(const QWidget& parent, const QString& text)

@@ -45,9 +45,7 @@ void CropAndRotateControl::BuildPanel()
     m_straightenButton->setIcon(
         LoadStateIcon(":/icons/level_normal.png", ":/icons/level_active.png", ":/icons/level_disabled.png"));
     m_straightenButton->setIconSize(NaturalIconSize(m_straightenButton->icon()));
-    // The slider has no label of its own to take a line.
-    m_angleSlider->findChild<QLabel*>()->hide();
-    // Button and label sit a little lower than the slider, which has room below it.
+    // Button and label sit a little lower than the slider's top, where its empty label takes a line of its own.
     const auto stacked = [](int above, QWidget* widget, int below) {
         auto* box = new QVBoxLayout;
         box->setContentsMargins({});

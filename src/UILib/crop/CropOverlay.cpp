@@ -18,9 +18,12 @@ constexpr int kShadingAlpha = 100;
 /// In whole image pixels: the rotation guides fade in a frame with a shorter side.
 constexpr int kFullGuidesSide = 240;
 
+/// `width` in device pixels, on any screen.
 QPen GrayPen(int level, int alpha, double width)
 {
-    return {QColor(level, level, level, alpha), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin};
+    QPen pen(QColor(level, level, level, alpha), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    pen.setCosmetic(true);
+    return pen;
 }
 
 /// Light lines with dark ones beside them, to be seen on any picture.

@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/export/ExportFiles.h"
 #include "FrameworkLib/export/ExportPreferences.h"
+#include "UILib/widgets/inputs/TickedSlider.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "UILib/widgets/theme/UIFont.h"
 
@@ -16,14 +17,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
 #include <QValidator>
 
 #include <vector>
 
 namespace {
 
+/// The width of the label columns of the folder and the file settings.
 constexpr int kLabelColumnWidth = 100;
 constexpr int kRowSpacing = 10;
+constexpr QSize kSizeRowSpacer{15, 5};
+/// The TIFF compressions as the settings name them, in the order of their list.
+const QStringList kCompressions{"ZIP", "NONE", "ORIGINAL"};
 
 /// The folder, or the nearest of its parents that exists: a chosen folder may have gone, or never have been made.
 QString NearestExistingFolder(const QString& folder)
@@ -33,7 +39,6 @@ QString NearestExistingFolder(const QString& folder)
         dir.setPath(QDir::cleanPath(dir.absoluteFilePath("..")));
     return dir.absolutePath();
 }
-constexpr QSize kSizeRowSpacer{15, 5};
 
 /// A combo box whose entries stand for values of `field`. A value that none stands for stays until the user chooses.
 template <typename T>
@@ -73,21 +78,11 @@ QLineEdit* MakeSideField(const char* name, int& field)
     return edit;
 }
 
-QLabel* MakeLabel(const QString& text, const QString& toolTip = {}, Qt::Alignment alignment = Qt::AlignVCenter)
+QLabel* MakeLabel(const QString& text, const QString& toolTip = {})
 {
     auto* label = new QLabel(text);
-    label->setAlignment(Qt::AlignRight | alignment);
     label->setToolTip(toolTip);
     return label;
-}
-
-QGridLayout* MakeGroup(const QString& title)
-{
-    auto* grid = new QGridLayout;
-    grid->setVerticalSpacing(kRowSpacing);
-    grid->setColumnMinimumWidth(0, kLabelColumnWidth);
-    grid->addWidget(MakeLabel(title), 0, 0);
-    return grid;
 }
 
 /// Puts a label at the place and the control to its right; returns both.
@@ -97,7 +92,7 @@ QWidgetList AddLabelled(QGridLayout* grid, int row, int column, const QString& t
     auto* label = MakeLabel(text, toolTip);
     control->setToolTip(toolTip);
     grid->addWidget(label, row, column);
-    grid->addWidget(control, row, column + 1, Qt::AlignLeft);
+    grid->addWidget(control, row, column + 1);
     return {label, control};
 }
 
@@ -119,16 +114,23 @@ SaveDialog::SaveDialog(QWidget* parent, MediaList items)
     setWindowTitle(tr("Export To Folder"));
     m_options.tiffCompression = m_options.tiffCompression.toUpper();
 
-    auto* layout = new QVBoxLayout(this);
+    // Each group at the left, as wide as it needs unless it can grow.
+    auto* layout = new QGridLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->setSpacing(20);
+    layout->setVerticalSpacing(20);
+    int row = 0;
     for (QGridLayout* group :
          {BuildFolderGroup(), BuildNamingGroup(), BuildFileSettingsGroup(), BuildMetadataGroup(), BuildSizeGroup()}) {
-        layout->addLayout(group);
-        group->setHorizontalSpacing(kRowSpacing);
+        // Where a group sets no spacing it has the platform's: in a grid whose two spacings differ, it would
+        // otherwise inherit none at all.
+        if (group->horizontalSpacing() < 0)
+            group->setHorizontalSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this));
+        if (group->verticalSpacing() < 0)
+            group->setVerticalSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, this));
+        layout->addLayout(group, row++, 0, 1, 2, Qt::AlignLeft);
     }
-    layout->addWidget(BuildOverwriteWarning());
-    layout->addLayout(BuildButtons());
+    layout->addWidget(BuildOverwriteWarning(), row++, 0, 1, 2);
+    layout->addLayout(BuildButtons(), row, 0, 1, 2);
     OnTargetsChanged();
 }
 
@@ -144,7 +146,6 @@ QGridLayout* SaveDialog::BuildFolderGroup()
     });
 
     auto* browse = new QPushButton(tr("Other Folder"));
-    browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, &SaveDialog::OnBrowseClicked);
 
     m_folderField = new QLineEdit;
@@ -152,15 +153,19 @@ QGridLayout* SaveDialog::BuildFolderGroup()
     m_folderField->setReadOnly(true);
     m_folderField->setMinimumWidth(300);
 
+    auto* otherFolder = new QHBoxLayout;
+    otherFolder->addWidget(m_otherFolder);
+    otherFolder->addWidget(browse);
+    otherFolder->addWidget(m_folderField);
+    auto* choices = new QVBoxLayout;
+    choices->setSpacing(kRowSpacing);
+    choices->addWidget(sameFolder);
+    choices->addLayout(otherFolder);
+
     auto* grid = new QGridLayout;
-    grid->setVerticalSpacing(kRowSpacing);
     grid->setColumnMinimumWidth(0, kLabelColumnWidth);
-    grid->setColumnStretch(3, 1);
-    grid->addWidget(MakeLabel(tr("Folder:"), {}, Qt::AlignTop), 0, 0, 2, 1);
-    grid->addWidget(sameFolder, 0, 1, 1, 3);
-    grid->addWidget(m_otherFolder, 1, 1);
-    grid->addWidget(browse, 1, 2);
-    grid->addWidget(m_folderField, 1, 3);
+    grid->addWidget(MakeLabel(tr("Folder:")), 0, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addLayout(choices, 0, 1);
     return grid;
 }
 
@@ -177,10 +182,9 @@ QGridLayout* SaveDialog::BuildNamingGroup()
     m_example = new QLabel;
     m_example->setObjectName("example");
     m_example->setTextFormat(Qt::PlainText);
-    m_example->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-    auto* grid = MakeGroup(tr("File Naming"));
-    grid->setColumnStretch(1, 1);
+    auto* grid = new QGridLayout;
+    grid->addWidget(MakeLabel(tr("File Naming")), 0, 0, Qt::AlignRight);
     AddLabelled(grid, 1, 0, tr("Suffix:"), suffix);
     grid->addWidget(m_example, 2, 1);
     return grid;
@@ -191,8 +195,9 @@ QGridLayout* SaveDialog::BuildFileSettingsGroup()
     auto* type = MakeCombo("fileType", 100, m_options.fileType,
                            {{"JPEG", FileType::Jpeg}, {"TIFF", FileType::Tiff}, {tr("Original"), FileType::Unknown}});
     connect(type, qOverload<int>(&QComboBox::currentIndexChanged), this, &SaveDialog::OnTargetsChanged);
-    auto* compression = MakeCombo<QString>("compression", 100, m_options.tiffCompression,
-                                           {{"ZIP", "ZIP"}, {tr("None"), "NONE"}, {tr("Original"), "ORIGINAL"}});
+    m_compression = MakeCombo<QString>(
+        "compression", 100, m_options.tiffCompression,
+        {{"ZIP", kCompressions[0]}, {tr("None"), kCompressions[1]}, {tr("Original"), kCompressions[2]}});
     auto* colorSpace = MakeCombo("colorSpace", 140, m_options.colorSpace,
                                  {{tr("sRGB"), ColorSpaceId::SRGB},
                                   {tr("AdobeRGB (1998)"), ColorSpaceId::AdobeRGB},
@@ -201,12 +206,15 @@ QGridLayout* SaveDialog::BuildFileSettingsGroup()
     auto* depth = MakeCombo("bitDepth", 150, m_options.bytesPerChannel,
                             {{tr("8 bits/component"), 1}, {tr("16 bits/component"), 2}});
 
-    auto* grid = MakeGroup(tr("File Settings"));
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(kRowSpacing);
+    grid->setColumnMinimumWidth(0, kLabelColumnWidth);
     grid->setColumnMinimumWidth(2, kLabelColumnWidth);
     grid->setColumnStretch(3, 1);
+    grid->addWidget(MakeLabel(tr("File Settings")), 0, 0);
     AddLabelled(grid, 1, 0, tr("File Type:"), type, tr("The file format in which the file will be saved"));
     AddLabelled(grid, 2, 0, tr("Color Space:"), colorSpace, tr("Color space representation for the exported file"));
-    m_tiffWidgets = AddLabelled(grid, 1, 2, tr("Compress:"), compression,
+    m_tiffWidgets = AddLabelled(grid, 1, 2, tr("Compress:"), m_compression,
                                 tr("The type of compression to use when saving the file in TIFF format"));
     m_tiffWidgets += AddLabelled(grid, 2, 2, tr("Bit Depth"), depth,
                                  tr("For a TIFF file, the number of bits per component in the exported image. There is "
@@ -217,7 +225,8 @@ QGridLayout* SaveDialog::BuildFileSettingsGroup()
 
 QWidget* SaveDialog::BuildQualityRow()
 {
-    auto* slider = new QSlider(Qt::Horizontal);
+    // The style sheet leaves Qt's own tick marks out.
+    auto* slider = new TickedSlider;
     slider->setRange(0, 100);
     slider->setTickInterval(10);
     slider->setTickPosition(QSlider::TicksBelow);
@@ -244,8 +253,9 @@ QGridLayout* SaveDialog::BuildMetadataGroup()
     auto* include = MakeCombo("metadata", 110, m_options.metadataMode,
                               {{tr("All Metadata"), MetadataMode::All}, {tr("None"), MetadataMode::None}});
 
-    auto* grid = MakeGroup(tr("Metadata"));
-    grid->setColumnStretch(1, 1);
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(kRowSpacing);
+    grid->addWidget(MakeLabel(tr("Metadata")), 0, 0);
     AddLabelled(grid, 1, 0, tr("Include:"), include);
     grid->addWidget(MakeCheckBox(tr("Remove location Info"), m_options.stripGps), 2, 1);
     return grid;
@@ -258,10 +268,12 @@ QGridLayout* SaveDialog::BuildSizeGroup()
     auto* noEnlarge = MakeCheckBox(tr("Don't Enlarge"), m_options.noEnlarge);
     noEnlarge->setEnabled(false);
 
-    auto* grid = MakeGroup(tr("Image Size"));
-    grid->addWidget(m_resize, 1, 1);
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(kRowSpacing);
+    grid->addWidget(MakeLabel(tr("Image Size")), 0, 0);
+    grid->addWidget(m_resize, 1, 0);
     // Each side's label and field, with a gap before each label and after the last field.
-    int column = 2;
+    int column = 1;
     for (const auto& [name, text, field, toolTip] :
          {std::tuple("width", tr("Width:"), &m_options.resizeWidth, tr("Enter image width value in pixels")),
           std::tuple("height", tr("Height:"), &m_options.resizeHeight, tr("Enter image height value in pixels"))}) {
@@ -332,6 +344,8 @@ void SaveDialog::OnBrowseClicked()
 
 void SaveDialog::OnSaveClicked()
 {
+    // What the list shows, also for a stored compression that none of its entries stands for.
+    m_options.tiffCompression = kCompressions.value(m_compression->currentIndex());
     if (std::min(m_options.resizeWidth, m_options.resizeHeight) < kMinResizeSide)
         m_resize->setChecked(false);
     SaveExportOptions(m_options);

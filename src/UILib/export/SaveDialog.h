@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -46,6 +47,7 @@ private:
     QLineEdit* m_folderField = nullptr;
     QLabel* m_example = nullptr;
     QWidget* m_qualityRow = nullptr;
+    QComboBox* m_compression = nullptr;
     QWidgetList m_tiffWidgets;
     QCheckBox* m_resize = nullptr;
     QWidget* m_warning = nullptr;

@@ -55,7 +55,6 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent, Qt::Wind
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->setContentsMargins(16, 14, 16, 14);
     layout->addLayout(groups);
     layout->addWidget(BuildButtons());
 }
@@ -158,7 +157,6 @@ QPushButton* PreferencesDialog::MakeButton(const QString& text, const QString& t
 {
     auto* button = new QPushButton(text);
     button->setToolTip(toolTip);
-    button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, action);
     return button;
 }

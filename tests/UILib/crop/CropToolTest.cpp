@@ -395,6 +395,18 @@ TEST_F(CropTool, ThePanelAsksForLittleRoomAndEndsWithCloseAtTheRight)
     EXPECT_EQ(ratioRow->itemAt(2)->spacerItem()->sizeHint().width(), 2);
     for (int i = 0; i < ratioRow->count(); ++i)
         EXPECT_EQ(ratioRow->stretch(i), 0) << i;
+
+    // The angle slider's empty label takes a line above its groove, which so lies below the top of the "Angle" label
+    // beside it, 10 down in its row.
+    const auto* sliderLabel = slider->findChild<QLabel*>("SliderLabel");
+    EXPECT_TRUE(sliderLabel->isVisible());
+    EXPECT_EQ(sliderLabel->text(), "");
+    const QLabel* angle = nullptr;
+    for (const QLabel* label : tool->findChildren<QLabel*>())
+        angle = label->text() == "Angle" ? label : angle;
+    ASSERT_NE(angle, nullptr);
+    const auto top = [this](const QWidget* widget) { return widget->mapTo(tool, QPoint()).y(); };
+    EXPECT_GT(top(slider->findChild<QSlider*>()), top(angle));
 }
 
 TEST(CropOverlay, TheRotationGuidesFadeWithTheShorterSideInWholePixels)
@@ -428,4 +440,31 @@ TEST(CropOverlay, TheRotationGuidesFadeWithTheShorterSideInWholePixels)
         }
         EXPECT_EQ(least, alpha) << size.width() << " x " << size.height();
     }
+}
+
+TEST(CropOverlay, DrawsItsLinesInDevicePixelsOnASharperScreen)
+{
+    QGraphicsRectItem parent;
+    parent.setFlag(QGraphicsItem::ItemIgnoresTransformations);
+    CropOverlay overlay(&parent);
+    overlay.SetLayout({{{500, 500}, {480, 480}, 0}, {2000, 2000}, 1, QRectF(-300, -300, 600, 600)});
+    overlay.ShowRotationGuides(true);
+
+    QImage image(1200, 1200, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(300, 300);
+    overlay.paint(&painter, nullptr, nullptr);
+    painter.end();
+
+    // Across the frame's left side, 240 view pixels left of the centre, on a row that no other line crosses: 3 device
+    // pixels of the light pen, the black one of 1 among them.
+    QList<QRgb> across;
+    for (int x = 100; x < 140; ++x) {
+        if (const QRgb pixel = image.pixel(x, 590); qAlpha(pixel) > 0)
+            across << pixel;
+    }
+    EXPECT_EQ(across.size(), 3);
+    EXPECT_EQ(std::count(across.begin(), across.end(), qRgb(0, 0, 0)), 1);
 }

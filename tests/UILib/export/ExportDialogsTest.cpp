@@ -8,6 +8,7 @@
 #include "support/Files.h"
 #include "support/Gestures.h"
 #include "support/Printers.h"
+#include "support/WindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -95,11 +97,16 @@ TEST_F(SaveDialogTest, StartsFromItsDefaultsAndRemembersChoices)
 TEST_F(SaveDialogTest, AStoredValueWithNoEntryIsKeptWhileItsComboShowsTheFirst)
 {
     Pref::ExportColorSpace.Set(1234);
+    Pref::TiffCompressionType.Set("LZW");
     Open({"a.jpg"});
     EXPECT_EQ(Child<QComboBox>("colorSpace")->currentText(), "sRGB");
+    EXPECT_EQ(Child<QComboBox>("compression")->currentText(), "ZIP");
     ExportButton()->click();
     EXPECT_EQ(static_cast<int>(m_dialog->Options().colorSpace), 1234);
     EXPECT_EQ(Pref::ExportColorSpace.Get(), 1234);
+    // But the compression is the one that its list shows.
+    EXPECT_EQ(m_dialog->Options().tiffCompression, "ZIP");
+    EXPECT_EQ(Pref::TiffCompressionType.Get(), "ZIP");
 }
 
 TEST_F(SaveDialogTest, OverwritingTakesASecondClick)
@@ -171,15 +178,28 @@ TEST_F(SaveDialogTest, IsLaidOutAsDesigned)
         static QLabel none;
         return &none;
     };
-    EXPECT_EQ(label("Folder:")->alignment(), Qt::AlignRight | Qt::AlignTop);
-    label("Bit Depth");
-    // Headings in the dialog's own font, and a suffix field as wide as any line edit.
-    for (const char* heading : {"File Naming", "File Settings", "Metadata", "Image Size"}) {
-        EXPECT_EQ(label(heading)->font(), m_dialog->font()) << heading;
-        EXPECT_EQ(label(heading)->alignment(), Qt::AlignRight | Qt::AlignVCenter) << heading;
-    }
-    EXPECT_EQ(Child<QLineEdit>("suffix")->minimumWidth(), 0);
-    EXPECT_EQ(Child<QLineEdit>("suffix")->width(), Child<QLineEdit>("suffix")->sizeHint().width());
+    const auto left = [this](const QWidget* widget) { return widget->mapTo(&*m_dialog, QPoint()).x(); };
+    const auto textLeft = [&](const QString& text) {
+        const QLabel* shown = label(text);
+        const int room = shown->contentsRect().width() - shown->fontMetrics().horizontalAdvance(text);
+        return left(shown) + (shown->alignment() & Qt::AlignRight ? room : 0);
+    };
+    // "Folder:" ends where its column of 100 does; the other labels begin where their columns do.
+    EXPECT_EQ(textLeft("Folder:") + label("Folder:")->fontMetrics().horizontalAdvance("Folder:"),
+              m_dialog->layout()->contentsMargins().left() + 100);
+    for (const auto& [heading, below] :
+         {std::pair("File Settings", "File Type:"), {"File Settings", "Color Space:"}, {"Metadata", "Include:"}})
+        EXPECT_EQ(textLeft(heading), textLeft(below)) << heading << " " << below;
+    EXPECT_EQ(textLeft("Image Size"), left(Child<QCheckBox>("resize")));
+
+    // The platform's spacing wherever the design gives none.
+    const int across = m_dialog->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, &*m_dialog);
+    const int down = m_dialog->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, &*m_dialog);
+    EXPECT_EQ(left(Child<QLineEdit>("width")) - (left(label("Width:")) + label("Width:")->width()), across);
+    EXPECT_EQ(Child<QLineEdit>("suffix")->mapTo(&*m_dialog, QPoint()).y() -
+                  label("File Naming")->mapTo(&*m_dialog, QPoint(0, label("File Naming")->height())).y(),
+              down);
+
     EXPECT_EQ(m_dialog->findChild<QRadioButton*>()->styleSheet(), "margin-left: 2px;");
     const QString quality =
         "JPEG Quality: left for smaller size and lower quality, right for larger size and high quality ";
@@ -206,6 +226,38 @@ TEST_F(SaveDialogTest, IsLaidOutAsDesigned)
     const Qt::WindowFlags flags = m_dialog->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint));
+}
+
+TEST_F(SaveDialogTest, ShowsTheQualitysTicksAndTheWholeExample)
+{
+    constexpr Preference<int> kFileType{"FilterDialog/Velumine/File Type", 0};
+    kFileType.Set(3);
+    const QString name = QString(120, 'n') + ".jpg";
+    Open({name});
+    // One at every tenth of the range.
+    EXPECT_EQ(TickMarksBelow(*Child<QSlider>()), 11);
+    // The dialog grows with its example.
+    const QLabel* example = Child<QLabel>("example");
+    EXPECT_EQ(example->text(), "Example: " + QString(120, 'n') + "-Velumine.jpg");
+    EXPECT_GE(example->width(), example->sizeHint().width());
+    qApp->setStyleSheet({});
+}
+
+TEST_F(SaveDialogTest, ReturnPressesTheButtonThatHasTheFocus)
+{
+    Open({"a.jpg"});
+    ASSERT_TRUE(ShowActive(*m_dialog));
+    QAbstractButton* otherFolder = ButtonCalled(*m_dialog, "Other Folder");
+    otherFolder->setFocus();
+    bool chooserOpened = false;
+    InNextDialog([&chooserOpened](QWidget& dialog) {
+        chooserOpened = qobject_cast<QFileDialog*>(&dialog) != nullptr;
+        static_cast<QDialog&>(dialog).reject();
+    });
+    QTest::keyClick(otherFolder, Qt::Key_Return);
+    EXPECT_TRUE(chooserOpened);
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(m_dialog->result(), 0);
 }
 
 TEST(DisplayFolderPath, ShowsAFolderInTheHomeFolderRelativeToIt)

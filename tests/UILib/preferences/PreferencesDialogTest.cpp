@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
 #include <QTimer>
 #include <QTranslator>
 
@@ -130,6 +131,10 @@ TEST_F(PreferencesDialogTest, GroupsAndLinesStandAtTheirSpacings)
         gaps.push_back(rows[i]->y() - rows[i - 1]->geometry().bottom() - 1);
     EXPECT_EQ(gaps, (std::vector<int>{14, 14, 8, 14}));
     EXPECT_EQ(lines[0]->frameShape(), QFrame::HLine);
+    // In from the dialog's edges by the platform's margins.
+    const QStyle* style = dialog.style();
+    EXPECT_EQ(rows[0]->pos(), QPoint(style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &dialog),
+                                     style->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, &dialog)));
 
     // The location field takes the row's width and asks for no more than a line edit does, so the widest row sets the
     // dialog's width.
@@ -137,6 +142,19 @@ TEST_F(PreferencesDialogTest, GroupsAndLinesStandAtTheirSpacings)
     EXPECT_EQ(location->minimumWidth(), 0);
     const auto* locationRow = static_cast<const QBoxLayout*>(rows[2]->layout()->itemAt(0)->layout());
     EXPECT_EQ(locationRow->stretch(locationRow->indexOf(const_cast<QLineEdit*>(location))), 10);
+}
+
+TEST_F(PreferencesDialogTest, ReturnPressesTheButtonThatHasTheFocus)
+{
+    Pref::UserFolder.Set(HomePath("elsewhere"));
+    PreferencesDialog dialog(nullptr);
+    ASSERT_TRUE(ShowActive(dialog));
+    QAbstractButton* reset = ButtonCalled(dialog, "Default");
+    reset->setFocus();
+    QTest::keyClick(reset, Qt::Key_Return);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), UserAppSupportFolder());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(GetUserFolder(), HomePath("elsewhere"));
 }
 
 TEST_F(PreferencesDialogTest, LearnMoreOpensThePageAboutTheUserFolder)
@@ -160,21 +178,9 @@ TEST_F(PreferencesDialogTest, TheSpeedSliderShowsItsTicksUnderTheApplicationsSty
     InitializeTheme();
     PreferencesDialog dialog(nullptr);
     ASSERT_TRUE(ShowActive(dialog));
-    const QImage slider = dialog.findChild<QSlider*>()->grab().toImage();
+    // One for each quarter of the range.
+    EXPECT_EQ(TickMarksBelow(*dialog.findChild<QSlider*>()), 5);
     qApp->setStyleSheet({});
-
-    // Below the groove and the handle: runs of marked columns, one for each quarter of the range.
-    const QRgb ground = slider.pixel(0, slider.height() - 1);
-    int runs = 0;
-    bool inRun = false;
-    for (int x = 0; x < slider.width(); ++x) {
-        bool marked = false;
-        for (int y = slider.height() * 3 / 4; y < slider.height(); ++y)
-            marked |= slider.pixel(x, y) != ground;
-        runs += marked && !inRun;
-        inRun = marked;
-    }
-    EXPECT_EQ(runs, 5);
 }
 
 } // namespace

@@ -79,12 +79,18 @@ TEST_F(ControlTest, ASeedIsReportedWhenItDiffersFromTheParameter)
     auto* control = Show(new RandomSeedControl(kKey));
     auto* edit = control->findChild<QLineEdit*>();
     EXPECT_EQ(edit->contentsMargins(), QMargins(0, 3, 0, 0));
-    for (const auto& [typed, reported] : {std::pair{"42", ""}, {"77", "77,undo"}, {"", "0,undo"}}) {
+    // The field keeps the text as typed.
+    const struct {
+        const char* typed;
+        const char* reported;
+    } cases[] = {{"42", ""}, {"077", "77,undo"}, {"", "0,undo"}};
+    for (const auto& [typed, reported] : cases) {
         edit->setFocus();
         edit->clear();
         QTest::keyClicks(edit, typed);
         edit->clearFocus();
-        EXPECT_EQ(Reports(), reported);
+        EXPECT_EQ(Reports(), reported) << typed;
+        EXPECT_EQ(edit->text(), typed);
     }
     QTest::mouseClick(control->findChild<QPushButton*>(), Qt::LeftButton);
     EXPECT_GT(edit->text().toInt(), 0);
@@ -180,12 +186,12 @@ namespace {
 struct GreySelector : BaseImageSelector {
     GreySelector() : BaseImageSelector(kKey, {}, {}, {60, 60}, nullptr) {}
     QStringList GetImageNames() const override { return {"-1", "0.5", "2"}; }
-    QString DisplayName(const QString& name) const override { return name; }
-    QString ShortName(const QString& name) const override { return name; }
+    QString GetDisplayName(const QString& name) const override { return name; }
+    QString GetShortName(const QString& name) const override { return name; }
     bool GetBoolOption() const override { return false; }
     std::shared_ptr<OVImageBuffer> GetSharedResource() const override { return nullptr; }
-    QString FolderName() const override { return {}; }
-    std::shared_ptr<OVImageBuffer> ImageForName(const QString& name) const override
+    QString GetCollectionName() const override { return {}; }
+    std::shared_ptr<OVImageBuffer> GetImage(const QString& name) const override
     {
         auto image = std::make_shared<OVImageBuffer>(PixelOrganization::Data(), IntRect(3, 3, 4, 4), 4);
         *image->At<float>(3, 3) = name.toFloat();

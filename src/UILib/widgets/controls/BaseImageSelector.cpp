@@ -83,7 +83,7 @@ void BaseImageSelector::SelectImage(const QString& name, bool emitUndo)
         m_refreshTimer.start();
     } else {
         m_current = chosen;
-        m_nameLabel->setText(DisplayName(chosen));
+        m_nameLabel->setText(GetDisplayName(chosen));
         RefreshImage();
     }
     m_previousButton->setEnabled(chosen != names.first());
@@ -108,7 +108,7 @@ void BaseImageSelector::MoveBy(int step)
 
 QIcon BaseImageSelector::IconForName(const QString& name) const
 {
-    const std::shared_ptr<const OVImageBuffer> shape = ImageForName(name);
+    const std::shared_ptr<const OVImageBuffer> shape = GetImage(name);
     if (!shape)
         return {};
 

@@ -24,16 +24,16 @@ public:
     ~BaseImageSelector() override;
 
     /// One channel of floats, 0..1, drawn in white within the icon size.
-    virtual std::shared_ptr<OVImageBuffer> ImageForName(const QString& name) const = 0;
+    virtual std::shared_ptr<OVImageBuffer> GetImage(const QString& name) const = 0;
     /// A short form of the name, for a subclass's own use.
-    virtual QString ShortName(const QString& name) const = 0;
+    virtual QString GetShortName(const QString& name) const = 0;
     /// A switch of the subclass's own.
     virtual bool GetBoolOption() const = 0;
     /// A picture that the subclass shares among its names, if it has one.
     virtual std::shared_ptr<OVImageBuffer> GetSharedResource() const = 0;
     /// The name of the collection that the names come from.
-    virtual QString FolderName() const = 0;
-    virtual QString DisplayName(const QString& name) const = 0;
+    virtual QString GetCollectionName() const = 0;
+    virtual QString GetDisplayName(const QString& name) const = 0;
 
     /// The names to choose from, in the order in which they are shown: those of `GetImageNames`.
     virtual QStringList GetImageList() const { return GetImageNames(); }

@@ -74,10 +74,14 @@ void RandomSeedControl::CommitTypedSeed()
     const IEditingSession* session = IEditingSession::Current();
     const int current = session ? GetParamInt(session->CurrentParameters(), ParameterKey()) : m_seed;
     const int typed = m_seedEdit->text().toInt();
-    if (typed < 0 || typed > m_maximum)
+    if (typed < 0 || typed > m_maximum) {
         ShowValue(m_seed);
-    else if (typed != current)
-        Commit(typed);
+    } else if (typed != current) {
+        // The field keeps what was typed; an empty one stands for 0.
+        m_seed = typed;
+        Report(typed);
+        emit AddUndoStep();
+    }
 }
 
 void RandomSeedControl::Commit(int seed)

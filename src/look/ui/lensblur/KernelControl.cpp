@@ -23,13 +23,13 @@ QStringList KernelControl::GetImageNames() const
     return BuiltInApertureNames() + BaseImageSelector::GetImageNames();
 }
 
-QString KernelControl::ShortName(const QString& name) const
+QString KernelControl::GetShortName(const QString& name) const
 {
     const QStringList parts = name.split('&');
     return parts.size() == 2 ? parts[1] : QString();
 }
 
-std::shared_ptr<OVImageBuffer> KernelControl::ImageForName(const QString& name) const
+std::shared_ptr<OVImageBuffer> KernelControl::GetImage(const QString& name) const
 {
     if (!BuiltInApertureNames().contains(name))
         return nullptr;
@@ -47,7 +47,7 @@ std::shared_ptr<OVImageBuffer> KernelControl::ImageForName(const QString& name) 
     return std::make_shared<OVImageBuffer>(image);
 }
 
-QString KernelControl::DisplayName(const QString& name) const
+QString KernelControl::GetDisplayName(const QString& name) const
 {
     const int index = BuiltInApertureNames().indexOf(name);
     return index < 0 ? name : tr(kDisplayNames[index]);

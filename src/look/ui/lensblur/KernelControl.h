@@ -10,15 +10,15 @@ public:
     using BaseImageSelector::BaseImageSelector;
 
     /// The bare shape, whatever the other aperture controls say; null for a name that is not built in.
-    std::shared_ptr<OVImageBuffer> ImageForName(const QString& name) const override;
+    std::shared_ptr<OVImageBuffer> GetImage(const QString& name) const override;
 
     /// The part after "&", for a name of two parts; otherwise empty.
-    QString ShortName(const QString& name) const override;
+    QString GetShortName(const QString& name) const override;
 
     bool GetBoolOption() const override { return true; }
     std::shared_ptr<OVImageBuffer> GetSharedResource() const override { return nullptr; }
-    QString FolderName() const override { return "Kernel Shapes"; }
-    QString DisplayName(const QString& name) const override;
+    QString GetCollectionName() const override { return "Kernel Shapes"; }
+    QString GetDisplayName(const QString& name) const override;
 
     /// The built-in shapes, in the order of `BuiltInApertureNames`.
     QStringList GetImageNames() const override;

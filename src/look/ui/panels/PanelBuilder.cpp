@@ -10,6 +10,12 @@
 #include <QGroupBox>
 #include <QLayout>
 
+namespace {
+
+constexpr double kPresetControlShare = 0.95;
+
+} // namespace
+
 PanelBuilder::PanelBuilder(FilterWindow& window, const PanelHeading& heading)
     : m_window(window), m_panel(window.CreateRollUp(heading.title, heading.name,
                                                     {.expandedByDefault = heading.expanded,
@@ -88,6 +94,9 @@ void PanelBuilder::TieToPresets(ParameterControl* control)
 
 void PanelBuilder::Place(ParameterControl* control, bool isPrimary)
 {
+    // A control that presets set, in their box or in a group, takes nearly a control's whole width.
+    if (m_presetBox)
+        control->setMinimumWidth(static_cast<int>(kPresetControlShare * m_window.GetControlWidth()));
     if (m_group) {
         m_window.AddControlToWidget(control, m_group, isPrimary);
     } else if (m_presetBox) {

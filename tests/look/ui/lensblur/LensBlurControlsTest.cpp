@@ -339,14 +339,14 @@ TEST_F(AperturePicker, DrawsAndNamesTheShapes)
     KernelControl picker(Key::ApertureShape, {}, {}, {60, 60}, nullptr);
     picker.SetValueWithKey(Key::ApertureShape, "Internal&4 Blades");
     picker.MoveToNext();
-    EXPECT_EQ(picker.DisplayName(picker.GetCurrentImage()), "5 Blades");
+    EXPECT_EQ(picker.GetDisplayName(picker.GetCurrentImage()), "5 Blades");
 
     // A pentagon with one corner to the right.
-    const SingleChannelImage<float> image(*picker.ImageForName(picker.GetCurrentImage()));
+    const SingleChannelImage<float> image(*picker.GetImage(picker.GetCurrentImage()));
     EXPECT_EQ(image(30, 30), 1);
     EXPECT_GT(image(55, 30), 0.5);
     EXPECT_EQ(image(5, 30), 0);
-    EXPECT_EQ(picker.ImageForName("Internal&12 Blades"), nullptr);
+    EXPECT_EQ(picker.GetImage("Internal&12 Blades"), nullptr);
 }
 
 TEST_F(AperturePicker, AnswersForItsShapes)
@@ -356,12 +356,12 @@ TEST_F(AperturePicker, AnswersForItsShapes)
     EXPECT_EQ(picker.GetImageList(), BuiltInApertureNames());
     for (const auto& [name, shortName] :
          {std::pair("Internal&Heart", "Heart"), {"Heart", ""}, {"a&b&c", ""}, {"&", ""}, {"Internal&", ""}})
-        EXPECT_EQ(picker.ShortName(name), shortName) << name;
+        EXPECT_EQ(picker.GetShortName(name), shortName) << name;
     EXPECT_TRUE(picker.GetBoolOption());
     EXPECT_EQ(picker.GetSharedResource(), nullptr);
-    EXPECT_EQ(picker.FolderName(), "Kernel Shapes");
-    EXPECT_EQ(picker.DisplayName("Internal&Heart"), "Heart");
-    EXPECT_EQ(picker.DisplayName("Oval"), "Oval");
+    EXPECT_EQ(picker.GetCollectionName(), "Kernel Shapes");
+    EXPECT_EQ(picker.GetDisplayName("Internal&Heart"), "Heart");
+    EXPECT_EQ(picker.GetDisplayName("Oval"), "Oval");
 }
 
 } // namespace

@@ -603,6 +603,27 @@ TEST_F(LookWindow, SlidersShareALabelColumnWithTheirOwnGroupOnly)
     }
 }
 
+TEST_F(LookWindow, ControlsThatPresetsSetTakeNearlyAControlsWidth)
+{
+    Start();
+    for (OVRollUpControl* panel : Panels()) {
+        if (!panel->IsExpanded())
+            panel->ShowHideChildren();
+    }
+    SettleLayouts();
+    const int least = static_cast<int>(0.95 * window->GetControlWidth());
+    using namespace Key;
+    // In a preset box, and in a group of the panel whose presets set them.
+    for (const FourCC key : {FilterDensity, FilterColor, VignetteAmount, VignetteCenter, GrainStrength,
+                             InfraredColorContrast, ApertureShape, SharpenAmount, GrainShadow, HighlightBoostAmount}) {
+        EXPECT_GE(Control(key).width(), least) << qPrintable(key.ToString());
+        EXPECT_EQ(Control(key).minimumWidth(), least) << qPrintable(key.ToString());
+    }
+    // Placed otherwise, they keep their own.
+    for (const auto& [key, own] : {std::pair(ApertureRotation, 100), {BokehGrainStrength, 0}, {FocusRegions, 0}})
+        EXPECT_EQ(Control(key).minimumWidth(), own) << qPrintable(key.ToString());
+}
+
 TEST_F(LookWindow, EachPresetBoxSetsTheKeysOfItsPanelAndNoOthers)
 {
     Start();
