@@ -20,7 +20,7 @@ bool AcceptFiles(QDropEvent& event)
 
 } // namespace
 
-MainView::MainView(QWidget* parent) : QGraphicsView(parent)
+MainView::MainView(QWidget* parent, IWindowSession* session) : QGraphicsView(parent), m_session(session)
 {
     setFrameShape(NoFrame);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -87,6 +87,6 @@ void MainView::dragMoveEvent(QDragMoveEvent* event)
 
 void MainView::dropEvent(QDropEvent* event)
 {
-    if (IWindowSession* session = IWindowSession::Current(); AcceptFiles(*event) && session)
-        session->urlsDropped(event->mimeData()->urls());
+    if (AcceptFiles(*event) && m_session)
+        m_session->urlsDropped(event->mimeData()->urls());
 }

@@ -5,8 +5,9 @@
 
 #include <QVBoxLayout>
 
-MainWidget::MainWidget(QWidget* parent)
-    : QWidget(parent), m_view(new MainView(this)), m_scene(std::make_unique<MainScene>(*m_view))
+MainWidget::MainWidget(DBManager& library, ItemDispatcher& dispatcher, IWindowSession* session, QWidget* parent)
+    : QWidget(parent), m_view(new MainView(this, session)),
+      m_scene(std::make_unique<MainScene>(*m_view, library, dispatcher, session))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});

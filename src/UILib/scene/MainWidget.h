@@ -4,6 +4,9 @@
 
 #include <memory>
 
+class DBManager;
+class IWindowSession;
+class ItemDispatcher;
 class MainScene;
 class MainView;
 
@@ -12,7 +15,8 @@ class MainWidget : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MainWidget(QWidget* parent = nullptr);
+    /// The library and the dispatcher outlive the widget; `session` may be null (see `MainScene`).
+    MainWidget(DBManager& library, ItemDispatcher& dispatcher, IWindowSession* session, QWidget* parent = nullptr);
     ~MainWidget() override;
 
     MainView* GetView() const { return m_view; }

@@ -4,6 +4,7 @@
 #include "FrameworkLib/cache/MediaCacheJob.h"
 #include "FrameworkLib/export/Exporter.h"
 #include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/metadata/MetaDataResponderThread.h"
 #include "FrameworkLib/product/HostKind.h"
 #include "FrameworkLib/product/Preferences.h"
@@ -96,7 +97,8 @@ void FilterWindow::BuildUI()
     setStyleSheet(MakeFontStyleSheet("*", FontRole::Normal));
     setMinimumSize(kMinimumSize);
 
-    d->frame.emplace(*this, GetPaneLayout(), GetControlPaneWidth(), GetRollUpContentWidth());
+    d->frame.emplace(*this, GetPaneLayout(), GetControlPaneWidth(), GetRollUpContentWidth(), *DBManager::Instance(),
+                     *ItemDispatcher::Instance(), *this);
     d->editor.emplace(*d->frame->scene, SettingsManager::Instance());
     d->menus.emplace(*this, *d->frame->toolBar);
     BuildControlPanels();

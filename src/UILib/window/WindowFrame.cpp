@@ -28,16 +28,18 @@ constexpr int kNavigatorExtraWidth = 15;
 
 } // namespace
 
-WindowFrame::WindowFrame(QMainWindow& window, int paneKind, int paneWidth, int contentWidth)
+WindowFrame::WindowFrame(QMainWindow& window, int paneKind, int paneWidth, int contentWidth, DBManager& library,
+                         ItemDispatcher& dispatcher, IWindowSession& session)
 {
-    BuildPreviewArea(window);
+    BuildPreviewArea(window, library, dispatcher, session);
     BuildPresetPanel();
     BuildRightPane(paneKind, paneWidth, contentWidth);
 }
 
-void WindowFrame::BuildPreviewArea(QMainWindow& window)
+void WindowFrame::BuildPreviewArea(QMainWindow& window, DBManager& library, ItemDispatcher& dispatcher,
+                                   IWindowSession& session)
 {
-    auto* mainWidget = new MainWidget;
+    auto* mainWidget = new MainWidget(library, dispatcher, &session);
     scene = mainWidget->GetScene();
 
     auto* centre = new QWidget;

@@ -3,6 +3,9 @@
 #include "FrameworkLib/library/MediaItem.h"
 
 class ButtonRow;
+class DBManager;
+class IWindowSession;
+class ItemDispatcher;
 class ControlLayoutWidget;
 class FolderView;
 class MainScene;
@@ -17,7 +20,8 @@ class ViewToolBar;
 struct WindowFrame {
     /// The control pane, of the `PaneKind` numbered `paneKind`, holds only the navigator so far, and that only in the
     /// kind with a navigator.
-    WindowFrame(QMainWindow& window, int paneKind, int paneWidth, int contentWidth);
+    WindowFrame(QMainWindow& window, int paneKind, int paneWidth, int contentWidth, DBManager& library,
+                ItemDispatcher& dispatcher, IWindowSession& session);
 
     /// Gives the control pane its place beside the picture, once it has all its panels.
     void DockControlPane() const;
@@ -41,7 +45,7 @@ struct WindowFrame {
     ButtonRow* buttons;
 
 private:
-    void BuildPreviewArea(QMainWindow& window);
+    void BuildPreviewArea(QMainWindow& window, DBManager& library, ItemDispatcher& dispatcher, IWindowSession& session);
     void BuildPresetPanel();
     void BuildRightPane(int paneKind, int paneWidth, int contentWidth);
 };

@@ -69,7 +69,7 @@ protected:
     void Start()
     {
         widget.reset();
-        widget = std::make_unique<MainWidget>();
+        widget = std::make_unique<MainWidget>(*DBManager::Instance(), *ItemDispatcher::Instance(), &session);
         widget->resize(1000, 700);
         scene = widget->GetScene();
         viewport = widget->GetView()->viewport();
