@@ -6,6 +6,7 @@
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/params/GeneralFilter.h"
+#include "FrameworkLib/presets/SettingsManager.h"
 #include "FrameworkLib/product/Product.h"
 #include "FrameworkLib/product/SafeFile.h"
 #include "FrameworkLib/tasks/OVThreadPool.h"
@@ -175,9 +176,16 @@ void StandaloneHostApplication::Start()
 
 std::shared_ptr<MainWindowBase> StandaloneHostApplication::CreateMainWindow(QWidget* parent, int kind)
 {
+    const WindowServices services{m_importer,
+                                  *m_exporter,
+                                  *DBManager::Instance(),
+                                  *MediaCache::Instance(),
+                                  *ItemDispatcher::Instance(),
+                                  SettingsManager::Instance(),
+                                  Analytics::instance()};
     if (kind == -1 || kind == 100)
-        return m_wiring.createMainWindow(parent, m_importer, *m_exporter);
-    return std::make_shared<FilterWindow>(m_importer, *m_exporter, parent);
+        return m_wiring.createMainWindow(parent, services);
+    return std::make_shared<FilterWindow>(services, parent);
 }
 
 QWidget* StandaloneHostApplication::mainWindow() const

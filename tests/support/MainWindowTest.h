@@ -3,11 +3,14 @@
 #include "FrameworkLib/cache/MediaCache.h"
 #include "FrameworkLib/export/Exporter.h"
 #include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/library/MetaDataFields.h"
 #include "FrameworkLib/metadata/ConnectLibrary.h"
+#include "FrameworkLib/presets/SettingsManager.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/scan/Importer.h"
+#include "FrameworkLib/usage/Analytics.h"
 #include "UILib/export/ExportDialogs.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/widgets/theme/Theme.h"
@@ -55,7 +58,8 @@ protected:
             photos = importer.ImportFiles({WritePhotograph("photos/a.jpg"), WritePhotograph("photos/b.jpg")}).added;
         MediaCache::Instance()->ResumeQueue();
 
-        window.emplace(importer, exporter);
+        window.emplace(WindowServices{importer, exporter, *DBManager::Instance(), *MediaCache::Instance(),
+                                      *ItemDispatcher::Instance(), SettingsManager::Instance(), Analytics::instance()});
         window->Initialize();
         window->GetScene()->SetAnimationDuration(0);
         ASSERT_TRUE(ShowActive(*window));

@@ -2,13 +2,17 @@
 
 #include "FrameworkLib/cache/MediaCache.h"
 #include "FrameworkLib/product/HostKind.h"
+#include "FrameworkLib/product/Preferences.h"
 #include "UILib/presets/SettingsWidget.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/MainView.h"
 #include "UILib/scene/MainWidget.h"
 #include "UILib/scene/ThumbnailWidget.h"
 #include "UILib/scene/folders/FolderTreeRollup.h"
+#include "UILib/window/ButtonTabWidget.h"
 #include "UILib/window/ControlLayoutWidget.h"
+#include "UILib/window/KeyCommands.h"
+#include "UILib/window/WindowServices.h"
 #include "UILib/window/panes/ButtonRow.h"
 #include "UILib/window/panes/NavigatorPanel.h"
 #include "UILib/window/panes/NotificationPanel.h"
@@ -20,6 +24,10 @@
 
 namespace {
 
+constexpr Preference<int> kSplitMode{"FilterDialog/Velumine/split mode", 0};
+/// Always 0: the control pane is one column, without tabs.
+constexpr Preference<int> kLastTab{"FilterDialog/Velumine/last tab", 0};
+
 /// What the presets leave for the picture: this much, and a third of the window.
 constexpr int kLeastPictureWidth = 150;
 constexpr int kPictureShareDivisor = 3;
@@ -28,18 +36,18 @@ constexpr int kNavigatorExtraWidth = 15;
 
 } // namespace
 
-WindowFrame::WindowFrame(QMainWindow& window, int paneKind, int paneWidth, int contentWidth, DBManager& library,
-                         ItemDispatcher& dispatcher, IWindowSession& session)
+WindowFrame::WindowFrame(QMainWindow& window, int paneKind, int paneWidth, int contentWidth,
+                         const WindowServices& services, IWindowSession& session)
+    : m_cache(services.cache)
 {
-    BuildPreviewArea(window, library, dispatcher, session);
+    BuildPreviewArea(window, services, session);
     BuildPresetPanel();
     BuildRightPane(paneKind, paneWidth, contentWidth);
 }
 
-void WindowFrame::BuildPreviewArea(QMainWindow& window, DBManager& library, ItemDispatcher& dispatcher,
-                                   IWindowSession& session)
+void WindowFrame::BuildPreviewArea(QMainWindow& window, const WindowServices& services, IWindowSession& session)
 {
-    auto* mainWidget = new MainWidget(library, dispatcher, &session);
+    auto* mainWidget = new MainWidget(services.library, services.dispatcher, &session);
     scene = mainWidget->GetScene();
 
     auto* centre = new QWidget;
@@ -119,6 +127,30 @@ void WindowFrame::LimitPresetPanel(int windowWidth) const
     scene->UpdateLayout();
 }
 
+void WindowFrame::ConnectKeys(const KeyCommands& keys) const
+{
+    QObject::connect(&keys, &KeyCommands::OriginalKeyChanged, toolBar, &ViewToolBar::ShowOriginal);
+    QObject::connect(&keys, &KeyCommands::NextImage, scene, &MainScene::nextImage);
+    QObject::connect(&keys, &KeyCommands::PreviousImage, scene, &MainScene::previousImage);
+    QObject::connect(&keys, &KeyCommands::NextPreset, presetPanel, &SettingsWidget::SelectNextSetting);
+    QObject::connect(&keys, &KeyCommands::PreviousPreset, presetPanel, &SettingsWidget::SelectPreviousSetting);
+    QObject::connect(&keys, &KeyCommands::ToggleZoom, navigator, &NavigatorPanel::ToggleZoom);
+}
+
+void WindowFrame::RestoreViewSettings() const
+{
+    // Only tabs have a place to come back to; a column starts at its top.
+    if (controlPane->IsTabbed())
+        controlPane->Tabs()->setCurrentIndex(kLastTab.Get());
+    toolBar->SetSplitMode(kSplitMode.Get());
+}
+
+void WindowFrame::SaveViewSettings() const
+{
+    kLastTab.Set(controlPane->IsTabbed() ? controlPane->Tabs()->currentIndex() : 0);
+    kSplitMode.Set(toolBar->StoredSplitMode());
+}
+
 void WindowFrame::Invalidate(const MediaItemPtr& item) const
 {
     scene->InvalidateItem(item);
@@ -130,15 +162,15 @@ void WindowFrame::Invalidate(const MediaItemPtr& item) const
 
 bool WindowFrame::StopRendering() const
 {
-    if (!navigator->Picture().AbortRendering() && !MediaCache::Instance()->IsBusy())
+    if (!navigator->Picture().AbortRendering() && !m_cache.IsBusy())
         return true;
-    MediaCache::Instance()->PauseAndCancelAll();
+    m_cache.PauseAndCancelAll();
     return false;
 }
 
 void WindowFrame::ResumeRendering() const
 {
-    MediaCache::Instance()->ResumeQueue();
+    m_cache.ResumeQueue();
     navigator->Picture().ResumeRendering();
     // What was cancelled on the way has to be asked for again.
     scene->RefreshAll();

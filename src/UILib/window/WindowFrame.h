@@ -3,30 +3,37 @@
 #include "FrameworkLib/library/MediaItem.h"
 
 class ButtonRow;
-class DBManager;
-class IWindowSession;
-class ItemDispatcher;
 class ControlLayoutWidget;
 class FolderView;
+class IWindowSession;
+class KeyCommands;
 class MainScene;
+class MediaCache;
 class NavigatorPanel;
 class NotificationPanel;
 class QMainWindow;
 class QWidget;
 class SettingsWidget;
 class ViewToolBar;
+struct WindowServices;
 
-/// The widgets that every filter's main window has, in their places. The window owns them.
+/// The widgets that every filter's main window has, in their places, and what they keep between runs. The window owns
+/// them.
 struct WindowFrame {
     /// The control pane, of the `PaneKind` numbered `paneKind`, holds only the navigator so far, and that only in the
-    /// kind with a navigator.
-    WindowFrame(QMainWindow& window, int paneKind, int paneWidth, int contentWidth, DBManager& library,
-                ItemDispatcher& dispatcher, IWindowSession& session);
+    /// kind with a navigator. The scene edits for `session`. The services and the session outlive the frame.
+    WindowFrame(QMainWindow& window, int paneKind, int paneWidth, int contentWidth, const WindowServices& services,
+                IWindowSession& session);
 
     /// Gives the control pane its place beside the picture, once it has all its panels.
     void DockControlPane() const;
     /// Keeps the presets from pushing the picture out of a window of this width.
     void LimitPresetPanel(int windowWidth) const;
+    /// The keys that move through the images and presets, zoom, and show the unprocessed image.
+    void ConnectKeys(const KeyCommands& keys) const;
+    /// The tab of a tabbed control pane and the preview's split.
+    void RestoreViewSettings() const;
+    void SaveViewSettings() const;
 
     /// Renders the item again wherever it is shown.
     void Invalidate(const MediaItemPtr& item) const;
@@ -45,7 +52,9 @@ struct WindowFrame {
     ButtonRow* buttons;
 
 private:
-    void BuildPreviewArea(QMainWindow& window, DBManager& library, ItemDispatcher& dispatcher, IWindowSession& session);
+    void BuildPreviewArea(QMainWindow& window, const WindowServices& services, IWindowSession& session);
     void BuildPresetPanel();
     void BuildRightPane(int paneKind, int paneWidth, int contentWidth);
+
+    MediaCache& m_cache;
 };

@@ -6,7 +6,8 @@
 
 /// For the look's kind (`kLookPipelineKind`, which its filter and pipeline share) a look window, else a plain filter
 /// window; either with `parent` as its parent. The window has an importer and an exporter of its own, which live as
-/// long as it is held. It is not initialised.
+/// long as it is held, and shares the process's library, cache, dispatcher, presets and usage report. It is not
+/// initialised.
 ///
 /// The shell builds its window itself, with the importer and exporter of the application.
 std::shared_ptr<FilterWindow> CreateFilterWindow(QWidget* parent, int kind);

@@ -8,6 +8,8 @@
 #include "UILib/crop/CropAndRotateControl.h"
 #include "UILib/presets/panelbox/PresetGroupbox.h"
 #include "UILib/scene/MainScene.h"
+#include "UILib/widgets/controls/OVRollUpControl.h"
+#include "UILib/window/Notification.h"
 #include "look/filter/LookKeys.h"
 #include "look/ui/EnableRules.h"
 #include "look/ui/lensblur/InPreviewRegionsControl.h"
@@ -33,8 +35,7 @@ void CollapseWhenOpened(const OVRollUpControl* opened, OVRollUpControl* other)
 
 } // namespace
 
-VelumineWindow::VelumineWindow(Importer& importer, Exporter& exporter, QWidget* parent)
-    : FilterWindow(importer, exporter, parent)
+VelumineWindow::VelumineWindow(const WindowServices& services, QWidget* parent) : FilterWindow(services, parent)
 {
     UsageStates()["GlobalGrain"] = IsGrainEnabled() ? "On" : "Off";
 }
