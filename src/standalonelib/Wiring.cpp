@@ -69,7 +69,7 @@ std::unique_ptr<IHostAdapter> CreateRemoteAdapter(const QString& serverName, int
                                                   Exporter& exporter)
 {
     return std::make_unique<RemoteHostAdapter>(serverName, clientPid, HostDescriptionForProcess(clientPid), importer,
-                                               exporter);
+                                               exporter, *DBManager::Instance(), *MediaCache::Instance());
 }
 
 } // namespace

@@ -33,14 +33,15 @@ constexpr double kZoomStep = 2;
 
 } // namespace
 
-MainScene::MainScene(QGraphicsView& view, DBManager& library, ItemDispatcher& dispatcher, IWindowSession* session)
-    : m_view(view), m_browser(new BrowserItem(*this)), m_leftDock(new DockItem(DockSide::Left, view)),
-      m_rightDock(new DockItem(DockSide::Right, view)), m_stage(new PreviewStage(*this)),
-      m_layout(new SceneLayout(view, *m_browser, *m_leftDock, *m_rightDock, m_state, library)),
+MainScene::MainScene(QGraphicsView& view, const SceneServices& services)
+    : m_view(view), m_browser(new BrowserItem(*this, services.cache)), m_leftDock(new DockItem(DockSide::Left, view)),
+      m_rightDock(new DockItem(DockSide::Right, view)), m_stage(new PreviewStage(*this, services.cache)),
+      m_layout(new SceneLayout(view, *m_browser, *m_leftDock, *m_rightDock, m_state, services.library)),
       m_zoom(new PreviewZoom(*this)),
       m_switch(new PreviewSwitch(*this, view, *m_browser, *m_stage, *m_zoom, *m_layout, m_state, m_animationDuration)),
-      m_edits(new SelectionEdits(*m_browser, *m_stage, *m_layout, m_state, session)),
-      m_navigation(new BrowserNavigation(view, *m_browser, *m_layout, *m_switch, m_state, library, dispatcher, session))
+      m_edits(new SelectionEdits(*m_browser, *m_stage, *m_layout, m_state, services.session)),
+      m_navigation(new BrowserNavigation(view, *m_browser, *m_layout, *m_switch, m_state, services.library,
+                                         services.notices, services.session))
 {
     setItemIndexMethod(NoIndex);
     setBackgroundBrush(SceneMenu::StoredBackground());
@@ -52,7 +53,8 @@ MainScene::MainScene(QGraphicsView& view, DBManager& library, ItemDispatcher& di
     addItem(m_rightDock);
 
     ConnectParts();
-    QTimer::singleShot(0, this, [this, &library] { InitializeScene(library.GetItems(ItemType::Image)); });
+    QTimer::singleShot(0, this,
+                       [this, &library = services.library] { InitializeScene(library.GetItems(ItemType::Image)); });
 }
 
 MainScene::~MainScene()

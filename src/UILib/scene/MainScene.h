@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/library/MediaItem.h"
 #include "FrameworkLib/params/MediaParams.h"
+#include "UILib/scene/SceneServices.h"
 #include "UILib/scene/SceneTypes.h"
 
 #include <QGraphicsScene>
@@ -11,11 +12,8 @@
 
 class BrowserItem;
 class BrowserNavigation;
-class DBManager;
 class DockItem;
 class FolderView;
-class ItemDispatcher;
-class IWindowSession;
 class PreviewItem;
 class PreviewStage;
 class PreviewSwitch;
@@ -33,9 +31,8 @@ class MainScene : public QGraphicsScene {
     Q_OBJECT
 
 public:
-    /// The view, the library and the dispatcher outlive the scene. `session`, the window that the scene edits for, may
-    /// be null; then pasting takes the copied set whole, and no undo step is kept.
-    MainScene(QGraphicsView& view, DBManager& library, ItemDispatcher& dispatcher, IWindowSession* session);
+    /// The view outlives the scene.
+    MainScene(QGraphicsView& view, const SceneServices& services);
     ~MainScene() override;
 
     // What the window puts in. The widgets become children of the view.

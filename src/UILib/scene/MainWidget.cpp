@@ -5,9 +5,9 @@
 
 #include <QVBoxLayout>
 
-MainWidget::MainWidget(DBManager& library, ItemDispatcher& dispatcher, IWindowSession* session, QWidget* parent)
-    : QWidget(parent), m_view(new MainView(this, session)),
-      m_scene(std::make_unique<MainScene>(*m_view, library, dispatcher, session))
+MainWidget::MainWidget(const SceneServices& services, QWidget* parent)
+    : QWidget(parent), m_view(new MainView(this, services.session)),
+      m_scene(std::make_unique<MainScene>(*m_view, services))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});

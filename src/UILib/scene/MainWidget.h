@@ -4,19 +4,16 @@
 
 #include <memory>
 
-class DBManager;
-class IWindowSession;
-class ItemDispatcher;
 class MainScene;
 class MainView;
+struct SceneServices;
 
 /// The picture area of the main window: the view and its scene. The side panels and the tool bar lie over it.
 class MainWidget : public QWidget {
     Q_OBJECT
 
 public:
-    /// The library and the dispatcher outlive the widget; `session` may be null (see `MainScene`).
-    MainWidget(DBManager& library, ItemDispatcher& dispatcher, IWindowSession* session, QWidget* parent = nullptr);
+    explicit MainWidget(const SceneServices& services, QWidget* parent = nullptr);
     ~MainWidget() override;
 
     MainView* GetView() const { return m_view; }

@@ -47,7 +47,7 @@ WindowFrame::WindowFrame(QMainWindow& window, int paneKind, int paneWidth, int c
 
 void WindowFrame::BuildPreviewArea(QMainWindow& window, const WindowServices& services, IWindowSession& session)
 {
-    auto* mainWidget = new MainWidget(services.library, services.dispatcher, &session);
+    auto* mainWidget = new MainWidget({services.library, services.dispatcher, services.cache, &session});
     scene = mainWidget->GetScene();
 
     auto* centre = new QWidget;
@@ -96,7 +96,7 @@ void WindowFrame::BuildRightPane(int paneKind, int paneWidth, int contentWidth)
     rightPane = new QWidget(scene->view());
     rightPane->setObjectName("rightPaneWidget");
     // The other kinds keep it out of sight, for the commands that speak to it.
-    navigator = new NavigatorPanel(*scene, contentWidth);
+    navigator = new NavigatorPanel(*scene, m_cache, contentWidth);
     navigator->setFixedWidth(paneWidth + kNavigatorExtraWidth);
     if (paneKind == static_cast<int>(PaneKind::ColumnWithNavigator)) {
         controlPane->InsertWidget(navigator);

@@ -69,7 +69,8 @@ protected:
     void Start()
     {
         widget.reset();
-        widget = std::make_unique<MainWidget>(*DBManager::Instance(), *ItemDispatcher::Instance(), &session);
+        widget = std::make_unique<MainWidget>(
+            SceneServices{*DBManager::Instance(), *ItemDispatcher::Instance(), *MediaCache::Instance(), &session});
         widget->resize(1000, 700);
         scene = widget->GetScene();
         viewport = widget->GetView()->viewport();

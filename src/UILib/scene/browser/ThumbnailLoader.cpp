@@ -23,9 +23,9 @@ QVariant TagOf(BrowserImageItem* cell)
 
 } // namespace
 
-ThumbnailLoader::ThumbnailLoader(Source source) : m_source(std::move(source))
+ThumbnailLoader::ThumbnailLoader(Source source, MediaCache& cache) : m_source(std::move(source)), m_cache(cache)
 {
-    ConnectToServer(MediaCache::Instance());
+    ConnectToServer(&m_cache);
     m_quietTimer.setSingleShot(true);
     connect(&m_quietTimer, &QTimer::timeout, this, &ThumbnailLoader::Populate);
 }
@@ -44,7 +44,7 @@ void ThumbnailLoader::LoadNow()
 void ThumbnailLoader::Cancel(BrowserImageItem& cell)
 {
     if (m_inFlight.remove(&cell))
-        MediaCache::Instance()->CancelRequest(this, TagOf(&cell));
+        m_cache.CancelRequest(this, TagOf(&cell));
 }
 
 void ThumbnailLoader::Populate()
@@ -82,7 +82,7 @@ void ThumbnailLoader::CancelAllBut(const Cells& visible)
             keep(request.key(), *request);
     }
     m_inFlight = kept;
-    MediaCache::Instance()->CancelRequestsExcept(this, keptTags);
+    m_cache.CancelRequestsExcept(this, keptTags);
 }
 
 void ThumbnailLoader::RequestThumbnails(const Cells& cells, bool final, bool force)
@@ -100,7 +100,7 @@ void ThumbnailLoader::RequestThumbnails(const Cells& cells, bool final, bool for
         m_inFlight.insert(cell, {cell->ThumbArea(), final, force});
         const MediaCacheJob job{
             .kind = JobKind::Thumbnail, .size = cell->ThumbArea(), .render = true, .fullQuality = final};
-        MediaCache::Instance()->AddRequest(item, job, this, TagOf(cell));
+        m_cache.AddRequest(item, job, this, TagOf(cell));
     }
 }
 
@@ -108,7 +108,7 @@ void ThumbnailLoader::Prepare(const Cells& cells)
 {
     for (const BrowserImageItem* cell : cells) {
         if (!cell->Item()->IsUnreadable())
-            MediaCache::Instance()->AddRequest(cell->Item(), m_source.preparation(*cell->Item()), this, {});
+            m_cache.AddRequest(cell->Item(), m_source.preparation(*cell->Item()), this, {});
     }
 }
 
