@@ -190,16 +190,11 @@ std::unique_ptr<RunMode> StandaloneHostApplication::MakeRunMode()
 
 std::shared_ptr<MainWindowBase> StandaloneHostApplication::CreateMainWindow(QWidget* parent, int kind)
 {
-    const WindowServices services{m_importer,
-                                  *m_exporter,
-                                  *DBManager::Instance(),
-                                  *MediaCache::Instance(),
-                                  *ItemDispatcher::Instance(),
-                                  SettingsManager::Instance(),
-                                  Analytics::instance()};
+    const WindowServices services{*DBManager::Instance(), *MediaCache::Instance(), *ItemDispatcher::Instance(),
+                                  Analytics::instance(), SettingsManager::Instance()};
     if (kind == -1 || kind == 100)
-        return m_wiring.createMainWindow(parent, services);
-    return std::make_shared<FilterWindow>(services, parent);
+        return m_wiring.createMainWindow(services, parent, m_importer, *m_exporter);
+    return std::make_shared<FilterWindow>(m_importer, *m_exporter, services, parent);
 }
 
 QWidget* StandaloneHostApplication::mainWindow() const

@@ -78,8 +78,9 @@ Wiring ProductWiring()
 {
     Wiring wiring;
     wiring.connectLayers = ConnectLayers;
-    wiring.createMainWindow = [](QWidget* parent, const WindowServices& services) {
-        return std::make_shared<VelumineWindow>(services, parent);
+    wiring.createMainWindow = [](const WindowServices& services, QWidget* parent, Importer& importer,
+                                 Exporter& exporter) {
+        return std::make_shared<VelumineWindow>(importer, exporter, services, parent);
     };
     wiring.createRemoteAdapter = CreateRemoteAdapter;
     return wiring;

@@ -21,7 +21,8 @@ struct Wiring {
     std::function<OwnedGeneralFilter()> connectLayers;
 
     /// The look's main window, on the services of the run.
-    std::function<std::shared_ptr<MainWindowBase>(QWidget* parent, const WindowServices&)> createMainWindow;
+    std::function<std::shared_ptr<MainWindowBase>(const WindowServices&, QWidget* parent, Importer&, Exporter&)>
+        createMainWindow;
 
     /// The adapter for a run as the plug-in's server.
     std::function<std::unique_ptr<IHostAdapter>(const QString& serverName, int clientPid, Importer&, Exporter&)>

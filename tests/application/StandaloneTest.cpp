@@ -4,10 +4,8 @@
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/library/MetaDataFields.h"
-#include "FrameworkLib/presets/SettingsManager.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/scan/Importer.h"
-#include "FrameworkLib/usage/Analytics.h"
 #include "LookControls.h"
 #include "UILib/export/ExportDialogs.h"
 #include "UILib/presets/SettingsWidget.h"
@@ -23,13 +21,13 @@
 #include "UILib/widgets/MainWindowBase.h"
 #include "UILib/widgets/controls/OVRollUpControl.h"
 #include "UILib/widgets/theme/Theme.h"
-#include "UILib/window/WindowServices.h"
 #include "ovlib/geometry/CropAndRotationParameters.h"
 #include "standalonelib/Wiring.h"
 #include "support/Gestures.h"
 #include "support/Photographs.h"
 #include "support/PresetTest.h"
 #include "support/Printers.h"
+#include "support/ProgramWindowServices.h"
 
 #include <QDropEvent>
 #include <QLabel>
@@ -69,9 +67,7 @@ protected:
     /// Opens a window as a start of the program does.
     void Start()
     {
-        window = m_wiring.createMainWindow(nullptr, {m_importer, m_exporter, *DBManager::Instance(),
-                                                     *MediaCache::Instance(), *ItemDispatcher::Instance(),
-                                                     SettingsManager::Instance(), Analytics::instance()});
+        window = m_wiring.createMainWindow(ProgramWindowServices(), nullptr, m_importer, m_exporter);
         window->Initialize();
         ASSERT_TRUE(ShowActive(*window));
     }

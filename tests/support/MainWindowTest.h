@@ -3,14 +3,11 @@
 #include "FrameworkLib/cache/MediaCache.h"
 #include "FrameworkLib/export/Exporter.h"
 #include "FrameworkLib/library/DBManager.h"
-#include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/library/MetaDataFields.h"
 #include "FrameworkLib/metadata/ConnectLibrary.h"
-#include "FrameworkLib/presets/SettingsManager.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/scan/Importer.h"
-#include "FrameworkLib/usage/Analytics.h"
 #include "UILib/export/ExportDialogs.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/widgets/theme/Theme.h"
@@ -19,6 +16,7 @@
 #include "support/Gestures.h"
 #include "support/Photographs.h"
 #include "support/PresetTest.h"
+#include "support/ProgramWindowServices.h"
 #include "support/WindowParts.h"
 
 #include <QTest>
@@ -58,8 +56,7 @@ protected:
             photos = importer.ImportFiles({WritePhotograph("photos/a.jpg"), WritePhotograph("photos/b.jpg")}).added;
         MediaCache::Instance()->ResumeQueue();
 
-        window.emplace(WindowServices{importer, exporter, *DBManager::Instance(), *MediaCache::Instance(),
-                                      *ItemDispatcher::Instance(), SettingsManager::Instance(), Analytics::instance()});
+        window.emplace(importer, exporter, ProgramWindowServices());
         window->Initialize();
         window->GetScene()->SetAnimationDuration(0);
         ASSERT_TRUE(ShowActive(*window));

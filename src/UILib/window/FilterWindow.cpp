@@ -33,8 +33,9 @@ bool IsStandalone()
 
 } // namespace
 
-FilterWindow::FilterWindow(const WindowServices& services, QWidget* parent)
-    : MainWindowBase(parent), m_services(services), m_keys(std::make_unique<KeyCommands>())
+FilterWindow::FilterWindow(Importer& importer, Exporter& exporter, const WindowServices& services, QWidget* parent)
+    : MainWindowBase(parent), m_importer(importer), m_exporter(exporter), m_services(services),
+      m_keys(std::make_unique<KeyCommands>())
 {
     m_age.start();
     setObjectName("FilterWindow");
@@ -66,16 +67,16 @@ void FilterWindow::BuildUI()
     setStyleSheet(MakeFontStyleSheet("*", FontRole::Normal));
     setMinimumSize(kMinimumSize);
 
-    m_frame = std::make_unique<WindowFrame>(*this, GetPaneLayout(), GetControlPaneWidth(), GetRollUpContentWidth(),
-                                            m_services, *this);
+    m_frame = std::make_unique<WindowFrame>(*this, m_services, *this, GetPaneLayout(), GetControlPaneWidth(),
+                                            GetRollUpContentWidth());
     m_scene = m_frame->scene;
     MainScene& scene = *m_scene;
     m_session = std::make_unique<WindowSession>(scene, m_services.presets, m_services.library);
     m_menus = std::make_unique<WindowMenus>(*this, *m_frame->toolBar);
     m_panes = std::make_unique<ControlPaneBuilder>(*m_frame->controlPane, *m_session, scene, GetControlPaneWidth());
     m_notices = std::make_unique<WindowNotices>(*this, *m_frame->notifications, m_frame->folderTree);
-    m_imports = std::make_unique<WindowImports>(*this, m_services.importer, scene, m_frame->folderTree);
-    m_ending = std::make_unique<WindowEnding>(*this, m_services.exporter, scene, *m_frame, *m_session);
+    m_imports = std::make_unique<WindowImports>(*this, m_importer, scene, m_frame->folderTree);
+    m_ending = std::make_unique<WindowEnding>(*this, m_exporter, scene, *m_frame, *m_session);
     BuildControlPanels();
     m_frame->DockControlPane();
     ConnectParts();

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class Exporter;
+class Importer;
 class KeyCommands;
 class OVRollUpControl;
 class WindowEnding;
@@ -31,8 +33,8 @@ class FilterWindow : public MainWindowBase, public IWindowSession {
     Q_OBJECT
 
 public:
-    /// The filter facade must exist.
-    explicit FilterWindow(const WindowServices& services, QWidget* parent = nullptr);
+    /// The filter facade must exist. Importer and exporter outlive the window.
+    FilterWindow(Importer& importer, Exporter& exporter, const WindowServices& services, QWidget* parent = nullptr);
     ~FilterWindow() override;
 
     void Initialize() override;
@@ -168,6 +170,8 @@ private:
     void showOutOfMemoryMessage();
     void OnGeometryChanged(const QString& usageEvent);
 
+    Importer& m_importer;
+    Exporter& m_exporter;
     const WindowServices m_services;
     QElapsedTimer m_age;
     std::unique_ptr<WindowFrame> m_frame;

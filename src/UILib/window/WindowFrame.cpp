@@ -36,8 +36,8 @@ constexpr int kNavigatorExtraWidth = 15;
 
 } // namespace
 
-WindowFrame::WindowFrame(QMainWindow& window, int paneKind, int paneWidth, int contentWidth,
-                         const WindowServices& services, IWindowSession& session)
+WindowFrame::WindowFrame(QMainWindow& window, const WindowServices& services, IWindowSession& session, int paneKind,
+                         int paneWidth, int contentWidth)
     : m_cache(services.cache)
 {
     BuildPreviewArea(window, services, session);
@@ -47,7 +47,7 @@ WindowFrame::WindowFrame(QMainWindow& window, int paneKind, int paneWidth, int c
 
 void WindowFrame::BuildPreviewArea(QMainWindow& window, const WindowServices& services, IWindowSession& session)
 {
-    auto* mainWidget = new MainWidget({services.library, services.dispatcher, services.cache, &session});
+    auto* mainWidget = new MainWidget({services.library, services.notices, services.cache, &session});
     scene = mainWidget->GetScene();
 
     auto* centre = new QWidget;

@@ -22,8 +22,8 @@ struct WindowServices;
 struct WindowFrame {
     /// The control pane, of the `PaneKind` numbered `paneKind`, holds only the navigator so far, and that only in the
     /// kind with a navigator. The scene edits for `session`. The services and the session outlive the frame.
-    WindowFrame(QMainWindow& window, int paneKind, int paneWidth, int contentWidth, const WindowServices& services,
-                IWindowSession& session);
+    WindowFrame(QMainWindow& window, const WindowServices& services, IWindowSession& session, int paneKind,
+                int paneWidth, int contentWidth);
 
     /// Gives the control pane its place beside the picture, once it has all its panels.
     void DockControlPane() const;

@@ -2,19 +2,17 @@
 
 class Analytics;
 class DBManager;
-class Exporter;
-class Importer;
 class ItemDispatcher;
 class MediaCache;
 class SettingsManager;
 
-/// What a main window works with. The program makes each once and hands them to the window; all outlive it.
+/// What the composition root hands a main window, which hands each part that it builds what that part uses. Each
+/// outlives the window.
 struct WindowServices {
-    Importer& importer;
-    Exporter& exporter;
     DBManager& library;
     MediaCache& cache;
-    ItemDispatcher& dispatcher;
-    SettingsManager& presets;
+    /// Tells of the library's changes.
+    ItemDispatcher& notices;
     Analytics& usage;
+    SettingsManager& presets;
 };

@@ -35,7 +35,8 @@ void CollapseWhenOpened(const OVRollUpControl* opened, OVRollUpControl* other)
 
 } // namespace
 
-VelumineWindow::VelumineWindow(const WindowServices& services, QWidget* parent) : FilterWindow(services, parent)
+VelumineWindow::VelumineWindow(Importer& importer, Exporter& exporter, const WindowServices& services, QWidget* parent)
+    : FilterWindow(importer, exporter, services, parent)
 {
     UsageStates()["GlobalGrain"] = IsGrainEnabled() ? "On" : "Off";
 }

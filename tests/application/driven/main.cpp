@@ -45,8 +45,9 @@ void EditAndFinish(MainWindowBase& window)
 int main(int argc, char** argv)
 {
     Wiring wiring = ProductWiring();
-    wiring.createMainWindow = [create = wiring.createMainWindow](QWidget* parent, const WindowServices& services) {
-        std::shared_ptr<MainWindowBase> window = create(parent, services);
+    wiring.createMainWindow = [create = wiring.createMainWindow](const WindowServices& services, QWidget* parent,
+                                                                 Importer& importer, Exporter& exporter) {
+        std::shared_ptr<MainWindowBase> window = create(services, parent, importer, exporter);
         QTimer::singleShot(0, window.get(), [window = window.get()] { EditAndFinish(*window); });
         return window;
     };

@@ -60,6 +60,8 @@ int main(int argc, char** argv)
 {
     OverrideSystemAppSupportFolder(QDir::home().filePath("share"));
     Wiring wiring = ProductWiring();
-    wiring.createMainWindow = [](QWidget*, const WindowServices&) { return std::make_shared<ScriptedWindow>(); };
+    wiring.createMainWindow = [](const WindowServices&, QWidget*, Importer&, Exporter&) {
+        return std::make_shared<ScriptedWindow>();
+    };
     return RunApplication(argc, argv, wiring);
 }
