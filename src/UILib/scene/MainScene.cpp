@@ -168,8 +168,7 @@ void MainScene::OnViewResized()
     // The view has its new size already; the scene's rectangle still tells the old one.
     const QPointF shift = QPointF(m_view.width() - width(), m_view.height() - height()) / 2;
     setSceneRect(m_view.rect());
-    if (m_state == SceneState::SinglePreview && !m_zoom->IsFitMode())
-        Preview()->SetGeometry({Preview()->pos() + shift, Preview()->scale()});
+    m_zoom->FollowResize(shift);
     UpdateLayout();
 }
 
@@ -216,11 +215,6 @@ MediaList MainScene::GetSelectedItems() const
 MediaItemPtr MainScene::CurrentImage() const
 {
     return m_browser->CurrentImage();
-}
-
-MediaItemPtr MainScene::GetCurrentItem() const
-{
-    return CurrentImage() ? CurrentImage() : std::make_shared<MediaItem>();
 }
 
 QRect MainScene::BrowserRect() const

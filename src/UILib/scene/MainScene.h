@@ -62,7 +62,7 @@ public:
     /// The image whose parameters the controls show; null when nothing is selected.
     MediaItemPtr CurrentImage() const;
     /// The same, but an empty image item in place of null.
-    MediaItemPtr GetCurrentItem() const;
+    MediaItemPtr GetCurrentItem() const { return CurrentImage() ? CurrentImage() : std::make_shared<MediaItem>(); }
 
     /// The area between the docks, and the part of it that is left for the preview.
     QRect BrowserRect() const;
