@@ -1,11 +1,16 @@
 #pragma once
 
-#include "UILib/widgets/IWindowSession.h"
+#include "UILib/widgets/WindowSessionLink.h"
 
-/// Stands in for the main window while it lives, and notes what it is asked.
+/// Stands in for the main window while it lives, and notes what it is asked. What it stands in for is handed `link`.
 class FakeWindowSession : public IWindowSession {
 public:
-    FakeWindowSession() { SetCurrent(this); }
+    FakeWindowSession()
+    {
+        SetCurrent(this);
+        link.Attach(*this);
+    }
+    ~FakeWindowSession() override { link.Detach(*this); }
 
     MediaParams CurrentParameters() const override { return parameters; }
     void SetCurrentValue(FourCC key, const QVariant& value) override { parameters.SetValue(key, value); }
@@ -24,6 +29,7 @@ public:
     void urlsDropped(const QList<QUrl>& urls) override { droppedUrls += urls; }
     bool IsShowingOriginal() const override { return showingOriginal; }
 
+    WindowSessionLink link;
     MediaParams parameters;
     bool modified = false;
     bool undoing = false;

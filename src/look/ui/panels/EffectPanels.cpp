@@ -51,7 +51,7 @@ OVRollUpControl* LookPanels::BuildVignettePanel()
 OVRollUpControl* LookPanels::BuildOverlaysPanel()
 {
     PanelBuilder panel(m_window, {tr("Overlays"), "Overlays", Key::EnableTexture, tr("Enable Overlays processing")});
-    m_controls.overlays = panel.Add(new TextureBrowser(PreviewMapper()));
+    m_controls.overlays = panel.Add(new TextureBrowser(m_window.Services().session, PreviewMapper()));
     panel.Panel()->AddSpacing(8);
     return panel.Panel();
 }
@@ -155,8 +155,9 @@ OVRollUpControl* LookPanels::BuildBokehPanel()
     auto* invert = new CheckboxControl(Key::InvertSelection, tr("Invert Selection"),
                                        tr("Invert the selection mask. This does not affect the built-in shapes."));
     m_window.RegisterControl(invert);
-    m_controls.focusRegions = new InPreviewRegionsControl(Key::FocusRegions, Qt::white, invert, Key::BokehPreviewMode,
-                                                          BokehPreviewMode::Picture, BokehPreviewMode::DepthMap);
+    m_controls.focusRegions =
+        new InPreviewRegionsControl(m_window.Services().session, Key::FocusRegions, Qt::white, invert,
+                                    Key::BokehPreviewMode, BokehPreviewMode::Picture, BokehPreviewMode::DepthMap);
     invert->setVisible(CurrentHostKind() == HostKind::PlugIn);
     m_window.AddInPreviewControlToWidget(m_controls.focusRegions, panel.BeginGroup(tr("Focus Region")));
     // Show Mask swaps the preview for the focus map while it is held: the look stays as it was.

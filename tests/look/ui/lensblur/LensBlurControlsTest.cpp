@@ -74,7 +74,7 @@ protected:
     QGraphicsItem* m_picture = m_scene.addRect(0, 0, 1000, 1000, Qt::NoPen, Qt::black);
     QGraphicsView* m_view = new QGraphicsView(&m_scene);
     InPreviewRegionsControl* m_control =
-        new InPreviewRegionsControl(Key::FocusRegions, Qt::white, nullptr, Key::BokehPreviewMode,
+        new InPreviewRegionsControl(m_session.link, Key::FocusRegions, Qt::white, nullptr, Key::BokehPreviewMode,
                                     BokehPreviewMode::Picture, BokehPreviewMode::DepthMap);
 };
 
@@ -297,7 +297,8 @@ TEST_F(RegionActions, EveryActionDrawsItsPointWhetherItUsesItOrNot)
 {
     // Clicks the buttons in turn on an editor of its own, and gives the centre of the last region.
     const auto lastCentre = [](std::initializer_list<const char*> toolTips) {
-        InPreviewRegionsControl control(Key::FocusRegions, Qt::white, nullptr, Key::BokehPreviewMode,
+        const WindowSessionLink noWindow;
+        InPreviewRegionsControl control(noWindow, Key::FocusRegions, Qt::white, nullptr, Key::BokehPreviewMode,
                                         BokehPreviewMode::Picture, BokehPreviewMode::DepthMap);
         QString reported;
         QObject::connect(&control, &ParameterControl::ValueChanged,
