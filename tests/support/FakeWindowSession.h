@@ -2,10 +2,12 @@
 
 #include "UILib/widgets/WindowSessionLink.h"
 
-/// Stands in for the main window while it lives, and notes what it is asked. What it stands in for is handed `link`.
+/// Stands in for the main window while it lives, and notes what it is asked. What it stands in for is handed `link`: a
+/// link of its own, or one that outlives it and what it is handed to.
 class FakeWindowSession : public IWindowSession {
 public:
-    FakeWindowSession()
+    FakeWindowSession() : FakeWindowSession(m_ownLink) {}
+    explicit FakeWindowSession(WindowSessionLink& to) : link(to)
     {
         SetCurrent(this);
         link.Attach(*this);
@@ -29,7 +31,11 @@ public:
     void urlsDropped(const QList<QUrl>& urls) override { droppedUrls += urls; }
     bool IsShowingOriginal() const override { return showingOriginal; }
 
-    WindowSessionLink link;
+private:
+    WindowSessionLink m_ownLink;
+
+public:
+    WindowSessionLink& link;
     MediaParams parameters;
     bool modified = false;
     bool undoing = false;

@@ -337,7 +337,8 @@ using AperturePicker = LookTest;
 
 TEST_F(AperturePicker, DrawsAndNamesTheShapes)
 {
-    KernelControl picker(Key::ApertureShape, {}, {}, {60, 60}, nullptr);
+    const WindowSessionLink noWindow;
+    KernelControl picker(noWindow, Key::ApertureShape, {}, {}, {60, 60}, nullptr);
     picker.SetValueWithKey(Key::ApertureShape, "Internal&4 Blades");
     picker.MoveToNext();
     EXPECT_EQ(picker.GetDisplayName(picker.GetCurrentImage()), "5 Blades");
@@ -352,7 +353,8 @@ TEST_F(AperturePicker, DrawsAndNamesTheShapes)
 
 TEST_F(AperturePicker, AnswersForItsShapes)
 {
-    const KernelControl picker(Key::ApertureShape, {}, {}, {60, 60}, nullptr);
+    const WindowSessionLink noWindow;
+    const KernelControl picker(noWindow, Key::ApertureShape, {}, {}, {60, 60}, nullptr);
     EXPECT_EQ(picker.GetImageNames(), BuiltInApertureNames());
     EXPECT_EQ(picker.GetImageList(), BuiltInApertureNames());
     for (const auto& [name, shortName] :
