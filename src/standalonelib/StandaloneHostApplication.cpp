@@ -141,11 +141,15 @@ int StandaloneHostApplication::Run(bool hasDisplay)
 
 void StandaloneHostApplication::Start()
 {
-    m_facade = m_wiring.connectLayers();
+    ConnectedLayers layers = m_wiring.connectLayers();
+    m_facade = std::move(layers.facade);
+    const Services& services = m_services.emplace(layers.services);
+    m_importer.emplace(services.library);
+    const ExportServices exportServices{services.cache, services.library, services.usage};
     if (m_options.IsWindowless())
-        m_exporter = std::make_unique<Exporter>(std::make_unique<ConsoleExportUi>());
+        m_exporter = std::make_unique<Exporter>(std::make_unique<ConsoleExportUi>(), exportServices);
     else
-        m_exporter = std::make_unique<Exporter>(std::make_unique<ExportDialogs>());
+        m_exporter = std::make_unique<Exporter>(std::make_unique<ExportDialogs>(services.session), exportServices);
     try {
         CreateHostAdapter();
     } catch (const std::exception& error) {
@@ -176,8 +180,8 @@ void StandaloneHostApplication::Start()
 std::shared_ptr<MainWindowBase> StandaloneHostApplication::CreateMainWindow(QWidget* parent, int kind)
 {
     if (kind == -1 || kind == 100)
-        return m_wiring.createMainWindow(parent, m_importer, *m_exporter);
-    return std::make_shared<FilterWindow>(m_importer, *m_exporter, parent);
+        return m_wiring.createMainWindow(*m_services, parent, *m_importer, *m_exporter);
+    return std::make_shared<FilterWindow>(*m_importer, *m_exporter, WindowServicesOf(*m_services), parent);
 }
 
 QWidget* StandaloneHostApplication::mainWindow() const
@@ -194,8 +198,8 @@ void StandaloneHostApplication::CheckForClients()
 void StandaloneHostApplication::CreateHostAdapter()
 {
     if (m_options.serverMode)
-        m_hostAdapter =
-            m_wiring.createRemoteAdapter(m_options.serverName, m_options.clientPid, m_importer, *m_exporter);
+        m_hostAdapter = m_wiring.createRemoteAdapter(*m_services, m_options.serverName, m_options.clientPid,
+                                                     *m_importer, *m_exporter);
     else
         m_hostAdapter = std::make_unique<StandaloneHostAdapter>(m_options.RequestedHostKind());
     SetCurrentHostAdapter(m_hostAdapter.get());
@@ -212,7 +216,7 @@ void StandaloneHostApplication::CreateHostAdapter()
 bool StandaloneHostApplication::ImportLaunchPaths()
 {
     // The standalone window keeps edits in sidecars, and must know what they hold before it writes one.
-    m_importer.SetReadsMetaData(m_hostAdapter->IsStandalone() && m_options.showWindow);
+    m_importer->SetReadsMetaData(m_hostAdapter->IsStandalone() && m_options.showWindow);
 
     const QStringList paths = arguments().size() == 1 ? ReadPhotoManagerFileList() : m_options.paths;
     // What a run killed while it saved these photographs left beside them.
@@ -224,13 +228,13 @@ bool StandaloneHostApplication::ImportLaunchPaths()
 
     if (arguments().size() == 1) {
         // A photo manager's lines of other types are passed over; a folder whose photographs would be missing is not.
-        Importer::Result imported = m_importer.ImportFiles(paths);
+        Importer::Result imported = m_importer->ImportFiles(paths);
         imported.rejected.clear();
         m_launchPathsLeftOut = TellWhatWasLeftOut(imported);
         return true;
     }
 
-    const Importer::Result imported = m_importer.ImportFiles(m_options.paths);
+    const Importer::Result imported = m_importer->ImportFiles(m_options.paths);
     if (m_options.settingTextCount >= 2 && m_options.settingTextCount != imported.added.size()) {
         ReportInvalidCommandLine(tr("\"-s:\" is given %1 times, but the number of images is %2.")
                                      .arg(m_options.settingTextCount)
@@ -246,7 +250,7 @@ void StandaloneHostApplication::RunBulk()
     QuitAfterExport();
     try {
         // Every output takes a name that nothing had: no photograph, earlier output or planted link is written over.
-        m_exporter->ExportItemsTo(PrepareBulkJobs(*m_options.bulk, m_importer), {.replaceExisting = false});
+        m_exporter->ExportItemsTo(PrepareBulkJobs(*m_options.bulk, *m_importer), {.replaceExisting = false});
     } catch (const BulkError& error) {
         DisplayAlert(ProductName(), QString::fromStdString(error.what()));
         onQuitApp(error.IsBadCommandLine() ? kInvalidCommandLine : EXIT_FAILURE);
@@ -403,7 +407,7 @@ bool StandaloneHostApplication::event(QEvent* event)
         return BaseGraphicsApplication::event(event);
 
     if (m_hostAdapter) {
-        TellWhatWasLeftOut(m_importer.ImportFiles({static_cast<QFileOpenEvent*>(event)->file()}));
+        TellWhatWasLeftOut(m_importer->ImportFiles({static_cast<QFileOpenEvent*>(event)->file()}));
     }
     return true;
 }

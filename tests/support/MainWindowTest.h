@@ -16,6 +16,7 @@
 #include "support/Gestures.h"
 #include "support/Photographs.h"
 #include "support/PresetTest.h"
+#include "support/ProgramWindowServices.h"
 #include "support/WindowParts.h"
 
 #include <QTest>
@@ -34,7 +35,7 @@ protected:
         for (const MediaItemPtr& item : DBManager::Instance()->GetItems(ItemType::All))
             DBManager::Instance()->RemoveItem(item);
         InitializeTheme();
-        ConnectLibraryToFiles();
+        ConnectLibraryToFiles(ProgramLibrary());
         SetRenderPipelineFactory(CreateLookPipeline);
         Pref::AnalyticsEnabled.Set(false);
         Pref::UserSettingsImported.Set(true);
@@ -55,7 +56,7 @@ protected:
             photos = importer.ImportFiles({WritePhotograph("photos/a.jpg"), WritePhotograph("photos/b.jpg")}).added;
         MediaCache::Instance()->ResumeQueue();
 
-        window.emplace(importer, exporter);
+        window.emplace(importer, exporter, ProgramWindowServices());
         window->Initialize();
         window->GetScene()->SetAnimationDuration(0);
         ASSERT_TRUE(ShowActive(*window));
@@ -68,8 +69,8 @@ protected:
     }
 
     std::optional<FakeHostAdapter> host;
-    Importer importer;
-    Exporter exporter{std::make_unique<ExportDialogs>()};
+    Importer importer{ProgramLibrary()};
+    Exporter exporter{std::make_unique<ExportDialogs>(ProgramSessionLink()), ProgramExportServices()};
     MediaList photos;
     std::optional<Window> window;
 };

@@ -14,6 +14,7 @@
 #include "UILib/scene/IActiveTool.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/folders/FolderView.h"
+#include "UILib/widgets/WindowSessionLink.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "UILib/widgets/theme/UIFont.h"
 #include "UILib/window/ButtonTabWidget.h"
@@ -56,23 +57,30 @@ void FilterWindow::Private::ApplyOpenTool()
         tool->collapseParentPanel();
 }
 
-FilterWindow::FilterWindow(Importer& importer, Exporter& exporter, QWidget* parent)
-    : MainWindowBase(parent), d(std::make_unique<Private>(importer, exporter))
+FilterWindow::FilterWindow(Importer& importer, Exporter& exporter, const WindowServices& services, QWidget* parent)
+    : MainWindowBase(parent), d(std::make_unique<Private>(importer, exporter, services))
 {
     setObjectName("FilterWindow");
     setAcceptDrops(Private::IsStandalone());
     if (!Private::IsStandalone())
         DisableMiniaturizeButton(this);
     SetCurrent(this);
+    services.session.Attach(*this);
 }
 
 FilterWindow::~FilterWindow()
 {
     // The widgets go after this, and must find nobody to report to.
+    d->services.session.Detach(*this);
     if (Current() == this)
         SetCurrent(nullptr);
     if (d->frame)
         d->frame->scene->disconnect(this);
+}
+
+const WindowServices& FilterWindow::Services() const
+{
+    return d->services;
 }
 
 void FilterWindow::Initialize()
@@ -96,7 +104,7 @@ void FilterWindow::BuildUI()
     setStyleSheet(MakeFontStyleSheet("*", FontRole::Normal));
     setMinimumSize(kMinimumSize);
 
-    d->frame.emplace(*this, GetPaneLayout(), GetControlPaneWidth(), GetRollUpContentWidth());
+    d->frame.emplace(*this, d->services, GetPaneLayout(), GetControlPaneWidth(), GetRollUpContentWidth());
     d->editor.emplace(*d->frame->scene, SettingsManager::Instance());
     d->menus.emplace(*this, *d->frame->toolBar);
     BuildControlPanels();

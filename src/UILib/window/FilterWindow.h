@@ -7,6 +7,7 @@
 #include "UILib/window/ControlLayoutWidget.h"
 #include "UILib/window/Notification.h"
 #include "UILib/window/OVUpdateDetails.h"
+#include "UILib/window/WindowServices.h"
 
 #include <memory>
 
@@ -24,7 +25,7 @@ class FilterWindow : public MainWindowBase, public IWindowSession {
 
 public:
     /// The filter facade must exist. Importer and exporter outlive the window.
-    FilterWindow(Importer& importer, Exporter& exporter, QWidget* parent = nullptr);
+    FilterWindow(Importer& importer, Exporter& exporter, const WindowServices& services, QWidget* parent = nullptr);
     ~FilterWindow() override;
 
     void Initialize() override;
@@ -40,6 +41,8 @@ public:
     // For building the panels. Of the controls of one key, the last registered is the key's control; a primary one
     // also displaces its predecessor from hearing of single edits. All of them are shown every whole set.
 
+    /// What the window was handed, for what it builds.
+    const WindowServices& Services() const;
     /// Binds the control to its keys, the selected images and the undo history. It stays for the window's life.
     void RegisterControl(ParameterControl* control, bool isPrimary = true);
     /// `key` only chooses what the preview shows. Its edits modify no look and leave no unsaved change; the usage

@@ -64,7 +64,7 @@ void FilterWindow::Help()
 void FilterWindow::ShowPreferences()
 {
     CountUsageEvent("PreferencesInvoked");
-    PreferencesDialog dialog(this);
+    PreferencesDialog dialog(this, d->services.usage);
     connect(&dialog, &PreferencesDialog::newUserSettingsAdded, this, &FilterWindow::OnPresetsImported);
     connect(&dialog, &PreferencesDialog::UserFolderPathChanged, &SettingsManager::Instance(),
             &SettingsManager::OnUserFolderChanged);

@@ -6,6 +6,7 @@
 #include "UILib/window/KeyCommands.h"
 #include "UILib/window/WindowFrame.h"
 #include "UILib/window/WindowMenus.h"
+#include "UILib/window/WindowServices.h"
 #include "UILib/window/editing/ParameterEditor.h"
 
 #include <QElapsedTimer>
@@ -13,13 +14,18 @@
 #include <optional>
 
 struct FilterWindow::Private {
-    Private(Importer& importer, Exporter& exporter) : importer(importer), exporter(exporter) { age.start(); }
+    Private(Importer& importer, Exporter& exporter, const WindowServices& services)
+        : services(services), importer(importer), exporter(exporter)
+    {
+        age.start();
+    }
 
     /// Whether the run is the standalone program's, where OK exports and the window stays.
     static bool IsStandalone();
     /// An open tool holds the images' crops, and writes them back only when it closes.
     static void ApplyOpenTool();
 
+    const WindowServices services;
     Importer& importer;
     Exporter& exporter;
 

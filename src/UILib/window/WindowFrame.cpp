@@ -9,6 +9,7 @@
 #include "UILib/scene/ThumbnailWidget.h"
 #include "UILib/scene/folders/FolderTreeRollup.h"
 #include "UILib/window/ControlLayoutWidget.h"
+#include "UILib/window/WindowServices.h"
 #include "UILib/window/panes/ButtonRow.h"
 #include "UILib/window/panes/NavigatorPanel.h"
 #include "UILib/window/panes/NotificationPanel.h"
@@ -28,10 +29,11 @@ constexpr int kNavigatorExtraWidth = 15;
 
 } // namespace
 
-WindowFrame::WindowFrame(QMainWindow& window, int paneKind, int paneWidth, int contentWidth)
+WindowFrame::WindowFrame(QMainWindow& window, const WindowServices& services, int paneKind, int paneWidth,
+                         int contentWidth)
 {
     BuildPreviewArea(window);
-    BuildPresetPanel();
+    BuildPresetPanel(services);
     BuildRightPane(paneKind, paneWidth, contentWidth);
 }
 
@@ -64,14 +66,14 @@ void WindowFrame::BuildPreviewArea(QMainWindow& window)
     mainWidget->GetView()->setFocus();
 }
 
-void WindowFrame::BuildPresetPanel()
+void WindowFrame::BuildPresetPanel(const WindowServices& services)
 {
     FolderTreeRollup* folders = CurrentHostKind() == HostKind::Standalone ? new FolderTreeRollup : nullptr;
     if (folders) {
         folderTree = folders->Tree();
         scene->SetFolderTree(folderTree);
     }
-    presetPanel = new SettingsWidget(scene->view(), folders);
+    presetPanel = new SettingsWidget(scene->view(), {services.presets, services.cache, services.session}, folders);
     scene->SetLeftDockWidget(presetPanel);
 }
 

@@ -12,12 +12,13 @@ class QMainWindow;
 class QWidget;
 class SettingsWidget;
 class ViewToolBar;
+struct WindowServices;
 
 /// The widgets that every filter's main window has, in their places. The window owns them.
 struct WindowFrame {
     /// The control pane, of the `PaneKind` numbered `paneKind`, holds only the navigator so far, and that only in the
     /// kind with a navigator.
-    WindowFrame(QMainWindow& window, int paneKind, int paneWidth, int contentWidth);
+    WindowFrame(QMainWindow& window, const WindowServices& services, int paneKind, int paneWidth, int contentWidth);
 
     /// Gives the control pane its place beside the picture, once it has all its panels.
     void DockControlPane() const;
@@ -42,6 +43,6 @@ struct WindowFrame {
 
 private:
     void BuildPreviewArea(QMainWindow& window);
-    void BuildPresetPanel();
+    void BuildPresetPanel(const WindowServices& services);
     void BuildRightPane(int paneKind, int paneWidth, int contentWidth);
 };

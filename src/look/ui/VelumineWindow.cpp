@@ -33,8 +33,8 @@ void CollapseWhenOpened(const OVRollUpControl* opened, OVRollUpControl* other)
 
 } // namespace
 
-VelumineWindow::VelumineWindow(Importer& importer, Exporter& exporter, QWidget* parent)
-    : FilterWindow(importer, exporter, parent)
+VelumineWindow::VelumineWindow(Importer& importer, Exporter& exporter, const WindowServices& services, QWidget* parent)
+    : FilterWindow(importer, exporter, services, parent)
 {
     UsageStates()["GlobalGrain"] = IsGrainEnabled() ? "On" : "Off";
 }

@@ -8,7 +8,7 @@ class VelumineWindow : public FilterWindow {
     Q_OBJECT
 
 public:
-    VelumineWindow(Importer& importer, Exporter& exporter, QWidget* parent = nullptr);
+    VelumineWindow(Importer& importer, Exporter& exporter, const WindowServices& services, QWidget* parent = nullptr);
 
     int GetControlPaneWidth() const override { return 280; }
     void CopyParametersForPaste(const MediaParams& source, MediaParams& target) override;

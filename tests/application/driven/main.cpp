@@ -45,9 +45,9 @@ void EditAndFinish(MainWindowBase& window)
 int main(int argc, char** argv)
 {
     Wiring wiring = ProductWiring();
-    wiring.createMainWindow = [create = wiring.createMainWindow](QWidget* parent, Importer& importer,
-                                                                 Exporter& exporter) {
-        std::shared_ptr<MainWindowBase> window = create(parent, importer, exporter);
+    wiring.createMainWindow = [create = wiring.createMainWindow](const Services& services, QWidget* parent,
+                                                                 Importer& importer, Exporter& exporter) {
+        std::shared_ptr<MainWindowBase> window = create(services, parent, importer, exporter);
         QTimer::singleShot(0, window.get(), [window = window.get()] { EditAndFinish(*window); });
         return window;
     };

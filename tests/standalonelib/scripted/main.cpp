@@ -60,6 +60,8 @@ int main(int argc, char** argv)
 {
     OverrideSystemAppSupportFolder(QDir::home().filePath("share"));
     Wiring wiring = ProductWiring();
-    wiring.createMainWindow = [](QWidget*, Importer&, Exporter&) { return std::make_shared<ScriptedWindow>(); };
+    wiring.createMainWindow = [](const Services&, QWidget*, Importer&, Exporter&) {
+        return std::make_shared<ScriptedWindow>();
+    };
     return RunApplication(argc, argv, wiring);
 }

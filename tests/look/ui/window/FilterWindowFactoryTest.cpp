@@ -2,6 +2,7 @@
 #include "FrameworkLib/render/FilterRender.h"
 #include "look/ui/VelumineWindow.h"
 #include "support/LookTest.h"
+#include "support/ProgramWindowServices.h"
 
 #include <QPointer>
 
@@ -20,14 +21,15 @@ TEST_F(FilterWindowFactory, MakesTheLookWindowForTheLooksKindAndAPlainWindowForA
                  {kLookPipelineKind + 1, typeid(FilterWindow)},
                  {-kLookPipelineKind, typeid(FilterWindow)}};
     for (const auto& [kind, type] : cases) {
-        const std::shared_ptr<FilterWindow> window = CreateFilterWindow(&parent, kind);
+        const std::shared_ptr<FilterWindow> window = CreateFilterWindow(ProgramWindowServices(), &parent, kind);
         ASSERT_TRUE(window) << kind;
         EXPECT_EQ(typeid(*window), type) << kind;
         EXPECT_EQ(window->parentWidget(), &parent) << kind;
     }
     EXPECT_TRUE(parent.findChildren<FilterWindow*>().isEmpty()) << "a window let go is deleted";
 
-    const std::shared_ptr<FilterWindow> orphan = CreateFilterWindow(nullptr, kLookPipelineKind);
+    const std::shared_ptr<FilterWindow> orphan =
+        CreateFilterWindow(ProgramWindowServices(), nullptr, kLookPipelineKind);
     EXPECT_EQ(orphan->parentWidget(), nullptr);
 }
 
@@ -37,7 +39,7 @@ TEST_F(FilterWindowFactory, AWindowWhoseParentGoesFirstIsDeletedOnce)
     QPointer<FilterWindow> watch;
     {
         QWidget parent;
-        window = CreateFilterWindow(&parent, kLookPipelineKind);
+        window = CreateFilterWindow(ProgramWindowServices(), &parent, kLookPipelineKind);
         watch = window.get();
     }
     EXPECT_TRUE(watch.isNull());
