@@ -357,8 +357,10 @@ TEST_F(Library, NoticesAreAnnouncedOnTheRespondersThread)
     const auto responder = std::make_shared<ItemResponder>();
     ItemDispatcher::Instance()->AddResponder(responder);
     QThread* announcedOn = nullptr;
+    // The responder stays registered after the test: what it tells must not reach this frame then.
+    const QObject listening;
     QObject::connect(
-        responder.get(), &ItemResponder::NewItems, responder.get(), [&] { announcedOn = QThread::currentThread(); },
+        responder.get(), &ItemResponder::NewItems, &listening, [&] { announcedOn = QThread::currentThread(); },
         Qt::DirectConnection);
 
     const MediaItemPtr item = AddImage();
