@@ -42,7 +42,7 @@ void ImportDeepTree(benchmark::State& state)
     const int depth = static_cast<int>(state.range(0));
     const QTemporaryDir root;
     const QString top = MakeChain(root, depth);
-    Importer importer;
+    Importer importer(*DBManager::Instance());
 
     QElapsedTimer timer;
     double own = 0;

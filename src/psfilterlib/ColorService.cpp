@@ -16,20 +16,20 @@ HostColorSpace SpaceOfMode(int colorMode)
 
 } // namespace
 
-msgPickColor ProcessPickColor(const msgPickColor& request)
+msgPickColor ProcessPickColor(const HostCall& call, const msgPickColor& request)
 {
     using enum HostColorSpace;
     ColorServicesInfo info{ColorServicesInfo::Selector::Choose, SpaceOfMode(request.colorMode), Chosen,
                            std::bit_cast<HostColor>(request.components)};
     // The host's picker is a window of its own, which ours would cover.
     HideWindow();
-    HostResult result = SafeColorServices(info);
+    HostResult result = SafeColorServices(call, info);
     ShowWindow();
 
     const std::array needsRgb{HSB, Lab, HSL, XYZ};
     if (result == HostError::None && std::ranges::count(needsRgb, info.resultSpace) > 0) {
         info = {ColorServicesInfo::Selector::Convert, info.resultSpace, RGB, info.components};
-        result = SafeColorServices(info);
+        result = SafeColorServices(call, info);
     }
 
     msgPickColor reply;
@@ -41,18 +41,19 @@ msgPickColor ProcessPickColor(const msgPickColor& request)
     return reply;
 }
 
-msgConvertColor ProcessConvertColor(const msgConvertColor& request)
+msgConvertColor ProcessConvertColor(const HostCall& call, const msgConvertColor& request)
 {
     const HostColorSpace target = SpaceOfMode(request.targetMode);
     HostColor converted{};
-    Convert_Color(SpaceOfMode(request.colorMode), std::bit_cast<HostColor>(request.components), target, converted);
+    Convert_Color(call, SpaceOfMode(request.colorMode), std::bit_cast<HostColor>(request.components), target,
+                  converted);
     msgConvertColor reply;
     reply.components = std::bit_cast<WireColor>(converted);
     reply.targetMode = static_cast<std::int32_t>(target);
     return reply;
 }
 
-int ProcessConvertByteImageColorSpace(const msgConvertByteImageColorSpace& request)
+int ProcessConvertByteImageColorSpace(const HostCall& call, const msgConvertByteImageColorSpace& request)
 {
     const IPCMemoryBuffer buffer(Open_Only{}, request.bufferName.BufferName());
     const auto block =
@@ -61,7 +62,7 @@ int ProcessConvertByteImageColorSpace(const msgConvertByteImageColorSpace& reque
         return OVResult::Failure;
 
     Image<std::uint8_t> image(*block);
-    if (const OVResult result = ConvertByteImageColorSpace(image, FromWireLayout(request.targetLayout));
+    if (const OVResult result = ConvertByteImageColorSpace(call, image, FromWireLayout(request.targetLayout));
         !result.Succeeded())
         return result.code;
 
@@ -72,7 +73,7 @@ int ProcessConvertByteImageColorSpace(const msgConvertByteImageColorSpace& reque
     return OVResult::Success;
 }
 
-int ProcessColorCorrect(const msgColorCorrect& request)
+int ProcessColorCorrect(const HostCall& call, const msgColorCorrect& request)
 {
     const auto& resultName = request.resultBufferName.IsEmpty() ? request.sourceBufferName : request.resultBufferName;
     const IPCMemoryBuffer sourceBuffer(Open_Only{}, request.sourceBufferName.BufferName());
@@ -89,9 +90,9 @@ int ProcessColorCorrect(const msgColorCorrect& request)
     Image<std::uint8_t> canvas(alphaFirst, area);
     canvas.Clear();
 
-    const HostResult drawn = CurrentRecord().displayPixels({source->data, source->rowBytes, source->bytesPerPixel},
-                                                           {area.Height(), area.Width()},
-                                                           {canvas.data, canvas.rowBytes, canvas.bytesPerPixel});
+    const HostResult drawn =
+        call.record.displayPixels({source->data, source->rowBytes, source->bytesPerPixel},
+                                  {area.Height(), area.Width()}, {canvas.data, canvas.rowBytes, canvas.bytesPerPixel});
     if (drawn == HostError::None)
         Image<std::uint8_t>(*result).CopyFrom(canvas, area);
     return drawn;

@@ -9,15 +9,20 @@
 #include "psfilterlib/host/HostPixels.h"
 #include "psfilterlib/host/HostServices.h"
 
+#include <QScopedValueRollback>
+
+#include <stdexcept>
+
 using namespace OVPhotoshopUtil;
 
 namespace {
 
 /// One of the host's colours, 0..255, as the application takes it.
-WireColor ToWireColor(void (*get)(std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue))
+WireColor ToWireColor(const HostCall& call,
+                      void (*get)(const HostCall& call, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue))
 {
     std::uint8_t red = 0, green = 0, blue = 0;
-    get(red, green, blue);
+    get(call, red, green, blue);
     return {red, green, blue, 255};
 }
 
@@ -41,8 +46,9 @@ FilterGlobals::FilterGlobals()
     mapSelectorToFunction<msgFinishedRenderingImage>([this](auto& message) { EndServing(ToOVResult(message.result)); });
     mapSelectorToFunction<msgProgressAndAbort>([this](auto& message) { ProcessProgressAbort(message); });
     mapSelectorToFunction<msgWriteOutputPixels>([this](auto& message) { ProcessWriteOutputPixels(message); });
-    mapSelectorToFunction<msgReadScaledInputPixels>(
-        [this](auto& message) { sendResponse(msgReadScaledInputPixelsResponse(m_pixels.ReadInputPixels(message))); });
+    mapSelectorToFunction<msgReadScaledInputPixels>([this](auto& message) {
+        sendResponse(msgReadScaledInputPixelsResponse(m_pixels.ReadInputPixels(Serving(), message)));
+    });
     mapSelectorToFunction<msgReadScaledMaskPixels>([this](auto& message) {
         msgReadScaledMaskPixelsResponse response;
         response.maskWritten = m_pixels.ReadMaskPixels(message, wholeMask);
@@ -53,26 +59,27 @@ FilterGlobals::FilterGlobals()
 
 void FilterGlobals::MapColorServices()
 {
-    mapSelectorToFunction<msgPickColor>([this](auto& message) { sendResponse(ProcessPickColor(message)); });
-    mapSelectorToFunction<msgConvertColor>([this](auto& message) { sendResponse(ProcessConvertColor(message)); });
+    mapSelectorToFunction<msgPickColor>([this](auto& message) { sendResponse(ProcessPickColor(Serving(), message)); });
+    mapSelectorToFunction<msgConvertColor>(
+        [this](auto& message) { sendResponse(ProcessConvertColor(Serving(), message)); });
     mapSelectorToFunction<msgConvertByteImageColorSpace>([this](auto& message) {
-        sendResponse(msgConvertByteImageColorSpaceResponse(ProcessConvertByteImageColorSpace(message)));
+        sendResponse(msgConvertByteImageColorSpaceResponse(ProcessConvertByteImageColorSpace(Serving(), message)));
     });
     mapSelectorToFunction<msgColorCorrect>(
-        [this](auto& message) { sendResponse(msgColorCorrectResponse(ProcessColorCorrect(message))); });
+        [this](auto& message) { sendResponse(msgColorCorrectResponse(ProcessColorCorrect(Serving(), message))); });
 }
 
-void FilterGlobals::SendEnvironment()
+void FilterGlobals::SendEnvironment(const HostCall& call)
 {
     msgSendEnvironment message;
-    message.newLayerOutputAvailable = OutputOnNewLayerAvailable();
+    message.newLayerOutputAvailable = OutputOnNewLayerAvailable(call);
     message.maskFromTransparency = wholeMask.fromTransparency;
     message.maskCoversAll = wholeMask.coversAll;
     message.hasStoredParameters = request.hasParameterBlock;
-    message.inSmartLayer = inSmartLayer();
-    message.playedBackInAction = playedBackInAction() && !request.insideLayerRunner;
-    message.background = ToWireColor(GetBackgroundColor);
-    message.foreground = ToWireColor(GetForegroundColor);
+    message.inSmartLayer = inSmartLayer(call);
+    message.playedBackInAction = playedBackInAction(call) && !request.insideLayerRunner;
+    message.background = ToWireColor(call, GetBackgroundColor);
+    message.foreground = ToWireColor(call, GetForegroundColor);
     sendMessage(message);
 }
 
@@ -83,26 +90,26 @@ void FilterGlobals::SendApplyingInNewLayer()
     sendMessage(message);
 }
 
-void FilterGlobals::SendImageAttributes(const SettingsMap& settings, msgBase::enSelector selector)
+void FilterGlobals::SendImageAttributes(const HostCall& call, const SettingsMap& settings, msgBase::enSelector selector)
 {
     msgSendOneImage message;
     message.selector = selector;
-    message.bytesPerChannel = static_cast<std::uint8_t>(BytesPerChannel());
+    message.bytesPerChannel = static_cast<std::uint8_t>(BytesPerChannel(call));
     message.hasMask = wholeMask.pixels.has_value();
-    message.hasSelection = SelectionExists();
-    if (const QString name = DocumentName(); name.size() <= message.documentName.kMaxUnits)
+    message.hasSelection = SelectionExists(call);
+    if (const QString name = DocumentName(call); name.size() <= message.documentName.kMaxUnits)
         message.documentName.Set(name);
 
     const auto width = SettingOf<std::int32_t>(settings, RunKey::OverrideWidth);
     const auto height = SettingOf<std::int32_t>(settings, RunKey::OverrideHeight);
     // A script's size can only keep the application to a part of the layer: there are no pixels beyond it.
     const std::optional<IntRect> chosen =
-        width && height ? std::optional(IntRect(0, 0, *width, *height).Intersection(LayerArea())) : std::nullopt;
-    message.layerArea = WireRect::From(chosen.value_or(LayerArea()));
-    message.documentArea = chosen ? message.layerArea : WireRect::From(DocumentArea());
-    message.selectionBounds = WireRect::From(wholeMask.pixels ? wholeMask.pixels->rect : GetFilterRect());
+        width && height ? std::optional(IntRect(0, 0, *width, *height).Intersection(LayerArea(call))) : std::nullopt;
+    message.layerArea = WireRect::From(chosen.value_or(LayerArea(call)));
+    message.documentArea = chosen ? message.layerArea : WireRect::From(DocumentArea(call));
+    message.selectionBounds = WireRect::From(wholeMask.pixels ? wholeMask.pixels->rect : GetFilterRect(call));
 
-    const PixelOrganization layout = InputOrganization();
+    const PixelOrganization layout = InputOrganization(call);
     message.layout = ToWireLayout(layout);
     if (const IccProfileBytes& profile = layout.iccProfile) {
         m_profileBuffer.emplace(LinkBuffer::Profile, OwnSuffix(), static_cast<int>(profile->size()), true);
@@ -145,15 +152,17 @@ msgGetNewLayerParametersResponse FilterGlobals::GetNewLayerParams()
     return callRemoteFunction<msgGetNewLayerParametersResponse>(msgGetNewLayerParameters{});
 }
 
-OVResult FilterGlobals::ShowUI()
+OVResult FilterGlobals::ShowUI(const HostCall& call)
 {
+    const QScopedValueRollback serving(m_serving, &call);
     sendMessage(msgShowUI{});
     ShowWindowAndServeCallbacks(*this);
     return m_remoteResult;
 }
 
-OVResult FilterGlobals::TriggerRendering()
+OVResult FilterGlobals::TriggerRendering(const HostCall& call)
 {
+    const QScopedValueRollback serving(m_serving, &call);
     sendMessage(msgRenderAll{});
     serveCallbacksUntilDone();
     return m_writeResult.Succeeded() ? m_remoteResult : m_writeResult;
@@ -161,7 +170,7 @@ OVResult FilterGlobals::TriggerRendering()
 
 void FilterGlobals::ProcessWriteOutputPixels(const msgWriteOutputPixels& message)
 {
-    const int result = m_pixels.WriteOutputPixels(message);
+    const int result = m_pixels.WriteOutputPixels(Serving(), message);
     if (m_writeResult.Succeeded())
         m_writeResult = ToOVResult(result);
     sendMessage(msgWriteOutputPixelsResponse(result));
@@ -169,16 +178,24 @@ void FilterGlobals::ProcessWriteOutputPixels(const msgWriteOutputPixels& message
 
 void FilterGlobals::ProcessProgressAbort(const msgProgressAndAbort& message)
 {
+    FilterRecord& record = Serving().record;
     if (message.value < 0) {
-        if (CurrentRecord().testAbort())
+        if (record.testAbort())
             postMessage(msgProgressAndAbort{});
     } else if (message.total > 0) {
         constexpr int kHostTotal = 10000;
         const auto start = static_cast<std::int64_t>(ClampToUnit(progressRange.start) * kHostTotal);
         const auto end = static_cast<std::int64_t>(ClampToUnit(progressRange.end) * kHostTotal);
         const std::int64_t done = start + std::min(message.value, message.total) * (end - start) / message.total;
-        CurrentRecord().updateProgress(static_cast<std::int32_t>(done), kHostTotal);
+        record.updateProgress(static_cast<std::int32_t>(done), kHostTotal);
     }
+}
+
+const HostCall& FilterGlobals::Serving() const
+{
+    if (!m_serving)
+        throw std::logic_error("A request of the application came outside a call of the host.");
+    return *m_serving;
 }
 
 void FilterGlobals::EndServing(OVResult result)

@@ -19,63 +19,63 @@ SingleChannelImage<T> NewMask(const IntRect& area)
 
 /// No selection, or a rectangular one.
 template <typename T>
-WholeMask WholeMaskFromImplicitSelection()
+WholeMask WholeMaskFromImplicitSelection(const HostCall& call)
 {
-    if (GetFilterRect() == LayerArea())
+    if (GetFilterRect(call) == LayerArea(call))
         return {std::nullopt, false, true};
-    auto mask = NewMask<T>(GetFilterRect());
+    auto mask = NewMask<T>(GetFilterRect(call));
     mask.Fill(kFullSample<T>);
     return {mask, false, true};
 }
 
 template <typename T>
-WholeMask WholeMaskFromExplicitSelection()
+WholeMask WholeMaskFromExplicitSelection(const HostCall& call)
 {
     OVImageBuffer view;
-    RequestMask(view, GetFilterRect()).ThrowIfNotSucceeded();
+    RequestMask(call, view, GetFilterRect(call)).ThrowIfNotSucceeded();
     const SingleChannelImage<std::uint8_t> selection(view);
 
-    auto mask = NewMask<T>(view.rect == LayerArea() ? OVImageUtils::NonzeroArea(selection) : view.rect);
+    auto mask = NewMask<T>(view.rect == LayerArea(call) ? OVImageUtils::NonzeroArea(selection) : view.rect);
     OVImageUtils::CopyFromByteImage<T>(selection, mask, mask.rect);
     return {mask, false, mask.IsUniform(kFullSample<T>)};
 }
 
 template <typename T>
-WholeMask WholeMaskFromOpacityChannel()
+WholeMask WholeMaskFromOpacityChannel(const HostCall& call)
 {
     OVImageBuffer view;
-    RequestInputOpacityChannel(view, LayerArea()).ThrowIfNotSucceeded();
+    RequestInputOpacityChannel(call, view, LayerArea(call)).ThrowIfNotSucceeded();
     const SingleChannelImage<T> transparency(view);
 
     const IntRect area = OVImageUtils::NonzeroArea(transparency);
     if (area.IsEmpty())
-        return WholeMaskFromImplicitSelection<T>();
+        return WholeMaskFromImplicitSelection<T>(call);
     auto mask = NewMask<T>(area);
     mask.CopyFrom(transparency);
     return {mask, true, mask.IsUniform(kFullSample<T>)};
 }
 
 template <typename T>
-WholeMask BuildMask(bool useTransparency)
+WholeMask BuildMask(const HostCall& call, bool useTransparency)
 {
-    if (useTransparency && LayerWithoutSelection())
-        return WholeMaskFromOpacityChannel<T>();
-    return CurrentRecord().haveMask ? WholeMaskFromExplicitSelection<T>() : WholeMaskFromImplicitSelection<T>();
+    if (useTransparency && LayerWithoutSelection(call))
+        return WholeMaskFromOpacityChannel<T>(call);
+    return call.record.haveMask ? WholeMaskFromExplicitSelection<T>(call) : WholeMaskFromImplicitSelection<T>(call);
 }
 
 } // namespace
 
-OVResult OVCopyMask::CopyWholeMask(WholeMask& mask, bool useTransparency)
+OVResult OVCopyMask::CopyWholeMask(const HostCall& call, WholeMask& mask, bool useTransparency)
 {
-    ClearImageRequests();
+    ClearImageRequests(call);
     return OVResult::Catching([&] {
-        switch (BytesPerChannel()) {
+        switch (BytesPerChannel(call)) {
         case 1:
-            return mask = BuildMask<std::uint8_t>(useTransparency);
+            return mask = BuildMask<std::uint8_t>(call, useTransparency);
         case 2:
-            return mask = BuildMask<std::uint16_t>(useTransparency);
+            return mask = BuildMask<std::uint16_t>(call, useTransparency);
         case 4:
-            return mask = BuildMask<float>(useTransparency);
+            return mask = BuildMask<float>(call, useTransparency);
         default:
             throw RenderException();
         }

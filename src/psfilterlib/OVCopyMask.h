@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class HostCall;
+
 /// How strongly each pixel of the filtered area is selected.
 struct WholeMask {
     std::optional<OVImageBuffer> pixels; ///< Gray, at the document's depth; none when the whole layer is selected.
@@ -15,6 +17,6 @@ struct WholeMask {
 namespace OVCopyMask {
 
 /// Builds the mask from the host's selection or, if `useTransparency` and there is none, the layer's transparency.
-OVResult CopyWholeMask(WholeMask& mask, bool useTransparency);
+OVResult CopyWholeMask(const HostCall& call, WholeMask& mask, bool useTransparency);
 
 } // namespace OVCopyMask

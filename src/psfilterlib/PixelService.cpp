@@ -22,9 +22,9 @@ std::optional<OVImageBuffer> OpenBlock(std::optional<IPCMemoryBuffer>& buffer, c
 }
 
 /// The layer's layout; the profile is of no use here.
-PixelOrganization HostLayout()
+PixelOrganization HostLayout(const HostCall& call)
 {
-    return PixelOrganization(ColorModel::Data, ColorChannels(), HasOpacity());
+    return PixelOrganization(ColorModel::Data, ColorChannels(call), HasOpacity(call));
 }
 
 /// `block` is as deep as `source`, or 8-bit with a 16-bit source.
@@ -38,56 +38,57 @@ void CopyToBlock(const OVImageBuffer& source, OVImageBuffer& block)
 
 /// Whether every `step`-th pixel of `block`, in the grid of the sampled layer, lies on the layer. The host is not
 /// asked for anything else.
-bool InsideTheLayer(const IntRect& block, int step)
+bool InsideTheLayer(const HostCall& call, const IntRect& block, int step)
 {
-    const IntRect layer = LayerArea();
+    const IntRect layer = LayerArea(call);
     const auto last = [step](int end) { return std::int64_t{end - 1} * step; };
     return !block.IsEmpty() && block.left >= 0 && block.top >= 0 && last(block.right) < layer.right &&
            last(block.bottom) < layer.bottom;
 }
 
 /// Lets the host take back its buffers, and with them what was written.
-int FinishRequest()
+int FinishRequest(const HostCall& call)
 {
-    ClearImageRequests();
-    return SafeAdvanceState();
+    ClearImageRequests(call);
+    return SafeAdvanceState(call);
 }
 
 } // namespace
 
-int PixelService::ReadInputPixels(const msgReadScaledInputPixels& request)
+int PixelService::ReadInputPixels(const HostCall& call, const msgReadScaledInputPixels& request)
 {
     auto block = OpenBlock(m_input, request, FromWireLayout(request.layout));
-    const int depth = request.asBytes && BytesPerChannel() == 2 ? 1 : BytesPerChannel();
+    const int depth = request.asBytes && BytesPerChannel(call) == 2 ? 1 : BytesPerChannel(call);
     if (!block || request.step < 1 || block->bytesPerChannel != depth ||
-        block->organization.colorChannels != ColorChannels() || block->organization.hasAlpha != HasOpacity())
+        block->organization.colorChannels != ColorChannels(call) || block->organization.hasAlpha != HasOpacity(call))
         return HostError::General;
-    if (!InsideTheLayer(block->rect, request.step))
+    if (!InsideTheLayer(call, block->rect, request.step))
         return HostError::BadParameter;
 
-    if (const HostResult result = RequestInput(block->rect, request.step); result != HostError::None)
+    if (const HostResult result = RequestInput(call, block->rect, request.step); result != HostError::None)
         return result;
-    CopyToBlock(InputView(HostLayout()), *block);
-    return FinishRequest();
+    CopyToBlock(InputView(call, HostLayout(call)), *block);
+    return FinishRequest(call);
 }
 
-int PixelService::WriteOutputPixels(const msgWriteOutputPixels& request)
+int PixelService::WriteOutputPixels(const HostCall& call, const msgWriteOutputPixels& request)
 {
     const PixelOrganization layout(ColorModel::Data, request.colorChannels, request.hasAlpha != 0);
     const auto block = OpenBlock(m_output, request, layout);
-    if (!block || block->bytesPerChannel != BytesPerChannel() || layout.colorChannels != ColorChannels() ||
-        (layout.hasAlpha && !HasOpacity()))
+    if (!block || block->bytesPerChannel != BytesPerChannel(call) || layout.colorChannels != ColorChannels(call) ||
+        (layout.hasAlpha && !HasOpacity(call)))
         return HostError::General;
-    if (!InsideTheLayer(block->rect, 1))
+    if (!InsideTheLayer(call, block->rect, 1))
         return HostError::BadParameter;
 
-    if (const HostResult result = RequestOutput(block->rect); result != HostError::None)
+    if (const HostResult result = RequestOutput(call, block->rect); result != HostError::None)
         return result;
 
     // A block without alpha leaves the layer's as it is.
-    WithSampleType(*block,
-                   [&]<typename T>(T) { Image<T>(OutputView(HostLayout())).CopyFrom(Image<T>(*block), block->rect); });
-    return FinishRequest();
+    WithSampleType(*block, [&]<typename T>(T) {
+        Image<T>(OutputView(call, HostLayout(call))).CopyFrom(Image<T>(*block), block->rect);
+    });
+    return FinishRequest(call);
 }
 
 bool PixelService::ReadMaskPixels(const msgReadScaledMaskPixels& request, const WholeMask& mask)

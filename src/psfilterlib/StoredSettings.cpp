@@ -11,9 +11,8 @@ using namespace OVPhotoshopUtil;
 
 namespace {
 
-ActionDescriptor StoredDescriptor()
+ActionDescriptor StoredDescriptor(const HostCall& call)
 {
-    const HostCall& call = HostCall::Current();
     const DescriptorParameters* stored = call.record.descriptorParameters;
     ActionDescriptor descriptor;
     if (!call.descriptors || !stored || !stored->descriptor ||
@@ -23,9 +22,9 @@ ActionDescriptor StoredDescriptor()
 }
 
 /// A recorded action can replay the second run's descriptor while the layer automation is not at work.
-bool LayerRunnerIsReplaying()
+bool LayerRunnerIsReplaying(const HostCall& call)
 {
-    const auto& registry = HostCall::Current().registry;
+    const auto& registry = call.registry;
     std::optional<ActionDescriptor> marker;
     return !registry || registry->Get(LayerRunnerEntry::Running, marker) != HostError::None || marker;
 }
@@ -49,23 +48,23 @@ SettingsMap SettingsIn(const ActionDescriptor& descriptor)
     return settings;
 }
 
-void ReplaceHandle(HostHandle& stored, HostHandle replacement)
+void ReplaceHandle(const HostCall& call, HostHandle& stored, HostHandle replacement)
 {
     if (HostHandle old = std::exchange(stored, replacement))
-        HostDisposeHandle(old);
+        HostDisposeHandle(call, old);
 }
 
 } // namespace
 
-SettingsMap ReadParametersFromHostParameterBlock()
+SettingsMap ReadParametersFromHostParameterBlock(const HostCall& call)
 {
-    return UnflattenParameters(BytesOfHandle(CurrentRecord().parameters));
+    return UnflattenParameters(BytesOfHandle(call, call.record.parameters));
 }
 
-RunRequest ReadParametersFromHostScriptingSystem(SettingsMap& settings)
+RunRequest ReadParametersFromHostScriptingSystem(const HostCall& call, SettingsMap& settings)
 {
     RunRequest request;
-    const ActionDescriptor descriptor = StoredDescriptor();
+    const ActionDescriptor descriptor = StoredDescriptor(call);
     if (descriptor.empty())
         return request;
 
@@ -76,7 +75,7 @@ RunRequest ReadParametersFromHostScriptingSystem(SettingsMap& settings)
 
     if (descriptor.contains(NewLayerKey::Rerun)) {
         request.applyingInNewLayer = descriptor.Get<bool>(NewLayerKey::Rerun).value_or(false);
-        request.insideLayerRunner = LayerRunnerIsReplaying();
+        request.insideLayerRunner = LayerRunnerIsReplaying(call);
         request.skipImageTransfer = request.insideLayerRunner && descriptor.Get<bool>(NewLayerKey::KeepImage) == true;
         return request;
     }
@@ -87,14 +86,15 @@ RunRequest ReadParametersFromHostScriptingSystem(SettingsMap& settings)
     return request;
 }
 
-ActionDescriptor NewLayerKeys(const msgGetNewLayerParametersResponse& layer, const SettingsMap& settings)
+ActionDescriptor NewLayerKeys(const HostCall& call, const msgGetNewLayerParametersResponse& layer,
+                              const SettingsMap& settings)
 {
     ActionDescriptor keys{
         {NewLayerKey::Version, QString(kNewLayerKeysVersion)},
         {NewLayerKey::Above, layer.above != 0},
         {NewLayerKey::Copy, layer.copy != 0},
         {NewLayerKey::Duplicate, layer.duplicate != 0},
-        {NewLayerKey::NoSelection, LayerWithoutSelection()},
+        {NewLayerKey::NoSelection, LayerWithoutSelection(call)},
         {NewLayerKey::ProductName, QString::fromStdString(layer.productName.Get())},
         {NewLayerKey::FilterId, QString::fromStdString(layer.filterId.Get())},
         {NewLayerKey::LayerName, layer.layerName.Get()},
@@ -104,9 +104,9 @@ ActionDescriptor NewLayerKeys(const msgGetNewLayerParametersResponse& layer, con
     return keys;
 }
 
-void WriteParametersToHostScriptingSystem(const SettingsMap& settings, ActionDescriptor descriptor)
+void WriteParametersToHostScriptingSystem(const HostCall& call, const SettingsMap& settings,
+                                          ActionDescriptor descriptor)
 {
-    const HostCall& call = HostCall::Current();
     if (!call.descriptors || !call.record.descriptorParameters)
         return;
 
@@ -117,12 +117,12 @@ void WriteParametersToHostScriptingSystem(const SettingsMap& settings, ActionDes
 
     HostHandle handle = nullptr;
     if (call.descriptors->AsHandle(descriptor, handle) == HostError::None)
-        ReplaceHandle(call.record.descriptorParameters->descriptor, handle);
+        ReplaceHandle(call, call.record.descriptorParameters->descriptor, handle);
 }
 
-void WriteParametersToHostParameterBlock(const SettingsMap& settings)
+void WriteParametersToHostParameterBlock(const HostCall& call, const SettingsMap& settings)
 {
-    HostHandle handle = settings.empty() ? nullptr : HandleOfBytes(FlattenParameters(settings));
+    HostHandle handle = settings.empty() ? nullptr : HandleOfBytes(call, FlattenParameters(settings));
     if (handle || settings.empty())
-        ReplaceHandle(CurrentRecord().parameters, handle);
+        ReplaceHandle(call, call.record.parameters, handle);
 }

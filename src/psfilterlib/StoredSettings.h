@@ -7,6 +7,8 @@
 #include "ipclib/ParameterBlob.h"
 #include "ipclib/Protocol.h"
 
+class HostCall;
+
 /// The keys of a settings map that mean something to the plug-in. All others are the application's.
 namespace RunKey {
 inline constexpr FourCC OutputOnNewLayer{"NLnl"};
@@ -44,14 +46,16 @@ struct RunRequest {
     std::optional<HostProgressRange> progress;
 };
 
-SettingsMap ReadParametersFromHostParameterBlock();
+SettingsMap ReadParametersFromHostParameterBlock(const HostCall& call);
 
 /// A descriptor that holds settings replaces `settings`; that of the layer automation's second run leaves them.
-RunRequest ReadParametersFromHostScriptingSystem(SettingsMap& settings);
+RunRequest ReadParametersFromHostScriptingSystem(const HostCall& call, SettingsMap& settings);
 
 /// The keys that ask the layer automation for a new layer.
-ActionDescriptor NewLayerKeys(const msgGetNewLayerParametersResponse& layer, const SettingsMap& settings);
+ActionDescriptor NewLayerKeys(const HostCall& call, const msgGetNewLayerParametersResponse& layer,
+                              const SettingsMap& settings);
 
 /// Each leaves what the host had when the host cannot take the new settings.
-void WriteParametersToHostScriptingSystem(const SettingsMap& settings, ActionDescriptor descriptor);
-void WriteParametersToHostParameterBlock(const SettingsMap& settings);
+void WriteParametersToHostScriptingSystem(const HostCall& call, const SettingsMap& settings,
+                                          ActionDescriptor descriptor);
+void WriteParametersToHostParameterBlock(const HostCall& call, const SettingsMap& settings);

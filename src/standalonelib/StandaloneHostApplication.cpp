@@ -60,11 +60,6 @@ bool ShowsWindowsToSomebody()
     return platform != "offscreen" && platform != "minimal";
 }
 
-MediaList LibraryImages()
-{
-    return DBManager::Instance()->GetItems(ItemType::Image);
-}
-
 /// Tells the user of the files of other types and of the folders that could not be read, as an open or a drop in
 /// the window does. False when the import took everything.
 bool TellWhatWasLeftOut(const Importer::Result& imported)
@@ -94,21 +89,21 @@ StandaloneHostApplication::~StandaloneHostApplication()
 
     // Workers report back through the event loop, and in a plug-in run they read through it.
     m_exporter->OnCancelExport();
-    MediaCache::Instance()->PauseAndCancelAll();
+    m_services->cache.PauseAndCancelAll();
     // A run that is terminated from outside leaves its pending reports for the next one, and waits for no upload.
     const bool terminated = m_terminatedBy != 0;
-    while (MediaCache::Instance()->IsBusy())
+    while (m_services->cache.IsBusy())
         processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
 
-    ItemDispatcher::Instance()->Flush();
+    m_services->notices.Flush();
     m_run.reset();
     m_exporter.reset();
     m_alertDialogs.reset();
-    OVThreadPool::Instance().Shutdown();
+    m_services->tasks.Shutdown();
     QThreadPool::globalInstance()->waitForDone();
     sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!terminated)
-        Analytics::instance().flushAtExit();
+        m_services->usage.flushAtExit();
 }
 
 int StandaloneHostApplication::Run(bool hasDisplay)
@@ -138,11 +133,15 @@ int StandaloneHostApplication::Run(bool hasDisplay)
 
 void StandaloneHostApplication::Start()
 {
-    m_facade = m_wiring.connectLayers();
+    ConnectedLayers layers = m_wiring.connectLayers();
+    m_facade = std::move(layers.facade);
+    const Services& services = m_services.emplace(layers.services);
+    m_importer.emplace(services.library);
+    const ExportServices exportServices{services.cache, services.library, services.usage};
     if (m_options.IsWindowless())
-        m_exporter = std::make_unique<Exporter>(std::make_unique<ConsoleExportUi>());
+        m_exporter = std::make_unique<Exporter>(std::make_unique<ConsoleExportUi>(), exportServices);
     else
-        m_exporter = std::make_unique<Exporter>(std::make_unique<ExportDialogs>());
+        m_exporter = std::make_unique<Exporter>(std::make_unique<ExportDialogs>(services.session), exportServices);
     try {
         CreateHostAdapter();
     } catch (const std::exception& error) {
@@ -172,11 +171,11 @@ std::unique_ptr<RunMode> StandaloneHostApplication::MakeRunMode()
     if (!m_options.serverMode && !m_options.showWindow) {
         if (!m_options.bulk)
             return nullptr;
-        return std::make_unique<BulkRun>(*m_options.bulk, m_importer, *m_exporter, *DBManager::Instance(), control);
+        return std::make_unique<BulkRun>(*m_options.bulk, *m_importer, *m_exporter, m_services->library, control);
     }
 
     WindowRun::Parts parts{
-        *m_hostAdapter, *m_exporter, *DBManager::Instance(), Analytics::instance(), m_outcome, control, [this] {
+        *m_hostAdapter, *m_exporter, m_services->library, m_services->usage, m_outcome, control, [this] {
             return CreateMainWindow(nullptr, -1);
         }};
     if (m_options.serverMode)
@@ -184,17 +183,15 @@ std::unique_ptr<RunMode> StandaloneHostApplication::MakeRunMode()
     // A window without "-s:" settings looks for paths that another process hands over to open.
     const bool pollsForClients = m_options.settingTextCount == 0;
     if (m_hostAdapter->GetHostKind() == HostKind::ExternalEditor)
-        return std::make_unique<ExternalEditorRun>(std::move(parts), pollsForClients, *MediaCache::Instance());
+        return std::make_unique<ExternalEditorRun>(std::move(parts), pollsForClients, m_services->cache);
     return std::make_unique<WindowRun>(std::move(parts), pollsForClients);
 }
 
 std::shared_ptr<MainWindowBase> StandaloneHostApplication::CreateMainWindow(QWidget* parent, int kind)
 {
-    const WindowServices services{*DBManager::Instance(), *MediaCache::Instance(), *ItemDispatcher::Instance(),
-                                  Analytics::instance(), SettingsManager::Instance()};
     if (kind == -1 || kind == 100)
-        return m_wiring.createMainWindow(services, parent, m_importer, *m_exporter);
-    return std::make_shared<FilterWindow>(m_importer, *m_exporter, services, parent);
+        return m_wiring.createMainWindow(*m_services, parent, *m_importer, *m_exporter);
+    return std::make_shared<FilterWindow>(*m_importer, *m_exporter, WindowServicesOf(*m_services), parent);
 }
 
 QWidget* StandaloneHostApplication::mainWindow() const
@@ -210,8 +207,8 @@ std::shared_ptr<MainWindowBase> StandaloneHostApplication::mainWindowPtr() const
 void StandaloneHostApplication::CreateHostAdapter()
 {
     if (m_options.serverMode)
-        m_hostAdapter =
-            m_wiring.createRemoteAdapter(m_options.serverName, m_options.clientPid, m_importer, *m_exporter);
+        m_hostAdapter = m_wiring.createRemoteAdapter(*m_services, m_options.serverName, m_options.clientPid,
+                                                     *m_importer, *m_exporter);
     else
         m_hostAdapter = std::make_unique<StandaloneHostAdapter>(m_options.RequestedHostKind());
     SetCurrentHostAdapter(m_hostAdapter.get());
@@ -221,7 +218,7 @@ void StandaloneHostApplication::CreateHostAdapter()
 bool StandaloneHostApplication::ImportLaunchPaths()
 {
     // The standalone window keeps edits in sidecars, and must know what they hold before it writes one.
-    m_importer.SetReadsMetaData(m_hostAdapter->IsStandalone() && m_options.showWindow);
+    m_importer->SetReadsMetaData(m_hostAdapter->IsStandalone() && m_options.showWindow);
 
     const QStringList paths = arguments().size() == 1 ? ReadPhotoManagerFileList() : m_options.paths;
     // What a run killed while it saved these photographs left beside them.
@@ -233,13 +230,13 @@ bool StandaloneHostApplication::ImportLaunchPaths()
 
     if (arguments().size() == 1) {
         // A photo manager's lines of other types are passed over; a folder whose photographs would be missing is not.
-        Importer::Result imported = m_importer.ImportFiles(paths);
+        Importer::Result imported = m_importer->ImportFiles(paths);
         imported.rejected.clear();
         m_launchPathsLeftOut = TellWhatWasLeftOut(imported);
         return true;
     }
 
-    const Importer::Result imported = m_importer.ImportFiles(m_options.paths);
+    const Importer::Result imported = m_importer->ImportFiles(m_options.paths);
     if (m_options.settingTextCount >= 2 && m_options.settingTextCount != imported.added.size()) {
         ReportInvalidCommandLine(tr("\"-s:\" is given %1 times, but the number of images is %2.")
                                      .arg(m_options.settingTextCount)
@@ -252,7 +249,7 @@ bool StandaloneHostApplication::ImportLaunchPaths()
 
 void StandaloneHostApplication::EndRunWithoutWork()
 {
-    const int count = static_cast<int>(LibraryImages().size());
+    const int count = static_cast<int>(m_services->library.GetItems(ItemType::Image).size());
     const QString reason = count == 0   ? tr("Without a window there is nothing to do.")
                            : count == 1 ? tr("Without a window nothing is done with the image given.")
                                         : tr("Without a window nothing is done with the %1 images given.").arg(count);
@@ -313,8 +310,8 @@ void StandaloneHostApplication::onQuitApp(int exitCode)
             m_outcome.cancelled = false;
         }
         m_outcome.length = std::chrono::milliseconds(m_sinceStart.elapsed());
-        RecordUIUsage(Analytics::instance());
-        RecordSession(Analytics::instance(), *m_hostAdapter, m_outcome);
+        RecordUIUsage(m_services->usage);
+        RecordSession(m_services->usage, *m_hostAdapter, m_outcome);
     }
     exit(exitCode);
 }
@@ -325,7 +322,7 @@ bool StandaloneHostApplication::event(QEvent* event)
         return BaseGraphicsApplication::event(event);
 
     if (m_hostAdapter) {
-        TellWhatWasLeftOut(m_importer.ImportFiles({static_cast<QFileOpenEvent*>(event)->file()}));
+        TellWhatWasLeftOut(m_importer->ImportFiles({static_cast<QFileOpenEvent*>(event)->file()}));
     }
     return true;
 }

@@ -62,7 +62,8 @@ private:
     // Each may use those above it.
     std::optional<AlertDialogs> m_alertDialogs;
     OwnedGeneralFilter m_facade;
-    Importer m_importer;
+    std::optional<Services> m_services;
+    std::optional<Importer> m_importer;
     std::unique_ptr<Exporter> m_exporter;
     std::unique_ptr<IHostAdapter> m_hostAdapter;
     std::unique_ptr<RunMode> m_run;

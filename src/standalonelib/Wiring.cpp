@@ -7,6 +7,9 @@
 #include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/presets/SettingsManager.h"
 #include "FrameworkLib/render/FilterRender.h"
+#include "FrameworkLib/tasks/OVThreadPool.h"
+#include "FrameworkLib/usage/Analytics.h"
+#include "UILib/widgets/WindowSessionLink.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "look/filter/VelumineFilter.h"
 #include "look/overlay/TextureSource.h"
@@ -32,44 +35,57 @@ static void CleanupResources()
 
 namespace {
 
-std::vector<MediaParams> LibraryImageParams()
+std::vector<MediaParams> ImageParamsOf(const DBManager& library)
 {
     std::vector<MediaParams> sets;
-    for (const MediaItemPtr& item : DBManager::Instance()->GetItems(ItemType::Image))
+    for (const MediaItemPtr& item : library.GetItems(ItemType::Image))
         sets.push_back(item->GetRenderParams());
     return sets;
 }
 
-OwnedGeneralFilter ConnectLayers()
+/// Each is made here, on the GUI thread: a task binds itself to the thread that makes it, which would otherwise be
+/// whichever worker came first.
+Services MakeServices()
+{
+    static WindowSessionLink session;
+    OVThreadPool& tasks = OVThreadPool::Instance();
+    ItemDispatcher& notices = *ItemDispatcher::Instance();
+    DBManager& library = *DBManager::Instance();
+    return {tasks, notices, library, *MediaCache::Instance(), Analytics::instance(), session};
+}
+
+ConnectedLayers ConnectLayers()
 {
     SetFilterFactory(CreateFilter);
     SetResourceBundle(InitResources, CleanupResources);
-    auto facade = MakeGeneralFilter();
-    if (facade)
-        facade->SetImageParamsSource(LibraryImageParams);
+    ConnectedLayers layers{MakeGeneralFilter(), MakeServices()};
+    const Services& services = layers.services;
+    if (layers.facade) {
+        layers.facade->SetImageParamsSource([&library = services.library] { return ImageParamsOf(library); });
+        layers.facade->SetEditingSession(&services.session);
+    }
     SetRenderPipelineFactory(CreateLookPipeline);
-    SetTextureSource([](const QString& path, QSize size, const MediaParams& params, int threads) {
-        return MediaCache::Instance()->GetImageNow(path, size, params, threads);
-    });
+    SetTextureSource([&cache = services.cache](const QString& path, QSize size, const MediaParams& params,
+                                               int threads) { return cache.GetImageNow(path, size, params, threads); });
 
-    ConnectLibraryToFiles();
+    ConnectLibraryToFiles(services.library);
     MediaItem::SetStatusPixmapLoader(LoadHiDpiPixmap);
     SetRawPipelineEnabled(true);
-    RegisterRawReader(RawFactsFromLibrary);
+    RegisterRawReader(RawFactsFromLibrary(services.library));
     RegisterImageIO2(FileType::HostImage, [](const QString&) { return std::make_shared<PhotoshopImageIO2>(); });
 
-    ItemDispatcher::Instance(); // Made here, or it would belong to whichever worker came first.
-    MediaCache::Instance()->SetPresetLoader([](const QString& key, MediaParams& set) {
+    // The manager is made by the first preset that a worker reads, or with the window.
+    services.cache.SetPresetLoader([](const QString& key, MediaParams& set) {
         return SettingsManager::Instance().LoadSettingParameters(key, set);
     });
-    return facade;
+    return layers;
 }
 
-std::unique_ptr<IHostAdapter> CreateRemoteAdapter(const QString& serverName, int clientPid, Importer& importer,
-                                                  Exporter& exporter)
+std::unique_ptr<IHostAdapter> CreateRemoteAdapter(const Services& services, const QString& serverName, int clientPid,
+                                                  Importer& importer, Exporter& exporter)
 {
     return std::make_unique<RemoteHostAdapter>(serverName, clientPid, HostDescriptionForProcess(clientPid), importer,
-                                               exporter, *DBManager::Instance(), *MediaCache::Instance());
+                                               exporter, services.library, services.cache);
 }
 
 } // namespace
@@ -78,10 +94,17 @@ Wiring ProductWiring()
 {
     Wiring wiring;
     wiring.connectLayers = ConnectLayers;
-    wiring.createMainWindow = [](const WindowServices& services, QWidget* parent, Importer& importer,
-                                 Exporter& exporter) {
-        return std::make_shared<VelumineWindow>(importer, exporter, services, parent);
+    wiring.createMainWindow = [](const Services& services, QWidget* parent, Importer& importer, Exporter& exporter) {
+        return std::make_shared<VelumineWindow>(importer, exporter, WindowServicesOf(services), parent);
     };
     wiring.createRemoteAdapter = CreateRemoteAdapter;
     return wiring;
+}
+
+WindowServices WindowServicesOf(const Services& services)
+{
+    SettingsManager& presets = SettingsManager::Instance();
+    presets.SetSession(&services.session);
+    return {services.session, services.library, services.cache, services.notices,
+            services.tasks,   services.usage,   presets};
 }

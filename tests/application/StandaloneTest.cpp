@@ -27,7 +27,6 @@
 #include "support/Photographs.h"
 #include "support/PresetTest.h"
 #include "support/Printers.h"
-#include "support/ProgramWindowServices.h"
 
 #include <QDropEvent>
 #include <QLabel>
@@ -50,7 +49,9 @@ protected:
         for (const MediaItemPtr& item : DBManager::Instance()->GetItems(ItemType::All))
             DBManager::Instance()->RemoveItem(item);
         m_facade.reset();
-        m_facade = m_wiring.connectLayers();
+        ConnectLayers();
+        m_exporter.emplace(std::make_unique<ExportDialogs>(m_services->session),
+                           ExportServices{m_services->cache, m_services->library, m_services->usage});
         RegisterImageBrowserFields(MetaDataFieldRegistry::Instance()); // As the program does at start-up.
         InitializeTheme();
         Pref::AnalyticsEnabled.Set(false);
@@ -67,7 +68,7 @@ protected:
     /// Opens a window as a start of the program does.
     void Start()
     {
-        window = m_wiring.createMainWindow(ProgramWindowServices(), nullptr, m_importer, m_exporter);
+        window = m_wiring.createMainWindow(*m_services, nullptr, m_importer, *m_exporter);
         window->Initialize();
         ASSERT_TRUE(ShowActive(*window));
     }
@@ -151,7 +152,7 @@ protected:
     /// Exports as the dialog proposes, beside the photograph; the path of the file that `stem` begins.
     QString ExportFile(const QString& stem)
     {
-        const QSignalSpy finished(&m_exporter, &Exporter::FinishedRendering);
+        const QSignalSpy finished(&*m_exporter, &Exporter::FinishedRendering);
         InNextDialog([](QWidget& dialog) {
             ClickButton(dialog, "Same folder as original image");
             ClickButton(dialog, "Export");
@@ -165,15 +166,21 @@ protected:
     }
 
     /// Makes the facade afresh, as a run does.
-    void ConnectLayers() { m_facade = m_wiring.connectLayers(); }
+    void ConnectLayers()
+    {
+        ConnectedLayers layers = m_wiring.connectLayers();
+        m_facade = std::move(layers.facade);
+        m_services.emplace(layers.services);
+    }
 
     std::shared_ptr<MainWindowBase> window;
     const QString m_photo = WritePhotograph("photos/a.jpg", {640, 480});
 
 private:
     const Wiring m_wiring = ProductWiring();
-    Importer m_importer;
-    Exporter m_exporter{std::make_unique<ExportDialogs>()};
+    std::optional<Services> m_services;
+    Importer m_importer{*DBManager::Instance()};
+    std::optional<Exporter> m_exporter;
 };
 
 TEST_F(StandaloneTest, TheFacadeHoldsTheBuiltInResources)

@@ -16,7 +16,7 @@ void SetUpFuzzTarget()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     WriteInput(PresetRoots::Current().user + "/Fav.dat", data, size);
-    const PresetLibrary library;
+    const PresetLibrary library(PresetRoots::Current);
     library.Entries();
     return 0;
 }

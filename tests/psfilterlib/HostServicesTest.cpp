@@ -64,10 +64,10 @@ protected:
 TEST_F(InsideTheHost, TheMaskComesFromTheSelectionOrTheTransparency)
 {
     WholeMask mask;
-    ASSERT_TRUE(OVCopyMask::CopyWholeMask(mask, false).Succeeded());
+    ASSERT_TRUE(OVCopyMask::CopyWholeMask(*call, mask, false).Succeeded());
     EXPECT_TRUE(!mask.pixels && mask.coversAll);
 
-    ASSERT_TRUE(OVCopyMask::CopyWholeMask(mask, true).Succeeded());
+    ASSERT_TRUE(OVCopyMask::CopyWholeMask(*call, mask, true).Succeeded());
     EXPECT_TRUE(mask.fromTransparency && mask.coversAll);
     EXPECT_EQ(mask.pixels->rect, IntRect(2, 0, 8, 6));
 
@@ -77,7 +77,7 @@ TEST_F(InsideTheHost, TheMaskComesFromTheSelectionOrTheTransparency)
     *selection.At(4, 1) = 255;
     host.document.selection = selection;
     Enter();
-    ASSERT_TRUE(OVCopyMask::CopyWholeMask(mask, true).Succeeded());
+    ASSERT_TRUE(OVCopyMask::CopyWholeMask(*call, mask, true).Succeeded());
     EXPECT_FALSE(mask.fromTransparency || mask.coversAll);
     EXPECT_EQ(mask.pixels->rect, IntRect(3, 1, 5, 2));
     EXPECT_THAT(std::vector(mask.pixels->Row<std::uint16_t>(1).begin(), mask.pixels->Row<std::uint16_t>(1).end()),
@@ -94,23 +94,23 @@ TEST_F(InsideTheHost, ReadsSampledAndNarrowed)
     auto request = RequestFor<msgReadScaledInputPixels>({1, 2, 2, 3}, 2);
     request.layout = {0, 3, 1};
     request.step = 2;
-    ASSERT_EQ(service.ReadInputPixels(request), 0);
+    ASSERT_EQ(service.ReadInputPixels(*call, request), 0);
     const auto* samples = reinterpret_cast<const std::uint16_t*>(buffer.GetAddress());
     EXPECT_THAT(std::vector(samples, samples + 4), ElementsAre(2, 4, 16384, 32768));
 
     request.bytesPerChannel = request.asBytes = 1;
-    ASSERT_EQ(service.ReadInputPixels(request), 0);
+    ASSERT_EQ(service.ReadInputPixels(*call, request), 0);
     EXPECT_THAT(std::vector(buffer.GetAddress(), buffer.GetAddress() + 4), ElementsAre(0, 0, 128, 255));
 
     std::shared_ptr<Image<std::uint16_t>> half;
-    ASSERT_TRUE(ReadEntireCurrentLayer(half, 2).Succeeded());
+    ASSERT_TRUE(ReadEntireCurrentLayer(*call, half, 2).Succeeded());
     EXPECT_EQ(half->rect, IntRect(0, 0, 4, 3));
     EXPECT_EQ(*half->At(3, 2), 6);
 
     for (const auto& [refusal, result] : {std::pair(-128, 1), {-12100, -108}, {5, -1}}) {
         host.onPixelRequest = [code = HostResult(refusal)](auto&) { return code; };
-        EXPECT_EQ(service.ReadInputPixels(request), refusal);
-        EXPECT_EQ(ReadEntireCurrentLayer(half, 1).code, result);
+        EXPECT_EQ(service.ReadInputPixels(*call, request), refusal);
+        EXPECT_EQ(ReadEntireCurrentLayer(*call, half, 1).code, result);
     }
     EXPECT_EQ(half->rect, IntRect(0, 0, 4, 3));
 }
@@ -120,31 +120,31 @@ TEST_F(InsideTheHost, LeavesTheLayerRequestInTheRecord)
     // The shared copy puts back the rate that the record had; the others keep the rate of their factor.
     record->inputRate = 3 * kHostFixedOne;
     std::shared_ptr<Image<std::uint16_t>> shared;
-    ASSERT_TRUE(ReadCurrentLayer<std::uint16_t>({1, 1, 3, 2}, shared, 2).Succeeded());
+    ASSERT_TRUE(ReadCurrentLayer<std::uint16_t>(*call, {1, 1, 3, 2}, shared, 2).Succeeded());
     EXPECT_EQ(record->inputRate, 3 * kHostFixedOne);
     EXPECT_THAT(shared->Row(1), ElementsAre(2, 2, 16384, 32768, 4, 2, 16384, 32768));
     EXPECT_EQ(VRectToIntRect(record->bigDocument->inRect), IntRect(1, 1, 3, 2));
 
     host.onPixelRequest = [](auto&) { return HostError::UserCancelled; };
-    EXPECT_EQ(ReadCurrentLayer<std::uint16_t>({1, 1, 3, 2}, shared, 0.5).code, 1);
+    EXPECT_EQ(ReadCurrentLayer<std::uint16_t>(*call, {1, 1, 3, 2}, shared, 0.5).code, 1);
     EXPECT_EQ(record->inputRate, 3 * kHostFixedOne);
-    EXPECT_EQ(ReadCurrentLayer<std::uint16_t>({0, 0, 1, 1}, 1), nullptr);
+    EXPECT_EQ(ReadCurrentLayer<std::uint16_t>(*call, {0, 0, 1, 1}, 1), nullptr);
     host.onPixelRequest = {};
 
-    const auto copy = ReadCurrentLayer<std::uint16_t>({2, 1, 4, 3}, 0.5);
+    const auto copy = ReadCurrentLayer<std::uint16_t>(*call, {2, 1, 4, 3}, 0.5);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(record->inputRate, kHostFixedOne);
     EXPECT_THAT(copy->Row(2), ElementsAre(2, 2, 16384, 32768, 3, 2, 16384, 32768));
     EXPECT_EQ(copy->organization.colorSpace, ColorSpaceId::Unspecified);
-    EXPECT_EQ(ReadCurrentLayer<std::uint8_t>({2, 1, 4, 3}, 1), nullptr) << "the document has 16 bits";
+    EXPECT_EQ(ReadCurrentLayer<std::uint8_t>(*call, {2, 1, 4, 3}, 1), nullptr) << "the document has 16 bits";
 
-    const auto whole = ReadCurrentLayer<std::uint16_t>();
+    const auto whole = ReadCurrentLayer<std::uint16_t>(*call);
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(whole->rect, kLayer);
 
     // Only the input is asked for: an empty mask request at the origin, not at the filtered area's corner.
     record->filterRect = {2, 3, 6, 8};
-    const OVImageBuffer planes = Read_Layer({0, 0, 2, 2}, 2);
+    const OVImageBuffer planes = Read_Layer(*call, {0, 0, 2, 2}, 2);
     EXPECT_EQ(record->inputRate, 2 * kHostFixedOne);
     EXPECT_EQ(planes.pixelStep, 4);
     const BigDocumentRecord& geometry = *record->bigDocument;
@@ -167,12 +167,12 @@ TEST_F(InsideTheHost, WritesOnlyBlocksThatSuitTheLayer)
     for (const auto& introduceFault : faults) {
         auto request = sound;
         introduceFault(request);
-        EXPECT_NE(service.WriteOutputPixels(request), 0) << &introduceFault - faults;
+        EXPECT_NE(service.WriteOutputPixels(*call, request), 0) << &introduceFault - faults;
     }
     const auto* row = record->result.At<std::uint16_t>(1, 0);
     EXPECT_EQ(row[0], 1);
 
-    ASSERT_EQ(service.WriteOutputPixels(sound), 0);
+    ASSERT_EQ(service.WriteOutputPixels(*call, sound), 0);
     EXPECT_THAT(std::vector(row, row + 9), ElementsAre(257, 257, 257, 0, 257, 257, 257, 32768, 3));
 }
 
@@ -193,21 +193,21 @@ TEST_F(InsideTheHost, ConvertsColoursByFormulaWhenTheHostCannot)
     };
     for (const auto& c : cases) {
         HostColor out{7, 7, 7, 7};
-        Convert_Color(c.from, c.in, c.to, out);
+        Convert_Color(*call, c.from, c.in, c.to, out);
         EXPECT_EQ(out, c.out) << &c - cases;
     }
 
     std::array<std::uint16_t, 4> pixel{};
-    GrayFramebuffer<std::uint16_t>(pixel.data(), PixelOrganization(ColorModel::CMYK, 4), 0);
+    GrayFramebuffer<std::uint16_t>(*call, pixel.data(), PixelOrganization(ColorModel::CMYK, 4), 0);
     EXPECT_THAT(pixel, ElementsAre(13107, 16384, 16384, 0));
-    GrayFramebuffer<std::uint16_t>(pixel.data(), PixelOrganization(ColorModel::CMYK, 4), 32768);
+    GrayFramebuffer<std::uint16_t>(*call, pixel.data(), PixelOrganization(ColorModel::CMYK, 4), 32768);
     EXPECT_THAT(pixel, ElementsAre(32768, 32768, 32768, 32768));
 
     // Floating samples beyond full scale are kept as computed.
     std::array<float, 4> deep{};
-    GrayFramebuffer<float>(deep.data(), PixelOrganization(ColorModel::CMYK, 4), 2.0f);
+    GrayFramebuffer<float>(*call, deep.data(), PixelOrganization(ColorModel::CMYK, 4), 2.0f);
     EXPECT_THAT(deep, ElementsAre(1.6f, 1.5f, 1.5f, 2.0f));
-    EXPECT_TRUE(ProcessPickColor({}).failed);
+    EXPECT_TRUE(ProcessPickColor(*call, {}).failed);
 }
 
 TEST_F(InsideTheHost, AsksTheHostOnceWhetherItMakesGrayInk)
@@ -229,16 +229,16 @@ TEST_F(InsideTheHost, AsksTheHostOnceWhetherItMakesGrayInk)
 
     const PixelOrganization cmyk(ColorModel::CMYK, 4);
     std::array<std::uint8_t, 4> pixel{};
-    GrayFramebuffer<std::uint8_t>(pixel.data(), cmyk, 100);
+    GrayFramebuffer<std::uint8_t>(*call, pixel.data(), cmyk, 100);
     EXPECT_EQ(calls, 2);
     EXPECT_THAT(pixel, ElementsAre(205, 205, 205, 100));
 
     std::array<std::uint8_t, 3> rgb{};
-    GrayFramebuffer<std::uint8_t>(rgb.data(), PixelOrganization::RGB(), 9);
+    GrayFramebuffer<std::uint8_t>(*call, rgb.data(), PixelOrganization::RGB(), 9);
     EXPECT_EQ(calls, 2);
     EXPECT_THAT(rgb, ElementsAre(9, 9, 9));
 
-    GrayFramebuffer<std::uint8_t>(pixel.data(), cmyk, 255);
+    GrayFramebuffer<std::uint8_t>(*call, pixel.data(), cmyk, 255);
     EXPECT_EQ(calls, 3);
     EXPECT_THAT(pixel, ElementsAre(128, 128, 128, 255));
 }
@@ -258,7 +258,7 @@ TEST_F(InsideTheHost, GivesAPickedColourAsRgbWhereTheApplicationCannotTakeItsSpa
             info.components = {1, 2, 3, 4};
             return HostError::None;
         };
-        const msgPickColor reply = ProcessPickColor({});
+        const msgPickColor reply = ProcessPickColor(*call, {});
         EXPECT_FALSE(reply.failed);
         ASSERT_EQ(calls.size(), converted ? 2u : 1u) << chosen;
         EXPECT_EQ(calls[0].selector, ColorServicesInfo::Selector::Choose);
@@ -273,14 +273,14 @@ TEST_F(InsideTheHost, GivesAPickedColourAsRgbWhereTheApplicationCannotTakeItsSpa
 
 TEST_F(InsideTheHost, KnowsWhileTheHostsPickerIsUp)
 {
-    Host_Can_Convert_Colors(HostColorSpace::RGB, HostColorSpace::RGB);
+    Host_Can_Convert_Colors(*call, HostColorSpace::RGB, HostColorSpace::RGB);
     std::vector<bool> seen;
     record->colorServices = [&](ColorServicesInfo& info) {
         seen.push_back(IsHostColorPickerUp());
         info.resultSpace = HostColorSpace::RGB;
         return HostError::None;
     };
-    EXPECT_FALSE(ProcessPickColor({}).failed);
+    EXPECT_FALSE(ProcessPickColor(*call, {}).failed);
     EXPECT_THAT(seen, ElementsAre(true));
     EXPECT_FALSE(IsHostColorPickerUp());
 }
@@ -289,20 +289,20 @@ TEST_F(InsideTheHost, ConvertsAndCorrectsBlocks)
 {
     Image<std::uint8_t> wide(PixelOrganization::RGB(true), {0, 0, 70000, 1});
     wide.Fill(9);
-    ASSERT_TRUE(ConvertByteImageColorSpace(wide, PixelOrganization::Gray()).Succeeded());
+    ASSERT_TRUE(ConvertByteImageColorSpace(*call, wide, PixelOrganization::Gray()).Succeeded());
     EXPECT_EQ(std::ranges::count(wide.Row(0), 9), 70000);
-    EXPECT_FALSE(ConvertByteImageColorSpace(wide, PixelOrganization::RGB()).Succeeded());
+    EXPECT_FALSE(ConvertByteImageColorSpace(*call, wide, PixelOrganization::RGB()).Succeeded());
 
     std::iota(buffer.Bytes().begin(), buffer.Bytes().end(), 0);
     msgColorCorrect correction;
     correction.block = WireRect::From({0, 0, 2, 1});
     correction.sourceBufferName.Set(buffer.FullName());
-    ASSERT_EQ(ProcessColorCorrect(correction), 0);
+    ASSERT_EQ(ProcessColorCorrect(*call, correction), 0);
 
     auto conversion = RequestFor<msgConvertByteImageColorSpace>({0, 0, 2, 1}, 1);
     conversion.layout = {0, 3, 0};
     conversion.targetLayout = {4, 1, 0};
-    ASSERT_EQ(ProcessConvertByteImageColorSpace(conversion), 0);
+    ASSERT_EQ(ProcessConvertByteImageColorSpace(*call, conversion), 0);
     EXPECT_THAT(std::vector(buffer.GetAddress(), buffer.GetAddress() + 2), ElementsAre(254, 251));
 }
 
@@ -328,64 +328,64 @@ TEST_F(InsideTheHost, ReadsTheFloatingSelectionFromTheSixteenBitGeometry)
     record->isFloating = false;
     record->filterRect = {1, 2, 5, 7};
     record->bigDocument->filterRect = {0, 0, 6, 8};
-    EXPECT_EQ(Actual_Image_Size(), IntRect(0, 0, 8, 6));
-    EXPECT_EQ(Actual_Filter_Rect(), IntRect(2, 1, 7, 5));
+    EXPECT_EQ(Actual_Image_Size(*call), IntRect(0, 0, 8, 6));
+    EXPECT_EQ(Actual_Filter_Rect(*call), IntRect(2, 1, 7, 5));
 
     record->isFloating = true;
     record->imageSize = {3, 4};
     record->wholeSize = {20, 30};
     record->floatCoord = {-2, 5};
     record->bigDocument->floatCoord = {9, 9};
-    EXPECT_EQ(Actual_Image_Size(), IntRect(0, 0, 30, 20));
-    EXPECT_EQ(Actual_Filter_Rect(), IntRect(5, -2, 9, 1));
+    EXPECT_EQ(Actual_Image_Size(*call), IntRect(0, 0, 30, 20));
+    EXPECT_EQ(Actual_Filter_Rect(*call), IntRect(5, -2, 9, 1));
 }
 
 TEST_F(InsideTheHost, MakesATextHandleEvenWhenItCannotBeFilled)
 {
-    const HostHandle handle = HostCString2Handle("abc");
-    EXPECT_THAT(BytesOfHandle(handle), ElementsAre('a', 'b', 'c', 0));
-    HostDisposeHandle(handle);
+    const HostHandle handle = HostCString2Handle(*call, "abc");
+    EXPECT_THAT(BytesOfHandle(*call, handle), ElementsAre('a', 'b', 'c', 0));
+    HostDisposeHandle(*call, handle);
 
     // A host whose handles cannot be locked, and one without handles.
     struct Unlockable : StandInMemory {
         std::uint8_t* Lock(HostHandle) override { return nullptr; }
     } unlockable;
     record->handleProcs = &unlockable;
-    const HostHandle empty = HostCString2Handle("abc");
+    const HostHandle empty = HostCString2Handle(*call, "abc");
     ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(HostGetHandleSize(empty), 4);
-    EXPECT_TRUE(BytesOfHandle(empty).empty());
-    HostDisposeHandle(empty);
+    EXPECT_EQ(HostGetHandleSize(*call, empty), 4);
+    EXPECT_TRUE(BytesOfHandle(*call, empty).empty());
+    HostDisposeHandle(*call, empty);
 
     record->handleProcs = nullptr;
     EXPECT_FALSE(HostHandleProcsAvailable(record->handleProcs));
-    EXPECT_EQ(HostCString2Handle("abc"), nullptr);
+    EXPECT_EQ(HostCString2Handle(*call, "abc"), nullptr);
 }
 
 TEST_F(InsideTheHost, DescribesTheLayerAsTheHostDeliversIt)
 {
-    EXPECT_EQ(ICCProfileSize(), 0);
-    PixelOrganization layout = InputOrganization();
+    EXPECT_EQ(ICCProfileSize(*call), 0);
+    PixelOrganization layout = InputOrganization(*call);
     EXPECT_EQ(layout.colorSpace, ColorSpaceId::Unspecified);
     EXPECT_EQ(layout.Channels(), 4);
 
     host.document.profile = {1, 2, 3};
     Enter();
-    EXPECT_EQ(ICCProfileSize(), 3);
-    layout = InputOrganization();
+    EXPECT_EQ(ICCProfileSize(*call), 3);
+    layout = InputOrganization(*call);
     EXPECT_EQ(layout.colorSpace, ColorSpaceId::Embedded);
     EXPECT_THAT(*layout.iccProfile, ElementsAre(1, 2, 3));
-    EXPECT_EQ(InputOrganizationWithLayerMask().colorSpace, ColorSpaceId::Unspecified);
+    EXPECT_EQ(InputOrganizationWithLayerMask(*call).colorSpace, ColorSpaceId::Unspecified);
 
     // A host that reports no planes: the colours are guessed from the mode, and there is no transparency.
     record->inPlanes = record->outPlanes = {};
     record->planes = 0;
     record->imageMode = HostImageMode::CMYK;
-    EXPECT_EQ(ColorChannels(), 4);
-    EXPECT_FALSE(InOpacity() || HasOpacity());
+    EXPECT_EQ(ColorChannels(*call), 4);
+    EXPECT_FALSE(InOpacity(*call) || HasOpacity(*call));
 
     record->foreground = {0x12ff, 0x3400, 0xfe01};
     std::uint8_t red = 0, green = 0, blue = 0;
-    GetForegroundColor(red, green, blue);
+    GetForegroundColor(*call, red, green, blue);
     EXPECT_THAT((std::array{red, green, blue}), ElementsAre(0x12, 0x34, 0xfe));
 }

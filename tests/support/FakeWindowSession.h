@@ -1,11 +1,18 @@
 #pragma once
 
-#include "UILib/widgets/IWindowSession.h"
+#include "UILib/widgets/WindowSessionLink.h"
 
-/// Stands in for the main window while it lives, and notes what it is asked.
+/// Stands in for the main window while it lives, and notes what it is asked. What it stands in for is handed `link`: a
+/// link of its own, or one that outlives it and what it is handed to.
 class FakeWindowSession : public IWindowSession {
 public:
-    FakeWindowSession() { SetCurrent(this); }
+    FakeWindowSession() : FakeWindowSession(m_ownLink) {}
+    explicit FakeWindowSession(WindowSessionLink& to) : link(to)
+    {
+        SetCurrent(this);
+        link.Attach(*this);
+    }
+    ~FakeWindowSession() override { link.Detach(*this); }
 
     MediaParams CurrentParameters() const override { return parameters; }
     void SetCurrentValue(FourCC key, const QVariant& value) override { parameters.SetValue(key, value); }
@@ -24,6 +31,11 @@ public:
     void urlsDropped(const QList<QUrl>& urls) override { droppedUrls += urls; }
     bool IsShowingOriginal() const override { return showingOriginal; }
 
+private:
+    WindowSessionLink m_ownLink;
+
+public:
+    WindowSessionLink& link;
     MediaParams parameters;
     bool modified = false;
     bool undoing = false;

@@ -35,7 +35,7 @@ protected:
         for (const MediaItemPtr& item : DBManager::Instance()->GetItems(ItemType::All))
             DBManager::Instance()->RemoveItem(item);
         InitializeTheme();
-        ConnectLibraryToFiles();
+        ConnectLibraryToFiles(ProgramLibrary());
         SetRenderPipelineFactory(CreateLookPipeline);
         Pref::AnalyticsEnabled.Set(false);
         Pref::UserSettingsImported.Set(true);
@@ -69,8 +69,8 @@ protected:
     }
 
     std::optional<FakeHostAdapter> host;
-    Importer importer;
-    Exporter exporter{std::make_unique<ExportDialogs>()};
+    Importer importer{ProgramLibrary()};
+    Exporter exporter{std::make_unique<ExportDialogs>(ProgramSessionLink()), ProgramExportServices()};
     MediaList photos;
     std::optional<Window> window;
 };

@@ -1,15 +1,21 @@
 #pragma once
 
-#include "FrameworkLib/cache/MediaCache.h"
-#include "FrameworkLib/library/DBManager.h"
-#include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/presets/SettingsManager.h"
-#include "FrameworkLib/usage/Analytics.h"
+#include "UILib/widgets/WindowSessionLink.h"
 #include "UILib/window/WindowServices.h"
+#include "support/ProgramServices.h"
 
-/// What the composition root hands a main window, taken from the accessors as the root takes them.
+/// The link to the main window's session that the program's preset manager knows, as the composition root's.
+inline WindowSessionLink& ProgramSessionLink()
+{
+    static WindowSessionLink link;
+    SettingsManager::Instance().SetSession(&link);
+    return link;
+}
+
+/// What the composition root hands a main window.
 inline WindowServices ProgramWindowServices()
 {
-    return {*DBManager::Instance(), *MediaCache::Instance(), *ItemDispatcher::Instance(), Analytics::instance(),
-            SettingsManager::Instance()};
+    return {ProgramSessionLink(),     *DBManager::Instance(), *MediaCache::Instance(),    *ItemDispatcher::Instance(),
+            OVThreadPool::Instance(), Analytics::instance(),  SettingsManager::Instance()};
 }

@@ -42,11 +42,13 @@ int ScreenIndexOf(quintptr window)
 } // namespace
 
 struct MediaCache::Private {
-    explicit Private(MediaCache* cache) : runner(store, IsHighDensity(), [cache] { emit cache->outOfMemory(); })
+    Private(MediaCache* cache, OVThreadPool& tasks)
+        : tasks(tasks), runner(store, IsHighDensity(), [cache] { emit cache->outOfMemory(); })
     {
         runner.onEndsEarly = [cache](const MediaItemPtr& item) { emit cache->sourceEndsEarly(item); };
     }
 
+    OVThreadPool& tasks;
     ImageStore store{{}};
     JobRunner runner;
     TextureLoader textures{store};
@@ -62,25 +64,24 @@ struct MediaCache::Private {
 
 MediaCache* MediaCache::Instance()
 {
-    static MediaCache cache;
+    static MediaCache cache(OVThreadPool::Instance(), *DBManager::Instance());
     return &cache;
 }
 
-MediaCache::MediaCache() : d(std::make_unique<Private>(this))
+MediaCache::MediaCache(OVThreadPool& tasks, const DBManager& library) : d(std::make_unique<Private>(this, tasks))
 {
     for (LoadAndResize& worker : d->workers) {
-        OVThreadPool::Instance().RegisterTask(QStringLiteral("MediaCache%1").arg(d->idleWorkers.size()), &worker,
-                                              "MediaCache");
+        tasks.RegisterTask(QStringLiteral("MediaCache%1").arg(d->idleWorkers.size()), &worker, "MediaCache");
         d->idleWorkers << &worker;
     }
-    OVThreadPool::Instance().RegisterTask("MediaCachePruner", &d->pruner, "MediaCache");
+    tasks.RegisterTask("MediaCachePruner", &d->pruner, "MediaCache");
     qRegisterMetaType<MediaItemPtr>(); // for `sourceEndsEarly`, which views take on their own thread
     d->runner.SetPruneRequest([this] {
         if (!d->pruner.IsPruning())
             QMetaObject::invokeMethod(this, "launchCachePrune", Qt::QueuedConnection);
     });
     connect(
-        DBManager::Instance(), &DBManager::cropChanged, this, [this](uint rowId) { d->store.InvalidateItem(rowId); },
+        &library, &DBManager::cropChanged, this, [this](uint rowId) { d->store.InvalidateItem(rowId); },
         Qt::DirectConnection);
 }
 
@@ -129,7 +130,7 @@ void MediaCache::ProcessQueue()
             QMetaObject::invokeMethod(
                 this, [deliver, image] { deliver(image); }, Qt::QueuedConnection);
         };
-        OVThreadPool::Instance().StartTaskObject(worker);
+        d->tasks.StartTaskObject(worker);
     }
 }
 
@@ -219,7 +220,7 @@ std::shared_ptr<OVImageBuffer> MediaCache::GetClosestCachedImage(const MediaItem
 void MediaCache::launchCachePrune()
 {
     if (!d->pruner.IsPruning())
-        OVThreadPool::Instance().StartTaskObject(&d->pruner);
+        d->tasks.StartTaskObject(&d->pruner);
 }
 
 std::shared_ptr<OVImageBuffer> MediaCache::GetImageNow(const QString& path, QSize size, const MediaParams& parameters,

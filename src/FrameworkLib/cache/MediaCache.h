@@ -7,6 +7,9 @@
 
 #include <functional>
 
+class DBManager;
+class OVThreadPool;
+
 /// Turns media items into pixels for every view and for the exporter: it queues requests, decodes, scales and renders
 /// on its workers, and keeps what it has decoded within a memory budget. For the GUI thread, unless noted.
 class MediaCache : public RequestServer {
@@ -16,7 +19,11 @@ public:
     /// Fills the set from the preset with that key; false when it cannot. Called on the workers.
     using PresetLoader = std::function<bool(const QString& key, MediaParams& set)>;
 
+    /// The application's cache, made at the first call.
     static MediaCache* Instance();
+
+    /// Works on threads of `tasks` and drops the images of an item of `library` whose crop changes. Both outlive it.
+    MediaCache(OVThreadPool& tasks, const DBManager& library);
     ~MediaCache() override;
 
     void SetPresetLoader(PresetLoader loader);
@@ -75,8 +82,6 @@ public slots:
     void launchCachePrune();
 
 private:
-    MediaCache();
-
     void ProcessQueue();
     void Cancel(RequestClient* client, const std::function<bool(const QVariant& tag)>& selects);
 

@@ -89,8 +89,9 @@ struct WrittenRendering {
     QString target;
 };
 
+/// `usage` hears of the colour space of each write that is begun.
 WrittenRendering WriteRendering(const OVImageBuffer* image, const ExportJob& job, const ImageWriteOptions& options,
-                                const AbortTester& abort)
+                                const AbortTester& abort, Analytics& usage)
 {
     const auto writer = CreateImageIO2ForType(FileTypeOfPath(job.target));
     WrittenRendering written{WriteImageResult::Failure(), job.target};
@@ -108,7 +109,7 @@ WrittenRendering WriteRendering(const OVImageBuffer* image, const ExportJob& job
             [&] { written.result = writer->WriteImage(*image, written.target, job.metadataSource, &abort); });
         // Of every write that got so far, whatever its end.
         if (const std::optional<QString> colorSpace = writer->TakeWrittenColorSpace())
-            RecordInputColorSpace(*colorSpace);
+            RecordInputColorSpace(usage, *colorSpace);
         if (written.result.Succeeded() || options.replaceExisting || abort.IsAborted() ||
             written.result.failInfo == WriteFailInfo::DiskFull || !IsNameTaken(written.target) ||
             renumbered == kMostRenumberings)
@@ -262,9 +263,10 @@ struct Exporter::Run {
     std::jthread writer; ///< Last, since it uses the members above.
 };
 
-Exporter::Exporter(std::unique_ptr<IExportUi> ui) : m_ui(std::move(ui))
+Exporter::Exporter(std::unique_ptr<IExportUi> ui, const ExportServices& services)
+    : m_ui(std::move(ui)), m_services(services)
 {
-    ConnectToServer(MediaCache::Instance());
+    ConnectToServer(&m_services.cache);
 }
 
 Exporter::~Exporter()
@@ -307,11 +309,11 @@ void Exporter::StartExport(ExportJobs jobs, const ImageWriteOptions& options, bo
     m_run->options = options;
     m_run->failed = m_run->jobs.empty() && CurrentHostKind() == HostKind::PlugIn;
     m_run->clock.start();
-    connect(MediaCache::Instance(), &MediaCache::outOfMemory, &m_run->connections,
+    connect(&m_services.cache, &MediaCache::outOfMemory, &m_run->connections,
             [this] { m_run->outOfMemory = m_run->memoryRanOut = true; });
 
     CreateProgressDelegate(saving);
-    Analytics::instance().writeReport();
+    m_services.usage.writeReport();
     Advance();
 }
 
@@ -348,7 +350,7 @@ void Exporter::Advance()
     Run& run = *m_run;
     if (run.delegate->IsAborted()) {
         run.aheadDelegate->Abort();
-        MediaCache::Instance()->CancelRequests(this);
+        m_services.cache.CancelRequests(this);
         run.nextJob = run.jobs.size();
         run.rendering = run.rendered = nullptr;
     }
@@ -421,7 +423,7 @@ void Exporter::RequestNextRender()
     MediaCacheJob request = RenderRequestFor(job, size, run.options);
     request.keepSource = run.nextJob < run.jobs.size() && run.jobs[run.nextJob].item == job.item;
     run.rendering = &job;
-    MediaCache::Instance()->AddRequest(job.item, request, this, {}, run.delegate);
+    m_services.cache.AddRequest(job.item, request, this, {}, run.delegate);
     if (KeepsRawSource(job.item->Path(), run.options) && !run.rawCopies.contains(RawFileCopyKey(job))) {
         if (auto copy = BeginRawFileCopy(job, request.size, run.options); copy.valid())
             run.rawCopies[RawFileCopyKey(job)].copy = std::move(copy);
@@ -450,7 +452,7 @@ void Exporter::ReadNextSourceAhead()
     if (run.reader.joinable())
         run.reader.join(); // It has reported back, so it is done.
     run.reader = std::jthread([this, &run, item = next.item, request, delegate = run.aheadDelegate] {
-        MediaCache::Instance()->ReadExportSourceAhead(item, request, delegate);
+        m_services.cache.ReadExportSourceAhead(item, request, delegate);
         // Heard only while this export runs: it waits for the read before it ends.
         QMetaObject::invokeMethod(
             &run.connections,
@@ -497,7 +499,7 @@ void Exporter::StartWriting()
     auto write = [this, &run, image = std::move(run.renderedImage), rawCopy = std::move(rawCopy),
                   options = run.options]() mutable {
         const ExportJob& job = *run.writing;
-        WrittenRendering written = WriteRendering(image.get(), job, options, *run.delegate);
+        WrittenRendering written = WriteRendering(image.get(), job, options, *run.delegate, m_services.usage);
         std::optional<RawFileCopy> copied;
         std::optional<RawFileCopy> sidecar;
         if (rawCopy && written.result.Succeeded()) {
@@ -529,13 +531,13 @@ void Exporter::OnWriteDone(WriteImageResult result, const QString& target, const
     MarkTakeOver(&run);
     const ExportJob& job = *run.writing;
 
-    if (!DBManager::Instance()->GetItemByRowId(job.item->RowId())) {
+    if (!m_services.library.GetItemByRowId(job.item->RowId())) {
         run.failed = true;
         m_ui->ReportFailure(tr("Cannot export %1.\n\n Please make sure that the file is valid").arg(job.target));
     } else if (result.Succeeded()) {
         run.writingFacts.timeTaken = std::chrono::milliseconds(run.clock.restart());
-        if (Analytics::instance().IsRecording())
-            RecordFinalRender(Analytics::instance(), job, run.writingFacts);
+        if (m_services.usage.IsRecording())
+            RecordFinalRender(m_services.usage, job, run.writingFacts);
         if (CurrentHostKind() != HostKind::PlugIn && !job.look)
             job.item->SetValue(Key::UnsavedChanges, false);
         run.written.insert(&job);
@@ -564,7 +566,7 @@ void Exporter::OnWriteDone(WriteImageResult result, const QString& target, const
         else
             m_ui->ReportFailure(FailureMessage(result.failReason, job.target));
     }
-    Analytics::instance().writeReport();
+    m_services.usage.writeReport();
 
     run.writing = nullptr;
     Advance();
@@ -573,11 +575,11 @@ void Exporter::OnWriteDone(WriteImageResult result, const QString& target, const
 void Exporter::EndExport()
 {
     // A source read ahead for a job that did not use it is of no further use.
-    MediaCache::Instance()->CancelRequests(this);
+    m_services.cache.CancelRequests(this);
     m_run->aheadDelegate->Abort();
     if (m_run->reader.joinable())
         m_run->reader.join();
-    MediaCache::Instance()->DropKeptExportSources();
+    m_services.cache.DropKeptExportSources();
     const std::unique_ptr<Run> run = std::move(m_run);
     OVResult result = OVResult::Success;
     if (run->failed)

@@ -11,6 +11,18 @@
 
 #include <optional>
 
+class Analytics;
+class DBManager;
+class MediaCache;
+
+/// What an exporter works with: the cache renders, the library tells whether an item is still there, and the recorder
+/// takes the facts of each rendering. Each outlives the exporter.
+struct ExportServices {
+    MediaCache& cache;
+    const DBManager& library;
+    Analytics& usage;
+};
+
 /// Renders media items at full size and writes them to files, or hands the result back to the image editor. It returns
 /// at once and works in the background, writing one image while the next is rendered. For the GUI thread.
 ///
@@ -19,7 +31,7 @@ class Exporter : public QObject, public RequestClient {
     Q_OBJECT
 
 public:
-    explicit Exporter(std::unique_ptr<IExportUi> ui);
+    Exporter(std::unique_ptr<IExportUi> ui, const ExportServices& services);
 
     /// Abandons an export that is running.
     ~Exporter() override;
@@ -65,6 +77,7 @@ private:
     void EndExport();
 
     std::unique_ptr<IExportUi> m_ui;
+    const ExportServices m_services;
     std::unique_ptr<Run> m_run;
     MediaList m_unwrittenForLackOfSpace;
 };

@@ -5,11 +5,11 @@
 #include <QCoreApplication>
 #include <QThread>
 
-void RecordInputColorSpace(const QString& name)
+void RecordInputColorSpace(Analytics& recorder, const QString& name)
 {
-    const auto record = [name] {
-        if (Analytics::instance().IsRecording())
-            Analytics::instance().recordEntry("FinalRender", "Input Color Space", name);
+    const auto record = [&recorder, name] {
+        if (recorder.IsRecording())
+            recorder.recordEntry("FinalRender", "Input Color Space", name);
     };
     QCoreApplication* application = QCoreApplication::instance();
     if (!application || QThread::currentThread() == application->thread())

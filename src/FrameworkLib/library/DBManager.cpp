@@ -8,7 +8,7 @@
 
 DBManager* DBManager::Instance()
 {
-    static DBManager library;
+    static DBManager library(*ItemDispatcher::Instance());
     return &library;
 }
 
@@ -80,6 +80,7 @@ void DBManager::RemoveItemByRowId(uint rowId)
     const auto entry = m_byRowId.extract(rowId);
     if (!entry)
         return;
+    LetGo(*entry.mapped());
 
     const auto sharing = m_byPath.find(QDir::cleanPath(entry.mapped()->Path()));
     sharing->removeOne(entry.mapped());
@@ -95,7 +96,7 @@ void DBManager::CropChanged(uint rowId)
 void DBManager::Changed(uint rowId, ChangeKind kind)
 {
     if (const MediaItemPtr item = GetItemByRowId(rowId))
-        ItemDispatcher::Instance()->Dispatch(kind, item);
+        m_notices.Dispatch(kind, item);
 }
 
 void DBManager::Insert(const MediaItemPtr& item)

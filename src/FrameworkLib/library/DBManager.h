@@ -8,7 +8,10 @@
 
 #include <map>
 
-/// The media library of this run. Thread-safe; lists come in the order of adding.
+class ItemDispatcher;
+
+/// The media library of this run. Thread-safe; lists come in the order of adding. The changes of its items go out as
+/// notices of the item dispatcher.
 ///
 /// The library lives in memory only. The store is a background task by its kind, one that would keep a copy of the
 /// items on disk; nothing registers or starts it.
@@ -16,7 +19,10 @@ class DBManager : public OVThread, private MediaItemListener {
     Q_OBJECT
 
 public:
+    /// The application's library, made at the first call, with the application's dispatcher.
     static DBManager* Instance();
+
+    explicit DBManager(ItemDispatcher& notices) : m_notices(notices) {}
 
     /// Nothing is kept on disk, so there is nothing to do.
     void process() override {}
@@ -50,8 +56,6 @@ signals:
     void cropChanged(uint rowId);
 
 private:
-    DBManager() = default;
-
     /// The item's changes reach the listeners of the library: a crop change as `cropChanged`, any change as a notice
     /// that carries the library's own pointer to the item, as long as the item is in the library.
     void CropChanged(uint rowId) override;
@@ -60,6 +64,7 @@ private:
     void Insert(const MediaItemPtr& item);
     FolderMediaItemPtr FindFolder(const QString& cleanPath) const;
 
+    ItemDispatcher& m_notices;
     mutable std::shared_mutex m_mutex;
     uint m_nextRowId = 1;
     std::map<uint, MediaItemPtr> m_byRowId;

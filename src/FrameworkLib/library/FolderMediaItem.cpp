@@ -1,7 +1,6 @@
 #include "FrameworkLib/library/FolderMediaItem.h"
 
-#include "FrameworkLib/library/DBManager.h"
-
+#include <algorithm>
 #include <mutex>
 
 void MediaCollection::AddChild(const MediaItemPtr& child)
@@ -9,7 +8,7 @@ void MediaCollection::AddChild(const MediaItemPtr& child)
     const std::lock_guard lock(m_mutex);
     if (!m_childSet.contains(child->RowId())) {
         m_childSet << child->RowId();
-        m_children << child->RowId();
+        m_children.append({child->RowId(), child});
     }
 }
 
@@ -17,18 +16,18 @@ void MediaCollection::RemoveChild(const MediaItemPtr& child)
 {
     const std::lock_guard lock(m_mutex);
     if (m_childSet.remove(child->RowId()))
-        m_children.removeOne(child->RowId());
+        m_children.erase(std::ranges::find(m_children, child->RowId(), &Child::rowId));
 }
 
 MediaList MediaCollection::GetChildren(ItemType mask) const
 {
     std::shared_lock lock(m_mutex);
-    const QList<uint> rowIds = m_children;
+    const QList<Child> held = m_children;
     lock.unlock();
 
     MediaList children;
-    for (const uint rowId : rowIds) {
-        if (const MediaItemPtr child = DBManager::Instance()->GetItemByRowId(rowId); child && child->IsOfType(mask))
+    for (const Child& entry : held) {
+        if (const MediaItemPtr child = entry.item.lock(); child && child->IsInLibrary() && child->IsOfType(mask))
             children << child;
     }
     return children;

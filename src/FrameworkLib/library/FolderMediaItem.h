@@ -4,7 +4,7 @@
 
 #include <QSet>
 
-/// An item that contains others, by their row ids.
+/// An item that contains others. It does not keep them alive: the library does.
 class MediaCollection : public MediaItem {
 public:
     using MediaItem::MediaItem;
@@ -16,7 +16,12 @@ public:
     MediaList GetChildren(ItemType mask = ItemType::All) const override;
 
 private:
-    QList<uint> m_children;
+    struct Child {
+        uint rowId;
+        std::weak_ptr<MediaItem> item;
+    };
+
+    QList<Child> m_children;
     QSet<uint> m_childSet;
 };
 

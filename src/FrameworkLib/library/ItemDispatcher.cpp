@@ -14,14 +14,14 @@ constexpr auto kQuietPeriod = 50ms;
 
 ItemDispatcher* ItemDispatcher::Instance()
 {
-    static ItemDispatcher dispatcher;
+    static ItemDispatcher dispatcher(OVThreadPool::Instance());
     return &dispatcher;
 }
 
-ItemDispatcher::ItemDispatcher()
+ItemDispatcher::ItemDispatcher(OVThreadPool& tasks) : m_tasks(tasks)
 {
     // Starting binds the task to its thread, which only the thread that made it can do.
-    OVThreadPool::Instance().RegisterTask("ITEM_DISPATCHER", this, {}, true);
+    m_tasks.RegisterTask("ITEM_DISPATCHER", this, {}, true);
 }
 
 ItemDispatcher::~ItemDispatcher()
@@ -42,7 +42,7 @@ void ItemDispatcher::DispatchList(ChangeKind kind, const MediaList& items)
     lock.unlock();
 
     if (!wasActive)
-        OVThreadPool::Instance().StartTaskObject(this);
+        m_tasks.StartTaskObject(this);
 }
 
 void ItemDispatcher::Flush()

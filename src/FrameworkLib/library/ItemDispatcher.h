@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+class OVThreadPool;
+
 /// Takes change notices from any thread and delivers each to the responders once it has not been repeated for 50 ms,
 /// so that a burst of edits to one item is heard as one. Each delivery hands the due notices to every responder in one
 /// batch, then wakes them all with one `SetNewItemFlag`.
@@ -14,7 +16,11 @@ class ItemDispatcher : public OVThread {
     Q_OBJECT
 
 public:
+    /// The application's dispatcher, made at the first call; the thread that makes it must keep an event loop.
     static ItemDispatcher* Instance();
+
+    /// Runs on a thread of `tasks`, which binds it to the calling thread.
+    explicit ItemDispatcher(OVThreadPool& tasks);
     ~ItemDispatcher() override;
 
     void Dispatch(ChangeKind kind, const MediaItemPtr& item) { DispatchList(kind, {item}); }
@@ -45,10 +51,9 @@ private:
         Clock::time_point due;
     };
 
-    ItemDispatcher();
-
     void DeliverDueBy(Clock::time_point time);
 
+    OVThreadPool& m_tasks;
     std::mutex m_queueMutex;
     std::list<Pending> m_pending; ///< Soonest first.
     std::map<ItemChange, std::list<Pending>::iterator> m_places;

@@ -289,6 +289,12 @@ void MediaItemListener::TakeIn(MediaItem& item, uint rowId, const QUuid& uuid)
     item.m_rowId = rowId;
     item.m_uuid = uuid;
     item.m_listener = this;
+    item.m_inLibrary = true;
+}
+
+void MediaItemListener::LetGo(MediaItem& item)
+{
+    item.m_inLibrary = false;
 }
 
 void MediaItem::NotifyChange(ChangeKind kind) const

@@ -40,6 +40,8 @@ public:
 protected:
     /// Gives the item, before it is shared, its row id, its UUID and this listener.
     void TakeIn(MediaItem& item, uint rowId, const QUuid& uuid);
+    /// The item has left the library. It keeps its row id and this listener: it still tells of a new crop.
+    static void LetGo(MediaItem& item);
 };
 
 /// One entry of the media library, shared between the views and the workers. Every operation is thread-safe, but for
@@ -139,6 +141,9 @@ public:
 
     void NotifyChange(ChangeKind kind) const;
 
+    /// Whether the item is in the library: from when it is taken in until it leaves.
+    bool IsInLibrary() const { return m_inLibrary; }
+
 protected:
     /// Stores the size as shown, without a notice.
     void StorePixelSize(QSize size) { m_pixelSize = PackSize(size); }
@@ -163,6 +168,7 @@ private:
     const ItemType m_type;
     uint m_rowId = 0;
     MediaItemListener* m_listener = nullptr; ///< Of the library that has taken the item in.
+    std::atomic<bool> m_inLibrary = false;
     QUuid m_uuid;
     QString m_path;
     QString m_displayName;

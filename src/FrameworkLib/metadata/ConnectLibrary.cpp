@@ -23,16 +23,16 @@ QSize FileSize(const QString& path)
     return {size.x, size.y};
 }
 
-int LibraryOrientation(const QString& path)
+int LibraryOrientation(const DBManager& library, const QString& path)
 {
-    const MediaItemPtr item = DBManager::Instance()->GetItemsByPath(QDir::cleanPath(path)).value(0);
+    const MediaItemPtr item = library.GetItemsByPath(QDir::cleanPath(path)).value(0);
     return item ? item->GetIntValue(Field::Orientation) : 0;
 }
 
 } // namespace
 
-void ConnectLibraryToFiles()
+void ConnectLibraryToFiles(const DBManager& library)
 {
     ImageMediaItem::SetFileSizeReader(FileSize);
-    SetLibraryOrientationLookup(LibraryOrientation);
+    SetLibraryOrientationLookup([&library](const QString& path) { return LibraryOrientation(library, path); });
 }

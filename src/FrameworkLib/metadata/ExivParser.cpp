@@ -217,7 +217,8 @@ bool ExivParser::Parse(ImageMediaItem& item)
 
 bool MetaDataIO::ParseInto(ImageMediaItem& item)
 {
-    return ExivParser().Parse(item);
+    // The lock belongs to the metadata library, whose registry is the process's: it is not handed round.
+    return ExivParser(MetaDataAccessMutex::Instance()).Parse(item);
 }
 
 QSize MetaDataIO::GetPixelSize(const QString& path)

@@ -9,9 +9,7 @@
 /// library's, and its camera where it names one.
 class ExivParser : public MetaDataParser {
 public:
-    explicit ExivParser(std::shared_ptr<MetaDataAccessMutex> mutex = MetaDataAccessMutex::Instance())
-        : m_mutex(std::move(mutex))
-    {}
+    explicit ExivParser(std::shared_ptr<MetaDataAccessMutex> mutex) : m_mutex(std::move(mutex)) {}
 
     /// Only an image item can be parsed.
     bool Parse(std::shared_ptr<MediaItem> item) override;

@@ -23,21 +23,21 @@ QString WriteItemMetadata(MediaItem& item)
 
 } // namespace
 
-MetaDataResponderThread::MetaDataResponderThread() : MetaDataResponderThread(MetaDataAccessMutex::Instance()) {}
-
-MetaDataResponderThread::MetaDataResponderThread(std::shared_ptr<MetaDataAccessMutex> mutex) : m_mutex(std::move(mutex))
+MetaDataResponderThread::MetaDataResponderThread(std::shared_ptr<MetaDataAccessMutex> mutex, ItemDispatcher& notices,
+                                                 OVThreadPool& tasks)
+    : m_mutex(std::move(mutex)), m_notices(notices)
 {
-    ItemDispatcher::Instance()->AddResponder(m_responder);
-    OVThreadPool::Instance().RegisterTask("MetaData ItemResponder write thread", this, {}, true);
+    m_notices.AddResponder(m_responder);
+    tasks.RegisterTask("MetaData ItemResponder write thread", this, {}, true);
 }
 
 MetaDataResponderThread::~MetaDataResponderThread()
 {
     // The flush also waits for a delivery that is under way; what arrives while the task ends is written here.
-    ItemDispatcher::Instance()->Flush();
+    m_notices.Flush();
     StopAndWait();
     WritePending();
-    ItemDispatcher::Instance()->RemoveResponder(m_responder);
+    m_notices.RemoveResponder(m_responder);
 }
 
 void MetaDataResponderThread::process()

@@ -3,6 +3,8 @@
 #include "FrameworkLib/library/ItemResponder.h"
 #include "FrameworkLib/tasks/OVThread.h"
 
+class ItemDispatcher;
+class OVThreadPool;
 struct MetaDataAccessMutex;
 
 /// For as long as it lives, rewrites in the background the sidecar of every image whose look or metadata changes: it
@@ -12,9 +14,8 @@ class MetaDataResponderThread : public OVThread {
     Q_OBJECT
 
 public:
-    /// With the process's metadata mutex.
-    MetaDataResponderThread();
-    explicit MetaDataResponderThread(std::shared_ptr<MetaDataAccessMutex> mutex);
+    /// Hears of the changes from `notices` and runs on `tasks`, which both outlive it.
+    MetaDataResponderThread(std::shared_ptr<MetaDataAccessMutex> mutex, ItemDispatcher& notices, OVThreadPool& tasks);
     ~MetaDataResponderThread() override;
 
     void process() override;
@@ -31,4 +32,5 @@ private:
     const std::shared_ptr<ItemResponder> m_responder =
         std::make_shared<ItemResponder>(ChangeMask({ChangeKind::RenderParams, ChangeKind::MetaData}));
     const std::shared_ptr<MetaDataAccessMutex> m_mutex; ///< Held, never taken here.
+    ItemDispatcher& m_notices;
 };

@@ -1,6 +1,6 @@
 #include "FrameworkLib/params/Filter.h"
 
-#include "FrameworkLib/params/IEditingSession.h"
+#include "FrameworkLib/params/EditingSessionLink.h"
 #include "FrameworkLib/params/LegacySettingReader.h"
 #include "FrameworkLib/params/ParameterRegistry.h"
 #include "FrameworkLib/params/SettingHeader.h"
@@ -81,7 +81,7 @@ QString Filter::SettingDisplayName(const QString& separator, const MediaParams& 
 
 QString Filter::WindowSettingDisplayName(const QString& separator) const
 {
-    const IEditingSession* window = IEditingSession::Current();
+    const IEditingSession* window = m_session ? m_session->Get() : nullptr;
     return window ? SettingDisplayName(separator, window->CurrentParameters()) : QString();
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class EditingSessionLink;
+
 /// How a host prepares the new layer that takes a filter's result.
 enum class NewLayerKind {
     NotOffered = 0,
@@ -91,6 +93,8 @@ public:
     virtual QString SettingDisplayName(const QString& separator, const MediaParams& set) const;
     /// The same for the set of the window; empty without a window.
     virtual QString WindowSettingDisplayName(const QString& separator) const;
+    /// The window of `WindowSettingDisplayName`; the link outlives the filter. The facade gives it.
+    void SetEditingSession(const EditingSessionLink* session) { m_session = session; }
     /// With the separator "-", the name of a new layer.
     virtual QString DashedSettingDisplayName(const MediaParams& set) const;
 
@@ -125,4 +129,5 @@ protected:
 
 private:
     MediaParams m_currentParams;
+    const EditingSessionLink* m_session = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "FrameworkLib/params/GeneralFilter.h"
 
-#include "FrameworkLib/params/IEditingSession.h"
+#include "FrameworkLib/params/EditingSessionLink.h"
 #include "FrameworkLib/product/Folders.h"
 #include "FrameworkLib/product/HostKind.h"
 #include "FrameworkLib/product/Product.h"
@@ -80,6 +80,12 @@ GeneralFilter::GeneralFilter(int kind) : m_current(this)
 
 GeneralFilter::~GeneralFilter() = default;
 
+void GeneralFilter::SetEditingSession(const EditingSessionLink* session)
+{
+    m_session = session;
+    filter->SetEditingSession(session);
+}
+
 QString GeneralFilter::HostFilterName() const
 {
     return ProductName();
@@ -127,7 +133,7 @@ std::optional<MediaParams> GeneralFilter::CurrentSet() const
         const std::vector<MediaParams> images = ImageParams();
         return images.empty() ? std::nullopt : std::optional(images.front());
     }
-    const IEditingSession* session = IEditingSession::Current();
+    const IEditingSession* session = m_session ? m_session->Get() : nullptr;
     return session ? session->CurrentParameters() : MediaParams();
 }
 

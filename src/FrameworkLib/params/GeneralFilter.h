@@ -57,6 +57,10 @@ public:
     /// Connects the library. Without it there are no images.
     void SetImageParamsSource(ImageParamsSource source) { m_imageParams = std::move(source); }
 
+    /// Connects the main window's session, also for the filter; the link outlives the facade. Without it there is no
+    /// window.
+    void SetEditingSession(const EditingSessionLink* session);
+
     QString HostFilterName() const override;
     QString FilterIdentifier() const override { return filter->FilterId(); }
     QString CurrentSettingDisplayName() const override;
@@ -96,6 +100,7 @@ private:
     ResourceRegistration m_resources;
     CurrentFacade m_current;
     ImageParamsSource m_imageParams;
+    const EditingSessionLink* m_session = nullptr;
 };
 
 /// The facade of this process; null while there is none.

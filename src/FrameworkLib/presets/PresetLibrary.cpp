@@ -28,11 +28,11 @@ std::optional<SettingEntry> ReadEntry(const PresetRoots& roots, const SettingEnt
 
 } // namespace
 
-PresetLibrary::PresetLibrary()
+PresetLibrary::PresetLibrary(PresetRootsSource rootsNow) : m_roots(std::move(rootsNow))
 {
     // What a run killed while it saved a preset, the manifest or the favourites left there.
     RemoveInterruptedWritesBelow(UserProductFolder());
-    const PresetRoots roots = PresetRoots::Current();
+    const PresetRoots roots = m_roots();
     const auto listed = ReadManifest(roots);
     if (!listed) {
         Rebuild();
@@ -137,7 +137,7 @@ bool PresetLibrary::Store()
         if (const auto entry = Find(key))
             entries.push_back(*entry);
     }
-    WriteManifest(PresetRoots::Current(), entries);
+    WriteManifest(m_roots(), entries);
     return WriteFavorites();
 }
 
@@ -156,7 +156,7 @@ bool PresetLibrary::SetFavorite(const QString& key, bool favorite)
 
 void PresetLibrary::ScanUserFolder()
 {
-    AddNewFiles(PresetRoots::Current().ListUserFiles());
+    AddNewFiles(m_roots().ListUserFiles());
     ReadFavorites();
     if (m_browser)
         m_browser->RefreshFilter(false);
@@ -183,13 +183,13 @@ void PresetLibrary::Rebuild()
         m_entries.clear();
     }
     m_order.clear();
-    AddNewFiles(PresetRoots::Current().ListFactoryFiles());
+    AddNewFiles(m_roots().ListFactoryFiles());
     ScanUserFolder();
 }
 
 void PresetLibrary::AddNewFiles(const std::vector<SettingEntry>& files)
 {
-    const PresetRoots roots = PresetRoots::Current();
+    const PresetRoots roots = m_roots();
     std::vector<SettingEntry> added;
     for (const SettingEntry& file : files) {
         if (const auto entry = Find(file.Key()) ? std::nullopt : ReadEntry(roots, file))
@@ -231,7 +231,7 @@ void PresetLibrary::Mark(const QString& key, bool favorite)
 
 bool PresetLibrary::ReadFavorites()
 {
-    QTextStream lines(ReadWholeFile(PresetRoots::Current().user + kFavoritesFile).value_or(QByteArray()));
+    QTextStream lines(ReadWholeFile(m_roots().user + kFavoritesFile).value_or(QByteArray()));
     lines.setCodec("UTF-8");
 
     bool allKnown = true;
@@ -251,7 +251,7 @@ bool PresetLibrary::WriteFavorites() const
         if (entry.favorite)
             lines += entry.Key().toUtf8() + '\n';
     }
-    const QString root = PresetRoots::Current().user;
+    const QString root = m_roots().user;
     return ReadWholeFile(root + kFavoritesFile) == lines ||
            (MakePathSafely(root) && ReplaceFile(root + kFavoritesFile, lines));
 }

@@ -16,8 +16,9 @@ class PresetLibrary : public QObject {
     Q_OBJECT
 
 public:
-    /// Takes the index from the manifest, which a thread then checks against the disk; else from the files.
-    PresetLibrary();
+    /// Takes the index from the manifest, which a thread then checks against the disk; else from the files below the
+    /// roots.
+    explicit PresetLibrary(PresetRootsSource roots);
 
     std::optional<SettingEntry> Find(const QString& key) const;
 
@@ -61,6 +62,7 @@ private:
     bool ReadFavorites();
     bool WriteFavorites() const;
 
+    const PresetRootsSource m_roots;
     mutable std::mutex m_mutex;
     std::map<QString, SettingEntry> m_entries;
     std::vector<QString> m_order; ///< Keys in manifest or scan order; the browser is filled in it.

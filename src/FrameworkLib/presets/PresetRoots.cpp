@@ -50,7 +50,12 @@ private:
 
 PresetRoots PresetRoots::Current()
 {
-    const QString subfolder = '/' + TheGeneralFilter->filter->FilterName();
+    return For(*TheGeneralFilter->filter);
+}
+
+PresetRoots PresetRoots::For(const Filter& filter)
+{
+    const QString subfolder = '/' + filter.FilterName();
     const QString factoryBase = ApplicationProductFolder();
     return {factoryBase.isEmpty() ? QString() : factoryBase + subfolder, UserProductFolder() + subfolder};
 }

@@ -4,14 +4,19 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <vector>
+
+class Filter;
 
 /// The two folders below which whole presets lie, at any depth.
 struct PresetRoots {
     QString factory; ///< Empty when no factory data is installed.
     QString user;
 
-    /// Asked afresh at each use, because the user folder can move.
+    /// Those of `filter`, as the folders are now.
+    static PresetRoots For(const Filter& filter);
+    /// The application's, for its filter. The facade must exist.
     static PresetRoots Current();
 
     /// Empty for a factory entry when there is no factory folder.
@@ -21,6 +26,9 @@ struct PresetRoots {
     std::vector<SettingEntry> ListFactoryFiles() const;
     std::vector<SettingEntry> ListUserFiles() const;
 };
+
+/// Gives the roots as they are now: they are asked afresh at each use, because the user folder can move.
+using PresetRootsSource = std::function<PresetRoots()>;
 
 /// The names of the visible setting files directly in `folder`, whatever the case of their suffix, by code unit.
 QStringList SettingFilesIn(const QString& folder);

@@ -1,7 +1,7 @@
 #include "FrameworkLib/presets/SettingsManager.h"
 
+#include "FrameworkLib/params/EditingSessionLink.h"
 #include "FrameworkLib/params/GeneralFilter.h"
-#include "FrameworkLib/params/IEditingSession.h"
 #include "FrameworkLib/params/SettingFile.h"
 #include "FrameworkLib/presets/IPresetBrowser.h"
 #include "FrameworkLib/presets/RecentPresets.h"
@@ -29,15 +29,10 @@ public:
     void Tell(Severity, const QString& message) override { qWarning("%s", qPrintable(message)); }
 };
 
-QString FilePath(const SettingEntry& entry)
-{
-    return PresetRoots::Current().FilePath(entry);
-}
-
-std::optional<MediaParams> ReadPreset(const SettingEntry& entry)
+std::optional<MediaParams> ReadPreset(const PresetRoots& roots, const SettingEntry& entry)
 {
     MediaParams set;
-    return LoadSettingFile(FilePath(entry), set) ? std::optional(set) : std::nullopt;
+    return LoadSettingFile(roots.FilePath(entry), set) ? std::optional(set) : std::nullopt;
 }
 
 SettingHeader HeaderOf(const MediaParams& set)
@@ -99,11 +94,11 @@ QString ExportStartFolder()
 
 SettingsManager& SettingsManager::Instance()
 {
-    static SettingsManager manager;
+    static SettingsManager manager(PresetRoots::Current);
     return manager;
 }
 
-SettingsManager::SettingsManager()
+SettingsManager::SettingsManager(PresetRootsSource roots) : m_roots(roots), m_library(std::move(roots))
 {
     SetDialogs(nullptr);
 }
@@ -136,7 +131,7 @@ QStringList SettingsManager::UserCategories() const
 bool SettingsManager::LoadSettingParameters(const QString& key, MediaParams& params) const
 {
     const auto entry = m_library.Find(key);
-    const auto set = entry ? ReadPreset(*entry) : std::nullopt;
+    const auto set = entry ? ReadPreset(m_roots(), *entry) : std::nullopt;
     if (!set)
         return false;
     params = *set;
@@ -162,29 +157,34 @@ void SettingsManager::EmitNewParameters(const MediaParams& params)
     emit newParametersFromSettingsManager(std::make_shared<MediaParams>(params));
 }
 
+std::optional<MediaParams> SettingsManager::CurrentLook() const
+{
+    const IEditingSession* session = m_session ? m_session->Get() : nullptr;
+    return session ? std::optional(session->CurrentParameters()) : std::nullopt;
+}
+
 void SettingsManager::SaveCurrent()
 {
-    const IEditingSession* session = IEditingSession::Current();
-    if (!session)
+    const std::optional<MediaParams> current = CurrentLook();
+    if (!current)
         return;
 
     CountUsageEvent("Setting Saved");
-    const MediaParams current = session->CurrentParameters();
-    if (const auto saved = SaveAsNewPreset(UnnamedLook(current), HeaderOf(current)))
+    if (const auto saved = SaveAsNewPreset(UnnamedLook(*current), HeaderOf(*current)))
         ShowSavedPreset(*saved);
 }
 
 void SettingsManager::SaveRecentlyUsed()
 {
-    const IEditingSession* session = IEditingSession::Current();
-    if (!session)
+    const std::optional<MediaParams> look = CurrentLook();
+    if (!look)
         return;
+    const MediaParams& current = *look;
 
-    const QString userRoot = PresetRoots::Current().user;
+    const QString userRoot = m_roots().user;
     const QString folder = QString('/') + kRecentlyUsedFolder + '/';
     const QStringList outdated = RecentFilesToPrune(SettingFilesIn(userRoot + folder));
 
-    const MediaParams current = session->CurrentParameters();
     const QDateTime now = QDateTime::currentDateTime();
     const QString fileName = RecentPresetFileName(now);
     const SettingHeader header = RecentPresetHeader(current, now);
@@ -218,7 +218,7 @@ void SettingsManager::EditSetting(const QString& key)
 {
     CountUsageEvent("Setting Edited");
     const auto old = m_library.Find(key);
-    const auto set = old && old->IsUser() ? ReadPreset(*old) : std::nullopt;
+    const auto set = old && old->IsUser() ? ReadPreset(m_roots(), *old) : std::nullopt;
     if (!set)
         return;
     const auto header = AskForDetails({old->name, old->category, GetParamText(*set, Key::SettingDescription)});
@@ -270,7 +270,7 @@ void SettingsManager::ExportSetting(const QString& key)
         return;
 
     // A time stamp makes a poor name for a preset that is handed on.
-    const auto set = ReadPreset(*entry);
+    const auto set = ReadPreset(m_roots(), *entry);
     std::optional<SettingHeader> newHeader;
     if (set && LocalizedCategory(*set) == RecentlyUsedCategory()) {
         SettingHeader proposal = HeaderOf(*set);

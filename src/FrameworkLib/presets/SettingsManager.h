@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class EditingSessionLink;
+
 /// What the user does with whole presets: apply, save, edit, delete, export and star them. Presets are named by their
 /// entry key. For the GUI thread, except `LoadSettingParameters`. The filter facade must exist first.
 class SettingsManager : public QObject {
@@ -16,12 +18,16 @@ public:
     /// The application's manager, created on first use.
     static SettingsManager& Instance();
 
-    SettingsManager();
+    explicit SettingsManager(PresetRootsSource roots);
 
     PresetLibrary& Library() { return m_library; }
 
     /// The browser panel brings the dialogs. Without them every question counts as declined.
     void SetDialogs(std::shared_ptr<IPresetDialogs> dialogs);
+
+    /// Where the look to save comes from, while there is a main window; the link outlives the manager. Without it
+    /// nothing is saved.
+    void SetSession(const EditingSessionLink* session) { m_session = session; }
 
     /// The first preset of that category and name among the user's own, or among the others; empty when there is none.
     QString FindEntryKey(const QString& category, const QString& name, bool user) const;
@@ -77,6 +83,12 @@ private:
     std::optional<SettingEntry> SaveAsNewPreset(const MediaParams& params, SettingHeader proposal);
     void ShowSavedPreset(const SettingEntry& entry);
 
+    /// The editing session's look; none without a main window.
+    std::optional<MediaParams> CurrentLook() const;
+    QString FilePath(const SettingEntry& entry) const { return m_roots().FilePath(entry); }
+
+    const PresetRootsSource m_roots;
     PresetLibrary m_library;
     std::shared_ptr<IPresetDialogs> m_dialogs;
+    const EditingSessionLink* m_session = nullptr;
 };

@@ -50,7 +50,7 @@ MediaItemPtr Importer::ImportHostImage(QSize size)
 {
     const auto item = std::make_shared<ImageMediaItem>(kHostImagePath);
     item->SetFilePixelSize(size);
-    DBManager::Instance()->AddItem(item);
+    m_library.AddItem(item);
     emit FilesAdded(item);
     return item;
 }
@@ -114,7 +114,7 @@ void Importer::ImportPath(const QString& path, Result& result, QSet<QString>& vi
     const auto item = std::make_shared<ImageMediaItem>(path);
     if (m_readsMetaData)
         MetaDataIO::ParseInto(*item);
-    DBManager::Instance()->AddItem(item);
+    m_library.AddItem(item);
     result.added << item;
     emit FilesAdded(item);
 }

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QStringList>
 
+class DBManager;
+
 /// Turns the paths that the user names into library items. For the GUI thread.
 class Importer : public QObject {
     Q_OBJECT
@@ -22,6 +24,9 @@ public:
         QStringList folders;  ///< The folders among the paths, clean and absolute.
         QList<UnreadFolder> unread;
     };
+
+    /// Adds to `library`, which outlives the importer.
+    explicit Importer(DBManager& library) : m_library(library) {}
 
     /// Imports files, and folders with all that is below them but the folders `leftOut` (met by any road). Nothing is
     /// checked but the suffix, and a path imported twice gives two items.
@@ -57,6 +62,7 @@ private:
     /// caller knows it, else empty.
     void ImportPath(const QString& path, Result& result, QSet<QString>& visitedFolders, QString canonical = {});
 
+    DBManager& m_library;
     bool m_readsMetaData = false;
     QStringList m_importedFolders;
 };

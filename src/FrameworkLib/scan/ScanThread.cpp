@@ -47,30 +47,12 @@ MediaItemPtr ReadImageItem(const QString& path)
     return item;
 }
 
-void StoreImages(const FolderMediaItemPtr& folder, MediaList& images)
-{
-    DBManager::Instance()->AddItems(folder, images);
-    ItemDispatcher::Instance()->DispatchList(ChangeKind::Created, images);
-    images.clear();
-    folder->NotifyChange(ChangeKind::ImagesAdded);
-}
-
-/// Takes the item out of the library and out of every folder that holds it.
-void RemoveFromLibrary(const MediaItemPtr& item)
-{
-    for (const uint parentId : item->ParentRowIds()) {
-        if (const auto parent =
-                std::dynamic_pointer_cast<MediaCollection>(DBManager::Instance()->GetItemByRowId(parentId)))
-            parent->RemoveChild(item);
-    }
-    DBManager::Instance()->RemoveItemByRowId(item->RowId());
-}
-
 } // namespace
 
-ScanThread::ScanThread(const QString& taskName, bool pacing) : m_pacing(pacing)
+ScanThread::ScanThread(const LibraryServices& services, const QString& taskName, bool pacing)
+    : m_services(services), m_pacing(pacing)
 {
-    OVThreadPool::Instance().RegisterTask(taskName, this, {}, true);
+    m_services.tasks.RegisterTask(taskName, this, {}, true);
 }
 
 ScanThread::~ScanThread()
@@ -222,7 +204,7 @@ FolderMediaItemPtr ScanThread::RegisterFolder(const QString& path, const FolderM
 {
     // Found and added under one lock, so that two scans that meet the folder at once make one item of it.
     bool created = false;
-    const FolderMediaItemPtr folder = DBManager::Instance()->GetOrAddFolderItem(path, created);
+    const FolderMediaItemPtr folder = m_services.library.GetOrAddFolderItem(path, created);
     if (parent)
         folder->AddParent(parent);
     if (created)
@@ -238,8 +220,8 @@ void ScanThread::EnumerateFolderTree(const FolderMediaItemPtr& folder, int depth
     QList<FolderMediaItemPtr> subfolders;
     int storedBatches = 0;
     const auto store = [&] {
-        DBManager::Instance()->AddItems(folder, batch);
-        ItemDispatcher::Instance()->DispatchList(ChangeKind::Created, batch);
+        m_services.library.AddItems(folder, batch);
+        m_services.notices.DispatchList(ChangeKind::Created, batch);
         batch.clear();
         ++storedBatches;
     };
@@ -249,7 +231,7 @@ void ScanThread::EnumerateFolderTree(const FolderMediaItemPtr& folder, int depth
          listing.hasNext() && !IsInterrupted();) {
         const QString path = QDir::cleanPath(listing.next());
         if (IsFolderToEnter(listing.fileInfo())) {
-            if (const FolderMediaItemPtr known = DBManager::Instance()->GetFolderItem(path)) {
+            if (const FolderMediaItemPtr known = m_services.library.GetFolderItem(path)) {
                 known->AddParent(folder);
                 subfolders << known;
                 emit ExistingFolderFound(known->Path());
@@ -333,4 +315,21 @@ void ScanThread::ScanOneLevel(const FolderMediaItemPtr& folder)
     Sleep(kAfterScan);
     if (!batch.isEmpty())
         StoreImages(folder, batch);
+}
+
+void ScanThread::StoreImages(const FolderMediaItemPtr& folder, MediaList& images)
+{
+    m_services.library.AddItems(folder, images);
+    m_services.notices.DispatchList(ChangeKind::Created, images);
+    images.clear();
+    folder->NotifyChange(ChangeKind::ImagesAdded);
+}
+
+void ScanThread::RemoveFromLibrary(const MediaItemPtr& item)
+{
+    for (const uint parentId : item->ParentRowIds()) {
+        if (const auto parent = std::dynamic_pointer_cast<MediaCollection>(m_services.library.GetItemByRowId(parentId)))
+            parent->RemoveChild(item);
+    }
+    m_services.library.RemoveItemByRowId(item->RowId());
 }

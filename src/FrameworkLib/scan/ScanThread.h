@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameworkLib/library/FolderMediaItem.h"
+#include "FrameworkLib/library/LibraryServices.h"
 #include "FrameworkLib/tasks/OVThread.h"
 
 #include <QStringList>
@@ -14,8 +15,9 @@ class ScanThread : public OVThread {
     Q_OBJECT
 
 public:
-    /// With pacing, the pauses after each stored batch shrink as a scan goes on; without, each is 10 ms.
-    explicit ScanThread(const QString& taskName, bool pacing = true);
+    /// With pacing, the pauses after each stored batch shrink as a scan goes on; without, each is 10 ms. The services
+    /// outlive the task.
+    ScanThread(const LibraryServices& services, const QString& taskName, bool pacing = true);
     ~ScanThread() override;
 
     /// Scans one folder for images and sub-folders, interrupting the scan in progress; the empty path only interrupts.
@@ -65,6 +67,14 @@ private:
 
     /// Adds the new images of the folder and removes those that have gone from the disk.
     void ScanOneLevel(const FolderMediaItemPtr& folder);
+
+    /// Adds the images to the library below the folder and tells of them and of the folder's new content.
+    void StoreImages(const FolderMediaItemPtr& folder, MediaList& images);
+
+    /// Takes the item out of the library and out of every folder that holds it.
+    void RemoveFromLibrary(const MediaItemPtr& item);
+
+    const LibraryServices m_services;
 
     // Under the state lock.
     QString m_folder;

@@ -5,14 +5,13 @@
 
 #include <QThread>
 
-ScannerBase::ScannerBase()
+ScannerBase::ScannerBase(OVThreadPool& tasks) : m_tasks(tasks)
 {
     const int count = QThread::idealThreadCount();
     const QString scanner = QString::number(static_cast<quint32>(reinterpret_cast<quintptr>(this)));
     for (int i = 0; i < count; ++i) {
         auto worker = std::make_unique<ScannerWorker>(*this);
-        OVThreadPool::Instance().RegisterTask(QStringLiteral("Scanner%1Worker%2").arg(scanner).arg(i), worker.get(),
-                                              "Scanner");
+        m_tasks.RegisterTask(QStringLiteral("Scanner%1Worker%2").arg(scanner).arg(i), worker.get(), "Scanner");
         connect(worker.get(), &ScannerWorker::workerDone, this, &ScannerBase::ProcessQueue);
         m_idleWorkers << worker.get();
         m_workers.push_back(std::move(worker));
@@ -62,7 +61,7 @@ void ScannerBase::ProcessQueue()
         const auto [files, tag] = m_fileQueue.takeFirst();
         worker->Assign({}, files, tag);
         lock.unlock();
-        OVThreadPool::Instance().StartTaskObject(worker);
+        m_tasks.StartTaskObject(worker);
         LogMessage(QStringLiteral("%1 Scanning ProcessQueue Files %2").arg(elapsed).arg(files.size()));
     } else if (!m_folderQueue.isEmpty() && !m_idleWorkers.isEmpty()) {
         LogMessage(QStringLiteral("%1 Scanning ProcessQueue Folder").arg(elapsed));
@@ -70,7 +69,7 @@ void ScannerBase::ProcessQueue()
         const auto [folder, tag] = m_folderQueue.takeFirst();
         worker->Assign(folder, {}, tag);
         lock.unlock();
-        OVThreadPool::Instance().StartTaskObject(worker);
+        m_tasks.StartTaskObject(worker);
     } else if (m_fileQueue.isEmpty() && m_folderQueue.isEmpty()) {
         lock.unlock();
         emit Done(m_tag);

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <vector>
 
+class OVThreadPool;
+
 /// Walks a folder tree with one worker task for each core: the workers take folders to list and batches of files to
 /// handle from two queues. Every folder and batch travels with a tag, which `QueueFolder` may replace on the way down.
 /// For the thread that makes it, which must run an event loop: that is where the workers report back.
@@ -17,7 +19,8 @@ class ScannerBase : public QObject {
     Q_OBJECT
 
 public:
-    ScannerBase();
+    /// The workers run on `tasks`, which outlives the scanner.
+    explicit ScannerBase(OVThreadPool& tasks);
     /// Stops the workers and waits for them.
     ~ScannerBase() override;
 
@@ -44,6 +47,7 @@ private:
     friend class ScannerWorker;
     void QueueFiles(const QStringList& files, const QVariant& tag);
 
+    OVThreadPool& m_tasks;
     std::mutex m_queueMutex; ///< Guards the two queues and the idle workers.
     QList<QPair<QString, QVariant>> m_folderQueue;
     QList<QPair<QStringList, QVariant>> m_fileQueue;

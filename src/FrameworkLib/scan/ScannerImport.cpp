@@ -2,7 +2,7 @@
 
 #include "FrameworkLib/library/DBManager.h"
 
-ScannerImport::ScannerImport()
+ScannerImport::ScannerImport(const DBManager& library, OVThreadPool& tasks) : ScannerBase(tasks), m_library(library)
 {
     qRegisterMetaType<FolderMediaItemPtr>("FolderMediaItemPtr");
 }
@@ -13,7 +13,7 @@ void ScannerImport::QueueFolder(const QString& path, const QVariant& tag)
     FolderMediaItemPtr folder;
     {
         const std::lock_guard lock(m_mutex);
-        folder = DBManager::Instance()->GetFolderItem(path);
+        folder = m_library.GetFolderItem(path);
         if (parent && folder)
             parent->AddChild(folder);
     }

@@ -15,6 +15,8 @@
 #include <QJsonObject>
 #include <QUuid>
 
+#include <utility>
+
 namespace {
 
 constexpr int kMaxWaitingReports = 500;
@@ -39,8 +41,13 @@ Analytics& Analytics::instance()
     return recorder;
 }
 
-Analytics::Analytics()
+Analytics::Analytics() = default;
+
+void Analytics::Open()
 {
+    if (std::exchange(m_opened, true))
+        return;
+
     const QUuid clientId = ReadClientId();
     if (clientId.isNull())
         return;
@@ -59,13 +66,21 @@ Analytics::Analytics()
 
 Analytics::~Analytics() = default;
 
+bool Analytics::IsRecording()
+{
+    Open();
+    return m_recording;
+}
+
 void Analytics::recordEntry(const QString& section, const QString& key, const QString& value)
 {
+    Open();
     m_pending[section][key].append(value);
 }
 
 void Analytics::writeReport()
 {
+    Open();
     if (!m_recording || m_pending.isEmpty())
         return;
 
@@ -76,6 +91,7 @@ void Analytics::writeReport()
 
 void Analytics::startSession()
 {
+    Open();
     if (m_clientId.isEmpty() || !Pref::AnalyticsEnabled.Get())
         return;
 
@@ -90,7 +106,7 @@ void Analytics::startSession()
 
 void Analytics::flushAtExit()
 {
-    writeReport();
+    writeReport(); // Which opens the recorder, if nothing did before.
     // The uploader must not outlive the application object, as this recorder does.
     if (const auto uploader = std::move(m_uploader))
         uploader->Finish(kExitUploadLimit);
@@ -98,6 +114,7 @@ void Analytics::flushAtExit()
 
 void Analytics::disableAndClear()
 {
+    Open();
     m_recording = false;
     m_uploader.reset();
     m_pending.clear();

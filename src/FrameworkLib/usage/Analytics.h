@@ -11,15 +11,19 @@ class ReportUploader;
 ///
 /// Nothing is recorded without the client id that the installer writes, or after the user has declined. Nothing is
 /// sent before the user has agreed, or without a configured endpoint.
+///
+/// The recorder opens at its first use, not at its making: that moment is the start time that every report of the run
+/// carries, and a run that records nothing leaves no trace. So it can be handed to whoever may record long before.
 class Analytics {
 public:
+    /// The application's recorder.
     static Analytics& instance();
 
     Analytics();
     ~Analytics();
 
     /// Whether entries will reach a report. Ask before working out a costly value.
-    bool IsRecording() const { return m_recording; }
+    bool IsRecording();
 
     /// Appends `value` to those that are pending under the section and key.
     void recordEntry(const QString& section, const QString& key, const QString& value);
@@ -37,8 +41,11 @@ public:
     void disableAndClear();
 
 private:
+    /// Reads the client id and the consent, and readies the reports folder; once.
+    void Open();
     QByteArray ReportText() const;
 
+    bool m_opened = false;
     QMap<QString, QMap<QString, QStringList>> m_pending;
     QString m_clientId;
     QString m_reportsFolder; ///< Empty without a client id.

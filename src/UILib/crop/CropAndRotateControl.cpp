@@ -8,7 +8,7 @@
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/preview/PreviewItem.h"
 #include "UILib/widgets/HorizontalLine.h"
-#include "UILib/widgets/IWindowSession.h"
+#include "UILib/widgets/WindowSessionLink.h"
 #include "UILib/widgets/controls/OVRollUpControl.h"
 #include "UILib/widgets/theme/HiDpi.h"
 
@@ -19,14 +19,17 @@
 #include <QLabel>
 #include <QToolButton>
 
-CropAndRotateControl::CropAndRotateControl(MainScene& scene)
-    : m_scene(&scene), m_overlay(new CropOverlay(this)), m_ratioBox(new AspectRatioBox),
+CropAndRotateControl::CropAndRotateControl(MainScene& scene, const DBManager& library, const WindowSessionLink& session)
+    : m_scene(&scene), m_session(session), m_overlay(new CropOverlay(this)), m_ratioBox(new AspectRatioBox),
       m_straightenButton(new QToolButton), m_angleLabel(new QLabel(tr("Angle"))),
       m_angleSlider(new AngleSlider(tr("Rotate the image")))
 {
     setFlags(ItemIgnoresTransformations | ItemHasNoContents);
     BuildPanel();
     ConnectParts();
+    // Undo or a paste can give a held image a crop; the tool's own wins until it closes.
+    connect(&library, &DBManager::cropChanged, this, &CropAndRotateControl::GatherOriginalParameters,
+            Qt::QueuedConnection);
     SetEditable(false);
 }
 
@@ -106,9 +109,6 @@ void CropAndRotateControl::ConnectParts()
     connect(m_scene, &MainScene::animationIsDone, this, &Self::onSceneAnimationEnded);
     connect(m_scene, &MainScene::browserSelectionChanged, this, &Self::GatherOriginalParameters);
     connect(m_scene, &MainScene::LaidOut, this, &Self::OnSceneLaidOut);
-    // Undo or a paste can give a held image a crop; the tool's own wins until it closes.
-    connect(DBManager::Instance(), &DBManager::cropChanged, this, &Self::GatherOriginalParameters,
-            Qt::QueuedConnection);
 }
 
 void CropAndRotateControl::SetEditable(bool editable)
@@ -312,7 +312,7 @@ void CropAndRotateControl::Finish()
 {
     if (m_scene && m_scene->Preview())
         m_scene->InvalidateItem(m_image);
-    if (IWindowSession* session = IWindowSession::Current()) {
+    if (IWindowSession* session = m_session.Window()) {
         for (const FourCC key : GetKeys())
             session->SetCurrentValue(key, m_image->GetValueString(key));
     }

@@ -11,10 +11,12 @@
 class AngleSlider;
 class AspectRatioBox;
 class CropOverlay;
+class DBManager;
 class MainScene;
 class PreviewItem;
 class QLabel;
 class QToolButton;
+class WindowSessionLink;
 
 /// The crop and straighten tool, for a collapsible panel of its own. It is open while it is shown: the preview then
 /// shows the whole image, turned and moved under an upright frame. Hiding it, as Return does, applies the edits as one
@@ -23,7 +25,9 @@ class CropAndRotateControl : public InPreviewParameterControl, public IActiveToo
     Q_OBJECT
 
 public:
-    explicit CropAndRotateControl(MainScene& scene);
+    /// Follows the crops of the images of `library`, and gives the window of `session` the crop it applies; both
+    /// outlive the tool.
+    CropAndRotateControl(MainScene& scene, const DBManager& library, const WindowSessionLink& session);
 
     QSize sizeHint() const override;
     QVector<FourCC> GetKeys() const override;
@@ -77,6 +81,7 @@ private:
     MediaList OtherSelectedImages() const;
 
     QPointer<MainScene> m_scene;
+    const WindowSessionLink& m_session;
     CropOverlay* m_overlay;
     AspectRatioBox* m_ratioBox;
     QToolButton* m_straightenButton;

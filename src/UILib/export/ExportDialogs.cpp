@@ -3,14 +3,14 @@
 #include "FrameworkLib/product/Product.h"
 #include "UILib/export/ExportProgressDialog.h"
 #include "UILib/export/SaveDialog.h"
-#include "UILib/widgets/IWindowSession.h"
+#include "UILib/widgets/WindowSessionLink.h"
 #include "ovlib/system/Alerts.h"
 
 #include <QTextStream>
 
 std::optional<ImageWriteOptions> ExportDialogs::AskForOptions(const MediaList& items)
 {
-    SaveDialog dialog(dynamic_cast<QWidget*>(IWindowSession::Current()), items);
+    SaveDialog dialog(dynamic_cast<QWidget*>(m_session.Window()), items);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.Options();

@@ -2,9 +2,14 @@
 
 #include "FrameworkLib/export/IExportUi.h"
 
+class WindowSessionLink;
+
 /// The export's dialogs and message boxes, for runs that have a window.
 class ExportDialogs : public IExportUi {
 public:
+    /// The options are asked for over the window of `session`, which outlives the dialogs.
+    explicit ExportDialogs(const WindowSessionLink& session) : m_session(session) {}
+
     std::optional<ImageWriteOptions> AskForOptions(const MediaList& items) override;
     void ShowProgress(ExportToDiskProgressAbort& progress, bool saving) override;
     void ReportWritten(const QString&) override {}
@@ -17,4 +22,7 @@ public:
 
     /// On standard error: the window tells of it in its own way, and a message box for every file would be too much.
     void ReportWarning(const QString& message) override;
+
+private:
+    const WindowSessionLink& m_session;
 };

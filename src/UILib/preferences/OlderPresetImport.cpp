@@ -104,7 +104,7 @@ OlderPresetImport::FolderResult OlderPresetImport::ImportPreviousFilterSettings(
 
 QStringList OlderPresetImport::ImportFavorites(const QString& legacyFolder, const Renames& renames) const
 {
-    const PresetRoots roots = PresetRoots::Current();
+    const PresetRoots roots = PresetRoots::For(m_filter);
     const QString target = roots.user + "/Fav.dat";
     if (QFileInfo(target).size() != 0)
         return {};

@@ -34,7 +34,8 @@ QCheckBox* AddSwitch(QLayout& layout, const QString& text, const QString& toolTi
 
 } // namespace
 
-PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
+PreferencesDialog::PreferencesDialog(QWidget* parent, Analytics& usage)
+    : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint), m_usage(usage)
 {
     setWindowTitle(tr("Preferences"));
     const auto separator = [] {
@@ -198,6 +199,6 @@ void PreferencesDialog::WritePreferences()
     if (Pref::AnalyticsEnabled.IsSet() || m_analytics->isChecked()) {
         Pref::AnalyticsEnabled.Set(m_analytics->isChecked());
         if (!m_analytics->isChecked())
-            Analytics::instance().disableAndClear();
+            m_usage.disableAndClear();
     }
 }

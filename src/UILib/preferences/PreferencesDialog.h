@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class Analytics;
 class QCheckBox;
 class QLineEdit;
 class QSlider;
@@ -15,7 +16,8 @@ class PreferencesDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit PreferencesDialog(QWidget* parent);
+    /// Switching the reports off clears what `usage`, which outlives the dialog, has recorded.
+    PreferencesDialog(QWidget* parent, Analytics& usage);
 
 signals:
     /// Presets of the previous major version were imported.
@@ -33,6 +35,7 @@ private:
     void OnOk();
     void WritePreferences();
 
+    Analytics& m_usage;
     QSlider* m_speed;
     QLineEdit* m_location;
     QCheckBox* m_highDpi;

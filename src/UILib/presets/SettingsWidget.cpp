@@ -9,7 +9,7 @@
 #include "UILib/presets/browser/SettingsScene.h"
 #include "UILib/presets/browser/SettingsSplitter.h"
 #include "UILib/presets/browser/SettingsView.h"
-#include "UILib/widgets/IWindowSession.h"
+#include "UILib/widgets/WindowSessionLink.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "UILib/widgets/theme/UIFont.h"
 
@@ -47,8 +47,9 @@ QToolButton* AddTitleButton(QBoxLayout& row, const QString& icon, const QString&
 
 } // namespace
 
-SettingsWidget::SettingsWidget(QWidget* parent, OVRollUpControl* folderRollUp, SettingsManager& manager)
-    : QWidget(parent), m_manager(manager), m_scene(new SettingsScene(manager, this)), m_view(new SettingsView(*m_scene))
+SettingsWidget::SettingsWidget(QWidget* parent, const PresetPanelServices& services, OVRollUpControl* folderRollUp)
+    : QWidget(parent), m_services(services), m_scene(new SettingsScene(services.manager, services.session, this)),
+      m_view(new SettingsView(*m_scene))
 {
     setObjectName("SettingsWidget");
 
@@ -83,14 +84,14 @@ SettingsWidget::SettingsWidget(QWidget* parent, OVRollUpControl* folderRollUp, S
 
     connect(m_scene, &SettingsScene::AddUndoStep, this, &SettingsWidget::AddUndoStep);
     connect(m_scene, &SettingsScene::pressHome, this, &SettingsWidget::LoadNeutralSetting);
-    connect(&manager, &SettingsManager::userCopySaved, this, [] {
-        if (IWindowSession* session = IWindowSession::Current())
+    connect(&services.manager, &SettingsManager::userCopySaved, this, [this] {
+        if (IWindowSession* session = m_services.session.Window())
             session->setModifiedFlag(false);
     });
 
     RestoreState();
-    manager.SetDialogs(std::make_shared<PresetDialogs>(this));
-    manager.Library().SetBrowser(m_scene);
+    services.manager.SetDialogs(std::make_shared<PresetDialogs>(this));
+    services.manager.Library().SetBrowser(m_scene);
 }
 
 SettingsWidget::~SettingsWidget()
@@ -107,7 +108,7 @@ void SettingsWidget::SetCurrentImage(const std::shared_ptr<MediaItem>& item)
     if (image && image == m_image.lock() && m_scene->HasImage())
         return;
     m_image = image;
-    m_scene->SetCurrentImage(image ? std::make_unique<CacheThumbnailSource>(image) : nullptr);
+    m_scene->SetCurrentImage(image ? std::make_unique<CacheThumbnailSource>(m_services.cache, image) : nullptr);
 }
 
 void SettingsWidget::InvalidateThumbnails()
@@ -163,12 +164,12 @@ QLayout* SettingsWidget::BuildTitleRow()
     QToolButton* remove = AddTitleButton(*row, ":/icons/minus_", tr("Delete the selected preset"));
     remove->setIcon(LoadStateIcon(":/icons/minus_normal", ":/icons/minus_active", ":/icons/minus_disabled"));
     remove->setEnabled(false);
-    connect(remove, &QToolButton::clicked, &m_manager, &SettingsManager::deleteSelectedSetting);
+    connect(remove, &QToolButton::clicked, &m_services.manager, &SettingsManager::deleteSelectedSetting);
     connect(m_scene, &SettingsScene::userSettingSelected, remove, &QToolButton::setEnabled);
 
     const QString shortcut = QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText);
     QToolButton* create = AddTitleButton(*row, ":/icons/plus_", tr("Create a new preset (%1)").arg(shortcut));
-    connect(create, &QToolButton::clicked, &m_manager, &SettingsManager::SaveCurrent);
+    connect(create, &QToolButton::clicked, &m_services.manager, &SettingsManager::SaveCurrent);
     return row;
 }
 

@@ -6,11 +6,22 @@
 
 #include <memory>
 
+class MediaCache;
 class MediaItem;
 class OVRollUpControl;
 class QBoxLayout;
 class SettingsScene;
 class SettingsView;
+class WindowSessionLink;
+
+/// What the preset panel works with; each outlives it.
+struct PresetPanelServices {
+    SettingsManager& manager;
+    /// Renders the thumbnails.
+    MediaCache& cache;
+    /// The window that a chosen preset goes to.
+    const WindowSessionLink& session;
+};
 
 /// The preset browser panel: every preset as a thumbnail of the current image, by category, with filters and a search.
 /// It remembers its width, columns and filter between runs, and gives the manager its dialogs.
@@ -19,8 +30,7 @@ class SettingsWidget : public QWidget {
 
 public:
     /// A `folderRollUp` is taken over and placed below the presets, behind a splitter.
-    explicit SettingsWidget(QWidget* parent, OVRollUpControl* folderRollUp = nullptr,
-                            SettingsManager& manager = SettingsManager::Instance());
+    SettingsWidget(QWidget* parent, const PresetPanelServices& services, OVRollUpControl* folderRollUp = nullptr);
     ~SettingsWidget() override;
 
     /// Renders the thumbnails from this item; null, or a folder, leaves them blank. A running hover preview ends first,
@@ -56,7 +66,7 @@ private:
     void AddColumnButtons(QBoxLayout& row);
     void RestoreState();
 
-    SettingsManager& m_manager;
+    const PresetPanelServices m_services;
     SettingsScene* m_scene;
     SettingsView* m_view;
     std::weak_ptr<MediaItem> m_image;

@@ -7,7 +7,7 @@
 #include "UILib/scene/browser/BrowserItem.h"
 #include "UILib/scene/folders/FolderView.h"
 #include "UILib/scene/preview/PreviewSwitch.h"
-#include "UILib/widgets/IWindowSession.h"
+#include "UILib/widgets/WindowSessionLink.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -40,7 +40,7 @@ MediaItemPtr ImageToShowAfterRemoval(const MediaList& listed, const BrowserSelec
 
 BrowserNavigation::BrowserNavigation(QWidget& view, BrowserItem& browser, SceneLayout& layout, PreviewSwitch& previews,
                                      const SceneState& state, DBManager& library, ItemDispatcher& dispatcher,
-                                     IWindowSession* session)
+                                     const WindowSessionLink& session)
     : m_view(view), m_browser(browser), m_layout(layout), m_previews(previews), m_state(state), m_library(library),
       m_session(session), m_scanNotices(std::make_shared<ItemResponder>(ChangeMask({ChangeKind::ImagesAdded})))
 {
@@ -93,8 +93,8 @@ void BrowserNavigation::ShowHostImages()
     const MediaItemPtr image = m_browser.CurrentImage();
     if (!image || m_previews.Shown())
         return;
-    if (m_session && CurrentHostKind() == HostKind::PlugIn)
-        m_session->AddStepToUndoStack();
+    if (IWindowSession* window = m_session.Window(); window && CurrentHostKind() == HostKind::PlugIn)
+        window->AddStepToUndoStack();
     m_previews.ShowAtOnce(image);
 }
 

@@ -10,7 +10,7 @@
 class BrowserItem;
 class DBManager;
 class FolderView;
-class IWindowSession;
+class WindowSessionLink;
 class ItemDispatcher;
 class ItemResponder;
 class PreviewSwitch;
@@ -26,7 +26,8 @@ public:
     /// `state` is the scene's; `session` may be null. Questions are asked over the window of `view`. Everything given
     /// outlives the navigation.
     BrowserNavigation(QWidget& view, BrowserItem& browser, SceneLayout& layout, PreviewSwitch& previews,
-                      const SceneState& state, DBManager& library, ItemDispatcher& dispatcher, IWindowSession* session);
+                      const SceneState& state, DBManager& library, ItemDispatcher& dispatcher,
+                      const WindowSessionLink& session);
     ~BrowserNavigation() override;
 
     /// The browser shows the folder that is selected in `tree`.
@@ -58,7 +59,7 @@ private:
     PreviewSwitch& m_previews;
     const SceneState& m_state;
     DBManager& m_library;
-    IWindowSession* m_session;
+    const WindowSessionLink& m_session;
     FolderView* m_folderTree = nullptr;
     MediaItemPtr m_shownFolder;
     std::shared_ptr<ItemResponder> m_scanNotices;

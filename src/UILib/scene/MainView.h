@@ -2,7 +2,7 @@
 
 #include <QGraphicsView>
 
-class IWindowSession;
+class WindowSessionLink;
 class MainScene;
 
 /// Shows the scene one to one, without scrolling, so that scene coordinates are the view's pixels. In the standalone
@@ -11,8 +11,8 @@ class MainView : public QGraphicsView {
     Q_OBJECT
 
 public:
-    /// `session`, which takes the dropped files, may be null; it outlives the view.
-    MainView(QWidget* parent, IWindowSession* session);
+    /// The window that `session` leads to takes the dropped files; the link outlives the view.
+    MainView(QWidget* parent, const WindowSessionLink& session);
 
     void ZoomIn();
     void ZoomOut();
@@ -33,5 +33,5 @@ protected:
 private:
     MainScene& Scene() const;
 
-    IWindowSession* m_session;
+    const WindowSessionLink& m_session;
 };

@@ -2,8 +2,8 @@
 
 class DBManager;
 class ItemDispatcher;
-class IWindowSession;
 class MediaCache;
+class WindowSessionLink;
 
 /// What the main scene and its parts work with. Each outlives the scene.
 struct SceneServices {
@@ -12,7 +12,7 @@ struct SceneServices {
     ItemDispatcher& notices;
     /// Renders the thumbnails, the preview and the navigator.
     MediaCache& cache;
-    /// The window that the scene edits for; may be null. Then pasting takes the copied set whole, no undo step is kept,
-    /// and a drop brings nothing.
-    IWindowSession* session = nullptr;
+    /// The window that the scene edits for, while there is one. Without it, pasting takes the copied set whole, no undo
+    /// step is kept, and a drop brings nothing.
+    const WindowSessionLink& session;
 };

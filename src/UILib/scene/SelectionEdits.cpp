@@ -5,18 +5,19 @@
 #include "UILib/scene/browser/BrowserItem.h"
 #include "UILib/scene/preview/PreviewItem.h"
 #include "UILib/scene/preview/PreviewStage.h"
-#include "UILib/widgets/IWindowSession.h"
+#include "UILib/widgets/WindowSessionLink.h"
 
 #include <QScopedValueRollback>
 
 SelectionEdits::SelectionEdits(BrowserItem& browser, PreviewStage& stage, SceneLayout& layout, const SceneState& state,
-                               IWindowSession* session)
+                               const WindowSessionLink& session)
     : m_browser(browser), m_stage(stage), m_layout(layout), m_state(state), m_session(session),
       m_redraws([this] { Redraw(); })
 {
-    if (m_session)
-        connect(&m_browser.Selection(), &BrowserSelection::rowSelected, this,
-                [this](int row) { m_session->InitUndoStack(m_browser.List().at(row)); });
+    connect(&m_browser.Selection(), &BrowserSelection::rowSelected, this, [this](int row) {
+        if (IWindowSession* window = m_session.Window())
+            window->InitUndoStack(m_browser.List().at(row));
+    });
 }
 
 void SelectionEdits::SetValue(FourCC key, const QVariant& value)
@@ -53,17 +54,18 @@ void SelectionEdits::Copy(const MediaItemPtr& current)
     if (!current)
         return;
     m_clipboard = current->GetRenderParams();
-    if (m_session)
-        m_session->EnablePasteAction();
+    if (IWindowSession* window = m_session.Window())
+        window->EnablePasteAction();
 }
 
 void SelectionEdits::Paste()
 {
+    IWindowSession* window = m_session.Window();
     for (const MediaItemPtr& item : m_browser.GetSelectedItems()) {
         MediaParams pasted;
-        if (m_session)
-            m_session->CopyParametersForPaste(m_clipboard, pasted);
-        item->SetRenderParams(m_session ? pasted : m_clipboard, false);
+        if (window)
+            window->CopyParametersForPaste(m_clipboard, pasted);
+        item->SetRenderParams(window ? pasted : m_clipboard, false);
         MarkDirty(item);
     }
     {
@@ -71,8 +73,8 @@ void SelectionEdits::Paste()
         const QScopedValueRollback broadcasting(m_broadcasting, true);
         emit ParametersChanged(std::make_shared<MediaParams>(m_clipboard));
     }
-    if (m_session)
-        m_session->AddStepToUndoStack();
+    if (window)
+        window->AddStepToUndoStack();
 }
 
 void SelectionEdits::Broadcast(const MediaItem& image)

@@ -7,7 +7,7 @@
 #include <QObject>
 
 class BrowserItem;
-class IWindowSession;
+class WindowSessionLink;
 class PreviewStage;
 class SceneLayout;
 
@@ -17,9 +17,9 @@ class SelectionEdits : public QObject {
     Q_OBJECT
 
 public:
-    /// `state` is the scene's. `session` may be null; everything else outlives the edits.
+    /// `state` is the scene's; `session` leads to the window, while there is one. Everything given outlives the edits.
     SelectionEdits(BrowserItem& browser, PreviewStage& stage, SceneLayout& layout, const SceneState& state,
-                   IWindowSession* session);
+                   const WindowSessionLink& session);
 
     /// Marks each image's look as modified.
     void SetValue(FourCC key, const QVariant& value);
@@ -51,7 +51,7 @@ private:
     PreviewStage& m_stage;
     SceneLayout& m_layout;
     const SceneState& m_state;
-    IWindowSession* m_session;
+    const WindowSessionLink& m_session;
     RedrawThrottle m_redraws;
     MediaParams m_clipboard;
     bool m_broadcasting = false; ///< While a set travels to the window, which echoes it.

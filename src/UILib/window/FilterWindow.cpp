@@ -6,6 +6,7 @@
 #include "FrameworkLib/product/UsageCounters.h"
 #include "UILib/presets/SettingsWidget.h"
 #include "UILib/scene/MainScene.h"
+#include "UILib/widgets/WindowSessionLink.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "UILib/widgets/theme/UIFont.h"
 #include "UILib/window/DisableMiniaturizeButton.h"
@@ -43,11 +44,13 @@ FilterWindow::FilterWindow(Importer& importer, Exporter& exporter, const WindowS
     if (!IsStandalone())
         DisableMiniaturizeButton(this);
     SetCurrent(this);
+    services.session.Attach(*this);
 }
 
 FilterWindow::~FilterWindow()
 {
     // The widgets go after this, and must find nobody to report to.
+    m_services.session.Detach(*this);
     if (Current() == this)
         SetCurrent(nullptr);
     if (m_frame)
@@ -67,7 +70,7 @@ void FilterWindow::BuildUI()
     setStyleSheet(MakeFontStyleSheet("*", FontRole::Normal));
     setMinimumSize(kMinimumSize);
 
-    m_frame = std::make_unique<WindowFrame>(*this, m_services, *this, GetPaneLayout(), GetControlPaneWidth(),
+    m_frame = std::make_unique<WindowFrame>(*this, m_services, GetPaneLayout(), GetControlPaneWidth(),
                                             GetRollUpContentWidth());
     m_scene = m_frame->scene;
     MainScene& scene = *m_scene;
@@ -191,7 +194,7 @@ void FilterWindow::Help()
 void FilterWindow::ShowPreferences()
 {
     CountUsageEvent("PreferencesInvoked");
-    if (RunPreferences(*this, m_services.presets, [this] { scanForImportedPartialPresets(); }))
+    if (RunPreferences(*this, m_services.presets, m_services.usage, [this] { scanForImportedPartialPresets(); }))
         OnPreferencesChanged();
     m_keys->ReadToolTipPreference();
     m_frame->presetPanel->ReadHoverPreviewSetting();

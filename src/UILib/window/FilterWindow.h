@@ -50,6 +50,9 @@ public:
     // For building the panels. Of the controls of one key, the last registered is the key's control; a primary one
     // also displaces its predecessor from hearing of single edits. All of them are shown every whole set.
 
+    /// What the window was handed, for what it builds.
+    const WindowServices& Services() const { return m_services; }
+
     /// Binds the control to its keys, the selected images and the undo history. It stays for the window's life.
     void RegisterControl(ParameterControl* control, bool isPrimary = true)
     {

@@ -33,9 +33,10 @@ void AskFirstStartQuestions(QWidget& window, Analytics& usage, SettingsManager& 
     });
 }
 
-bool RunPreferences(QWidget& window, SettingsManager& presets, const std::function<void()>& partialPresetsImported)
+bool RunPreferences(QWidget& window, SettingsManager& presets, Analytics& usage,
+                    const std::function<void()>& partialPresetsImported)
 {
-    PreferencesDialog dialog(&window);
+    PreferencesDialog dialog(&window, usage);
     QObject::connect(&dialog, &PreferencesDialog::newUserSettingsAdded, &window, [&presets, &partialPresetsImported] {
         presets.scanForImportedSettings();
         partialPresetsImported();

@@ -16,4 +16,5 @@ void AskFirstStartQuestions(QWidget& window, Analytics& usage, SettingsManager& 
                             std::function<void()> partialPresetsImported);
 
 /// The preferences. A user folder that the dialog moves reaches `presets` too. True when the dialog was confirmed.
-bool RunPreferences(QWidget& window, SettingsManager& presets, const std::function<void()>& partialPresetsImported);
+bool RunPreferences(QWidget& window, SettingsManager& presets, Analytics& usage,
+                    const std::function<void()>& partialPresetsImported);

@@ -36,18 +36,18 @@ constexpr int kNavigatorExtraWidth = 15;
 
 } // namespace
 
-WindowFrame::WindowFrame(QMainWindow& window, const WindowServices& services, IWindowSession& session, int paneKind,
-                         int paneWidth, int contentWidth)
+WindowFrame::WindowFrame(QMainWindow& window, const WindowServices& services, int paneKind, int paneWidth,
+                         int contentWidth)
     : m_cache(services.cache)
 {
-    BuildPreviewArea(window, services, session);
-    BuildPresetPanel();
+    BuildPreviewArea(window, services);
+    BuildPresetPanel(services);
     BuildRightPane(paneKind, paneWidth, contentWidth);
 }
 
-void WindowFrame::BuildPreviewArea(QMainWindow& window, const WindowServices& services, IWindowSession& session)
+void WindowFrame::BuildPreviewArea(QMainWindow& window, const WindowServices& services)
 {
-    auto* mainWidget = new MainWidget({services.library, services.notices, services.cache, &session});
+    auto* mainWidget = new MainWidget({services.library, services.notices, services.cache, services.session});
     scene = mainWidget->GetScene();
 
     auto* centre = new QWidget;
@@ -74,14 +74,14 @@ void WindowFrame::BuildPreviewArea(QMainWindow& window, const WindowServices& se
     mainWidget->GetView()->setFocus();
 }
 
-void WindowFrame::BuildPresetPanel()
+void WindowFrame::BuildPresetPanel(const WindowServices& services)
 {
     FolderTreeRollup* folders = CurrentHostKind() == HostKind::Standalone ? new FolderTreeRollup : nullptr;
     if (folders) {
         folderTree = folders->Tree();
         scene->SetFolderTree(folderTree);
     }
-    presetPanel = new SettingsWidget(scene->view(), folders);
+    presetPanel = new SettingsWidget(scene->view(), {services.presets, services.cache, services.session}, folders);
     scene->SetLeftDockWidget(presetPanel);
 }
 

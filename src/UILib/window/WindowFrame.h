@@ -5,7 +5,6 @@
 class ButtonRow;
 class ControlLayoutWidget;
 class FolderView;
-class IWindowSession;
 class KeyCommands;
 class MainScene;
 class MediaCache;
@@ -21,9 +20,8 @@ struct WindowServices;
 /// them.
 struct WindowFrame {
     /// The control pane, of the `PaneKind` numbered `paneKind`, holds only the navigator so far, and that only in the
-    /// kind with a navigator. The scene edits for `session`. The services and the session outlive the frame.
-    WindowFrame(QMainWindow& window, const WindowServices& services, IWindowSession& session, int paneKind,
-                int paneWidth, int contentWidth);
+    /// kind with a navigator. The services outlive the frame.
+    WindowFrame(QMainWindow& window, const WindowServices& services, int paneKind, int paneWidth, int contentWidth);
 
     /// Gives the control pane its place beside the picture, once it has all its panels.
     void DockControlPane() const;
@@ -52,8 +50,8 @@ struct WindowFrame {
     ButtonRow* buttons;
 
 private:
-    void BuildPreviewArea(QMainWindow& window, const WindowServices& services, IWindowSession& session);
-    void BuildPresetPanel();
+    void BuildPreviewArea(QMainWindow& window, const WindowServices& services);
+    void BuildPresetPanel(const WindowServices& services);
     void BuildRightPane(int paneKind, int paneWidth, int contentWidth);
 
     MediaCache& m_cache;

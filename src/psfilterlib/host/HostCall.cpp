@@ -2,17 +2,9 @@
 
 #include "psfilterlib/host/HostGeometry.h"
 
-#include <utility>
-
-namespace {
-
-HostCall* currentCall = nullptr;
-
-} // namespace
-
-HostCall::HostCall(FilterRecord& filterRecord) : record(filterRecord), m_outer(std::exchange(currentCall, this))
+HostCall::HostCall(FilterRecord& filterRecord) : record(filterRecord)
 {
-    OVPhotoshopUtil::Enable32BitCoordinates();
+    OVPhotoshopUtil::Enable32BitCoordinates(*this);
 }
 
 HostCall::~HostCall()
@@ -23,10 +15,4 @@ HostCall::~HostCall()
     handles.Release();
     colorSpaces.Release();
     strings.Release();
-    currentCall = m_outer;
-}
-
-HostCall& HostCall::Current()
-{
-    return *currentCall;
 }

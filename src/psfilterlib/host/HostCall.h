@@ -2,9 +2,9 @@
 
 #include "hostapi/FilterRecord.h"
 
-/// One call of the host into the filter. While it lives, the OVPhotoshopUtil functions work on its record and suites.
-/// It acquires the suites in the order of its members and gives them back in the same order. The host calls from
-/// one thread only.
+/// One call of the host into the filter: the record and the suites that the host lends for it, which the plug-in's
+/// host functions are handed. It acquires the suites in the order of its members and gives them back in the same order.
+/// The host calls from one thread only.
 class HostCall {
 public:
     explicit HostCall(FilterRecord& filterRecord);
@@ -13,8 +13,6 @@ public:
     HostCall(const HostCall&) = delete;
     HostCall& operator=(const HostCall&) = delete;
 
-    static HostCall& Current();
-
     FilterRecord& record;
     AcquiredSuite<ChannelPortsSuite> channelPorts{record.basicSuite};
     AcquiredSuite<DescriptorRegistrySuite> registry{record.basicSuite};
@@ -22,12 +20,4 @@ public:
     AcquiredSuite<HandleSuite> handles{record.basicSuite};
     AcquiredSuite<ColorSpaceSuite> colorSpaces{record.basicSuite};
     AcquiredSuite<StringSuite> strings{record.basicSuite};
-
-private:
-    HostCall* m_outer;
 };
-
-inline FilterRecord& CurrentRecord()
-{
-    return HostCall::Current().record;
-}

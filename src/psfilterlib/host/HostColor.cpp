@@ -14,18 +14,19 @@ using enum HostColorSpace;
 
 bool host_color_picker_up = false;
 
-std::optional<HostColor> ConvertInHost(HostColorSpace source, const HostColor& color, HostColorSpace result)
+std::optional<HostColor> ConvertInHost(const HostCall& call, HostColorSpace source, const HostColor& color,
+                                       HostColorSpace result)
 {
     ColorServicesInfo info{ColorServicesInfo::Selector::Convert, source, result, color};
-    if (SafeColorServices(info) != HostError::None)
+    if (SafeColorServices(call, info) != HostError::None)
         return std::nullopt;
     return info.components;
 }
 
 /// Whether the host converts the colour that every probe uses.
-bool Probe(HostColorSpace source, HostColorSpace result)
+bool Probe(const HostCall& call, HostColorSpace source, HostColorSpace result)
 {
-    const bool converted = ConvertInHost(source, {50, 100, 150, 200}, result).has_value();
+    const bool converted = ConvertInHost(call, source, {50, 100, 150, 200}, result).has_value();
     host_color_picker_up = false;
     return converted;
 }
@@ -98,10 +99,10 @@ T Scaled(double level)
 }
 
 template <typename T>
-void SetCmykGray(T* inks, T gray, bool host_cmyk_conversion_available)
+void SetCmykGray(const HostCall& call, T* inks, T gray, bool host_cmyk_conversion_available)
 {
     if (host_cmyk_conversion_available) {
-        if (const auto converted = ConvertInHost(Gray, {GrayByte(gray), 0, 0, 0}, CMYK)) {
+        if (const auto converted = ConvertInHost(call, Gray, {GrayByte(gray), 0, 0, 0}, CMYK)) {
             for (int i = 0; i < 4; ++i)
                 inks[i] = InkSample<T>(static_cast<std::uint8_t>((*converted)[i]));
             return;
@@ -132,9 +133,9 @@ int Color_Space_Channels(HostColorSpace space)
     return space == CMYK ? 4 : space == Gray ? 1 : 3;
 }
 
-HostResult SafeColorServices(ColorServicesInfo& info)
+HostResult SafeColorServices(const HostCall& call, ColorServicesInfo& info)
 {
-    const auto& services = CurrentRecord().colorServices;
+    const auto& services = call.record.colorServices;
     if (!services)
         return HostError::General;
     if (info.selector == ColorServicesInfo::Selector::Choose)
@@ -150,19 +151,19 @@ bool IsHostColorPickerUp()
     return host_color_picker_up;
 }
 
-bool Host_Can_Convert_Colors()
+bool Host_Can_Convert_Colors(const HostCall& call)
 {
-    static const bool can_convert = Probe(RGB, CMYK);
+    static const bool can_convert = Probe(call, RGB, CMYK);
     return can_convert;
 }
 
-bool Host_Can_Convert_Colors(HostColorSpace source, HostColorSpace result)
+bool Host_Can_Convert_Colors(const HostCall& call, HostColorSpace source, HostColorSpace result)
 {
-    static const auto test_conversion_result = [] {
+    static const auto test_conversion_result = [&] {
         std::set<std::pair<HostColorSpace, HostColorSpace>> working;
         for (const auto to : {RGB, Gray, CMYK}) {
             for (const auto from : {RGB, Gray, CMYK}) {
-                if (Probe(from, to))
+                if (Probe(call, from, to))
                     working.emplace(from, to);
             }
         }
@@ -171,19 +172,20 @@ bool Host_Can_Convert_Colors(HostColorSpace source, HostColorSpace result)
     return test_conversion_result.contains({source, result});
 }
 
-void Convert_Color(HostColorSpace source, const HostColor& in, HostColorSpace result, HostColor& out)
+void Convert_Color(const HostCall& call, HostColorSpace source, const HostColor& in, HostColorSpace result,
+                   HostColor& out)
 {
     if (source == result)
         out = in;
-    else if (Host_Can_Convert_Colors(source, result))
-        out = ConvertInHost(source, in, result).value_or(in);
+    else if (Host_Can_Convert_Colors(call, source, result))
+        out = ConvertInHost(call, source, in, result).value_or(in);
     else
         ConvertByFormula(source, in, result, out);
 }
 
-OVResult ConvertByteImageColorSpace(Image<std::uint8_t>& image, const PixelOrganization& target)
+OVResult ConvertByteImageColorSpace(const HostCall& call, Image<std::uint8_t>& image, const PixelOrganization& target)
 {
-    const auto& suite = HostCall::Current().colorSpaces;
+    const auto& suite = call.colorSpaces;
     const PixelOrganization& source = image.organization;
     if (!suite || !FitsColorArray(source) || !FitsColorArray(target))
         return OVResult::Failure;
@@ -213,13 +215,13 @@ OVResult ConvertByteImageColorSpace(Image<std::uint8_t>& image, const PixelOrgan
 }
 
 template <typename T>
-void GrayFramebuffer(T* pixel, const PixelOrganization& layout, T gray)
+void GrayFramebuffer(const HostCall& call, T* pixel, const PixelOrganization& layout, T gray)
 {
-    static const bool host_cmyk_conversion_available = ConvertInHost(Gray, {0, 0, 0, 0}, CMYK).has_value();
+    static const bool host_cmyk_conversion_available = ConvertInHost(call, Gray, {0, 0, 0, 0}, CMYK).has_value();
 
     T* color = pixel + layout.FirstColorIndex();
     if (layout.colorModel == ColorModel::CMYK) {
-        SetCmykGray(color, gray, host_cmyk_conversion_available);
+        SetCmykGray(call, color, gray, host_cmyk_conversion_available);
     } else if (layout.colorModel == ColorModel::Lab) {
         color[0] = gray;
         color[1] = color[2] = kFullSample<T> / 2;
@@ -228,8 +230,8 @@ void GrayFramebuffer(T* pixel, const PixelOrganization& layout, T gray)
     }
 }
 
-template void GrayFramebuffer(std::uint8_t*, const PixelOrganization&, std::uint8_t);
-template void GrayFramebuffer(std::uint16_t*, const PixelOrganization&, std::uint16_t);
-template void GrayFramebuffer(float*, const PixelOrganization&, float);
+template void GrayFramebuffer(const HostCall& call, std::uint8_t*, const PixelOrganization&, std::uint8_t);
+template void GrayFramebuffer(const HostCall& call, std::uint16_t*, const PixelOrganization&, std::uint16_t);
+template void GrayFramebuffer(const HostCall& call, float*, const PixelOrganization&, float);
 
 } // namespace OVPhotoshopUtil

@@ -18,9 +18,9 @@ bool IsAnyOf(T value, std::initializer_list<T> candidates)
     return std::ranges::count(candidates, value) > 0;
 }
 
-bool FilterCaseIs(std::initializer_list<FilterCase> cases)
+bool FilterCaseIs(const HostCall& call, std::initializer_list<FilterCase> cases)
 {
-    return IsAnyOf(CurrentRecord().filterCase, cases);
+    return IsAnyOf(call.record.filterCase, cases);
 }
 
 int ColorPlanes(const PlaneCounts& counts, bool withLayerMask)
@@ -28,16 +28,16 @@ int ColorPlanes(const PlaneCounts& counts, bool withLayerMask)
     return counts.layer + counts.nonLayer + (withLayerMask ? counts.layerMasks + counts.invertedLayerMasks : 0);
 }
 
-int AllPlanes(const PlaneCounts& counts, bool withLayerMask)
+int AllPlanes(const HostCall& call, const PlaneCounts& counts, bool withLayerMask)
 {
     const int sum = ColorPlanes(counts, withLayerMask) + counts.transparency;
-    return sum != 0 ? sum : CurrentRecord().planes;
+    return sum != 0 ? sum : call.record.planes;
 }
 
-int ColorChannelsOrGuess(bool withLayerMask)
+int ColorChannelsOrGuess(const HostCall& call, bool withLayerMask)
 {
-    const int planes = ColorPlanes(CurrentRecord().inPlanes, withLayerMask);
-    return planes != 0 ? planes : Color_Channels_Guess();
+    const int planes = ColorPlanes(call.record.inPlanes, withLayerMask);
+    return planes != 0 ? planes : Color_Channels_Guess(call);
 }
 
 void HighBytes(const std::array<std::uint16_t, 3>& color, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue)
@@ -49,90 +49,91 @@ void HighBytes(const std::array<std::uint16_t, 3>& color, std::uint8_t& red, std
 
 } // namespace
 
-bool BackgroundNoSelection()
+bool BackgroundNoSelection(const HostCall& call)
 {
-    return FilterCaseIs({FlatImageNoSelection});
+    return FilterCaseIs(call, {FlatImageNoSelection});
 }
 
-bool BackgroundLayer()
+bool BackgroundLayer(const HostCall& call)
 {
-    return FilterCaseIs({FlatImageNoSelection, FlatImageWithSelection});
+    return FilterCaseIs(call, {FlatImageNoSelection, FlatImageWithSelection});
 }
 
-bool SelectionExists()
+bool SelectionExists(const HostCall& call)
 {
     return FilterCaseIs(
-        {FlatImageWithSelection, EditableTransparencyWithSelection, ProtectedTransparencyWithSelection});
+        call, {FlatImageWithSelection, EditableTransparencyWithSelection, ProtectedTransparencyWithSelection});
 }
 
-bool LayerWithoutSelection()
+bool LayerWithoutSelection(const HostCall& call)
 {
-    return FilterCaseIs({EditableTransparencyNoSelection, ProtectedTransparencyNoSelection});
+    return FilterCaseIs(call, {EditableTransparencyNoSelection, ProtectedTransparencyNoSelection});
 }
 
-bool TransparencyIsLocked()
+bool TransparencyIsLocked(const HostCall& call)
 {
-    return FilterCaseIs({ProtectedTransparencyNoSelection, ProtectedTransparencyWithSelection});
+    return FilterCaseIs(call, {ProtectedTransparencyNoSelection, ProtectedTransparencyWithSelection});
 }
 
-bool FilteringEntireImage()
+bool FilteringEntireImage(const HostCall& call)
 {
-    return BackgroundNoSelection() || LayerWithoutSelection() || (SelectionExists() && !CurrentRecord().haveMask);
+    return BackgroundNoSelection(call) || LayerWithoutSelection(call) ||
+           (SelectionExists(call) && !call.record.haveMask);
 }
 
-int InputChannels()
+int InputChannels(const HostCall& call)
 {
-    return AllPlanes(CurrentRecord().inPlanes, false);
+    return AllPlanes(call, call.record.inPlanes, false);
 }
 
-int OutputChannels()
+int OutputChannels(const HostCall& call)
 {
-    return AllPlanes(CurrentRecord().outPlanes, false);
+    return AllPlanes(call, call.record.outPlanes, false);
 }
 
-int InputChannelsWithLayerMask()
+int InputChannelsWithLayerMask(const HostCall& call)
 {
-    return AllPlanes(CurrentRecord().inPlanes, true);
+    return AllPlanes(call, call.record.inPlanes, true);
 }
 
-int OutputChannelsWithLayerMask()
+int OutputChannelsWithLayerMask(const HostCall& call)
 {
-    return AllPlanes(CurrentRecord().outPlanes, true);
+    return AllPlanes(call, call.record.outPlanes, true);
 }
 
-int ColorChannels()
+int ColorChannels(const HostCall& call)
 {
-    return ColorChannelsOrGuess(false);
+    return ColorChannelsOrGuess(call, false);
 }
 
-int ColorChannelsWithLayerMask()
+int ColorChannelsWithLayerMask(const HostCall& call)
 {
-    return ColorChannelsOrGuess(true);
+    return ColorChannelsOrGuess(call, true);
 }
 
-int Color_Channels_Guess()
+int Color_Channels_Guess(const HostCall& call)
 {
-    switch (CurrentRecord().imageMode) {
+    switch (call.record.imageMode) {
     case HostImageMode::Gray:
     case HostImageMode::Duotone:
         return 1;
     case HostImageMode::CMYK:
         return 4;
     case HostImageMode::Multichannel:
-        return CurrentRecord().planes;
+        return call.record.planes;
     default:
         return 3;
     }
 }
 
-bool InOpacity()
+bool InOpacity(const HostCall& call)
 {
-    return In_Alpha(CurrentRecord());
+    return In_Alpha(call.record);
 }
 
-bool HasOpacity()
+bool HasOpacity(const HostCall& call)
 {
-    return Out_Alpha(CurrentRecord());
+    return Out_Alpha(call.record);
 }
 
 bool In_Alpha(const FilterRecord& record)
@@ -145,9 +146,9 @@ bool Out_Alpha(const FilterRecord& record)
     return record.outPlanes.transparency == 1;
 }
 
-bool HasLayerMask()
+bool HasLayerMask(const HostCall& call)
 {
-    const PlaneCounts& counts = CurrentRecord().inPlanes;
+    const PlaneCounts& counts = call.record.inPlanes;
     return counts.layerMasks == 1 || counts.invertedLayerMasks == 1;
 }
 
@@ -156,14 +157,14 @@ bool IsLayerMask()
     return false;
 }
 
-int BitsPerChannel()
+int BitsPerChannel(const HostCall& call)
 {
-    return CurrentRecord().depth != 0 ? CurrentRecord().depth : 8;
+    return call.record.depth != 0 ? call.record.depth : 8;
 }
 
-int BytesPerChannel()
+int BytesPerChannel(const HostCall& call)
 {
-    return BitsPerChannel() / 8;
+    return BitsPerChannel(call) / 8;
 }
 
 int MaskBytesPerChannel()
@@ -171,9 +172,9 @@ int MaskBytesPerChannel()
     return 1;
 }
 
-ColorModel Space()
+ColorModel Space(const HostCall& call)
 {
-    return ImageModeToPixelOrgSpace(CurrentRecord().imageMode);
+    return ImageModeToPixelOrgSpace(call.record.imageMode);
 }
 
 ColorModel ImageModeToPixelOrgSpace(HostImageMode mode)
@@ -204,56 +205,56 @@ HostImageMode PixelOrgSpaceToImageMode(ColorModel model)
     }
 }
 
-PixelOrganization InputOrganization()
+PixelOrganization InputOrganization(const HostCall& call)
 {
-    PixelOrganization organization(Space(), ColorChannels(), HasOpacity());
+    PixelOrganization organization(Space(call), ColorChannels(call), HasOpacity(call));
     // Only a profile that could be read makes the layout an embedded one: colour management opens what it names.
-    if (auto profile = ICCProfileSize() != 0 ? ICCProfile() : std::vector<std::uint8_t>(); !profile.empty()) {
+    if (auto profile = ICCProfileSize(call) != 0 ? ICCProfile(call) : std::vector<std::uint8_t>(); !profile.empty()) {
         organization.colorSpace = ColorSpaceId::Embedded;
         organization.iccProfile = std::make_shared<const std::vector<std::uint8_t>>(std::move(profile));
     }
     return organization;
 }
 
-PixelOrganization InputOrganizationWithLayerMask()
+PixelOrganization InputOrganizationWithLayerMask(const HostCall& call)
 {
-    return PixelOrganization(Space(), ColorChannelsWithLayerMask(), HasOpacity());
+    return PixelOrganization(Space(call), ColorChannelsWithLayerMask(call), HasOpacity(call));
 }
 
-bool IsSupportedDocument()
+bool IsSupportedDocument(const HostCall& call)
 {
     using enum HostImageMode;
-    const HostImageMode mode = CurrentRecord().imageMode;
-    const bool isGray = IsAnyOf(mode, {Gray, Gray16}) && ColorChannels() == 1;
-    const bool isRgb = IsAnyOf(mode, {RGB, RGB48}) && ColorChannels() == 3;
-    return (isGray || isRgb) && IsAnyOf(BitsPerChannel(), {8, 16});
+    const HostImageMode mode = call.record.imageMode;
+    const bool isGray = IsAnyOf(mode, {Gray, Gray16}) && ColorChannels(call) == 1;
+    const bool isRgb = IsAnyOf(mode, {RGB, RGB48}) && ColorChannels(call) == 3;
+    return (isGray || isRgb) && IsAnyOf(BitsPerChannel(call), {8, 16});
 }
 
-std::int32_t ICCProfileSize()
+std::int32_t ICCProfileSize(const HostCall& call)
 {
-    const HostHandle profile = CurrentRecord().iccProfile;
-    return profile ? HostGetHandleSize(profile) : 0;
+    const HostHandle profile = call.record.iccProfile;
+    return profile ? HostGetHandleSize(call, profile) : 0;
 }
 
-std::vector<std::uint8_t> ICCProfile()
+std::vector<std::uint8_t> ICCProfile(const HostCall& call)
 {
-    return BytesOfHandle(CurrentRecord().iccProfile);
+    return BytesOfHandle(call, call.record.iccProfile);
 }
 
-double GetInputImageResolutionDPI()
+double GetInputImageResolutionDPI(const HostCall& call)
 {
-    const double resolution = double(CurrentRecord().horizontalResolution) / kHostFixedOne;
+    const double resolution = double(call.record.horizontalResolution) / kHostFixedOne;
     return resolution < 0.01 ? 72.0 : resolution;
 }
 
-void GetForegroundColor(std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue)
+void GetForegroundColor(const HostCall& call, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue)
 {
-    HighBytes(CurrentRecord().foreground, red, green, blue);
+    HighBytes(call.record.foreground, red, green, blue);
 }
 
-void GetBackgroundColor(std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue)
+void GetBackgroundColor(const HostCall& call, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue)
 {
-    HighBytes(CurrentRecord().background, red, green, blue);
+    HighBytes(call.record.background, red, green, blue);
 }
 
 std::intptr_t GetHostWindowID()
@@ -270,17 +271,17 @@ void Previewable_Area(FilterRecord*, IntRect*, Filter*) {}
 
 void Verify_Filter_Record(FilterRecord*) {}
 
-QString DocumentName()
+QString DocumentName(const HostCall& call)
 {
-    const FilterRecord& record = CurrentRecord();
+    const FilterRecord& record = call.record;
     std::intptr_t unused = 0;
     HostHandle handle = nullptr;
     if (!HostHandleProcsAvailable(record.handleProcs) || !record.propertyProcs ||
         record.propertyProcs->Get(HostProperty::Signature, HostProperty::UnicodeName, unused, handle) != 0 || !handle)
         return {};
 
-    const std::vector<std::uint8_t> bytes = BytesOfHandle(handle);
-    HostDisposeHandle(handle);
+    const std::vector<std::uint8_t> bytes = BytesOfHandle(call, handle);
+    HostDisposeHandle(call, handle);
 
     std::u16string units(bytes.size() / sizeof(char16_t), 0);
     std::copy_n(bytes.begin(), units.size() * sizeof(char16_t), reinterpret_cast<std::uint8_t*>(units.data()));

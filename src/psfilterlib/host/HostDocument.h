@@ -1,74 +1,75 @@
 #pragma once
 
-// Questions about the document that is being filtered.
+// Questions about the document that is being filtered, asked of the record of the host call that each is handed.
 
 #include "hostapi/FilterRecord.h"
 #include "ovlib/geometry/IntRect.h"
 #include "ovlib/image/PixelOrganization.h"
 
 class Filter;
+class HostCall;
 
 namespace OVPhotoshopUtil {
 
-bool BackgroundNoSelection();
-bool BackgroundLayer();
-bool SelectionExists();
-bool LayerWithoutSelection();
-bool TransparencyIsLocked();
+bool BackgroundNoSelection(const HostCall& call);
+bool BackgroundLayer(const HostCall& call);
+bool SelectionExists(const HostCall& call);
+bool LayerWithoutSelection(const HostCall& call);
+bool TransparencyIsLocked(const HostCall& call);
 
 /// True also for a selection that is a plain rectangle.
-bool FilteringEntireImage();
+bool FilteringEntireImage(const HostCall& call);
 
 /// The planes that the host delivers and takes, transparency included; the record's plane count when it reports none.
-int InputChannels();
-int OutputChannels();
-int InputChannelsWithLayerMask();
-int OutputChannelsWithLayerMask();
+int InputChannels(const HostCall& call);
+int OutputChannels(const HostCall& call);
+int InputChannelsWithLayerMask(const HostCall& call);
+int OutputChannelsWithLayerMask(const HostCall& call);
 
 /// The colour planes, guessed from the image mode when the host reports none.
-int ColorChannels();
-int ColorChannelsWithLayerMask();
-int Color_Channels_Guess();
+int ColorChannels(const HostCall& call);
+int ColorChannelsWithLayerMask(const HostCall& call);
+int Color_Channels_Guess(const HostCall& call);
 
-/// Whether the input, and the output, has a transparency plane: of the current record, or of `record`.
-bool InOpacity();
-bool HasOpacity();
+/// Whether the input, and the output, has a transparency plane: of the call's record, or of `record`.
+bool InOpacity(const HostCall& call);
+bool HasOpacity(const HostCall& call);
 bool In_Alpha(const FilterRecord& record);
 bool Out_Alpha(const FilterRecord& record);
 
-bool HasLayerMask();
+bool HasLayerMask(const HostCall& call);
 
 /// The filter never works on a layer mask itself.
 bool IsLayerMask();
 
-int BitsPerChannel();
+int BitsPerChannel(const HostCall& call);
 
 /// 0 for a 1-bit document.
-int BytesPerChannel();
+int BytesPerChannel(const HostCall& call);
 
 /// The host's selection masks have 8 bits at every depth.
 int MaskBytesPerChannel();
 
 /// The colour model of the document's image mode.
-ColorModel Space();
+ColorModel Space(const HostCall& call);
 ColorModel ImageModeToPixelOrgSpace(HostImageMode mode);
 HostImageMode PixelOrgSpaceToImageMode(ColorModel model);
 
 /// The layer as the host delivers it, with the document's profile.
-PixelOrganization InputOrganization();
-PixelOrganization InputOrganizationWithLayerMask();
+PixelOrganization InputOrganization(const HostCall& call);
+PixelOrganization InputOrganizationWithLayerMask(const HostCall& call);
 
 /// The application renders RGB and gray at 8 and 16 bits; anything else would come back as garbage.
-bool IsSupportedDocument();
+bool IsSupportedDocument(const HostCall& call);
 
 /// The size of the record's profile handle as the host gives it, in bytes; 0 without one.
-std::int32_t ICCProfileSize();
-std::vector<std::uint8_t> ICCProfile();
-double GetInputImageResolutionDPI();
+std::int32_t ICCProfileSize(const HostCall& call);
+std::vector<std::uint8_t> ICCProfile(const HostCall& call);
+double GetInputImageResolutionDPI(const HostCall& call);
 
 /// The high byte of each component of the host's foreground and background colours.
-void GetForegroundColor(std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue);
-void GetBackgroundColor(std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue);
+void GetForegroundColor(const HostCall& call, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue);
+void GetBackgroundColor(const HostCall& call, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue);
 
 /// The host's window, for windows of ours to stay above: 0, as the host's windows are not ours to name here.
 std::intptr_t GetHostWindowID();
@@ -82,6 +83,6 @@ void Previewable_Area(FilterRecord* record, IntRect* area, Filter* filter);
 void Verify_Filter_Record(FilterRecord* record);
 
 /// Empty when the host will not say.
-QString DocumentName();
+QString DocumentName(const HostCall& call);
 
 } // namespace OVPhotoshopUtil

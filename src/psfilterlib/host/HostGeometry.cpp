@@ -8,9 +8,9 @@ namespace {
 
 /// Calls `function` with the geometry that counts: the 32-bit one, or the record's own.
 template <typename Function>
-auto WithGeometry(Function function)
+auto WithGeometry(const HostCall& call, Function function)
 {
-    FilterRecord& record = CurrentRecord();
+    FilterRecord& record = call.record;
     if (record.bigDocument && record.bigDocument->plugInUses32BitCoordinates)
         return function(*record.bigDocument);
     return function(record);
@@ -38,9 +38,9 @@ void Store(Rect& target, const IntRect& rect)
 
 } // namespace
 
-void Enable32BitCoordinates()
+void Enable32BitCoordinates(const HostCall& call)
 {
-    if (BigDocumentRecord* geometry = CurrentRecord().bigDocument)
+    if (BigDocumentRecord* geometry = call.record.bigDocument)
         geometry->plugInUses32BitCoordinates = true;
 }
 
@@ -79,107 +79,107 @@ Vector2<int> VPointToIntVector2(const VPoint& point)
     return Coordinates(point);
 }
 
-Vector2<int> GetImageSize()
+Vector2<int> GetImageSize(const HostCall& call)
 {
-    return WithGeometry([](auto& geometry) { return Coordinates(geometry.imageSize); });
+    return WithGeometry(call, [](auto& geometry) { return Coordinates(geometry.imageSize); });
 }
 
-Vector2<int> GetWholeSize()
+Vector2<int> GetWholeSize(const HostCall& call)
 {
-    return WithGeometry([](auto& geometry) { return Coordinates(geometry.wholeSize); });
+    return WithGeometry(call, [](auto& geometry) { return Coordinates(geometry.wholeSize); });
 }
 
-Vector2<int> GetFloatCoord()
+Vector2<int> GetFloatCoord(const HostCall& call)
 {
-    return WithGeometry([](auto& geometry) { return Coordinates(geometry.floatCoord); });
+    return WithGeometry(call, [](auto& geometry) { return Coordinates(geometry.floatCoord); });
 }
 
-IntRect LayerArea()
+IntRect LayerArea(const HostCall& call)
 {
-    return {{0, 0}, GetImageSize()};
+    return {{0, 0}, GetImageSize(call)};
 }
 
-IntRect DocumentArea()
+IntRect DocumentArea(const HostCall& call)
 {
-    return {{0, 0}, GetWholeSize()};
+    return {{0, 0}, GetWholeSize(call)};
 }
 
-IntRect GetFilterRect()
+IntRect GetFilterRect(const HostCall& call)
 {
-    return WithGeometry([](auto& geometry) { return Edges(geometry.filterRect); });
+    return WithGeometry(call, [](auto& geometry) { return Edges(geometry.filterRect); });
 }
 
-IntRect Actual_Image_Size()
+IntRect Actual_Image_Size(const HostCall& call)
 {
-    const FilterRecord& record = CurrentRecord();
+    const FilterRecord& record = call.record;
     return {{0, 0}, Coordinates(record.isFloating ? record.wholeSize : record.imageSize)};
 }
 
-IntRect Actual_Filter_Rect()
+IntRect Actual_Filter_Rect(const HostCall& call)
 {
-    const FilterRecord& record = CurrentRecord();
+    const FilterRecord& record = call.record;
     if (!record.isFloating)
         return RectToIntRect(record.filterRect);
     const Vector2<int> origin = Coordinates(record.floatCoord);
     return {origin, origin + Coordinates(record.imageSize)};
 }
 
-IntRect GetInRect()
+IntRect GetInRect(const HostCall& call)
 {
-    return WithGeometry([](auto& geometry) { return Edges(geometry.inRect); });
+    return WithGeometry(call, [](auto& geometry) { return Edges(geometry.inRect); });
 }
 
-IntRect GetOutRect()
+IntRect GetOutRect(const HostCall& call)
 {
-    return WithGeometry([](auto& geometry) { return Edges(geometry.outRect); });
+    return WithGeometry(call, [](auto& geometry) { return Edges(geometry.outRect); });
 }
 
-IntRect GetMaskRect()
+IntRect GetMaskRect(const HostCall& call)
 {
-    return WithGeometry([](auto& geometry) { return Edges(geometry.maskRect); });
+    return WithGeometry(call, [](auto& geometry) { return Edges(geometry.maskRect); });
 }
 
-void SetInRect(const IntRect& rect)
+void SetInRect(const HostCall& call, const IntRect& rect)
 {
-    WithGeometry([&](auto& geometry) { Store(geometry.inRect, rect); });
+    WithGeometry(call, [&](auto& geometry) { Store(geometry.inRect, rect); });
 }
 
-void SetOutRect(const IntRect& rect)
+void SetOutRect(const HostCall& call, const IntRect& rect)
 {
-    WithGeometry([&](auto& geometry) { Store(geometry.outRect, rect); });
+    WithGeometry(call, [&](auto& geometry) { Store(geometry.outRect, rect); });
 }
 
-void SetMaskRect(const IntRect& rect)
+void SetMaskRect(const HostCall& call, const IntRect& rect)
 {
-    WithGeometry([&](auto& geometry) { Store(geometry.maskRect, rect); });
+    WithGeometry(call, [&](auto& geometry) { Store(geometry.maskRect, rect); });
 }
 
-void SetMaskRectEmpty()
+void SetMaskRectEmpty(const HostCall& call)
 {
-    const Vector2<int> corner = RectToIntRect(CurrentRecord().filterRect).UpperLeft();
-    SetMaskRect({corner, corner});
+    const Vector2<int> corner = RectToIntRect(call.record.filterRect).UpperLeft();
+    SetMaskRect(call, {corner, corner});
 }
 
-void ClearImageRequests()
+void ClearImageRequests(const HostCall& call)
 {
-    FilterRecord& record = CurrentRecord();
-    SetInRect(IntRect::Empty());
+    FilterRecord& record = call.record;
+    SetInRect(call, IntRect::Empty());
     record.inputRate = kHostFixedOne;
-    SetOutRect(IntRect::Empty());
-    SetMaskRectEmpty();
+    SetOutRect(call, IntRect::Empty());
+    SetMaskRectEmpty(call);
     record.maskRate = kHostFixedOne;
 }
 
-void StillWorking()
+void StillWorking(const HostCall& call)
 {
-    ClearImageRequests();
-    CurrentRecord().inLoPlane = CurrentRecord().inHiPlane = 0;
-    SetInRect({0, 0, 1, 1});
+    ClearImageRequests(call);
+    call.record.inLoPlane = call.record.inHiPlane = 0;
+    SetInRect(call, {0, 0, 1, 1});
 }
 
-HostResult SafeAdvanceState()
+HostResult SafeAdvanceState(const HostCall& call)
 {
-    return CurrentRecord().advanceState();
+    return call.record.advanceState();
 }
 
 } // namespace OVPhotoshopUtil

@@ -24,28 +24,28 @@ HostFixed InputRateOf(double factor)
 }
 
 /// Asks for every input plane of `area` and for nothing else.
-void SetLayerRequest(const IntRect& area, double factor)
+void SetLayerRequest(const HostCall& call, const IntRect& area, double factor)
 {
-    FilterRecord& record = CurrentRecord();
-    SetMaskRect(IntRect::Empty());
-    SetOutRect(IntRect::Empty());
-    SetInRect(area);
+    FilterRecord& record = call.record;
+    SetMaskRect(call, IntRect::Empty());
+    SetOutRect(call, IntRect::Empty());
+    SetInRect(call, area);
     record.inLoPlane = 0;
-    record.inHiPlane = static_cast<std::int16_t>(InputChannels() - 1);
+    record.inHiPlane = static_cast<std::int16_t>(InputChannels(call) - 1);
     record.inputRate = InputRateOf(factor);
 }
 
 /// The planes that the host delivers hold `layout`'s samples, and they are T.
 template <typename T>
-bool DeliversAs(const PixelOrganization& layout)
+bool DeliversAs(const HostCall& call, const PixelOrganization& layout)
 {
-    return BytesPerChannel() == int(sizeof(T)) && layout.Channels() == InputChannels();
+    return BytesPerChannel(call) == int(sizeof(T)) && layout.Channels() == InputChannels(call);
 }
 
 /// The layer as the host delivers it, without the profile.
-PixelOrganization DeliveredOrganization()
+PixelOrganization DeliveredOrganization(const HostCall& call)
 {
-    return PixelOrganization(Space(), ColorChannels(), HasOpacity());
+    return PixelOrganization(Space(call), ColorChannels(call), HasOpacity(call));
 }
 
 } // namespace
@@ -66,157 +66,157 @@ OVResult ToOVResult(int hostResult)
     }
 }
 
-HostResult RequestInput(const IntRect& area, double factor)
+HostResult RequestInput(const HostCall& call, const IntRect& area, double factor)
 {
-    ClearImageRequests();
-    FilterRecord& record = CurrentRecord();
+    ClearImageRequests(call);
+    FilterRecord& record = call.record;
     record.inLoPlane = 0;
-    record.inHiPlane = static_cast<std::int16_t>(InputChannels() - 1);
+    record.inHiPlane = static_cast<std::int16_t>(InputChannels(call) - 1);
     record.inputRate = InputRateOf(factor);
-    SetInRect(area);
-    return SafeAdvanceState();
+    SetInRect(call, area);
+    return SafeAdvanceState(call);
 }
 
-HostResult RequestOutput(const IntRect& area)
+HostResult RequestOutput(const HostCall& call, const IntRect& area)
 {
-    ClearImageRequests();
-    CurrentRecord().outLoPlane = 0;
-    CurrentRecord().outHiPlane = static_cast<std::int16_t>(OutputChannels() - 1);
-    SetOutRect(area);
-    return SafeAdvanceState();
+    ClearImageRequests(call);
+    call.record.outLoPlane = 0;
+    call.record.outHiPlane = static_cast<std::int16_t>(OutputChannels(call) - 1);
+    SetOutRect(call, area);
+    return SafeAdvanceState(call);
 }
 
-OVImageBuffer InputView(const PixelOrganization& layout)
+OVImageBuffer InputView(const HostCall& call, const PixelOrganization& layout)
 {
-    return ViewOf(CurrentRecord().inData, CurrentRecord().inRowBytes, GetInRect(), layout, BytesPerChannel());
+    return ViewOf(call.record.inData, call.record.inRowBytes, GetInRect(call), layout, BytesPerChannel(call));
 }
 
-OVImageBuffer OutputView(const PixelOrganization& layout)
+OVImageBuffer OutputView(const HostCall& call, const PixelOrganization& layout)
 {
-    return ViewOf(CurrentRecord().outData, CurrentRecord().outRowBytes, GetOutRect(), layout, BytesPerChannel());
+    return ViewOf(call.record.outData, call.record.outRowBytes, GetOutRect(call), layout, BytesPerChannel(call));
 }
 
-OVResult RequestMask(OVImageBuffer& view, const IntRect& area)
+OVResult RequestMask(const HostCall& call, OVImageBuffer& view, const IntRect& area)
 {
-    const auto clear = qScopeGuard(ClearImageRequests);
-    ClearImageRequests();
-    SetMaskRect(area);
-    const OVResult result = ToOVResult(SafeAdvanceState());
+    const auto clear = qScopeGuard([&] { ClearImageRequests(call); });
+    ClearImageRequests(call);
+    SetMaskRect(call, area);
+    const OVResult result = ToOVResult(SafeAdvanceState(call));
     if (result.Succeeded())
-        view = ViewOf(CurrentRecord().maskData, CurrentRecord().maskRowBytes, area, PixelOrganization::Gray(), 1);
+        view = ViewOf(call.record.maskData, call.record.maskRowBytes, area, PixelOrganization::Gray(), 1);
     return result;
 }
 
-OVResult RequestInputOpacityChannel(OVImageBuffer& view, const IntRect& area)
+OVResult RequestInputOpacityChannel(const HostCall& call, OVImageBuffer& view, const IntRect& area)
 {
-    const auto clear = qScopeGuard(ClearImageRequests);
-    ClearImageRequests();
-    CurrentRecord().inLoPlane = CurrentRecord().inHiPlane = static_cast<std::int16_t>(InputChannels() - 1);
-    SetInRect(area);
-    const OVResult result = ToOVResult(SafeAdvanceState());
+    const auto clear = qScopeGuard([&] { ClearImageRequests(call); });
+    ClearImageRequests(call);
+    call.record.inLoPlane = call.record.inHiPlane = static_cast<std::int16_t>(InputChannels(call) - 1);
+    SetInRect(call, area);
+    const OVResult result = ToOVResult(SafeAdvanceState(call));
     if (result.Succeeded())
-        view = InputView(PixelOrganization::Gray());
+        view = InputView(call, PixelOrganization::Gray());
     return result;
 }
 
-OVImageBuffer Read_Layer(const IntRect& area, double factor)
+OVImageBuffer Read_Layer(const HostCall& call, const IntRect& area, double factor)
 {
-    SetLayerRequest(area, factor);
-    ToOVResult(SafeAdvanceState()).ThrowIfNotSucceeded();
-    return InputView(PixelOrganization(ColorModel::Data, InputChannels()));
+    SetLayerRequest(call, area, factor);
+    ToOVResult(SafeAdvanceState(call)).ThrowIfNotSucceeded();
+    return InputView(call, PixelOrganization(ColorModel::Data, InputChannels(call)));
 }
 
 template <typename T>
-std::unique_ptr<Image<T>> ReadCurrentLayer(const IntRect& area, double factor)
+std::unique_ptr<Image<T>> ReadCurrentLayer(const HostCall& call, const IntRect& area, double factor)
 {
-    const PixelOrganization layout = DeliveredOrganization();
-    if (!DeliversAs<T>(layout))
+    const PixelOrganization layout = DeliveredOrganization(call);
+    if (!DeliversAs<T>(call, layout))
         return nullptr;
     std::unique_ptr<Image<T>> image;
     if (!OVResult::Catching([&] { image = std::make_unique<Image<T>>(layout, area); }).Succeeded())
         return nullptr;
 
-    SetLayerRequest(area, factor);
-    if (SafeAdvanceState() != HostError::None)
+    SetLayerRequest(call, area, factor);
+    if (SafeAdvanceState(call) != HostError::None)
         return nullptr;
-    image->CopyFrom(Image<T>(InputView(layout)), area);
+    image->CopyFrom(Image<T>(InputView(call, layout)), area);
     return image;
 }
 
 template <typename T>
-std::unique_ptr<Image<T>> ReadCurrentLayer()
+std::unique_ptr<Image<T>> ReadCurrentLayer(const HostCall& call)
 {
-    return ReadCurrentLayer<T>(DocumentArea(), 1);
+    return ReadCurrentLayer<T>(call, DocumentArea(call), 1);
 }
 
 template <typename T>
-OVResult ReadCurrentLayer(const IntRect& area, std::shared_ptr<Image<T>>& image, double factor)
+OVResult ReadCurrentLayer(const HostCall& call, const IntRect& area, std::shared_ptr<Image<T>>& image, double factor)
 {
-    FilterRecord& record = CurrentRecord();
+    FilterRecord& record = call.record;
     const HostFixed rate = record.inputRate;
-    SetLayerRequest(area, factor);
-    const HostResult result = SafeAdvanceState();
+    SetLayerRequest(call, area, factor);
+    const HostResult result = SafeAdvanceState(call);
     record.inputRate = rate;
     if (result != HostError::None)
         return ToOVResult(result);
 
-    const PixelOrganization layout = InputOrganization();
-    if (!DeliversAs<T>(layout))
+    const PixelOrganization layout = InputOrganization(call);
+    if (!DeliversAs<T>(call, layout))
         return OVResult::Failure;
     // A lack of memory leaves by std::bad_alloc, as everywhere but in the pointer form.
     auto copy = std::make_shared<Image<T>>(layout, area);
-    copy->CopyFrom(Image<T>(InputView(layout)), area);
+    copy->CopyFrom(Image<T>(InputView(call, layout)), area);
     image = std::move(copy);
     return OVResult::Success;
 }
 
 template <typename T>
-OVResult ReadEntireCurrentLayer(std::shared_ptr<Image<T>>& image, double factor)
+OVResult ReadEntireCurrentLayer(const HostCall& call, std::shared_ptr<Image<T>>& image, double factor)
 {
-    IntRect area = DocumentArea();
+    IntRect area = DocumentArea(call);
     area.ZoomOutSafe(static_cast<int>(std::max(factor, 1.0)));
-    return ReadCurrentLayer(area, image, factor);
+    return ReadCurrentLayer(call, area, image, factor);
 }
 
-template std::unique_ptr<Image<std::uint8_t>> ReadCurrentLayer(const IntRect&, double);
-template std::unique_ptr<Image<std::uint8_t>> ReadCurrentLayer();
-template OVResult ReadCurrentLayer(const IntRect&, std::shared_ptr<Image<std::uint8_t>>&, double);
-template OVResult ReadEntireCurrentLayer(std::shared_ptr<Image<std::uint8_t>>&, double);
-template std::unique_ptr<Image<std::uint16_t>> ReadCurrentLayer(const IntRect&, double);
-template std::unique_ptr<Image<std::uint16_t>> ReadCurrentLayer();
-template OVResult ReadCurrentLayer(const IntRect&, std::shared_ptr<Image<std::uint16_t>>&, double);
-template OVResult ReadEntireCurrentLayer(std::shared_ptr<Image<std::uint16_t>>&, double);
-template std::unique_ptr<Image<float>> ReadCurrentLayer(const IntRect&, double);
-template std::unique_ptr<Image<float>> ReadCurrentLayer();
-template OVResult ReadCurrentLayer(const IntRect&, std::shared_ptr<Image<float>>&, double);
-template OVResult ReadEntireCurrentLayer(std::shared_ptr<Image<float>>&, double);
+template std::unique_ptr<Image<std::uint8_t>> ReadCurrentLayer(const HostCall& call, const IntRect&, double);
+template std::unique_ptr<Image<std::uint8_t>> ReadCurrentLayer(const HostCall& call);
+template OVResult ReadCurrentLayer(const HostCall& call, const IntRect&, std::shared_ptr<Image<std::uint8_t>>&, double);
+template OVResult ReadEntireCurrentLayer(const HostCall& call, std::shared_ptr<Image<std::uint8_t>>&, double);
+template std::unique_ptr<Image<std::uint16_t>> ReadCurrentLayer(const HostCall& call, const IntRect&, double);
+template std::unique_ptr<Image<std::uint16_t>> ReadCurrentLayer(const HostCall& call);
+template OVResult ReadCurrentLayer(const HostCall& call, const IntRect&, std::shared_ptr<Image<std::uint16_t>>&,
+                                   double);
+template OVResult ReadEntireCurrentLayer(const HostCall& call, std::shared_ptr<Image<std::uint16_t>>&, double);
+template std::unique_ptr<Image<float>> ReadCurrentLayer(const HostCall& call, const IntRect&, double);
+template std::unique_ptr<Image<float>> ReadCurrentLayer(const HostCall& call);
+template OVResult ReadCurrentLayer(const HostCall& call, const IntRect&, std::shared_ptr<Image<float>>&, double);
+template OVResult ReadEntireCurrentLayer(const HostCall& call, std::shared_ptr<Image<float>>&, double);
 
-bool ChannelPortsAvailable()
+bool ChannelPortsAvailable(const HostCall& call)
 {
-    const DocumentInfo* info = CurrentRecord().documentInfo;
-    return info && info->targetCompositeChannels && HostCall::Current().channelPorts;
+    const DocumentInfo* info = call.record.documentInfo;
+    return info && info->targetCompositeChannels && call.channelPorts;
 }
 
-bool ChannelPortsSuiteAvailable()
+bool ChannelPortsSuiteAvailable(const HostCall& call)
 {
     constexpr int kOldestUsableVersion = 2;
-    const DocumentInfo* info = CurrentRecord().documentInfo;
+    const DocumentInfo* info = call.record.documentInfo;
     return info && info->targetCompositeChannels && info->mergedCompositeChannels && info->targetTransparency &&
-           info->mergedTransparency &&
-           AcquiredSuite<ChannelPortsSuite>(CurrentRecord().basicSuite, kOldestUsableVersion);
+           info->mergedTransparency && AcquiredSuite<ChannelPortsSuite>(call.record.basicSuite, kOldestUsableVersion);
 }
 
-HostResult SafeReadPixels(ReadPixelsParameters& parameters)
+HostResult SafeReadPixels(const HostCall& call, ReadPixelsParameters& parameters)
 {
-    return CurrentRecord().readPixels(parameters.port, parameters.scaling, parameters.area, parameters.destination,
-                                      parameters.areaRead);
+    return call.record.readPixels(parameters.port, parameters.scaling, parameters.area, parameters.destination,
+                                  parameters.areaRead);
 }
 
-HostResult SafeReadPixels2(ReadPixelsParameters& parameters)
+HostResult SafeReadPixels2(const HostCall& call, ReadPixelsParameters& parameters)
 {
     parameters.areaRead = parameters.area;
-    return HostCall::Current().channelPorts->ReadScaledPixels(parameters.port, parameters.areaRead, parameters.scaling,
-                                                              parameters.destination);
+    return call.channelPorts->ReadScaledPixels(parameters.port, parameters.areaRead, parameters.scaling,
+                                               parameters.destination);
 }
 
 int CountChannels(const ReadChannelDesc* list)

@@ -19,5 +19,7 @@ struct RawLibraryFacts {
 /// asks for the file's size, so it must answer from what is stored.
 using RawLibraryLookup = std::function<std::optional<RawLibraryFacts>(const QString& path)>;
 
-/// The lookup that asks the application's media library.
-std::optional<RawLibraryFacts> RawFactsFromLibrary(const QString& path);
+class DBManager;
+
+/// The lookup that asks `library`, which outlives every reader.
+RawLibraryLookup RawFactsFromLibrary(const DBManager& library);

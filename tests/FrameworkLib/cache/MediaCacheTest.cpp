@@ -12,6 +12,7 @@
 #include "support/MediaLibraryTest.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
+#include "support/ProgramServices.h"
 
 #include <QTest>
 #include <utility>
@@ -29,7 +30,7 @@ class Cache : public MediaLibraryTest {
 protected:
     Cache()
     {
-        ConnectLibraryToFiles();
+        ConnectLibraryToFiles(ProgramLibrary());
         SetRenderPipelineFactory(CreateLookPipeline);
     }
 

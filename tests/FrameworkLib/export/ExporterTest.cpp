@@ -22,6 +22,7 @@
 #include "support/OddJpegs.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
+#include "support/ProgramServices.h"
 #include "support/UsageReports.h"
 
 #include <QTest>
@@ -116,7 +117,7 @@ protected:
         QDir().mkpath(ReportsFolder());
         InstallClientId();
         SetRenderPipelineFactory(CreateLookPipeline);
-        ConnectLibraryToFiles();
+        ConnectLibraryToFiles(ProgramLibrary());
         RegisterRawReader();
         QDir().mkpath(HomePath("out"));
         m_ui->answer = ImageWriteOptions{.folder = HomePath("out/"), .suffix = "-x"};
@@ -124,7 +125,7 @@ protected:
                          [this](OVResult result) { m_results.push_back(result); });
     }
 
-    static MediaList Import(const QStringList& paths) { return Importer().ImportFiles(paths).added; }
+    static MediaList Import(const QStringList& paths) { return Importer(ProgramLibrary()).ImportFiles(paths).added; }
     static QStringList Written() { return QDir(HomePath("out")).entryList(QDir::Files | QDir::Hidden); }
 
     /// The result of the one end that an export has.
@@ -139,7 +140,7 @@ protected:
     }
 
     ScriptedUi* m_ui = new ScriptedUi;
-    Exporter m_exporter{std::unique_ptr<IExportUi>(m_ui)};
+    Exporter m_exporter{std::unique_ptr<IExportUi>(m_ui), ProgramExportServices()};
     std::vector<OVResult> m_results;
 };
 
@@ -509,7 +510,7 @@ TEST_F(ExporterTest, TheImageEditorGetsItsOwnDepthAndTheTruth)
 {
     const auto editor = std::make_shared<Editor>();
     RegisterImageIO2(FileType::HostImage, [weak = std::weak_ptr(editor)](const QString&) { return weak.lock(); });
-    const MediaList items{Importer().ImportHostImage({8, 8})};
+    const MediaList items{Importer(ProgramLibrary()).ImportHostImage({8, 8})};
 
     Export(items, true);
     EXPECT_NEAR(editor->received, 16000, 40);

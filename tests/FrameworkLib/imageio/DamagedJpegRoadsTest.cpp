@@ -8,6 +8,7 @@
 #include "support/OddJpegs.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
+#include "support/ProgramServices.h"
 
 #include <QProcess>
 #include <QTest>
@@ -30,7 +31,7 @@ class DamagedJpegRoads : public MediaLibraryTest {
 protected:
     DamagedJpegRoads()
     {
-        ConnectLibraryToFiles();
+        ConnectLibraryToFiles(ProgramLibrary());
         SetRenderPipelineFactory(CreateLookPipeline);
     }
 
@@ -75,7 +76,7 @@ TEST_F(DamagedJpegRoads, ACutPhotographShowsInTheLibraryWithItsRowsAndGreyBelow)
     const QByteArray whole = ReadFile(HomePath("whole.jpg"));
     const QString cut = WriteFile(HomePath("in/cut.jpg"), whole.left(whole.size() / 3));
 
-    const MediaList items = Importer().ImportFiles({cut}).added;
+    const MediaList items = Importer(ProgramLibrary()).ImportFiles({cut}).added;
     ASSERT_EQ(items.size(), 1);
     const MediaItemPtr& item = items.front();
     EXPECT_EQ(item->GetPixelSize(), QSize(3484, 2347));
@@ -100,7 +101,7 @@ TEST_F(DamagedJpegRoads, AHugeHeaderWithoutItsPixelsIsCorruptAndKeepsWhyForItsEx
 {
     const QByteArray small = ReadFile(WritePhotograph("small.jpg", {512, 512}));
     const QString huge = WriteFile(HomePath("in/huge.jpg"), ClaimingSize(small, 65000, 65000));
-    const MediaList items = Importer().ImportFiles({huge}).added;
+    const MediaList items = Importer(ProgramLibrary()).ImportFiles({huge}).added;
     ASSERT_EQ(items.size(), 1);
     const MediaItemPtr& item = items.front();
     EXPECT_EQ(item->GetPixelSize(), QSize(65000, 65000));

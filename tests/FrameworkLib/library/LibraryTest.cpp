@@ -357,8 +357,10 @@ TEST_F(Library, NoticesAreAnnouncedOnTheRespondersThread)
     const auto responder = std::make_shared<ItemResponder>();
     ItemDispatcher::Instance()->AddResponder(responder);
     QThread* announcedOn = nullptr;
+    // The responder stays registered after the test: what it tells must not reach this frame then.
+    const QObject listening;
     QObject::connect(
-        responder.get(), &ItemResponder::NewItems, responder.get(), [&] { announcedOn = QThread::currentThread(); },
+        responder.get(), &ItemResponder::NewItems, &listening, [&] { announcedOn = QThread::currentThread(); },
         Qt::DirectConnection);
 
     const MediaItemPtr item = AddImage();
@@ -374,4 +376,40 @@ TEST_F(Library, NoticesAreAnnouncedOnTheRespondersThread)
     EXPECT_EQ(responder->TakeItems(),
               (QList<ItemChange>{
                   {ChangeKind::RenderParams, item}, {ChangeKind::MetaData, item}, {ChangeKind::RenderParams, item}}));
+}
+
+TEST_F(Library, AnItemTellsTheLibraryThatHoldsItOfItsChangesUntilItIsRemoved)
+{
+    DBManager library(*ItemDispatcher::Instance());
+    const auto looks = std::make_shared<ItemResponder>(ChangeMask({ChangeKind::RenderParams}));
+    ItemDispatcher::Instance()->AddResponder(looks);
+    QSignalSpy crops(&library, &DBManager::cropChanged);
+    QSignalSpy othersCrops(DBManager::Instance(), &DBManager::cropChanged);
+    const QString half = "{0,0.25,0,0.75,0.5}";
+
+    const auto outside = std::make_shared<ImageMediaItem>("/photos/a.jpg");
+    outside->SetValue(Key::CropAndRotation, half);
+    ItemDispatcher::Instance()->Flush();
+    EXPECT_TRUE(looks->TakeItems().isEmpty());
+    EXPECT_TRUE(crops.isEmpty());
+
+    const auto folder = std::make_shared<FolderMediaItem>("/photos");
+    library.AddItem(folder);
+    const MediaItemPtr kept = std::make_shared<ImageMediaItem>("/photos/b.jpg");
+    library.AddItems(folder, {outside, kept});
+    outside->SetValue(Key::CropAndRotation, QString());
+    ItemDispatcher::Instance()->Flush();
+    EXPECT_EQ(looks->TakeItems(), (QList<ItemChange>{{ChangeKind::RenderParams, outside}}));
+    EXPECT_EQ(crops.takeFirst().value(0).toUInt(), outside->RowId());
+    EXPECT_EQ(folder->GetChildren(ItemType::Image), (MediaList{outside, kept}));
+
+    // Whoever still holds a removed item can go on editing it: its crop still makes its old images stale, but nobody
+    // hears of it as an item of the library, and its folder no longer lists it.
+    library.RemoveItem(outside);
+    outside->SetValue(Key::CropAndRotation, half);
+    ItemDispatcher::Instance()->Flush();
+    EXPECT_TRUE(looks->TakeItems().isEmpty());
+    EXPECT_EQ(crops.size(), 1);
+    EXPECT_EQ(folder->GetChildren(), MediaList{kept});
+    EXPECT_TRUE(othersCrops.isEmpty());
 }

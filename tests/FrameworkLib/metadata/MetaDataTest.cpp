@@ -1,5 +1,7 @@
 #include "FrameworkLib/imageio/ImageIO2.h"
+#include "FrameworkLib/imageio/MetaDataAccessMutex.h"
 #include "FrameworkLib/library/DBManager.h"
+#include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/metadata/ConnectLibrary.h"
 #include "FrameworkLib/metadata/MetaDataIO.h"
 #include "FrameworkLib/metadata/MetaDataResponderThread.h"
@@ -10,6 +12,7 @@
 #include "support/MediaLibraryTest.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
+#include "support/ProgramServices.h"
 
 #include <QTest>
 #include <QThread>
@@ -53,7 +56,8 @@ TEST_F(MetaData, EditsReachTheSidecarInTheBackgroundAndComeBack)
     const auto item = Parsed();
     DBManager::Instance()->AddItem(item);
     {
-        const MetaDataResponderThread writer;
+        const MetaDataResponderThread writer(MetaDataAccessMutex::Instance(), *ItemDispatcher::Instance(),
+                                             OVThreadPool::Instance());
         item->SetValue(Field::StarRating, 4);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(sidecar); }));
 
@@ -471,7 +475,7 @@ TEST_F(MetaData, ASizeThatNoReaderCanTellYetIsAskedForAgain)
             return ReadImageResult::Success();
         }
     };
-    ConnectLibraryToFiles();
+    ConnectLibraryToFiles(ProgramLibrary());
     ImageMediaItem raw(WriteFile(HomePath("late.nef"), "not yet"));
     ImageMediaItem junk(WriteFile(HomePath("junk.jpg"), "junk"));
 

@@ -1,4 +1,4 @@
-#include "FrameworkLib/params/IEditingSession.h"
+#include "FrameworkLib/params/EditingSessionLink.h"
 #include "FrameworkLib/params/ParameterRegistry.h"
 #include "FrameworkLib/params/SettingHeader.h"
 #include "ovlib/color/OVColor.h"
@@ -58,9 +58,11 @@ struct StrayFacade : IGeneralFilter {
 TEST_F(GeneralFilterTest, NamesTheSetOfTheWindow)
 {
     const Filter& filter = *m_facade->filter;
+    EditingSessionLink link;
+    m_facade->SetEditingSession(&link);
     EXPECT_EQ(filter.WindowSettingDisplayName("|"), "");
     SoftGlowSession session;
-    IEditingSession::SetCurrent(&session);
+    link.Attach(session);
     EXPECT_EQ(filter.WindowSettingDisplayName("|"), "Velumine 7 | Portrait | Soft Glow (modified)");
     EXPECT_EQ(filter.DashedSettingDisplayName(SoftGlow()), "Velumine 7 - Portrait - Soft Glow (modified)");
 }
@@ -113,10 +115,13 @@ TEST_F(GeneralFilterTest, PassesTheFiltersAnswersOn)
 TEST_F(GeneralFilterTest, NamesTheWindowsSettingOrThePlugInsImage)
 {
     const QString name = "Velumine 7 - Portrait - Soft Glow (modified)";
+    EditingSessionLink link;
+    m_facade->SetEditingSession(&link);
     {
         SoftGlowSession session;
-        IEditingSession::SetCurrent(&session);
+        link.Attach(session);
         EXPECT_EQ(m_facade->CurrentSettingDisplayName(), name);
+        link.Detach(session);
     }
     EXPECT_EQ(m_facade->CurrentSettingDisplayName(), "Velumine 7 - Factory Default");
 

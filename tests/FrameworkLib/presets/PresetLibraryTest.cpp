@@ -22,7 +22,7 @@ protected:
 
     void Start()
     {
-        m_library = std::make_unique<PresetLibrary>();
+        m_library = std::make_unique<PresetLibrary>(PresetRoots::Current);
         m_library->SetBrowser(&m_browser);
     }
 

@@ -1,7 +1,7 @@
 #include "FrameworkLib/presets/SettingsManager.h"
 
 #include "Doubles.h"
-#include "FrameworkLib/params/IEditingSession.h"
+#include "FrameworkLib/params/EditingSessionLink.h"
 #include "FrameworkLib/params/SettingFile.h"
 #include "FrameworkLib/presets/RecentPresets.h"
 #include "FrameworkLib/product/Locale.h"
@@ -20,11 +20,12 @@ class SettingsManagerTest : public PresetTest, public IEditingSession {
 protected:
     SettingsManagerTest()
     {
-        SetCurrent(this);
+        m_session.Attach(*this);
         m_current.SetValue(Key::Contrast, 77);
         WritePreset(Factory("Velumine"), "Slide", "Vivid", 10);
         m_warmFile = WritePreset(User("Velumine"), "Mine", "Warm", 20);
-        m_manager = std::make_unique<SettingsManager>();
+        m_manager = std::make_unique<SettingsManager>(PresetRoots::Current);
+        m_manager->SetSession(&m_session);
         m_manager->SetDialogs(m_user);
         m_manager->Library().SetBrowser(&m_browser);
         m_manager->ToggleFavorite(kWarm);
@@ -39,6 +40,7 @@ protected:
         EXPECT_EQ(ReadFile(User("Velumine/Fav.dat")), kWarm.toUtf8() + '\n');
     }
 
+    EditingSessionLink m_session;
     MediaParams m_current;
     QString m_warmFile;
     ListBrowser m_browser;

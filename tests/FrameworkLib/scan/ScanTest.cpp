@@ -8,6 +8,7 @@
 #include "support/MediaLibraryTest.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
+#include "support/ProgramServices.h"
 
 #include <QTest>
 #include <QThread>
@@ -42,7 +43,7 @@ protected:
         return names.join(' ');
     }
 
-    ScanThread scanner{"Scanner"};
+    ScanThread scanner{ProgramLibraryServices(), "Scanner"};
 };
 
 } // namespace
@@ -50,7 +51,7 @@ protected:
 TEST_F(Scanning, AScannerHasItsOwnThreadFromTheStart)
 {
     for (const QString name : {"Scanner for folder selection", "Scanner ad hoc"}) {
-        const ScanThread named(name);
+        const ScanThread named(ProgramLibraryServices(), name);
         EXPECT_NE(named.thread(), QThread::currentThread());
         EXPECT_EQ(named.thread()->objectName(), name);
     }
@@ -64,7 +65,8 @@ TEST_F(Scanning, ImportsAFolderOnceThoughALinkLeadsBack)
     // The same folder by a second road, which comes first by name.
     QFile::link(HomePath("in/sub"), HomePath("in/again"));
 
-    const Importer::Result result = Importer().ImportFiles({HomePath("in"), "b.txt", "::PHOTOSHOP_SINGLE_IMAGE::"});
+    const Importer::Result result =
+        Importer(ProgramLibrary()).ImportFiles({HomePath("in"), "b.txt", "::PHOTOSHOP_SINGLE_IMAGE::"});
     EXPECT_EQ(Names(result.added), "in/a.jpg in/again/c.NEF");
     EXPECT_EQ(result.rejected.join(' '), "b.txt ::PHOTOSHOP_SINGLE_IMAGE::");
 }
@@ -147,7 +149,7 @@ TEST_F(Scanning, TheWorkersOfAScannerAreTasksOfThePool)
     for (const char* name : {"A", "A/B", "A/B/C", "A/B/C/D"})
         DBManager::Instance()->GetOrAddFolderItem(HomePath(name), created);
 
-    ScannerImport scanner;
+    ScannerImport scanner(*DBManager::Instance(), OVThreadPool::Instance());
     int done = 0;
     QObject::connect(&scanner, &ScannerBase::Done, [&] { ++done; });
     scanner.Start(HomePath("A"), QVariant::fromValue(DBManager::Instance()->GetFolderItem(HomePath("A"))));

@@ -9,7 +9,9 @@
 #include "support/Printers.h"
 #include "support/UsageReports.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -201,3 +203,27 @@ TEST_F(AnalyticsTest, TheSessionIsRecordedCoarsely)
 }
 
 } // namespace
+
+TEST_F(AnalyticsTest, ARecorderOpensAtItsFirstUse)
+{
+    // Made long before anything is recorded, as the exporter's is.
+    AddReports(500);
+    Analytics full;
+    EXPECT_EQ(Pref::ReportCountLimitReached.Get(), 0);
+    EXPECT_FALSE(full.IsRecording());
+    EXPECT_FALSE(full.IsRecording());
+    EXPECT_EQ(Pref::ReportCountLimitReached.Get(), 1);
+
+    QDir(ReportsFolder()).removeRecursively();
+    Analytics recorder;
+    QTest::qWait(20);
+    const qint64 firstUse = QDateTime::currentMSecsSinceEpoch();
+    EXPECT_FALSE(QFileInfo::exists(ReportsFolder()));
+    recorder.recordEntry("UIUsage", "Version", "7");
+    recorder.writeReport();
+    ASSERT_EQ(Waiting(), 1);
+    const QString text = QByteArray::fromBase64(ReadFile(ListReportFiles(ReportsFolder()).first()));
+    const QRegularExpressionMatch stamp = QRegularExpression(R"x("timestamp":"(\d+)")x").match(text);
+    ASSERT_TRUE(stamp.hasMatch()) << qPrintable(text);
+    EXPECT_GE(stamp.captured(1).toLongLong(), firstUse);
+}

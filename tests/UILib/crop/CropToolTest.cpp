@@ -31,7 +31,7 @@ protected:
                          [this](uint row) { scene->InvalidateItem(DBManager::Instance()->GetItemByRowId(row)); });
         panel = new OVRollUpControl("Crop", "Crop", nullptr, {.expandedByDefault = false});
         panel->setFixedWidth(280);
-        tool = new CropAndRotateControl(*scene);
+        tool = new CropAndRotateControl(*scene, *DBManager::Instance(), session.link);
         panel->AddWidget(tool);
         scene->AddInPreviewControl(tool);
         scene->SetRightDockWidget(panel);

@@ -1,5 +1,6 @@
 #include "UILib/preferences/PreferencesDialog.h"
 
+#include "FrameworkLib/usage/Analytics.h"
 #include "UILib/widgets/theme/Theme.h"
 #include "UILib/widgets/theme/UIFont.h"
 #include "support/Gestures.h"
@@ -27,7 +28,7 @@ TEST_F(PreferencesDialogTest, StoresOnlyOnOkAndLeavesConsentUnanswered)
 {
     Pref::OutputOnNewLayer.Set(5);
     for (const QString button : {"Cancel", "OK"}) {
-        PreferencesDialog dialog(nullptr);
+        PreferencesDialog dialog(nullptr, Analytics::instance());
         ASSERT_TRUE(ShowActive(dialog));
         // A title bar and its menu only: no minimise, maximise or close button.
         EXPECT_EQ(dialog.windowFlags(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
@@ -47,7 +48,7 @@ TEST_F(PreferencesDialogTest, MovesTheUserFolderUnlessCancelledOrUnable)
     WriteFile(User("Velumine/a.f1s"), "a");
     const QString obstacle = WriteFile(newProductFolder + "/Velumine", "no folder");
 
-    PreferencesDialog dialog(nullptr);
+    PreferencesDialog dialog(nullptr, Analytics::instance());
     const QSignalSpy moved(&dialog, &PreferencesDialog::UserFolderPathChanged);
     // What each box says, and whether it holds the whole application with buttons in the window's own size, or the
     // dialog alone.
@@ -110,7 +111,7 @@ TEST_F(PreferencesDialogTest, MovesTheUserFolderUnlessCancelledOrUnable)
 
 TEST_F(PreferencesDialogTest, GroupsAndLinesStandAtTheirSpacings)
 {
-    PreferencesDialog dialog(nullptr);
+    PreferencesDialog dialog(nullptr, Analytics::instance());
     ASSERT_TRUE(ShowActive(dialog));
     QList<QWidget*> rows;
     for (const char* title : {"Performance", "User Folder", "Miscellaneous"}) {
@@ -147,7 +148,7 @@ TEST_F(PreferencesDialogTest, GroupsAndLinesStandAtTheirSpacings)
 TEST_F(PreferencesDialogTest, ReturnPressesTheButtonThatHasTheFocus)
 {
     Pref::UserFolder.Set(HomePath("elsewhere"));
-    PreferencesDialog dialog(nullptr);
+    PreferencesDialog dialog(nullptr, Analytics::instance());
     ASSERT_TRUE(ShowActive(dialog));
     QAbstractButton* reset = ButtonCalled(dialog, "Default");
     reset->setFocus();
@@ -162,7 +163,7 @@ TEST_F(PreferencesDialogTest, LearnMoreOpensThePageAboutTheUserFolder)
     const QString page = WriteFile(Factory("Help/user-folder.html"), "<html></html>");
     WriteFile(Factory("Help/index.html"), "<html></html>");
     const OpenedPages desktop;
-    PreferencesDialog dialog(nullptr);
+    PreferencesDialog dialog(nullptr, Analytics::instance());
     ASSERT_TRUE(ShowActive(dialog));
     ClickButton(dialog, "Learn More");
     EXPECT_EQ(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(page)});
@@ -176,7 +177,7 @@ namespace {
 TEST_F(PreferencesDialogTest, TheSpeedSliderShowsItsTicksUnderTheApplicationsStyle)
 {
     InitializeTheme();
-    PreferencesDialog dialog(nullptr);
+    PreferencesDialog dialog(nullptr, Analytics::instance());
     ASSERT_TRUE(ShowActive(dialog));
     // One for each quarter of the range.
     EXPECT_EQ(TickMarksBelow(*dialog.findChild<QSlider*>()), 5);
@@ -201,7 +202,7 @@ TEST_F(PreferencesDialogTest, TheQuestionWhetherToCopyIsTranslatedWithTheDialogs
     QCoreApplication::installTranslator(&translation);
     const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&translation); });
 
-    PreferencesDialog dialog(nullptr);
+    PreferencesDialog dialog(nullptr, Analytics::instance());
     QString asked;
     QTimer reader;
     QObject::connect(&reader, &QTimer::timeout, [&] {

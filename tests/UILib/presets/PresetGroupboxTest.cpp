@@ -41,7 +41,7 @@ protected:
         WritePreset(Factory("Tone"), "", "*Neutral", 0, FilterMode::ColorFilm, "Tone");
         WritePreset(Factory("Tone"), "", "A & B", 10, FilterMode::ColorFilm, "Tone");
         WritePreset(Factory("Tone"), "Film", "Hard", 20, FilterMode::BlackAndWhite, "Tone");
-        m_box = std::make_unique<PresetGroupbox>(Key::TonePreset, "Tone", "Tone", "");
+        m_box = std::make_unique<PresetGroupbox>(m_window.link, Key::TonePreset, "Tone", "Tone", "");
         m_box->AddControl(m_control);
         for (ParameterControl* control : std::initializer_list<ParameterControl*>{m_control, m_box.get()}) {
             QObject::connect(control, &ParameterControl::ValueChanged,

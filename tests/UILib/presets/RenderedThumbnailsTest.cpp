@@ -5,9 +5,11 @@
 #include "UILib/presets/SettingsWidget.h"
 #include "UILib/presets/browser/SettingsScene.h"
 #include "UILib/presets/browser/SettingsView.h"
+#include "UILib/widgets/WindowSessionLink.h"
 #include "look/pipeline/VelumineRenderPipeline.h"
 #include "support/Gestures.h"
 #include "support/PresetTest.h"
+#include "support/ProgramServices.h"
 
 using RenderedThumbnailsTest = PresetTest;
 
@@ -19,13 +21,14 @@ TEST_F(RenderedThumbnailsTest, EachShowsItsOwnPresetOnTheCurrentImage)
     photo.fill(QColor(200, 90, 40));
     ASSERT_TRUE(photo.save(HomePath("photo.png")));
 
-    SettingsManager manager;
-    ConnectLibraryToFiles();
+    SettingsManager manager(PresetRoots::Current);
+    ConnectLibraryToFiles(ProgramLibrary());
     SetRenderPipelineFactory(CreateLookPipeline);
     MediaCache::Instance()->SetPresetLoader(
         [&](const QString& key, MediaParams& set) { return manager.LoadSettingParameters(key, set); });
 
-    SettingsWidget panel(nullptr, nullptr, manager);
+    const WindowSessionLink noWindow;
+    SettingsWidget panel(nullptr, {manager, *MediaCache::Instance(), noWindow});
     ASSERT_TRUE(ShowActive(panel));
     SettingsScene& scene = panel.Scene();
     scene.Categories().front()->SetExpanded(true);

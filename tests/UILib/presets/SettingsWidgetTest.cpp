@@ -1,5 +1,6 @@
 #include "UILib/presets/SettingsWidget.h"
 
+#include "FrameworkLib/cache/MediaCache.h"
 #include "TwoImageWindow.h"
 #include "UILib/presets/browser/SettingsScene.h"
 #include "UILib/presets/browser/SettingsView.h"
@@ -82,7 +83,8 @@ protected:
         WritePreset(Factory("Velumine"), "Film", "Soft", 10);
         WritePreset(Factory("Velumine"), "Film", "Vivid", 20, FilterMode::BlackAndWhite);
         WritePreset(User("Velumine"), "Mine", "Warm", 30);
-        m_manager = std::make_unique<SettingsManager>();
+        m_manager = std::make_unique<SettingsManager>(PresetRoots::Current);
+        m_manager->SetSession(&m_window.link);
         QObject::connect(m_manager.get(), &SettingsManager::newParametersFromSettingsManager,
                          [this](const MediaParamsPtr& params) { m_window.parameters = *params; });
         Open();
@@ -91,7 +93,8 @@ protected:
     void Open(OVRollUpControl* folders = nullptr)
     {
         m_panel.reset();
-        m_panel = std::make_unique<SettingsWidget>(nullptr, folders, *m_manager);
+        m_panel = std::make_unique<SettingsWidget>(
+            nullptr, PresetPanelServices{*m_manager, *MediaCache::Instance(), m_window.link}, folders);
         QObject::connect(m_panel.get(), &SettingsWidget::AddUndoStep, [this] { ++m_window.undoSteps; });
         m_panel->setGeometry(100, 100, 320, 700);
         ASSERT_TRUE(ShowActive(*m_panel));

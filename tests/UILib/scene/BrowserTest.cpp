@@ -181,8 +181,9 @@ TEST_F(SceneTest, TheGreysTellTheSelectionAndTheArrowsMoveIt)
 
 TEST_F(SceneTest, UnreadableFilesShowThePlaceholderAndAreLeftAlone)
 {
-    photos =
-        Importer().ImportFiles({WritePhoto("a.jpg"), WriteFile(HomePath("b.jpg"), "?"), WritePhoto("c.jpg")}).added;
+    photos = Importer(ProgramLibrary())
+                 .ImportFiles({WritePhoto("a.jpg"), WriteFile(HomePath("b.jpg"), "?"), WritePhoto("c.jpg")})
+                 .added;
     photos[2]->GetPixelSize();
     QFile::remove(photos[2]->Path());
     Start();
@@ -269,7 +270,7 @@ TEST_F(SceneTest, RemovingThreeImagesDeselectsEachAndLeavesNothingCurrentAtTheLa
 
 TEST_F(SceneTest, RemovingAFoldersLastImageShowsTheFirstOfTheNextFolder)
 {
-    photos = Importer().ImportFiles({WritePhoto("a/1.jpg"), WritePhoto("b/2.jpg")}).added;
+    photos = Importer(ProgramLibrary()).ImportFiles({WritePhoto("a/1.jpg"), WritePhoto("b/2.jpg")}).added;
     Start();
     ASSERT_EQ(scene->Browser().List().size(), 4);
     scene->ZoomToFit();
@@ -578,3 +579,4 @@ TEST_F(SceneTest, CellsShareALineInTheScenesBackground)
 }
 
 #include "BrowserTest.moc"
+#include "support/ProgramServices.h"

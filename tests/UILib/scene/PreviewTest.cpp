@@ -5,6 +5,7 @@
 #include "UILib/scene/preview/ActivityIndicator.h"
 #include "UILib/scene/preview/PreviewRenders.h"
 #include "support/FakeHostAdapter.h"
+#include "support/ProgramServices.h"
 
 #include <QPointer>
 
@@ -45,8 +46,9 @@ TEST_F(SceneTest, TheFittedPictureReachesEveryEdgeOfThePreviewItem)
 {
     const auto isPhoto = [](QColor color) { return qAbs(color.red() - qRed(kPhotoColor)) < 4; };
     for (const QSize size : {QSize(4352, 2448), QSize(1600, 1200), QSize(3001, 1999)}) {
-        photos =
-            Importer().ImportFiles({WritePhoto(QString("%1x%2.jpg").arg(size.width()).arg(size.height()), size)}).added;
+        photos = Importer(ProgramLibrary())
+                     .ImportFiles({WritePhoto(QString("%1x%2.jpg").arg(size.width()).arg(size.height()), size)})
+                     .added;
         Start();
         scene->Browser().Selection().makeSelected(scene->Browser().IndexOf(photos[0]));
         scene->ZoomToFit();
@@ -383,7 +385,7 @@ TEST_F(SceneTest, WheelAndClickZoomAboutThePointerAndADragPans)
 
 TEST_F(SceneTest, AnImageFittedToASliverZoomsInButNoFurtherOut)
 {
-    photos = Importer().ImportFiles({WritePhoto("photos/sliver.jpg", {4000, 12})}).added;
+    photos = Importer(ProgramLibrary()).ImportFiles({WritePhoto("photos/sliver.jpg", {4000, 12})}).added;
     Start();
     scene->ZoomToFit();
     ASSERT_SOON(scene->State() == SceneState::SinglePreview);
@@ -555,7 +557,7 @@ TEST_F(SceneTest, TheTransparencyGridKeepsItsScreenSizeOnlyBelowOneToOne)
 {
     QImage clear(1600, 1200, QImage::Format_ARGB32);
     clear.fill(Qt::transparent);
-    photos = Importer().ImportFiles({WriteImage("clear.png", clear)}).added;
+    photos = Importer(ProgramLibrary()).ImportFiles({WriteImage("clear.png", clear)}).added;
     Start();
     scene->ShowPreviewOrGrid(photos[0]);
     ASSERT_SOON(scene->State() == SceneState::SinglePreview);
@@ -582,7 +584,7 @@ TEST_F(SceneTest, TheTransparencyGridKeepsItsScreenSizeOnlyBelowOneToOne)
 
 TEST_F(SceneTest, TheRotatePreviewFramesTheImageOnePixelOutsideAndHidingItLetsPendingEventsRun)
 {
-    photos = Importer().ImportFiles({WritePhoto("small.jpg", {100, 75})}).added;
+    photos = Importer(ProgramLibrary()).ImportFiles({WritePhoto("small.jpg", {100, 75})}).added;
     // At 2:1 the frame still lies within the margin that the view repaints round the item.
     Start();
     scene->ShowPreviewOrGrid(photos[0]);

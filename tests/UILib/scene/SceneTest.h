@@ -21,6 +21,7 @@
 #include "support/MediaLibraryTest.h"
 #include "support/Photographs.h"
 #include "support/Printers.h"
+#include "support/ProgramServices.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -40,7 +41,7 @@ protected:
             DBManager::Instance()->RemoveItem(item);
         ItemDispatcher::Instance()->Flush();
         InitializeTheme();
-        ConnectLibraryToFiles();
+        ConnectLibraryToFiles(ProgramLibrary());
         SetRenderPipelineFactory(CreateLookPipeline);
     }
 
@@ -62,7 +63,7 @@ protected:
         QStringList paths;
         for (int i = 0; i < count; ++i)
             paths << WritePhoto(QString("photos/%1.jpg").arg(i));
-        return Importer().ImportFiles(paths).added;
+        return Importer(ProgramLibrary()).ImportFiles(paths).added;
     }
 
     /// Shows a new picture area, as a start of the program would.
@@ -70,7 +71,7 @@ protected:
     {
         widget.reset();
         widget = std::make_unique<MainWidget>(
-            SceneServices{*DBManager::Instance(), *ItemDispatcher::Instance(), *MediaCache::Instance(), &session});
+            SceneServices{ProgramLibrary(), *ItemDispatcher::Instance(), *MediaCache::Instance(), session.link});
         widget->resize(1000, 700);
         scene = widget->GetScene();
         viewport = widget->GetView()->viewport();

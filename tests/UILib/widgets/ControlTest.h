@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/params/ParameterRegistry.h"
 #include "FrameworkLib/product/UsageCounters.h"
+#include "UILib/widgets/WindowSessionLink.h"
 #include "UILib/widgets/controls/ParameterControl.h"
 #include "UILib/widgets/theme/Theme.h"
 #include "support/Gestures.h"
@@ -53,5 +54,7 @@ private:
     QStringList m_reports;
 
 protected:
+    /// Before the window, so that it outlives the controls.
+    WindowSessionLink sessions;
     Window window;
 };

@@ -74,9 +74,9 @@ TEST_F(ControlTest, AListBoxReportsValuesNotPositions)
 
 TEST_F(ControlTest, ASeedIsReportedWhenItDiffersFromTheParameter)
 {
-    FakeWindowSession session;
+    FakeWindowSession session(sessions);
     session.parameters.SetValue(kKey, 42);
-    auto* control = Show(new RandomSeedControl(kKey));
+    auto* control = Show(new RandomSeedControl(sessions, kKey));
     auto* edit = control->findChild<QLineEdit*>();
     EXPECT_EQ(edit->contentsMargins(), QMargins(0, 3, 0, 0));
     // The field keeps the text as typed.
@@ -184,7 +184,9 @@ TEST_F(ControlTest, OnlyALeftClickClosesTheAboutBox)
 namespace {
 
 struct GreySelector : BaseImageSelector {
-    GreySelector() : BaseImageSelector(kKey, {}, {}, {60, 60}, nullptr) {}
+    explicit GreySelector(const WindowSessionLink& session)
+        : BaseImageSelector(session, kKey, {}, {}, {60, 60}, nullptr)
+    {}
     QStringList GetImageNames() const override { return {"-1", "0.5", "2"}; }
     QString GetDisplayName(const QString& name) const override { return name; }
     QString GetShortName(const QString& name) const override { return name; }
@@ -201,6 +203,7 @@ struct GreySelector : BaseImageSelector {
 
 /// One that lists its names in the other way a subclass may.
 struct ListingSelector : GreySelector {
+    using GreySelector::GreySelector;
     QStringList GetImageNames() const override { return {}; }
     QStringList GetImageList() const override { return {"1", "0"}; }
 };
@@ -209,8 +212,8 @@ struct ListingSelector : GreySelector {
 
 TEST_F(ControlTest, TheImageSelectorStepsWithoutWrapping)
 {
-    FakeWindowSession session;
-    auto* selector = Show(new GreySelector);
+    FakeWindowSession session(sessions);
+    auto* selector = Show(new GreySelector(sessions));
     auto* next = selector->findChildren<QToolButton*>().last();
     for (const int alpha : {0, 127, 255, 255}) {
         QTest::mouseClick(next, Qt::LeftButton);
@@ -227,7 +230,7 @@ TEST_F(ControlTest, TheImageSelectorStepsWithoutWrapping)
 
 TEST_F(ControlTest, TheImageSelectorShowsAPlaceholderAndTakesNamesFromItsListOrItsSignal)
 {
-    auto* selector = Show(new ListingSelector);
+    auto* selector = Show(new ListingSelector(sessions));
     const QIcon placeholder = selector->findChild<QPushButton*>()->icon();
     ASSERT_FALSE(placeholder.isNull());
     EXPECT_EQ(placeholder.availableSizes(), QList<QSize>{QSize(60, 60)});
@@ -257,7 +260,7 @@ TEST_F(ControlTest, TheImageSelectorShowsAPlaceholderAndTakesNamesFromItsListOrI
 
 TEST_F(ControlTest, PickingAnotherImageInTheGridClosesIt)
 {
-    auto* selector = Show(new GreySelector);
+    auto* selector = Show(new GreySelector(sessions));
     selector->SetValueWithKey(kKey, "0.5");
     Reports();
     InNextDialog([](QWidget& dialog) {

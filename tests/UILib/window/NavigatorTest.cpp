@@ -3,6 +3,7 @@
 #include "UILib/window/TabWidget.h"
 #include "UILib/window/panes/NavigatorPanel.h"
 #include "WindowTest.h"
+#include "support/ProgramServices.h"
 
 #include <QFontMetrics>
 #include <QMenu>
@@ -69,7 +70,7 @@ TEST_F(NavigatorTest, TheZoomMenuHasItsTenLevelsAndTheButtonTheStoredOne)
 TEST_F(NavigatorTest, AChosenLevelZoomsAndIsWhereZGoesFromTheFittedView)
 {
     // Larger than the preview, so that the fitted view is not one to one.
-    photos = Importer().ImportFiles({WritePhotograph("photos/large.jpg", {3000, 2000})}).added;
+    photos = Importer(ProgramLibrary()).ImportFiles({WritePhotograph("photos/large.jpg", {3000, 2000})}).added;
     Start();
     Scene().ZoomToFit();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Scene().State() == SceneState::SinglePreview; }));

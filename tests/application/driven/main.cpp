@@ -45,7 +45,7 @@ void EditAndFinish(MainWindowBase& window)
 int main(int argc, char** argv)
 {
     Wiring wiring = ProductWiring();
-    wiring.createMainWindow = [create = wiring.createMainWindow](const WindowServices& services, QWidget* parent,
+    wiring.createMainWindow = [create = wiring.createMainWindow](const Services& services, QWidget* parent,
                                                                  Importer& importer, Exporter& exporter) {
         std::shared_ptr<MainWindowBase> window = create(services, parent, importer, exporter);
         QTimer::singleShot(0, window.get(), [window = window.get()] { EditAndFinish(*window); });

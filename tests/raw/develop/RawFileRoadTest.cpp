@@ -17,6 +17,7 @@
 #include "support/PlainPreset.h"
 #include "support/Printers.h"
 #include "support/ProgramRun.h"
+#include "support/ProgramServices.h"
 
 #include <QDir>
 #include <QProcess>
@@ -201,7 +202,7 @@ protected:
     RawFileRoad()
     {
         SetRenderPipelineFactory(CreateLookPipeline);
-        ConnectLibraryToFiles();
+        ConnectLibraryToFiles(ProgramLibrary());
         RegisterRawReader();
         // As the program develops.
         SetRawPipelineEnabled(true);
@@ -248,7 +249,7 @@ TEST_P(RawFileRoad, TheLibraryThePreviewAndTheExportHaveTheSizeOfTheDevelop)
     ASSERT_TRUE(MetaDataIO::ParseInto(parsed));
     EXPECT_EQ(parsed.GetFilePixelSize(), upright);
 
-    const MediaItemPtr item = Importer().ImportFiles({path}).added.value(0);
+    const MediaItemPtr item = Importer(ProgramLibrary()).ImportFiles({path}).added.value(0);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->GetPixelSize(), upright);
 
@@ -263,7 +264,7 @@ TEST_P(RawFileRoad, TheLibraryThePreviewAndTheExportHaveTheSizeOfTheDevelop)
     }
 
     auto* ui = new SilentUi;
-    Exporter exporter{std::unique_ptr<IExportUi>(ui)};
+    Exporter exporter{std::unique_ptr<IExportUi>(ui), ProgramExportServices()};
     bool finished = false;
     QObject::connect(&exporter, &Exporter::FinishedRendering, [&](OVResult) { finished = true; });
     const QString sizeText = QString("%1 %2").arg(upright.width()).arg(upright.height());
@@ -401,7 +402,7 @@ class RawOrientations : public MediaLibraryTest {
 protected:
     RawOrientations()
     {
-        ConnectLibraryToFiles();
+        ConnectLibraryToFiles(ProgramLibrary());
         RegisterRawReader();
     }
 };

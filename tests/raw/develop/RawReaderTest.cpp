@@ -10,6 +10,7 @@
 #include "ovlib/geometry/CropAndRotationParameters.h"
 #include "raw/fixtures/TestDng.h"
 #include "support/Files.h"
+#include "support/ProgramServices.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,7 @@ TEST_F(RawReader, TheLibrarysShapeGoesBeforeTheRequests)
 
 TEST_F(RawReader, TheLibraryMayAskForASizeThatItsOwnOrientationDecides)
 {
-    RegisterRawReader(RawFactsFromLibrary);
+    RegisterRawReader(RawFactsFromLibrary(ProgramLibrary()));
     ImageMediaItem::SetFileSizeReader([](const QString& path) {
         Vector2<int> size;
         CreateImageIO2ForPath(path)->ReadImageSize(size, true);
@@ -139,7 +140,7 @@ TEST_F(RawReader, TheLibraryMayAskForASizeThatItsOwnOrientationDecides)
 
 TEST_F(RawReader, ACropToPortraitTurnsNothing)
 {
-    RegisterRawReader(RawFactsFromLibrary);
+    RegisterRawReader(RawFactsFromLibrary(ProgramLibrary()));
     // As the look registers them, so that an item crops its size by them.
     SetFilterFactory(CreateFilter);
     const OwnedGeneralFilter facade = MakeGeneralFilter();

@@ -60,7 +60,7 @@ int main(int argc, char** argv)
 {
     OverrideSystemAppSupportFolder(QDir::home().filePath("share"));
     Wiring wiring = ProductWiring();
-    wiring.createMainWindow = [](const WindowServices&, QWidget*, Importer&, Exporter&) {
+    wiring.createMainWindow = [](const Services&, QWidget*, Importer&, Exporter&) {
         return std::make_shared<ScriptedWindow>();
     };
     return RunApplication(argc, argv, wiring);

@@ -28,25 +28,26 @@ QImage ToQImage(const std::shared_ptr<OVImageBuffer>& buffer)
 
 } // namespace
 
-CacheThumbnailSource::CacheThumbnailSource(MediaItemPtr image) : m_image(std::move(image))
+CacheThumbnailSource::CacheThumbnailSource(MediaCache& cache, MediaItemPtr image)
+    : m_cache(cache), m_image(std::move(image))
 {
-    ConnectToServer(MediaCache::Instance());
+    ConnectToServer(&m_cache);
 }
 
 QImage CacheThumbnailSource::ClosestAtHand(QSize size)
 {
-    return ToQImage(MediaCache::Instance()->GetClosestCachedImage(m_image, MakeJob({}, size)));
+    return ToQImage(m_cache.GetClosestCachedImage(m_image, MakeJob({}, size)));
 }
 
 void CacheThumbnailSource::Request(const QString& key, QSize size)
 {
     Cancel(key);
-    MediaCache::Instance()->AddRequest(m_image, MakeJob(key, size), this, key);
+    m_cache.AddRequest(m_image, MakeJob(key, size), this, key);
 }
 
 void CacheThumbnailSource::Cancel(const QString& key)
 {
-    MediaCache::Instance()->CancelRequest(this, key);
+    m_cache.CancelRequest(this, key);
 }
 
 void CacheThumbnailSource::OnRequestDone(const std::shared_ptr<OVImageBuffer>& image, const QVariant& tag)

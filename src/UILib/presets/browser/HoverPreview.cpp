@@ -1,10 +1,10 @@
 #include "UILib/presets/browser/HoverPreview.h"
 
-#include "UILib/widgets/IWindowSession.h"
+#include "UILib/widgets/WindowSessionLink.h"
 
 void HoverPreview::Begin()
 {
-    IWindowSession* session = IWindowSession::Current();
+    IWindowSession* session = m_session.Window();
     if (IsRunning() || !session)
         return;
     m_before = session->CurrentParameters();
@@ -13,7 +13,7 @@ void HoverPreview::Begin()
 
 void HoverPreview::End()
 {
-    IWindowSession* session = IWindowSession::Current();
+    IWindowSession* session = m_session.Window();
     if (std::exchange(m_before, std::nullopt) && session)
         session->RestoreParameters();
 }

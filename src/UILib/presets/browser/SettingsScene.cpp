@@ -19,8 +19,8 @@ constexpr double kPageStepFactor = 20;
 
 } // namespace
 
-SettingsScene::SettingsScene(SettingsManager& manager, QObject* parent)
-    : QGraphicsScene(parent), m_manager(manager), m_updater(*this, m_layout)
+SettingsScene::SettingsScene(SettingsManager& manager, const WindowSessionLink& session, QObject* parent)
+    : QGraphicsScene(parent), m_manager(manager), m_session(session), m_updater(*this, m_layout)
 {
     // Whole categories move with every frame of an animation; an index would only be rebuilt.
     setItemIndexMethod(NoIndex);

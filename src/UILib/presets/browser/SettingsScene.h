@@ -11,6 +11,7 @@
 #include <QGraphicsScene>
 
 class SettingsManager;
+class WindowSessionLink;
 
 /// The preset browser's scene: it stacks the categories, filters their thumbnails, and keeps the selection, which
 /// applies a preset to the main window.
@@ -18,8 +19,9 @@ class SettingsScene final : public QGraphicsScene, public IPresetBrowser {
     Q_OBJECT
 
 public:
-    /// Empty until it is given to the manager's library as its browser.
-    SettingsScene(SettingsManager& manager, QObject* parent);
+    /// Empty until it is given to the manager's library as its browser. A chosen or hovered preset shows in the window
+    /// of `session`. Both outlive the scene.
+    SettingsScene(SettingsManager& manager, const WindowSessionLink& session, QObject* parent);
     ~SettingsScene() override;
 
     void Clear() override;
@@ -36,6 +38,7 @@ public:
     bool ShowsSelection() const { return m_selectionFramed; }
 
     SettingsManager& Manager() const { return m_manager; }
+    const WindowSessionLink& Session() const { return m_session; }
     /// Asks the user first.
     void DeleteSetting(const QString& key);
 
@@ -95,6 +98,7 @@ private:
     void SelectByRow(int step);
 
     SettingsManager& m_manager;
+    const WindowSessionLink& m_session;
     ThumbnailLayout m_layout;
     std::vector<CategoryObject*> m_categories; ///< By name, whatever its case.
     QHash<QString, SettingThumbnail*> m_thumbnails;
@@ -108,6 +112,6 @@ private:
     bool m_selectionFramed = true;
     int m_rememberedColumn = -1; ///< Where moving by rows began, kept through shorter rows.
     bool m_scrollToSelectionPending = false;
-    HoverPreview m_hover;
+    HoverPreview m_hover{m_session};
     bool m_hoverEnabled = true;
 };

@@ -2,7 +2,7 @@
 
 #include "FrameworkLib/product/HostKind.h"
 #include "UILib/presets/browser/SettingsScene.h"
-#include "UILib/widgets/IWindowSession.h"
+#include "UILib/widgets/WindowSessionLink.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -64,6 +64,6 @@ void SettingsView::dragLeaveEvent(QDragLeaveEvent* event)
 
 void SettingsView::dropEvent(QDropEvent* event)
 {
-    if (IWindowSession* session = IWindowSession::Current(); session && AcceptFiles(*event))
+    if (IWindowSession* session = m_scene.Session().Window(); session && AcceptFiles(*event))
         session->urlsDropped(event->mimeData()->urls());
 }

@@ -7,7 +7,7 @@
 #include "FrameworkLib/product/TooltipText.h"
 #include "UILib/presets/PresetDialogs.h"
 #include "UILib/presets/panelbox/PresetComboBox.h"
-#include "UILib/widgets/IWindowSession.h"
+#include "UILib/widgets/WindowSessionLink.h"
 #include "UILib/widgets/theme/HiDpi.h"
 
 #include <QBoxLayout>
@@ -47,16 +47,11 @@ public:
     }
 };
 
-MediaParams WindowParameters()
-{
-    const IEditingSession* session = IEditingSession::Current();
-    return session ? session->CurrentParameters() : MediaParams();
-}
-
 } // namespace
 
-PresetGroupbox::PresetGroupbox(FourCC key, const QString& folder, const QString& title, const QString& toolTip)
-    : SingleKeyControl(key), m_folder(folder), m_ref(folder), m_presetMenu(new QMenu(this)),
+PresetGroupbox::PresetGroupbox(const WindowSessionLink& session, FourCC key, const QString& folder,
+                               const QString& title, const QString& toolTip)
+    : SingleKeyControl(key), m_session(session), m_folder(folder), m_ref(folder), m_presetMenu(new QMenu(this)),
       m_combo(new PresetComboBox(m_presetMenu)), m_controlsLayout(new QVBoxLayout)
 {
     setObjectName("presetGroupBox");
@@ -274,10 +269,16 @@ void PresetGroupbox::PreviewPreset(QAction* entry)
         ApplyPanelPreset(ReferenceOf(*entry));
 }
 
+MediaParams PresetGroupbox::WindowParameters() const
+{
+    const IWindowSession* session = m_session.Window();
+    return session ? session->CurrentParameters() : MediaParams();
+}
+
 void PresetGroupbox::BeginPreview()
 {
     m_beforePreview = WindowParameters();
-    if (IWindowSession* session = IWindowSession::Current())
+    if (IWindowSession* session = m_session.Window())
         session->SaveParameters();
 }
 
@@ -285,7 +286,7 @@ void PresetGroupbox::EndPreview()
 {
     // Nothing is reported: the window would write this image's values into every selected image.
     const QScopedValueRollback applying(m_applying, true);
-    IWindowSession* session = IWindowSession::Current();
+    IWindowSession* session = m_session.Window();
     if (!session)
         return;
     session->RestoreParameters();
@@ -305,7 +306,7 @@ void PresetGroupbox::OnControlEdited()
     if (m_applying || m_ref.IsCustom())
         return;
 
-    const IWindowSession* session = IWindowSession::Current();
+    const IWindowSession* session = m_session.Window();
     if (!session || !session->IsUndoingOrRedoing())
         SetReference(m_ref.Edited());
     Report(m_ref.ToString());

@@ -11,6 +11,7 @@
 class PresetComboBox;
 class QMenu;
 class QVBoxLayout;
+class WindowSessionLink;
 
 /// The top of a panel that has presets of its own: a chooser that previews them on hovering, a button to save, rename
 /// and delete them, and below it the panel's controls. Its parameter is the text of a `PartialPresetRef`; when a preset
@@ -19,8 +20,10 @@ class PresetGroupbox : public SingleKeyControl {
     Q_OBJECT
 
 public:
-    /// `folder` names the panel's preset folder, such as "Tone". A `title` puts a group box around everything.
-    PresetGroupbox(FourCC key, const QString& folder, const QString& title, const QString& toolTip);
+    /// `folder` names the panel's preset folder, such as "Tone". A `title` puts a group box around everything. Presets
+    /// are previewed in the window of `session`, which outlives the box.
+    PresetGroupbox(const WindowSessionLink& session, FourCC key, const QString& folder, const QString& title,
+                   const QString& toolTip);
 
     /// Ties a control to the box and places it below the chooser.
     void AddControl(ParameterControl* control);
@@ -63,7 +66,10 @@ private:
 
     void SavePreset();
     bool ShowManaged(const std::optional<PartialPresetRef>& result);
+    /// The window's set; empty without a window.
+    MediaParams WindowParameters() const;
 
+    const WindowSessionLink& m_session;
     QString m_folder;
     PartialPresetRef m_ref;
     QVector<ParameterControl*> m_controls;

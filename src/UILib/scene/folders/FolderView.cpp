@@ -6,6 +6,7 @@
 #include "FrameworkLib/metadata/MetaDataResponderThread.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/scan/ScanThread.h"
+#include "FrameworkLib/tasks/OVThreadPool.h"
 
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -53,14 +54,21 @@ QStringList LoadSearchPaths()
     return paths;
 }
 
+LibraryServices ApplicationLibrary()
+{
+    return {*DBManager::Instance(), *ItemDispatcher::Instance(), OVThreadPool::Instance()};
+}
+
 } // namespace
 
 FolderView::FolderView(QWidget* parent)
     : QTreeWidget(parent), m_searchPaths(LoadSearchPaths()), m_wantedSelection(kSelection.Get()),
       m_notices(std::make_shared<ItemResponder>(ChangeMask({ChangeKind::Created}))),
-      m_metaDataLibrary(std::make_shared<XMPLibInitContainer>()), m_metaDataWriter(new MetaDataResponderThread),
-      m_selectionScanner(new ScanThread("Scanner for folder selection")),
-      m_treeScanner(new ScanThread("Scanner ad hoc"))
+      m_metaDataLibrary(std::make_shared<XMPLibInitContainer>()),
+      m_metaDataWriter(new MetaDataResponderThread(MetaDataAccessMutex::Instance(), ApplicationLibrary().notices,
+                                                   ApplicationLibrary().tasks)),
+      m_selectionScanner(new ScanThread(ApplicationLibrary(), "Scanner for folder selection")),
+      m_treeScanner(new ScanThread(ApplicationLibrary(), "Scanner ad hoc"))
 {
     setHeaderHidden(true);
     setUniformRowHeights(true);

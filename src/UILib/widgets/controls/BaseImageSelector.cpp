@@ -1,6 +1,6 @@
 #include "UILib/widgets/controls/BaseImageSelector.h"
 
-#include "UILib/widgets/IWindowSession.h"
+#include "UILib/widgets/WindowSessionLink.h"
 #include "ovlib/image/OVImageBuffer.h"
 
 #include <QBoxLayout>
@@ -20,10 +20,10 @@ constexpr int kRefreshDelayMs = 10;
 
 } // namespace
 
-BaseImageSelector::BaseImageSelector(FourCC key, const QString& label, const QString& toolTip, QSize iconSize,
-                                     QWidget* extra)
-    : SingleKeyControl(key), m_iconSize(iconSize), m_imageButton(new QPushButton), m_nameLabel(new QLabel),
-      m_previousButton(MakeStepButton(tr("<"), -1)), m_nextButton(MakeStepButton(tr(">"), 1))
+BaseImageSelector::BaseImageSelector(const WindowSessionLink& session, FourCC key, const QString& label,
+                                     const QString& toolTip, QSize iconSize, QWidget* extra)
+    : SingleKeyControl(key), m_session(session), m_iconSize(iconSize), m_imageButton(new QPushButton),
+      m_nameLabel(new QLabel), m_previousButton(MakeStepButton(tr("<"), -1)), m_nextButton(MakeStepButton(tr(">"), 1))
 {
     setToolTip(toolTip);
     m_imageButton->setFixedSize(iconSize + kButtonPadding);
@@ -76,7 +76,7 @@ void BaseImageSelector::SelectImage(const QString& name, bool emitUndo)
     const QString chosen = name.isEmpty() ? names.value(0) : name;
     if (!names.contains(chosen))
         return;
-    if (IWindowSession* session = IWindowSession::Current(); session && name.isEmpty())
+    if (IWindowSession* session = m_session.Window(); session && name.isEmpty())
         session->SetCurrentValue(ParameterKey(), chosen);
 
     if (chosen == m_current) {

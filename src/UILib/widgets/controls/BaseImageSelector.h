@@ -12,6 +12,7 @@ class QLabel;
 class QListWidgetItem;
 class QPushButton;
 class QToolButton;
+class WindowSessionLink;
 
 /// Chooses one of a list of named shapes: by stepping through them, or from a grid that a click on the picture opens.
 /// The parameter's value is the name.
@@ -20,7 +21,9 @@ class BaseImageSelector : public SingleKeyControl {
 
 public:
     /// `label` may be empty. `extra`, if any, is placed to the right of the picture.
-    BaseImageSelector(FourCC key, const QString& label, const QString& toolTip, QSize iconSize, QWidget* extra);
+    /// The first name also goes into the set of the window of `session`, which outlives the control.
+    BaseImageSelector(const WindowSessionLink& session, FourCC key, const QString& label, const QString& toolTip,
+                      QSize iconSize, QWidget* extra);
     ~BaseImageSelector() override;
 
     /// One channel of floats, 0..1, drawn in white within the icon size.
@@ -67,6 +70,7 @@ private:
     void MoveBy(int step);
     QIcon IconForName(const QString& name) const;
 
+    const WindowSessionLink& m_session;
     QString m_current;
     QSize m_iconSize;
     QPushButton* m_imageButton;

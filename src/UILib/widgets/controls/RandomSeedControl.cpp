@@ -1,6 +1,6 @@
 #include "UILib/widgets/controls/RandomSeedControl.h"
 
-#include "FrameworkLib/params/IEditingSession.h"
+#include "FrameworkLib/params/EditingSessionLink.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -31,8 +31,8 @@ constexpr StyleRow kStyles[] = {
 
 } // namespace
 
-RandomSeedControl::RandomSeedControl(FourCC key, SeedStyle style)
-    : SingleKeyControl(key), m_seedEdit(new QLineEdit), m_maximum(kStyles[int(style)].maximum)
+RandomSeedControl::RandomSeedControl(const EditingSessionLink& session, FourCC key, SeedStyle style)
+    : SingleKeyControl(key), m_session(session), m_seedEdit(new QLineEdit), m_maximum(kStyles[int(style)].maximum)
 {
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Maximum);
     setToolTip(tr(kStyles[int(style)].toolTip));
@@ -71,7 +71,7 @@ bool RandomSeedControl::eventFilter(QObject*, QEvent* event)
 
 void RandomSeedControl::CommitTypedSeed()
 {
-    const IEditingSession* session = IEditingSession::Current();
+    const IEditingSession* session = m_session.Get();
     const int current = session ? GetParamInt(session->CurrentParameters(), ParameterKey()) : m_seed;
     const int typed = m_seedEdit->text().toInt();
     if (typed < 0 || typed > m_maximum) {

@@ -2,6 +2,7 @@
 
 #include "UILib/widgets/controls/ParameterControl.h"
 
+class EditingSessionLink;
 class QLineEdit;
 
 /// What a seed control's button says it does.
@@ -12,7 +13,9 @@ class RandomSeedControl : public SingleKeyControl {
     Q_OBJECT
 
 public:
-    explicit RandomSeedControl(FourCC key, SeedStyle style = SeedStyle::RandomSeed);
+    /// A typed seed counts when it differs from the one in the set of the window of `session`, which outlives the
+    /// control.
+    RandomSeedControl(const EditingSessionLink& session, FourCC key, SeedStyle style = SeedStyle::RandomSeed);
 
 protected:
     void ShowValue(const QVariant& value) override;
@@ -22,6 +25,7 @@ private:
     void CommitTypedSeed();
     void Commit(int seed);
 
+    const EditingSessionLink& m_session;
     QLineEdit* m_seedEdit;
     int m_maximum;
     int m_seed = 1;

@@ -1,6 +1,6 @@
 #include "look/ui/lensblur/InPreviewRegionsControl.h"
 
-#include "UILib/widgets/IWindowSession.h"
+#include "UILib/widgets/WindowSessionLink.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "look/ui/lensblur/RegionHints.h"
 #include "look/ui/lensblur/RegionPainter.h"
@@ -56,18 +56,13 @@ QPointF ArrowDirection(int key)
     return QPointF((key == Qt::Key_Right) - (key == Qt::Key_Left), (key == Qt::Key_Down) - (key == Qt::Key_Up));
 }
 
-bool IsShowingOriginal()
-{
-    const IWindowSession* session = IWindowSession::Current();
-    return session && session->IsShowingOriginal();
-}
-
 } // namespace
 
-InPreviewRegionsControl::InPreviewRegionsControl(FourCC regionKey, const QColor& color, QWidget* extra,
-                                                 FourCC displayModeKey, FourCC normalMode, FourCC maskMode)
-    : m_regionKey(regionKey), m_displayModeKey(displayModeKey), m_normalMode(normalMode), m_maskMode(maskMode),
-      m_color(color), m_animation(kHandOverMilliseconds)
+InPreviewRegionsControl::InPreviewRegionsControl(const WindowSessionLink& session, FourCC regionKey,
+                                                 const QColor& color, QWidget* extra, FourCC displayModeKey,
+                                                 FourCC normalMode, FourCC maskMode)
+    : m_session(session), m_regionKey(regionKey), m_displayModeKey(displayModeKey), m_normalMode(normalMode),
+      m_maskMode(maskMode), m_color(color), m_animation(kHandOverMilliseconds)
 {
     BuildPanel(extra);
     UpdateButtons();
@@ -382,4 +377,10 @@ IntRect InPreviewRegionsControl::ImageRect() const
 float InPreviewRegionsControl::ViewScale() const
 {
     return parentItem() ? std::max(float(parentItem()->scale()), kLeastViewScale) : 1;
+}
+
+bool InPreviewRegionsControl::IsShowingOriginal() const
+{
+    const IWindowSession* session = m_session.Window();
+    return session && session->IsShowingOriginal();
 }

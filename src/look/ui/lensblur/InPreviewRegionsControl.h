@@ -10,6 +10,7 @@
 
 class QPushButton;
 class QToolButton;
+class WindowSessionLink;
 
 /// Edits the lens blur's focus regions: buttons in a panel add and remove them, and the item over the preview moves
 /// and shapes them. The item's parent is the picture, whose coordinates are pixels and whose scale is the zoom.
@@ -20,9 +21,10 @@ class InPreviewRegionsControl final : public InPreviewParameterControl {
 
 public:
     /// `extra`, if any, is placed beside "Show Mask". That button reports `maskMode` under `displayModeKey` while it
-    /// is held, and `normalMode` afterwards.
-    InPreviewRegionsControl(FourCC regionKey, const QColor& color, QWidget* extra, FourCC displayModeKey,
-                            FourCC normalMode, FourCC maskMode);
+    /// is held, and `normalMode` afterwards. The regions hide while the window of `session`, which outlives the
+    /// control, shows the unprocessed image.
+    InPreviewRegionsControl(const WindowSessionLink& session, FourCC regionKey, const QColor& color, QWidget* extra,
+                            FourCC displayModeKey, FourCC normalMode, FourCC maskMode);
 
     QVector<FourCC> GetKeys() const override { return {m_regionKey}; }
     void SetValueWithKey(FourCC key, const QVariant& value) override;
@@ -74,7 +76,9 @@ private:
 
     IntRect ImageRect() const;
     float ViewScale() const;
+    bool IsShowingOriginal() const;
 
+    const WindowSessionLink& m_session;
     FourCC m_regionKey;
     FourCC m_displayModeKey;
     FourCC m_normalMode;

@@ -18,10 +18,10 @@ constexpr QSize kIconSize(24, 24);
 
 } // namespace
 
-OverlayLayerBox::OverlayLayerBox(const OverlayBoxOptions& options, int labelWidth)
+OverlayLayerBox::OverlayLayerBox(const WindowSessionLink& session, const OverlayBoxOptions& options, int labelWidth)
     : QGroupBox(options.title), m_options(options), m_layer(DefaultOverlayLayer(options.kind)),
-      m_picker(new TextureSwitchControl(options.kind, options.pickerToolTip)), m_zoom(CreateZoomSlider(labelWidth)),
-      m_opacity(options.hasOpacity ? CreateOpacitySlider(labelWidth) : nullptr)
+      m_picker(new TextureSwitchControl(session, options.kind, options.pickerToolTip)),
+      m_zoom(CreateZoomSlider(labelWidth)), m_opacity(options.hasOpacity ? CreateOpacitySlider(labelWidth) : nullptr)
 {
     setStyleSheet(MakeFontStyleSheet("QGroupBox", FontRole::Heading));
 

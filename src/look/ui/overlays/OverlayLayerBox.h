@@ -8,6 +8,7 @@
 
 class SliderControl;
 class TextureSwitchControl;
+class WindowSessionLink;
 
 /// What differs between the groups of the overlays panel.
 struct OverlayBoxOptions {
@@ -27,7 +28,8 @@ class OverlayLayerBox : public QGroupBox {
     Q_OBJECT
 
 public:
-    OverlayLayerBox(const OverlayBoxOptions& options, int labelWidth);
+    /// Overlays are previewed in the window of `session`, which outlives the box.
+    OverlayLayerBox(const WindowSessionLink& session, const OverlayBoxOptions& options, int labelWidth);
 
     FourCC Kind() const { return m_options.kind; }
     TextureSwitchControl* Picker() const { return m_picker; }

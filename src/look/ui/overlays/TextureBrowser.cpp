@@ -12,7 +12,7 @@
 #include <QBoxLayout>
 #include <QScopedValueRollback>
 
-TextureBrowser::TextureBrowser(VignetteCenterControl::PointMapper mapToImage)
+TextureBrowser::TextureBrowser(const WindowSessionLink& session, VignetteCenterControl::PointMapper mapToImage)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins({});
@@ -20,7 +20,7 @@ TextureBrowser::TextureBrowser(VignetteCenterControl::PointMapper mapToImage)
 
     const int labelWidth =
         GetMaxTextWidth({OverlayLayerBox::tr("Opacity"), OverlayLayerBox::tr("Zoom"), tr("Protect")});
-    AddLayerBoxes(labelWidth);
+    AddLayerBoxes(session, labelWidth);
 
     // The slider's reports become the panel's, under the key of the protection.
     m_protect = new IntSliderControl(
@@ -44,7 +44,7 @@ TextureBrowser::TextureBrowser(VignetteCenterControl::PointMapper mapToImage)
     UpdateProtectControls();
 }
 
-void TextureBrowser::AddLayerBoxes(int labelWidth)
+void TextureBrowser::AddLayerBoxes(const WindowSessionLink& session, int labelWidth)
 {
     const OverlayBoxOptions groups[] = {
         {Key::BorderLayer, tr("Border"), tr("Choose a border"), tr("Randomly choose a similar border"), "TextureBorder",
@@ -55,7 +55,7 @@ void TextureBrowser::AddLayerBoxes(int labelWidth)
          "TextureDS", 2, 1.5, true, true},
     };
     for (const OverlayBoxOptions& options : groups) {
-        auto* box = m_boxes.emplace_back(new OverlayLayerBox(options, labelWidth));
+        auto* box = m_boxes.emplace_back(new OverlayLayerBox(session, options, labelWidth));
         layout()->addWidget(box);
         layout()->addWidget(CreateHorizontalLine());
         connect(box, &OverlayLayerBox::LayerChanged, this,

@@ -7,6 +7,7 @@
 class MediaParams;
 class OverlayLayerBox;
 class SliderControl;
+class WindowSessionLink;
 
 /// The overlays panel: a group each for the border, the light effect and the texture, and the protection that the last
 /// two share.
@@ -14,7 +15,8 @@ class TextureBrowser : public ParameterControl {
     Q_OBJECT
 
 public:
-    explicit TextureBrowser(VignetteCenterControl::PointMapper mapToImage);
+    /// Overlays are previewed in the window of `session`, which outlives the panel.
+    TextureBrowser(const WindowSessionLink& session, VignetteCenterControl::PointMapper mapToImage);
 
     QVector<FourCC> GetKeys() const override;
 
@@ -25,7 +27,7 @@ public:
     void RandomizeForPaste(MediaParams& pasted);
 
 private:
-    void AddLayerBoxes(int labelWidth);
+    void AddLayerBoxes(const WindowSessionLink& session, int labelWidth);
     void Report(FourCC key, const QVariant& value);
     void UpdateProtectControls();
 

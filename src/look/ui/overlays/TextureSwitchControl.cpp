@@ -1,6 +1,6 @@
 #include "look/ui/overlays/TextureSwitchControl.h"
 
-#include "UILib/widgets/IWindowSession.h"
+#include "UILib/widgets/WindowSessionLink.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "UILib/widgets/theme/UIFont.h"
 #include "look/overlay/OverlayThumbnail.h"
@@ -17,9 +17,9 @@ constexpr QSize kHandleSize(17, 9);
 
 } // namespace
 
-TextureSwitchControl::TextureSwitchControl(FourCC kind, const QString& toolTip)
-    : m_kind(kind), m_button(new QWidget), m_thumbnail(new QLabel), m_name(new QLabel), m_handle(new QLabel),
-      m_popup(new TextureSwitchPopup(kind, this))
+TextureSwitchControl::TextureSwitchControl(const WindowSessionLink& session, FourCC kind, const QString& toolTip)
+    : m_session(session), m_kind(kind), m_button(new QWidget), m_thumbnail(new QLabel), m_name(new QLabel),
+      m_handle(new QLabel), m_popup(new TextureSwitchPopup(kind, this))
 {
     setObjectName("textureSwitchControl");
     BuildButton(toolTip);
@@ -124,7 +124,7 @@ void TextureSwitchControl::OnTextureSelected(const TextureDef& entry, bool addUn
 void TextureSwitchControl::OnPopupOpen()
 {
     emit saveCurrentState(m_kind);
-    if (IWindowSession* session = IWindowSession::Current())
+    if (IWindowSession* session = m_session.Window())
         session->SaveParameters();
 }
 
@@ -132,7 +132,7 @@ void TextureSwitchControl::OnPopupClosed(bool chosen)
 {
     if (!chosen)
         emit restoreConfig(m_kind);
-    IWindowSession* session = IWindowSession::Current();
+    IWindowSession* session = m_session.Window();
     if (session && chosen)
         session->DiscardSavedParameters();
     else if (session)

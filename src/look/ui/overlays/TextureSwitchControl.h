@@ -7,6 +7,7 @@
 class QLabel;
 class TextureDef;
 class TextureSwitchPopup;
+class WindowSessionLink;
 
 /// The overlay picker: shows the current overlay of one kind, and opens the library when pressed. Its key is the
 /// kind's, but the overlays panel shows and reports its layers.
@@ -14,7 +15,8 @@ class TextureSwitchControl : public ParameterControl {
     Q_OBJECT
 
 public:
-    TextureSwitchControl(FourCC kind, const QString& toolTip);
+    /// Overlays are previewed in the window of `session`, which outlives the control.
+    TextureSwitchControl(const WindowSessionLink& session, FourCC kind, const QString& toolTip);
 
     QVector<FourCC> GetKeys() const override { return {m_kind}; }
 
@@ -66,6 +68,7 @@ private:
     void OnPopupClosed(bool chosen);
     void OnCategoriesUpdated(const QStringList& categories) { emit categoriesUpdated(m_kind, categories); }
 
+    const WindowSessionLink& m_session;
     FourCC m_kind;
     QMap<FourCC, QStringList> m_categoryMap;
     QWidget* m_button;

@@ -3,6 +3,7 @@
 #include "FrameworkLib/product/HostKind.h"
 #include "UILib/presets/panelbox/PresetGroupbox.h"
 #include "UILib/scene/MainScene.h"
+#include "UILib/widgets/WindowSessionLink.h"
 #include "UILib/widgets/controls/CheckboxControl.h"
 #include "UILib/widgets/controls/RandomSeedControl.h"
 #include "UILib/widgets/controls/RotationControl.h"
@@ -43,7 +44,7 @@ OVRollUpControl* LookPanels::BuildVignettePanel()
         Key::VignetteCenter, PreviewMapper(), tr("Vignette Location:"),
         tr("Position the vignette by clicking this button and then select the center point in the display area")));
     panel.EndPresets();
-    panel.Add(new RandomSeedControl(Key::RandomSeed));
+    panel.Add(new RandomSeedControl(m_window.Services().session, Key::RandomSeed));
     panel.Panel()->AddSpacing(8);
     return panel.Panel();
 }
@@ -51,7 +52,7 @@ OVRollUpControl* LookPanels::BuildVignettePanel()
 OVRollUpControl* LookPanels::BuildOverlaysPanel()
 {
     PanelBuilder panel(m_window, {tr("Overlays"), "Overlays", Key::EnableTexture, tr("Enable Overlays processing")});
-    m_controls.overlays = panel.Add(new TextureBrowser(PreviewMapper()));
+    m_controls.overlays = panel.Add(new TextureBrowser(m_window.Services().session, PreviewMapper()));
     panel.Panel()->AddSpacing(8);
     return panel.Panel();
 }
@@ -155,8 +156,9 @@ OVRollUpControl* LookPanels::BuildBokehPanel()
     auto* invert = new CheckboxControl(Key::InvertSelection, tr("Invert Selection"),
                                        tr("Invert the selection mask. This does not affect the built-in shapes."));
     m_window.RegisterControl(invert);
-    m_controls.focusRegions = new InPreviewRegionsControl(Key::FocusRegions, Qt::white, invert, Key::BokehPreviewMode,
-                                                          BokehPreviewMode::Picture, BokehPreviewMode::DepthMap);
+    m_controls.focusRegions =
+        new InPreviewRegionsControl(m_window.Services().session, Key::FocusRegions, Qt::white, invert,
+                                    Key::BokehPreviewMode, BokehPreviewMode::Picture, BokehPreviewMode::DepthMap);
     invert->setVisible(CurrentHostKind() == HostKind::PlugIn);
     m_window.AddInPreviewControlToWidget(m_controls.focusRegions, panel.BeginGroup(tr("Focus Region")));
     // Show Mask swaps the preview for the focus map while it is held: the look stays as it was.
@@ -180,7 +182,7 @@ OVRollUpControl* LookPanels::BuildBokehPanel()
     auto* rotation = new RotationControl(Key::ApertureRotation, tr("Rotation"), tr("Rotation of the aperture opening"));
     m_window.RegisterControl(rotation);
     panel.TieToPresets(rotation);
-    panel.Add(new KernelControl(Key::ApertureShape, {},
+    panel.Add(new KernelControl(m_window.Services().session, Key::ApertureShape, {},
                                 tr("Shape of the aperture opening. This shape will be most noticeable in the "
                                    "highlights."),
                                 {60, 60}, rotation));

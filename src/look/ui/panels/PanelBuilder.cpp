@@ -31,7 +31,7 @@ PresetGroupbox* PanelBuilder::BeginPresetBox(FourCC key, const QString& folder, 
                                              const QString& toolTip)
 {
     m_group = nullptr;
-    m_presetBox = new PresetGroupbox(key, folder, title, toolTip);
+    m_presetBox = new PresetGroupbox(m_window.Services().session, key, folder, title, toolTip);
     if (QWidget* line = FilterWindow::AddLineAfterGroupBox(m_panel))
         m_presetBox->SetLinkedWidget(line);
     m_window.AddControlToRollUp(m_presetBox, m_panel);

@@ -67,7 +67,8 @@ OVRollUpControl* LookPanels::BuildCropRotatePanel()
     const PanelBuilder panel(
         m_window, {tr("Crop And Rotate"), "Crop Ad Rotate", Key::EnableCropAndRotate, tr("Enable Cropping")});
     panel.Panel()->HideChildren();
-    m_controls.crop = new CropAndRotateControl(*m_window.GetScene());
+    m_controls.crop =
+        new CropAndRotateControl(*m_window.GetScene(), m_window.Services().library, m_window.Services().session);
     m_window.AddInPreviewControlToRollUp(m_controls.crop, panel.Panel());
     return panel.Panel();
 }
@@ -146,6 +147,6 @@ OVRollUpControl* LookPanels::BuildToneCurvePanel()
 
     panel.BeginPresetBox(Key::SplitToningPreset, "SplitToning", tr("Split Toning"),
                          tr("Select the preset for split toning"));
-    m_controls.splitToning = panel.Add(new SplitToning);
+    m_controls.splitToning = panel.Add(new SplitToning(m_window.Services().session, m_window.Services().tasks));
     return panel.Panel();
 }

@@ -1,7 +1,7 @@
 #include "look/ui/splittoning/SplitToning.h"
 
-#include "FrameworkLib/params/IEditingSession.h"
 #include "FrameworkLib/product/Locale.h"
+#include "UILib/widgets/WindowSessionLink.h"
 #include "UILib/widgets/controls/SliderControl.h"
 #include "UILib/widgets/theme/UIFont.h"
 #include "look/filter/LookKeys.h"
@@ -32,7 +32,8 @@ int LabelWidth()
 
 } // namespace
 
-SplitToning::SplitToning() : m_bar(new SplitToningBar)
+SplitToning::SplitToning(const WindowSessionLink& session, OVThreadPool& tasks)
+    : m_session(session), m_bar(new SplitToningBar), m_task(tasks)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -73,7 +74,7 @@ void SplitToning::SetValueWithKey(FourCC key, const QVariant& value)
 
 void SplitToning::UpdateGradient()
 {
-    const IEditingSession* session = IEditingSession::Current();
+    const IEditingSession* session = m_session.Get();
     const bool colorFilm =
         session && GetParamCode(session->CurrentParameters(), Key::FilterMode) == FilterMode::ColorFilm;
     m_task.Render({m_inks, colorFilm, m_bar->Strip().width()});

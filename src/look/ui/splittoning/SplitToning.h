@@ -5,6 +5,7 @@
 
 class InkHandle;
 class SplitToningBar;
+class WindowSessionLink;
 
 /// Edits the two inks of the split toning: a handle for each stands on the toned grey ramp, and below it are the colour
 /// and the strength of the one that was pressed last.
@@ -12,7 +13,9 @@ class SplitToning : public ParameterControl {
     Q_OBJECT
 
 public:
-    SplitToning();
+    /// The ramp follows the filter mode of the window of `session`, and is rendered on `tasks`; both outlive the
+    /// control.
+    SplitToning(const WindowSessionLink& session, OVThreadPool& tasks);
     ~SplitToning() override;
 
     QVector<FourCC> GetKeys() const override;
@@ -42,6 +45,7 @@ private:
     /// Reports where the ink's handle was dragged to.
     void ReportPosition(int ink);
 
+    const WindowSessionLink& m_session;
     std::array<InkValues, 2> m_inks;
     std::array<int, 2> m_unreportedMoves{}; ///< Moves whose position the timer is still to report.
     std::array<InkWidgets, 2> m_widgets;

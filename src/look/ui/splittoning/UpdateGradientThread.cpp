@@ -3,9 +3,9 @@
 #include "FrameworkLib/tasks/OVThreadPool.h"
 #include "look/operations/SplitToning.h"
 
-UpdateGradientThread::UpdateGradientThread()
+UpdateGradientThread::UpdateGradientThread(OVThreadPool& tasks) : m_tasks(tasks)
 {
-    OVThreadPool::Instance().RegisterTask("SplitToningGradientThread", this);
+    m_tasks.RegisterTask("SplitToningGradientThread", this);
 }
 
 UpdateGradientThread::~UpdateGradientThread()
@@ -22,7 +22,7 @@ void UpdateGradientThread::Render(const Request& request)
     const bool runIsQueued = std::exchange(m_request, request).has_value();
     lock.unlock();
     if (!runIsQueued)
-        OVThreadPool::Instance().StartTaskObject(this);
+        m_tasks.StartTaskObject(this);
 }
 
 std::optional<UpdateGradientThread::Request> UpdateGradientThread::TakeRequest()

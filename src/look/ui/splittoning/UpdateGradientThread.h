@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+class OVThreadPool;
+
 /// One ink of the split toning, as its three parameters hold it.
 struct InkValues {
     QString color = "RGB: 0 0 0";
@@ -26,7 +28,8 @@ public:
         int width = 0;
     };
 
-    UpdateGradientThread();
+    /// Runs on `tasks`, which outlives it.
+    explicit UpdateGradientThread(OVThreadPool& tasks);
     ~UpdateGradientThread() override;
 
     /// Ignores a ramp that is too short to have two ends.
@@ -41,5 +44,6 @@ signals:
 private:
     std::optional<Request> TakeRequest();
 
+    OVThreadPool& m_tasks;
     std::optional<Request> m_request; ///< The one that waits; under the state lock.
 };

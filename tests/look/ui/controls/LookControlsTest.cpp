@@ -1,3 +1,5 @@
+#include "FrameworkLib/tasks/OVThreadPool.h"
+#include "UILib/widgets/WindowSessionLink.h"
 #include "UILib/widgets/controls/SliderControl.h"
 #include "look/curves/ToneCurveText.h"
 #include "look/filter/LookKeys.h"
@@ -390,7 +392,8 @@ TEST_F(LookControls, TheSwatchIsAnOutlineAroundItsColourAndGreyWhenDisabled)
 
 TEST_F(LookControls, SplitToningHandlesStopAtTheEndsAndPushedValuesStayQuiet)
 {
-    SplitToning toning;
+    const WindowSessionLink noWindow;
+    SplitToning toning(noWindow, OVThreadPool::Instance());
     toning.resize(240, 120);
     ASSERT_TRUE(ShowActive(toning));
     Reports reports(toning);
@@ -432,7 +435,8 @@ TEST_F(LookControls, SplitToningHandlesStopAtTheEndsAndPushedValuesStayQuiet)
 
 TEST_F(LookControls, SplitToningHandlesAreCutToTheirOutlineAndStayPutWhenTheWidthChanges)
 {
-    SplitToning toning;
+    const WindowSessionLink noWindow;
+    SplitToning toning(noWindow, OVThreadPool::Instance());
     toning.resize(240, 120);
     toning.SetValueWithKey(Key::Ink1Position, 50);
     toning.SetValueWithKey(Key::Ink2Position, 90);

@@ -74,7 +74,7 @@ protected:
     QGraphicsItem* m_picture = m_scene.addRect(0, 0, 1000, 1000, Qt::NoPen, Qt::black);
     QGraphicsView* m_view = new QGraphicsView(&m_scene);
     InPreviewRegionsControl* m_control =
-        new InPreviewRegionsControl(Key::FocusRegions, Qt::white, nullptr, Key::BokehPreviewMode,
+        new InPreviewRegionsControl(m_session.link, Key::FocusRegions, Qt::white, nullptr, Key::BokehPreviewMode,
                                     BokehPreviewMode::Picture, BokehPreviewMode::DepthMap);
 };
 
@@ -297,7 +297,8 @@ TEST_F(RegionActions, EveryActionDrawsItsPointWhetherItUsesItOrNot)
 {
     // Clicks the buttons in turn on an editor of its own, and gives the centre of the last region.
     const auto lastCentre = [](std::initializer_list<const char*> toolTips) {
-        InPreviewRegionsControl control(Key::FocusRegions, Qt::white, nullptr, Key::BokehPreviewMode,
+        const WindowSessionLink noWindow;
+        InPreviewRegionsControl control(noWindow, Key::FocusRegions, Qt::white, nullptr, Key::BokehPreviewMode,
                                         BokehPreviewMode::Picture, BokehPreviewMode::DepthMap);
         QString reported;
         QObject::connect(&control, &ParameterControl::ValueChanged,
@@ -336,7 +337,8 @@ using AperturePicker = LookTest;
 
 TEST_F(AperturePicker, DrawsAndNamesTheShapes)
 {
-    KernelControl picker(Key::ApertureShape, {}, {}, {60, 60}, nullptr);
+    const WindowSessionLink noWindow;
+    KernelControl picker(noWindow, Key::ApertureShape, {}, {}, {60, 60}, nullptr);
     picker.SetValueWithKey(Key::ApertureShape, "Internal&4 Blades");
     picker.MoveToNext();
     EXPECT_EQ(picker.GetDisplayName(picker.GetCurrentImage()), "5 Blades");
@@ -351,7 +353,8 @@ TEST_F(AperturePicker, DrawsAndNamesTheShapes)
 
 TEST_F(AperturePicker, AnswersForItsShapes)
 {
-    const KernelControl picker(Key::ApertureShape, {}, {}, {60, 60}, nullptr);
+    const WindowSessionLink noWindow;
+    const KernelControl picker(noWindow, Key::ApertureShape, {}, {}, {60, 60}, nullptr);
     EXPECT_EQ(picker.GetImageNames(), BuiltInApertureNames());
     EXPECT_EQ(picker.GetImageList(), BuiltInApertureNames());
     for (const auto& [name, shortName] :

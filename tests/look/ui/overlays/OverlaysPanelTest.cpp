@@ -44,7 +44,7 @@ protected:
         AddOverlay(GetUserTextureFolder(), Key::BorderLayer, "Mine", "Rough");
         m_dust = AddOverlay(builtIn, Key::TexturesLayer, "Dust");
 
-        m_panel = std::make_unique<TextureBrowser>([](QPoint) { return QPointF(); });
+        m_panel = std::make_unique<TextureBrowser>(m_session.link, [](QPoint) { return QPointF(); });
         QObject::connect(m_panel.get(), &TextureBrowser::ValueChanged, [this](FourCC key, const QVariant& value) {
             m_session.SetCurrentValue(key, value);
             m_panel->SetValueWithKey(key, value);
