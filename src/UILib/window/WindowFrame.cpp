@@ -1,6 +1,7 @@
 #include "UILib/window/WindowFrame.h"
 
 #include "FrameworkLib/cache/MediaCache.h"
+#include "FrameworkLib/library/LibraryServices.h"
 #include "FrameworkLib/product/HostKind.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "UILib/presets/SettingsWidget.h"
@@ -76,7 +77,9 @@ void WindowFrame::BuildPreviewArea(QMainWindow& window, const WindowServices& se
 
 void WindowFrame::BuildPresetPanel(const WindowServices& services)
 {
-    FolderTreeRollup* folders = CurrentHostKind() == HostKind::Standalone ? new FolderTreeRollup : nullptr;
+    FolderTreeRollup* folders = CurrentHostKind() == HostKind::Standalone
+                                    ? new FolderTreeRollup({services.library, services.notices, services.tasks})
+                                    : nullptr;
     if (folders) {
         folderTree = folders->Tree();
         scene->SetFolderTree(folderTree);
