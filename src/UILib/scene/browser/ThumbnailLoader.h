@@ -51,6 +51,9 @@ private:
         QSize area; ///< The cell's room for the thumbnail when it was asked for.
         bool final;
         bool forced = false; ///< Asked for wherever the cell is, and kept as the view moves.
+        /// Tells this request's result from that of an earlier one for the same cell, cancelled when its picture
+        /// was already on its way back.
+        quint64 serial = 0;
     };
 
     void Populate();
@@ -60,5 +63,6 @@ private:
 
     Source m_source;
     QTimer m_quietTimer;
-    QHash<BrowserImageItem*, Request> m_inFlight; ///< The cell is also the request's tag.
+    QHash<BrowserImageItem*, Request> m_inFlight; ///< The cell and the request's serial make its tag.
+    quint64 m_lastSerial = 0;
 };
