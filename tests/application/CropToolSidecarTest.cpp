@@ -88,6 +88,9 @@ protected:
     /// and waits until the tool shows the current photograph whole.
     bool OpenCropPanel() const
     {
+        // On a busy machine the window may still be laying out its panels: the header is clicked where it rests.
+        if (!ShowsTheCropAtRest())
+            return false;
         const int width =
             Xdo({"getwindowgeometry", "--shell", m_window}).section("WIDTH=", 1).section('\n', 0, 0).toInt();
         Xdo({"windowactivate", "--sync", m_window});

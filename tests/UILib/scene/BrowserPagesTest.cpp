@@ -214,7 +214,7 @@ TEST_F(SceneTest, AThumbnailMadeForAnotherSizeIsNotShown)
     cell->SetCellSize(200);
     ASSERT_SOON(!shown.isEmpty());
     ASSERT_GE(loader.tags.size(), 2);
-    EXPECT_EQ(loader.tags[0].value<void*>(), cell);
+    EXPECT_EQ(loader.tags[0].toList().value(0).value<void*>(), cell);
     const int side = cell->ThumbArea().width();
     EXPECT_EQ(std::max(shown[0].width(), shown[0].height()), side);
     EXPECT_FALSE(cell->IsDirty());

@@ -15,10 +15,10 @@ constexpr int kQuietMs = 50;
 /// Tells, when enabled ("velumine.thumbnails.debug=true" in QT_LOGGING_RULES), each thumbnail as its cell shows it.
 Q_LOGGING_CATEGORY(lcThumbnails, "velumine.thumbnails", QtWarningMsg)
 
-/// What a thumbnail request carries, and its result brings back.
-QVariant TagOf(BrowserImageItem* cell)
+/// What a thumbnail request carries, and its result brings back: the cell and the request's serial.
+QVariant TagOf(BrowserImageItem* cell, quint64 serial)
 {
-    return QVariant::fromValue(static_cast<void*>(cell));
+    return QVariantList{QVariant::fromValue(static_cast<void*>(cell)), QVariant::fromValue(serial)};
 }
 
 } // namespace
@@ -43,8 +43,10 @@ void ThumbnailLoader::LoadNow()
 
 void ThumbnailLoader::Cancel(BrowserImageItem& cell)
 {
-    if (m_inFlight.remove(&cell))
-        m_cache.CancelRequest(this, TagOf(&cell));
+    if (const auto request = m_inFlight.constFind(&cell); request != m_inFlight.cend()) {
+        m_cache.CancelRequest(this, TagOf(&cell, request->serial));
+        m_inFlight.erase(request);
+    }
 }
 
 void ThumbnailLoader::Populate()
@@ -70,7 +72,7 @@ void ThumbnailLoader::CancelAllBut(const Cells& visible)
     const auto keep = [&](BrowserImageItem* cell, const Request& request) {
         if (request.area == cell->ThumbArea() && !kept.contains(cell)) {
             kept.insert(cell, request);
-            keptTags << TagOf(cell);
+            keptTags << TagOf(cell, request.serial);
         }
     };
     for (BrowserImageItem* cell : visible) {
@@ -97,10 +99,11 @@ void ThumbnailLoader::RequestThumbnails(const Cells& cells, bool final, bool for
             emit thumbnailShown(item);
             continue;
         }
-        m_inFlight.insert(cell, {cell->ThumbArea(), final, force});
+        const Request request{cell->ThumbArea(), final, force, ++m_lastSerial};
+        m_inFlight.insert(cell, request);
         const MediaCacheJob job{
             .kind = JobKind::Thumbnail, .size = cell->ThumbArea(), .render = true, .fullQuality = final};
-        m_cache.AddRequest(item, job, this, TagOf(cell));
+        m_cache.AddRequest(item, job, this, TagOf(cell, request.serial));
     }
 }
 
@@ -114,10 +117,15 @@ void ThumbnailLoader::Prepare(const Cells& cells)
 
 void ThumbnailLoader::OnRequestDone(const std::shared_ptr<OVImageBuffer>& image, const QVariant& tag)
 {
-    auto* cell = static_cast<BrowserImageItem*>(tag.value<void*>());
-    if (!tag.isValid() || !m_inFlight.contains(cell))
+    const QVariantList parts = tag.toList();
+    if (parts.size() != 2)
         return;
-    const auto [area, final, forced] = m_inFlight.take(cell);
+    auto* cell = static_cast<BrowserImageItem*>(parts[0].value<void*>());
+    // A picture asked for before the cell's last change, whose request was cancelled on its way back, is stale.
+    if (const auto request = m_inFlight.constFind(cell);
+        request == m_inFlight.cend() || request->serial != parts[1].value<quint64>())
+        return;
+    const auto [area, final, forced, serial] = m_inFlight.take(cell);
     if (m_inFlight.isEmpty())
         Restart();
     // Made for a room that the cell no longer has: the cell keeps its picture, stays dirty and is asked for again.

@@ -53,6 +53,9 @@ private:
         QSize area; ///< The cell's room for the thumbnail when it was asked for.
         bool final;
         bool forced = false; ///< Asked for wherever the cell is, and kept as the view moves.
+        /// Tells this request's result from that of an earlier one for the same cell, cancelled when its picture
+        /// was already on its way back.
+        quint64 serial = 0;
     };
 
     void Populate();
@@ -63,5 +66,6 @@ private:
     Source m_source;
     MediaCache& m_cache;
     QTimer m_quietTimer;
-    QHash<BrowserImageItem*, Request> m_inFlight; ///< The cell is also the request's tag.
+    QHash<BrowserImageItem*, Request> m_inFlight; ///< The cell and the request's serial make its tag.
+    quint64 m_lastSerial = 0;
 };
