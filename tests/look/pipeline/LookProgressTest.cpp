@@ -130,10 +130,12 @@ TEST_F(LookProgress, EachPanelReportsInItsShare)
     // gap, and show where the steps that read neighbours report their bounds: the halation within the infrared film's
     // 0.6 to 0.7 (0.4 to 0.7 of it), the focus in 0.7 to 0.8, each half-way too.
     const Picture picture = MakePicture(300, 640);
-    const Values halation{{Key::EnableInfrared, true}, {Key::InfraredColorContrast, 50}, {Key::HalationOpacity, 50}};
+    // Held as a vector: a list of values in braces would not outlive the table that it stands in.
+    using Look = std::vector<std::pair<FourCC, QVariant>>;
+    const Look halation{{Key::EnableInfrared, true}, {Key::InfraredColorContrast, 50}, {Key::HalationOpacity, 50}};
     struct Case {
         FourCC mode;
-        Values look;
+        Look look;
         double from, to;
         std::vector<double> expected;
     };
@@ -148,7 +150,10 @@ TEST_F(LookProgress, EachPanelReportsInItsShare)
         {FilterMode::ColorFilm, halation, 0.63, 0.6705, {0.64, 0.655, 0.67}},
     };
     for (const Case& c : cases) {
-        std::vector<double> main = MainStageProgress(Job(picture, c.mode, c.look));
+        RenderJob job = Job(picture, c.mode);
+        for (const auto& [key, value] : c.look)
+            job.params.SetValue(key, value);
+        std::vector<double> main = MainStageProgress(job);
         // The last row before a step and the step's start may tell one place in two roundings.
         main.erase(std::ranges::unique(main, [](double a, double b) { return std::abs(a - b) < 1e-12; }).begin(),
                    main.end());
