@@ -43,7 +43,6 @@ FilterWindow::FilterWindow(Importer& importer, Exporter& exporter, const WindowS
     setAcceptDrops(IsStandalone());
     if (!IsStandalone())
         DisableMiniaturizeButton(this);
-    SetCurrent(this);
     services.session.Attach(*this);
 }
 
@@ -51,8 +50,6 @@ FilterWindow::~FilterWindow()
 {
     // The widgets go after this, and must find nobody to report to.
     m_services.session.Detach(*this);
-    if (Current() == this)
-        SetCurrent(nullptr);
     if (m_frame)
         m_scene->disconnect(this);
 }
