@@ -30,7 +30,7 @@ bool IsSameFolder(const QString& a, const QString& b)
     return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
 }
 
-MediaList ImportImages(const QString& input, const QString& output, Importer& importer)
+MediaList ImportImages(const QString& input, const QString& output, Importer& importer, const DBManager& library)
 {
     if (!QFileInfo::exists(input))
         throw BulkError(Bulk::tr("The input %1 does not exist.").arg(input));
@@ -49,7 +49,7 @@ MediaList ImportImages(const QString& input, const QString& output, Importer& im
     if (!imported.rejected.isEmpty())
         throw BulkError(Importer::RejectionMessage(imported.rejected));
 
-    const MediaList images = DBManager::Instance()->GetItems(ItemType::Image);
+    const MediaList images = library.GetItems(ItemType::Image);
     if (images.isEmpty())
         throw BulkError(Bulk::tr("There are no images in %1.").arg(input));
     return images;
@@ -137,13 +137,13 @@ QString ClaimOutputName(const QString& image, const MediaParams& preset, const Q
 
 } // namespace
 
-ExportJobs PrepareBulkJobs(const QString& specification, Importer& importer)
+ExportJobs PrepareBulkJobs(const QString& specification, Importer& importer, const DBManager& library)
 {
     const QStringList fields = QString(specification).remove("-bulk=").remove('}').split(':');
     if (fields.size() != 3 || fields.contains(QString()))
         throw BulkError(Bulk::tr("Bulk mode takes three fields: -bulk=INPUT:PRESET_FOLDER:OUTPUT_FOLDER"), true);
 
-    const MediaList images = ImportImages(fields[0], fields[2], importer);
+    const MediaList images = ImportImages(fields[0], fields[2], importer, library);
     const std::vector<MediaParams> presets = LoadPresets(fields[1]);
     const QDir output(fields[2]);
     if (!MakePathSafely(output.path()))

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+class DBManager;
 class Importer;
 
 /// Why a bulk run cannot start, in words for the user.
@@ -19,9 +20,10 @@ private:
     bool m_badCommandLine;
 };
 
-/// Prepares a bulk run from "input:preset folder:output folder": imports the input, leaving out the output folder and
-/// all below it, makes the output folder, and gives one job for each library image with each preset, image by image.
+/// Prepares a bulk run from "input:preset folder:output folder": imports the input into the library, leaving out the
+/// output folder and all below it, makes the output folder, and gives one job for each library image with each preset,
+/// image by image.
 /// Each image starts from its own look and crop, as its sidecar or file holds them, and its presets apply one on top
 /// of the other, in name order: a key that a preset lacks keeps the value that the one before gave it. Throws
 /// `BulkError`.
-ExportJobs PrepareBulkJobs(const QString& specification, Importer& importer);
+ExportJobs PrepareBulkJobs(const QString& specification, Importer& importer, const DBManager& library);

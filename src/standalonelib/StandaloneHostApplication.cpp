@@ -6,6 +6,7 @@
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
 #include "FrameworkLib/params/GeneralFilter.h"
+#include "FrameworkLib/presets/SettingsManager.h"
 #include "FrameworkLib/product/Product.h"
 #include "FrameworkLib/product/SafeFile.h"
 #include "FrameworkLib/tasks/OVThreadPool.h"
@@ -15,9 +16,12 @@
 #include "UILib/widgets/theme/Theme.h"
 #include "UILib/window/FilterWindow.h"
 #include "ovlib/system/Alerts.h"
-#include "standalonelib/BulkJobs.h"
+#include "standalonelib/BulkRun.h"
+#include "standalonelib/ExternalEditorRun.h"
+#include "standalonelib/PlugInServerRun.h"
 #include "standalonelib/StandaloneHostAdapter.h"
 #include "standalonelib/TerminationSignals.h"
+#include "standalonelib/WindowRun.h"
 
 #include <QFileInfo>
 #include <QFileOpenEvent>
@@ -27,17 +31,10 @@
 #include <QThreadPool>
 #include <QTimer>
 
-#include <algorithm>
-
-using namespace std::chrono_literals;
-
 namespace {
 
 constexpr int kInvalidCommandLine = 2;
 constexpr int kEndedBySignal = 128;
-constexpr auto kFileOpenDelay = 1000ms;
-constexpr auto kClientsInterval = 1000ms;
-constexpr auto kWindowPollInterval = 5ms;
 
 void ReportInvalidCommandLine(const QString& reason, bool remind = true)
 {
@@ -61,11 +58,6 @@ bool ShowsWindowsToSomebody()
 {
     const QString platform = QGuiApplication::platformName();
     return platform != "offscreen" && platform != "minimal";
-}
-
-MediaList LibraryImages()
-{
-    return DBManager::Instance()->GetItems(ItemType::Image);
 }
 
 /// Tells the user of the files of other types and of the folders that could not be read, as an open or a drop in
@@ -97,21 +89,21 @@ StandaloneHostApplication::~StandaloneHostApplication()
 
     // Workers report back through the event loop, and in a plug-in run they read through it.
     m_exporter->OnCancelExport();
-    MediaCache::Instance()->PauseAndCancelAll();
+    m_services->cache.PauseAndCancelAll();
     // A run that is terminated from outside leaves its pending reports for the next one, and waits for no upload.
     const bool terminated = m_terminatedBy != 0;
-    while (MediaCache::Instance()->IsBusy())
+    while (m_services->cache.IsBusy())
         processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
 
-    ItemDispatcher::Instance()->Flush();
-    m_mainWindow.reset();
+    m_services->notices.Flush();
+    m_run.reset();
     m_exporter.reset();
     m_alertDialogs.reset();
-    OVThreadPool::Instance().Shutdown();
+    m_services->tasks.Shutdown();
     QThreadPool::globalInstance()->waitForDone();
     sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!terminated)
-        Analytics::instance().flushAtExit();
+        m_services->usage.flushAtExit();
 }
 
 int StandaloneHostApplication::Run(bool hasDisplay)
@@ -164,17 +156,35 @@ void StandaloneHostApplication::Start()
     }
 
     if (!m_facade)
-        FailWindow(tr("General error processing image.  Reinstalling the product may fix the problem. (2)"));
+        Fail(tr("General error processing image.  Reinstalling the product may fix the problem. (2)"));
     else if (!ImportLaunchPaths())
         onQuitApp(kInvalidCommandLine);
-    else if (m_options.serverMode)
-        return; // The plug-in asks for the window.
-    else if (m_options.showWindow)
-        RunUI();
-    else if (m_options.bulk)
-        RunBulk();
+    else if ((m_run = MakeRunMode()))
+        m_run->Run();
     else
         EndRunWithoutWork();
+}
+
+std::unique_ptr<RunMode> StandaloneHostApplication::MakeRunMode()
+{
+    RunControl& control = *this;
+    if (!m_options.serverMode && !m_options.showWindow) {
+        if (!m_options.bulk)
+            return nullptr;
+        return std::make_unique<BulkRun>(*m_options.bulk, *m_importer, *m_exporter, m_services->library, control);
+    }
+
+    WindowRun::Parts parts{
+        *m_hostAdapter, *m_exporter, m_services->library, m_services->usage, m_outcome, control, [this] {
+            return CreateMainWindow(nullptr, -1);
+        }};
+    if (m_options.serverMode)
+        return std::make_unique<PlugInServerRun>(std::move(parts));
+    // A window without "-s:" settings looks for paths that another process hands over to open.
+    const bool pollsForClients = m_options.settingTextCount == 0;
+    if (m_hostAdapter->GetHostKind() == HostKind::ExternalEditor)
+        return std::make_unique<ExternalEditorRun>(std::move(parts), pollsForClients, m_services->cache);
+    return std::make_unique<WindowRun>(std::move(parts), pollsForClients);
 }
 
 std::shared_ptr<MainWindowBase> StandaloneHostApplication::CreateMainWindow(QWidget* parent, int kind)
@@ -186,13 +196,12 @@ std::shared_ptr<MainWindowBase> StandaloneHostApplication::CreateMainWindow(QWid
 
 QWidget* StandaloneHostApplication::mainWindow() const
 {
-    return m_mainWindow.get();
+    return mainWindowPtr().get();
 }
 
-void StandaloneHostApplication::CheckForClients()
+std::shared_ptr<MainWindowBase> StandaloneHostApplication::mainWindowPtr() const
 {
-    // Further paths would come in a block of memory that another process shares with this one. Nothing makes such
-    // a block, so there is never one to read, and the check ends here.
+    return m_run ? m_run->Window() : nullptr;
 }
 
 void StandaloneHostApplication::CreateHostAdapter()
@@ -203,13 +212,6 @@ void StandaloneHostApplication::CreateHostAdapter()
     else
         m_hostAdapter = std::make_unique<StandaloneHostAdapter>(m_options.RequestedHostKind());
     SetCurrentHostAdapter(m_hostAdapter.get());
-
-    if (!m_options.serverMode && m_options.settingTextCount == 0 && m_options.showWindow) {
-        connect(&m_clientsTimer, &QTimer::timeout, this, &StandaloneHostApplication::CheckForClients);
-        m_clientsTimer.start(kClientsInterval);
-    }
-
-    connect(m_hostAdapter.get(), &IHostAdapter::showUI, this, &StandaloneHostApplication::RunUI);
     connect(m_hostAdapter.get(), &IHostAdapter::exitApplication, this, [this] { onQuitApp(EXIT_SUCCESS); });
 }
 
@@ -245,21 +247,9 @@ bool StandaloneHostApplication::ImportLaunchPaths()
     return true;
 }
 
-void StandaloneHostApplication::RunBulk()
-{
-    QuitAfterExport();
-    try {
-        // Every output takes a name that nothing had: no photograph, earlier output or planted link is written over.
-        m_exporter->ExportItemsTo(PrepareBulkJobs(*m_options.bulk, *m_importer), {.replaceExisting = false});
-    } catch (const BulkError& error) {
-        DisplayAlert(ProductName(), QString::fromStdString(error.what()));
-        onQuitApp(error.IsBadCommandLine() ? kInvalidCommandLine : EXIT_FAILURE);
-    }
-}
-
 void StandaloneHostApplication::EndRunWithoutWork()
 {
-    const int count = static_cast<int>(LibraryImages().size());
+    const int count = static_cast<int>(m_services->library.GetItems(ItemType::Image).size());
     const QString reason = count == 0   ? tr("Without a window there is nothing to do.")
                            : count == 1 ? tr("Without a window nothing is done with the image given.")
                                         : tr("Without a window nothing is done with the %1 images given.").arg(count);
@@ -281,102 +271,27 @@ void StandaloneHostApplication::OnTerminated(int signal)
     }
 }
 
-void StandaloneHostApplication::RunUI()
+void StandaloneHostApplication::Quit(End end)
 {
-    if (m_quitting)
-        return;
-    try {
-        Analytics::instance().startSession();
-        m_mainWindow.reset(); // The plug-in may ask again; there is never more than one.
-        m_mainWindow = CreateMainWindow(nullptr, -1);
-        connect(m_mainWindow.get(), &MainWindowBase::mainWindowClosed, this,
-                &StandaloneHostApplication::onMainWindowClose);
-        m_mainWindow->Initialize();
-        m_mainWindow->show();
-        QTimer::singleShot(kFileOpenDelay, m_mainWindow.get(), [this] { ShowFileOpenIfNeeded(); });
-    } catch (const std::exception&) {
-        m_mainWindow.reset();
-        FailWindow(tr("The operation failed."));
-    }
-}
-
-void StandaloneHostApplication::ShowFileOpenIfNeeded()
-{
-    if (!m_quitting && m_hostAdapter->IsStandalone() && LibraryImages().isEmpty())
-        m_mainWindow->OfferToOpenImages();
-}
-
-void StandaloneHostApplication::onMainWindowClose()
-{
-    // A cancelled export may still be finishing a file, and the exporter takes no other until then.
-    if (m_mainWindow->isVisible() || m_exporter->IsExporting())
-        QTimer::singleShot(kWindowPollInterval, m_mainWindow.get(), [this] { onMainWindowClose(); });
-    else if (m_hostAdapter->IsStandalone() || !m_mainWindow->WasCancelled())
-        onOK(); // A standalone run has nothing to cancel: its edits are kept as they are made.
-    else
-        onCancel();
-}
-
-void StandaloneHostApplication::onOK()
-{
-    const bool first = !std::exchange(m_outcome.accepted, true);
-    m_hostAdapter->onOK();
-
-    if (m_hostAdapter->IsStandalone()) {
+    switch (end) {
+    case End::Succeeded:
         onQuitApp(EXIT_SUCCESS);
-    } else if (m_hostAdapter->GetHostKind() == HostKind::ExternalEditor && first && !m_quitting) {
-        SaveInPlace();
-    }
-}
-
-void StandaloneHostApplication::SaveInPlace()
-{
-    m_savingDone = connect(m_exporter.get(), &Exporter::FinishedRendering, this, &StandaloneHostApplication::AfterSave);
-    MediaCache::Instance()->ResumeQueue();
-    // Never the photographs already saved: they hold their rendering now.
-    const MediaList items = m_unsaved.isEmpty() ? LibraryImages() : std::exchange(m_unsaved, {});
-    m_exporter->ExportItems(items, true);
-}
-
-void StandaloneHostApplication::AfterSave(OVResult result)
-{
-    disconnect(m_savingDone);
-    m_unsaved = m_exporter->UnwrittenForLackOfSpace();
-    if (m_unsaved.isEmpty() || m_quitting || !m_mainWindow) {
-        onQuitApp(result.Succeeded() ? EXIT_SUCCESS : EXIT_FAILURE);
+        return;
+    case End::Failed:
+        onQuitApp(EXIT_FAILURE);
+        return;
+    case End::InvalidCommandLine:
+        onQuitApp(kInvalidCommandLine);
         return;
     }
-    // A full disk ends nothing: the user can make room and save again, with every adjustment as it was.
-    for (const MediaItemPtr& item : std::as_const(m_unsaved))
-        item->SetValue(Key::UnsavedChanges, true);
-    m_outcome.accepted = false;
-    m_mainWindow->Reopen();
 }
 
-void StandaloneHostApplication::onCancel()
-{
-    m_outcome.cancelled = true;
-    m_hostAdapter->onCancel();
-    if (!m_options.serverMode)
-        onQuitApp(EXIT_SUCCESS);
-}
-
-void StandaloneHostApplication::FailWindow(const QString& message)
+void StandaloneHostApplication::Fail(const QString& message)
 {
     DisplayAlert(ProductName(), message);
     m_outcome.cancelled = true;
     m_hostAdapter->onCancel();
     onQuitApp(EXIT_FAILURE);
-}
-
-void StandaloneHostApplication::QuitAfterExport()
-{
-    connect(m_exporter.get(), &Exporter::FinishedRendering, this, [this](OVResult result) {
-        // A rendering of a file that ends early is written, but lacks what the file lacks.
-        const MediaList images = LibraryImages();
-        const bool cut = std::ranges::any_of(images, [](const MediaItemPtr& image) { return image->EndsEarly(); });
-        onQuitApp(result.Succeeded() && !cut ? EXIT_SUCCESS : EXIT_FAILURE);
-    });
 }
 
 void StandaloneHostApplication::onQuitApp(int exitCode)
@@ -395,8 +310,8 @@ void StandaloneHostApplication::onQuitApp(int exitCode)
             m_outcome.cancelled = false;
         }
         m_outcome.length = std::chrono::milliseconds(m_sinceStart.elapsed());
-        RecordUIUsage(Analytics::instance());
-        RecordSession(Analytics::instance(), *m_hostAdapter, m_outcome);
+        RecordUIUsage(m_services->usage);
+        RecordSession(m_services->usage, *m_hostAdapter, m_outcome);
     }
     exit(exitCode);
 }

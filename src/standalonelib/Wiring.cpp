@@ -81,11 +81,11 @@ ConnectedLayers ConnectLayers()
     return layers;
 }
 
-std::unique_ptr<IHostAdapter> CreateRemoteAdapter(const Services& /*services*/, const QString& serverName,
-                                                  int clientPid, Importer& importer, Exporter& exporter)
+std::unique_ptr<IHostAdapter> CreateRemoteAdapter(const Services& services, const QString& serverName, int clientPid,
+                                                  Importer& importer, Exporter& exporter)
 {
     return std::make_unique<RemoteHostAdapter>(serverName, clientPid, HostDescriptionForProcess(clientPid), importer,
-                                               exporter);
+                                               exporter, services.library, services.cache);
 }
 
 } // namespace

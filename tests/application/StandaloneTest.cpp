@@ -17,8 +17,8 @@
 #include "UILib/scene/MainView.h"
 #include "UILib/scene/folders/FolderView.h"
 #include "UILib/scene/preview/PreviewItem.h"
-#include "UILib/widgets/IWindowSession.h"
 #include "UILib/widgets/MainWindowBase.h"
+#include "UILib/widgets/WindowSessionLink.h"
 #include "UILib/widgets/controls/OVRollUpControl.h"
 #include "UILib/widgets/theme/Theme.h"
 #include "ovlib/geometry/CropAndRotationParameters.h"
@@ -172,6 +172,9 @@ protected:
         m_facade = std::move(layers.facade);
         m_services.emplace(layers.services);
     }
+
+    /// The session of the window that is open.
+    IWindowSession& Session() const { return *m_services->session.Window(); }
 
     std::shared_ptr<MainWindowBase> window;
     const QString m_photo = WritePhotograph("photos/a.jpg", {640, 480});
@@ -421,9 +424,9 @@ TEST_P(CroppingTest, ACropOutlastsALookThatWasOnlyTried)
     Open();
     OpenCropPanel();
     DragInPreview(m_corner, m_corner / 2);
-    IWindowSession::Current()->SaveParameters();
+    Session().SaveParameters();
     Press(Qt::Key_Return);
-    IWindowSession::Current()->RestoreParameters();
+    Session().RestoreParameters();
     EXPECT_EQ(Scene().CurrentImage()->GetPixelSize(), m_whole / 2);
 }
 

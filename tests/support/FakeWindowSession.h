@@ -7,11 +7,7 @@
 class FakeWindowSession : public IWindowSession {
 public:
     FakeWindowSession() : FakeWindowSession(m_ownLink) {}
-    explicit FakeWindowSession(WindowSessionLink& to) : link(to)
-    {
-        SetCurrent(this);
-        link.Attach(*this);
-    }
+    explicit FakeWindowSession(WindowSessionLink& to) : link(to) { link.Attach(*this); }
     ~FakeWindowSession() override { link.Detach(*this); }
 
     MediaParams CurrentParameters() const override { return parameters; }

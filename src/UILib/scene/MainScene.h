@@ -2,26 +2,29 @@
 
 #include "FrameworkLib/library/MediaItem.h"
 #include "FrameworkLib/params/MediaParams.h"
-#include "UILib/scene/RedrawThrottle.h"
+#include "UILib/scene/SceneServices.h"
 #include "UILib/scene/SceneTypes.h"
 
 #include <QGraphicsScene>
 #include <QPixmap>
-#include <QTimer>
 
 #include <memory>
 
 class BrowserItem;
+class BrowserNavigation;
 class DockItem;
 class FolderView;
-class ItemResponder;
 class PreviewItem;
 class PreviewStage;
-class PreviewTransition;
+class PreviewSwitch;
 class PreviewZoom;
+class SceneLayout;
+class SelectionEdits;
 
 /// The main window's one scene: the browser, as a grid or a film strip, and the preview of the current image, between
-/// two docked panels. It writes edits into the selected images and has them rendered again. For the GUI thread only.
+/// two docked panels. It holds their items and tells of what happens to them; its layout, the edits of the selection,
+/// the moves through the list, the zoom and the opening and closing of the preview are parts of their own, which it
+/// connects. For the GUI thread only.
 ///
 /// It fills itself from the library once the event loop runs, so the window can finish building first.
 class MainScene : public QGraphicsScene {
@@ -29,7 +32,7 @@ class MainScene : public QGraphicsScene {
 
 public:
     /// The view outlives the scene.
-    explicit MainScene(QGraphicsView& view);
+    MainScene(QGraphicsView& view, const SceneServices& services);
     ~MainScene() override;
 
     // What the window puts in. The widgets become children of the view.
@@ -47,7 +50,7 @@ public:
     void InitializeScene(const MediaList& imported);
 
     SceneState State() const { return m_state; }
-    /// False during a transition.
+    /// False during an opening or closing.
     bool IsSettled() const { return m_state == SceneState::Grid || m_state == SceneState::SinglePreview; }
     QGraphicsView* view() const { return &m_view; }
     BrowserItem& Browser() const { return *m_browser; }
@@ -59,7 +62,7 @@ public:
     /// The image whose parameters the controls show; null when nothing is selected.
     MediaItemPtr CurrentImage() const;
     /// The same, but an empty image item in place of null.
-    MediaItemPtr GetCurrentItem() const;
+    MediaItemPtr GetCurrentItem() const { return CurrentImage() ? CurrentImage() : std::make_shared<MediaItem>(); }
 
     /// The area between the docks, and the part of it that is left for the preview.
     QRect BrowserRect() const;
@@ -161,30 +164,8 @@ protected:
 
 private:
     void ConnectParts();
-    /// Which image a new list starts on.
-    enum class FirstSelection { Kept, TopRow, FirstUsable };
-    void ShowList(const MediaList& items, FirstSelection first);
-    void ShowFolderSelection(const MediaList& selection);
-    void onNewItems();
-    void ShowHostImages();
     void OnCurrentImageChanged();
-    void PreviewCurrentImage();
-    void MoveSelection(Qt::Key arrow);
     void EmitCurrentRectangle(const QRectF& visible);
-    void triggerRedraw();
-    void Redraw();
-
-    void OpenPreview(const MediaItemPtr& image, bool atOneToOne);
-    void FinishOpening();
-    void ClosePreview();
-    void FinishClosing();
-    void TurnOpeningToClosing();
-    void RestoreCursor();
-    void SetState(SceneState state);
-    bool IsFilmStripWanted() const;
-    QRect ToolBarRect(bool aboveFilmStrip) const;
-    int NoticeHeight(int width) const;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool IsPreviewAt(QPointF position) const;
 
     QGraphicsView& m_view;
@@ -193,17 +174,11 @@ private:
     BrowserItem* m_browser;
     DockItem* m_leftDock;
     DockItem* m_rightDock;
-    QWidget* m_toolBar = nullptr;
-    QWidget* m_notices = nullptr;
-    FolderView* m_folderTree = nullptr;
-    MediaItemPtr m_shownFolder;
-    std::shared_ptr<ItemResponder> m_scanNotices;
     std::unique_ptr<PreviewStage> m_stage;
+    std::unique_ptr<SceneLayout> m_layout;
     std::unique_ptr<PreviewZoom> m_zoom;
-    std::unique_ptr<PreviewTransition> m_transition;
-    RedrawThrottle m_redraws;
-    MediaParams m_clipboard;
-    bool m_broadcasting = false;        ///< While the current image's own set travels to the window, which echoes it.
-    bool m_restoreCursorOnMove = false; ///< An override cursor is set until the pointer moves.
+    std::unique_ptr<PreviewSwitch> m_switch;
+    std::unique_ptr<SelectionEdits> m_edits;
+    std::unique_ptr<BrowserNavigation> m_navigation;
     bool m_skipNextRectangle = false;
 };

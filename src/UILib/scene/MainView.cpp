@@ -2,7 +2,7 @@
 
 #include "FrameworkLib/product/HostKind.h"
 #include "UILib/scene/MainScene.h"
-#include "UILib/widgets/IWindowSession.h"
+#include "UILib/widgets/WindowSessionLink.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -20,7 +20,7 @@ bool AcceptFiles(QDropEvent& event)
 
 } // namespace
 
-MainView::MainView(QWidget* parent) : QGraphicsView(parent)
+MainView::MainView(QWidget* parent, const WindowSessionLink& session) : QGraphicsView(parent), m_session(session)
 {
     setFrameShape(NoFrame);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -87,6 +87,6 @@ void MainView::dragMoveEvent(QDragMoveEvent* event)
 
 void MainView::dropEvent(QDropEvent* event)
 {
-    if (IWindowSession* session = IWindowSession::Current(); AcceptFiles(*event) && session)
-        session->urlsDropped(event->mimeData()->urls());
+    if (IWindowSession* window = m_session.Window(); AcceptFiles(*event) && window)
+        window->urlsDropped(event->mimeData()->urls());
 }

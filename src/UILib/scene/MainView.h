@@ -2,15 +2,17 @@
 
 #include <QGraphicsView>
 
+class WindowSessionLink;
 class MainScene;
 
 /// Shows the scene one to one, without scrolling, so that scene coordinates are the view's pixels. In the standalone
-/// run it takes dropped files.
+/// run it takes dropped files, and hands them to the window's session.
 class MainView : public QGraphicsView {
     Q_OBJECT
 
 public:
-    explicit MainView(QWidget* parent);
+    /// The window that `session` leads to takes the dropped files; the link outlives the view.
+    MainView(QWidget* parent, const WindowSessionLink& session);
 
     void ZoomIn();
     void ZoomOut();
@@ -30,4 +32,6 @@ protected:
 
 private:
     MainScene& Scene() const;
+
+    const WindowSessionLink& m_session;
 };

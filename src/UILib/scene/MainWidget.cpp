@@ -5,8 +5,9 @@
 
 #include <QVBoxLayout>
 
-MainWidget::MainWidget(QWidget* parent)
-    : QWidget(parent), m_view(new MainView(this)), m_scene(std::make_unique<MainScene>(*m_view))
+MainWidget::MainWidget(const SceneServices& services, QWidget* parent)
+    : QWidget(parent), m_view(new MainView(this, services.session)),
+      m_scene(std::make_unique<MainScene>(*m_view, services))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});

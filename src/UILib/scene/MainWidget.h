@@ -6,13 +6,14 @@
 
 class MainScene;
 class MainView;
+struct SceneServices;
 
 /// The picture area of the main window: the view and its scene. The side panels and the tool bar lie over it.
 class MainWidget : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MainWidget(QWidget* parent = nullptr);
+    explicit MainWidget(const SceneServices& services, QWidget* parent = nullptr);
     ~MainWidget() override;
 
     MainView* GetView() const { return m_view; }

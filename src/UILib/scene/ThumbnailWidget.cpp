@@ -10,11 +10,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-ThumbnailWidget::ThumbnailWidget(int width)
+ThumbnailWidget::ThumbnailWidget(int width, MediaCache& cache) : m_cache(cache)
 {
     setFrameStyle(StyledPanel | Plain);
     setFixedSize(width, qRound(width * 0.75));
-    ConnectToServer(MediaCache::Instance());
+    ConnectToServer(&m_cache);
 }
 
 void ThumbnailWidget::Follow(MainScene& scene)
@@ -42,7 +42,7 @@ void ThumbnailWidget::Invalidate()
 
 void ThumbnailWidget::Show(const MediaItemPtr& item, const QPixmap& placeholder)
 {
-    MediaCache::Instance()->CancelRequests(this);
+    m_cache.CancelRequests(this);
     m_imageSize = item ? item->GetPixelSize() : QSize();
     m_item = m_imageSize.isEmpty() ? nullptr : item;
     m_picture = m_item ? placeholder : QPixmap();
@@ -68,7 +68,7 @@ void ThumbnailWidget::NewRenderedImageOfSelectedItem()
 {
     if (m_aborted || !m_item)
         return;
-    m_renderPending = MediaCache::Instance()->IsRequestActive(this, {});
+    m_renderPending = m_cache.IsRequestActive(this, {});
     const MediaParams params = m_item->GetRenderParams();
     if (m_renderPending || (m_requestedParams && ParametersEqual(*m_requestedParams, params)))
         return;
@@ -81,8 +81,8 @@ void ThumbnailWidget::NewRenderedImageOfSelectedItem()
     if (size.width() > m_imageSize.width() || size.height() > m_imageSize.height())
         size = m_imageSize;
     const MediaCacheJob job{.kind = JobKind::Navigator, .size = size, .render = true, .fullQuality = true};
-    MediaCache::Instance()->CancelQueuedRequests(this);
-    MediaCache::Instance()->AddRequest(m_item, job, this, {});
+    m_cache.CancelQueuedRequests(this);
+    m_cache.AddRequest(m_item, job, this, {});
 }
 
 void ThumbnailWidget::OnRequestDone(const std::shared_ptr<OVImageBuffer>& image, const QVariant&)
@@ -99,8 +99,8 @@ bool ThumbnailWidget::AbortRendering()
 {
     m_aborted = true;
     m_snapshot = {};
-    MediaCache::Instance()->CancelRequests(this);
-    return MediaCache::Instance()->IsRequestActive(this, {});
+    m_cache.CancelRequests(this);
+    return m_cache.IsRequestActive(this, {});
 }
 
 void ThumbnailWidget::ResumeRendering()

@@ -9,6 +9,7 @@
 #include <optional>
 
 class MainScene;
+class MediaCache;
 
 /// The navigator: the whole current image, with a frame around the part that the preview shows. A click or a drag in it
 /// moves the preview there.
@@ -16,8 +17,8 @@ class ThumbnailWidget : public QFrame, public RequestClient {
     Q_OBJECT
 
 public:
-    /// Three quarters as high as it is wide.
-    explicit ThumbnailWidget(int width);
+    /// Three quarters as high as it is wide. The cache outlives the widget.
+    ThumbnailWidget(int width, MediaCache& cache);
 
     /// Makes all the connections to and from the scene.
     void Follow(MainScene& scene);
@@ -54,6 +55,7 @@ private:
     void PaintPicture();
     QRect VisibleOnDrawing(const QRectF& visible) const;
 
+    MediaCache& m_cache;
     MediaItemPtr m_item;
     QSize m_imageSize;
     QRect m_visible; ///< Its edge pixels, on the draw rectangle.

@@ -9,13 +9,10 @@
 
 class MediaItem;
 
-/// The main window, as controls, presets, the preview scene and the crop tool see it. The window makes itself known
-/// with `IEditingSession::SetCurrent`. For the GUI thread only.
+/// The main window, as controls, presets, the preview scene and the crop tool see it. The window attaches itself to the
+/// link that they are handed (`WindowSessionLink`). For the GUI thread only.
 class IWindowSession : public IEditingSession {
 public:
-    /// Null while there is no main window.
-    static IWindowSession* Current() { return dynamic_cast<IWindowSession*>(IEditingSession::Current()); }
-
     /// Writes into the current parameter set alone: no control, image or undo list hears of it.
     virtual void SetCurrentValue(FourCC key, const QVariant& value) = 0;
 

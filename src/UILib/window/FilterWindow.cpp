@@ -1,99 +1,62 @@
 #include "UILib/window/FilterWindow.h"
 
 #include "FrameworkLib/cache/MediaCache.h"
-#include "FrameworkLib/cache/MediaCacheJob.h"
-#include "FrameworkLib/export/Exporter.h"
 #include "FrameworkLib/library/DBManager.h"
-#include "FrameworkLib/metadata/MetaDataResponderThread.h"
 #include "FrameworkLib/product/HostKind.h"
-#include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/product/UsageCounters.h"
-#include "FrameworkLib/scan/Importer.h"
-#include "UILib/preferences/PresetImportDialog.h"
 #include "UILib/presets/SettingsWidget.h"
-#include "UILib/scene/IActiveTool.h"
 #include "UILib/scene/MainScene.h"
-#include "UILib/scene/folders/FolderView.h"
 #include "UILib/widgets/WindowSessionLink.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "UILib/widgets/theme/UIFont.h"
-#include "UILib/window/ButtonTabWidget.h"
 #include "UILib/window/DisableMiniaturizeButton.h"
-#include "UILib/window/FilterWindowPrivate.h"
-#include "UILib/window/ImageOpening.h"
-#include "UILib/window/LastLook.h"
+#include "UILib/window/KeyCommands.h"
+#include "UILib/window/WindowDialogs.h"
+#include "UILib/window/WindowEnding.h"
+#include "UILib/window/WindowFrame.h"
+#include "UILib/window/WindowImports.h"
+#include "UILib/window/WindowMenus.h"
+#include "UILib/window/WindowNotices.h"
 #include "UILib/window/WindowPlacement.h"
-#include "UILib/window/consent/UsageConsent.h"
 #include "UILib/window/panes/ButtonRow.h"
-#include "UILib/window/panes/NavigatorPanel.h"
-#include "UILib/window/panes/ViewToolBar.h"
-
-#include <QTimer>
-
-using namespace std::chrono_literals;
 
 namespace {
 
-constexpr Preference<int> kSplitMode{"FilterDialog/Velumine/split mode", 0};
-/// Always 0: the control pane is one column, without tabs.
-constexpr Preference<int> kLastTab{"FilterDialog/Velumine/last tab", 0};
-
 constexpr QSize kMinimumSize(1000, 650);
 
-constexpr auto kFirstQuestionsDelay = 200ms;
 /// Moves and resizes up to then are the desktop's doing, not the user's.
 constexpr int kSettlingMilliseconds = 3000;
 
-} // namespace
-
-bool FilterWindow::Private::IsStandalone()
+bool IsStandalone()
 {
     return CurrentHostKind() == HostKind::Standalone;
 }
 
-void FilterWindow::Private::ApplyOpenTool()
-{
-    if (IActiveTool* tool = IActiveTool::Open())
-        tool->collapseParentPanel();
-}
+} // namespace
 
 FilterWindow::FilterWindow(Importer& importer, Exporter& exporter, const WindowServices& services, QWidget* parent)
-    : MainWindowBase(parent), d(std::make_unique<Private>(importer, exporter, services))
+    : MainWindowBase(parent), m_importer(importer), m_exporter(exporter), m_services(services),
+      m_keys(std::make_unique<KeyCommands>())
 {
+    m_age.start();
     setObjectName("FilterWindow");
-    setAcceptDrops(Private::IsStandalone());
-    if (!Private::IsStandalone())
+    setAcceptDrops(IsStandalone());
+    if (!IsStandalone())
         DisableMiniaturizeButton(this);
-    SetCurrent(this);
     services.session.Attach(*this);
 }
 
 FilterWindow::~FilterWindow()
 {
     // The widgets go after this, and must find nobody to report to.
-    d->services.session.Detach(*this);
-    if (Current() == this)
-        SetCurrent(nullptr);
-    if (d->frame)
-        d->frame->scene->disconnect(this);
-}
-
-const WindowServices& FilterWindow::Services() const
-{
-    return d->services;
+    m_services.session.Detach(*this);
+    if (m_frame)
+        m_scene->disconnect(this);
 }
 
 void FilterWindow::Initialize()
 {
-    // Counted from the window's construction, so that the building below takes up the delay instead of adding to
-    // it. The questions come with the window shown, over it where it stays.
-    QTimer::singleShot(kFirstQuestionsDelay, this, [this] {
-        WhenWindowPlaced(*this, [this] {
-            RequestPermissionForAnalytics(this);
-            if (!Pref::UserSettingsImported.Get() && RunPresetImport(this))
-                OnPresetsImported();
-        });
-    });
+    AskFirstStartQuestions(*this, m_services.usage, m_services.presets, [this] { scanForImportedPartialPresets(); });
 
     BuildUI();
     RestoreSettings();
@@ -104,93 +67,63 @@ void FilterWindow::BuildUI()
     setStyleSheet(MakeFontStyleSheet("*", FontRole::Normal));
     setMinimumSize(kMinimumSize);
 
-    d->frame.emplace(*this, d->services, GetPaneLayout(), GetControlPaneWidth(), GetRollUpContentWidth());
-    d->editor.emplace(*d->frame->scene, SettingsManager::Instance());
-    d->menus.emplace(*this, *d->frame->toolBar);
+    m_frame = std::make_unique<WindowFrame>(*this, m_services, GetPaneLayout(), GetControlPaneWidth(),
+                                            GetRollUpContentWidth());
+    m_scene = m_frame->scene;
+    MainScene& scene = *m_scene;
+    m_session = std::make_unique<WindowSession>(scene, m_services.presets, m_services.library);
+    m_menus = std::make_unique<WindowMenus>(*this, *m_frame->toolBar);
+    m_panes = std::make_unique<ControlPaneBuilder>(*m_frame->controlPane, *m_session, scene, GetControlPaneWidth());
+    m_notices = std::make_unique<WindowNotices>(*this, *m_frame->notifications, m_frame->folderTree);
+    m_imports = std::make_unique<WindowImports>(*this, m_importer, scene, m_frame->folderTree);
+    m_ending = std::make_unique<WindowEnding>(*this, m_exporter, scene, *m_frame, *m_session);
     BuildControlPanels();
-    d->frame->DockControlPane();
-
-    ConnectEditing();
-    ConnectCommands();
-    ConnectNotices();
+    m_frame->DockControlPane();
+    ConnectParts();
 }
 
-void FilterWindow::ConnectEditing()
+void FilterWindow::ConnectParts()
 {
-    const ParameterEditor* editor = &*d->editor;
-    connect(editor, &ParameterEditor::ValueArrived, this, &FilterWindow::SetControlValue);
-    connect(editor, &ParameterEditor::IdentityChanged, this, &FilterWindow::UpdateWindowTitle);
-    connect(editor, &ParameterEditor::FirstEdited, d->frame->presetPanel, &SettingsWidget::ClearSelection);
-    connect(d->frame->presetPanel, &SettingsWidget::AddUndoStep, this, &FilterWindow::AddStepToUndoStack);
-    connect(d->frame->presetPanel, &SettingsWidget::LoadNeutralSetting, this, &FilterWindow::LoadNeutralSettings);
+    const WindowSession* session = m_session.get();
+    connect(session, &WindowSession::ValueArrived, this, &FilterWindow::SetControlValue);
+    connect(session, &WindowSession::IdentityChanged, this, &FilterWindow::UpdateWindowTitle);
+    connect(session, &WindowSession::FirstEdited, m_frame->presetPanel, &SettingsWidget::ClearSelection);
+    connect(m_frame->presetPanel, &SettingsWidget::AddUndoStep, this, &FilterWindow::AddStepToUndoStack);
+    connect(m_frame->presetPanel, &SettingsWidget::LoadNeutralSetting, this, &FilterWindow::LoadNeutralSettings);
 
-    connect(d->frame->scene, &MainScene::currentImageChanged, this, &FilterWindow::currentImageChanged);
-    connect(d->frame->scene, &MainScene::browserSelectionChanged, this, &FilterWindow::UpdateOkCancelButtons);
-    connect(d->frame->scene, &MainScene::ExportRequested, this, [this](const MediaList& items) {
-        Private::ApplyOpenTool();
-        d->exporter.ExportItems(items, false);
-    });
-    // An import tells of each item as it enters the library; the scene shows them together once the import is over.
-    connect(&d->importer, &Importer::FilesAdded, this, [this](const MediaItemPtr& item) {
-        if (d->imported.isEmpty())
-            QTimer::singleShot(0, this, &FilterWindow::ShowImported);
-        d->imported << item;
-    });
-    connect(DBManager::Instance(), &DBManager::cropChanged, this, &FilterWindow::invalidateThisItem);
-}
+    const MainScene* scene = m_scene;
+    connect(scene, &MainScene::currentImageChanged, this, &FilterWindow::currentImageChanged);
+    connect(scene, &MainScene::browserSelectionChanged, this, &FilterWindow::UpdateOkCancelButtons);
+    connect(scene, &MainScene::ExportRequested, this, [this](const MediaList& items) { m_ending->ExportItems(items); });
+    connect(&m_services.library, &DBManager::cropChanged, this, &FilterWindow::invalidateThisItem);
 
-void FilterWindow::ConnectCommands()
-{
-    connect(d->frame->buttons, &ButtonRow::RevertClicked, this, &FilterWindow::LoadNeutralSettings);
-    connect(d->frame->buttons, &ButtonRow::RevertClicked, this, &FilterWindow::RevertButtonPressed);
-    connect(d->frame->buttons, &ButtonRow::QuitClicked, this, &FilterWindow::OnCancel);
-    connect(d->frame->buttons, &ButtonRow::OkClicked, this, &FilterWindow::OnOk);
-    connect(d->frame->controlPane, &ControlLayoutWidget::currentChanged, this, &FilterWindow::currentTabChanged);
-
-    const KeyCommands* keys = &d->keys;
-    connect(keys, &KeyCommands::OriginalKeyChanged, d->frame->toolBar, &ViewToolBar::ShowOriginal);
-    connect(keys, &KeyCommands::NextImage, d->frame->scene, &MainScene::nextImage);
-    connect(keys, &KeyCommands::PreviousImage, d->frame->scene, &MainScene::previousImage);
-    connect(keys, &KeyCommands::NextPreset, d->frame->presetPanel, &SettingsWidget::SelectNextSetting);
-    connect(keys, &KeyCommands::PreviousPreset, d->frame->presetPanel, &SettingsWidget::SelectPreviousSetting);
-    connect(keys, &KeyCommands::ToggleZoom, d->frame->navigator, &NavigatorPanel::ToggleZoom);
-    connect(keys, &KeyCommands::Undo, this, &FilterWindow::Undo);
-    connect(keys, &KeyCommands::QuitRequested, this, &FilterWindow::OnCancel);
+    connect(m_frame->buttons, &ButtonRow::RevertClicked, this, &FilterWindow::LoadNeutralSettings);
+    connect(m_frame->buttons, &ButtonRow::RevertClicked, this, &FilterWindow::RevertButtonPressed);
+    connect(m_frame->buttons, &ButtonRow::QuitClicked, this, &FilterWindow::OnCancel);
+    connect(m_frame->buttons, &ButtonRow::OkClicked, this, &FilterWindow::OnOk);
+    connect(m_frame->controlPane, &ControlLayoutWidget::currentChanged, this, &FilterWindow::currentTabChanged);
+    m_frame->ConnectKeys(*m_keys);
+    connect(m_keys.get(), &KeyCommands::Undo, this, &FilterWindow::Undo);
+    connect(m_keys.get(), &KeyCommands::QuitRequested, this, &FilterWindow::OnCancel);
     if (CurrentHostKind() == HostKind::PlugIn)
-        connect(keys, &KeyCommands::Confirm, this, &FilterWindow::OnOk);
-}
+        connect(m_keys.get(), &KeyCommands::Confirm, this, &FilterWindow::OnOk);
 
-void FilterWindow::ConnectNotices()
-{
-    connect(MediaCache::Instance(), &MediaCache::outOfMemory, this, &FilterWindow::showOutOfMemoryMessage,
+    connect(&m_services.cache, &MediaCache::outOfMemory, this, &FilterWindow::showOutOfMemoryMessage,
             Qt::QueuedConnection);
     connect(
-        MediaCache::Instance(), &MediaCache::sourceEndsEarly, this,
+        &m_services.cache, &MediaCache::sourceEndsEarly, this,
         [this](const MediaItemPtr& item) {
-            if (item == d->frame->scene->CurrentImage())
-                TellWhetherFileEndsEarly(item);
+            if (item == m_scene->CurrentImage())
+                m_notices->TellWhetherFileEndsEarly(item);
         },
         Qt::QueuedConnection);
-    if (!d->frame->folderTree)
-        return;
-    KeepImportedFoldersInTree(*d->frame->folderTree, d->importer);
-    connect(
-        &d->frame->folderTree->MetaDataWriter(), &MetaDataResponderThread::writeFailed, this,
-        [this](const QString& path, const QString& cause) {
-            ShowNotifyPanel(Notification::OfPlainText(
-                NotifyType::Warning,
-                tr("The changes to \"%1\" could not be saved, and will be lost when you quit. %2").arg(path, cause)));
-        });
 }
 
 void FilterWindow::RestoreSettings()
 {
     RestoreWindowGeometry(*this);
-    // Only tabs have a place to come back to; a column starts at its top.
-    if (const ControlLayoutWidget& pane = *d->frame->controlPane; pane.IsTabbed())
-        pane.Tabs()->setCurrentIndex(kLastTab.Get());
-    d->frame->toolBar->SetSplitMode(kSplitMode.Get());
-    d->editor->Show(ResumeLastLook());
+    m_frame->RestoreViewSettings();
+    m_session->ShowLastLook();
 
     UsageCounters().remove("UserSettingsTried");
     UsageCounters().remove("FactorySettingsTried");
@@ -199,53 +132,31 @@ void FilterWindow::RestoreSettings()
 void FilterWindow::SaveSettings()
 {
     SaveWindowGeometry(*this);
-    const ControlLayoutWidget& pane = *d->frame->controlPane;
-    kLastTab.Set(pane.IsTabbed() ? pane.Tabs()->currentIndex() : 0);
-    kSplitMode.Set(d->frame->toolBar->StoredSplitMode());
-    if (d->accepted)
-        SaveLastLook(d->editor->Current());
-}
-
-void FilterWindow::RegisterDisplayKey(FourCC key)
-{
-    d->editor->AddDisplayKey(key);
-}
-
-MainScene* FilterWindow::GetScene() const
-{
-    return d->frame ? d->frame->scene : nullptr;
-}
-
-ControlLayoutWidget& FilterWindow::ControlPane() const
-{
-    return *d->frame->controlPane;
-}
-
-QWidget* FilterWindow::RightPane() const
-{
-    return d->frame->rightPane;
+    m_frame->SaveViewSettings();
+    if (m_ending->WasAccepted())
+        m_session->KeepAsLastLook();
 }
 
 void FilterWindow::currentImageChanged(const MediaItemPtr& image)
 {
-    TellWhetherFileEndsEarly(image);
-    d->frame->presetPanel->SetCurrentImage(image);
-    d->menus->SetHasCurrentImage(image != nullptr);
+    m_notices->TellWhetherFileEndsEarly(image);
+    m_frame->presetPanel->SetCurrentImage(image);
+    m_menus->SetHasCurrentImage(image != nullptr);
     UpdateOkCancelButtons();
 }
 
 void FilterWindow::UpdateOkCancelButtons()
 {
-    const int count = d->frame->scene->GetSelectedItems().size();
-    d->frame->buttons->SetSelectionCount(count);
-    d->menus->SetSelectionCount(count);
+    const int count = m_scene->GetSelectedItems().size();
+    m_frame->buttons->SetSelectionCount(count);
+    m_menus->SetSelectionCount(count);
 }
 
 void FilterWindow::resizeEvent(QResizeEvent* event)
 {
     MainWindowBase::resizeEvent(event);
-    if (d->frame)
-        d->frame->LimitPresetPanel(width());
+    if (m_frame)
+        m_frame->LimitPresetPanel(width());
     OnGeometryChanged("WindowResized");
 }
 
@@ -257,8 +168,146 @@ void FilterWindow::moveEvent(QMoveEvent* event)
 
 void FilterWindow::OnGeometryChanged(const QString& usageEvent)
 {
-    if (d->age.hasExpired(kSettlingMilliseconds))
+    if (m_age.hasExpired(kSettlingMilliseconds))
         CountUsageEvent(usageEvent);
     SetDevicePixelRatio(static_cast<float>(devicePixelRatioF()));
     SetMainWindowId(effectiveWinId());
+}
+
+void FilterWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_ending->MayClose(*event))
+        return;
+    SaveSettings();
+    m_ending->Close(*event);
+    emit mainWindowClosed();
+}
+
+void FilterWindow::Help()
+{
+    m_ending->OpenHelp(m_menus->ExportAction());
+}
+
+void FilterWindow::ShowPreferences()
+{
+    CountUsageEvent("PreferencesInvoked");
+    if (RunPreferences(*this, m_services.presets, m_services.usage, [this] { scanForImportedPartialPresets(); }))
+        OnPreferencesChanged();
+    m_keys->ReadToolTipPreference();
+    m_frame->presetPanel->ReadHoverPreviewSetting();
+}
+
+void FilterWindow::invalidateThisItem(unsigned rowId)
+{
+    if (const MediaItemPtr item = m_services.library.GetItemByRowId(rowId))
+        m_frame->Invalidate(item);
+}
+
+void FilterWindow::UpdateWindowTitle()
+{
+    if (const QString title = m_session->Title(); !title.isEmpty())
+        setWindowTitle(title);
+}
+
+void FilterWindow::OfferToOpenImages()
+{
+    if (m_frame->folderTree)
+        return;
+    const QScopedValueRollback busy = m_ending->Busy();
+    showFileOpen();
+}
+
+int FilterWindow::GetControlPaneWidth() const
+{
+    return 280 + 21 * QFontMetrics(UIFont(FontRole::Normal)).averageCharWidth();
+}
+
+void FilterWindow::RevertButtonPressed()
+{
+    CountUsageEvent("RevertPressed");
+}
+
+void FilterWindow::OnOk()
+{
+    m_ending->Ok();
+}
+
+void FilterWindow::onExport()
+{
+    m_ending->Export();
+}
+
+void FilterWindow::OnCancel()
+{
+    m_ending->Cancel();
+}
+
+bool FilterWindow::WasCancelled() const
+{
+    return !m_ending || !m_ending->WasAccepted();
+}
+
+void FilterWindow::Reopen()
+{
+    m_ending->Reopen();
+}
+
+void FilterWindow::showFileOpen()
+{
+    m_imports->ChooseFiles();
+}
+
+void FilterWindow::urlsDropped(const QList<QUrl>& urls)
+{
+    m_imports->Import(urls);
+}
+
+void FilterWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    WindowImports::DragEnter(*event);
+}
+
+void FilterWindow::dropEvent(QDropEvent* event)
+{
+    m_imports->Drop(*event);
+}
+
+void FilterWindow::ShowNotifyPanel(const Notification& notification)
+{
+    m_notices->Show(notification);
+}
+
+void FilterWindow::HideNotifyPanel()
+{
+    m_notices->Hide();
+}
+
+void FilterWindow::updateAvailable(const OVUpdateDetails& details)
+{
+    m_notices->TellOfUpdate(details);
+}
+
+void FilterWindow::showOutOfMemoryMessage()
+{
+    m_notices->TellOfLackOfMemory();
+}
+
+void FilterWindow::EnablePasteAction()
+{
+    m_menus->EnablePaste();
+}
+
+bool FilterWindow::IsShowingOriginal() const
+{
+    return m_keys->IsOriginalKeyHeld();
+}
+
+ControlLayoutWidget& FilterWindow::ControlPane() const
+{
+    return *m_frame->controlPane;
+}
+
+QWidget* FilterWindow::RightPane() const
+{
+    return m_frame->rightPane;
 }

@@ -15,14 +15,14 @@ constexpr Preference<QString> kLastMode{"FilterDialog/Last Mode"};
 
 } // namespace
 
-void SaveLastLook(const MediaParams& set)
+void SaveLastLook(const MediaParams& set, SettingsManager& presets)
 {
     kLastMode.Set(TheGeneralFilter->filter->LastModeText(GetParamCode(set, Key::FilterMode)));
     kLastUsed.Set(SerializeSetting(set, SettingFormat::Xml));
-    SettingsManager::Instance().SaveRecentlyUsed();
+    presets.SaveRecentlyUsed();
 }
 
-MediaParams ResumeLastLook()
+MediaParams ResumeLastLook(const DBManager& library)
 {
     if (CurrentHostKind() != HostKind::PlugIn || CurrentHostAdapter()->HasStoredParameters())
         return {};
@@ -30,7 +30,7 @@ MediaParams ResumeLastLook()
     if (!MediaParamsFromText(kLastUsed.Get(), SettingFormat::Xml, set))
         return {};
 
-    if (const MediaItemPtr image = DBManager::Instance()->GetItems(ItemType::Image, 1).value(0)) {
+    if (const MediaItemPtr image = library.GetItems(ItemType::Image, 1).value(0)) {
         image->SetRenderParams(MediaParams::WithDefaults(set), false);
         image->SetValue(Key::UnsavedChanges, true);
     }

@@ -1,14 +1,18 @@
 #include "UILib/window/WindowFrame.h"
 
 #include "FrameworkLib/cache/MediaCache.h"
+#include "FrameworkLib/library/LibraryServices.h"
 #include "FrameworkLib/product/HostKind.h"
+#include "FrameworkLib/product/Preferences.h"
 #include "UILib/presets/SettingsWidget.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/MainView.h"
 #include "UILib/scene/MainWidget.h"
 #include "UILib/scene/ThumbnailWidget.h"
 #include "UILib/scene/folders/FolderTreeRollup.h"
+#include "UILib/window/ButtonTabWidget.h"
 #include "UILib/window/ControlLayoutWidget.h"
+#include "UILib/window/KeyCommands.h"
 #include "UILib/window/WindowServices.h"
 #include "UILib/window/panes/ButtonRow.h"
 #include "UILib/window/panes/NavigatorPanel.h"
@@ -21,6 +25,10 @@
 
 namespace {
 
+constexpr Preference<int> kSplitMode{"FilterDialog/Velumine/split mode", 0};
+/// Always 0: the control pane is one column, without tabs.
+constexpr Preference<int> kLastTab{"FilterDialog/Velumine/last tab", 0};
+
 /// What the presets leave for the picture: this much, and a third of the window.
 constexpr int kLeastPictureWidth = 150;
 constexpr int kPictureShareDivisor = 3;
@@ -31,15 +39,16 @@ constexpr int kNavigatorExtraWidth = 15;
 
 WindowFrame::WindowFrame(QMainWindow& window, const WindowServices& services, int paneKind, int paneWidth,
                          int contentWidth)
+    : m_cache(services.cache)
 {
-    BuildPreviewArea(window);
+    BuildPreviewArea(window, services);
     BuildPresetPanel(services);
     BuildRightPane(paneKind, paneWidth, contentWidth);
 }
 
-void WindowFrame::BuildPreviewArea(QMainWindow& window)
+void WindowFrame::BuildPreviewArea(QMainWindow& window, const WindowServices& services)
 {
-    auto* mainWidget = new MainWidget;
+    auto* mainWidget = new MainWidget({services.library, services.notices, services.cache, services.session});
     scene = mainWidget->GetScene();
 
     auto* centre = new QWidget;
@@ -68,7 +77,9 @@ void WindowFrame::BuildPreviewArea(QMainWindow& window)
 
 void WindowFrame::BuildPresetPanel(const WindowServices& services)
 {
-    FolderTreeRollup* folders = CurrentHostKind() == HostKind::Standalone ? new FolderTreeRollup : nullptr;
+    FolderTreeRollup* folders = CurrentHostKind() == HostKind::Standalone
+                                    ? new FolderTreeRollup({services.library, services.notices, services.tasks})
+                                    : nullptr;
     if (folders) {
         folderTree = folders->Tree();
         scene->SetFolderTree(folderTree);
@@ -88,7 +99,7 @@ void WindowFrame::BuildRightPane(int paneKind, int paneWidth, int contentWidth)
     rightPane = new QWidget(scene->view());
     rightPane->setObjectName("rightPaneWidget");
     // The other kinds keep it out of sight, for the commands that speak to it.
-    navigator = new NavigatorPanel(*scene, contentWidth);
+    navigator = new NavigatorPanel(*scene, m_cache, contentWidth);
     navigator->setFixedWidth(paneWidth + kNavigatorExtraWidth);
     if (paneKind == static_cast<int>(PaneKind::ColumnWithNavigator)) {
         controlPane->InsertWidget(navigator);
@@ -119,6 +130,30 @@ void WindowFrame::LimitPresetPanel(int windowWidth) const
     scene->UpdateLayout();
 }
 
+void WindowFrame::ConnectKeys(const KeyCommands& keys) const
+{
+    QObject::connect(&keys, &KeyCommands::OriginalKeyChanged, toolBar, &ViewToolBar::ShowOriginal);
+    QObject::connect(&keys, &KeyCommands::NextImage, scene, &MainScene::nextImage);
+    QObject::connect(&keys, &KeyCommands::PreviousImage, scene, &MainScene::previousImage);
+    QObject::connect(&keys, &KeyCommands::NextPreset, presetPanel, &SettingsWidget::SelectNextSetting);
+    QObject::connect(&keys, &KeyCommands::PreviousPreset, presetPanel, &SettingsWidget::SelectPreviousSetting);
+    QObject::connect(&keys, &KeyCommands::ToggleZoom, navigator, &NavigatorPanel::ToggleZoom);
+}
+
+void WindowFrame::RestoreViewSettings() const
+{
+    // Only tabs have a place to come back to; a column starts at its top.
+    if (controlPane->IsTabbed())
+        controlPane->Tabs()->setCurrentIndex(kLastTab.Get());
+    toolBar->SetSplitMode(kSplitMode.Get());
+}
+
+void WindowFrame::SaveViewSettings() const
+{
+    kLastTab.Set(controlPane->IsTabbed() ? controlPane->Tabs()->currentIndex() : 0);
+    kSplitMode.Set(toolBar->StoredSplitMode());
+}
+
 void WindowFrame::Invalidate(const MediaItemPtr& item) const
 {
     scene->InvalidateItem(item);
@@ -130,15 +165,15 @@ void WindowFrame::Invalidate(const MediaItemPtr& item) const
 
 bool WindowFrame::StopRendering() const
 {
-    if (!navigator->Picture().AbortRendering() && !MediaCache::Instance()->IsBusy())
+    if (!navigator->Picture().AbortRendering() && !m_cache.IsBusy())
         return true;
-    MediaCache::Instance()->PauseAndCancelAll();
+    m_cache.PauseAndCancelAll();
     return false;
 }
 
 void WindowFrame::ResumeRendering() const
 {
-    MediaCache::Instance()->ResumeQueue();
+    m_cache.ResumeQueue();
     navigator->Picture().ResumeRendering();
     // What was cancelled on the way has to be asked for again.
     scene->RefreshAll();

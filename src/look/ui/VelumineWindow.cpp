@@ -8,6 +8,8 @@
 #include "UILib/crop/CropAndRotateControl.h"
 #include "UILib/presets/panelbox/PresetGroupbox.h"
 #include "UILib/scene/MainScene.h"
+#include "UILib/widgets/controls/OVRollUpControl.h"
+#include "UILib/window/Notification.h"
 #include "look/filter/LookKeys.h"
 #include "look/ui/EnableRules.h"
 #include "look/ui/lensblur/InPreviewRegionsControl.h"

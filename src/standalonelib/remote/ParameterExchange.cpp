@@ -12,9 +12,9 @@
 
 namespace {
 
-MediaItemPtr HostImageItem()
+MediaItemPtr HostImageItem(const DBManager& library)
 {
-    return DBManager::Instance()->GetItems(ItemType::Image, 1).value(0);
+    return library.GetItems(ItemType::Image, 1).value(0);
 }
 
 /// Values of other types, such as the names in other languages, stay behind.
@@ -51,27 +51,27 @@ MediaParams ToParams(const SettingsMap& settings)
     return params;
 }
 
-std::vector<std::uint8_t> CurrentBlob()
+std::vector<std::uint8_t> CurrentBlob(const DBManager& library)
 {
-    const MediaItemPtr item = HostImageItem();
+    const MediaItemPtr item = HostImageItem(library);
     MediaParams params = item ? item->GetRenderParams() : MediaParams();
     Filter::KeepModeKeys(params);
     params.SetValue(Key::CreateNewLayer, Pref::OutputOnNewLayer.Get());
     return FlattenParameters(ToSettings(params));
 }
 
-void SetParameters(const msgSetParameters& request)
+void SetParameters(const msgSetParameters& request, const DBManager& library)
 {
     const IPCMemoryBuffer buffer(Open_Only{}, request.bufferName.BufferName());
-    if (const MediaItemPtr item = HostImageItem())
+    if (const MediaItemPtr item = HostImageItem(library))
         item->SetRenderParams(ToParams(UnflattenParameters(buffer.Bytes())), false);
 }
 
 /// Fails when the settings have changed their size since the plug-in asked for it.
-OVResult GetParameters(const msgGetParameters& request)
+OVResult GetParameters(const msgGetParameters& request, const DBManager& library)
 {
     const IPCMemoryBuffer buffer(Open_Only{}, request.bufferName.BufferName());
-    const std::vector<std::uint8_t> blob = CurrentBlob();
+    const std::vector<std::uint8_t> blob = CurrentBlob(library);
     if (blob.size() != buffer.Bytes().size())
         return OVResult::Failure;
     std::ranges::copy(blob, buffer.GetAddress());
@@ -93,18 +93,19 @@ msgGetNewLayerParametersResponse NewLayerParameters()
 
 } // namespace
 
-void ServeParameterExchange(ProxyBase& link)
+void ServeParameterExchange(ProxyBase& link, const DBManager& library)
 {
-    link.mapSelectorToFunction<msgSetParameters>([&link](auto& request) {
-        SetParameters(request);
+    link.mapSelectorToFunction<msgSetParameters>([&link, &library](auto& request) {
+        SetParameters(request, library);
         link.sendResponse(msgSetParametersResponse{});
     });
-    link.mapSelectorToFunction<msgGetParametersSize>([&link](auto&) {
+    link.mapSelectorToFunction<msgGetParametersSize>([&link, &library](auto&) {
         msgGetParametersSizeResponse response;
-        response.size = static_cast<std::int32_t>(CurrentBlob().size());
+        response.size = static_cast<std::int32_t>(CurrentBlob(library).size());
         link.sendResponse(response);
     });
-    link.mapSelectorToFunction<msgGetParameters>(
-        [&link](auto& request) { link.sendResponse(msgGetParametersResponse(GetParameters(request).code)); });
+    link.mapSelectorToFunction<msgGetParameters>([&link, &library](auto& request) {
+        link.sendResponse(msgGetParametersResponse(GetParameters(request, library).code));
+    });
     link.mapSelectorToFunction<msgGetNewLayerParameters>([&link](auto&) { link.sendResponse(NewLayerParameters()); });
 }

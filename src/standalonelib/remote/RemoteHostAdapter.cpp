@@ -63,7 +63,8 @@ QString UnexpectedErrorMessage(const std::exception_ptr& error)
 } // namespace
 
 RemoteHostAdapter::RemoteHostAdapter(const QString& serverName, int clientProcessId, QString hostDescription,
-                                     Importer& importer, Exporter& exporter)
+                                     Importer& importer, Exporter& exporter, const DBManager& library,
+                                     MediaCache& cache)
     : m_hostDescription(std::move(hostDescription)),
       m_link(std::make_shared<ClientProxy>(serverName.toStdString(), clientProcessId)),
       m_progress(std::make_shared<RemoteProgress>(m_link)), m_layer(*m_link, [this] {
@@ -71,14 +72,14 @@ RemoteHostAdapter::RemoteHostAdapter(const QString& serverName, int clientProces
           QMetaObject::invokeMethod(this, &RemoteHostAdapter::onCancel, Qt::QueuedConnection);
       })
 {
-    MapRequests(importer, exporter);
-    ServeParameterExchange(*m_link);
+    MapRequests(importer, exporter, library, cache);
+    ServeParameterExchange(*m_link, library);
 
     connect(&m_pollTimer, &QTimer::timeout, this, [this] { Guarded([this] { processClientMessage(); }); });
     m_pollTimer.start(kBriskPoll);
 }
 
-void RemoteHostAdapter::MapRequests(Importer& importer, Exporter& exporter)
+void RemoteHostAdapter::MapRequests(Importer& importer, Exporter& exporter, const DBManager& library, MediaCache& cache)
 {
     ClientProxy& link = *m_link;
     link.mapSelectorToFunction<msgSendEnvironment>([this](auto& message) {
@@ -106,14 +107,14 @@ void RemoteHostAdapter::MapRequests(Importer& importer, Exporter& exporter)
         },
         msgBase::SendOneImageAttached);
 
-    link.mapSelectorToFunction<msgRenderAll>([this, &exporter](auto&) {
+    link.mapSelectorToFunction<msgRenderAll>([this, &exporter, &library, &cache](auto&) {
         m_pollTimer.setInterval(kRelaxedPoll);
         // A run without our window, such as a recorded action's, has nobody to close a message box: what fails goes
         // to standard error, and back to the plug-in as its code. No worker is running yet.
         if (!m_windowAsked)
             SetAlertHook({});
-        MediaCache::Instance()->ResumeQueue();
-        exporter.ExportItems(DBManager::Instance()->GetItems(ItemType::Image), true);
+        cache.ResumeQueue();
+        exporter.ExportItems(library.GetItems(ItemType::Image), true);
         m_uiShown = true;
     });
     link.mapSelectorToFunction<msgProgressAndAbort>([this](auto&) {

@@ -7,8 +7,10 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 
+class DBManager;
 class Exporter;
 class Importer;
+class MediaCache;
 
 /// The host of a run as the filter plug-in's server. It serves the plug-in's requests from the event loop, and ends
 /// the program when the plug-in says so, has gone, or has not come back in the time it asked for.
@@ -16,9 +18,9 @@ class RemoteHostAdapter : public IHostAdapter {
     Q_OBJECT
 
 public:
-    /// Throws when the plug-in has made no such link.
+    /// Throws when the plug-in has made no such link. Everything given outlives the adapter.
     RemoteHostAdapter(const QString& serverName, int clientProcessId, QString hostDescription, Importer& importer,
-                      Exporter& exporter);
+                      Exporter& exporter, const DBManager& library, MediaCache& cache);
 
     RemoteImage& Layer() { return m_layer; }
 
@@ -44,7 +46,7 @@ public:
     void onFinishedRendering(int imageId, int result) override;
 
 private:
-    void MapRequests(Importer& importer, Exporter& exporter);
+    void MapRequests(Importer& importer, Exporter& exporter, const DBManager& library, MediaCache& cache);
     void processClientMessage();
     void ProcessShowUI();
     void ProcessDetaching(const msgDetaching& message);

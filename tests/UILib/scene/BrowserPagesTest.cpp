@@ -204,7 +204,8 @@ TEST_F(SceneTest, AThumbnailMadeForAnotherSizeIsNotShown)
     cell->SetCellSize(100);
     TagKeepingLoader loader({.visibleCells = [&] { return ThumbnailLoader::Cells{cell}; },
                              .neighbourCells = [] { return ThumbnailLoader::Cells(); },
-                             .preparation = [](MediaItem&) { return MediaCacheJob{}; }});
+                             .preparation = [](MediaItem&) { return MediaCacheJob{}; }},
+                            *MediaCache::Instance());
     QList<QSize> shown;
     QObject::connect(&loader, &ThumbnailLoader::thumbnailShown, [&] { shown << cell->Thumbnail().size(); });
 

@@ -12,7 +12,7 @@ protected:
     void StartWithTree()
     {
         Start();
-        rollUp = new FolderTreeRollup;
+        rollUp = new FolderTreeRollup(ProgramLibraryServices());
         tree = rollUp->Tree();
         scene->SetFolderTree(tree);
         scene->SetLeftDockWidget(rollUp);

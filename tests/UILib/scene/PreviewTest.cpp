@@ -454,7 +454,7 @@ TEST_F(SceneTest, ThePlugInShowsOnlyThePreview)
 TEST_F(SceneTest, TheNavigatorFollowsEditsAndMovesThePreview)
 {
     StartPreview();
-    ThumbnailWidget navigator(280);
+    ThumbnailWidget navigator(280, *MediaCache::Instance());
     navigator.Follow(*scene);
     navigator.setCurrentRectangle({0, 0, 10, 10});
     scene->nextImage();
@@ -463,7 +463,7 @@ TEST_F(SceneTest, TheNavigatorFollowsEditsAndMovesThePreview)
     EXPECT_EQ(navigator.DrawRect(), QRect(1, 1, 276, 207));
 
     // The brightened rendering, not the ground that a navigator without a picture shows.
-    const QColor ground = ThumbnailWidget(280).grab().toImage().pixelColor(140, 100);
+    const QColor ground = ThumbnailWidget(280, *MediaCache::Instance()).grab().toImage().pixelColor(140, 100);
     Brighten();
     ASSERT_SOON(navigator.grab().toImage().pixelColor(140, 100) != ground &&
                 navigator.grab().toImage().pixelColor(140, 100).red() > qRed(kPhotoColor) + 30);
@@ -480,7 +480,7 @@ TEST_F(SceneTest, TheNavigatorFollowsEditsAndMovesThePreview)
     // The visible part's edges are truncated onto the drawing: a white outline on them, a dark one just inside. The
     // frame around it is left as it is without an image.
     const QRect drawn = navigator.DrawRect();
-    const QImage border = ThumbnailWidget(280).grab().toImage();
+    const QImage border = ThumbnailWidget(280, *MediaCache::Instance()).grab().toImage();
     ASSERT_NE(border.pixelColor(0, 100), Qt::white);
     const double across = double(drawn.width()) / 1600, down = double(drawn.height()) / 1200;
     for (const QRectF& visible : {QRectF(401, 299, 803, 602), QRectF(0, 0, 1600, 1200), QRectF(1000.7, 50.2, 77, 9)}) {
@@ -502,7 +502,7 @@ TEST_F(SceneTest, TheNavigatorFollowsEditsAndMovesThePreview)
 TEST_F(SceneTest, TheNavigatorEnlargesItsPlaceholderWithoutBlendingItsPixels)
 {
     StartPreview();
-    ThumbnailWidget navigator(280);
+    ThumbnailWidget navigator(280, *MediaCache::Instance());
     navigator.AbortRendering(); // The placeholder stays.
     QImage halves(2, 1, QImage::Format_RGB32);
     halves.setPixel(0, 0, qRgb(255, 0, 0));

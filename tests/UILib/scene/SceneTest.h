@@ -70,7 +70,8 @@ protected:
     void Start()
     {
         widget.reset();
-        widget = std::make_unique<MainWidget>();
+        widget = std::make_unique<MainWidget>(
+            SceneServices{ProgramLibrary(), *ItemDispatcher::Instance(), *MediaCache::Instance(), session.link});
         widget->resize(1000, 700);
         scene = widget->GetScene();
         viewport = widget->GetView()->viewport();

@@ -2,6 +2,7 @@
 #include "FrameworkLib/product/WebAddresses.h"
 #include "FrameworkLib/usage/Analytics.h"
 #include "UILib/export/SaveDialog.h"
+#include "UILib/window/OVUpdateDetails.h"
 #include "UILib/window/consent/MachineReport.h"
 #include "UILib/window/consent/UsageConsent.h"
 #include "UILib/window/panes/NotificationPanel.h"
@@ -279,7 +280,7 @@ TEST_F(MessagesTest, OnlyItsButtonsAnswerTheConsentQuestion)
         EXPECT_TRUE(dialog.isVisible());
         ClickButton(dialog, "Decline");
     });
-    RequestPermissionForAnalytics(nullptr);
+    RequestPermissionForAnalytics(nullptr, Analytics::instance());
 
     EXPECT_FALSE(Pref::AnalyticsEnabled.GetOr(true));
     EXPECT_FALSE(QFileInfo::exists(report));

@@ -3,6 +3,7 @@
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/presets/SettingsManager.h"
 #include "UILib/scene/MainScene.h"
+#include "UILib/widgets/controls/OVRollUpControl.h"
 #include "UILib/widgets/controls/SliderControl.h"
 #include "UILib/window/FilterWindow.h"
 #include "support/Gestures.h"

@@ -29,7 +29,7 @@ constexpr QPointF kParking{-10000, -10000};
 
 } // namespace
 
-BrowserItem::BrowserItem(MainScene& scene)
+BrowserItem::BrowserItem(MainScene& scene, MediaCache& cache)
     : m_scene(scene), m_content(new QGraphicsRectItem(this)),
       m_rootHeader(new FolderItem(std::make_shared<FolderMediaItem>(QString()), m_content)),
       m_scrollBar(new QScrollBar(Qt::Vertical, scene.view())), m_scrollAnimation(m_scrollBar, "value"),
@@ -38,7 +38,8 @@ BrowserItem::BrowserItem(MainScene& scene)
                    .column = [this](int row) { return row < m_layout.Count() ? m_layout.RectOf(row).x() : 0; }}),
       m_loader({.visibleCells = [this] { return CellsInView(0); },
                 .neighbourCells = [this] { return CellsInView(kScreensAround); },
-                .preparation = [this](MediaItem& item) { return PreviewPreparation(item); }})
+                .preparation = [this](MediaItem& item) { return PreviewPreparation(item); }},
+               cache)
 {
     m_content->setFlag(ItemHasNoContents);
     m_rootHeader->hide();

@@ -14,6 +14,7 @@
 class BrowserImageItem;
 class FolderItem;
 class MainScene;
+class MediaCache;
 
 /// The images of a list, as a grid or as a film strip, each folder's under a header in the grid. The layout and the
 /// selection are kept as numbers, and the list is cut into pages of about 1000 pixels: a page gets its graphics items
@@ -23,7 +24,8 @@ class BrowserItem : public QGraphicsObject {
     Q_OBJECT
 
 public:
-    explicit BrowserItem(MainScene& scene);
+    /// The cache outlives the item.
+    BrowserItem(MainScene& scene, MediaCache& cache);
 
     /// Images that are in the new list too stay selected. The scene lays out afterwards.
     void SetList(const MediaList& items);

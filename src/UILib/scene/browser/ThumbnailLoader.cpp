@@ -23,9 +23,9 @@ QVariant TagOf(BrowserImageItem* cell, quint64 serial)
 
 } // namespace
 
-ThumbnailLoader::ThumbnailLoader(Source source) : m_source(std::move(source))
+ThumbnailLoader::ThumbnailLoader(Source source, MediaCache& cache) : m_source(std::move(source)), m_cache(cache)
 {
-    ConnectToServer(MediaCache::Instance());
+    ConnectToServer(&m_cache);
     m_quietTimer.setSingleShot(true);
     connect(&m_quietTimer, &QTimer::timeout, this, &ThumbnailLoader::Populate);
 }
@@ -44,7 +44,7 @@ void ThumbnailLoader::LoadNow()
 void ThumbnailLoader::Cancel(BrowserImageItem& cell)
 {
     if (const auto request = m_inFlight.constFind(&cell); request != m_inFlight.cend()) {
-        MediaCache::Instance()->CancelRequest(this, TagOf(&cell, request->serial));
+        m_cache.CancelRequest(this, TagOf(&cell, request->serial));
         m_inFlight.erase(request);
     }
 }
@@ -84,7 +84,7 @@ void ThumbnailLoader::CancelAllBut(const Cells& visible)
             keep(request.key(), *request);
     }
     m_inFlight = kept;
-    MediaCache::Instance()->CancelRequestsExcept(this, keptTags);
+    m_cache.CancelRequestsExcept(this, keptTags);
 }
 
 void ThumbnailLoader::RequestThumbnails(const Cells& cells, bool final, bool force)
@@ -103,7 +103,7 @@ void ThumbnailLoader::RequestThumbnails(const Cells& cells, bool final, bool for
         m_inFlight.insert(cell, request);
         const MediaCacheJob job{
             .kind = JobKind::Thumbnail, .size = cell->ThumbArea(), .render = true, .fullQuality = final};
-        MediaCache::Instance()->AddRequest(item, job, this, TagOf(cell, request.serial));
+        m_cache.AddRequest(item, job, this, TagOf(cell, request.serial));
     }
 }
 
@@ -111,7 +111,7 @@ void ThumbnailLoader::Prepare(const Cells& cells)
 {
     for (const BrowserImageItem* cell : cells) {
         if (!cell->Item()->IsUnreadable())
-            MediaCache::Instance()->AddRequest(cell->Item(), m_source.preparation(*cell->Item()), this, {});
+            m_cache.AddRequest(cell->Item(), m_source.preparation(*cell->Item()), this, {});
     }
 }
 

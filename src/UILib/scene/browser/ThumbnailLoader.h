@@ -9,6 +9,7 @@
 #include <functional>
 
 class BrowserImageItem;
+class MediaCache;
 struct MediaCacheJob;
 
 /// Fills the browser's cells from the media cache, once the view has come to rest. It works in rounds, each waiting for
@@ -28,7 +29,8 @@ public:
         std::function<MediaCacheJob(MediaItem&)> preparation;
     };
 
-    explicit ThumbnailLoader(Source source);
+    /// The cache outlives the loader.
+    ThumbnailLoader(Source source, MediaCache& cache);
 
     /// The view has moved or changed: start over when it has been still for a moment.
     void Restart();
@@ -62,6 +64,7 @@ private:
     void Prepare(const Cells& cells);
 
     Source m_source;
+    MediaCache& m_cache;
     QTimer m_quietTimer;
     QHash<BrowserImageItem*, Request> m_inFlight; ///< The cell and the request's serial make its tag.
     quint64 m_lastSerial = 0;

@@ -5,8 +5,8 @@
 
 #include <QToolButton>
 
-FolderTreeRollup::FolderTreeRollup(const RollUpOptions& options, QWidget* parent)
-    : OVRollUpControl(tr("Folders"), "FoldersRollUp", parent, options), m_tree(new FolderView),
+FolderTreeRollup::FolderTreeRollup(const LibraryServices& services, const RollUpOptions& options, QWidget* parent)
+    : OVRollUpControl(tr("Folders"), "FoldersRollUp", parent, options), m_tree(new FolderView(services)),
       m_removeButton(AddButton(
           "minus", tr("Remove the selected folder from the folder view. No files or folders will be deleted."))),
       m_addButton(AddButton("plus", tr("Add an additional folder to the folder view.")))

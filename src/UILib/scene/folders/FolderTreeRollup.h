@@ -3,6 +3,7 @@
 #include "UILib/widgets/controls/OVRollUpControl.h"
 
 class FolderView;
+struct LibraryServices;
 
 /// The panel "Folders" of the standalone run: the folder tree, and buttons that add and remove its top-level folders.
 /// Give its tree to `MainScene::SetFolderTree`.
@@ -10,7 +11,9 @@ class FolderTreeRollup : public OVRollUpControl {
     Q_OBJECT
 
 public:
-    explicit FolderTreeRollup(const RollUpOptions& options = {}, QWidget* parent = nullptr);
+    /// The library's services outlive the panel.
+    explicit FolderTreeRollup(const LibraryServices& services, const RollUpOptions& options = {},
+                              QWidget* parent = nullptr);
 
     FolderView* Tree() const { return m_tree; }
 

@@ -3,10 +3,10 @@
 #include "FrameworkLib/imageio/XMPLibInitContainer.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/library/ItemDispatcher.h"
+#include "FrameworkLib/library/LibraryServices.h"
 #include "FrameworkLib/metadata/MetaDataResponderThread.h"
 #include "FrameworkLib/product/Preferences.h"
 #include "FrameworkLib/scan/ScanThread.h"
-#include "FrameworkLib/tasks/OVThreadPool.h"
 
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -54,28 +54,23 @@ QStringList LoadSearchPaths()
     return paths;
 }
 
-LibraryServices ApplicationLibrary()
-{
-    return {*DBManager::Instance(), *ItemDispatcher::Instance(), OVThreadPool::Instance()};
-}
-
 } // namespace
 
-FolderView::FolderView(QWidget* parent)
-    : QTreeWidget(parent), m_searchPaths(LoadSearchPaths()), m_wantedSelection(kSelection.Get()),
+FolderView::FolderView(const LibraryServices& services, QWidget* parent)
+    : QTreeWidget(parent), m_library(services.library), m_searchPaths(LoadSearchPaths()),
+      m_wantedSelection(kSelection.Get()),
       m_notices(std::make_shared<ItemResponder>(ChangeMask({ChangeKind::Created}))),
       m_metaDataLibrary(std::make_shared<XMPLibInitContainer>()),
-      m_metaDataWriter(new MetaDataResponderThread(MetaDataAccessMutex::Instance(), ApplicationLibrary().notices,
-                                                   ApplicationLibrary().tasks)),
-      m_selectionScanner(new ScanThread(ApplicationLibrary(), "Scanner for folder selection")),
-      m_treeScanner(new ScanThread(ApplicationLibrary(), "Scanner ad hoc"))
+      m_metaDataWriter(new MetaDataResponderThread(MetaDataAccessMutex::Instance(), services.notices, services.tasks)),
+      m_selectionScanner(new ScanThread(services, "Scanner for folder selection")),
+      m_treeScanner(new ScanThread(services, "Scanner ad hoc"))
 {
     setHeaderHidden(true);
     setUniformRowHeights(true);
     // Sorted once the first scan has settled: until then the folders stand as they come.
     setSortingEnabled(false);
 
-    ItemDispatcher::Instance()->AddResponder(m_notices);
+    services.notices.AddResponder(m_notices);
     connect(m_notices.get(), &ItemResponder::NewItems, this, &FolderView::NewItemsInDB, Qt::QueuedConnection);
     connect(m_treeScanner.get(), &ScanThread::ExistingFolderFound, this, &FolderView::AddFolder);
     connect(m_treeScanner.get(), &ScanThread::NothingToScan, this, &FolderView::OnNothingToScan);
@@ -207,7 +202,7 @@ void FolderView::onSelectionChange()
 {
     emit EnableDelete(false);
     QTreeWidgetItem* item = selectedItems().value(0);
-    const MediaItemPtr folder = item ? DBManager::Instance()->GetFolderItem(PathOf(item)) : nullptr;
+    const MediaItemPtr folder = item ? m_library.GetFolderItem(PathOf(item)) : nullptr;
     if (folder) {
         // One level: the folder's own images and subfolders.
         m_selectionScanner->SetRecursive(false);

@@ -7,9 +7,11 @@
 
 #include <memory>
 
+class DBManager;
 class ItemResponder;
 class MetaDataResponderThread;
 class XMPLibInitContainer;
+struct LibraryServices;
 class ScanThread;
 
 /// The tree of the folders that the user browses (the search paths) and of their sub-folders, as background scans find
@@ -20,7 +22,8 @@ class FolderView : public QTreeWidget {
     Q_OBJECT
 
 public:
-    explicit FolderView(QWidget* parent = nullptr);
+    /// The library, its dispatcher and the task pool outlive the view.
+    explicit FolderView(const LibraryServices& services, QWidget* parent = nullptr);
     ~FolderView() override;
 
     /// Asks for a folder and adds it.
@@ -60,6 +63,7 @@ private:
     void onItemExpanded(QTreeWidgetItem* item);
     void DropVanishedChildren(QTreeWidgetItem* item);
 
+    DBManager& m_library;
     QStringList m_searchPaths;
     QMultiHash<QString, QTreeWidgetItem*> m_itemsByPath; ///< A folder can be in the tree more than once.
     QHash<QString, QSet<QString>> m_subfolders;          ///< All that have been found, shown or not.

@@ -45,9 +45,9 @@ bool HasAny(const PreviewRenders::Pictures& pictures)
 
 } // namespace
 
-PreviewItem::PreviewItem(MainScene& scene, MediaItemPtr item, const QPixmap& placeholder)
+PreviewItem::PreviewItem(MainScene& scene, MediaCache& cache, MediaItemPtr item, const QPixmap& placeholder)
     : m_scene(scene), m_item(std::move(item)), m_imageSize(m_item->GetPixelSize()),
-      m_renders(std::make_unique<PreviewRenders>(m_item, placeholder, [this] { return Viewport(); })),
+      m_renders(std::make_unique<PreviewRenders>(cache, m_item, placeholder, [this] { return Viewport(); })),
       m_indicator(new ActivityIndicator(this))
 {
     m_settleTimer.setSingleShot(true);

@@ -14,6 +14,7 @@
 
 class ActivityIndicator;
 class MainScene;
+class MediaCache;
 class PreviewRenders;
 struct PreviewViewport;
 
@@ -24,7 +25,7 @@ class PreviewItem : public QGraphicsObject {
 
 public:
     /// Enters the scene, showing the nearest cached picture, else `placeholder`, until its first render arrives.
-    PreviewItem(MainScene& scene, MediaItemPtr item, const QPixmap& placeholder);
+    PreviewItem(MainScene& scene, MediaCache& cache, MediaItemPtr item, const QPixmap& placeholder);
     ~PreviewItem() override;
 
     MainScene& Scene() const { return m_scene; }

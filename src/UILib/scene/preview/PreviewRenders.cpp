@@ -21,19 +21,21 @@ MediaCacheJob WithoutLook(MediaCacheJob job)
 
 } // namespace
 
-PreviewRenders::PreviewRenders(MediaItemPtr item, const QPixmap& placeholder, std::function<PreviewViewport()> viewport)
-    : m_item(std::move(item)), m_viewport(std::move(viewport)), m_hasAlpha(placeholder.hasAlphaChannel())
+PreviewRenders::PreviewRenders(MediaCache& cache, MediaItemPtr item, const QPixmap& placeholder,
+                               std::function<PreviewViewport()> viewport)
+    : m_cache(cache), m_item(std::move(item)), m_viewport(std::move(viewport)),
+      m_hasAlpha(placeholder.hasAlphaChannel())
 {
-    ConnectToServer(MediaCache::Instance());
-    m_processed.whole = DisplayPixmap(
-        MediaCache::Instance()->GetClosestCachedImage(m_item, {.size = m_item->GetPixelSize(), .render = true}));
+    ConnectToServer(&m_cache);
+    m_processed.whole =
+        DisplayPixmap(m_cache.GetClosestCachedImage(m_item, {.size = m_item->GetPixelSize(), .render = true}));
     if (m_processed.whole.isNull())
         m_processed.whole = placeholder;
 }
 
 bool PreviewRenders::MustWaitFor(Tag tag)
 {
-    if (!MediaCache::Instance()->IsRequestActive(this, int(tag)))
+    if (!m_cache.IsRequestActive(this, int(tag)))
         return false;
     if (!m_requestAge.isValid() || m_requestAge.elapsed() <= kPatienceMs)
         return true;
@@ -44,8 +46,8 @@ bool PreviewRenders::MustWaitFor(Tag tag)
 
 void PreviewRenders::Submit(Tag tag, const MediaCacheJob& job)
 {
-    MediaCache::Instance()->CancelRequest(this, int(tag));
-    MediaCache::Instance()->AddRequest(m_item, job, this, int(tag));
+    m_cache.CancelRequest(this, int(tag));
+    m_cache.AddRequest(m_item, job, this, int(tag));
     if (job.render && job.kind == JobKind::Preview) {
         m_requestAge.start();
         emit waiting();
@@ -67,8 +69,8 @@ void PreviewRenders::RequestRender()
         RequestRegion(viewport);
         return;
     }
-    MediaCache::Instance()->CancelRequest(this, int(Tag::Region));
-    MediaCache::Instance()->CancelRequest(this, int(Tag::UnprocessedRegion));
+    m_cache.CancelRequest(this, int(Tag::Region));
+    m_cache.CancelRequest(this, int(Tag::UnprocessedRegion));
     m_regionJob.reset();
     RequestWhole(viewport);
 }
@@ -78,7 +80,7 @@ void PreviewRenders::RequestRegion(const PreviewViewport& viewport)
     const MediaCacheJob job = viewport.RegionJob();
     if (job.region.IsEmpty())
         return;
-    MediaCache::Instance()->CancelRequest(this, int(Tag::Whole));
+    m_cache.CancelRequest(this, int(Tag::Whole));
     m_regionJob = job;
     m_requestedRegion = viewport.CoveredBy(job);
     Submit(Tag::Region, job);
@@ -122,14 +124,14 @@ void PreviewRenders::SetOriginalsWanted(bool wanted, bool dropWhenUnwanted)
     }
     if (!dropWhenUnwanted)
         return;
-    MediaCache::Instance()->CancelRequest(this, int(Tag::UnprocessedWhole));
-    MediaCache::Instance()->CancelRequest(this, int(Tag::UnprocessedRegion));
+    m_cache.CancelRequest(this, int(Tag::UnprocessedWhole));
+    m_cache.CancelRequest(this, int(Tag::UnprocessedRegion));
     m_unprocessed = {};
 }
 
 void PreviewRenders::Cancel()
 {
-    MediaCache::Instance()->CancelRequests(this);
+    m_cache.CancelRequests(this);
     m_renderPending = false;
     m_wholeJob.reset();
     m_regionJob.reset();

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class MediaCache;
+
 /// The pictures of one previewed image, and the requests that keep them current.
 ///
 /// When only a part is in view, that part is rendered first and the whole image behind it afterwards. A request always
@@ -27,7 +29,9 @@ public:
     };
 
     /// `viewport` tells how the image is being looked at whenever it is asked.
-    PreviewRenders(MediaItemPtr item, const QPixmap& placeholder, std::function<PreviewViewport()> viewport);
+    /// The cache outlives the renders.
+    PreviewRenders(MediaCache& cache, MediaItemPtr item, const QPixmap& placeholder,
+                   std::function<PreviewViewport()> viewport);
 
     const Pictures& Processed() const { return m_processed; }
     const Pictures& Unprocessed() const { return m_unprocessed; }
@@ -73,6 +77,7 @@ private:
     void RequestOriginals();
     void TakeProcessed(Tag tag, const QPixmap& picture);
 
+    MediaCache& m_cache;
     MediaItemPtr m_item;
     std::function<PreviewViewport()> m_viewport;
     Pictures m_processed;

@@ -23,7 +23,7 @@ PreviewItem& PreviewStage::Show(const MediaItemPtr& image, const QPixmap& placeh
         DiscardAllBut(m_current);
     PreviewItem*& item = m_items[image.get()];
     if (!item) {
-        item = new PreviewItem(m_scene, image, placeholder);
+        item = new PreviewItem(m_scene, m_cache, image, placeholder);
         item->setParent(this);
     } else {
         // Its parameters may have changed while it was hidden.

@@ -8,6 +8,7 @@
 #include <QRectF>
 
 class MainScene;
+class MediaCache;
 class PreviewItem;
 class QGraphicsItem;
 class QPixmap;
@@ -18,7 +19,8 @@ class PreviewStage : public QObject {
     Q_OBJECT
 
 public:
-    explicit PreviewStage(MainScene& scene) : m_scene(scene) {}
+    /// Both outlive the stage.
+    PreviewStage(MainScene& scene, MediaCache& cache) : m_scene(scene), m_cache(cache) {}
     ~PreviewStage() override;
 
     /// Null while there is none.
@@ -42,6 +44,7 @@ private:
     void DiscardAllBut(const PreviewItem* kept);
 
     MainScene& m_scene;
+    MediaCache& m_cache;
     PreviewItem* m_current = nullptr;
     QHash<const MediaItem*, PreviewItem*> m_items; ///< The current one too.
     QList<QGraphicsItem*> m_controls;

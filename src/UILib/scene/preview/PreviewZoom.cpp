@@ -161,6 +161,12 @@ void PreviewZoom::Wheel(QPointF scenePoint, int delta)
     }
 }
 
+void PreviewZoom::FollowResize(QPointF shift)
+{
+    if (PreviewItem* preview = Preview(); preview && !m_fitMode)
+        preview->SetGeometry({preview->pos() + shift, preview->scale()});
+}
+
 void PreviewZoom::Recenter(QPointF imagePoint)
 {
     if (!Preview() || m_fitMode)

@@ -35,6 +35,8 @@ public:
     void SetZoomLevel(bool animate, double scale);
     void Wheel(QPointF scenePoint, int delta);
     void Recenter(QPointF imagePoint);
+    /// Moves a zoomed preview with the middle of a view that has changed its size; a fitted one is fitted anew.
+    void FollowResize(QPointF shift);
 
     /// The middle of the view, as fractions of the image, and the zoom: what carries over to another image or area.
     struct Focus {

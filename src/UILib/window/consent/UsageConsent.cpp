@@ -73,19 +73,19 @@ QString WithPrivacyLink(QString page)
 
 } // namespace
 
-void RequestPermissionForAnalytics(QWidget* window)
+void RequestPermissionForAnalytics(QWidget* window, Analytics& usage)
 {
     if (Pref::AnalyticsEnabled.IsSet()) {
         if (Pref::AnalyticsEnabled.Get())
-            QTimer::singleShot(kMachineReportDelay, window, [] { SendMachineSpecs(Analytics::instance()); });
+            QTimer::singleShot(kMachineReportDelay, window, [&usage] { SendMachineSpecs(usage); });
         return;
     }
 
     // When the application ends under the dialog, the user has not answered.
     ConsentDialog dialog(window);
-    QObject::connect(&dialog, &QDialog::finished, [](int answer) {
+    QObject::connect(&dialog, &QDialog::finished, [&usage](int answer) {
         if (answer == QDialog::Rejected)
-            Analytics::instance().disableAndClear();
+            usage.disableAndClear();
         Pref::AnalyticsEnabled.Set(answer == QDialog::Accepted);
     });
     dialog.exec();

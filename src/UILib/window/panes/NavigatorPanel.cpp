@@ -39,10 +39,10 @@ int CharacterWidth()
 
 } // namespace
 
-NavigatorPanel::NavigatorPanel(MainScene& scene, int pictureWidth)
+NavigatorPanel::NavigatorPanel(MainScene& scene, MediaCache& cache, int pictureWidth)
     : OVRollUpControl(tr("Navigator"), "Navigator", nullptr,
                       {.mirrored = true, .objectName = "RollUpFrameStyleDarker", .titleFontSize = FontRole::Title}),
-      m_scene(scene), m_picture(new ThumbnailWidget(pictureWidth)), m_views(new QActionGroup(this))
+      m_scene(scene), m_picture(new ThumbnailWidget(pictureWidth, cache)), m_views(new QActionGroup(this))
 {
     m_picture->setObjectName("Thumbnail");
     m_picture->setToolTip(tr("Movable box shows how much of your image is visible in the preview window"));

@@ -3,6 +3,7 @@
 #include "UILib/widgets/controls/OVRollUpControl.h"
 
 class MainScene;
+class MediaCache;
 class QActionGroup;
 class QMenu;
 class QToolButton;
@@ -14,7 +15,8 @@ class NavigatorPanel : public OVRollUpControl {
     Q_OBJECT
 
 public:
-    NavigatorPanel(MainScene& scene, int pictureWidth);
+    /// Both outlive the panel.
+    NavigatorPanel(MainScene& scene, MediaCache& cache, int pictureWidth);
 
     ThumbnailWidget& Picture() const { return *m_picture; }
 

@@ -6,6 +6,7 @@
 #include "UILib/scene/MainView.h"
 #include "UILib/scene/browser/BrowserImageItem.h"
 #include "UILib/scene/browser/BrowserItem.h"
+#include "UILib/widgets/controls/OVRollUpControl.h"
 #include "UILib/widgets/controls/SliderControl.h"
 #include "UILib/widgets/theme/HiDpi.h"
 #include "UILib/widgets/theme/UIFont.h"

@@ -1,11 +1,14 @@
-#include "UILib/window/editing/ParameterEditor.h"
+#include "UILib/window/editing/WindowSession.h"
 
 #include "FrameworkLib/params/Keys.h"
 #include "FrameworkLib/params/ParameterRegistry.h"
+#include "FrameworkLib/params/SettingHeader.h"
 #include "FrameworkLib/presets/SettingsManager.h"
+#include "FrameworkLib/product/Product.h"
 #include "FrameworkLib/product/UsageCounters.h"
 #include "UILib/scene/IActiveTool.h"
 #include "UILib/scene/MainScene.h"
+#include "UILib/window/LastLook.h"
 
 #include <QApplication>
 #include <QScopedValueRollback>
@@ -31,7 +34,8 @@ MediaParams WithCropOf(const MediaParams& now, MediaParams before)
 
 } // namespace
 
-ParameterEditor::ParameterEditor(MainScene& scene, SettingsManager& presets) : m_scene(scene), m_presets(presets)
+WindowSession::WindowSession(MainScene& scene, SettingsManager& presets, const DBManager& library)
+    : m_scene(scene), m_presets(presets), m_library(library)
 {
     connect(&presets, &SettingsManager::newParametersFromSettingsManager, this, [this](const MediaParamsPtr& set) {
         onNewParameters(set);
@@ -43,14 +47,14 @@ ParameterEditor::ParameterEditor(MainScene& scene, SettingsManager& presets) : m
     });
 }
 
-void ParameterEditor::RegisterControl(ParameterControl* control, bool isPrimary)
+void WindowSession::RegisterControl(ParameterControl* control, bool isPrimary)
 {
     m_controls.Add(control, isPrimary);
-    connect(control, &ParameterControl::ValueChanged, this, &ParameterEditor::OnControlEdited);
-    connect(control, &ParameterControl::AddUndoStep, this, &ParameterEditor::AddUndoStep);
+    connect(control, &ParameterControl::ValueChanged, this, &WindowSession::OnControlEdited);
+    connect(control, &ParameterControl::AddUndoStep, this, &WindowSession::AddUndoStep);
 }
 
-void ParameterEditor::OnControlEdited(FourCC key, const QVariant& value)
+void WindowSession::OnControlEdited(FourCC key, const QVariant& value)
 {
     // A value that only chooses what the preview shows leaves the look as it was: nothing is marked modified or
     // unsaved. It is still an edit of its key, and counted as one.
@@ -77,13 +81,13 @@ void ParameterEditor::OnControlEdited(FourCC key, const QVariant& value)
         m_scene.OnUIParameterChanged(key, value);
 }
 
-void ParameterEditor::SetModified(bool modified)
+void WindowSession::SetModified(bool modified)
 {
     m_current.SetValue(Key::SettingModified, modified);
     emit IdentityChanged();
 }
 
-MediaParams ParameterEditor::Savable() const
+MediaParams WindowSession::Savable() const
 {
     MediaParams set = MediaParams::PersistentCopy(m_current, false);
     for (const FourCC key : set.Values().keys()) {
@@ -93,7 +97,24 @@ MediaParams ParameterEditor::Savable() const
     return set;
 }
 
-void ParameterEditor::onNewParameters(const MediaParamsPtr& set)
+QString WindowSession::Title() const
+{
+    const QString name = SettingDisplayName("|", m_current);
+    return name.isEmpty() ? QString() : CompanyName() + ' ' + name;
+}
+
+void WindowSession::SaveAsPreset()
+{
+    m_presets.SaveCurrent();
+}
+
+void WindowSession::BeginHistory(const MediaItemPtr& image)
+{
+    if (image)
+        m_history.Begin(*image);
+}
+
+void WindowSession::onNewParameters(const MediaParamsPtr& set)
 {
     m_scene.ForceAbortRenderingForSelectedImages();
     m_current = *set;
@@ -101,7 +122,7 @@ void ParameterEditor::onNewParameters(const MediaParamsPtr& set)
     SetModified(GetParamBool(*set, Key::SettingModified));
 }
 
-void ParameterEditor::CopyCurrentParametersToControls()
+void WindowSession::CopyCurrentParametersToControls()
 {
     const QScopedValueRollback copying(m_copyingToControls, true);
     const MediaParams::ValueMap values = m_current.Values(); // A control may write into the set meanwhile.
@@ -111,12 +132,22 @@ void ParameterEditor::CopyCurrentParametersToControls()
     }
 }
 
-void ParameterEditor::Show(MediaParams set)
+void WindowSession::Show(MediaParams set)
 {
     onNewParameters(std::make_shared<MediaParams>(MediaParams::WithDefaults(set)));
 }
 
-void ParameterEditor::LoadNeutral()
+void WindowSession::ShowLastLook()
+{
+    Show(ResumeLastLook(m_library));
+}
+
+void WindowSession::KeepAsLastLook() const
+{
+    SaveLastLook(m_current, m_presets);
+}
+
+void WindowSession::LoadNeutral()
 {
     const auto neutral = std::make_shared<MediaParams>(m_current);
     neutral->Clear();
@@ -132,7 +163,7 @@ void ParameterEditor::LoadNeutral()
         tool->setToDefault();
 }
 
-void ParameterEditor::AddUndoStep()
+void WindowSession::AddUndoStep()
 {
     if (m_restoringHistory || m_copyingToControls)
         return;
@@ -141,7 +172,7 @@ void ParameterEditor::AddUndoStep()
     m_countNextEdit = true;
 }
 
-void ParameterEditor::StepThroughHistory(UndoHistory::Direction direction)
+void WindowSession::StepThroughHistory(UndoHistory::Direction direction)
 {
     if (m_beforeTrial && !m_beforeTrial->images.empty()) {
         QApplication::beep();
@@ -166,7 +197,7 @@ void ParameterEditor::StepThroughHistory(UndoHistory::Direction direction)
         QApplication::beep();
 }
 
-void ParameterEditor::ApplyStoredParameters(const MediaItemPtr& image, const MediaParams& set)
+void WindowSession::ApplyStoredParameters(const MediaItemPtr& image, const MediaParams& set)
 {
     const QScopedValueRollback restoring(m_restoringHistory, true);
     image->SetRenderParams(set, true);
@@ -177,14 +208,14 @@ void ParameterEditor::ApplyStoredParameters(const MediaItemPtr& image, const Med
     }
 }
 
-void ParameterEditor::BeginTrial()
+void WindowSession::BeginTrial()
 {
     m_beforeTrial = Snapshot{m_current, {}};
     for (const MediaItemPtr& image : m_scene.GetSelectedItems())
         m_beforeTrial->images.emplace_back(image, image->GetRenderParams());
 }
 
-void ParameterEditor::RevertTrial()
+void WindowSession::RevertTrial()
 {
     const std::optional<Snapshot> before = std::exchange(m_beforeTrial, std::nullopt);
     if (!before)

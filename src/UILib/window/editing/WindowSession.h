@@ -6,16 +6,19 @@
 #include <QObject>
 #include <QSet>
 
+class DBManager;
 class MainScene;
 class SettingsManager;
 
-/// Owns the current parameter set, and keeps it, the controls, the selected images and the highlighted preset in step,
-/// whichever of them a change comes from.
-class ParameterEditor : public QObject {
+/// The main window's editing session: owns the current parameter set, and keeps it, the controls, the selected images
+/// and the highlighted preset in step, whichever of them a change comes from; keeps each image's undo history and the
+/// way back from a look tried under the pointer; and names the set. The window answers as `IWindowSession` from here.
+class WindowSession : public QObject {
     Q_OBJECT
 
 public:
-    ParameterEditor(MainScene& scene, SettingsManager& presets);
+    /// Everything given outlives the session.
+    WindowSession(MainScene& scene, SettingsManager& presets, const DBManager& library);
 
     void RegisterControl(ParameterControl* control, bool isPrimary);
     /// The edits of `key` change only what the preview shows.
@@ -28,13 +31,23 @@ public:
     void SetModified(bool modified);
     /// The current set without its transient keys and those of the other filter mode.
     MediaParams Savable() const;
+    /// What the window's title says of the set: the company and the set's name; empty while the set has none.
+    QString Title() const;
+    /// Asks for a name, and keeps the current set as a preset of the user's.
+    void SaveAsPreset();
 
     /// Makes `set`, completed with the defaults, the current one. The images stay as they are.
     void Show(MediaParams set);
+    /// Shows the look to start with: in a plug-in run that brought no parameters, the one last accepted, which the
+    /// image editor's picture takes too; else an empty set, since images bring their own looks.
+    void ShowLastLook();
+    /// Keeps the current set as the look last accepted: for the next plug-in run, and among the recent presets.
+    void KeepAsLastLook() const;
     /// Resets the current set and the selected images, as one undo step.
     void LoadNeutral();
 
-    void BeginHistory(const MediaItem& image) { m_history.Begin(image); }
+    /// Unless it has one already; null is passed over.
+    void BeginHistory(const MediaItemPtr& image);
     void AddUndoStep();
     /// Undoes or redoes one step of each selected image, and beeps if none has one.
     void StepThroughHistory(UndoHistory::Direction direction);
@@ -67,6 +80,7 @@ private:
 
     MainScene& m_scene;
     SettingsManager& m_presets;
+    const DBManager& m_library;
     MediaParams m_current;
     ControlBinding m_controls;
     UndoHistory m_history;
