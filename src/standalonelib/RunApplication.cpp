@@ -3,6 +3,7 @@
 #include "FrameworkLib/library/MetaDataFields.h"
 #include "FrameworkLib/product/Product.h"
 #include "FrameworkLib/product/RuntimeFolderWarning.h"
+#include "FrameworkLib/product/UnexpectedError.h"
 #include "ovlib/system/Alerts.h"
 #include "ovlib/system/Logger.h"
 #include "standalonelib/FileNameCodec.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr char kPlatformVariable[] = "QT_QPA_PLATFORM";
-constexpr int kUnexpectedError = -1;
 
 bool HasDisplay()
 {
@@ -32,21 +32,6 @@ bool AsksForNoWindow(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(QFile::decodeName(argv[i]));
     return ParseCommandLine(arguments).IsWindowless();
-}
-
-QString UnexpectedErrorMessage()
-{
-    try {
-        throw;
-    } catch (const std::runtime_error&) {
-        return QObject::tr("A general error occurred at runtime. Please try again.");
-    } catch (const std::bad_alloc&) {
-        return QObject::tr("Application ran out of memory. Please reduce the size of your image or install more "
-                           "memory. If you are using a 32-bit OS, upgrade to a 64-bit OS.");
-    } catch (...) {
-        return QObject::tr(
-            "A general error occurred while starting the application.  Reinstalling may fix the problem.");
-    }
 }
 
 } // namespace
@@ -76,7 +61,7 @@ int RunApplication(int& argc, char** argv, Wiring wiring)
             SwapInEmptyFontConfiguration();
         return code;
     } catch (...) {
-        DisplayAlert(CompanyName(), UnexpectedErrorMessage());
-        return kUnexpectedError;
+        DisplayAlert(CompanyName(), UnexpectedErrorMessage(std::current_exception()));
+        return kUnexpectedErrorExitCode;
     }
 }

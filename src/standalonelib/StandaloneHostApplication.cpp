@@ -96,6 +96,8 @@ StandaloneHostApplication::~StandaloneHostApplication()
         processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
 
     m_services->notices.Flush();
+    m_bulkRun = nullptr;
+    m_windowRun = nullptr;
     m_run.reset();
     m_exporter.reset();
     m_alertDialogs.reset();
@@ -171,20 +173,68 @@ std::unique_ptr<RunMode> StandaloneHostApplication::MakeRunMode()
     if (!m_options.serverMode && !m_options.showWindow) {
         if (!m_options.bulk)
             return nullptr;
-        return std::make_unique<BulkRun>(*m_options.bulk, *m_importer, *m_exporter, m_services->library, control);
+        auto bulk = std::make_unique<BulkRun>(*m_options.bulk, *m_importer, *m_exporter, m_services->library, control);
+        m_bulkRun = bulk.get();
+        return bulk;
     }
 
     WindowRun::Parts parts{
         *m_hostAdapter, *m_exporter, m_services->library, m_services->usage, m_outcome, control, [this] {
             return CreateMainWindow(nullptr, -1);
         }};
-    if (m_options.serverMode)
-        return std::make_unique<PlugInServerRun>(std::move(parts));
     // A window without "-s:" settings looks for paths that another process hands over to open.
     const bool pollsForClients = m_options.settingTextCount == 0;
-    if (m_hostAdapter->GetHostKind() == HostKind::ExternalEditor)
-        return std::make_unique<ExternalEditorRun>(std::move(parts), pollsForClients, m_services->cache);
-    return std::make_unique<WindowRun>(std::move(parts), pollsForClients);
+    std::unique_ptr<WindowRun> window;
+    if (m_options.serverMode)
+        window = std::make_unique<PlugInServerRun>(std::move(parts));
+    else if (m_hostAdapter->GetHostKind() == HostKind::ExternalEditor)
+        window = std::make_unique<ExternalEditorRun>(std::move(parts), pollsForClients, m_services->cache);
+    else
+        window = std::make_unique<WindowRun>(std::move(parts), pollsForClients);
+    m_windowRun = window.get();
+    return window;
+}
+
+void StandaloneHostApplication::RunBulk()
+{
+    if (m_bulkRun)
+        m_bulkRun->Run();
+}
+
+void StandaloneHostApplication::RunUI()
+{
+    if (m_windowRun)
+        m_windowRun->OpenWindow();
+}
+
+void StandaloneHostApplication::ShowFileOpenIfNeeded()
+{
+    if (m_windowRun)
+        m_windowRun->OfferToOpenImages();
+}
+
+void StandaloneHostApplication::CheckForClients()
+{
+    if (m_windowRun)
+        m_windowRun->CheckForClients();
+}
+
+void StandaloneHostApplication::onMainWindowClose()
+{
+    if (m_windowRun)
+        m_windowRun->OnWindowClosed();
+}
+
+void StandaloneHostApplication::onOK()
+{
+    if (m_windowRun)
+        m_windowRun->OnOk();
+}
+
+void StandaloneHostApplication::onCancel()
+{
+    if (m_windowRun)
+        m_windowRun->OnCancel();
 }
 
 std::shared_ptr<MainWindowBase> StandaloneHostApplication::CreateMainWindow(QWidget* parent, int kind)

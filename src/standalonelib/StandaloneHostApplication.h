@@ -10,6 +10,9 @@
 
 #include <QElapsedTimer>
 
+class BulkRun;
+class WindowRun;
+
 /// The application object. It reads the command line, builds what every run needs, runs the program in the mode that
 /// the command line asks for (`RunMode`), and ends it with the exit code. The exit codes are those of `RunApplication`.
 class StandaloneHostApplication : public BaseGraphicsApplication, private RunControl {
@@ -43,6 +46,15 @@ private:
     /// Ends the run that a signal from outside terminates.
     void OnTerminated(int signal);
 
+    // The steps of a run, each passed on to the mode that takes it. Nothing happens in a mode without that step.
+    void RunBulk();
+    void RunUI();
+    void ShowFileOpenIfNeeded();
+    void CheckForClients();
+    void onMainWindowClose();
+    void onOK();
+    void onCancel();
+
     void Quit(End end) override;
     void Fail(const QString& message) override;
     bool IsQuitting() const override { return m_quitting; }
@@ -67,4 +79,7 @@ private:
     std::unique_ptr<Exporter> m_exporter;
     std::unique_ptr<IHostAdapter> m_hostAdapter;
     std::unique_ptr<RunMode> m_run;
+    /// The run's mode as what it is; null when it is another.
+    BulkRun* m_bulkRun = nullptr;
+    WindowRun* m_windowRun = nullptr;
 };

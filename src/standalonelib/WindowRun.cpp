@@ -52,7 +52,7 @@ void WindowRun::OpenWindow()
 
 void WindowRun::OfferToOpenImages()
 {
-    if (!m_parts.control.IsQuitting() && m_parts.host.IsStandalone() &&
+    if (m_window && !m_parts.control.IsQuitting() && m_parts.host.IsStandalone() &&
         m_parts.library.GetItems(ItemType::Image).isEmpty())
         m_window->OfferToOpenImages();
 }
@@ -65,17 +65,24 @@ void WindowRun::CheckForClients()
 
 void WindowRun::OnWindowClosed()
 {
+    if (!m_window)
+        return;
     // A cancelled export may still be finishing a file, and the exporter takes no other until then.
     if (m_window->isVisible() || m_parts.exporter.IsExporting()) {
         QTimer::singleShot(kWindowPollInterval, m_window.get(), [this] { OnWindowClosed(); });
     } else if (m_parts.host.IsStandalone() || !m_window->WasCancelled()) {
         // A standalone run has nothing to cancel: its edits are kept as they are made.
-        const bool first = !std::exchange(m_parts.outcome.accepted, true);
-        m_parts.host.onOK();
-        Accepted(first);
+        OnOk();
     } else {
-        Cancelled();
+        OnCancel();
     }
+}
+
+void WindowRun::OnOk()
+{
+    const bool first = !std::exchange(m_parts.outcome.accepted, true);
+    m_parts.host.onOK();
+    Accepted(first);
 }
 
 void WindowRun::Accepted(bool /*first*/)

@@ -39,9 +39,20 @@ public:
     void Run() override;
     std::shared_ptr<MainWindowBase> Window() const override { return m_window; }
 
-protected:
     /// Opens a new main window, in place of the one there was.
     void OpenWindow();
+    /// Offers the open dialog when a standalone run has no image to show yet.
+    void OfferToOpenImages();
+    /// For paths that another process hands over to open; none does.
+    void CheckForClients();
+    /// Waits until the window is hidden and no export is finishing a file, then ends the run as the window closed.
+    void OnWindowClosed();
+    /// The window closed as accepted: the host is told, and the mode does what OK means for it.
+    void OnOk();
+    /// The window closed as cancelled.
+    void OnCancel() { Cancelled(); }
+
+protected:
     /// The window has closed as accepted, the first time since the run began or the window was shown again after a
     /// failed save when `first`; the host has been told.
     virtual void Accepted(bool first);
@@ -52,10 +63,5 @@ protected:
     std::shared_ptr<MainWindowBase> m_window;
 
 private:
-    void OfferToOpenImages();
-    void OnWindowClosed();
-    /// For paths that another process hands over to open; none does.
-    void CheckForClients();
-
     QTimer m_clientsTimer;
 };

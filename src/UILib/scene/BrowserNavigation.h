@@ -23,8 +23,8 @@ class BrowserNavigation : public QObject {
     Q_OBJECT
 
 public:
-    /// `state` is the scene's; `session` may be null. Questions are asked over the window of `view`. Everything given
-    /// outlives the navigation.
+    /// `state` is the scene's; `session` leads to the window, while there is one. Questions are asked over the window
+    /// of `view`. Everything given outlives the navigation.
     BrowserNavigation(QWidget& view, BrowserItem& browser, SceneLayout& layout, PreviewSwitch& previews,
                       const SceneState& state, DBManager& library, ItemDispatcher& dispatcher,
                       const WindowSessionLink& session);
@@ -43,6 +43,8 @@ public:
     void DeselectAll();
     /// Moves the selection as an arrow key does: round among several selected images, or on to the next one.
     void Step(Qt::Key arrow);
+    /// Lists the shown folder again when a scan has added images to it.
+    void OnNewItems();
 
 private:
     /// Which image a new list starts on.
@@ -50,7 +52,6 @@ private:
     void ShowList(const MediaList& items, FirstSelection first);
     void ShowFolderSelection(const MediaList& selection);
     void ShowHostImages();
-    void OnNewItems();
     MediaList GroupedByFolder(const MediaList& images);
 
     QWidget& m_view;

@@ -267,6 +267,16 @@ void MainScene::removeSelected()
     m_navigation->RemoveSelected();
 }
 
+void MainScene::onNewItems()
+{
+    m_navigation->OnNewItems();
+}
+
+void MainScene::triggerRedraw()
+{
+    m_edits->RequestRedraw();
+}
+
 void MainScene::setDirty(const MediaItemPtr& item)
 {
     m_edits->MarkDirty(item);
@@ -390,17 +400,8 @@ bool MainScene::IsPreviewAt(QPointF position) const
 
 void MainScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
 {
-    if (QApplication::applicationState() != Qt::ApplicationActive)
-        return;
-    const QPointF position = event->scenePos();
-    const bool onPreview = m_state == SceneState::SinglePreview && PreviewRect().contains(position.toPoint()) &&
-                           Preview()->sceneBoundingRect().contains(position);
-    const MediaItemPtr clicked = onPreview ? Preview()->Item() : m_browser->ItemAt(position);
-
-    auto* menu = new SceneMenu(*this, clicked, onPreview || !CurrentImage() ? MediaList{clicked} : GetSelectedItems());
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->screenPos() + QPoint(1, 1));
-    event->accept();
+    if (QApplication::applicationState() == Qt::ApplicationActive)
+        SceneMenu::PopUp(*this, *event);
 }
 
 void MainScene::keyPressEvent(QKeyEvent* event)

@@ -166,6 +166,9 @@ private:
     void ConnectParts();
     void OnCurrentImageChanged();
     void EmitCurrentRectangle(const QRectF& visible);
+    /// Each passed on to the part that does it.
+    void onNewItems();
+    void triggerRedraw();
     bool IsPreviewAt(QPointF position) const;
 
     QGraphicsView& m_view;

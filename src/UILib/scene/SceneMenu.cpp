@@ -3,7 +3,10 @@
 #include "FrameworkLib/product/Preferences.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/scene/RevealFile.h"
+#include "UILib/scene/browser/BrowserItem.h"
+#include "UILib/scene/preview/PreviewItem.h"
 
+#include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsView>
 
 namespace {
@@ -48,6 +51,22 @@ SceneMenu::SceneMenu(MainScene& scene, const MediaItemPtr& clicked, const MediaL
     });
     if (!clicked->IsCollection())
         addAction(tr("Export"), &scene, [&scene, toExport] { emit scene.ExportRequested(toExport); });
+}
+
+void SceneMenu::PopUp(MainScene& scene, QGraphicsSceneContextMenuEvent& event)
+{
+    const QPointF position = event.scenePos();
+    const PreviewItem* preview = scene.Preview();
+    const bool onPreview = scene.State() == SceneState::SinglePreview &&
+                           scene.PreviewRect().contains(position.toPoint()) &&
+                           preview->sceneBoundingRect().contains(position);
+    const MediaItemPtr clicked = onPreview ? preview->Item() : scene.Browser().ItemAt(position);
+
+    const MediaList toExport = onPreview || !scene.CurrentImage() ? MediaList{clicked} : scene.GetSelectedItems();
+    auto* menu = new SceneMenu(scene, clicked, toExport);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event.screenPos() + QPoint(1, 1));
+    event.accept();
 }
 
 QBrush SceneMenu::StoredBackground()

@@ -35,6 +35,8 @@ public:
 
     /// Renders the item again, soon.
     void MarkDirty(const MediaItemPtr& item);
+    /// Renders the preview again, or else the dirty cells, once a burst of edits has paused for 10 ms.
+    void RequestRedraw() { m_redraws.Request(); }
     void InvalidateSelected();
     /// Every cell, and the preview.
     void RefreshAll();

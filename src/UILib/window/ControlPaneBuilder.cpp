@@ -4,10 +4,12 @@
 #include "UILib/widgets/HorizontalLine.h"
 #include "UILib/widgets/controls/InPreviewParameterControl.h"
 #include "UILib/widgets/controls/OVRollUpControl.h"
+#include "UILib/widgets/theme/UIFont.h"
 #include "UILib/window/ControlLayoutWidget.h"
 #include "UILib/window/editing/WindowSession.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QGroupBox>
 
 namespace {
@@ -20,6 +22,11 @@ ControlPaneBuilder::ControlPaneBuilder(ControlLayoutWidget& pane, WindowSession&
                                        int paneWidth)
     : m_pane(pane), m_session(session), m_scene(scene), m_paneWidth(paneWidth)
 {}
+
+int ControlPaneBuilder::StandardPaneWidth()
+{
+    return 280 + 21 * QFontMetrics(UIFont(FontRole::Normal)).averageCharWidth();
+}
 
 int ControlPaneBuilder::ContentWidth(int paneWidth)
 {

@@ -18,6 +18,8 @@ public:
     /// Everything given outlives the builder. `paneWidth` is that of the panels.
     ControlPaneBuilder(ControlLayoutWidget& pane, WindowSession& session, MainScene& scene, int paneWidth);
 
+    /// The width of a pane that holds one column of panels, for the normal font.
+    static int StandardPaneWidth();
     /// What a panel of the pane leaves for its content.
     static int ContentWidth(int paneWidth);
 

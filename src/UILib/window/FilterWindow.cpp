@@ -1,14 +1,11 @@
 #include "UILib/window/FilterWindow.h"
 
-#include "FrameworkLib/cache/MediaCache.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/product/HostKind.h"
 #include "FrameworkLib/product/UsageCounters.h"
 #include "UILib/presets/SettingsWidget.h"
 #include "UILib/scene/MainScene.h"
 #include "UILib/widgets/WindowSessionLink.h"
-#include "UILib/widgets/theme/HiDpi.h"
-#include "UILib/widgets/theme/UIFont.h"
 #include "UILib/window/DisableMiniaturizeButton.h"
 #include "UILib/window/KeyCommands.h"
 #include "UILib/window/WindowDialogs.h"
@@ -64,7 +61,6 @@ void FilterWindow::Initialize()
 
 void FilterWindow::BuildUI()
 {
-    setStyleSheet(MakeFontStyleSheet("*", FontRole::Normal));
     setMinimumSize(kMinimumSize);
 
     m_frame = std::make_unique<WindowFrame>(*this, m_services, GetPaneLayout(), GetControlPaneWidth(),
@@ -107,16 +103,7 @@ void FilterWindow::ConnectParts()
     connect(m_keys.get(), &KeyCommands::QuitRequested, this, &FilterWindow::OnCancel);
     if (CurrentHostKind() == HostKind::PlugIn)
         connect(m_keys.get(), &KeyCommands::Confirm, this, &FilterWindow::OnOk);
-
-    connect(&m_services.cache, &MediaCache::outOfMemory, this, &FilterWindow::showOutOfMemoryMessage,
-            Qt::QueuedConnection);
-    connect(
-        &m_services.cache, &MediaCache::sourceEndsEarly, this,
-        [this](const MediaItemPtr& item) {
-            if (item == m_scene->CurrentImage())
-                m_notices->TellWhetherFileEndsEarly(item);
-        },
-        Qt::QueuedConnection);
+    m_notices->ConnectCache(m_services.cache, *m_scene);
 }
 
 void FilterWindow::RestoreSettings()
@@ -170,8 +157,7 @@ void FilterWindow::OnGeometryChanged(const QString& usageEvent)
 {
     if (m_age.hasExpired(kSettlingMilliseconds))
         CountUsageEvent(usageEvent);
-    SetDevicePixelRatio(static_cast<float>(devicePixelRatioF()));
-    SetMainWindowId(effectiveWinId());
+    TellScreenOf(*this);
 }
 
 void FilterWindow::closeEvent(QCloseEvent* event)
@@ -219,7 +205,7 @@ void FilterWindow::OfferToOpenImages()
 
 int FilterWindow::GetControlPaneWidth() const
 {
-    return 280 + 21 * QFontMetrics(UIFont(FontRole::Normal)).averageCharWidth();
+    return ControlPaneBuilder::StandardPaneWidth();
 }
 
 void FilterWindow::RevertButtonPressed()

@@ -10,6 +10,7 @@
 #include "UILib/scene/MainWidget.h"
 #include "UILib/scene/ThumbnailWidget.h"
 #include "UILib/scene/folders/FolderTreeRollup.h"
+#include "UILib/widgets/theme/UIFont.h"
 #include "UILib/window/ButtonTabWidget.h"
 #include "UILib/window/ControlLayoutWidget.h"
 #include "UILib/window/KeyCommands.h"
@@ -41,6 +42,7 @@ WindowFrame::WindowFrame(QMainWindow& window, const WindowServices& services, in
                          int contentWidth)
     : m_cache(services.cache)
 {
+    window.setStyleSheet(MakeFontStyleSheet("*", FontRole::Normal));
     BuildPreviewArea(window, services);
     BuildPresetPanel(services);
     BuildRightPane(paneKind, paneWidth, contentWidth);

@@ -1,6 +1,8 @@
 #include "UILib/window/WindowNotices.h"
 
+#include "FrameworkLib/cache/MediaCache.h"
 #include "FrameworkLib/metadata/MetaDataResponderThread.h"
+#include "UILib/scene/MainScene.h"
 #include "UILib/scene/folders/FolderView.h"
 #include "UILib/window/Notification.h"
 #include "UILib/window/OVUpdateDetails.h"
@@ -55,6 +57,18 @@ void WindowNotices::TellWhetherFileEndsEarly(const MediaItemPtr& image)
     } else if (m_toldOfEnd) {
         Hide();
     }
+}
+
+void WindowNotices::ConnectCache(const MediaCache& cache, const MainScene& scene)
+{
+    connect(&cache, &MediaCache::outOfMemory, this, &WindowNotices::TellOfLackOfMemory, Qt::QueuedConnection);
+    connect(
+        &cache, &MediaCache::sourceEndsEarly, this,
+        [this, &scene](const MediaItemPtr& item) {
+            if (item == scene.CurrentImage())
+                TellWhetherFileEndsEarly(item);
+        },
+        Qt::QueuedConnection);
 }
 
 void WindowNotices::TellOfUpdate(const OVUpdateDetails& details)

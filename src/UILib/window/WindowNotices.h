@@ -5,6 +5,8 @@
 #include <QObject>
 
 class FolderView;
+class MainScene;
+class MediaCache;
 class NotificationPanel;
 class QWidget;
 struct Notification;
@@ -22,6 +24,9 @@ public:
     void Show(const Notification& notification);
     void Hide();
     void TellOfUpdate(const OVUpdateDetails& details);
+    /// Tells of the cache's lack of memory, and of the current image's file that it finds ends early. Both outlive the
+    /// notices.
+    void ConnectCache(const MediaCache& cache, const MainScene& scene);
     /// Tells that the file of `image` ends early, or takes back what it told of the image before.
     void TellWhetherFileEndsEarly(const MediaItemPtr& image);
     /// Only the first time.

@@ -1,6 +1,8 @@
 #include "UILib/window/WindowPlacement.h"
 
+#include "FrameworkLib/cache/MediaCacheJob.h"
 #include "FrameworkLib/product/Preferences.h"
+#include "UILib/widgets/theme/HiDpi.h"
 
 #include <QDataStream>
 #include <QGuiApplication>
@@ -111,4 +113,10 @@ void WhenWindowPlaced(QWidget& window, const std::function<void()>& then)
         QObject::connect(fitter, &QObject::destroyed, &window, then, Qt::QueuedConnection); // Not inside its deletion.
     else
         then();
+}
+
+void TellScreenOf(const QWidget& window)
+{
+    SetDevicePixelRatio(static_cast<float>(window.devicePixelRatioF()));
+    SetMainWindowId(window.effectiveWinId());
 }

@@ -11,6 +11,10 @@ void SaveWindowGeometry(const QWidget& window);
 /// screen.
 void RestoreWindowGeometry(QWidget& window);
 
+/// Tells the pictures and renders which screen the window is on now: its pixel ratio, and the window by which the
+/// screen's colour profile is found.
+void TellScreenOf(const QWidget& window);
+
 /// Calls `then` once the window has its place: at once, or when the window manager has framed a window that was made
 /// to fill the screen and it has been fitted into the screen. Something placed over the window waits for this, so as
 /// not to be centred on where the window was before.

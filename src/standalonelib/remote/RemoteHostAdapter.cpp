@@ -5,6 +5,7 @@
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/product/Product.h"
+#include "FrameworkLib/product/UnexpectedError.h"
 #include "FrameworkLib/scan/Importer.h"
 #include "ovlib/color/OVColor.h"
 #include "ovlib/system/Alerts.h"
@@ -40,24 +41,6 @@ void BringWindowToFront()
 OVColor ToColor(const WireColor& color)
 {
     return {color[0], color[1], color[2]};
-}
-
-/// What the program's entry says of an error that reaches it, and the code with which it then ends.
-constexpr int kUnexpectedError = -1;
-
-QString UnexpectedErrorMessage(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::runtime_error&) {
-        return QObject::tr("A general error occurred at runtime. Please try again.");
-    } catch (const std::bad_alloc&) {
-        return QObject::tr("Application ran out of memory. Please reduce the size of your image or install more "
-                           "memory. If you are using a 32-bit OS, upgrade to a 64-bit OS.");
-    } catch (...) {
-        return QObject::tr(
-            "A general error occurred while starting the application.  Reinstalling may fix the problem.");
-    }
 }
 
 } // namespace
@@ -210,7 +193,7 @@ void RemoteHostAdapter::Guarded(const std::function<void()>& work)
         work();
     } catch (...) {
         // As the program's entry would tell of it, once the link is over.
-        End(CompanyName(), UnexpectedErrorMessage(std::current_exception()), kUnexpectedError);
+        End(CompanyName(), UnexpectedErrorMessage(std::current_exception()), kUnexpectedErrorExitCode);
     }
 }
 
