@@ -519,7 +519,8 @@ TEST_F(LookWindow, ShowingTheMaskModifiesNoLookAndTheFilmStripShowsItToo)
     ASSERT_FALSE(title.endsWith("(modified)"));
     const BrowserImageItem* cell = window->GetScene()->Browser().CellOf(photos[1]);
     const auto thumbnail = [&] {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !cell->IsDirty(); }));
+        // A quick picture comes before the final one, and need not look the same.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !cell->IsDirty() && !cell->IsPreliminary(); }));
         return cell->Thumbnail().toImage();
     };
     const QImage look = thumbnail();
