@@ -8,7 +8,94 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "ovlib/color/PercentAdjustments.cpp"
+#include <hwy/foreach_target.h>
+
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace HWY_NAMESPACE {
+namespace {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+/// The sums of a box around each pixel of a vector, channel by channel, as doubles. `at` points at the table's entry
+/// for the first pixel's column and its row.
+template <typename D>
+HWY_INLINE void AddWeightedBoxMeans(D d, const BoxSum* table, std::size_t width, std::size_t at, int radius,
+                                    double weight, hn::Vec<D> (&blur)[3])
+{
+    const hn::Rebind<std::uint32_t, D> du;
+    const hn::Rebind<std::int32_t, D> di;
+    const auto corner = [&](std::ptrdiff_t column, std::ptrdiff_t row, auto(&sums)[3]) {
+        hn::LoadInterleaved3(du, table[std::ptrdiff_t(at) + row * std::ptrdiff_t(width) + column].data(), sums[0],
+                             sums[1], sums[2]);
+    };
+    hn::Vec<decltype(du)> a[3], b[3], c[3], e[3];
+    corner(-radius - 1, -radius - 1, a);
+    corner(radius, -radius - 1, b);
+    corner(-radius - 1, radius, c);
+    corner(radius, radius, e);
+    const double area = double(2 * radius + 1) * (2 * radius + 1);
+    for (int channel = 0; channel < 3; ++channel) {
+        // Modulo 2^32, as the table; turned into a double exactly by way of the signed range.
+        const auto sum = e[channel] - c[channel] - b[channel] + a[channel];
+        const auto centred = hn::BitCast(di, hn::Xor(sum, hn::Set(du, 0x80000000U)));
+        const auto value = hn::Add(hn::PromoteTo(d, centred), hn::Set(d, 2147483648.0));
+        blur[channel] = blur[channel] + hn::Set(d, weight) * (value / hn::Set(d, area));
+    }
+}
+
+/// Sharpens the pixels of one row from `first` on, a vector of them at a time, with the arithmetic of the plain loop:
+/// the blurs in double precision, the rest in single. Gives the column it stopped at, where fewer than a vector's
+/// pixels are left before `end`.
+int SharpenRowAgainstBlurs(const BoxSum* table, int width, int y, int first, int end, std::uint16_t* pixels,
+                           int pixelStep, int percent, const std::array<int, 3>& radii,
+                           const std::array<double, 3>& weights)
+{
+    const hn::ScalableTag<double> d;
+    const hn::Rebind<float, decltype(d)> df;
+    const hn::Rebind<std::int32_t, decltype(d)> di;
+    const hn::Rebind<std::uint16_t, decltype(d)> du16;
+    const int lanes = int(hn::Lanes(d));
+    const auto factor = hn::Set(df, float(percent - 100));
+    int x = first;
+    for (; x + lanes <= end; x += lanes, pixels += std::ptrdiff_t(lanes) * pixelStep) {
+        hn::Vec<decltype(d)> blur[3] = {hn::Zero(d), hn::Zero(d), hn::Zero(d)};
+        const std::size_t at = std::size_t(y) * width + x;
+        for (std::size_t i = 0; i < radii.size(); ++i)
+            AddWeightedBoxMeans(d, table, width, at, radii[i], weights[i], blur);
+
+        hn::Vec<decltype(du16)> samples[4];
+        if (pixelStep == 3)
+            hn::LoadInterleaved3(du16, pixels, samples[0], samples[1], samples[2]);
+        else
+            hn::LoadInterleaved4(du16, pixels, samples[0], samples[1], samples[2], samples[3]);
+        for (int channel = 0; channel < 3; ++channel) {
+            const auto value = hn::ConvertTo(df, hn::PromoteTo(di, samples[channel]));
+            const auto sharpened = value + (value - hn::DemoteTo(df, blur[channel])) * factor / hn::Set(df, 100.F);
+            const auto stored = hn::Min(hn::Max(hn::ConvertTo(di, sharpened), hn::Zero(di)), hn::Set(di, 65535));
+            samples[channel] = hn::DemoteTo(du16, stored);
+        }
+        if (pixelStep == 3)
+            hn::StoreInterleaved3(samples[0], samples[1], samples[2], du16, pixels);
+        else
+            hn::StoreInterleaved4(samples[0], samples[1], samples[2], samples[3], du16, pixels);
+    }
+    return x;
+}
+
+} // namespace
+} // namespace HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+HWY_EXPORT(SharpenRowAgainstBlurs);
 
 namespace {
 
@@ -188,9 +275,21 @@ void SharpenAgainstBlurs(OVImageBuffer& image, const std::vector<std::array<Sum,
     const int largest = radii[2];
     const int width = image.Width();
     const int height = image.Height();
+    // Vectors take the rows' pixels while the sums fit the table's 32 bits, with three or four channels.
+    constexpr bool kNarrowSums = std::is_same_v<Sum, std::uint32_t>;
+    const bool vectors = kNarrowSums && (image.pixelStep == 3 || image.pixelStep == 4);
     for (int y = largest + 1; y < height - largest; ++y) {
         std::uint16_t* pixel = image.At<std::uint16_t>(image.rect.left + largest + 1, image.rect.top + y);
-        for (int x = largest + 1; x < width - largest; ++x, pixel += image.pixelStep) {
+        int x = largest + 1;
+        if constexpr (kNarrowSums) {
+            if (vectors) {
+                const int reached = HWY_DYNAMIC_DISPATCH(SharpenRowAgainstBlurs)(
+                    sums.data(), width, y, x, width - largest, pixel, image.pixelStep, percent, radii, weights);
+                pixel += std::ptrdiff_t(reached - x) * image.pixelStep;
+                x = reached;
+            }
+        }
+        for (; x < width - largest; ++x, pixel += image.pixelStep) {
             std::array<double, kColours> blur{};
             for (std::size_t i = 0; i < radii.size(); ++i) {
                 const auto box = SumAround(sums, width, x, y, radii[i]);
@@ -240,3 +339,5 @@ bool AdjustTonePercent(OVImageBuffer& image, int percent, int smallRadius, int l
     }
     return true;
 }
+
+#endif
