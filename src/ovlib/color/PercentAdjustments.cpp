@@ -8,7 +8,94 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "ovlib/color/PercentAdjustments.cpp"
+#include <hwy/foreach_target.h>
+
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace HWY_NAMESPACE {
+namespace {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+/// Adds the weighted mean of the box of `radius` around each pixel of a vector, channel by channel, in double
+/// precision. `above` and `below` are the rows of the table just above the box and at its bottom, at the first pixel's
+/// column.
+template <typename D>
+HWY_INLINE void AddWeightedBoxMeans(D d, const BoxSum* above, const BoxSum* below, int radius, double weight,
+                                    hn::Vec<D> (&blur)[3])
+{
+    const hn::Rebind<std::uint32_t, D> du;
+    const hn::Rebind<std::int32_t, D> di;
+    const auto corner = [&](const BoxSum* row, std::ptrdiff_t column, auto(&sums)[3]) {
+        hn::LoadInterleaved3(du, row[column].data(), sums[0], sums[1], sums[2]);
+    };
+    hn::Vec<decltype(du)> a[3], b[3], c[3], e[3];
+    corner(above, -radius - 1, a);
+    corner(above, radius, b);
+    corner(below, -radius - 1, c);
+    corner(below, radius, e);
+    const double area = double(2 * radius + 1) * (2 * radius + 1);
+    for (int channel = 0; channel < 3; ++channel) {
+        // Modulo 2^32, as the table; turned into a double exactly by way of the signed range.
+        const auto sum = e[channel] - c[channel] - b[channel] + a[channel];
+        const auto centred = hn::BitCast(di, hn::Xor(sum, hn::Set(du, 0x80000000U)));
+        const auto value = hn::Add(hn::PromoteTo(d, centred), hn::Set(d, 2147483648.0));
+        blur[channel] = blur[channel] + hn::Set(d, weight) * (value / hn::Set(d, area));
+    }
+}
+
+/// Sharpens the pixels of one row from `first` on, a vector of them at a time, with the arithmetic of the plain loop:
+/// the blurs in double precision, the rest in single. `rows` holds, for each radius, the rows of the table above and
+/// at the bottom of its boxes. Gives the column it stopped at, where fewer than a vector's pixels are left before
+/// `end`.
+int SharpenRowAgainstBlurs(const std::array<std::array<const BoxSum*, 2>, 3>& rows, int first, int end,
+                           std::uint16_t* pixels, int pixelStep, int percent, const std::array<int, 3>& radii,
+                           const std::array<double, 3>& weights)
+{
+    const hn::ScalableTag<double> d;
+    const hn::Rebind<float, decltype(d)> df;
+    const hn::Rebind<std::int32_t, decltype(d)> di;
+    const hn::Rebind<std::uint16_t, decltype(d)> du16;
+    const int lanes = int(hn::Lanes(d));
+    const auto factor = hn::Set(df, float(percent - 100));
+    int x = first;
+    for (; x + lanes <= end; x += lanes, pixels += std::ptrdiff_t(lanes) * pixelStep) {
+        hn::Vec<decltype(d)> blur[3] = {hn::Zero(d), hn::Zero(d), hn::Zero(d)};
+        for (std::size_t i = 0; i < radii.size(); ++i)
+            AddWeightedBoxMeans(d, rows[i][0] + x, rows[i][1] + x, radii[i], weights[i], blur);
+
+        hn::Vec<decltype(du16)> samples[4];
+        if (pixelStep == 3)
+            hn::LoadInterleaved3(du16, pixels, samples[0], samples[1], samples[2]);
+        else
+            hn::LoadInterleaved4(du16, pixels, samples[0], samples[1], samples[2], samples[3]);
+        for (int channel = 0; channel < 3; ++channel) {
+            const auto value = hn::ConvertTo(df, hn::PromoteTo(di, samples[channel]));
+            const auto sharpened = value + (value - hn::DemoteTo(df, blur[channel])) * factor / hn::Set(df, 100.F);
+            const auto stored = hn::Min(hn::Max(hn::ConvertTo(di, sharpened), hn::Zero(di)), hn::Set(di, 65535));
+            samples[channel] = hn::DemoteTo(du16, stored);
+        }
+        if (pixelStep == 3)
+            hn::StoreInterleaved3(samples[0], samples[1], samples[2], du16, pixels);
+        else
+            hn::StoreInterleaved4(samples[0], samples[1], samples[2], samples[3], du16, pixels);
+    }
+    return x;
+}
+
+} // namespace
+} // namespace HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+HWY_EXPORT(SharpenRowAgainstBlurs);
 
 namespace {
 
@@ -43,26 +130,50 @@ void ForEachPixel(OVImageBuffer& image, Visit visit)
 /// of 64 bits.
 constexpr int kLargestRadius = 127;
 
-using WideBoxSum = std::array<std::uint64_t, 3>;
+/// The rows of an inclusive summed-area table that the boxes around one row of pixels reach, built one row at a time
+/// as the pixels move down: the same sums as the whole table, in the memory of a few rows.
+template <typename Sum>
+class RollingBoxSums {
+public:
+    using Entry = std::array<Sum, kColours>;
 
-/// The same table as BuildBoxSums, in 64-bit sums, for boxes too large for 32 bits.
-std::vector<WideBoxSum> BuildWideBoxSums(const OVImageBuffer& image)
-{
-    const int width = image.Width();
-    std::vector<WideBoxSum> table(std::size_t(width) * image.Height());
-    for (int y = 0; y < image.Height(); ++y) {
-        const std::uint16_t* samples = image.At<std::uint16_t>(image.rect.left, image.rect.top + y);
-        WideBoxSum running{};
-        for (int x = 0; x < width; ++x, samples += image.pixelStep) {
-            WideBoxSum& sums = table[std::size_t(y) * width + x];
+    RollingBoxSums(const OVImageBuffer& image, int rowsKept)
+        : m_image(image), m_width(image.Width()), m_rowsKept(rowsKept),
+          m_entries(std::size_t(m_width) * std::size_t(rowsKept))
+    {}
+
+    /// Row `row` of the table, 0 at the rectangle's top; rows are built in order up to it, and only the last
+    /// `rowsKept` built stay.
+    const Entry* Row(int row)
+    {
+        while (m_built < row)
+            Build(++m_built);
+        return Slot(row);
+    }
+
+private:
+    Entry* Slot(int row) { return &m_entries[std::size_t(row % m_rowsKept) * std::size_t(m_width)]; }
+
+    void Build(int row)
+    {
+        const std::uint16_t* samples = m_image.At<std::uint16_t>(m_image.rect.left, m_image.rect.top + row);
+        Entry* sums = Slot(row);
+        const Entry* above = row > 0 ? Slot(row - 1) : nullptr;
+        Entry running{};
+        for (int x = 0; x < m_width; ++x, samples += m_image.pixelStep) {
             for (int c = 0; c < kColours; ++c) {
                 running[c] += samples[c];
-                sums[c] = y > 0 ? running[c] + table[std::size_t(y - 1) * width + x][c] : running[c];
+                sums[x][c] = above ? running[c] + above[x][c] : running[c];
             }
         }
     }
-    return table;
-}
+
+    const OVImageBuffer& m_image;
+    int m_width;
+    int m_rowsKept;
+    int m_built = -1;
+    std::vector<Entry> m_entries;
+};
 
 constexpr int BoxArea(int radius)
 {
@@ -71,17 +182,9 @@ constexpr int BoxArea(int radius)
 
 /// The box of `radius` around the pixel at (x, y) of the rectangle, which must lie at least `radius` + 1 pixels from
 /// its top and left edges and `radius` from its bottom and right ones.
-template <typename Sum>
-std::array<Sum, 3> SumAround(const std::vector<std::array<Sum, 3>>& table, int width, int x, int y, int radius)
+std::array<std::uint32_t, 3> SumAround(const std::vector<BoxSum>& table, int width, int x, int y, int radius)
 {
-    const auto at = [&](int column, int row) -> const std::array<Sum, 3>& {
-        return table[std::size_t(row) * width + column];
-    };
-    const auto& a = at(x - radius - 1, y - radius - 1);
-    const auto& b = at(x + radius, y - radius - 1);
-    const auto& c = at(x - radius - 1, y + radius);
-    const auto& d = at(x + radius, y + radius);
-    return {d[0] - c[0] - b[0] + a[0], d[1] - c[1] - b[1] + a[1], d[2] - c[2] - b[2] + a[2]};
+    return SumOfBox(table, width, x - radius - 1, y - radius - 1, x + radius, y + radius);
 }
 
 /// The S-curve that keeps 0, `level` and 1 and turns about `level` with `strength`; x and the result are 0..1.
@@ -182,21 +285,45 @@ namespace {
 
 /// Sharpens every pixel far enough inside against the weighted blurs of the boxes of `radii`.
 template <typename Sum>
-void SharpenAgainstBlurs(OVImageBuffer& image, const std::vector<std::array<Sum, 3>>& sums, int percent,
-                         const std::array<int, 3>& radii, const std::array<double, 3>& weights)
+void SharpenAgainstBlurs(OVImageBuffer& image, int percent, const std::array<int, 3>& radii,
+                         const std::array<double, 3>& weights)
 {
     const int largest = radii[2];
     const int width = image.Width();
     const int height = image.Height();
+    // Each row of the table is built before its row of pixels is sharpened, and so from the pixels as they were.
+    RollingBoxSums<Sum> sums(image, 2 * largest + 2);
+    // Vectors take the rows' pixels while the sums fit the table's 32 bits, with three or four channels.
+    constexpr bool kNarrowSums = std::is_same_v<Sum, std::uint32_t>;
+    const bool vectors = kNarrowSums && (image.pixelStep == 3 || image.pixelStep == 4);
     for (int y = largest + 1; y < height - largest; ++y) {
+        std::array<std::array<const typename RollingBoxSums<Sum>::Entry*, 2>, 3> rows;
+        for (std::size_t i = 0; i < radii.size(); ++i) {
+            rows[i][1] = sums.Row(y + radii[i]);
+            rows[i][0] = sums.Row(y - radii[i] - 1);
+        }
         std::uint16_t* pixel = image.At<std::uint16_t>(image.rect.left + largest + 1, image.rect.top + y);
-        for (int x = largest + 1; x < width - largest; ++x, pixel += image.pixelStep) {
+        int x = largest + 1;
+        if constexpr (kNarrowSums) {
+            if (vectors) {
+                const int reached = HWY_DYNAMIC_DISPATCH(SharpenRowAgainstBlurs)(
+                    rows, x, width - largest, pixel, image.pixelStep, percent, radii, weights);
+                pixel += std::ptrdiff_t(reached - x) * image.pixelStep;
+                x = reached;
+            }
+        }
+        for (; x < width - largest; ++x, pixel += image.pixelStep) {
             std::array<double, kColours> blur{};
             for (std::size_t i = 0; i < radii.size(); ++i) {
-                const auto box = SumAround(sums, width, x, y, radii[i]);
+                const auto* above = rows[i][0];
+                const auto* below = rows[i][1];
+                const int left = x - radii[i] - 1;
+                const int right = x + radii[i];
                 const double area = double(2 * radii[i] + 1) * (2 * radii[i] + 1);
-                for (int c = 0; c < kColours; ++c)
-                    blur[c] += weights[i] * (double(box[c]) / area);
+                for (int c = 0; c < kColours; ++c) {
+                    const Sum box = below[right][c] - below[left][c] - above[right][c] + above[left][c];
+                    blur[c] += weights[i] * (double(box) / area);
+                }
             }
             for (int c = 0; c < kColours; ++c) {
                 const float value = pixel[c];
@@ -231,12 +358,11 @@ bool AdjustTonePercent(OVImageBuffer& image, int percent, int smallRadius, int l
     for (double& weight : weights)
         weight /= weightSum;
 
-    if (largest <= kLargestRadius) {
-        std::vector<BoxSum> sums;
-        BuildBoxSums(image, sums);
-        SharpenAgainstBlurs(image, sums, percent, radii, weights);
-    } else {
-        SharpenAgainstBlurs(image, BuildWideBoxSums(image), percent, radii, weights);
-    }
+    if (largest <= kLargestRadius)
+        SharpenAgainstBlurs<std::uint32_t>(image, percent, radii, weights);
+    else
+        SharpenAgainstBlurs<std::uint64_t>(image, percent, radii, weights);
     return true;
 }
+
+#endif

@@ -122,6 +122,60 @@ TEST(PercentAdjustments, SharpeningTakesTheRadiiItIsGiven)
     }
 }
 
+TEST(PercentAdjustments, SharpeningGivesEveryPixelTheCodeOfItsFormula)
+{
+    // Blurs in double precision, the sharpened value in single, truncated: the same code for every pixel, whether it
+    // falls in a vector of pixels or in the few after the last, with three channels or four, bright or dark.
+    constexpr int kHeight = 17;
+    constexpr std::array radii{2, 4, 6};
+    std::array<double, 3> weights{};
+    for (int i = 0; i < 3; ++i)
+        weights[i] = std::pow(6.0 / radii[i], 0.73);
+    const double weightSum = weights[0] + weights[1] + weights[2];
+    for (const bool alpha : {false, true}) {
+        for (const int width : {14, 29, 40}) {
+            for (const int percent : {40, 120, 400}) {
+                OVImageBuffer input(PixelOrganization::RGB(alpha), {3, 5, 3 + width, 5 + kHeight}, 2);
+                std::uint32_t state = 12345;
+                for (int y = input.rect.top; y < input.rect.bottom; ++y) {
+                    for (std::uint16_t& sample : input.Row<std::uint16_t>(y)) {
+                        state = state * 1664525 + 1013904223;
+                        sample = std::uint16_t(state >> (state & 0x100 ? 16 : 22));
+                    }
+                }
+                OVImageBuffer image = input.Clone();
+                ASSERT_TRUE(AdjustTonePercent(image, percent, 2, 6));
+                const auto at = [&](const OVImageBuffer& picture, int x, int y) {
+                    return picture.At<std::uint16_t>(picture.rect.left + x, picture.rect.top + y);
+                };
+                for (int y = 7; y < kHeight - 6; ++y) {
+                    for (int x = 7; x < width - 6; ++x) {
+                        for (int c = 0; c < 3; ++c) {
+                            double blur = 0;
+                            for (int i = 0; i < 3; ++i) {
+                                std::int64_t sum = 0;
+                                for (int v = y - radii[i]; v <= y + radii[i]; ++v) {
+                                    for (int u = x - radii[i]; u <= x + radii[i]; ++u)
+                                        sum += at(input, u, v)[c];
+                                }
+                                blur +=
+                                    weights[i] / weightSum * (double(sum) / ((2 * radii[i] + 1) * (2 * radii[i] + 1)));
+                            }
+                            const float value = at(input, x, y)[c];
+                            const float sharpened = value + (value - float(blur)) * float(percent - 100) / 100;
+                            ASSERT_EQ(at(image, x, y)[c], std::clamp(int(sharpened), 0, 65535))
+                                << width << " " << percent << " at " << x << ", " << y << " channel " << c;
+                        }
+                        if (alpha) {
+                            ASSERT_EQ(at(image, x, y)[3], at(input, x, y)[3]);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(PercentAdjustments, SharpeningLeavesALargeFlatPictureAndItsMarginsAlone)
 {
     // Sums of single-precision floats drift by hundreds of codes over a picture this large.
