@@ -224,12 +224,13 @@ std::shared_ptr<OVImageBuffer> JobRunner::Produce(const LoadRequest& request, in
     }
     request.delegate->ThrowIfAborted();
 
-    std::shared_ptr<OVImageBuffer> image = Convert(working, format, job, screenIndex, partCount, &result);
+    // Handed over, so that an image that nobody else keeps takes its own conversion.
+    std::shared_ptr<OVImageBuffer> image = Convert(std::move(working), format, job, screenIndex, partCount, &result);
     result.ThrowIfNotSucceeded();
     return image;
 }
 
-std::shared_ptr<OVImageBuffer> JobRunner::Convert(const CachedImage& working, const SourceFormat& source,
+std::shared_ptr<OVImageBuffer> JobRunner::Convert(CachedImage working, const SourceFormat& source,
                                                   const MediaCacheJob& job, int screenIndex, int partCount,
                                                   OVResult* result) const
 {

@@ -19,9 +19,8 @@ public:
                                        const std::shared_ptr<ProgressAbortDelegate>& delegate);
 
     /// Converts a working image to the job's depth and profile.
-    std::shared_ptr<OVImageBuffer> Convert(const CachedImage& working, const SourceFormat& source,
-                                           const MediaCacheJob& job, int screenIndex, int partCount,
-                                           OVResult* result = nullptr) const;
+    std::shared_ptr<OVImageBuffer> Convert(CachedImage working, const SourceFormat& source, const MediaCacheJob& job,
+                                           int screenIndex, int partCount, OVResult* result = nullptr) const;
 
     /// Lets go of the source that the loader keeps for the next export.
     void DropKeptSources() { m_loader.DropKeptSources(); }

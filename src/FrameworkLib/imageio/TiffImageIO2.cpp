@@ -7,6 +7,7 @@
 #include "FrameworkLib/imageio/TiffStrips.h"
 #include "ovlib/color/ColorManager.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -249,6 +250,54 @@ WriteImageResult WriteDeflatedStrips(TIFF* tiff, const OVImageBuffer& image, con
     return TIFFFlush(tiff) ? WriteImageResult::Success() : WriteImageResult::Failure(WriteFailReason::EncodeError);
 }
 
+/// Uncompressed strips that are the picture's rows as they lie go to the file from the picture itself, after the head
+/// that the metadata writer makes of a TIFF whose strips are stand-ins of two bytes: the file is the one that laying
+/// the whole picture out in memory gives, without that copy of it. Nothing where the picture, its strips or its
+/// metadata are not so; the whole layout then writes it.
+std::optional<WriteImageResult> WriteHeadBeforeRows(const OVImageBuffer& image,
+                                                    const std::function<TiffFile(TiffMemory&)>& open,
+                                                    ExportMetadata& metadata, const ExportedImage& exported,
+                                                    const QString& targetPath, const AbortTester* abort)
+{
+    constexpr tmsize_t kStandInBytes = 2;
+    const std::size_t rowBytes = std::size_t(image.Width()) * image.bytesPerPixel;
+    if (std::size_t(image.rowBytes) != rowBytes && image.Height() > 1)
+        return std::nullopt;
+    TiffMemory memory;
+    TiffFile tiff = open(memory);
+    if (!tiff)
+        return std::nullopt;
+    const int rows = std::max(static_cast<int>(TIFFDefaultStripSize(tiff.get(), 0)), 1);
+    TIFFSetField(tiff.get(), TIFFTAG_ROWSPERSTRIP, rows);
+
+    const auto* samples = image.Row<unsigned char>(image.rect.top).data();
+    std::vector<std::uint32_t> lengths;
+    for (int top = 0; top < image.Height(); top += rows) {
+        const std::size_t length = rowBytes * std::size_t(std::min(rows, image.Height() - top));
+        // The metadata writer would put a byte after an odd strip.
+        if (length % 2 != 0 || length > UINT32_MAX)
+            return std::nullopt;
+        // The strip's own first bytes, as the metadata writer sees them in a shrunk layout of the whole file.
+        auto* first = const_cast<unsigned char*>(samples + std::size_t(top) * rowBytes);
+        if (TIFFWriteRawStrip(tiff.get(), std::uint32_t(lengths.size()), first, kStandInBytes) != kStandInBytes)
+            return std::nullopt;
+        lengths.push_back(std::uint32_t(length));
+    }
+    if (!TIFFFlush(tiff.get()))
+        return std::nullopt;
+    tiff.reset();
+
+    const std::optional<TiffStrips> strips = TiffStrips::ForStandIns(memory.bytes, std::move(lengths));
+    std::optional<std::string> head = strips ? metadata.Embed(memory.bytes, exported) : std::nullopt;
+    const std::optional<std::size_t> length = head ? strips->Fit(*head) : std::nullopt;
+    if (!length)
+        return std::nullopt;
+    const std::string_view rowsAsTheyLie(reinterpret_cast<const char*>(samples),
+                                         rowBytes * std::size_t(image.Height()));
+    return CommitImageFile(targetPath, {std::string_view(*head).substr(0, *length), rowsAsTheyLie}, metadata.Options(),
+                           abort);
+}
+
 } // namespace
 
 ReadImageResult TiffImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int, int, int partCount,
@@ -304,25 +353,43 @@ ReadImageResult TiffImageIO2::ReadImageSize(Vector2<int>& out, bool)
 WriteImageResult TiffImageIO2::WriteImage(const OVImageBuffer& image, const QString& targetPath,
                                           const QString& sourcePath, const AbortTester* abort)
 try {
-    TiffMemory memory;
-    constexpr std::size_t kRoomForTags = 1 << 20;
-    memory.bytes.reserve(image.ByteCount() + kRoomForTags);
-    AdviseHugePages(memory.bytes.data(), memory.bytes.capacity());
-    std::optional<PagesBroughtIn> pages(std::in_place, memory.bytes.data(), memory.bytes.capacity());
-    TiffFile tiff = OpenTiffForWriting(memory);
-    if (!tiff || image.organization.colorModel != ColorModel::RGB || image.bytesPerChannel > 2 || image.rect.IsEmpty())
+    if (image.organization.colorModel != ColorModel::RGB || image.bytesPerChannel > 2 || image.rect.IsEmpty())
         return WriteImageResult::Failure();
 
     ExportMetadata metadata(sourcePath, WriteOptions());
     IccProfileBytes profile = ColorManager::GetProfileBytes(image.organization);
     if (!profile)
         profile = metadata.SourceProfile();
-    if (profile)
-        TIFFSetField(tiff.get(), TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(profile->size()), profile->data());
-    if (WriteOptions().metadataMode == MetadataMode::All)
-        TIFFSetField(tiff.get(), TIFFTAG_SOFTWARE, ExportCreatorText().constData());
     const Short compression = CompressionFor(WriteOptions(), sourcePath, image);
-    WriteLayout(tiff.get(), image, compression);
+    const auto open = [&](TiffMemory& memory) {
+        TiffFile tiff = OpenTiffForWriting(memory);
+        if (!tiff)
+            return tiff;
+        if (profile)
+            TIFFSetField(tiff.get(), TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(profile->size()), profile->data());
+        if (WriteOptions().metadataMode == MetadataMode::All)
+            TIFFSetField(tiff.get(), TIFFTAG_SOFTWARE, ExportCreatorText().constData());
+        WriteLayout(tiff.get(), image, compression);
+        return tiff;
+    };
+    // Every tag that a JPEG export keeps, though TIFF readers warn of those they do not know, such as a rating.
+    const QString profileName = profile ? ColorManager::ColorSpaceName(ColorSpaceId::Embedded, profile) : QString();
+    const ExportedImage exported{image.rect.Size(), profileName, false};
+
+    if (compression == COMPRESSION_NONE) {
+        if (std::optional<WriteImageResult> written =
+                WriteHeadBeforeRows(image, open, metadata, exported, targetPath, abort))
+            return *written;
+    }
+
+    TiffMemory memory;
+    constexpr std::size_t kRoomForTags = 1 << 20;
+    memory.bytes.reserve(image.ByteCount() + kRoomForTags);
+    AdviseHugePages(memory.bytes.data(), memory.bytes.capacity());
+    std::optional<PagesBroughtIn> pages(std::in_place, memory.bytes.data(), memory.bytes.capacity());
+    TiffFile tiff = open(memory);
+    if (!tiff)
+        return WriteImageResult::Failure();
 
     const bool deflates = compression == COMPRESSION_DEFLATE || compression == COMPRESSION_ADOBE_DEFLATE;
     const WriteImageResult result = deflates ? WriteDeflatedStrips(tiff.get(), image, abort)
@@ -334,9 +401,6 @@ try {
     tiff.reset();
     pages.reset();
 
-    // Every tag that a JPEG export keeps, though TIFF readers warn of those they do not know, such as a rating.
-    const QString profileName = profile ? ColorManager::ColorSpaceName(ColorSpaceId::Embedded, profile) : QString();
-    const ExportedImage exported{image.rect.Size(), profileName, false};
     if (const std::optional<TiffStrips> strips = TiffStrips::Find(memory.bytes)) {
         // The metadata writer would copy the whole picture into a file of its own.
         strips->Shrink(memory.bytes);

@@ -1,5 +1,6 @@
 #include "FrameworkLib/imageio/TiffStrips.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -63,7 +64,7 @@ std::optional<std::pair<TiffStrips::Table, TiffStrips::Table>> TiffStrips::FindT
             return std::nullopt;
         const std::uint32_t width = *type == kShort ? 2 : 4;
         // Values that fit in four bytes lie in the entry itself.
-        const Table table{std::uint64_t(*count) * width <= 4 ? at + 8 : std::size_t(*value), *count, width};
+        const Table table{at, std::uint64_t(*count) * width <= 4 ? at + 8 : std::size_t(*value), *count, width};
         if (table.values > file.size() || (file.size() - table.values) / width < table.count)
             return std::nullopt;
         (*tag == kStripOffsets ? offsets : lengths) = table;
@@ -93,6 +94,37 @@ std::optional<TiffStrips> TiffStrips::Find(std::span<char> file)
     }
     if (next > file.size())
         return std::nullopt;
+    return strips;
+}
+
+std::optional<TiffStrips> TiffStrips::ForStandIns(std::string& file, std::vector<std::uint32_t> lengths)
+{
+    std::optional<TiffStrips> strips = Find(file);
+    if (!strips || strips->m_lengths.size() != lengths.size() ||
+        std::ranges::any_of(strips->m_lengths, [](std::uint32_t length) { return length != kShrunkLength; }))
+        return std::nullopt;
+
+    Table& table = strips->m_lengthTable;
+    const bool wide = std::ranges::any_of(lengths, [](std::uint32_t length) { return length > UINT16_MAX; });
+    if (wide && table.width == 2) {
+        table.width = 4;
+        table.values = table.entry + 8;
+        if (table.count > 1) {
+            // Values start on a word boundary.
+            file.resize(file.size() + file.size() % 2);
+            if (file.size() > UINT32_MAX - std::size_t{4} * table.count)
+                return std::nullopt;
+            table.values = file.size();
+            file.resize(file.size() + std::size_t{4} * table.count);
+            const auto at = static_cast<std::uint32_t>(table.values);
+            std::memcpy(file.data() + table.entry + 8, &at, sizeof at);
+        }
+        const std::uint16_t type = kLong;
+        std::memcpy(file.data() + table.entry + 2, &type, sizeof type);
+        for (std::size_t i = 0; i < table.count; ++i)
+            table.Set(file, i, kShrunkLength);
+    }
+    strips->m_lengths = std::move(lengths);
     return strips;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -17,6 +18,12 @@ public:
     /// Nothing when the file is not laid out so.
     static std::optional<TiffStrips> Find(std::span<char> file);
 
+    /// For a file whose strips are stand-ins of the shrunk length, written in place of strips of `lengths` that go to
+    /// the target from elsewhere: where one of those lengths needs more than two bytes, the file's table of lengths is
+    /// widened to four bytes a value (added at its end), as it is in a file that holds the real strips. `Fit` then
+    /// gives the head of the file with the real strips. Nothing when the file is not laid out so.
+    static std::optional<TiffStrips> ForStandIns(std::string& file, std::vector<std::uint32_t> lengths);
+
     /// Gives every strip of `file` the shrunk length; `Restore` gives their own back.
     void Shrink(std::span<char> file) const;
     void Restore(std::span<char> file) const;
@@ -25,11 +32,12 @@ public:
     /// of its part before them; nothing when it is not laid out so.
     std::optional<std::size_t> Fit(std::span<char> written) const;
 
-    /// The strips of the file given to `Find`.
+    /// The strips of the file given to `Find`; not for stand-ins.
     std::string_view Samples(std::string_view file) const;
 
 private:
     struct Table {
+        std::size_t entry = 0;  ///< Where the table's entry in the directory starts in the file.
         std::size_t values = 0; ///< Where the table's values start in the file.
         std::uint32_t count = 0;
         std::uint32_t width = 4; ///< Bytes a value: 2 or 4.

@@ -152,13 +152,13 @@ OVImageBuffer& InputBandConverter::BandFor(const IntRect& band)
     }
 
     Shared::Slot& slot = shared.ring[index];
-    // Bands are as tall as one another but for the last, which need not come last when parts are read at once.
-    if (slot.memory.Height() < band.Height())
+    // Bands are as tall as one another but for the last, which need not come last when parts are read at once; the
+    // tiles of a develop differ by a pixel or so.
+    if (slot.memory.Height() < band.Height() || slot.memory.Width() < band.Width())
         slot.memory = OVImageBuffer(shared.sourceLayout, band, shared.sourceSampleBytes, MapPages);
     slot.state = SlotState::Filling;
     slot.band = slot.memory;
     slot.band.rect = band;
-    shared.sourceMaxValue = slot.band.maxValue;
     return slot.band;
 }
 
@@ -169,6 +169,8 @@ void InputBandConverter::BandFilled(OVImageBuffer& band)
         const auto slot =
             std::ranges::find_if(m_shared->ring, [&](const Shared::Slot& each) { return &each.band == &band; });
         slot->state = SlotState::Waiting;
+        // As the reader set it: 16 bits may be of the full range.
+        m_shared->sourceMaxValue = band.maxValue;
         m_shared->waiting.push_back(static_cast<std::size_t>(slot - m_shared->ring.begin()));
     }
     StartHandedOver<struct BandConversion>(*QThreadPool::globalInstance(), [shared = m_shared] {

@@ -112,6 +112,28 @@ std::shared_ptr<OVImageBuffer> OutputFor(int renderedSampleBytes, const IntRect&
     return output;
 }
 
+/// The rendered image itself, given the output's layout, where it may take the output: a picture's worth of memory
+/// less, and of fresh pages to clear. Each row is converted over itself; alpha, which the conversion rescales from the
+/// rendered samples, keeps a buffer of its own. Null where it may not.
+std::shared_ptr<OVImageBuffer> InPlaceOutputFor(const std::shared_ptr<OVImageBuffer>& rendered, const IntRect& region,
+                                                int requestKind, int maxValue,
+                                                const PixelOrganization& outputOrganization, PixelRecycler* recycler)
+{
+    if (maxValue <= 0)
+        maxValue = requestKind == kFinalRenderKind && rendered->bytesPerChannel > 1 ? kMaxValue16 : kMaxValue8;
+    const int sampleBytes = maxValue > kMaxValue8 ? 2 : 1;
+    const bool seenByNobodyElse = rendered.use_count() == 1 && rendered->OwnsPixelsAlone();
+    if (recycler || !seenByNobodyElse || rendered->bytesPerChannel != sampleBytes || rendered->organization.hasAlpha ||
+        outputOrganization.hasAlpha || rendered->organization.colorChannels != outputOrganization.colorChannels ||
+        !rendered->rect.EnclosedBy(region))
+        return nullptr;
+    auto output = std::make_shared<OVImageBuffer>(*rendered);
+    output->organization = outputOrganization;
+    output->maxValue = maxValue;
+    output->isThumbnail = false;
+    return output;
+}
+
 } // namespace
 
 std::shared_ptr<OVImageBuffer> RenderOutputImage(const std::shared_ptr<OVImageBuffer>& rendered, const IntRect& region,
@@ -120,6 +142,9 @@ std::shared_ptr<OVImageBuffer> RenderOutputImage(const std::shared_ptr<OVImageBu
                                                  const ColorManager::Profile& outputProfile, int partCount,
                                                  OVResult* result, PixelRecycler* recycler)
 {
+    // Asked before the job holds the picture too.
+    std::shared_ptr<OVImageBuffer> inPlace =
+        rendered ? InPlaceOutputFor(rendered, region, requestKind, maxValue, outputOrganization, recycler) : nullptr;
     RenderJob job;
     job.partCount = partCount;
     job.requestKind = requestKind;
@@ -127,8 +152,9 @@ std::shared_ptr<OVImageBuffer> RenderOutputImage(const std::shared_ptr<OVImageBu
     job.SetFrames(region, region);
 
     const auto prepare = [&] {
-        job.output = OutputFor(rendered->bytesPerChannel, rendered->rect, region, requestKind, maxValue,
-                               outputOrganization, recycler);
+        job.output = inPlace ? std::move(inPlace)
+                             : OutputFor(rendered->bytesPerChannel, rendered->rect, region, requestKind, maxValue,
+                                         outputOrganization, recycler);
         return std::make_shared<OutputRenderPipeline>(TransformBetween(*rendered, *job.output, outputProfile));
     };
     return RenderToImage(job, prepare, result);

@@ -9,7 +9,9 @@
 ///
 /// `maxValue` is 255, 32768 or 65535. When it is 0 or less, a final render keeps its depth at full range and any other
 /// kind gets 8 bits. Without `outputProfile` only the format changes. The result takes its memory from `recycler` where
-/// one is given. Null after any failure, whose code then goes to `result`. Throws nothing.
+/// one is given. Without one, a rendered image that nobody else sees (`rendered` its only reference, its pixels its
+/// own) and that covers the region at the output's depth is converted in place, and given back as the result. Null
+/// after any failure, whose code then goes to `result`. Throws nothing.
 std::shared_ptr<OVImageBuffer> RenderOutputImage(const std::shared_ptr<OVImageBuffer>& rendered, const IntRect& region,
                                                  int requestKind, int maxValue,
                                                  const PixelOrganization& outputOrganization,

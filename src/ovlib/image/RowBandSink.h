@@ -14,8 +14,8 @@ public:
     /// the reader then keeps the whole picture, as it would without a sink, and calls nothing more.
     virtual bool Begin(const PixelOrganization& layout, const IntRect& bounds, int sampleBytes) = 0;
 
-    /// Memory for the rows `band` (the width of the picture), in the layout of `Begin`. It stays the reader's until
-    /// `BandFilled`; may wait until the sink has room.
+    /// Memory for `band`, in the layout of `Begin`: rows of the picture's width from a decoder, a tile from a raw
+    /// develop. It stays the reader's until `BandFilled`; may wait until the sink has room.
     virtual OVImageBuffer& BandFor(const IntRect& band) = 0;
 
     /// The rows of `band`, which `BandFor` gave on this thread, are decoded.

@@ -57,6 +57,17 @@ void OutputPlacement::CopyWithRawFlip(const OVImageBuffer& source, OVImageBuffer
     CopyWithOrientation(stored, frame, upright);
 }
 
+IntRect OutputPlacement::PlacedRect(const IntRect& part) const
+{
+    IntRect stored = part.Intersection(kept);
+    stored.Offset(-kept.UpperLeft());
+    const IntRect frame = kept.OffsetToOrigin();
+    if (mirrored)
+        stored = {frame.left + frame.right - stored.right, stored.top, frame.left + frame.right - stored.left,
+                  stored.bottom};
+    return OrientRect(ExifCodeOf(orientation), frame, stored);
+}
+
 OVImageBuffer OutputPlacement::Place(const OVImageBuffer& source) const
 {
     if (orientation == RawOrientation::Upright && !mirrored && kept == source.rect) {

@@ -10,6 +10,9 @@ struct OutputPlacement {
 
     IntRect OutputRect() const { return {{0, 0}, Turned(kept.Size(), orientation)}; }
 
+    /// Where `part`, in the kept part's coordinates, lies in the output.
+    IntRect PlacedRect(const IntRect& part) const;
+
     /// Copies what `source` holds of the kept part to its place in `output`.
     void CopyWithRawFlip(const OVImageBuffer& source, OVImageBuffer& output) const;
 

@@ -44,9 +44,20 @@ OVImageBuffer RawImageIO2::Develop(RawFile& file, const RawDevelopRequest& reque
 ReadImageResult RawImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int width, int height, int partCount,
                                              const AbortTester* abort, bool allowPreview)
 {
+    return Read(out, {width, height}, partCount, abort, allowPreview, nullptr);
+}
+
+ReadImageResult RawImageIO2::ReadImageInBands(std::shared_ptr<OVImageBuffer>& out, RowBandSink& sink, int partCount,
+                                              const AbortTester* abort)
+{
+    return Read(out, {kFullSize, kFullSize}, partCount, abort, false, &sink);
+}
+
+ReadImageResult RawImageIO2::Read(std::shared_ptr<OVImageBuffer>& out, Vector2<int> requested, int partCount,
+                                  const AbortTester* abort, bool allowPreview, RowBandSink* parts)
+{
     const DummyAbortTester neverAborted;
     const AbortTester& tester = abort ? *abort : neverAborted;
-    const Vector2<int> requested(width, height);
 
     ReadImageResult result;
     const OVResult outcome = OVResult::Catching([&] {
@@ -61,10 +72,12 @@ ReadImageResult RawImageIO2::ReadImageScaled(std::shared_ptr<OVImageBuffer>& out
             image->isThumbnail = true;
             result.successInfo = ReadSuccessInfo::EmbeddedPreview;
         } else {
-            image = Develop(file, {tester, ShrinkFor(file.Info(), requested), partCount}, result.successInfo);
+            RawDevelopRequest request{tester, ShrinkFor(file.Info(), requested), partCount};
+            request.parts = parts;
+            image = Develop(file, request, result.successInfo);
         }
         tester.ThrowIfAborted();
-        out = std::make_shared<OVImageBuffer>(std::move(*image));
+        out = parts && image->rect.IsEmpty() ? nullptr : std::make_shared<OVImageBuffer>(std::move(*image));
     });
 
     if (outcome.Succeeded())

@@ -13,10 +13,18 @@ public:
     ReadImageResult ReadImageScaled(std::shared_ptr<OVImageBuffer>& out, int width, int height, int partCount,
                                     const AbortTester* abort, bool allowPreview) override;
 
+    /// A tiled develop hands its tiles to `sink` as they are finished; any other leaves the picture in `out`.
+    ReadImageResult ReadImageInBands(std::shared_ptr<OVImageBuffer>& out, RowBandSink& sink, int partCount,
+                                     const AbortTester* abort) override;
+
     /// The size of the develop, without the masked margins; with `applyOrientation` turned upright.
     ReadImageResult ReadImageSize(Vector2<int>& out, bool applyOrientation) override;
 
 private:
+    /// `out` is null where `parts` took the develop.
+    ReadImageResult Read(std::shared_ptr<OVImageBuffer>& out, Vector2<int> requested, int partCount,
+                         const AbortTester* abort, bool allowPreview, RowBandSink* parts);
+
     /// Sets `info` as soon as the road is chosen.
     OVImageBuffer Develop(RawFile& file, const RawDevelopRequest& request, ReadSuccessInfo& info);
 

@@ -11,6 +11,9 @@ namespace {
 constexpr int kBayerMargin = 16;
 constexpr int kXTransMargin = 6;
 
+/// The rows of a tile that go to a sink at a time.
+constexpr int kRowsAPart = 64;
+
 /// Takes tiles from sensor samples to finished pixels.
 class TileDeveloper {
 public:
@@ -68,10 +71,11 @@ private:
 /// One task for each of about as many near-square tiles as there are parts.
 class RawColorStage final : public RenderStage {
 public:
+    /// Tiles go to `parts` where given, and otherwise to the block's output.
     RawColorStage(const RawColorSettings& settings, const IntRect& bounds, const OutputPlacement& placement,
-                  const AbortTester& abort)
+                  const AbortTester& abort, RowBandSink* parts)
         : m_developer(settings, bounds), m_placement(placement), m_abort(abort),
-          m_kept(placement.kept.Intersection(bounds))
+          m_kept(placement.kept.Intersection(bounds)), m_parts(parts)
     {}
 
     RenderTaskList CreateTasks(int partCount, const RenderBlockContext& context) override
@@ -106,7 +110,19 @@ private:
             m_abort.ThrowIfAborted();
             return;
         }
-        m_placement.CopyWithRawFlip(*tile, output);
+        if (m_parts) {
+            // In strips, so that the parts that follow a develop are not as coarse as its tiles.
+            for (int top = square.top; top < square.bottom; top += kRowsAPart) {
+                const OVImageBuffer strip(*tile,
+                                          {square.left, top, square.right, std::min(top + kRowsAPart, square.bottom)});
+                OVImageBuffer& part = m_parts->BandFor(m_placement.PlacedRect(strip.rect));
+                part.maxValue = tile->maxValue;
+                m_placement.CopyWithRawFlip(strip, part);
+                m_parts->BandFilled(part);
+            }
+        } else {
+            m_placement.CopyWithRawFlip(*tile, output);
+        }
         progress.SetProgress(1);
     }
 
@@ -114,6 +130,7 @@ private:
     OutputPlacement m_placement;
     const AbortTester& m_abort;
     IntRect m_kept;
+    RowBandSink* m_parts;
     std::atomic<bool> m_succeeded = true;
 };
 
@@ -131,21 +148,30 @@ private:
 } // namespace
 
 OVImageBuffer RunRawRenderPipeline(const RawColorSettings& settings, const IntRect& bounds,
-                                   const OutputPlacement& placement, int threadCount, const AbortTester& abort)
+                                   const OutputPlacement& placement, int threadCount, const AbortTester& abort,
+                                   RowBandSink* parts)
 {
+    const IntRect output = placement.OutputRect();
+    const bool covered = placement.kept.EnclosedBy(bounds);
+    // The tiles cover the whole output only where the kept part lies within the bounds.
+    if (parts && !(covered && parts->Begin(settings.organization, output, 2)))
+        parts = nullptr;
+
     RenderJob job;
     job.partCount = threadCount;
     job.source = std::make_shared<OVImageBuffer>(settings.sensor.Samples());
-    job.output = std::make_shared<OVImageBuffer>(NewRawImage(settings.organization, placement.OutputRect()));
+    // The block that the tiles are made for. Where they go to `parts`, it is a pixel that nothing writes.
+    job.output = std::make_shared<OVImageBuffer>(NewRawImage(
+        settings.organization, parts ? IntRect(output.UpperLeft(), output.UpperLeft() + Vector2<int>(1, 1)) : output));
     AdviseHugePages(job.output->data, job.output->ByteCount());
-    job.SetFrames(job.output->rect, job.output->rect);
-    if (!placement.kept.EnclosedBy(bounds))
+    job.SetFrames(output, output);
+    if (!covered)
         job.output->Clear();
 
-    const auto stage = std::make_shared<RawColorStage>(settings, bounds, placement, abort);
+    const auto stage = std::make_shared<RawColorStage>(settings, bounds, placement, abort, parts);
     RawRenderPipeline pipeline(stage);
     RenderInBlocks(job, pipeline).ThrowIfNotSucceeded();
     if (!stage->Succeeded())
         throw std::bad_alloc();
-    return *job.output;
+    return parts ? OVImageBuffer() : *job.output;
 }

@@ -159,13 +159,14 @@ OVImageBuffer SensorDevelop::Tiled()
     }
 
     const IntRect bounds = Bounds();
-    const auto run = [&](const OutputPlacement& placement) {
-        return RunRawRenderPipeline(m_settings, bounds, placement, m_request.threadCount, m_request.abort);
+    const auto run = [&](const OutputPlacement& placement, RowBandSink* parts) {
+        return RunRawRenderPipeline(m_settings, bounds, placement, m_request.threadCount, m_request.abort, parts);
     };
     if (!NeedsReshaping())
-        return run({KeptRect(), m_geometry.orientation, m_geometry.mirrored});
+        return run({KeptRect(), m_geometry.orientation, m_geometry.mirrored},
+                   m_request.bits == 16 ? m_request.parts : nullptr);
 
-    OVImageBuffer grid = run({bounds});
+    OVImageBuffer grid = run({bounds}, nullptr);
     grid.rect = bounds;
     return Upright(grid);
 }

@@ -561,8 +561,13 @@ TEST(ImageIO2, ATiffDeflatedInStripsKeepsEverySample)
 
 TEST(ImageIO2, AnUncompressedTiffIsTheSameFileFromAPictureOrFromAViewIntoALargerOne)
 {
-    // Strips of several rows with a short last one, and strips of one row.
-    const std::tuple<int, int, int> cases[] = {{1, 300, 653}, {2, 1400, 40}};
+    // The picture's rows go to the file as they lie, the view's are laid out in memory first. With metadata, a head is
+    // made for them: strips of several rows with a short last one, strips of one row, and strips too long for lengths
+    // of two bytes, one, two and three of them (whose table lies in its entry, or beyond the directory).
+    Write(Marked(), "source.jpg");
+    ExifTool("source.jpg", {"-Artist=Ada", "-overwrite_original"});
+    const std::tuple<int, int, int> cases[] = {
+        {1, 300, 653}, {2, 1400, 40}, {2, 11000, 1}, {2, 11000, 2}, {2, 11000, 3}};
     for (const auto& [sampleBytes, width, height] : cases) {
         OVImageBuffer whole(PixelOrganization::RGB(false, ColorSpaceId::SRGB), {0, 0, width, height}, sampleBytes);
         QRandomGenerator random(2);
@@ -572,14 +577,19 @@ TEST(ImageIO2, AnUncompressedTiffIsTheSameFileFromAPictureOrFromAViewIntoALarger
         OVImageBuffer view(wider, whole.rect);
         view.CopyFrom(whole.rect, whole);
 
-        ASSERT_TRUE(Write(whole, "whole.tif").Succeeded());
-        ASSERT_TRUE(Write(view, "view.tif").Succeeded());
-        EXPECT_EQ(ReadFile(HomePath("whole.tif")), ReadFile(HomePath("view.tif"))) << sampleBytes;
-        Image image;
-        ASSERT_EQ(Read("view.tif", image), ReadImageResult::Decoded());
-        ASSERT_EQ(image->rect, whole.rect);
-        for (int y = 0; y < height; ++y)
-            ASSERT_TRUE(std::ranges::equal(image->Row<unsigned char>(y), whole.Row<unsigned char>(y))) << y;
+        for (const QString source : {"", "source.jpg"}) {
+            ASSERT_TRUE(Write(whole, "whole.tif", {}, source).Succeeded());
+            ASSERT_TRUE(Write(view, "view.tif", {}, source).Succeeded());
+            EXPECT_EQ(ReadFile(HomePath("whole.tif")), ReadFile(HomePath("view.tif"))) << width << source.toStdString();
+            EXPECT_EQ(ExifTool("whole.tif", {"-Artist", "-ImageWidth", "-Warning"}),
+                      QString(source.isEmpty() ? "-|%1|-" : "Ada|%1|-").arg(width))
+                << width;
+            Image image;
+            ASSERT_EQ(Read("whole.tif", image), ReadImageResult::Decoded());
+            ASSERT_EQ(image->rect, whole.rect);
+            for (int y = 0; y < height; ++y)
+                ASSERT_TRUE(std::ranges::equal(image->Row<unsigned char>(y), whole.Row<unsigned char>(y))) << y;
+        }
     }
 }
 

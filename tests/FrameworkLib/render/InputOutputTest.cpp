@@ -244,6 +244,52 @@ TEST(OutputRender, AnSrgbColourSurvivesTheWayThroughTheWorkingSpace)
     EXPECT_EQ(SamplesAt(*image, 0, 0), (Samples{200, 31, 90}));
 }
 
+TEST(OutputRender, APictureThatNobodyElseSeesTakesItsOwnConversion)
+{
+    // In place only where nobody could see the pixels change and the output is laid out as they are; always the
+    // pixels of a conversion into memory of its own.
+    const auto original = CoordinatePicture(300, 70);
+    original->organization.colorSpace = ColorSpaceId::ProPhotoRGB;
+    const auto into = PixelOrganization::RGB(false, ColorSpaceId::SRGB);
+    const auto profile = ColorManager::GetProfile(into);
+    const auto copy = [&] { return std::make_shared<OVImageBuffer>(original->Clone()); };
+    OVImageBuffer larger(original->organization, {-4, 0, 300, 70}, 2);
+    larger.CopyFrom(original->rect, *original);
+
+    const struct {
+        const char* what;
+        std::shared_ptr<OVImageBuffer> rendered;
+        int maxValue;
+        IntRect region;
+        bool inPlace;
+    } cases[] = {
+        {"alone", copy(), 65535, original->rect, true},
+        {"held elsewhere too", original, 65535, original->rect, false},
+        {"a view", std::make_shared<OVImageBuffer>(larger, original->rect), 65535, original->rect, false},
+        {"into bytes", copy(), 255, original->rect, false},
+        {"beyond the region", copy(), 65535, {10, 5, 290, 66}, false},
+    };
+    const OVImageBuffer before = original->Clone();
+    for (const auto& c : cases) {
+        const auto expected = RenderOutputImage(original, c.region, 0, c.maxValue, into, profile, 3);
+        const unsigned char* pixels = c.rendered->data;
+        OVResult result;
+        const auto image = RenderOutputImage(c.rendered, c.region, 0, c.maxValue, into, profile, 3, &result);
+        ASSERT_TRUE(image && expected) << c.what;
+        EXPECT_EQ(image->data == pixels, c.inPlace) << c.what;
+        EXPECT_EQ(image->maxValue, c.maxValue);
+        EXPECT_EQ(image->organization.colorSpace, ColorSpaceId::SRGB);
+        for (int y = 0; y < image->Height(); ++y) {
+            ASSERT_TRUE(std::ranges::equal(image->Row<std::uint8_t>(y), expected->Row<std::uint8_t>(y)))
+                << c.what << " row " << y;
+            if (!c.inPlace) {
+                ASSERT_TRUE(std::ranges::equal(c.rendered->Row<std::uint8_t>(y), before.Row<std::uint8_t>(y)))
+                    << c.what << " row " << y;
+            }
+        }
+    }
+}
+
 TEST(OutputRender, AConversionPartByPartGivesThePixelsOfTheWholeOne)
 {
     // Into sRGB and into the picture's own space, with alpha and without, over a region that leaves a border to clear.

@@ -5,6 +5,8 @@
 #include "FrameworkLib/library/MetaDataFields.h"
 #include "FrameworkLib/params/GeneralFilter.h"
 #include "FrameworkLib/params/Keys.h"
+#include "FrameworkLib/render/InputBandConverter.h"
+#include "FrameworkLib/render/InputRenderPipeline.h"
 #include "look/filter/VelumineFilter.h"
 #include "ovlib/color/OutputProfiles.h"
 #include "ovlib/geometry/CropAndRotationParameters.h"
@@ -169,6 +171,47 @@ TEST_F(RawReader, LeavesMonochromeSensorsToLibRaw)
     EXPECT_NEAR(red, 30290, 300); // 12000 of 65535, at gamma 2.2.
     EXPECT_EQ(green, red);
     EXPECT_EQ(blue, red);
+}
+
+TEST_F(RawReader, AFullDevelopHandedOverInPartsGivesTheWorkingImageOfTheWholeOne)
+{
+    // Turned and mirrored tiles go to their places, on an X-Trans sensor too, which tiles as the whole develop does;
+    // LibRaw's develop keeps the picture whole.
+    const TestScene scene = [](int x, int y) {
+        return TestRgb{x * 331 % 60000, y * 577 % 60000, (x + y) * 89 % 60000};
+    };
+    const struct {
+        TestDng dng;
+        bool inParts;
+    } cases[] = {
+        {{.width = 700, .height = 450, .scene = scene}, true},
+        {{.width = 700, .height = 450, .scene = scene, .orientation = 6}, true},
+        {{.width = 700, .height = 450, .scene = scene, .orientation = 7}, true},
+        {{.width = 720, .height = 450, .pattern = XTransTestPattern(), .scene = scene, .orientation = 3}, true},
+        {{.layout = TestDng::Layout::Monochrome}, false},
+    };
+    MediaParams params;
+    params.SetValue(Key::ProcessVersion, 201412);
+    for (const auto& [dng, inParts] : cases) {
+        ASSERT_TRUE(Read(dng.Bytes()).Succeeded());
+        const auto whole = RenderInputImage(image, image->rect, image->rect, image->rect, params, 3, nullptr);
+        ASSERT_TRUE(whole);
+
+        InputBandConverter converter(image->rect, params);
+        std::shared_ptr<OVImageBuffer> left;
+        ASSERT_TRUE(reader->ReadImageInBands(left, converter, 2, &delegate).Succeeded());
+        EXPECT_EQ(left == nullptr, inParts) << dng.orientation;
+        EXPECT_EQ(converter.Accepted(), inParts);
+        if (!inParts)
+            continue;
+        EXPECT_EQ(converter.SourceMaxValue(), kRawMax);
+        const auto parts = converter.Finish();
+        ASSERT_EQ(parts->rect, whole->rect);
+        for (int y = 0; y < whole->Height(); ++y) {
+            ASSERT_TRUE(std::ranges::equal(parts->Row<std::uint16_t>(y), whole->Row<std::uint16_t>(y)))
+                << dng.orientation << " row " << y;
+        }
+    }
 }
 
 TEST_F(RawReader, ReportsFailureAndCancellation)
