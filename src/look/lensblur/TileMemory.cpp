@@ -37,23 +37,23 @@ void Unmap(const Block& block)
     munmap(block.mapping, block.mappedSize);
 }
 
-/// Blocks of at least this many huge pages are made of them: a first touch then costs a fault for 2 MiB instead of
-/// for each 4 KiB. Rounding wastes at most a quarter of such a block.
+/// Blocks of at least this size begin on a huge page and are made of huge pages as far as they cover whole ones: a
+/// first touch then costs a fault for 2 MiB instead of for each 4 KiB. Their ends are small pages, so that no block
+/// holds more than a granule beyond what was asked for, for the pages of a block stay with it while it is kept.
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kLeastHugeBytes = kHugePage * 3 / 4;
 
 std::size_t RoundedSize(std::size_t size)
 {
-    const std::size_t step = size >= kLeastHugeBytes ? kHugePage : kGranule;
-    return (size + step - 1) / step * step;
+    return (size + kGranule - 1) / kGranule * kGranule;
 }
 
-/// A fresh block of `size`, a multiple of the granule, aligned to a huge page if it is a multiple of one. The mapping
-/// is then a huge page longer, since only what is touched takes memory, and unmapping its ends would cost as much
-/// as the mapping itself.
+/// A fresh block of `size`, a multiple of the granule, aligned to a huge page if it is large. The mapping is then a
+/// huge page longer, since only what is touched takes memory, and unmapping its ends would cost as much as the mapping
+/// itself.
 Block Map(std::size_t size)
 {
-    const bool huge = size % kHugePage == 0;
+    const bool huge = size >= kLeastHugeBytes;
     const std::size_t mapped = huge ? size + kHugePage : size;
     auto* memory =
         static_cast<char*>(mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));

@@ -89,6 +89,18 @@ std::vector<double> EstimatedCosts(const KernelBank& bank, const FloatPlane& foc
     return costs;
 }
 
+/// A plane of its own with the focus of the pixels of `part`, in the blur's memory.
+FloatPlane OwnCopy(const FloatPlane& focusMap, const IntRect& part, TileMemory& memory)
+{
+    const IntRect within = part.Intersection(focusMap.rect);
+    if (within.IsEmpty())
+        return focusMap;
+    const TileMemory::Use use(memory);
+    FloatPlane copy = MakeFloatPlane(within);
+    copy.CopyFrom(focusMap);
+    return copy;
+}
+
 /// The first levels of ranges of about equal cost, the first from level 0, at most `count` of them.
 std::vector<int> SplitLevels(const std::vector<double>& costs, int count)
 {
@@ -117,6 +129,8 @@ struct BlurRenderStage::PartSources {
     std::once_flag grainMade;
     FloatPlane grain;
     std::atomic<int> grainUsers; ///< The colours yet to take it; then it goes.
+
+    std::atomic<int> unfinishedChannels; ///< The channels yet to be blurred; then the part's focus map goes.
 };
 
 /// The ranges of levels of one channel of a part, each blurred by a task of its own. A later range is added into the
@@ -135,7 +149,7 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     const IntRect area = BlurredArea();
 
     // The tasks hold the map on the last block, and it goes with them, so that it takes no memory while the look is
-    // applied.
+    // applied; most parts hold only their own piece of it.
     const FloatPlane focusMap = *m_data.depthMap;
     if (context.blockIndex == context.blockCount - 1)
         m_data.depthMap.reset();
@@ -164,22 +178,27 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     const double taskCost = total / (kTasksPerThread * std::max(partCount, 1));
 
     const std::shared_ptr<TileMemory> memory = MemoryFor(area);
+    // On the last block, a part that reads nothing of the focus map beyond itself takes its own copy of it, and lets
+    // that go as it finishes: the whole map goes once the tasks are made, and its memory part by part.
+    const bool lastBlock = context.blockIndex == context.blockCount - 1;
     CostedTasks tasks;
     for (std::size_t p = 0; p < parts.size(); ++p) {
         const IntRect& part = parts[p];
         if (part.IsEmpty())
             continue;
-        const auto convolution =
-            std::make_shared<PartConvolution>(*m_kernels, focusMap, part, sourceChannels, byChannel ? channels : 1);
         const auto shared = std::make_shared<PartSources>();
         shared->grainUsers = context.inputView->organization.colorChannels;
         shared->readsRows = byChannel && !Boosts();
+        shared->unfinishedChannels = byChannel ? channels : 1;
+        const FloatPlane partFocus = lastBlock && shared->readsRows ? OwnCopy(focusMap, part, *memory) : focusMap;
+        const auto convolution =
+            std::make_shared<PartConvolution>(*m_kernels, partFocus, part, sourceChannels, byChannel ? channels : 1);
         const double cost = std::accumulate(costs[p].begin(), costs[p].end(), 0.0);
         const int rangeCount =
             ranged && taskCost > 0 ? std::clamp(int(std::ceil(cost / taskCost)), 1, kMostLevelRanges) : 1;
         for (int channel = byChannel ? 0 : -1; channel < (byChannel ? channels : 0); ++channel)
             AddBlurTasks(context, part, channel, costs[p], rangeCount, memory, convolution, shared, tasks);
-        AddPreparingTasks(context, part, byChannel, focusMap, memory, convolution, shared, tasks);
+        AddPreparingTasks(context, part, byChannel, memory, convolution, shared, tasks);
     }
     return InCostOrder(std::move(tasks));
 }
@@ -221,7 +240,7 @@ void BlurRenderStage::AddBlurTasks(const RenderBlockContext& context, const IntR
 }
 
 void BlurRenderStage::AddPreparingTasks(const RenderBlockContext& context, const IntRect& part, bool byChannel,
-                                        const FloatPlane& focusMap, const std::shared_ptr<TileMemory>& memory,
+                                        const std::shared_ptr<TileMemory>& memory,
                                         const std::shared_ptr<PartConvolution>& convolution,
                                         const std::shared_ptr<PartSources>& shared, CostedTasks& tasks) const
 {
@@ -236,12 +255,12 @@ void BlurRenderStage::AddPreparingTasks(const RenderBlockContext& context, const
     // A part's grain does not depend on its blur: it is made first, by all threads at once, so that no part waits for
     // its own at the end.
     if (m_record->settings.grainAmplitude > 0 && !m_data.blurChannelPlanes.empty()) {
-        tasks.emplace_back(
-            std::numeric_limits<double>::infinity(),
-            MakeRenderTask(context, [this, &context, part, focusMap, memory, shared](ProgressUpdateSink& /*progress*/) {
-                const TileMemory::Use use(*memory);
-                MakeGrain(context, part, focusMap, *shared);
-            }));
+        tasks.emplace_back(std::numeric_limits<double>::infinity(),
+                           MakeRenderTask(context, [this, &context, part, memory, convolution,
+                                                    shared](ProgressUpdateSink& /*progress*/) {
+                               const TileMemory::Use use(*memory);
+                               MakeGrain(context, part, convolution->FocusMap(), *shared);
+                           }));
     }
 }
 
@@ -419,6 +438,9 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
     const int colorPlanes = channel < 0 ? colorChannels : channel < colorChannels ? 1 : 0;
     Finish(context, outputs, colorPlanes, blurs, focusMap, shared, softening, graining);
     abortTester.ThrowIfAborted();
+    // The part's grain is made by now, and its boxes.
+    if (shared.unfinishedChannels.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        convolution.ReleaseFocusMap();
     progress.SetProgress(1);
 }
 

@@ -12,7 +12,8 @@ class TileMemory;
 
 /// Blurs the block, with the margin that the look needs, into planes of linear light for the main stage, softens the
 /// edge of a selection and gives the blurred areas their grain. A preview that asks for the focus map gets that in
-/// place of the picture. After the last block the focus map is let go.
+/// place of the picture. After the last block the focus map is let go; on it, a part that needs no focus beyond its
+/// own pixels holds a copy of its piece of the map, which goes as the part finishes.
 ///
 /// The block is cut into about as many near-square parts as there are threads; a task reads the source over its part
 /// and the reach of the kernels, and convolves every level of it at full size. Without a selection each channel of a
@@ -57,7 +58,7 @@ private:
     /// The tasks that make ahead of the blur what the part's blur tasks would otherwise wait for: the boxes of its
     /// levels and its grain.
     void AddPreparingTasks(const RenderBlockContext& context, const IntRect& part, bool byChannel,
-                           const FloatPlane& focusMap, const std::shared_ptr<TileMemory>& memory,
+                           const std::shared_ptr<TileMemory>& memory,
                            const std::shared_ptr<PartConvolution>& convolution,
                            const std::shared_ptr<PartSources>& shared, CostedTasks& tasks) const;
     /// The costliest first.

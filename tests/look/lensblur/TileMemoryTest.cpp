@@ -27,12 +27,14 @@ TEST(TileMemory, HandsABlockOnToTheNextRequestOfAboutItsSize)
     EXPECT_EQ(similar.get(), address);
     EXPECT_EQ(memory.KeptBytes(), 0U);
 
-    // Large blocks are whole huge pages, so that requests a little apart share them.
+    // Large blocks begin on a huge page, and hold no more than a granule of 64 KiB beyond what was asked for.
+    const std::size_t lent = memory.LentBytes();
     std::shared_ptr<void> large = TileMemory::Allocate(3 * kMebibyte + 1);
     void* const largeAddress = large.get();
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(largeAddress) % (2 * kMebibyte), 0U);
+    EXPECT_EQ(memory.LentBytes() - lent, 3 * kMebibyte + 64 * 1024);
     large.reset();
-    EXPECT_EQ(TileMemory::Allocate(4 * kMebibyte).get(), largeAddress);
+    EXPECT_EQ(TileMemory::Allocate(3 * kMebibyte - 100000).get(), largeAddress);
 }
 
 TEST(TileMemory, KeepsLittleAndOutlivesNothingItLends)

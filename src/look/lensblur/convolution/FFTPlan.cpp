@@ -2,8 +2,10 @@
 
 #include "look/lensblur/TileMemory.h"
 #include "look/lensblur/convolution/TransformCosts.h"
+#include "look/lensblur/convolution/TransformPlans.h"
 #include "ovlib/system/OVResult.h"
 
+#include <array>
 #include <bit>
 #include <chrono>
 #include <fftw3.h>
@@ -171,39 +173,78 @@ double ConvolutionCost(Vector2<int> least)
     return ConvolutionCostAt(FastTransformSize(least));
 }
 
-struct FFTPlan::LinePlans {
-    using Plan = std::unique_ptr<fftwf_plan_s, decltype(&fftwf_destroy_plan)>;
+namespace {
 
-    Plan realForward;
-    Plan realBackward;
-    Plan forward;
-    Plan backward;
+using LinePlan = std::unique_ptr<fftwf_plan_s, decltype(&fftwf_destroy_plan)>;
+
+/// The library's planner is not thread-safe; running a plan is.
+std::mutex& PlannerMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+/// The real plans of a line of `length` forward and back, and the complex ones, made under the planner's lock with
+/// `flags`; a plan that cannot be made so is made with `fallback`, unless that is 0.
+std::array<LinePlan, 4> MakeLinePlans(int length, unsigned flags, unsigned fallback)
+{
+    const FFTPlan::Spectrum input(length);
+    const FFTPlan::Spectrum output(length);
+    Complex* in = input.Data();
+    Complex* out = output.Data();
+    const auto make = [&](const auto& plan) {
+        fftwf_plan made = plan(flags);
+        if (!made && fallback != 0)
+            made = plan(fallback);
+        if (!made)
+            throw RenderException();
+        return LinePlan(made, fftwf_destroy_plan);
+    };
+    return {
+        make([&](unsigned f) { return fftwf_plan_dft_r2c_1d(length, AsReal(in), AsComplex(out), f); }),
+        make([&](unsigned f) { return fftwf_plan_dft_c2r_1d(length, AsComplex(in), AsReal(out), f); }),
+        make([&](unsigned f) { return fftwf_plan_dft_1d(length, AsComplex(in), AsComplex(out), FFTW_FORWARD, f); }),
+        make([&](unsigned f) { return fftwf_plan_dft_1d(length, AsComplex(in), AsComplex(out), FFTW_BACKWARD, f); })};
+}
+
+} // namespace
+
+struct FFTPlan::LinePlans {
+    LinePlan realForward;
+    LinePlan realBackward;
+    LinePlan forward;
+    LinePlan backward;
 };
 
 const FFTPlan::LinePlans& FFTPlan::PlansFor(int length)
 {
-    // The library's planner is not thread-safe; running a plan is. Estimated plans are the same in every run.
-    static std::mutex mutex;
+    // A line takes the plan that the program carries for its length, which was chosen by timing the candidates once
+    // on a machine of its kind (`MeasuredPlans`), so that every run and every machine of the same instruction set
+    // computes alike. Where none is carried, or this processor cannot run it, the planner's estimate serves, which is
+    // as fixed.
     static std::map<int, LinePlans> plans;
 
-    const std::lock_guard lock(mutex);
+    const std::lock_guard lock(PlannerMutex());
+    static const bool carried = fftwf_import_wisdom_from_string(CarriedTransformPlans()) != 0;
     if (const auto known = plans.find(length); known != plans.end())
         return known->second;
 
-    const auto own = [](fftwf_plan plan) {
-        if (!plan)
-            throw RenderException();
-        return LinePlans::Plan(plan, fftwf_destroy_plan);
-    };
-    const Spectrum input(length);
-    const Spectrum output(length);
-    Complex* in = input.Data();
-    Complex* out = output.Data();
-    LinePlans made{own(fftwf_plan_dft_r2c_1d(length, AsReal(in), AsComplex(out), FFTW_ESTIMATE)),
-                   own(fftwf_plan_dft_c2r_1d(length, AsComplex(in), AsReal(out), FFTW_ESTIMATE)),
-                   own(fftwf_plan_dft_1d(length, AsComplex(in), AsComplex(out), FFTW_FORWARD, FFTW_ESTIMATE)),
-                   own(fftwf_plan_dft_1d(length, AsComplex(in), AsComplex(out), FFTW_BACKWARD, FFTW_ESTIMATE))};
-    return plans.emplace(length, std::move(made)).first->second;
+    auto made = MakeLinePlans(length, carried ? FFTW_MEASURE | FFTW_WISDOM_ONLY : FFTW_ESTIMATE, FFTW_ESTIMATE);
+    LinePlans lines{std::move(made[0]), std::move(made[1]), std::move(made[2]), std::move(made[3])};
+    return plans.emplace(length, std::move(lines)).first->second;
+}
+
+std::string FFTPlan::MeasuredPlans(const std::vector<int>& lengths)
+{
+    const std::lock_guard lock(PlannerMutex());
+    fftwf_forget_wisdom();
+    for (const int length : lengths)
+        MakeLinePlans(length, FFTW_MEASURE, 0);
+    char* text = fftwf_export_wisdom_to_string();
+    std::string measured = text ? text : "";
+    fftwf_free(text);
+    fftwf_forget_wisdom();
+    return measured;
 }
 
 FFTPlan::Spectrum::Spectrum(std::size_t count) : m_data(TileMemory::Allocate(count * sizeof(Complex))) {}

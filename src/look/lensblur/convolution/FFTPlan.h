@@ -4,6 +4,8 @@
 
 #include <complex>
 #include <functional>
+#include <string>
+#include <vector>
 
 /// `area` grown by the reach of a kernel, then to the right and down until its sides are multiples of 16.
 IntRect PaddedTransformRect(const IntRect& area, Vector2<int> reach);
@@ -86,6 +88,10 @@ public:
 
     /// What a spectrum of it takes.
     std::size_t SpectrumBytes() const { return std::size_t(m_columns) * m_height * sizeof(std::complex<float>); }
+
+    /// The plans of lines of each of `lengths`, chosen by timing the candidates on this machine, in the transform
+    /// library's text: what `CarriedTransformPlans` holds. For the table's tool, before any plan is made.
+    static std::string MeasuredPlans(const std::vector<int>& lengths);
 
     /// Nanoseconds that one transform of a line of `length` takes on this machine: a real one there and back, and a
     /// complex one; the best of `repeats` runs. For the table of `TransformCost`.

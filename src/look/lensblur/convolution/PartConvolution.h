@@ -22,6 +22,8 @@ public:
 
     const KernelBank& Bank() const { return m_bank; }
     const FloatPlane& FocusMap() const { return m_focusMap; }
+    /// Lets the focus map go, once no task of the part reads it any more.
+    void ReleaseFocusMap() { m_focusMap = FloatPlane(); }
     const IntRect& OutputRect() const { return m_outputRect; }
 
     /// The channels of the picture: how a sector is transformed depends on how many planes take its kernel.
