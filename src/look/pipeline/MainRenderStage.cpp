@@ -4,12 +4,69 @@
 #include "look/pipeline/VelumineRenderPipeline.h"
 
 #include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
 /// Cores for each tile of a look that reads neighbours that is rendered at a time. Fewer tiles at a time hold less
 /// memory; with more, the cores that have finished their share of one tile's pass find work in another's.
 constexpr int kThreadsPerTile = 7;
+
+/// The rows of the blurred planes that tiles still read, for a look of pixel steps: as the last tile that reads a row
+/// finishes, the planes' whole pages within the rows it finished give their memory back. Nothing reads a blurred plane
+/// after this stage, and the block's output and its conversion fill while they empty.
+class PlaneRowRelease {
+public:
+    PlaneRowRelease(const BlurredPlanes& planes, const std::vector<IntRect>& reads)
+        : m_planes(planes), m_rows(planes.front()->rect.Height())
+    {
+        for (const IntRect& read : reads) {
+            for (int y = std::max(read.top, Rows().top); y < std::min(read.bottom, Rows().bottom); ++y)
+                ++m_rows[y - Rows().top];
+        }
+    }
+
+    /// Once the tile that read `read` has finished.
+    void Finished(const IntRect& read)
+    {
+        const int top = std::max(read.top, Rows().top);
+        const int bottom = std::min(read.bottom, Rows().bottom);
+        int first = top; // Of the run of rows that this tile was the last to read.
+        for (int y = top; y < bottom; ++y) {
+            if (m_rows[y - Rows().top].fetch_sub(1, std::memory_order_acq_rel) != 1) {
+                if (first < y)
+                    GiveBack(first, y);
+                first = y + 1;
+            }
+        }
+        if (first < bottom)
+            GiveBack(first, bottom);
+    }
+
+private:
+    IntRect Rows() const { return m_planes.front()->rect; }
+
+    void GiveBack(int first, int end) const
+    {
+        static const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        for (const auto& plane : m_planes) {
+            const IntRect& rect = plane->rect;
+            const auto begin = reinterpret_cast<std::uintptr_t>(plane->At(rect.left, first));
+            const auto past = reinterpret_cast<std::uintptr_t>(plane->At(rect.left, end - 1) + rect.Width());
+            const std::uintptr_t from = (begin + page - 1) / page * page;
+            const std::uintptr_t to = past / page * page;
+            if (from < to)
+                madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+        }
+    }
+
+    BlurredPlanes m_planes;
+    std::vector<std::atomic<int>> m_rows; ///< The tiles yet to finish that read each row.
+};
 
 } // namespace
 
@@ -25,9 +82,19 @@ RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockCont
         throw RenderException();
 
     if (m_sequence.IsPointwise()) {
+        const int margin = LookMargin(*context.params, context.imageRect);
+        std::shared_ptr<PlaneRowRelease> release;
+        if (!m_data.blurChannelPlanes.empty() && context.outputView) {
+            std::vector<IntRect> reads;
+            for (const IntRect& piece : context.outputView->rect.DivideIntoSquares(PointwiseTileCount(partCount)))
+                reads.push_back(piece.Expanded(margin));
+            release = std::make_shared<PlaneRowRelease>(m_data.blurChannelPlanes, reads);
+        }
         return MakeTileTasks(PointwiseTileCount(partCount), context,
-                             [this, &context](OVImageBuffer& tile, ProgressUpdateSink& progress) {
+                             [this, &context, margin, release](OVImageBuffer& tile, ProgressUpdateSink& progress) {
                                  RenderTile(context, tile, progress, Spread(), m_data.blurChannelPlanes);
+                                 if (release)
+                                     release->Finished(tile.rect.Expanded(margin));
                              });
     }
 

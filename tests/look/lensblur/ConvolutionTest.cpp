@@ -1,5 +1,6 @@
 #include "look/lensblur/FocusMap.h"
 #include "look/lensblur/LinearSource.h"
+#include "look/lensblur/TileMemory.h"
 #include "look/lensblur/aperture/BlurLevels.h"
 #include "look/lensblur/convolution/FFTPlan.h"
 #include "look/lensblur/convolution/LayeredConvolution.h"
@@ -338,6 +339,49 @@ TEST(FFTPlan, ConvolvesInOnePassToTheBitsOfTheTwoSteps)
         });
         ASSERT_EQ(onePass.size(), twoSteps.size());
         EXPECT_EQ(std::memcmp(onePass.data(), twoSteps.data(), onePass.size() * sizeof(float)), 0) << rect.top;
+    }
+}
+
+TEST(FFTPlan, AScratchThatShrinksLetsGoOfALargePlansMemoryAndConvolvesAlike)
+{
+    // A small convolution after a large one on the same scratch: one that shrinks holds about the small plan's work
+    // memory after it, one that does not the large plan's; both give the bits of a plan with memory of its own,
+    // whatever the large plan left in the memory.
+    const IntRect planeRect(0, 0, 200, 180);
+    FloatPlane plane = MakeFloatPlane(planeRect);
+    std::minstd_rand random;
+    for (int y = planeRect.top; y < planeRect.bottom; ++y)
+        std::ranges::generate(plane.Row(y), [&] { return float(random() % 1000) / 999; });
+    const FloatPlane kernel = ApertureKernel({"Internal&6 Blades", 40, 10, 30, 0}, 6).Rasterize(0, 0, 0);
+    const IntRect rect(5, 7, 190, 170);
+    const auto convolve = [&](FFTPlan::Scratch* scratch) {
+        FFTPlan plan(planeRect.Size(), scratch);
+        FFTPlan::Spectrum kernelSpectrum = plan.MakeSpectrum();
+        plan.Forward(kernel, kernelSpectrum);
+        std::vector<float> values;
+        plan.Convolve(PlaneRows::Of(plane), kernelSpectrum, rect,
+                      [&](int /*y*/, const float* row) { values.insert(values.end(), row, row + rect.Width()); });
+        return values;
+    };
+    const std::vector<float> own = convolve(nullptr);
+
+    for (const bool shrinks : {false, true}) {
+        TileMemory memory;
+        const TileMemory::Use use(memory);
+        FFTPlan::Scratch scratch(shrinks);
+        {
+            FFTPlan large({1000, 1000}, &scratch);
+            FFTPlan::Spectrum spectrum = large.MakeSpectrum();
+            large.Forward(PlaneRows::Of(plane), spectrum);
+        }
+        const std::size_t afterLarge = memory.LentBytes();
+        const std::vector<float> values = convolve(&scratch);
+        ASSERT_EQ(values.size(), own.size());
+        EXPECT_EQ(std::memcmp(values.data(), own.data(), own.size() * sizeof(float)), 0) << shrinks;
+        if (shrinks)
+            EXPECT_LT(memory.LentBytes(), afterLarge / 4);
+        else
+            EXPECT_EQ(memory.LentBytes(), afterLarge);
     }
 }
 

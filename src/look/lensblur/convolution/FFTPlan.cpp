@@ -252,7 +252,7 @@ FFTPlan::Spectrum::Spectrum(std::size_t count) : m_data(TileMemory::Allocate(cou
 Complex* FFTPlan::Scratch::Get(int which, std::size_t count)
 {
     Buffer& buffer = m_buffers[which];
-    if (buffer.count < count) {
+    if (buffer.count < count || (m_shrinks && buffer.count / 2 > count)) {
         buffer = {};
         buffer = {TileMemory::Allocate(count * sizeof(Complex)), count};
     }

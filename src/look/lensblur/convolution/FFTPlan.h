@@ -62,10 +62,14 @@ public:
         std::shared_ptr<void> m_data; ///< In the memory of the blur's tiles.
     };
 
-    /// The work memory of plans that one thread runs one after another, kept from one to the next: it takes that of
+    /// The work memory of plans that one thread runs one after another, kept from one to the next: it grows to that of
     /// the largest of them, and is cleared by none.
     class Scratch {
     public:
+        /// One that `shrinks` takes its memory anew for a plan that needs less than half of what it holds, so that a
+        /// thread that has passed its large transforms does not hold their memory through the small ones after them.
+        explicit Scratch(bool shrinks = false) : m_shrinks(shrinks) {}
+
         /// At least `count` complex numbers in buffer `which`, 0 to 3, which a plan uses until its call returns.
         std::complex<float>* Get(int which, std::size_t count);
 
@@ -75,6 +79,7 @@ public:
             std::size_t count = 0;
         };
         Buffer m_buffers[4];
+        bool m_shrinks;
     };
 
     /// For planes of `size`, rounded up to a fast size (`FastTransformSize`), with work memory of its own or from

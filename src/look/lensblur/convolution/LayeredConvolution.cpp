@@ -227,10 +227,14 @@ public:
         for (int level = m_firstLevel; level < m_endLevel; ++level) {
             if (m_bank.SectorCount(level) == 1)
                 m_shared.Release();
-            if (const PartConvolution::LevelGroup* group = groupAt[level])
+            if (const PartConvolution::LevelGroup* group = groupAt[level]) {
                 level = ConvolveGroup(*group, level) - 1;
-            else
+            } else {
+                // A level of its own keeps no spectrum of the sources.
+                m_groupSpectra.clear();
+                m_groupSpectrumBytes = 0;
                 ConvolveLevel(level);
+            }
         }
     }
 
@@ -269,10 +273,11 @@ private:
         return groupEnd;
     }
 
-    /// The spectra of the sources over `transformed`, one for each output, in memory that the next pieces take over.
+    /// The spectra of the sources over `transformed`, one for each output, in memory that the next pieces take over
+    /// while they need about as much; a piece that needs less than half of it takes its own.
     void TransformGroupSources(FFTPlan& plan, const IntRect& transformed)
     {
-        if (m_groupSpectrumBytes < plan.SpectrumBytes()) {
+        if (m_groupSpectrumBytes < plan.SpectrumBytes() || m_groupSpectrumBytes / 2 > plan.SpectrumBytes()) {
             m_groupSpectra.clear();
             m_groupSpectrumBytes = plan.SpectrumBytes();
         }
@@ -422,8 +427,9 @@ private:
     const std::vector<PartConvolution::LevelBoxes>& m_levelBoxes;
     FloatPlane m_levelWeights;
     FloatPlane m_weights;
-    /// The plans of the levels take their work memory in turn.
-    FFTPlan::Scratch m_scratch;
+    /// The plans of the levels take their work memory in turn. Where sectors take turns with the spectra of the
+    /// whole part, it stays as large as those; else it follows the plans' sizes down.
+    FFTPlan::Scratch m_scratch{!m_sectored};
     SharedSpectra m_shared;
     ProgressUpdateSink* m_root;
     const int m_firstLevel;
