@@ -137,9 +137,9 @@ QString ClaimOutputName(const QString& image, const MediaParams& preset, const Q
 
 } // namespace
 
-ExportJobs PrepareBulkJobs(const QString& specification, Importer& importer, const DBManager& library)
+ExportJobs PrepareBulkJobs(const QString& argument, Importer& importer, const DBManager& library)
 {
-    const QStringList fields = QString(specification).remove("-bulk=").remove('}').split(':');
+    const QStringList fields = QString(argument).remove("-bulk=").remove('}').split(':');
     if (fields.size() != 3 || fields.contains(QString()))
         throw BulkError(Bulk::tr("Bulk mode takes three fields: -bulk=INPUT:PRESET_FOLDER:OUTPUT_FOLDER"), true);
 

@@ -26,4 +26,4 @@ private:
 /// Each image starts from its own look and crop, as its sidecar or file holds them, and its presets apply one on top
 /// of the other, in name order: a key that a preset lacks keeps the value that the one before gave it. Throws
 /// `BulkError`.
-ExportJobs PrepareBulkJobs(const QString& specification, Importer& importer, const DBManager& library);
+ExportJobs PrepareBulkJobs(const QString& argument, Importer& importer, const DBManager& library);

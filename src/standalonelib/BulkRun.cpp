@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-BulkRun::BulkRun(QString specification, Importer& importer, Exporter& exporter, const DBManager& library,
+BulkRun::BulkRun(QString argument, Importer& importer, Exporter& exporter, const DBManager& library,
                  RunControl& control)
-    : m_specification(std::move(specification)), m_importer(importer), m_exporter(exporter), m_library(library),
+    : m_argument(std::move(argument)), m_importer(importer), m_exporter(exporter), m_library(library),
       m_control(control)
 {}
 
@@ -24,7 +24,7 @@ void BulkRun::Run()
     });
     try {
         // Every output takes a name that nothing had: no photograph, earlier output or planted link is written over.
-        m_exporter.ExportItemsTo(PrepareBulkJobs(m_specification, m_importer, m_library), {.replaceExisting = false});
+        m_exporter.ExportItemsTo(PrepareBulkJobs(m_argument, m_importer, m_library), {.replaceExisting = false});
     } catch (const BulkError& error) {
         DisplayAlert(ProductName(), QString::fromStdString(error.what()));
         m_control.Quit(error.IsBadCommandLine() ? RunControl::End::InvalidCommandLine : RunControl::End::Failed);

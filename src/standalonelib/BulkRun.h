@@ -14,14 +14,13 @@ class BulkRun : public QObject, public RunMode {
     Q_OBJECT
 
 public:
-    /// `specification` is what follows "-bulk=". Everything given outlives the run.
-    BulkRun(QString specification, Importer& importer, Exporter& exporter, const DBManager& library,
-            RunControl& control);
+    /// `argument` is what follows "-bulk=". Everything given outlives the run.
+    BulkRun(QString argument, Importer& importer, Exporter& exporter, const DBManager& library, RunControl& control);
 
     void Run() override;
 
 private:
-    const QString m_specification;
+    const QString m_argument;
     Importer& m_importer;
     Exporter& m_exporter;
     const DBManager& m_library;
