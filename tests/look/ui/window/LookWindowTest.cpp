@@ -537,7 +537,10 @@ TEST_F(LookWindow, ShowingTheMaskModifiesNoLookAndTheFilmStripShowsItToo)
 
     QTest::mouseRelease(mask, Qt::LeftButton);
     EXPECT_EQ(GetParamCode(photos[1]->GetRenderParams(), Key::BokehPreviewMode), BokehPreviewMode::Picture);
-    EXPECT_LE(LargestDifference(thumbnail(), look), 1);
+    // The strip comes back to the look, though the release may reach its cell a moment after the mouse.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return !cell->IsDirty() && !cell->IsPreliminary() && LargestDifference(cell->Thumbnail().toImage(), look) <= 1;
+    }));
     EXPECT_EQ(window->windowTitle(), title);
     EXPECT_FALSE(photos[1]->GetBoolValue(Key::SettingModified));
     EXPECT_FALSE(photos[1]->GetBoolValue(Key::UnsavedChanges));
