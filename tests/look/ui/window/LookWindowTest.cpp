@@ -49,6 +49,7 @@ protected:
         for (const auto& [key, value] : values)
             set.SetValue(key, value);
         photos[1]->SetRenderParams(set, true);
+        window->GetScene()->setDirty(photos[1]); // As the window does when it gives an image a stored set.
         if (window->GetScene()->CurrentImage() == photos[1])
             Select(0);
         Select(1);
