@@ -4,6 +4,7 @@
 #include "FrameworkLib/product/Product.h"
 #include "FrameworkLib/product/RuntimeFolderWarning.h"
 #include "FrameworkLib/product/UnexpectedError.h"
+#include "ovlib/color/ColorManager.h"
 #include "ovlib/system/Alerts.h"
 #include "ovlib/system/Logger.h"
 #include "standalonelib/FileNameCodec.h"
@@ -14,6 +15,10 @@
 
 #include <csignal>
 #include <optional>
+#include <thread>
+
+#include <pthread.h>
+#include <sched.h>
 
 namespace {
 
@@ -34,10 +39,32 @@ bool AsksForNoWindow(int argc, char** argv)
     return ParseCommandLine(arguments).IsWindowless();
 }
 
+/// The tables of the tone curves of sRGB and ProPhoto RGB, which every run converts through: the look's first
+/// transform would make them on the GUI thread, a millisecond or more before the first pixel is read. They are made on
+/// a thread of their own while the application starts, which is joined as the result goes. The thread keeps off the
+/// processor that starts it: a new thread may wait there until the GUI thread blocks, and then hold it back.
+std::jthread PrepareWorkingProfiles()
+{
+    std::jthread preparing([] {
+        const ColorManager& colors = ColorManager::Instance();
+        for (const ColorSpaceId space : {ColorSpaceId::SRGB, ColorSpaceId::ProPhotoRGB})
+            colors.GetBuiltInProfile(space)->PrepareToneCurves();
+    });
+    cpu_set_t others;
+    const int current = sched_getcpu();
+    if (current >= 0 && sched_getaffinity(0, sizeof others, &others) == 0) {
+        CPU_CLR(current, &others);
+        if (CPU_COUNT(&others) > 0)
+            pthread_setaffinity_np(preparing.native_handle(), sizeof others, &others);
+    }
+    return preparing;
+}
+
 } // namespace
 
 int RunApplication(int& argc, char** argv, Wiring wiring)
 {
+    const std::jthread preparing = PrepareWorkingProfiles();
     KeepFileNamesAsBytes();
     Logger::Instance();
     RouteQtMessages();

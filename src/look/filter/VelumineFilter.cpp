@@ -22,9 +22,14 @@ ColorManager::Transform ToProPhoto(ColorSpaceId space)
 
 } // namespace
 
-VelumineFilter::VelumineFilter()
-    : m_srgbToProPhoto(ToProPhoto(ColorSpaceId::SRGB)), m_adobeRgbToProPhoto(ToProPhoto(ColorSpaceId::AdobeRGB))
-{}
+VelumineFilter::VelumineFilter() : m_srgbToProPhoto(ToProPhoto(ColorSpaceId::SRGB)) {}
+
+const ColorManager::Transform& VelumineFilter::AdobeRgbToProPhoto() const
+{
+    // Made with Adobe RGB's tone tables, which reading older settings does not need.
+    std::call_once(m_adobeRgbToProPhotoMade, [this] { m_adobeRgbToProPhoto = ToProPhoto(ColorSpaceId::AdobeRGB); });
+    return m_adobeRgbToProPhoto;
+}
 
 QString VelumineFilter::FilterName() const
 {

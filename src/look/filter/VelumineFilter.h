@@ -4,11 +4,12 @@
 #include "ovlib/color/ColorManager.h"
 
 #include <memory>
+#include <mutex>
 
 /// The film look: colour film and black and white.
 class VelumineFilter final : public Filter {
 public:
-    /// Builds the colour transforms; registers nothing, which `RegisterParameters` does.
+    /// Builds the transform by which older settings are read; registers nothing, which `RegisterParameters` does.
     VelumineFilter();
 
     QString FilterName() const override;
@@ -42,12 +43,13 @@ public:
 
     /// Float RGB from sRGB to ProPhoto RGB, by which settings of the previous version are read. Only tests call it.
     const ColorManager::Transform& SrgbToProPhoto() const { return m_srgbToProPhoto; }
-    /// Float RGB from Adobe RGB (1998) to ProPhoto RGB. Only tests call it.
-    const ColorManager::Transform& AdobeRgbToProPhoto() const { return m_adobeRgbToProPhoto; }
+    /// Float RGB from Adobe RGB (1998) to ProPhoto RGB, made at the first call. Only tests call it.
+    const ColorManager::Transform& AdobeRgbToProPhoto() const;
 
 private:
     ColorManager::Transform m_srgbToProPhoto;
-    ColorManager::Transform m_adobeRgbToProPhoto;
+    mutable std::once_flag m_adobeRgbToProPhotoMade;
+    mutable ColorManager::Transform m_adobeRgbToProPhoto;
 };
 
 /// The look filter, whatever the kind, which it keeps. Its parameters are registered by `RegisterParameters`.

@@ -28,6 +28,10 @@ public:
     /// Of the green tone curve; none for a profile without one.
     std::optional<float> EstimateGamma() const;
 
+    /// Makes the tables of the tone curves now, which the first transform from or to the profile would otherwise
+    /// make, a millisecond or so of work. A caller that comes while another thread makes them waits for that one.
+    void PrepareToneCurves() const { ToneCurves(); }
+
 private:
     friend class ColorTransformWrapper;
 

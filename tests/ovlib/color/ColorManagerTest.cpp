@@ -9,7 +9,10 @@
 #include <gmock/gmock.h>
 #include <lcms2.h>
 
+#include <cstring>
 #include <ctime>
+#include <latch>
+#include <thread>
 
 using enum ColorSpaceId;
 using testing::ElementsAre;
@@ -117,6 +120,38 @@ TEST(ColorTransform, ChangesFormatLeavesAlphaAndHoldsResultsInRange)
     ColorManager::CreateTransform(BuiltIn(SRGB), BuiltIn(ProPhotoRGB), 4, 0, false, ColorModel::Gray)
         ->TransformRow(gray.data(), gray.data(), 4);
     EXPECT_THAT(gray, ElementsAre(FloatNear(0.42467F, 1e-4F), 0, 1, 0));
+}
+
+TEST(ColorTransform, ToneCurvesPreparedByManyThreadsAtOnceConvertAsTheOnesMadeByTheFirstTransform)
+{
+    // The start prepares the tone curves on a thread of its own while the filter may build its first transform.
+    const auto fresh = [](ColorSpaceId space) { return std::make_shared<ColorProfileWrapper>(space, QString()); };
+    const ColorManager::Profile made[] = {fresh(SRGB), fresh(ProPhotoRGB)};
+    const ColorManager::Profile prepared[] = {fresh(SRGB), fresh(ProPhotoRGB)};
+    constexpr int kThreads = 8;
+    std::latch together(kThreads + 1);
+    ColorManager::Transform built;
+    {
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < kThreads; ++i) {
+            threads.emplace_back([&, profile = prepared[i % 2]] {
+                together.arrive_and_wait();
+                profile->PrepareToneCurves();
+            });
+        }
+        together.arrive_and_wait();
+        built = ColorManager::CreateTransform(prepared[0], prepared[1], sizeof(float), -1, false, ColorModel::RGB);
+    }
+
+    std::vector<float> ramp(3 * 4096);
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = float(i) / float(ramp.size() - 1);
+    std::vector<float> ours(ramp.size()), expected(ramp.size());
+    built->TransformRow(ramp.data(), ours.data(), 4096);
+    ColorManager::CreateTransform(made[0], made[1], sizeof(float), -1, false, ColorModel::RGB)
+        ->TransformRow(ramp.data(), expected.data(), 4096);
+    EXPECT_EQ(std::memcmp(ours.data(), expected.data(), ours.size() * sizeof(float)), 0);
+    EXPECT_NE(ours, ramp);
 }
 
 TEST(ColorManager, CopesWithGrayAndBrokenProfiles)
