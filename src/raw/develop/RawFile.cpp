@@ -182,6 +182,12 @@ public:
     /// previews of the other kinds, which are never shown anyway.
     bool HasJpegPreview() const { return write_thumb == &RawDecoder::jpeg_thumb; }
 
+    /// Whether the headers name a preview at all: neither where it lies nor how long it is.
+    bool HasNoPreview() const
+    {
+        return libraw_internal_data.internal_data.toffset == 0 && imgdata.thumbnail.tlength == 0;
+    }
+
     /// Where the mosaic lies when LibRaw would read it as 16-bit samples, one row after the other from the first, and
     /// do nothing to them but look them up in its curve; nothing for any other file.
     std::optional<PlainSampleLayout> PlainLayout();
@@ -324,6 +330,9 @@ std::optional<RawSensorData> RawFile::SensorData() const
 
 QByteArray RawFile::EmbeddedJpeg(Vector2<int>* statedSize) const
 {
+    // A file whose headers name no preview has none to unpack, whichever reader asks.
+    if (m_state != State::Closed && m_raw->HasNoPreview())
+        return {};
     // A damaged preview can make LibRaw drop everything it holds, so the preview gets a reader of its own.
     RawFile reader;
     if (!reader.Open(m_path) || !reader.m_raw->HasJpegPreview() || reader.m_raw->unpack_thumb() != LIBRAW_SUCCESS)

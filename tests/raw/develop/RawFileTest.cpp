@@ -88,6 +88,30 @@ TEST(RawFile, ReadsPlainSamplesAsLibRawDoes)
     }
 }
 
+TEST(RawFile, TellsItsPreviewAsAReaderOfItsOwnWould)
+{
+    // A released file asks a reader of its own; an open or unpacked one may answer from its headers.
+    const TestScene grey = [](int, int) { return TestRgb{9000, 9000, 9000}; };
+    const TestDng files[] = {
+        {.width = 300, .height = 200, .scene = grey},
+        {.width = 300, .height = 200, .scene = grey, .previewJpeg = JpegOfScene(grey, 160, 120)},
+    };
+    for (const TestDng& dng : files) {
+        const QString path = WriteFile(HomePath("shot.dng"), dng.Bytes());
+        RawFile apart;
+        ASSERT_TRUE(apart.Open(path));
+        apart.Release();
+        const QByteArray expected = apart.EmbeddedJpeg();
+        EXPECT_EQ(expected.isEmpty(), dng.previewJpeg.isEmpty());
+
+        RawFile file;
+        ASSERT_TRUE(file.Open(path));
+        EXPECT_EQ(file.EmbeddedJpeg(), expected);
+        ASSERT_TRUE(file.Unpack(2));
+        EXPECT_EQ(file.EmbeddedJpeg(), expected);
+    }
+}
+
 TEST(PlainSampleRead, TakesEitherByteOrderAndTheCurveInAnyNumberOfBands)
 {
     // More samples than one band holds, and an odd remainder.
