@@ -10,8 +10,9 @@ namespace {
 constexpr int kLargestFullBayerShrink = 3;
 constexpr int kLargestFullXTransShrink = 11;
 constexpr std::int64_t kLargestUnbinnedSensor = 1'000'000;
-/// The size question reads all the sensor data, on the thread that asks, before a render of the file can start; four
-/// bands take most of what more would gain, and leave cores to threads that ask about other files at the same time.
+/// The size question unpacks sensor data that LibRaw must decode, on the thread that asks, before a render of the file
+/// can start (plainly stored samples are only found to be there); four bands take most of what more would gain, and
+/// leave cores to threads that ask about other files at the same time.
 constexpr int kSizeReadBands = 4;
 
 void UnpackOrThrow(RawFile& file, const RawDevelopRequest& request)
@@ -98,7 +99,7 @@ std::optional<Vector2<int>> RawDeveloper::ReadPixelSize(bool upright)
     if (!m_keptSize || !m_geometry) {
         // A file whose sensor data cannot be read has no size, as it has no develop.
         RawFile file;
-        if (!file.Open(m_path) || !file.Unpack(kSizeReadBands))
+        if (!file.Open(m_path) || !file.CanUnpack(kSizeReadBands))
             return std::nullopt;
         const RawGeometry& geometry = ResolveGeometry(file);
         const std::optional<EmbeddedPreview> preview = EmbeddedPreview::Of(file, geometry);

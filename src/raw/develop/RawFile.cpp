@@ -228,6 +228,24 @@ std::optional<PlainSampleLayout> RawDecoder::PlainLayout()
     return PlainSampleLayout{unpacker.data_offset, unpacker.order == 0x4D4D};
 }
 
+namespace {
+
+/// Where plainly stored samples lie, when the file holds all of them; nothing when LibRaw must read them.
+std::optional<PlainSampleLayout> WholePlainLayout(RawDecoder& raw, const RawFileInfo& info, const QString& path)
+{
+    const std::optional<PlainSampleLayout> layout = raw.PlainLayout();
+    if (!layout)
+        return std::nullopt;
+    // A file too short for its sizes is left to LibRaw, which tells that it is.
+    const auto count = static_cast<std::size_t>(info.rawSize.x) * static_cast<std::size_t>(info.rawSize.y);
+    const auto bytes = static_cast<std::int64_t>(count * sizeof(std::uint16_t));
+    if (count == 0 || layout->offset < 0 || QFileInfo(path).size() - layout->offset < bytes)
+        return std::nullopt;
+    return layout;
+}
+
+} // namespace
+
 RawFile::RawFile()
     : m_raw(std::make_unique<RawDecoder>(LIBRAW_OPIONS_NO_MEMERR_CALLBACK | LIBRAW_OPIONS_NO_DATAERR_CALLBACK))
 {
@@ -276,16 +294,19 @@ bool RawFile::Unpack(int bandCount)
     return Advance(result == LIBRAW_SUCCESS && m_readsPastEnd > 0 ? LIBRAW_DATA_ERROR : result, State::Unpacked);
 }
 
+bool RawFile::CanUnpack(int bandCount)
+{
+    if (m_state == State::Open && WholePlainLayout(*m_raw, m_info, m_path))
+        return true;
+    return Unpack(bandCount);
+}
+
 bool RawFile::ReadPlainSamples(int bandCount)
 {
-    const std::optional<PlainSampleLayout> layout = m_raw->PlainLayout();
+    const std::optional<PlainSampleLayout> layout = WholePlainLayout(*m_raw, m_info, m_path);
     if (!layout)
         return false;
-    // A file too short for its sizes is left to LibRaw, which tells that it is.
     const auto count = static_cast<std::size_t>(m_info.rawSize.x) * static_cast<std::size_t>(m_info.rawSize.y);
-    const auto bytes = static_cast<std::int64_t>(count * sizeof(std::uint16_t));
-    if (count == 0 || layout->offset < 0 || QFileInfo(m_path).size() - layout->offset < bytes)
-        return false;
     m_samples = std::make_unique_for_overwrite<std::uint16_t[]>(count);
     AdviseHugePages(m_samples.get(), count * sizeof(std::uint16_t));
     if (!::ReadPlainSamples(m_path, *layout, m_raw->imgdata.color.curve, {m_samples.get(), count}, bandCount)) {

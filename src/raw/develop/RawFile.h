@@ -66,6 +66,10 @@ public:
     /// data.
     bool Unpack(int bandCount = 1);
 
+    /// Whether Unpack would succeed. Samples that the file stores plainly are only found to be all there, not read;
+    /// any other sensor data is unpacked as by `Unpack(bandCount)`.
+    bool CanUnpack(int bandCount);
+
     /// Frees the sensor data.
     void Release();
 

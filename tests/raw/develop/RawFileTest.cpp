@@ -60,6 +60,9 @@ TEST(RawFile, ReadsPlainSamplesAsLibRawDoes)
             const std::optional<RawSensorData> expected = Unpacked(byLibRaw, path, 0);
             const std::optional<RawSensorData> read = Unpacked(inBands, path, 3);
             ASSERT_EQ(read.has_value(), expected.has_value());
+            // The size question asks only whether the samples are there, and must not find them where LibRaw does not.
+            RawFile asked;
+            EXPECT_EQ(asked.Open(path) && asked.CanUnpack(3), expected.has_value());
             if (variant.size() < bytes.size()) {
                 EXPECT_FALSE(expected);
             }
