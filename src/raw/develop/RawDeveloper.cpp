@@ -121,9 +121,15 @@ OVImageBuffer RawDeveloper::Develop(RawFile& file, const RawDevelopRequest& requ
     if (request.shrink > (IsXTransCamera(file.Info()) ? kLargestFullXTransShrink : kLargestFullBayerShrink))
         return DevelopBinned(file, request);
 
-    UnpackOrThrow(file, request);
+    // Plainly stored samples are read while the develop's settings are made from the headers.
+    request.abort.ThrowIfAborted();
+    if (!file.UnpackInBackground(std::max(request.threadCount, 1)))
+        throw RenderException();
     SensorDevelop develop(file, ResolveGeometry(file), LibraryFacts().value_or(RawLibraryFacts()), request, 1);
     m_keptSize = develop.KeptSize();
+    if (!file.FinishUnpack())
+        throw RenderException();
+    request.abort.ThrowIfAborted();
     const bool tiled = IsRawPipelineEnabled() && request.threadCount >= 2;
     return InRequestedDepth(tiled ? develop.Tiled() : develop.InPlace(), request);
 }

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstring>
 #include <numeric>
+#include <system_error>
 
 namespace {
 
@@ -252,7 +253,10 @@ RawFile::RawFile()
     m_raw->set_exifparser_handler(RefuseUnannouncedPattern, static_cast<LibRaw*>(m_raw.get()));
 }
 
-RawFile::~RawFile() = default;
+RawFile::~RawFile()
+{
+    WaitForSamples();
+}
 
 bool RawFile::Advance(int libRawResult, State next)
 {
@@ -267,6 +271,7 @@ bool RawFile::Advance(int libRawResult, State next)
 
 bool RawFile::Open(const QString& path)
 {
+    WaitForSamples();
     m_path = path;
     m_raw->recycle();
     const QByteArray name = QFile::encodeName(path);
@@ -279,11 +284,29 @@ bool RawFile::Open(const QString& path)
 
 bool RawFile::Unpack(int bandCount)
 {
+    return UnpackSamples(bandCount, false);
+}
+
+bool RawFile::UnpackInBackground(int bandCount)
+{
+    return UnpackSamples(bandCount, true);
+}
+
+bool RawFile::FinishUnpack()
+{
+    if (WaitForSamples())
+        return true;
+    Release();
+    return false;
+}
+
+bool RawFile::UnpackSamples(int bandCount, bool inBackground)
+{
     if (m_state == State::Closed && !Open(m_path))
         return false;
     if (m_state == State::Unpacked)
         return true;
-    if (bandCount > 0 && ReadPlainSamples(bandCount)) {
+    if (bandCount > 0 && ReadPlainSamples(bandCount, inBackground)) {
         m_state = State::Unpacked;
         return true;
     }
@@ -301,7 +324,7 @@ bool RawFile::CanUnpack(int bandCount)
     return Unpack(bandCount);
 }
 
-bool RawFile::ReadPlainSamples(int bandCount)
+bool RawFile::ReadPlainSamples(int bandCount, bool inBackground)
 {
     const std::optional<PlainSampleLayout> layout = WholePlainLayout(*m_raw, m_info, m_path);
     if (!layout)
@@ -309,15 +332,41 @@ bool RawFile::ReadPlainSamples(int bandCount)
     const auto count = static_cast<std::size_t>(m_info.rawSize.x) * static_cast<std::size_t>(m_info.rawSize.y);
     m_samples = std::make_unique_for_overwrite<std::uint16_t[]>(count);
     AdviseHugePages(m_samples.get(), count * sizeof(std::uint16_t));
-    if (!::ReadPlainSamples(m_path, *layout, m_raw->imgdata.color.curve, {m_samples.get(), count}, bandCount)) {
+    const std::span<const std::uint16_t> curve = m_raw->imgdata.color.curve;
+    const std::span<std::uint16_t> samples(m_samples.get(), count);
+    if (inBackground) {
+        // Both spans stay valid until the read is waited for: every call that frees them waits first.
+        try {
+            m_pendingRead =
+                std::async(std::launch::async, [path = m_path, layout = *layout, curve, samples, bandCount] {
+                    return ::ReadPlainSamples(path, layout, curve, samples, bandCount);
+                });
+            return true;
+        } catch (const std::system_error&) {
+            // Without a thread to read on, the caller reads.
+        }
+    }
+    if (!::ReadPlainSamples(m_path, *layout, curve, samples, bandCount)) {
         m_samples.reset();
         return false;
     }
     return true;
 }
 
+bool RawFile::WaitForSamples()
+{
+    if (!m_pendingRead.valid())
+        return true;
+    try {
+        return m_pendingRead.get();
+    } catch (const std::system_error&) {
+        return false; // The read could not start its threads.
+    }
+}
+
 void RawFile::Release()
 {
+    WaitForSamples();
     m_raw->recycle();
     m_samples.reset();
     m_state = State::Closed;
@@ -373,6 +422,7 @@ std::optional<RawProcessedImage> RawFile::Process(ColorSpaceId space)
     // The profile that LibRaw makes describes the power that the develop encodes its linear pixels with.
     data.params.gamm[0] = static_cast<float>(1 / 2.2);
     data.params.gamm[1] = 0;
+    WaitForSamples();
     if (m_samples) {
         // LibRaw processes only what it read itself.
         m_samples.reset();

@@ -63,6 +63,15 @@ TEST(RawFile, ReadsPlainSamplesAsLibRawDoes)
             // The size question asks only whether the samples are there, and must not find them where LibRaw does not.
             RawFile asked;
             EXPECT_EQ(asked.Open(path) && asked.CanUnpack(3), expected.has_value());
+            // Read in the background, the samples are described at once and hold their values once it is over.
+            RawFile behind;
+            const bool started = behind.Open(path) && behind.UnpackInBackground(3);
+            const std::optional<RawSensorData> described = started ? behind.SensorData() : std::nullopt;
+            ASSERT_EQ(started && behind.FinishUnpack(), expected.has_value());
+            if (expected) {
+                ASSERT_TRUE(described);
+                EXPECT_TRUE(SameSamples(described->samples, expected->samples));
+            }
             if (variant.size() < bytes.size()) {
                 EXPECT_FALSE(expected);
             }
