@@ -179,6 +179,16 @@ void InputBandConverter::BandFilled(OVImageBuffer& band)
     });
 }
 
+void InputBandConverter::TakeBand(const OVImageBuffer& band)
+{
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        // As the reader set it: 16 bits may be of the full range.
+        m_shared->sourceMaxValue = band.maxValue;
+    }
+    ConvertRowsToWorkingSpace(band, m_shared->transform, *m_shared->working);
+}
+
 bool InputBandConverter::Accepted() const
 {
     return m_shared->accepted;

@@ -21,6 +21,8 @@ public:
     bool Begin(const PixelOrganization& layout, const IntRect& bounds, int sampleBytes) override;
     OVImageBuffer& BandFor(const IntRect& band) override;
     void BandFilled(OVImageBuffer& band) override;
+    /// Converts the band on the caller's thread, into the working image at once.
+    void TakeBand(const OVImageBuffer& band) override;
 
     /// Whether `Begin` accepted the source.
     bool Accepted() const;

@@ -20,4 +20,15 @@ public:
 
     /// The rows of `band`, which `BandFor` gave on this thread, are decoded.
     virtual void BandFilled(OVImageBuffer& band) = 0;
+
+    /// A band that the reader holds in memory of its own, in the layout of `Begin` and upright, taken before this
+    /// returns: in place of `BandFor`, a copy and `BandFilled`, and from any thread. A sink that can take the rows
+    /// where they lie spares that copy.
+    virtual void TakeBand(const OVImageBuffer& band)
+    {
+        OVImageBuffer& part = BandFor(band.rect);
+        part.maxValue = band.maxValue;
+        part.CopyFrom(band.rect, band);
+        BandFilled(part);
+    }
 };

@@ -10,6 +10,9 @@ struct OutputPlacement {
 
     IntRect OutputRect() const { return {{0, 0}, Turned(kept.Size(), orientation)}; }
 
+    /// Whether the output holds the kept part as it is, only moved to the origin.
+    bool IsShift() const { return orientation == RawOrientation::Upright && !mirrored; }
+
     /// Where `part`, in the kept part's coordinates, lies in the output.
     IntRect PlacedRect(const IntRect& part) const;
 

@@ -10,8 +10,9 @@ namespace {
 constexpr int kLargestFullBayerShrink = 3;
 constexpr int kLargestFullXTransShrink = 11;
 constexpr std::int64_t kLargestUnbinnedSensor = 1'000'000;
-/// The size question reads all the sensor data, on the thread that asks, before a render of the file can start; four
-/// bands take most of what more would gain, and leave cores to threads that ask about other files at the same time.
+/// The size question unpacks sensor data that LibRaw must decode, on the thread that asks, before a render of the file
+/// can start (plainly stored samples are only found to be there); four bands take most of what more would gain, and
+/// leave cores to threads that ask about other files at the same time.
 constexpr int kSizeReadBands = 4;
 
 void UnpackOrThrow(RawFile& file, const RawDevelopRequest& request)
@@ -98,7 +99,7 @@ std::optional<Vector2<int>> RawDeveloper::ReadPixelSize(bool upright)
     if (!m_keptSize || !m_geometry) {
         // A file whose sensor data cannot be read has no size, as it has no develop.
         RawFile file;
-        if (!file.Open(m_path) || !file.Unpack(kSizeReadBands))
+        if (!file.Open(m_path) || !file.CanUnpack(kSizeReadBands))
             return std::nullopt;
         const RawGeometry& geometry = ResolveGeometry(file);
         const std::optional<EmbeddedPreview> preview = EmbeddedPreview::Of(file, geometry);
@@ -120,9 +121,15 @@ OVImageBuffer RawDeveloper::Develop(RawFile& file, const RawDevelopRequest& requ
     if (request.shrink > (IsXTransCamera(file.Info()) ? kLargestFullXTransShrink : kLargestFullBayerShrink))
         return DevelopBinned(file, request);
 
-    UnpackOrThrow(file, request);
+    // Plainly stored samples are read while the develop's settings are made from the headers.
+    request.abort.ThrowIfAborted();
+    if (!file.UnpackInBackground(std::max(request.threadCount, 1)))
+        throw RenderException();
     SensorDevelop develop(file, ResolveGeometry(file), LibraryFacts().value_or(RawLibraryFacts()), request, 1);
     m_keptSize = develop.KeptSize();
+    if (!file.FinishUnpack())
+        throw RenderException();
+    request.abort.ThrowIfAborted();
     const bool tiled = IsRawPipelineEnabled() && request.threadCount >= 2;
     return InRequestedDepth(tiled ? develop.Tiled() : develop.InPlace(), request);
 }

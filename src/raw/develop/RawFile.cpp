@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstring>
 #include <numeric>
+#include <system_error>
 
 namespace {
 
@@ -182,6 +183,12 @@ public:
     /// previews of the other kinds, which are never shown anyway.
     bool HasJpegPreview() const { return write_thumb == &RawDecoder::jpeg_thumb; }
 
+    /// Whether the headers name a preview at all: neither where it lies nor how long it is.
+    bool HasNoPreview() const
+    {
+        return libraw_internal_data.internal_data.toffset == 0 && imgdata.thumbnail.tlength == 0;
+    }
+
     /// Where the mosaic lies when LibRaw would read it as 16-bit samples, one row after the other from the first, and
     /// do nothing to them but look them up in its curve; nothing for any other file.
     std::optional<PlainSampleLayout> PlainLayout();
@@ -222,13 +229,34 @@ std::optional<PlainSampleLayout> RawDecoder::PlainLayout()
     return PlainSampleLayout{unpacker.data_offset, unpacker.order == 0x4D4D};
 }
 
+namespace {
+
+/// Where plainly stored samples lie, when the file holds all of them; nothing when LibRaw must read them.
+std::optional<PlainSampleLayout> WholePlainLayout(RawDecoder& raw, const RawFileInfo& info, const QString& path)
+{
+    const std::optional<PlainSampleLayout> layout = raw.PlainLayout();
+    if (!layout)
+        return std::nullopt;
+    // A file too short for its sizes is left to LibRaw, which tells that it is.
+    const auto count = static_cast<std::size_t>(info.rawSize.x) * static_cast<std::size_t>(info.rawSize.y);
+    const auto bytes = static_cast<std::int64_t>(count * sizeof(std::uint16_t));
+    if (count == 0 || layout->offset < 0 || QFileInfo(path).size() - layout->offset < bytes)
+        return std::nullopt;
+    return layout;
+}
+
+} // namespace
+
 RawFile::RawFile()
     : m_raw(std::make_unique<RawDecoder>(LIBRAW_OPIONS_NO_MEMERR_CALLBACK | LIBRAW_OPIONS_NO_DATAERR_CALLBACK))
 {
     m_raw->set_exifparser_handler(RefuseUnannouncedPattern, static_cast<LibRaw*>(m_raw.get()));
 }
 
-RawFile::~RawFile() = default;
+RawFile::~RawFile()
+{
+    WaitForSamples();
+}
 
 bool RawFile::Advance(int libRawResult, State next)
 {
@@ -243,6 +271,7 @@ bool RawFile::Advance(int libRawResult, State next)
 
 bool RawFile::Open(const QString& path)
 {
+    WaitForSamples();
     m_path = path;
     m_raw->recycle();
     const QByteArray name = QFile::encodeName(path);
@@ -255,11 +284,29 @@ bool RawFile::Open(const QString& path)
 
 bool RawFile::Unpack(int bandCount)
 {
+    return UnpackSamples(bandCount, false);
+}
+
+bool RawFile::UnpackInBackground(int bandCount)
+{
+    return UnpackSamples(bandCount, true);
+}
+
+bool RawFile::FinishUnpack()
+{
+    if (WaitForSamples())
+        return true;
+    Release();
+    return false;
+}
+
+bool RawFile::UnpackSamples(int bandCount, bool inBackground)
+{
     if (m_state == State::Closed && !Open(m_path))
         return false;
     if (m_state == State::Unpacked)
         return true;
-    if (bandCount > 0 && ReadPlainSamples(bandCount)) {
+    if (bandCount > 0 && ReadPlainSamples(bandCount, inBackground)) {
         m_state = State::Unpacked;
         return true;
     }
@@ -270,27 +317,56 @@ bool RawFile::Unpack(int bandCount)
     return Advance(result == LIBRAW_SUCCESS && m_readsPastEnd > 0 ? LIBRAW_DATA_ERROR : result, State::Unpacked);
 }
 
-bool RawFile::ReadPlainSamples(int bandCount)
+bool RawFile::CanUnpack(int bandCount)
 {
-    const std::optional<PlainSampleLayout> layout = m_raw->PlainLayout();
+    if (m_state == State::Open && WholePlainLayout(*m_raw, m_info, m_path))
+        return true;
+    return Unpack(bandCount);
+}
+
+bool RawFile::ReadPlainSamples(int bandCount, bool inBackground)
+{
+    const std::optional<PlainSampleLayout> layout = WholePlainLayout(*m_raw, m_info, m_path);
     if (!layout)
         return false;
-    // A file too short for its sizes is left to LibRaw, which tells that it is.
     const auto count = static_cast<std::size_t>(m_info.rawSize.x) * static_cast<std::size_t>(m_info.rawSize.y);
-    const auto bytes = static_cast<std::int64_t>(count * sizeof(std::uint16_t));
-    if (count == 0 || layout->offset < 0 || QFileInfo(m_path).size() - layout->offset < bytes)
-        return false;
     m_samples = std::make_unique_for_overwrite<std::uint16_t[]>(count);
     AdviseHugePages(m_samples.get(), count * sizeof(std::uint16_t));
-    if (!::ReadPlainSamples(m_path, *layout, m_raw->imgdata.color.curve, {m_samples.get(), count}, bandCount)) {
+    const std::span<const std::uint16_t> curve = m_raw->imgdata.color.curve;
+    const std::span<std::uint16_t> samples(m_samples.get(), count);
+    if (inBackground) {
+        // Both spans stay valid until the read is waited for: every call that frees them waits first.
+        try {
+            m_pendingRead =
+                std::async(std::launch::async, [path = m_path, layout = *layout, curve, samples, bandCount] {
+                    return ::ReadPlainSamples(path, layout, curve, samples, bandCount);
+                });
+            return true;
+        } catch (const std::system_error&) {
+            // Without a thread to read on, the caller reads.
+        }
+    }
+    if (!::ReadPlainSamples(m_path, *layout, curve, samples, bandCount)) {
         m_samples.reset();
         return false;
     }
     return true;
 }
 
+bool RawFile::WaitForSamples()
+{
+    if (!m_pendingRead.valid())
+        return true;
+    try {
+        return m_pendingRead.get();
+    } catch (const std::system_error&) {
+        return false; // The read could not start its threads.
+    }
+}
+
 void RawFile::Release()
 {
+    WaitForSamples();
     m_raw->recycle();
     m_samples.reset();
     m_state = State::Closed;
@@ -324,6 +400,9 @@ std::optional<RawSensorData> RawFile::SensorData() const
 
 QByteArray RawFile::EmbeddedJpeg(Vector2<int>* statedSize) const
 {
+    // A file whose headers name no preview has none to unpack, whichever reader asks.
+    if (m_state != State::Closed && m_raw->HasNoPreview())
+        return {};
     // A damaged preview can make LibRaw drop everything it holds, so the preview gets a reader of its own.
     RawFile reader;
     if (!reader.Open(m_path) || !reader.m_raw->HasJpegPreview() || reader.m_raw->unpack_thumb() != LIBRAW_SUCCESS)
@@ -343,6 +422,7 @@ std::optional<RawProcessedImage> RawFile::Process(ColorSpaceId space)
     // The profile that LibRaw makes describes the power that the develop encodes its linear pixels with.
     data.params.gamm[0] = static_cast<float>(1 / 2.2);
     data.params.gamm[1] = 0;
+    WaitForSamples();
     if (m_samples) {
         // LibRaw processes only what it read itself.
         m_samples.reset();

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,18 @@ public:
     /// data.
     bool Unpack(int bandCount = 1);
 
+    /// As Unpack, but samples that the file stores plainly are read on other threads while the caller goes on:
+    /// `SensorData` describes them at once, and they hold their values once `FinishUnpack` has returned true.
+    bool UnpackInBackground(int bandCount);
+
+    /// Waits for samples that are read in the background, if any. False when they could not be read; the sensor data
+    /// is then released.
+    bool FinishUnpack();
+
+    /// Whether Unpack would succeed. Samples that the file stores plainly are only found to be all there, not read;
+    /// any other sensor data is unpacked as by `Unpack(bandCount)`.
+    bool CanUnpack(int bandCount);
+
     /// Frees the sensor data.
     void Release();
 
@@ -83,13 +96,19 @@ private:
 
     bool Advance(int libRawResult, State next);
 
-    /// Reads plainly stored samples into `m_samples`; false when LibRaw must read them.
-    bool ReadPlainSamples(int bandCount);
+    bool UnpackSamples(int bandCount, bool inBackground);
+
+    /// Reads plainly stored samples into `m_samples`, or starts reading them; false when LibRaw must read them.
+    bool ReadPlainSamples(int bandCount, bool inBackground);
+
+    /// Waits for a read in the background, if one was started, and tells whether it succeeded.
+    bool WaitForSamples();
 
     int m_readsPastEnd = 0;                               ///< By LibRaw's last unpack.
     std::unique_ptr<LibRaw_abstract_datastream> m_stream; ///< Outlives LibRaw's use of it.
     std::unique_ptr<RawDecoder> m_raw;
     std::unique_ptr<std::uint16_t[]> m_samples; ///< Of the whole raw size, when they were read here, not by LibRaw.
+    std::future<bool> m_pendingRead;            ///< Of `m_samples`, in the background.
     QString m_path;
     State m_state = State::Closed;
     RawFileInfo m_info;

@@ -115,6 +115,13 @@ private:
             for (int top = square.top; top < square.bottom; top += kRowsAPart) {
                 const OVImageBuffer strip(*tile,
                                           {square.left, top, square.right, std::min(top + kRowsAPart, square.bottom)});
+                // Upright, the sink takes the strip where it lies in the tile, on this thread.
+                if (m_placement.IsShift() && strip.rect.EnclosedBy(m_placement.kept)) {
+                    OVImageBuffer placed = strip;
+                    placed.rect = m_placement.PlacedRect(strip.rect);
+                    m_parts->TakeBand(placed);
+                    continue;
+                }
                 OVImageBuffer& part = m_parts->BandFor(m_placement.PlacedRect(strip.rect));
                 part.maxValue = tile->maxValue;
                 m_placement.CopyWithRawFlip(strip, part);

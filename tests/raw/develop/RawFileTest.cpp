@@ -60,6 +60,18 @@ TEST(RawFile, ReadsPlainSamplesAsLibRawDoes)
             const std::optional<RawSensorData> expected = Unpacked(byLibRaw, path, 0);
             const std::optional<RawSensorData> read = Unpacked(inBands, path, 3);
             ASSERT_EQ(read.has_value(), expected.has_value());
+            // The size question asks only whether the samples are there, and must not find them where LibRaw does not.
+            RawFile asked;
+            EXPECT_EQ(asked.Open(path) && asked.CanUnpack(3), expected.has_value());
+            // Read in the background, the samples are described at once and hold their values once it is over.
+            RawFile behind;
+            const bool started = behind.Open(path) && behind.UnpackInBackground(3);
+            const std::optional<RawSensorData> described = started ? behind.SensorData() : std::nullopt;
+            ASSERT_EQ(started && behind.FinishUnpack(), expected.has_value());
+            if (expected) {
+                ASSERT_TRUE(described);
+                EXPECT_TRUE(SameSamples(described->samples, expected->samples));
+            }
             if (variant.size() < bytes.size()) {
                 EXPECT_FALSE(expected);
             }
@@ -85,6 +97,30 @@ TEST(RawFile, ReadsPlainSamplesAsLibRawDoes)
                 EXPECT_TRUE(SameSamples(processed->pixels, processedByLibRaw->pixels));
             }
         }
+    }
+}
+
+TEST(RawFile, TellsItsPreviewAsAReaderOfItsOwnWould)
+{
+    // A released file asks a reader of its own; an open or unpacked one may answer from its headers.
+    const TestScene grey = [](int, int) { return TestRgb{9000, 9000, 9000}; };
+    const TestDng files[] = {
+        {.width = 300, .height = 200, .scene = grey},
+        {.width = 300, .height = 200, .scene = grey, .previewJpeg = JpegOfScene(grey, 160, 120)},
+    };
+    for (const TestDng& dng : files) {
+        const QString path = WriteFile(HomePath("shot.dng"), dng.Bytes());
+        RawFile apart;
+        ASSERT_TRUE(apart.Open(path));
+        apart.Release();
+        const QByteArray expected = apart.EmbeddedJpeg();
+        EXPECT_EQ(expected.isEmpty(), dng.previewJpeg.isEmpty());
+
+        RawFile file;
+        ASSERT_TRUE(file.Open(path));
+        EXPECT_EQ(file.EmbeddedJpeg(), expected);
+        ASSERT_TRUE(file.Unpack(2));
+        EXPECT_EQ(file.EmbeddedJpeg(), expected);
     }
 }
 

@@ -185,6 +185,9 @@ TEST_F(RawReader, AFullDevelopHandedOverInPartsGivesTheWorkingImageOfTheWholeOne
         bool inParts;
     } cases[] = {
         {{.width = 700, .height = 450, .scene = scene}, true},
+        // Upright strips are converted where they lie in their tiles: odd sizes end in short strips, and the margins
+        // move the kept part away from the sensor's corner.
+        {{.width = 701, .height = 451, .margins = {12, 6}, .scene = scene}, true},
         {{.width = 700, .height = 450, .scene = scene, .orientation = 6}, true},
         {{.width = 700, .height = 450, .scene = scene, .orientation = 7}, true},
         {{.width = 720, .height = 450, .pattern = XTransTestPattern(), .scene = scene, .orientation = 3}, true},
