@@ -96,6 +96,45 @@ TEST_F(LensBlur, TheStrongestSettingsBlurAlikeInAnyParts)
     }
 }
 
+TEST_F(LensBlur, ASourceThatNobodyElseSeesGoesAsItIsReadAndBlursToTheSameBits)
+{
+    // In parts and blocks, over a region, with the boost, whose parts blur planes read at once, and with a selection.
+    const Picture picture = MakePicture(900, 300);
+    const struct {
+        int parts;
+        std::uint64_t memory;
+        IntRect region;
+        Values values;
+        bool select;
+    } cases[] = {
+        {7, kAmpleMemory, {}, {{Key::BokehGrainStrength, 40}}, false},
+        {1, kAmpleMemory, {}, {}, false},
+        {5, kScarceMemory, {}, {}, false},
+        {6, kAmpleMemory, {200, 40, 700, 260}, {}, false},
+        {7, kAmpleMemory, {}, {{Key::HighlightSelectionThreshold, 30}, {Key::HighlightBoostAmount, 80}}, false},
+        {4, kAmpleMemory, {}, {}, true},
+    };
+    for (const auto& c : cases) {
+        RenderJob job = BlurJob(picture, c.values);
+        if (!c.region.IsEmpty())
+            job.regionRect = c.region;
+        if (c.select)
+            job.selectionMask = SelectLeftHalf(picture.rect);
+        const Picture shared = Render(job, c.parts, c.memory);
+
+        job.source = std::make_shared<OVImageBuffer>(picture.Clone());
+        job.partCount = c.parts;
+        ASSERT_EQ(Run(job, c.memory).code, OVResult::Success);
+        EXPECT_EQ(LargestDifference(Picture(*job.output), shared), 0) << c.parts << " parts";
+
+        // The pages read in the last block are gone.
+        const Picture source(*job.source);
+        const std::size_t zero = std::count(source.At(0, 0), source.At(0, 0) + source.rowStep * source.Height(), 0);
+        EXPECT_GT(zero, std::size_t(source.rowStep * source.Height()) / (c.memory == kScarceMemory ? 8 : 2))
+            << c.parts << " parts";
+    }
+}
+
 TEST_F(LensBlur, APreviewLooksLikeTheScaledDownExport)
 {
     Picture picture = MakeHalves(800, 600, 6000, 26000);
