@@ -15,8 +15,10 @@
 #include <atomic>
 #include <climits>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -201,7 +203,7 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
             AddBlurTasks(context, int(p), channel, costs[p], rangeCount, memory, convolution, shared, tasks);
         AddPreparingTasks(context, part, byChannel, memory, convolution, shared, tasks);
     }
-    return InCostOrder(std::move(tasks));
+    return InBandOrder(std::move(tasks), parts);
 }
 
 std::shared_ptr<ReadPages> BlurRenderStage::SourcePagesGivenBack(const RenderBlockContext& context,
@@ -282,13 +284,27 @@ void BlurRenderStage::AddPreparingTasks(const RenderBlockContext& context, const
     }
 }
 
-RenderTaskList BlurRenderStage::InCostOrder(CostedTasks tasks)
+RenderTaskList BlurRenderStage::InBandOrder(CostedTasks tasks, const std::vector<IntRect>& parts)
 {
-    // Those that prepare first, then the costliest, so that the cheap ones fill in at the end.
-    const auto key = [](const CostedTask& task) {
-        return task.part == kPreparing ? std::numeric_limits<double>::infinity() : task.cost;
+    // The parts of a band, a row of them across the block, are blurred together, so that they finish together and so
+    // do the neighbours whose reach overlaps: the pages of the source and of the focus map that they read go then. The
+    // costliest band first and the costliest part of a band first, and a part's costliest tasks first, so that the
+    // cheap ones fill in at the end of each band and the cheapest band at the end of the block.
+    std::vector<double> partCosts(parts.size());
+    std::map<int, double> bandCosts;
+    for (const CostedTask& task : tasks) {
+        if (task.part != kPreparing) {
+            partCosts[task.part] += task.cost;
+            bandCosts[parts[task.part].top] += task.cost;
+        }
+    }
+    const auto key = [&](const CostedTask& task) {
+        if (task.part == kPreparing)
+            return std::tuple(-std::numeric_limits<double>::infinity(), 0, 0.0, 0, 0.0);
+        const int band = parts[task.part].top;
+        return std::tuple(-bandCosts.at(band), band, -partCosts[task.part], task.part, -task.cost);
     };
-    std::ranges::stable_sort(tasks, std::greater(), key);
+    std::ranges::stable_sort(tasks, std::less(), key);
     RenderTaskList list;
     for (CostedTask& task : tasks)
         list.push_back(std::move(task.task));

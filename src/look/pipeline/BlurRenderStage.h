@@ -19,7 +19,8 @@ class TileMemory;
 ///
 /// The block is cut into about as many near-square parts as there are threads; a task reads the source over its part
 /// and the reach of the kernels, and convolves every level of it at full size. Without a selection each channel of a
-/// part has a task of its own, or several for ranges of its levels where it costs much; the costliest come first.
+/// part has a task of its own, or several for ranges of its levels where it costs much. The parts are blurred band by
+/// band, a row of them at a time, the costliest first.
 class BlurRenderStage final : public RenderStage {
 public:
     /// `createdMillisecond` varies the grain from one render to the next.
@@ -74,8 +75,8 @@ private:
                            const std::shared_ptr<TileMemory>& memory,
                            const std::shared_ptr<PartConvolution>& convolution,
                            const std::shared_ptr<PartSources>& shared, CostedTasks& tasks) const;
-    /// Those that prepare first, then the costliest.
-    static RenderTaskList InCostOrder(CostedTasks tasks);
+    /// Those that prepare first, then band by band of `parts`, the costliest first.
+    static RenderTaskList InBandOrder(CostedTasks tasks, const std::vector<IntRect>& parts);
 
     /// Blurs one `channel` of the part, or all of them for -1, over one range of its levels.
     void BlurPart(const RenderBlockContext& context, const IntRect& part, int channel, PartConvolution& convolution,
