@@ -49,15 +49,21 @@ constexpr double kTasksPerThread = 6;
 /// The levels of a channel of a part are shared out among this many tasks at most.
 constexpr int kMostLevelRanges = 4;
 
-/// The memory of a block's parts. Previews of one picture follow one another at the same size, so the blocks of small
-/// renders are kept between them rather than mapped and cleared afresh for each; a larger render keeps free blocks
-/// while they and those it lends take no more than a plane of floats over its area.
+constexpr std::size_t kKeptBetweenRenders = std::size_t(64) << 20;
+
+/// Whether the memory of a block is kept for the next render. Previews of one picture follow one another at the same
+/// size, so the blocks of small renders are kept between them rather than mapped and cleared afresh for each.
+bool KeptBetweenRenders(const IntRect& area)
+{
+    return std::size_t(area.Area()) * sizeof(float) * 2 <= kKeptBetweenRenders;
+}
+
+/// The memory of a block's parts. A large render keeps free blocks while they and those it lends take no more than a
+/// plane of floats over its area.
 std::shared_ptr<TileMemory> MemoryFor(const IntRect& area)
 {
-    constexpr std::size_t kKeptBetweenRenders = std::size_t(64) << 20;
-    const std::size_t plane = std::size_t(area.Area()) * sizeof(float);
-    if (2 * plane > kKeptBetweenRenders)
-        return std::make_shared<TileMemory>(plane);
+    if (!KeptBetweenRenders(area))
+        return std::make_shared<TileMemory>(std::size_t(area.Area()) * sizeof(float));
     static const auto kept = std::make_shared<TileMemory>(kKeptBetweenRenders);
     return kept;
 }
@@ -174,13 +180,14 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     const double taskCost = total / (kTasksPerThread * std::max(partCount, 1));
 
     const std::shared_ptr<TileMemory> memory = MemoryFor(area);
-    // On the last block, the pages of the source, where nobody else sees it, and of the focus map, where the parts
-    // read nothing of it beyond themselves, go as the last part that reads them finishes.
+    // On the last block of a large render, the pages of the source, where nobody else sees it, and of the focus map,
+    // where the parts read nothing of it beyond themselves, go as the last part that reads them finishes. A preview's
+    // would only be taken anew by the next.
     const bool ownFocus = byChannel && !Boosts();
-    const bool lastBlock = context.blockIndex == context.blockCount - 1;
-    const std::shared_ptr<ReadPages> sourcePages = SourcePagesGivenBack(context, parts);
+    const bool givesBack = context.blockIndex == context.blockCount - 1 && !KeptBetweenRenders(area);
+    const std::shared_ptr<ReadPages> sourcePages = givesBack ? SourcePagesGivenBack(context, parts) : nullptr;
     const std::shared_ptr<ReadPages> focusPages =
-        lastBlock && ownFocus && focusMap.OwnsPixelsAlone() ? std::make_shared<ReadPages>(focusMap, parts) : nullptr;
+        givesBack && ownFocus && focusMap.OwnsPixelsAlone() ? std::make_shared<ReadPages>(focusMap, parts) : nullptr;
     CostedTasks tasks;
     for (std::size_t p = 0; p < parts.size(); ++p) {
         const IntRect& part = parts[p];
@@ -203,7 +210,7 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
             AddBlurTasks(context, int(p), channel, costs[p], rangeCount, memory, convolution, shared, tasks);
         AddPreparingTasks(context, part, byChannel, memory, convolution, shared, tasks);
     }
-    return InBandOrder(std::move(tasks), parts);
+    return sourcePages || focusPages ? InBandOrder(std::move(tasks), parts) : InCostOrder(std::move(tasks));
 }
 
 std::shared_ptr<ReadPages> BlurRenderStage::SourcePagesGivenBack(const RenderBlockContext& context,
@@ -211,8 +218,7 @@ std::shared_ptr<ReadPages> BlurRenderStage::SourcePagesGivenBack(const RenderBlo
 {
     // Once the last block is blurred nothing reads the source again, where nobody else sees it and the planes cover
     // all that the look renders.
-    if (!context.sourceAlone || context.blockIndex != context.blockCount - 1 || !context.outputView ||
-        !context.outputView->rect.EnclosedBy(BlurredArea()))
+    if (!context.sourceAlone || !context.outputView || !context.outputView->rect.EnclosedBy(BlurredArea()))
         return nullptr;
     const int margin = m_record->settings.Margin();
     std::vector<IntRect> reads;
@@ -284,6 +290,16 @@ void BlurRenderStage::AddPreparingTasks(const RenderBlockContext& context, const
     }
 }
 
+RenderTaskList BlurRenderStage::InCostOrder(CostedTasks tasks)
+{
+    // Those that prepare first, then the costliest, so that the cheap ones fill in at the end.
+    const auto key = [](const CostedTask& task) {
+        return task.part == kPreparing ? std::numeric_limits<double>::infinity() : task.cost;
+    };
+    std::ranges::stable_sort(tasks, std::greater(), key);
+    return TasksOf(tasks);
+}
+
 RenderTaskList BlurRenderStage::InBandOrder(CostedTasks tasks, const std::vector<IntRect>& parts)
 {
     // The parts of a band, a row of them across the block, are blurred together, so that they finish together and so
@@ -305,6 +321,11 @@ RenderTaskList BlurRenderStage::InBandOrder(CostedTasks tasks, const std::vector
         return std::tuple(-bandCosts.at(band), band, -partCosts[task.part], task.part, -task.cost);
     };
     std::ranges::stable_sort(tasks, std::less(), key);
+    return TasksOf(tasks);
+}
+
+RenderTaskList BlurRenderStage::TasksOf(CostedTasks& tasks)
+{
     RenderTaskList list;
     for (CostedTask& task : tasks)
         list.push_back(std::move(task.task));

@@ -13,14 +13,14 @@ class TileMemory;
 
 /// Blurs the block, with the margin that the look needs, into planes of linear light for the main stage, softens the
 /// edge of a selection and gives the blurred areas their grain. A preview that asks for the focus map gets that in
-/// place of the picture. After the last block the focus map is let go; on it, where the parts need no focus beyond
-/// their own pixels, the map's pages go as the last part that reads them finishes, and so do the source's where nobody
-/// else sees it.
+/// place of the picture. After the last block the focus map is let go; on the last block of a large render, where the
+/// parts need no focus beyond their own pixels, the map's pages go as the last part that reads them finishes, and so
+/// do the source's where nobody else sees it.
 ///
 /// The block is cut into about as many near-square parts as there are threads; a task reads the source over its part
 /// and the reach of the kernels, and convolves every level of it at full size. Without a selection each channel of a
-/// part has a task of its own, or several for ranges of its levels where it costs much. The parts are blurred band by
-/// band, a row of them at a time, the costliest first.
+/// part has a task of its own, or several for ranges of its levels where it costs much; the costliest come first, and
+/// where the source's or the focus map's pages go as the parts finish, band by band, a row of parts at a time.
 class BlurRenderStage final : public RenderStage {
 public:
     /// `createdMillisecond` varies the grain from one render to the next.
@@ -75,8 +75,11 @@ private:
                            const std::shared_ptr<TileMemory>& memory,
                            const std::shared_ptr<PartConvolution>& convolution,
                            const std::shared_ptr<PartSources>& shared, CostedTasks& tasks) const;
+    /// Those that prepare first, then the costliest.
+    static RenderTaskList InCostOrder(CostedTasks tasks);
     /// Those that prepare first, then band by band of `parts`, the costliest first.
     static RenderTaskList InBandOrder(CostedTasks tasks, const std::vector<IntRect>& parts);
+    static RenderTaskList TasksOf(CostedTasks& tasks);
 
     /// Blurs one `channel` of the part, or all of them for -1, over one range of its levels.
     void BlurPart(const RenderBlockContext& context, const IntRect& part, int channel, PartConvolution& convolution,
