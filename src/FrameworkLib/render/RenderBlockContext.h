@@ -39,6 +39,9 @@ struct RenderBlockContext {
     bool auxFlag = false; ///< Handed on from the job; no stage reads it.
     int partCount = 1;
     bool inPlace = false; ///< The output is the input's own memory, which the render overwrites.
+    /// Nobody but the render sees the source, and the output is not its memory: a stage that is the last to read some
+    /// of it may give that memory back.
+    bool sourceAlone = false;
     /// For the last stage, when it hands over the parts of the block that it finishes; else null, and the driver hands
     /// over each block once its stages are done.
     const PartFinished* partFinished = nullptr;

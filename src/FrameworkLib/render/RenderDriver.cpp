@@ -61,6 +61,7 @@ RenderBlockContext ContextFor(const RenderJob& job)
     context.auxFlag = job.auxFlag;
     context.partCount = std::max(job.partCount, 1);
     context.inPlace = job.output && job.output == job.source;
+    context.sourceAlone = !context.inPlace && job.source.use_count() == 1 && job.source->OwnsPixelsAlone();
     return context;
 }
 

@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/params/MediaParams.h"
 #include "look/lensblur/BlurGrain.h"
+#include "look/lensblur/ReadPages.h"
 #include "look/lensblur/SelectionEdge.h"
 #include "look/lensblur/aperture/BlurLevels.h"
 #include "look/lensblur/convolution/FFTPlan.h"
@@ -14,8 +15,10 @@
 #include <atomic>
 #include <climits>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -46,15 +49,21 @@ constexpr double kTasksPerThread = 6;
 /// The levels of a channel of a part are shared out among this many tasks at most.
 constexpr int kMostLevelRanges = 4;
 
-/// The memory of a block's parts. Previews of one picture follow one another at the same size, so the blocks of small
-/// renders are kept between them rather than mapped and cleared afresh for each; a larger render keeps up to two
-/// planes of floats over its area.
+constexpr std::size_t kKeptBetweenRenders = std::size_t(64) << 20;
+
+/// Whether the memory of a block is kept for the next render. Previews of one picture follow one another at the same
+/// size, so the blocks of small renders are kept between them rather than mapped and cleared afresh for each.
+bool KeptBetweenRenders(const IntRect& area)
+{
+    return std::size_t(area.Area()) * sizeof(float) * 2 <= kKeptBetweenRenders;
+}
+
+/// The memory of a block's parts. A large render keeps free blocks while they and those it lends take no more than a
+/// plane of floats over its area.
 std::shared_ptr<TileMemory> MemoryFor(const IntRect& area)
 {
-    constexpr std::size_t kKeptBetweenRenders = std::size_t(64) << 20;
-    const std::size_t footprint = std::size_t(area.Area()) * sizeof(float) * 2;
-    if (footprint > kKeptBetweenRenders)
-        return std::make_shared<TileMemory>(footprint);
+    if (!KeptBetweenRenders(area))
+        return std::make_shared<TileMemory>(std::size_t(area.Area()) * sizeof(float));
     static const auto kept = std::make_shared<TileMemory>(kKeptBetweenRenders);
     return kept;
 }
@@ -89,18 +98,6 @@ std::vector<double> EstimatedCosts(const KernelBank& bank, const FloatPlane& foc
     return costs;
 }
 
-/// A plane of its own with the focus of the pixels of `part`, in the blur's memory.
-FloatPlane OwnCopy(const FloatPlane& focusMap, const IntRect& part, TileMemory& memory)
-{
-    const IntRect within = part.Intersection(focusMap.rect);
-    if (within.IsEmpty())
-        return focusMap;
-    const TileMemory::Use use(memory);
-    FloatPlane copy = MakeFloatPlane(within);
-    copy.CopyFrom(focusMap);
-    return copy;
-}
-
 /// The first levels of ranges of about equal cost, the first from level 0, at most `count` of them.
 std::vector<int> SplitLevels(const std::vector<double>& costs, int count)
 {
@@ -131,6 +128,11 @@ struct BlurRenderStage::PartSources {
     std::atomic<int> grainUsers; ///< The colours yet to take it; then it goes.
 
     std::atomic<int> unfinishedChannels; ///< The channels yet to be blurred; then the part's focus map goes.
+    /// Where the part is the last to read pages of the source or the focus map, they go as it finishes; its index
+    /// among those that read them.
+    std::shared_ptr<ReadPages> sourcePages;
+    std::shared_ptr<ReadPages> focusPages;
+    std::size_t readIndex = 0;
 };
 
 /// The ranges of levels of one channel of a part, each blurred by a task of its own. A later range is added into the
@@ -149,7 +151,7 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     const IntRect area = BlurredArea();
 
     // The tasks hold the map on the last block, and it goes with them, so that it takes no memory while the look is
-    // applied; most parts hold only their own piece of it.
+    // applied; where each part reads only its own piece of it, its pages go part by part.
     const FloatPlane focusMap = *m_data.depthMap;
     if (context.blockIndex == context.blockCount - 1)
         m_data.depthMap.reset();
@@ -178,9 +180,14 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
     const double taskCost = total / (kTasksPerThread * std::max(partCount, 1));
 
     const std::shared_ptr<TileMemory> memory = MemoryFor(area);
-    // On the last block, a part that reads nothing of the focus map beyond itself takes its own copy of it, and lets
-    // that go as it finishes: the whole map goes once the tasks are made, and its memory part by part.
-    const bool lastBlock = context.blockIndex == context.blockCount - 1;
+    // On the last block of a large render, the pages of the source, where nobody else sees it, and of the focus map,
+    // where the parts read nothing of it beyond themselves, go as the last part that reads them finishes. A preview's
+    // would only be taken anew by the next.
+    const bool ownFocus = byChannel && !Boosts();
+    const bool givesBack = context.blockIndex == context.blockCount - 1 && !KeptBetweenRenders(area);
+    const std::shared_ptr<ReadPages> sourcePages = givesBack ? SourcePagesGivenBack(context, parts) : nullptr;
+    const std::shared_ptr<ReadPages> focusPages =
+        givesBack && ownFocus && focusMap.OwnsPixelsAlone() ? std::make_shared<ReadPages>(focusMap, parts) : nullptr;
     CostedTasks tasks;
     for (std::size_t p = 0; p < parts.size(); ++p) {
         const IntRect& part = parts[p];
@@ -188,19 +195,36 @@ RenderTaskList BlurRenderStage::CreateTasks(int partCount, const RenderBlockCont
             continue;
         const auto shared = std::make_shared<PartSources>();
         shared->grainUsers = context.inputView->organization.colorChannels;
-        shared->readsRows = byChannel && !Boosts();
+        shared->readsRows = ownFocus;
         shared->unfinishedChannels = byChannel ? channels : 1;
-        const FloatPlane partFocus = lastBlock && shared->readsRows ? OwnCopy(focusMap, part, *memory) : focusMap;
+        shared->sourcePages = sourcePages;
+        shared->focusPages = focusPages;
+        shared->readIndex = p;
+        const FloatPlane partFocus = focusPages && focusMap.rect.Overlaps(part) ? FloatPlane(focusMap, part) : focusMap;
         const auto convolution =
             std::make_shared<PartConvolution>(*m_kernels, partFocus, part, sourceChannels, byChannel ? channels : 1);
         const double cost = std::accumulate(costs[p].begin(), costs[p].end(), 0.0);
         const int rangeCount =
             ranged && taskCost > 0 ? std::clamp(int(std::ceil(cost / taskCost)), 1, kMostLevelRanges) : 1;
         for (int channel = byChannel ? 0 : -1; channel < (byChannel ? channels : 0); ++channel)
-            AddBlurTasks(context, part, channel, costs[p], rangeCount, memory, convolution, shared, tasks);
+            AddBlurTasks(context, int(p), channel, costs[p], rangeCount, memory, convolution, shared, tasks);
         AddPreparingTasks(context, part, byChannel, memory, convolution, shared, tasks);
     }
-    return InCostOrder(std::move(tasks));
+    return sourcePages || focusPages ? InBandOrder(std::move(tasks), parts) : InCostOrder(std::move(tasks));
+}
+
+std::shared_ptr<ReadPages> BlurRenderStage::SourcePagesGivenBack(const RenderBlockContext& context,
+                                                                 const std::vector<IntRect>& parts) const
+{
+    // Once the last block is blurred nothing reads the source again, where nobody else sees it and the planes cover
+    // all that the look renders.
+    if (!context.sourceAlone || !context.outputView || !context.outputView->rect.EnclosedBy(BlurredArea()))
+        return nullptr;
+    const int margin = m_record->settings.Margin();
+    std::vector<IntRect> reads;
+    for (const IntRect& part : parts)
+        reads.push_back(part.IsEmpty() ? IntRect() : PaddedTransformRect(part, {margin, margin}));
+    return std::make_shared<ReadPages>(*context.inputView, reads);
 }
 
 RenderTaskList BlurRenderStage::FocusMapTasks(int partCount, const RenderBlockContext& context, const IntRect& area,
@@ -216,7 +240,7 @@ RenderTaskList BlurRenderStage::FocusMapTasks(int partCount, const RenderBlockCo
     return shown;
 }
 
-void BlurRenderStage::AddBlurTasks(const RenderBlockContext& context, const IntRect& part, int channel,
+void BlurRenderStage::AddBlurTasks(const RenderBlockContext& context, int partIndex, int channel,
                                    const std::vector<double>& costs, int rangeCount,
                                    const std::shared_ptr<TileMemory>& memory,
                                    const std::shared_ptr<PartConvolution>& convolution,
@@ -227,15 +251,17 @@ void BlurRenderStage::AddBlurTasks(const RenderBlockContext& context, const IntR
     ranges->later.resize(ranges->firsts.size() - 1);
     ranges->done.resize(ranges->later.size());
     ranges->unfinished = int(ranges->firsts.size());
+    const IntRect part = convolution->OutputRect();
     for (std::size_t r = 0; r < ranges->firsts.size(); ++r) {
         const int first = ranges->firsts[r];
         const int end = r + 1 < ranges->firsts.size() ? ranges->firsts[r + 1] : int(costs.size());
         const double rangeCost = std::accumulate(costs.begin() + first, costs.begin() + end, 0.0);
-        tasks.emplace_back(rangeCost, MakeRenderTask(context, [this, &context, part, channel, memory, convolution,
-                                                               shared, ranges, r](ProgressUpdateSink& progress) {
-                               const TileMemory::Use use(*memory);
-                               BlurPart(context, part, channel, *convolution, *shared, *ranges, int(r), progress);
-                           }));
+        tasks.push_back({partIndex, rangeCost,
+                         MakeRenderTask(context, [this, &context, part, channel, memory, convolution, shared, ranges,
+                                                  r](ProgressUpdateSink& progress) {
+                             const TileMemory::Use use(*memory);
+                             BlurPart(context, part, channel, *convolution, *shared, *ranges, int(r), progress);
+                         })});
     }
 }
 
@@ -247,30 +273,62 @@ void BlurRenderStage::AddPreparingTasks(const RenderBlockContext& context, const
     // Which pixels take from each level is found for all parts at once, so that no task waits long for its own.
     // These tasks report nothing: the stage's progress is that of the parts' blur, which they only hasten.
     if (byChannel && m_record->settings.radius > kInvisibleRadius) {
-        tasks.emplace_back(
-            std::numeric_limits<double>::infinity(),
-            MakeRenderTask(context, [convolution](ProgressUpdateSink& /*progress*/) { convolution->Boxes(); }));
+        tasks.push_back({kPreparing, 0, MakeRenderTask(context, [convolution](ProgressUpdateSink& /*progress*/) {
+                             convolution->Boxes();
+                         })});
     }
 
     // A part's grain does not depend on its blur: it is made first, by all threads at once, so that no part waits for
     // its own at the end.
     if (m_record->settings.grainAmplitude > 0 && !m_data.blurChannelPlanes.empty()) {
-        tasks.emplace_back(std::numeric_limits<double>::infinity(),
-                           MakeRenderTask(context, [this, &context, part, memory, convolution,
-                                                    shared](ProgressUpdateSink& /*progress*/) {
-                               const TileMemory::Use use(*memory);
-                               MakeGrain(context, part, convolution->FocusMap(), *shared);
-                           }));
+        tasks.push_back({kPreparing, 0,
+                         MakeRenderTask(context, [this, &context, part, memory, convolution,
+                                                  shared](ProgressUpdateSink& /*progress*/) {
+                             const TileMemory::Use use(*memory);
+                             MakeGrain(context, part, convolution->FocusMap(), *shared);
+                         })});
     }
 }
 
 RenderTaskList BlurRenderStage::InCostOrder(CostedTasks tasks)
 {
-    // The costliest first, so that the cheap ones fill in at the end.
-    std::ranges::stable_sort(tasks, std::greater(), [](const auto& task) { return task.first; });
+    // Those that prepare first, then the costliest, so that the cheap ones fill in at the end.
+    const auto key = [](const CostedTask& task) {
+        return task.part == kPreparing ? std::numeric_limits<double>::infinity() : task.cost;
+    };
+    std::ranges::stable_sort(tasks, std::greater(), key);
+    return TasksOf(tasks);
+}
+
+RenderTaskList BlurRenderStage::InBandOrder(CostedTasks tasks, const std::vector<IntRect>& parts)
+{
+    // The parts of a band, a row of them across the block, are blurred together, so that they finish together and so
+    // do the neighbours whose reach overlaps: the pages of the source and of the focus map that they read go then. The
+    // costliest band first and the costliest part of a band first, and a part's costliest tasks first, so that the
+    // cheap ones fill in at the end of each band and the cheapest band at the end of the block.
+    std::vector<double> partCosts(parts.size());
+    std::map<int, double> bandCosts;
+    for (const CostedTask& task : tasks) {
+        if (task.part != kPreparing) {
+            partCosts[task.part] += task.cost;
+            bandCosts[parts[task.part].top] += task.cost;
+        }
+    }
+    const auto key = [&](const CostedTask& task) {
+        if (task.part == kPreparing)
+            return std::tuple(-std::numeric_limits<double>::infinity(), 0, 0.0, 0, 0.0);
+        const int band = parts[task.part].top;
+        return std::tuple(-bandCosts.at(band), band, -partCosts[task.part], task.part, -task.cost);
+    };
+    std::ranges::stable_sort(tasks, std::less(), key);
+    return TasksOf(tasks);
+}
+
+RenderTaskList BlurRenderStage::TasksOf(CostedTasks& tasks)
+{
     RenderTaskList list;
-    for (auto& [cost, task] : tasks)
-        list.push_back(std::move(task));
+    for (CostedTask& task : tasks)
+        list.push_back(std::move(task.task));
     return list;
 }
 
@@ -439,8 +497,13 @@ void BlurRenderStage::BlurPart(const RenderBlockContext& context, const IntRect&
     Finish(context, outputs, colorPlanes, blurs, focusMap, shared, softening, graining);
     abortTester.ThrowIfAborted();
     // The part's grain is made by now, and its boxes.
-    if (shared.unfinishedChannels.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if (shared.unfinishedChannels.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         convolution.ReleaseFocusMap();
+        for (const auto& pages : {shared.sourcePages, shared.focusPages}) {
+            if (pages)
+                pages->Finished(shared.readIndex);
+        }
+    }
     progress.SetProgress(1);
 }
 

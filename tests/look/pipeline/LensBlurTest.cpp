@@ -96,6 +96,46 @@ TEST_F(LensBlur, TheStrongestSettingsBlurAlikeInAnyParts)
     }
 }
 
+TEST_F(LensBlur, ASourceThatNobodyElseSeesGoesAsItIsReadAndBlursToTheSameBits)
+{
+    // Large enough that the pages of the last block go: in parts, over a region, with the boost, whose parts blur
+    // planes read at once, and with a selection.
+    const Picture picture = MakePicture(4200, 2050);
+    const Values light = {{Key::BokehAmount, 8}};
+    const struct {
+        int parts;
+        IntRect region;
+        Values values;
+        bool select;
+    } cases[] = {
+        {7, {}, {{Key::BokehAmount, 8}, {Key::BokehGrainStrength, 40}}, false},
+        {6, {25, 10, 4175, 2040}, light, false},
+        {7,
+         {},
+         {{Key::BokehAmount, 8}, {Key::HighlightSelectionThreshold, 30}, {Key::HighlightBoostAmount, 80}},
+         false},
+        {4, {}, light, true},
+    };
+    for (const auto& c : cases) {
+        RenderJob job = BlurJob(picture, c.values);
+        if (!c.region.IsEmpty())
+            job.regionRect = c.region;
+        if (c.select)
+            job.selectionMask = SelectLeftHalf(picture.rect);
+        const Picture shared = Render(job, c.parts);
+
+        job.source = std::make_shared<OVImageBuffer>(picture.Clone());
+        job.partCount = c.parts;
+        ASSERT_EQ(Run(job).code, OVResult::Success);
+        EXPECT_EQ(LargestDifference(Picture(*job.output), shared), 0) << c.parts << " parts";
+
+        // The pages that the parts read are gone.
+        const Picture source(*job.source);
+        const std::size_t samples = std::size_t(source.rowStep) * source.Height();
+        EXPECT_GT(std::count(source.At(0, 0), source.At(0, 0) + samples, 0), samples / 2) << c.parts << " parts";
+    }
+}
+
 TEST_F(LensBlur, APreviewLooksLikeTheScaledDownExport)
 {
     Picture picture = MakeHalves(800, 600, 6000, 26000);
