@@ -1,8 +1,11 @@
 #include "look/lensblur/ReadPages.h"
 
+#include "ovlib/system/FileDescriptor.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -26,21 +29,19 @@ int OwnProcess()
 #if defined(SYS_pidfd_open) && defined(SYS_process_madvise)
     struct Handle {
         pid_t process;
-        int fd;
+        FileDescriptor fd;
     };
     static const Handle handle = [] {
         const pid_t process = getpid();
-        const auto fd = int(syscall(SYS_pidfd_open, process, 0));
+        FileDescriptor fd(int(syscall(SYS_pidfd_open, process, 0)));
         // Asked to give back nothing, a system that takes this advice from a process for itself says so.
         iovec none{nullptr, 0};
-        if (fd >= 0 && syscall(SYS_process_madvise, fd, &none, 1, MADV_DONTNEED, 0) < 0) {
-            close(fd);
-            return Handle{process, -1};
-        }
-        return Handle{process, fd};
+        if (fd && syscall(SYS_process_madvise, fd.Get(), &none, 1, MADV_DONTNEED, 0) < 0)
+            fd.Reset();
+        return Handle{process, std::move(fd)};
     }();
     // A child of a fork would name its parent.
-    return handle.process == getpid() ? handle.fd : -1;
+    return handle.process == getpid() ? handle.fd.Get() : -1;
 #else
     return -1;
 #endif
