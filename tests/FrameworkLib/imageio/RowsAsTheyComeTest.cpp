@@ -1,6 +1,7 @@
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "FrameworkLib/imageio/RowsInProgress.h"
 #include "support/Files.h"
+#include "support/FullDisk.h"
 #include "support/Printers.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -146,37 +148,50 @@ TEST(RowsAsTheyCome, AFileWrittenFromRowsAsTheyComeIsTheFileOfTheWholePicture)
     }
 }
 
-TEST(RowsAsTheyCome, ARenderThatFailsOrIsCancelledHalfWayLeavesTheTargetAsItWas)
+TEST(RowsAsTheyCome, ARenderOrAWriteThatFailsHalfWayLeavesTheTargetAsItWas)
 {
     // With a source of metadata, so that a TIFF too begins its file before the last row.
     const Picture picture = Noise(2, 640, 700);
     const Picture eightBit = Noise(1, 640, 700);
     ASSERT_TRUE(WriterFor("source.jpg", {})->WriteImage(*eightBit, HomePath("source.jpg"), {}, nullptr).Succeeded());
-    enum class Ending { Fails, Cancelled, NeverNamed };
+    // The render fails, or is cancelled, after a few rows, or names no picture; or the disk fills while the rows come.
+    enum class Ending { Fails, Cancelled, NeverNamed, DiskFills };
     for (const char* name : {"a.jpg", "a.tif"}) {
-        for (const Ending ending : {Ending::Fails, Ending::Cancelled, Ending::NeverNamed}) {
+        for (const Ending ending : {Ending::Fails, Ending::Cancelled, Ending::NeverNamed, Ending::DiskFills}) {
             for (const bool replace : {true, false}) {
                 const QString folder = HomePath("half");
                 QDir(folder).removeRecursively();
+                QDir().mkpath(folder);
                 const QString target = folder + "/target";
                 if (replace)
                     WriteFile(target, "old");
 
                 RowsInProgress rows;
                 Abort abort;
-                Render render(QString(name).endsWith("jpg") ? eightBit : picture, 60);
+                const Picture rendered = QString(name).endsWith("jpg") ? eightBit : picture;
+                const bool diskFills = ending == Ending::DiskFills;
+                Render render(rendered, diskFills ? SIZE_MAX : 60);
                 if (ending == Ending::NeverNamed)
                     std::jthread([&] { rows.End(nullptr); }).join();
                 else
-                    render.Run(rows, nullptr, [&] { abort.aborted = ending == Ending::Cancelled; });
-                const WriteImageResult result =
-                    WriterFor(name, {.replaceExisting = replace})
+                    render.Run(rows, diskFills ? rendered : nullptr,
+                               [&] { abort.aborted = ending == Ending::Cancelled; });
+                const WriteImageResult result = [&] {
+                    std::optional<FullDisk> disk;
+                    if (diskFills)
+                        disk.emplace(100'000);
+                    return WriterFor(name, {.replaceExisting = replace})
                         ->WriteImageAsRowsCome(rows, target, HomePath("source.jpg"), &abort);
+                }();
                 render.Wait();
 
                 const auto trace = QString("%1 %2 %3").arg(name).arg(int(ending)).arg(replace).toStdString();
                 EXPECT_FALSE(result.Succeeded()) << trace;
                 EXPECT_EQ(result.code == ImageResultCode::Aborted, ending == Ending::Cancelled) << trace;
+                // A file that may grow no further, as the limit makes it, is a write that failed, not an encode.
+                if (diskFills) {
+                    EXPECT_EQ(result.failReason, WriteFailReason::WriteError) << trace;
+                }
                 EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
                           replace ? QStringList{"target"} : QStringList{})
                     << trace;
