@@ -261,7 +261,9 @@ WriteImageResult EncodeJpegAsRowsCome(const OVImageBuffer& image, int quality, c
         for (const int ready = rows.readyBottom(); begun < count && encoder->Band(begun).bottom <= ready;)
             begin(begun++);
 
+        // Let go of as it is handed over: a band's bytes are not held while the rest renders.
         std::optional<QByteArray> encoded = bands[std::size_t(index)].result();
+        bands[std::size_t(index)] = {};
         if (!encoded) {
             failed = true;
             break;
