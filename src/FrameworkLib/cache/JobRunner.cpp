@@ -3,6 +3,7 @@
 #include "FrameworkLib/cache/FailurePlaceholder.h"
 #include "FrameworkLib/cache/SourceRefusal.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
+#include "FrameworkLib/imageio/RowsInProgress.h"
 #include "FrameworkLib/render/FilterRender.h"
 #include "FrameworkLib/render/OutputRenderPipeline.h"
 
@@ -212,8 +213,12 @@ std::shared_ptr<OVImageBuffer> JobRunner::Produce(const LoadRequest& request, in
             std::call_once(begun, [&] {
                 conversion.emplace(part, target, working.renderRect, static_cast<int>(job.kind), output.maxValue,
                                    output.organization, output.profile, PreviewPixels(job.kind));
+                if (job.rows && target.EnclosedBy(working.renderRect))
+                    job.rows->Begin(conversion->Output());
             });
             conversion->Convert(part);
+            if (job.rows)
+                job.rows->Finished(part.rect);
         };
         RenderFilterImage(std::move(look), target, &result, PreviewPixels(job.kind));
         result.ThrowIfNotSucceeded();
@@ -235,8 +240,16 @@ std::shared_ptr<OVImageBuffer> JobRunner::Convert(CachedImage working, const Sou
                                                   OVResult* result) const
 {
     const OutputTarget output = TargetOf(working.image->organization, source, job, screenIndex);
+    // An export's file takes the rows as they are converted.
+    const IntRect region = working.renderRect;
+    const ConvertedParts parts{[&](const std::shared_ptr<OVImageBuffer>& converted) {
+                                   if (converted->rect.EnclosedBy(region))
+                                       job.rows->Begin(converted);
+                               },
+                               [&](const OVImageBuffer& part) { job.rows->Finished(part.rect); }};
     auto image = RenderOutputImage(working.image, working.renderRect, static_cast<int>(job.kind), output.maxValue,
-                                   output.organization, output.profile, partCount, result, PreviewPixels(job.kind));
+                                   output.organization, output.profile, partCount, result, PreviewPixels(job.kind),
+                                   job.rows ? &parts : nullptr);
     if (image)
         image->isThumbnail = working.image->isThumbnail;
     return image;

@@ -6,7 +6,10 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class RowsInProgress;
 
 /// Who is asking, which decides a job's place in the queue and the way its source is read.
 enum class JobKind {
@@ -48,6 +51,10 @@ struct MediaCacheJob {
     bool keepSource = false;
 
     quintptr window = MainWindowId();
+
+    /// Of an export that writes its file while the picture is rendered: told of the rows of the output as they are
+    /// converted. May be null.
+    std::shared_ptr<RowsInProgress> rows{};
 };
 
 /// The whole of `source` scaled into `target`, at least one pixel each way; the whole target for an empty source.

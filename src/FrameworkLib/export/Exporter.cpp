@@ -6,6 +6,7 @@
 #include "FrameworkLib/export/FinalRenderRecord.h"
 #include "FrameworkLib/export/InputColorSpaceRecord.h"
 #include "FrameworkLib/imageio/ImageIO2.h"
+#include "FrameworkLib/imageio/RowsInProgress.h"
 #include "FrameworkLib/library/DBManager.h"
 #include "FrameworkLib/params/FilterModeCheck.h"
 #include "FrameworkLib/product/Folders.h"
@@ -89,13 +90,14 @@ struct WrittenRendering {
     QString target;
 };
 
-/// `usage` hears of the colour space of each write that is begun.
-WrittenRendering WriteRendering(const OVImageBuffer* image, const ExportJob& job, const ImageWriteOptions& options,
-                                const AbortTester& abort, Analytics& usage)
+/// `usage` hears of the colour space of each write that is begun. The rendering is `image`, or else the picture that
+/// `rows` brings while it is rendered.
+WrittenRendering WriteRendering(const OVImageBuffer* image, RowsInProgress* rows, const ExportJob& job,
+                                const ImageWriteOptions& options, const AbortTester& abort, Analytics& usage)
 {
     const auto writer = CreateImageIO2ForType(FileTypeOfPath(job.target));
     WrittenRendering written{WriteImageResult::Failure(), job.target};
-    if (!image || !writer)
+    if ((!image && !rows) || !writer)
         return written;
     writer->SetWriteOptions(options);
     if (!MakeTargetFolder(job)) {
@@ -105,8 +107,10 @@ WrittenRendering WriteRendering(const OVImageBuffer* image, const ExportJob& job
 
     constexpr int kMostRenumberings = 1000;
     for (int renumbered = 0;; ++renumbered) {
-        OVResult::Catching(
-            [&] { written.result = writer->WriteImage(*image, written.target, job.metadataSource, &abort); });
+        OVResult::Catching([&] {
+            written.result = image ? writer->WriteImage(*image, written.target, job.metadataSource, &abort)
+                                   : writer->WriteImageAsRowsCome(*rows, written.target, job.metadataSource, &abort);
+        });
         // Of every write that got so far, whatever its end.
         if (const std::optional<QString> colorSpace = writer->TakeWrittenColorSpace())
             RecordInputColorSpace(usage, *colorSpace);
@@ -234,6 +238,8 @@ struct Exporter::Run {
     const ExportJob* rendered = nullptr;
     std::shared_ptr<OVImageBuffer> renderedImage; ///< Null when the render failed.
     bool renderedOutOfMemory = false;
+    /// The rows of the job that renders, as they are finished; null where its file waits for the whole picture.
+    std::shared_ptr<RowsInProgress> renderingRows;
     /// The copies of raw files beside their renderings, by `RawFileCopyKey`, and whether a rendering of each stands.
     struct RawCopy {
         std::shared_future<RawFileCopy> copy;
@@ -246,6 +252,8 @@ struct Exporter::Run {
     bool writingRendered = false;    ///< Whether the render gave an image to write.
     bool writingOutOfMemory = false; ///< Whether memory ran out during its render.
     FinalRenderFacts writingFacts;
+    /// The end of a write that ended while its picture was still being rendered, heard once the render ends.
+    std::function<void()> writeEndedEarly;
 
     bool failed = false;
     bool outOfMemory = false;  ///< At any time during the export.
@@ -353,12 +361,18 @@ void Exporter::Advance()
         m_services.cache.CancelRequests(this);
         run.nextJob = run.jobs.size();
         run.rendering = run.rendered = nullptr;
+        if (const auto rows = std::exchange(run.renderingRows, nullptr))
+            rows->End(nullptr);
+        if (run.writeEndedEarly)
+            return std::exchange(run.writeEndedEarly, nullptr)();
     }
 
     if (run.rendered && !run.writing)
         StartWriting();
     while (!run.rendering && !run.rendered && run.nextJob < run.jobs.size())
         RequestNextRender();
+    if (run.rendering && run.renderingRows && !run.writing)
+        StartWritingWhileRendering();
     if (!run.rendering && !run.rendered && !run.writing) {
         TakeBackUnusedRawFileCopies();
         EndExport();
@@ -422,6 +436,10 @@ void Exporter::RequestNextRender()
 
     MediaCacheJob request = RenderRequestFor(job, size, run.options);
     request.keepSource = run.nextJob < run.jobs.size() && run.jobs[run.nextJob].item == job.item;
+    // The link to the image editor takes the whole picture; a file is written as the rows come.
+    run.renderingRows =
+        FileTypeOfPath(job.target) == FileType::HostImage ? nullptr : std::make_shared<RowsInProgress>();
+    request.rows = run.renderingRows;
     run.rendering = &job;
     m_services.cache.AddRequest(job.item, request, this, {}, run.delegate);
     if (KeepsRawSource(job.item->Path(), run.options) && !run.rawCopies.contains(RawFileCopyKey(job))) {
@@ -470,12 +488,26 @@ void Exporter::OnRequestDone(const std::shared_ptr<OVImageBuffer>& image, const 
         return;
 
     Run& run = *m_run;
-    run.rendered = std::exchange(run.rendering, nullptr);
-    run.renderedImage = image;
-    run.renderedOutOfMemory = std::exchange(run.memoryRanOut, false);
+    const ExportJob* job = std::exchange(run.rendering, nullptr);
+    const std::shared_ptr<RowsInProgress> rows = std::exchange(run.renderingRows, nullptr);
+    if (run.writing == job) {
+        // Its file has been written from the rows as they came: it now learns how the render ended.
+        run.writingRendered = image != nullptr;
+        run.writingOutOfMemory = std::exchange(run.memoryRanOut, false);
+        if (image)
+            run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel};
+    } else {
+        run.rendered = job;
+        run.renderedImage = image;
+        run.renderedOutOfMemory = std::exchange(run.memoryRanOut, false);
+    }
+    if (rows)
+        rows->End(image);
     run.delegate->SetProgress(1);
     if (run.diskProgress && run.nextJob < run.jobs.size())
-        run.diskProgress->SetCurrentImage(++run.renderedCount, run.rendered->target);
+        run.diskProgress->SetCurrentImage(++run.renderedCount, job->target);
+    if (run.writeEndedEarly)
+        return std::exchange(run.writeEndedEarly, nullptr)();
     Advance();
 }
 
@@ -487,19 +519,36 @@ void Exporter::StartWriting()
     run.writingOutOfMemory = run.renderedOutOfMemory;
     if (const auto& image = run.renderedImage)
         run.writingFacts = {{image->Width(), image->Height()}, image->bytesPerChannel};
+    BeginWrite(std::move(run.renderedImage), nullptr);
+}
 
-    // A raw file's copy is looked for once its rendering stands: one begun with an earlier rendering of it, or made
-    // now.
+void Exporter::StartWritingWhileRendering()
+{
+    // What the render gives is known when it ends, which the write waits for before its file takes its name.
+    Run& run = *m_run;
+    run.writing = run.rendering;
+    run.writingRendered = false;
+    run.writingOutOfMemory = false;
+    run.writingFacts = {};
+    BeginWrite(nullptr, run.renderingRows);
+}
+
+void Exporter::BeginWrite(std::shared_ptr<OVImageBuffer> image, std::shared_ptr<RowsInProgress> rows)
+{
+    Run& run = *m_run;
+    // A raw file's copy is looked for once its rendering is begun: one begun with an earlier rendering of it, or made
+    // once the rendering stands.
     std::optional<std::shared_future<RawFileCopy>> rawCopy;
     if (KeepsRawSource(run.writing->item->Path(), run.options)) {
         const auto begun = run.rawCopies.find(RawFileCopyKey(*run.writing));
         rawCopy = begun == run.rawCopies.end() ? std::shared_future<RawFileCopy>() : begun->second.copy;
     }
     // The options as they are now: the next job's request may change them while this one is written.
-    auto write = [this, &run, image = std::move(run.renderedImage), rawCopy = std::move(rawCopy),
+    auto write = [this, &run, image = std::move(image), rows = std::move(rows), rawCopy = std::move(rawCopy),
                   options = run.options]() mutable {
         const ExportJob& job = *run.writing;
-        WrittenRendering written = WriteRendering(image.get(), job, options, *run.delegate, m_services.usage);
+        WrittenRendering written =
+            WriteRendering(image.get(), rows.get(), job, options, *run.delegate, m_services.usage);
         std::optional<RawFileCopy> copied;
         std::optional<RawFileCopy> sidecar;
         if (rawCopy && written.result.Succeeded()) {
@@ -530,6 +579,13 @@ void Exporter::OnWriteDone(WriteImageResult result, const QString& target, const
     Run& run = *m_run;
     MarkTakeOver(&run);
     const ExportJob& job = *run.writing;
+    // A write that failed before its render ended is told of after the render, as a write after it would be.
+    if (run.rendering == &job) {
+        run.writeEndedEarly = [this, result, target, rawCopy, sidecarCopy] {
+            OnWriteDone(result, target, rawCopy, sidecarCopy);
+        };
+        return;
+    }
 
     if (!m_services.library.GetItemByRowId(job.item->RowId())) {
         run.failed = true;

@@ -14,6 +14,7 @@
 class Analytics;
 class DBManager;
 class MediaCache;
+class RowsInProgress;
 
 /// What an exporter works with: the cache renders, the library tells whether an item is still there, and the recorder
 /// takes the facts of each rendering. Each outlives the exporter.
@@ -67,6 +68,10 @@ private:
     void RequestNextRender();
     void ReadNextSourceAhead();
     void StartWriting();
+    /// Begins writing the job that renders, from its rows as they come.
+    void StartWritingWhileRendering();
+    /// Writes the job that `Run::writing` holds, from `image` or else from `rows`, on a thread of its own.
+    void BeginWrite(std::shared_ptr<OVImageBuffer> image, std::shared_ptr<RowsInProgress> rows);
     /// `target` is where the rendering went; `rawCopy` where its raw file's copy is, when the source is one, and
     /// `sidecarCopy` where that of its sidecar is.
     void OnWriteDone(WriteImageResult result, const QString& target, const std::optional<RawFileCopy>& rawCopy,

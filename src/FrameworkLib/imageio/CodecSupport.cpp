@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QtConcurrentMap>
 
+#include <cerrno>
 #include <memory>
 
 #include <sys/mman.h>
@@ -76,6 +77,20 @@ void TurnUpright(OVImageBuffer& image, int orientation, int partCount)
     image = upright;
 }
 
+namespace {
+
+WriteImageResult WriteFailure(const QString& targetPath, const FileWriteError& error)
+{
+    const QFileInfo target(targetPath);
+    const bool noSuchPlace = !target.dir().exists() || target.isDir();
+    const WriteFailInfo info = error.IsDiskFull() ? WriteFailInfo::DiskFull
+                               : noSuchPlace      ? WriteFailInfo::OpenFailed
+                                                  : WriteFailInfo::AccessOrWriteFailed;
+    return WriteImageResult::Failure(WriteFailReason::WriteError, info);
+}
+
+} // namespace
+
 WriteImageResult CommitImageFile(const QString& targetPath, std::initializer_list<std::string_view> pieces,
                                  const ImageWriteOptions& options, const AbortTester* abort)
 {
@@ -85,11 +100,27 @@ WriteImageResult CommitImageFile(const QString& targetPath, std::initializer_lis
     if (options.replaceExisting ? ReplaceFileWithPieces(targetPath, pieces, &error)
                                 : CreateFileWithPieces(targetPath, pieces, &error))
         return WriteImageResult::Success();
+    return WriteFailure(targetPath, error);
+}
 
-    const QFileInfo target(targetPath);
-    const bool noSuchPlace = !target.dir().exists() || target.isDir();
-    const WriteFailInfo info = error.IsDiskFull() ? WriteFailInfo::DiskFull
-                               : noSuchPlace      ? WriteFailInfo::OpenFailed
-                                                  : WriteFailInfo::AccessOrWriteFailed;
-    return WriteImageResult::Failure(WriteFailReason::WriteError, info);
+WriteImageResult CommitImageFileAsMade(const QString& targetPath, const ImageFileMaker& make,
+                                       const ImageWriteOptions& options, const AbortTester* abort,
+                                       const WriteImageResult& gaveUp)
+{
+    if (abort && abort->IsAborted())
+        return WriteImageResult::Aborted();
+    bool refused = false;
+    const ContentMaker content = [&](const ContentSink& give) {
+        return make([&](std::string_view piece) {
+            refused = !give(piece);
+            return !refused;
+        });
+    };
+    FileWriteError error;
+    if (options.replaceExisting ? ReplaceFileAsMade(targetPath, content, &error)
+                                : CreateFileAsMade(targetPath, content, &error))
+        return WriteImageResult::Success();
+    if (abort && abort->IsAborted())
+        return WriteImageResult::Aborted();
+    return error.code == ECANCELED && !refused ? gaveUp : WriteFailure(targetPath, error);
 }

@@ -37,3 +37,13 @@ void TurnUpright(OVImageBuffer& image, int orientation, int partCount);
 /// name yet, unless `options` let it replace what is there.
 WriteImageResult CommitImageFile(const QString& targetPath, std::initializer_list<std::string_view> pieces,
                                  const ImageWriteOptions& options, const AbortTester* abort);
+
+/// Makes one piece of a file's content after another, giving each to `give` as soon as it is made; false where it
+/// cannot go on, `give` having refused a piece or the content failing to come.
+using ImageFileMaker = std::function<bool(const std::function<bool(std::string_view piece)>& give)>;
+
+/// The same for a file whose content is handed over as `make` makes it. Where `make` gives up without `give` having
+/// refused a piece, the result is `gaveUp`, and nothing is written.
+WriteImageResult CommitImageFileAsMade(const QString& targetPath, const ImageFileMaker& make,
+                                       const ImageWriteOptions& options, const AbortTester* abort,
+                                       const WriteImageResult& gaveUp);

@@ -2,6 +2,7 @@
 
 #include "FrameworkLib/imageio/JpegImageIO2.h"
 #include "FrameworkLib/imageio/QImageIO2.h"
+#include "FrameworkLib/imageio/RowsInProgress.h"
 #include "FrameworkLib/imageio/TiffImageIO2.h"
 
 #include <map>
@@ -70,4 +71,13 @@ ImageIO2Factory RegisterImageIO2(FileType type, ImageIO2Factory factory)
 void SetLibraryOrientationLookup(std::function<int(const QString& path)> lookup)
 {
     LibraryOrientationLookup() = std::move(lookup);
+}
+
+WriteImageResult ImageIO2::WriteImageAsRowsCome(RowsInProgress& rows, const QString& targetPath,
+                                                const QString& sourcePath, const AbortTester* abort)
+{
+    const std::shared_ptr<const OVImageBuffer> image = rows.WaitForEnd(abort);
+    if (!image)
+        return abort && abort->IsAborted() ? WriteImageResult::Aborted() : WriteImageResult::Failure();
+    return WriteImage(*image, targetPath, sourcePath, abort);
 }

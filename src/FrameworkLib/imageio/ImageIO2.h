@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+class RowsInProgress;
+
 /// Reads and writes one family of image files. One thread at a time may use an object; abort testers may be null.
 /// Failures are reported in the results, never thrown. What a class does not override fails without a reason.
 class ImageIO2 {
@@ -63,6 +65,13 @@ public:
     {
         return {};
     }
+
+    /// Writes the picture that `rows` brings, as `WriteImage` writes it, to the same bytes. A writer that can takes its
+    /// rows as they come, so that the file is encoded and handed to the system while the rest is still being rendered;
+    /// the others wait for the whole picture. The file takes its name only once the render has ended with that picture:
+    /// a render that fails or is cancelled leaves the target as it was, and `Aborted` or a failure in the result.
+    virtual WriteImageResult WriteImageAsRowsCome(RowsInProgress& rows, const QString& targetPath,
+                                                  const QString& sourcePath, const AbortTester* abort);
 
     /// The name of the colour space that the last write took its image to be in, for the usage report; nothing where
     /// the writer names none. Given once. A writer names it as soon as it knows it, so that it stands however the

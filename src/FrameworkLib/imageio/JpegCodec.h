@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <optional>
+#include <string_view>
 
 /// What the markers before the pixels say.
 struct JpegHeader {
@@ -36,6 +38,23 @@ ReadImageResult DecodeJpegFromMemory(const QByteArray& bytes, std::shared_ptr<OV
                                      int height, const AbortTester* abort, bool greyAsColour = false,
                                      RowBandSink* sink = nullptr, int partCount = 1,
                                      JpegDamage damage = JpegDamage::Fails);
+
+/// How an encode that takes the picture's rows as they come meets the one who brings them and the file.
+struct JpegRowsAsTheyCome {
+    /// Waits until the rows above `bottom` are there; false when they never will be.
+    std::function<bool(int bottom)> waitForRows;
+    /// The bottom of the rows that are there now, without waiting.
+    std::function<int()> readyBottom;
+    /// Takes the file's markers, up to its coded pixels, and then the coded pixels piece by piece in order. False
+    /// stops the encode.
+    std::function<bool(std::string_view markers)> giveMarkers;
+    std::function<bool(std::string_view coded)> give;
+};
+
+/// Encodes as `EncodeImageBufferToJpeg` does, to the same bytes, but each band of rows as soon as it is there, and
+/// hands the file over in order as it is encoded. Aborted where the rows stopped coming or a piece was refused.
+WriteImageResult EncodeJpegAsRowsCome(const OVImageBuffer& image, int quality, const QByteArray& model,
+                                      const JpegRowsAsTheyCome& rows);
 
 /// Encodes 8-bit RGB without alpha, with its profile. When `model` is a colour JPEG, its quantisation and sampling are
 /// used in place of `quality`. All cores take part; the bytes do not depend on their number.

@@ -7,6 +7,8 @@
 #include "ovlib/color/ColorManager.h"
 
 #include <QFile>
+#include <QFuture>
+#include <QtConcurrentRun>
 #include <QtEndian>
 
 #include <span>
@@ -94,23 +96,50 @@ QByteArray JoinBands(const std::vector<QByteArray>& bands, int height)
     return joined;
 }
 
+/// How the bands of a picture are encoded: with the source's model where it has one that fits, at the quality
+/// otherwise, in bands of whole cycles of restart markers.
+class BandEncoder {
+public:
+    BandEncoder(const OVImageBuffer& image, int quality, const QByteArray& modelBytes) : m_image(image)
+    {
+        if (image.rect.IsEmpty() || image.Height() > JPEG_MAX_DIMENSION)
+            throw LibjpegException();
+        m_hasModel = m_model.ReadHeader(modelBytes) && m_model.IsColour() && m_model.num_components == kRgbComponents;
+        m_tables = m_hasModel && TablesFitEncoder(m_model);
+        // Tables that the encoder cannot take are replaced by the standard ones of the quality that they stand for.
+        m_quality = m_hasModel && !m_tables ? QualityOfTables(m_model).value_or(quality) : quality;
+        constexpr int kDefaultSampling = 2;
+        m_bandHeight = kRestartCycle * DCTSIZE * (m_hasModel ? m_model.max_v_samp_factor : kDefaultSampling);
+    }
+
+    int BandHeight() const { return m_bandHeight; }
+    int BandCount() const { return (m_image.Height() + m_bandHeight - 1) / m_bandHeight; }
+    IntRect Band(int index) const
+    {
+        const int top = m_image.rect.top + index * m_bandHeight;
+        return {m_image.rect.left, top, m_image.rect.right, std::min(top + m_bandHeight, m_image.rect.bottom)};
+    }
+
+    QByteArray operator()(const OVImageBuffer& band) const
+    {
+        return EncodeBand(band, m_image, m_quality, {m_hasModel ? &m_model : nullptr, m_tables});
+    }
+
+private:
+    const OVImageBuffer& m_image;
+    // Its header only is read; the encoders copy from it.
+    mutable Decompressor m_model;
+    bool m_hasModel = false;
+    bool m_tables = false;
+    int m_quality = 0;
+    int m_bandHeight = 0;
+};
+
 QByteArray Encode(const OVImageBuffer& image, int quality, const QByteArray& modelBytes)
 {
-    if (image.rect.IsEmpty() || image.Height() > JPEG_MAX_DIMENSION)
-        throw LibjpegException();
-
-    Decompressor model;
-    const bool hasModel = model.ReadHeader(modelBytes) && model.IsColour() && model.num_components == kRgbComponents;
-    const bool tables = hasModel && TablesFitEncoder(model);
-    // Tables that the encoder cannot take are replaced by the standard ones of the quality that they stand for.
-    if (hasModel && !tables)
-        quality = QualityOfTables(model).value_or(quality);
-    constexpr int kDefaultSampling = 2;
-    const int rowsPerRestart = DCTSIZE * (hasModel ? model.max_v_samp_factor : kDefaultSampling);
-    const auto encode = [&](const OVImageBuffer& band) {
-        return EncodeBand(band, image, quality, {hasModel ? &model : nullptr, tables});
-    };
-    return JoinBands(EncodeBands(image, kRestartCycle * rowsPerRestart, encode), image.Height());
+    const BandEncoder encoder(image, quality, modelBytes);
+    const auto encode = [&encoder](const OVImageBuffer& band) { return encoder(band); };
+    return JoinBands(EncodeBands(image, encoder.BandHeight(), encode), image.Height());
 }
 
 } // namespace
@@ -183,4 +212,76 @@ WriteImageResult EncodeImageBufferToJpeg(const OVImageBuffer& image, QByteArray&
     } catch (const std::exception&) {
         return WriteImageResult::Failure(WriteFailReason::EncodeError, WriteFailInfo::EncoderFailed);
     }
+}
+
+WriteImageResult EncodeJpegAsRowsCome(const OVImageBuffer& image, int quality, const QByteArray& model,
+                                      const JpegRowsAsTheyCome& rows)
+{
+    constexpr int kHeightInFrameHeader = 5;
+    if (image.organization.colorModel != ColorModel::RGB || image.bytesPerChannel != 1 ||
+        image.pixelStep != kRgbComponents)
+        return WriteImageResult::Failure();
+    std::optional<BandEncoder> encoder;
+    try {
+        encoder.emplace(image, quality, model);
+    } catch (const std::exception&) {
+        return WriteImageResult::Failure(WriteFailReason::EncodeError, WriteFailInfo::EncoderFailed);
+    }
+
+    // Each band is encoded on the pool as soon as its rows are there, and handed over in order: its coded data with
+    // the last marker of its cycle of restart markers in place of its end, as the whole encode joins them.
+    const int count = encoder->BandCount();
+    std::vector<QFuture<std::optional<QByteArray>>> bands(static_cast<std::size_t>(count));
+    const auto begin = [&](int index) {
+        bands[std::size_t(index)] = QtConcurrent::run([&encoder, &image, band = encoder->Band(index)] {
+            try {
+                return std::optional<QByteArray>((*encoder)(OVImageBuffer(image, band)));
+            } catch (const std::exception&) {
+                return std::optional<QByteArray>();
+            }
+        });
+    };
+    // Whatever is under way finishes before the encoder and the picture go.
+    const auto waitForAll = [&] {
+        for (auto& band : bands)
+            band.waitForFinished();
+    };
+
+    int begun = 0;
+    bool failed = false;
+    bool stopped = false;
+    for (int index = 0; index < count && !failed && !stopped; ++index) {
+        if (begun == index) {
+            if (!rows.waitForRows(encoder->Band(index).bottom)) {
+                stopped = true;
+                break;
+            }
+            begin(begun++);
+        }
+        for (const int ready = rows.readyBottom(); begun < count && encoder->Band(begun).bottom <= ready;)
+            begin(begun++);
+
+        // Let go of as it is handed over: a band's bytes are not held while the rest renders.
+        std::optional<QByteArray> encoded = bands[std::size_t(index)].result();
+        bands[std::size_t(index)] = {};
+        if (!encoded) {
+            failed = true;
+            break;
+        }
+        const int scan = JpegScanOffset(*encoded);
+        if (index == 0) {
+            QByteArray markers = encoded->left(scan);
+            qToBigEndian(static_cast<quint16>(image.Height()),
+                         markers.data() + FindSegment(markers, "\xC0\xC1") + kHeightInFrameHeader);
+            stopped = !rows.giveMarkers(std::string_view(markers.constData(), std::size_t(markers.size())));
+        }
+        if (index != count - 1)
+            encoded->back() = static_cast<char>(JPEG_RST0 + kRestartCycle - 1);
+        stopped =
+            stopped || !rows.give(std::string_view(encoded->constData() + scan, std::size_t(encoded->size() - scan)));
+    }
+    waitForAll();
+    if (failed)
+        return WriteImageResult::Failure(WriteFailReason::EncodeError, WriteFailInfo::EncoderFailed);
+    return stopped ? WriteImageResult::Aborted() : WriteImageResult::Success();
 }

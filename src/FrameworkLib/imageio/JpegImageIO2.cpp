@@ -3,6 +3,7 @@
 #include "FrameworkLib/imageio/CodecSupport.h"
 #include "FrameworkLib/imageio/ExportMetadata.h"
 #include "FrameworkLib/imageio/JpegCodec.h"
+#include "FrameworkLib/imageio/RowsInProgress.h"
 #include "FrameworkLib/product/SafeFile.h"
 #include "ovlib/color/ColorManager.h"
 
@@ -122,26 +123,73 @@ ReadImageResult JpegImageIO2::ReadImageSize(Vector2<int>& out, bool applyOrienta
     return ReadImageResult::Success();
 }
 
-WriteImageResult JpegImageIO2::WriteImage(const OVImageBuffer& image, const QString& targetPath,
-                                          const QString& sourcePath, const AbortTester* abort)
+QByteArray JpegImageIO2::PrepareWrite(const OVImageBuffer& image, const QString& sourcePath, QString& profileName)
 {
     const ImageWriteOptions& options = WriteOptions();
     const bool likeSource = options.fileType == FileType::Unknown && FileTypeOfPath(sourcePath) == FileType::Jpeg;
     // Only its tables and sampling are taken, which stand before its coded pixels.
-    const QByteArray model = likeSource ? ReadJpegMarkers(sourcePath).value_or(QByteArray()) : QByteArray();
+    QByteArray model = likeSource ? ReadJpegMarkers(sourcePath).value_or(QByteArray()) : QByteArray();
 
     // Named before a row is encoded, so that the report holds it however the write ends.
     const IccProfileBytes profile = ColorManager::GetProfileBytes(image.organization);
-    const QString profileName = profile ? ColorManager::ColorSpaceName(ColorSpaceId::Embedded, profile) : QString();
+    profileName = profile ? ColorManager::ColorSpaceName(ColorSpaceId::Embedded, profile) : QString();
     if (image.organization.colorModel == ColorModel::RGB)
         NameWrittenColorSpace(profile ? profileName : ColorManager::ColorSpaceName(ColorSpaceId::SRGB));
+    return model;
+}
 
+WriteImageResult JpegImageIO2::WriteImage(const OVImageBuffer& image, const QString& targetPath,
+                                          const QString& sourcePath, const AbortTester* abort)
+{
+    QString profileName;
+    const QByteArray model = PrepareWrite(image, sourcePath, profileName);
     QByteArray encoded;
-    if (const WriteImageResult result = EncodeImageBufferToJpeg(image, encoded, options.jpegQuality, model);
+    if (const WriteImageResult result = EncodeImageBufferToJpeg(image, encoded, WriteOptions().jpegQuality, model);
         !result.Succeeded())
         return result;
     const std::string_view bytes(encoded.constData(), encoded.size());
     const int scan = JpegScanOffset(encoded);
-    return ExportMetadata(sourcePath, options)
+    return ExportMetadata(sourcePath, WriteOptions())
         .Commit(bytes.substr(0, scan), {image.rect.Size(), profileName, true}, targetPath, abort, bytes.substr(scan));
+}
+
+WriteImageResult JpegImageIO2::WriteImageAsRowsCome(RowsInProgress& rows, const QString& targetPath,
+                                                    const QString& sourcePath, const AbortTester* abort)
+{
+    const std::shared_ptr<const OVImageBuffer> picture = rows.WaitForPicture(abort);
+    if (!picture)
+        return abort && abort->IsAborted() ? WriteImageResult::Aborted() : WriteImageResult::Failure();
+
+    QString profileName;
+    const QByteArray model = PrepareWrite(*picture, sourcePath, profileName);
+    ExportMetadata metadata(sourcePath, WriteOptions());
+    const ExportedImage exported{picture->rect.Size(), profileName, true};
+
+    // The file is whole only once the render has ended with this picture.
+    WriteImageResult encoded = WriteImageResult::Success();
+    std::shared_ptr<const OVImageBuffer> result;
+    const ImageFileMaker make = [&](const std::function<bool(std::string_view)>& give) {
+        JpegRowsAsTheyCome feed;
+        feed.waitForRows = [&](int bottom) { return rows.WaitForRows(bottom, abort); };
+        feed.readyBottom = [&] { return rows.ReadyBottom(); };
+        feed.giveMarkers = [&](std::string_view markers) {
+            const std::optional<std::string> described = metadata.Embed(markers, exported);
+            return give(described ? std::string_view(*described) : markers);
+        };
+        feed.give = give;
+        encoded = EncodeJpegAsRowsCome(*picture, WriteOptions().jpegQuality, model, feed);
+        if (!encoded.Succeeded())
+            return false;
+        result = rows.WaitForEnd(abort);
+        return result == picture;
+    };
+    const WriteImageResult written =
+        CommitImageFileAsMade(targetPath, make, metadata.Options(), abort, WriteImageResult::Aborted());
+    if (written.Succeeded() || written.code != ImageResultCode::Aborted || (abort && abort->IsAborted()))
+        return written;
+    if (!encoded.Succeeded() && encoded.code != ImageResultCode::Aborted)
+        return encoded;
+    // The rows stopped coming: the render failed, or ended with a picture of its own, which is then written whole.
+    result = rows.WaitForEnd(abort);
+    return result ? WriteImage(*result, targetPath, sourcePath, abort) : WriteImageResult::Failure();
 }

@@ -19,8 +19,13 @@ public:
     ReadImageResult ReadImageSize(Vector2<int>& out, bool applyOrientation) override;
     WriteImageResult WriteImage(const OVImageBuffer& image, const QString& targetPath, const QString& sourcePath,
                                 const AbortTester* abort) override;
+    WriteImageResult WriteImageAsRowsCome(RowsInProgress& rows, const QString& targetPath, const QString& sourcePath,
+                                          const AbortTester* abort) override;
 
 private:
+    /// The model whose tables and sampling the export takes, empty for none; names the colour space it writes.
+    QByteArray PrepareWrite(const OVImageBuffer& image, const QString& sourcePath, QString& profileName);
+
     /// Reads the file upright, or leaves a placeholder of the size asked for when it cannot.
     ReadImageResult ReadOrPlaceholder(std::shared_ptr<OVImageBuffer>& out, int width, int height, int orientation,
                                       int partCount, const AbortTester* abort, RowBandSink* sink);

@@ -3,10 +3,12 @@
 #include "FrameworkLib/imageio/CodecSupport.h"
 #include "FrameworkLib/imageio/ExportMetadata.h"
 #include "FrameworkLib/imageio/PagesBroughtIn.h"
+#include "FrameworkLib/imageio/RowsInProgress.h"
 #include "FrameworkLib/imageio/TiffFile.h"
 #include "FrameworkLib/imageio/TiffStrips.h"
 #include "ovlib/color/ColorManager.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -252,12 +254,11 @@ WriteImageResult WriteDeflatedStrips(TIFF* tiff, const OVImageBuffer& image, con
 
 /// Uncompressed strips that are the picture's rows as they lie go to the file from the picture itself, after the head
 /// that the metadata writer makes of a TIFF whose strips are stand-ins of two bytes: the file is the one that laying
-/// the whole picture out in memory gives, without that copy of it. Nothing where the picture, its strips or its
-/// metadata are not so; the whole layout then writes it.
-std::optional<WriteImageResult> WriteHeadBeforeRows(const OVImageBuffer& image,
-                                                    const std::function<TiffFile(TiffMemory&)>& open,
-                                                    ExportMetadata& metadata, const ExportedImage& exported,
-                                                    const QString& targetPath, const AbortTester* abort)
+/// the whole picture out in memory gives, without that copy of it. The head, cut before the stand-ins, is what this
+/// gives; nothing where the picture, its strips or its metadata are not so, and the whole layout then writes it.
+/// The stand-ins are the strips' own first bytes, or zeros for rows that are not there yet: the head is the same.
+std::optional<std::string> HeadBeforeRows(const OVImageBuffer& image, const std::function<TiffFile(TiffMemory&)>& open,
+                                          ExportMetadata& metadata, const ExportedImage& exported, bool rowsThere)
 {
     constexpr tmsize_t kStandInBytes = 2;
     const std::size_t rowBytes = std::size_t(image.Width()) * image.bytesPerPixel;
@@ -272,13 +273,14 @@ std::optional<WriteImageResult> WriteHeadBeforeRows(const OVImageBuffer& image,
 
     const auto* samples = image.Row<unsigned char>(image.rect.top).data();
     std::vector<std::uint32_t> lengths;
+    std::array<unsigned char, kStandInBytes> zeros{};
     for (int top = 0; top < image.Height(); top += rows) {
         const std::size_t length = rowBytes * std::size_t(std::min(rows, image.Height() - top));
         // The metadata writer would put a byte after an odd strip.
         if (length % 2 != 0 || length > UINT32_MAX)
             return std::nullopt;
         // The strip's own first bytes, as the metadata writer sees them in a shrunk layout of the whole file.
-        auto* first = const_cast<unsigned char*>(samples + std::size_t(top) * rowBytes);
+        auto* first = rowsThere ? const_cast<unsigned char*>(samples + std::size_t(top) * rowBytes) : zeros.data();
         if (TIFFWriteRawStrip(tiff.get(), std::uint32_t(lengths.size()), first, kStandInBytes) != kStandInBytes)
             return std::nullopt;
         lengths.push_back(std::uint32_t(length));
@@ -292,10 +294,54 @@ std::optional<WriteImageResult> WriteHeadBeforeRows(const OVImageBuffer& image,
     const std::optional<std::size_t> length = head ? strips->Fit(*head) : std::nullopt;
     if (!length)
         return std::nullopt;
-    const std::string_view rowsAsTheyLie(reinterpret_cast<const char*>(samples),
-                                         rowBytes * std::size_t(image.Height()));
-    return CommitImageFile(targetPath, {std::string_view(*head).substr(0, *length), rowsAsTheyLie}, metadata.Options(),
-                           abort);
+    head->resize(*length);
+    return head;
+}
+
+std::optional<WriteImageResult> WriteHeadBeforeRows(const OVImageBuffer& image,
+                                                    const std::function<TiffFile(TiffMemory&)>& open,
+                                                    ExportMetadata& metadata, const ExportedImage& exported,
+                                                    const QString& targetPath, const AbortTester* abort)
+{
+    const std::optional<std::string> head = HeadBeforeRows(image, open, metadata, exported, true);
+    if (!head)
+        return std::nullopt;
+    const auto* samples = image.Row<unsigned char>(image.rect.top).data();
+    const std::string_view rowsAsTheyLie(reinterpret_cast<const char*>(samples), std::size_t(image.Width()) *
+                                                                                     image.bytesPerPixel *
+                                                                                     std::size_t(image.Height()));
+    return CommitImageFile(targetPath, {*head, rowsAsTheyLie}, metadata.Options(), abort);
+}
+
+/// The same for a picture that is still being rendered: the head goes to the file at once, and the rows as they come.
+/// Aborted where the rows stopped coming or the render ended with another picture.
+std::optional<WriteImageResult> WriteHeadBeforeRowsAsTheyCome(RowsInProgress& rows, const OVImageBuffer& image,
+                                                              const std::function<TiffFile(TiffMemory&)>& open,
+                                                              ExportMetadata& metadata, const ExportedImage& exported,
+                                                              const QString& targetPath, const AbortTester* abort)
+{
+    const std::optional<std::string> head = HeadBeforeRows(image, open, metadata, exported, false);
+    if (!head)
+        return std::nullopt;
+    // Rows are handed over a few MiB at a time, as many as are there.
+    constexpr std::size_t kLeastHandOver = std::size_t{4} << 20;
+    const std::size_t rowBytes = std::size_t(image.Width()) * image.bytesPerPixel;
+    const int leastRows = int(std::max<std::size_t>(kLeastHandOver / std::max<std::size_t>(rowBytes, 1), 1));
+    const auto* samples = reinterpret_cast<const char*>(image.Row<unsigned char>(image.rect.top).data());
+    const ImageFileMaker make = [&](const std::function<bool(std::string_view)>& give) {
+        if (!give(*head))
+            return false;
+        for (int top = image.rect.top; top < image.rect.bottom;) {
+            if (!rows.WaitForRows(std::min(top + leastRows, image.rect.bottom), abort))
+                return false;
+            const int bottom = std::min(rows.ReadyBottom(), image.rect.bottom);
+            if (!give({samples + std::size_t(top - image.rect.top) * rowBytes, std::size_t(bottom - top) * rowBytes}))
+                return false;
+            top = bottom;
+        }
+        return rows.WaitForEnd(abort).get() == &image;
+    };
+    return CommitImageFileAsMade(targetPath, make, metadata.Options(), abort, WriteImageResult::Aborted());
 }
 
 } // namespace
@@ -352,7 +398,28 @@ ReadImageResult TiffImageIO2::ReadImageSize(Vector2<int>& out, bool)
 
 WriteImageResult TiffImageIO2::WriteImage(const OVImageBuffer& image, const QString& targetPath,
                                           const QString& sourcePath, const AbortTester* abort)
+{
+    return Write(image, targetPath, sourcePath, abort, nullptr);
+}
+
+WriteImageResult TiffImageIO2::WriteImageAsRowsCome(RowsInProgress& rows, const QString& targetPath,
+                                                    const QString& sourcePath, const AbortTester* abort)
+{
+    const std::shared_ptr<const OVImageBuffer> picture = rows.WaitForPicture(abort);
+    if (!picture)
+        return abort && abort->IsAborted() ? WriteImageResult::Aborted() : WriteImageResult::Failure();
+    const WriteImageResult written = Write(*picture, targetPath, sourcePath, abort, &rows);
+    if (written.code != ImageResultCode::Aborted || (abort && abort->IsAborted()))
+        return written;
+    // The rows stopped coming: the render failed, or ended with a picture of its own, which is then written whole.
+    const std::shared_ptr<const OVImageBuffer> result = rows.WaitForEnd(abort);
+    return result ? WriteImage(*result, targetPath, sourcePath, abort) : WriteImageResult::Failure();
+}
+
+WriteImageResult TiffImageIO2::Write(const OVImageBuffer& picture, const QString& targetPath, const QString& sourcePath,
+                                     const AbortTester* abort, RowsInProgress* rows)
 try {
+    const OVImageBuffer& image = picture;
     if (image.organization.colorModel != ColorModel::RGB || image.bytesPerChannel > 2 || image.rect.IsEmpty())
         return WriteImageResult::Failure();
 
@@ -378,10 +445,18 @@ try {
 
     if (compression == COMPRESSION_NONE) {
         if (std::optional<WriteImageResult> written =
-                WriteHeadBeforeRows(image, open, metadata, exported, targetPath, abort))
+                rows ? WriteHeadBeforeRowsAsTheyCome(*rows, image, open, metadata, exported, targetPath, abort)
+                     : WriteHeadBeforeRows(image, open, metadata, exported, targetPath, abort))
             return *written;
     }
-
+    // The whole layout needs the whole picture.
+    if (rows) {
+        const std::shared_ptr<const OVImageBuffer> result = rows->WaitForEnd(abort);
+        if (!result)
+            return abort && abort->IsAborted() ? WriteImageResult::Aborted() : WriteImageResult::Failure();
+        if (result.get() != &picture)
+            return Write(*result, targetPath, sourcePath, abort, nullptr);
+    }
     TiffMemory memory;
     constexpr std::size_t kRoomForTags = 1 << 20;
     memory.bytes.reserve(image.ByteCount() + kRoomForTags);

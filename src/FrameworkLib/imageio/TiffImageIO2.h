@@ -13,7 +13,14 @@ public:
     ReadImageResult ReadImageSize(Vector2<int>& out, bool applyOrientation) override;
     WriteImageResult WriteImage(const OVImageBuffer& image, const QString& targetPath, const QString& sourcePath,
                                 const AbortTester* abort) override;
+    /// An uncompressed file takes the rows as they come; a compressed one waits for the whole picture.
+    WriteImageResult WriteImageAsRowsCome(RowsInProgress& rows, const QString& targetPath, const QString& sourcePath,
+                                          const AbortTester* abort) override;
 
 private:
+    /// Writes `picture`, whose rows `rows`, where given, brings.
+    WriteImageResult Write(const OVImageBuffer& picture, const QString& targetPath, const QString& sourcePath,
+                           const AbortTester* abort, RowsInProgress* rows);
+
     QString m_path;
 };

@@ -140,24 +140,71 @@ bool OpenTemporary(int folder, std::string_view target, mode_t mode, Temporary& 
 /// has been handed over, so that the flush before the rename finds little left to wait for. Measured on a 144 MB file,
 /// this takes about three quarters of the time of writing past the page cache and then flushing.
 constexpr std::size_t kWriteBackSlice = std::size_t{8} << 20;
+/// Content that is made while it is handed over, such as a picture still being rendered, has time between its pieces:
+/// the disk is asked to store each MiB of it as soon as it is there, and the flush finds only the last.
+constexpr std::size_t kMadeWriteBackSlice = std::size_t{1} << 20;
 
-/// The system's error number, or 0 once all has been handed over.
-int WritePieces(int fd, std::span<const std::string_view> pieces)
-{
-    off_t offset = 0;
-    for (std::string_view piece : pieces) {
+/// Hands content to the file piece by piece, and asks the disk to start storing each whole slice behind it.
+class SliceWriter {
+public:
+    SliceWriter(int fd, std::size_t slice) : m_fd(fd), m_slice(slice) {}
+
+    /// The system's error number, or 0 once the piece has been handed over.
+    int Put(std::string_view piece)
+    {
         while (!piece.empty()) {
-            const std::string_view slice = piece.substr(0, kWriteBackSlice);
-            if (const int code = WriteFull(fd, std::as_bytes(std::span(slice))))
+            const std::string_view part = piece.substr(0, m_slice - std::size_t(m_offset - m_started));
+            if (const int code = WriteFull(m_fd, std::as_bytes(std::span(part))))
                 return code;
+            m_offset += static_cast<off_t>(part.size());
+            piece.remove_prefix(part.size());
             // Only a start: a file system without it, or a failure here, is met again by the flush.
-            if (slice.size() == kWriteBackSlice)
-                ::sync_file_range(fd, offset, static_cast<off_t>(slice.size()), SYNC_FILE_RANGE_WRITE);
-            offset += static_cast<off_t>(slice.size());
-            piece.remove_prefix(slice.size());
+            if (std::size_t(m_offset - m_started) == m_slice) {
+                ::sync_file_range(m_fd, m_started, static_cast<off_t>(m_slice), SYNC_FILE_RANGE_WRITE);
+                m_started = m_offset;
+            }
         }
+        return 0;
     }
-    return 0;
+
+private:
+    int m_fd;
+    std::size_t m_slice;
+    off_t m_offset = 0;
+    off_t m_started = 0; ///< Where the slice that is being handed over begins.
+};
+
+/// Content that lies in pieces, made as it is handed over.
+ContentMaker PiecesAsContent(std::span<const std::string_view> pieces)
+{
+    return [pieces](const ContentSink& give) { return std::ranges::all_of(pieces, give); };
+}
+
+/// The system's error number, or 0 once all has been handed over; ECANCELED where `make` gave up.
+int WriteContent(int fd, const ContentMaker& make, std::size_t slice)
+{
+    SliceWriter writer(fd, slice);
+    int code = 0;
+    const bool made = make([&](std::string_view piece) {
+        code = writer.Put(piece);
+        return code == 0;
+    });
+    return code != 0 ? code : made ? 0 : ECANCELED;
+}
+
+bool StoreContentInSlices(int file, const ContentMaker& make, std::size_t slice, std::optional<mode_t> permissions,
+                          FileWriteError* error)
+{
+    if (const int code = WriteContent(file, make, slice)) {
+        return SetError(error, code,
+                        code == ECANCELED ? QStringLiteral("The content was not made")
+                                          : QStringLiteral("Cannot write the file"));
+    }
+    if (permissions && ::fchmod(file, *permissions) != 0)
+        return SetError(error, errno, QStringLiteral("Cannot give the file its permissions"));
+    if (::fsync(file) != 0)
+        return SetError(error, errno, QStringLiteral("Cannot write the file"));
+    return true;
 }
 
 /// Gives an unnamed file a temporary name, from which it is then renamed over the target.
@@ -220,7 +267,8 @@ bool PutInPlace(int folder, std::string_view name, Temporary& temporary, bool re
                                    : QStringLiteral("Cannot put the file in place"));
 }
 
-bool Write(const QString& path, std::span<const std::string_view> pieces, bool replace, FileWriteError* error)
+bool Write(const QString& path, const ContentMaker& make, bool replace, FileWriteError* error,
+           std::size_t slice = kWriteBackSlice)
 {
     // The name in the folder that was chosen is what gets the new content, even where it is a link: a link leads
     // anywhere, and whoever may add entries to the folder must not choose what is written over.
@@ -249,8 +297,10 @@ bool Write(const QString& path, std::span<const std::string_view> pieces, bool r
     Temporary temporary;
     if (!OpenTemporary(folder.Get(), name, oldFile ? 0600 : 0666, temporary, error))
         return false;
-    const std::optional<mode_t> permissions = oldFile ? std::optional<mode_t>(old.st_mode & 07777) : std::nullopt;
-    if (!StoreContent(temporary.fd.Get(), pieces, permissions, error)) {
+    std::optional<mode_t> permissions;
+    if (oldFile)
+        permissions = old.st_mode & 07777;
+    if (!StoreContentInSlices(temporary.fd.Get(), make, slice, permissions, error)) {
         if (!temporary.name.empty())
             ::unlinkat(folder.Get(), temporary.name.c_str(), 0);
         return false;
@@ -287,13 +337,12 @@ bool HoldAsWriter(int folder, const char* name, int file, struct stat* status)
 bool StoreContent(int file, std::span<const std::string_view> pieces, std::optional<mode_t> permissions,
                   FileWriteError* error)
 {
-    if (const int code = WritePieces(file, pieces))
-        return SetError(error, code, QStringLiteral("Cannot write the file"));
-    if (permissions && ::fchmod(file, *permissions) != 0)
-        return SetError(error, errno, QStringLiteral("Cannot give the file its permissions"));
-    if (::fsync(file) != 0)
-        return SetError(error, errno, QStringLiteral("Cannot write the file"));
-    return true;
+    return StoreContentInSlices(file, PiecesAsContent(pieces), kWriteBackSlice, permissions, error);
+}
+
+bool StoreMadeContent(int file, const ContentMaker& make, std::optional<mode_t> permissions, FileWriteError* error)
+{
+    return StoreContentInSlices(file, make, kMadeWriteBackSlice, permissions, error);
 }
 
 bool RenameIntoPlace(int folder, const char* temporary, const char* target, FileWriteError* error)
@@ -329,12 +378,22 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)
 
 bool ReplaceFileWithPieces(const QString& path, std::span<const std::string_view> pieces, FileWriteError* error)
 {
-    return Write(path, pieces, true, error);
+    return Write(path, PiecesAsContent(pieces), true, error);
 }
 
 bool CreateFileWithPieces(const QString& path, std::span<const std::string_view> pieces, FileWriteError* error)
 {
-    return Write(path, pieces, false, error);
+    return Write(path, PiecesAsContent(pieces), false, error);
+}
+
+bool ReplaceFileAsMade(const QString& path, const ContentMaker& make, FileWriteError* error)
+{
+    return Write(path, make, true, error, kMadeWriteBackSlice);
+}
+
+bool CreateFileAsMade(const QString& path, const ContentMaker& make, FileWriteError* error)
+{
+    return Write(path, make, false, error, kMadeWriteBackSlice);
 }
 
 bool IsNameTaken(const QString& path)
@@ -346,7 +405,7 @@ bool IsNameTaken(const QString& path)
 bool ReplaceFileWithPieces(const QString& path, std::span<const std::string_view> pieces, QString* error)
 {
     FileWriteError reason;
-    const bool replaced = Write(path, pieces, true, &reason);
+    const bool replaced = Write(path, PiecesAsContent(pieces), true, &reason);
     if (!replaced && error)
         *error = reason.text;
     return replaced;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -32,6 +33,19 @@ struct FileWriteError {
                                          FileWriteError* error);
 [[nodiscard]] bool ReplaceFileWithPieces(const QString& path, std::span<const std::string_view> pieces,
                                          QString* error = nullptr);
+
+/// Takes each piece of a file's content in turn; false once the file can take no more.
+using ContentSink = std::function<bool(std::string_view piece)>;
+/// Makes a file's content, giving it piece by piece to the sink as it is made; false where it could not be made whole.
+using ContentMaker = std::function<bool(const ContentSink& give)>;
+
+/// The same for content that is handed over while it is still being made, such as a picture that is still being
+/// rendered. Content that `make` does not finish leaves the file as it was, as any failure does; `error` then has
+/// the code ECANCELED.
+[[nodiscard]] bool ReplaceFileAsMade(const QString& path, const ContentMaker& make, FileWriteError* error);
+
+/// The same for a file that is to be new, as `CreateFileWithPieces`.
+[[nodiscard]] bool CreateFileAsMade(const QString& path, const ContentMaker& make, FileWriteError* error);
 
 /// The same for a file that is to be new: it fails, and changes nothing, where a file, folder or link has the name
 /// already, also one that comes while the content is written.

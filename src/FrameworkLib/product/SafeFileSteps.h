@@ -30,6 +30,9 @@ bool HoldAsWriter(int folder, const char* name, int file, struct stat* status = 
 bool StoreContent(int file, std::span<const std::string_view> pieces, std::optional<mode_t> permissions,
                   FileWriteError* error);
 
+/// The same for content that is made as it is handed over; false, with ECANCELED, where `make` gives up.
+bool StoreMadeContent(int file, const ContentMaker& make, std::optional<mode_t> permissions, FileWriteError* error);
+
 /// Renames `temporary` over `target`, both in `folder`, and brings the folder to the disk, without which the rename
 /// does not last. A file system that cannot flush a folder has replaced the file all the same.
 bool RenameIntoPlace(int folder, const char* temporary, const char* target, FileWriteError* error);

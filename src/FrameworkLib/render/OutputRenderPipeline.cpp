@@ -44,8 +44,12 @@ public:
                              [this, &context](OVImageBuffer& tile, ProgressUpdateSink&) {
                                  context.abortTester->ThrowIfAborted();
                                  ConvertTile(*context.inputView, tile);
+                                 if (context.partFinished)
+                                     (*context.partFinished)(tile);
                              });
     }
+
+    bool HandsOverFinishedParts() const override { return true; }
 
     IntRect InputRectFor(const IntRect& outputRect, const IntRect& /*scaledRegionRect*/,
                          const RenderBlockContext& context, Vector2<int>& clipSize) const override
@@ -140,7 +144,7 @@ std::shared_ptr<OVImageBuffer> RenderOutputImage(const std::shared_ptr<OVImageBu
                                                  int requestKind, int maxValue,
                                                  const PixelOrganization& outputOrganization,
                                                  const ColorManager::Profile& outputProfile, int partCount,
-                                                 OVResult* result, PixelRecycler* recycler)
+                                                 OVResult* result, PixelRecycler* recycler, const ConvertedParts* parts)
 {
     // Asked before the job holds the picture too.
     std::shared_ptr<OVImageBuffer> inPlace =
@@ -150,12 +154,17 @@ std::shared_ptr<OVImageBuffer> RenderOutputImage(const std::shared_ptr<OVImageBu
     job.requestKind = requestKind;
     job.source = rendered;
     job.SetFrames(region, region);
+    if (parts)
+        job.partFinished = parts->finished;
 
     const auto prepare = [&] {
         job.output = inPlace ? std::move(inPlace)
                              : OutputFor(rendered->bytesPerChannel, rendered->rect, region, requestKind, maxValue,
                                          outputOrganization, recycler);
-        return std::make_shared<OutputRenderPipeline>(TransformBetween(*rendered, *job.output, outputProfile));
+        auto pipeline = std::make_shared<OutputRenderPipeline>(TransformBetween(*rendered, *job.output, outputProfile));
+        if (parts && parts->begun)
+            parts->begun(job.output);
+        return pipeline;
     };
     return RenderToImage(job, prepare, result);
 }

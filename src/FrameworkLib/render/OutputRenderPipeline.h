@@ -12,11 +12,19 @@
 /// one is given. Without one, a rendered image that nobody else sees (`rendered` its only reference, its pixels its
 /// own) and that covers the region at the output's depth is converted in place, and given back as the result. Null
 /// after any failure, whose code then goes to `result`. Throws nothing.
+///
+/// With `parts`, its `begun` is given the result before a pixel is converted, and its `finished` each part of it once
+/// converted, on the thread that converted it.
+struct ConvertedParts {
+    std::function<void(const std::shared_ptr<OVImageBuffer>& output)> begun;
+    PartFinished finished;
+};
 std::shared_ptr<OVImageBuffer> RenderOutputImage(const std::shared_ptr<OVImageBuffer>& rendered, const IntRect& region,
                                                  int requestKind, int maxValue,
                                                  const PixelOrganization& outputOrganization,
                                                  const ColorManager::Profile& outputProfile, int partCount,
-                                                 OVResult* result = nullptr, PixelRecycler* recycler = nullptr);
+                                                 OVResult* result = nullptr, PixelRecycler* recycler = nullptr,
+                                                 const ConvertedParts* parts = nullptr);
 
 /// The conversion of `RenderOutputImage`, part by part, for a render that hands over each part of its output as it
 /// finishes it: the same pixels, while the rendered ones are still in the cache and on the threads that rendered them.

@@ -431,6 +431,29 @@ TEST_F(ExporterTest, ReadsTheNextFileWhileTheOneBeforeRenders)
     EXPECT_EQ(QImage(HomePath("out/b-x.png")).size(), QSize(60, 90));
 }
 
+TEST_F(ExporterTest, AFileThatFailsWhileItsPictureStillRendersIsToldOfAsAWriteAfterTheRender)
+{
+    // Each file is begun as its render is: its first band is there, and the disk full, long before the rest of the
+    // picture is rendered. The failure is the write's, told of in the order of the jobs, and the export goes on.
+    const MediaList items = Import({WritePhotograph("a.jpg", {3000, 2000}), WritePhotograph("b.jpg", {3000, 2000})});
+    for (const MediaItemPtr& item : items)
+        item->SetValue(Key::FilterMode, CodeToInt(FilterMode::BlackAndWhite));
+    {
+        const FullDisk full;
+        EXPECT_EQ(Export(items), OVResult::Failure);
+    }
+    ASSERT_EQ(m_ui->failures.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QString message = m_ui->failures[i];
+        EXPECT_TRUE(message.startsWith("Cannot write") && message.contains(QString("%1-x.jpg").arg(QChar('a' + i))))
+            << message.toStdString();
+    }
+    EXPECT_EQ(Written(), QStringList());
+    m_ui->failures.clear();
+    EXPECT_EQ(Export(items), OVResult::Success);
+    EXPECT_EQ(Written(), (QStringList{"a-x.jpg", "b-x.jpg"}));
+}
+
 TEST_F(ExporterTest, CancellingKeepsWhatIsWritten)
 {
     const MediaList items = Import({WritePhotograph("a.jpg"), WritePhotograph("b.jpg"), WritePhotograph("c.jpg")});
