@@ -265,7 +265,7 @@ private:
             FFTPlan plan(transformed.Size(), &m_scratch);
             TransformGroupSources(plan, transformed);
             for (int member = level; member < groupEnd; ++member)
-                AccumulateGroupMember(plan, piece, member);
+                AccumulateGroupMember(plan, piece, member, groupEnd);
         }
         m_abortTester.ThrowIfAborted();
         if (m_root)
@@ -289,8 +289,9 @@ private:
         }
     }
 
-    /// Adds what the level `member` of a group gives the pixels of `piece` that take from it.
-    void AccumulateGroupMember(FFTPlan& plan, const IntRect& piece, int member)
+    /// Adds what the level `member` of a group gives the pixels of `piece` that take from it; the group's levels end
+    /// at `groupEnd`.
+    void AccumulateGroupMember(FFTPlan& plan, const IntRect& piece, int member, int groupEnd)
     {
         const PartConvolution::LevelBoxes& boxes = m_levelBoxes[member];
         const IntRect rect = piece.Intersection(boxes.weighty);
@@ -298,7 +299,12 @@ private:
             return;
         const LevelTent tent(m_bank, member);
         m_abortTester.ThrowIfAborted();
-        const FFTPlan::Spectrum kernel = m_part.KernelSpectrum(member, 0, plan);
+        std::vector<int> later;
+        for (int next = member + 1; next < groupEnd; ++next) {
+            if (!piece.Intersection(m_levelBoxes[next].weighty).IsEmpty())
+                later.push_back(next);
+        }
+        const FFTPlan::Spectrum kernel = m_part.KernelSpectrum(member, 0, plan, later);
         for (std::size_t k = 0; k < m_outputs.size(); ++k) {
             m_abortTester.ThrowIfAborted();
             plan.BackwardProduct(m_groupSpectra[k], kernel, rect, [&](int y, const float* values) {

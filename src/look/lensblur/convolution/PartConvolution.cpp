@@ -255,7 +255,7 @@ std::vector<PartConvolution::LevelGroup> PartConvolution::MakeGroups()
     return groups;
 }
 
-FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan& plan)
+FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan& plan, std::span<const int> later)
 {
     const Vector2<int> size = plan.Size();
     const Key key{level, sector, size.x, size.y};
@@ -280,11 +280,37 @@ FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan
         }
     }
 
-    const std::scoped_lock lock(entry->mutex);
+    std::unique_lock lock(entry->mutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        // The channels of a part walk through the same levels, mostly side by side.
+        for (const int next : later) {
+            if (MakeAhead(next, sector, plan))
+                break;
+        }
+        lock.lock();
+    }
     if (entry->spectrum && entry->kept)
         return *entry->spectrum;
     FFTPlan::Spectrum spectrum = m_bank.KernelSpectrum(level, sector, plan);
     if (entry->kept)
         entry->spectrum = spectrum;
     return spectrum;
+}
+
+bool PartConvolution::MakeAhead(int level, int sector, FFTPlan& plan)
+{
+    const Vector2<int> size = plan.Size();
+    const Key key{level, sector, size.x, size.y};
+    std::shared_ptr<Entry> entry;
+    std::unique_lock<std::mutex> making;
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (m_users < 2 || m_spectra.contains(key) || m_keptBytes + plan.SpectrumBytes() > kKeptBytes)
+            return false;
+        m_keptBytes += plan.SpectrumBytes();
+        entry = m_spectra.emplace(key, std::pair(std::make_shared<Entry>(), m_users)).first->second.first;
+        making = std::unique_lock(entry->mutex);
+    }
+    entry->spectrum = m_bank.KernelSpectrum(level, sector, plan);
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <tuple>
 
 /// What the convolutions of the channels of one part share, when each channel has a task of its own: the boxes of
@@ -65,8 +66,10 @@ public:
     /// ranges give the bits of one call over all levels.
     const std::vector<LevelGroup>& Groups();
 
-    /// The spectrum of a sector's kernel, by `plan`.
-    FFTPlan::Spectrum KernelSpectrum(int level, int sector, FFTPlan& plan);
+    /// The spectrum of a sector's kernel, by `plan`. Where another channel is making it, the caller makes meanwhile the
+    /// spectrum of the first of `later`, levels of the same sector that it asks for next by the same plan, that nobody
+    /// has made or is making, rather than wait.
+    FFTPlan::Spectrum KernelSpectrum(int level, int sector, FFTPlan& plan, std::span<const int> later = {});
 
 private:
     struct Entry {
@@ -77,6 +80,10 @@ private:
     using Key = std::tuple<int, int, int, int>; ///< Level, sector, and the plan's size.
 
     std::vector<LevelGroup> MakeGroups();
+
+    /// Makes the spectrum of a kernel for the channels to come, unless it has been asked for or would not be kept.
+    /// Returns whether it did.
+    bool MakeAhead(int level, int sector, FFTPlan& plan);
 
     const KernelBank& m_bank;
     FloatPlane m_focusMap;
