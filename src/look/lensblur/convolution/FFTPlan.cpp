@@ -1,6 +1,7 @@
 #include "look/lensblur/convolution/FFTPlan.h"
 
 #include "look/lensblur/TileMemory.h"
+#include "look/lensblur/convolution/SpectrumProduct.h"
 #include "look/lensblur/convolution/TransformCosts.h"
 #include "look/lensblur/convolution/TransformPlans.h"
 #include "ovlib/system/OVResult.h"
@@ -55,26 +56,6 @@ fftwf_complex* AsComplex(Complex* values)
 float* AsReal(Complex* values)
 {
     return reinterpret_cast<float*>(values);
-}
-
-/// On pairs of floats, because the standard product guards against infinities and so is not vectorised.
-void MultiplySpectra(const float* a, const float* b, float* __restrict product, int count)
-{
-    for (int i = 0; i < 2 * count; i += 2) {
-        product[i] = a[i] * b[i] - a[i + 1] * b[i + 1];
-        product[i + 1] = a[i] * b[i + 1] + a[i + 1] * b[i];
-    }
-}
-
-/// The same with the product in place of `a`.
-void MultiplySpectraInPlace(float* a, const float* __restrict b, int count)
-{
-    for (int i = 0; i < 2 * count; i += 2) {
-        const float real = a[i] * b[i] - a[i + 1] * b[i + 1];
-        const float imaginary = a[i] * b[i + 1] + a[i + 1] * b[i];
-        a[i] = real;
-        a[i + 1] = imaginary;
-    }
 }
 
 /// Calls `function(index, position, count)` for the two runs in which `count` values from `first` on lie once their
@@ -402,12 +383,11 @@ void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, FloatPlane& 
 void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, const IntRect& rect, const RowFunction& row)
 {
     const Work work = GetWork();
-    float* line = AsReal(work.line);
     const std::size_t height = m_height;
     for (int first = 0; first < m_columns; first += kStripColumns) {
         for (int k = 0; k < std::min(kStripColumns, m_columns - first); ++k) {
             const std::size_t column = (first + k) * height;
-            MultiplySpectra(AsReal(a.Data() + column), AsReal(b.Data() + column), line, m_height);
+            MultiplySpectra(a.Data() + column, b.Data() + column, work.line, m_height);
             fftwf_execute_dft(m_columnPlans.backward.get(), AsComplex(work.line), AsComplex(work.strip + k * height));
         }
         ScatterColumns(work.strip, rect, first, work);
@@ -421,7 +401,6 @@ void FFTPlan::Convolve(const PlaneRows& plane, const Spectrum& kernel, const Int
     // result: the strips take different columns, so the rows serve both.
     const Work work = GetWork();
     TransformRows(plane, work);
-    float* line = AsReal(work.line);
     const std::size_t height = m_height;
     std::fill_n(work.strip, kStripColumns * height, Complex());
     for (int first = 0; first < m_columns; first += kStripColumns) {
@@ -429,7 +408,7 @@ void FFTPlan::Convolve(const PlaneRows& plane, const Spectrum& kernel, const Int
         for (int k = 0; k < std::min(kStripColumns, m_columns - first); ++k) {
             const std::size_t column = (first + k) * height;
             fftwf_execute_dft(m_columnPlans.forward.get(), AsComplex(work.strip + k * height), AsComplex(work.line));
-            MultiplySpectraInPlace(line, AsReal(kernel.Data() + column), m_height);
+            MultiplySpectra(work.line, kernel.Data() + column, work.line, m_height);
             fftwf_execute_dft(m_columnPlans.backward.get(), AsComplex(work.line), AsComplex(work.results + k * height));
         }
         ScatterColumns(work.results, rect, first, work);
