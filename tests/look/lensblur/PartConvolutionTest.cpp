@@ -11,6 +11,7 @@
 #include <cstring>
 #include <numeric>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -161,6 +162,24 @@ TEST(PartConvolution, LevelBoxesBoundEveryPixelThatTakesFromALevel)
     }
     // The ring's levels are arcs across the part, cheaper to convolve in pieces.
     EXPECT_GT(cut, 0);
+
+    // Tasks that ask at once share out the part's rows among them, and each sees the same boxes.
+    PartConvolution shared(bank, map, partRect, 3, 3);
+    std::vector<const std::vector<PartConvolution::LevelBoxes>*> seen(6);
+    std::vector<std::thread> tasks;
+    for (auto& result : seen)
+        tasks.emplace_back([&shared, &result] { result = &shared.Boxes(); });
+    for (std::thread& task : tasks)
+        task.join();
+    for (const auto* other : seen) {
+        ASSERT_EQ(other->size(), boxes.size());
+        for (std::size_t level = 0; level < boxes.size(); ++level) {
+            EXPECT_EQ((*other)[level].reached, boxes[level].reached) << level;
+            EXPECT_EQ((*other)[level].weighty, boxes[level].weighty) << level;
+            EXPECT_EQ((*other)[level].rows, boxes[level].rows) << level;
+            EXPECT_EQ((*other)[level].pieces, boxes[level].pieces) << level;
+        }
+    }
 }
 
 TEST(LinearSource, AChannelOrARowConvertedAloneHasTheBitsOfAllConvertedTogether)

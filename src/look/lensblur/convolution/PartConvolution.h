@@ -3,6 +3,7 @@
 #include "look/lensblur/convolution/FFTPlan.h"
 #include "look/lensblur/convolution/KernelBank.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -52,6 +53,9 @@ public:
     /// For every level, made once.
     const std::vector<LevelBoxes>& Boxes();
 
+    /// What a band of rows of the part takes of each level, while the boxes are made.
+    struct BandBoxes;
+
     /// Levels of one sector, one after another, whose pieces lie so close together that each piece's source is
     /// transformed once for all of them, for the widest reach among them, and brought back by each level's kernel.
     struct LevelGroup {
@@ -80,6 +84,7 @@ private:
     using Key = std::tuple<int, int, int, int>; ///< Level, sector, and the plan's size.
 
     std::vector<LevelGroup> MakeGroups();
+    void JoinBandsIntoBoxes();
 
     /// Makes the spectrum of a kernel for the channels to come, unless it has been asked for or would not be kept.
     /// Returns whether it did.
@@ -91,7 +96,12 @@ private:
     int m_channelCount;
     int m_users;
 
-    std::once_flag m_boxesMade;
+    std::once_flag m_bandsPlanned;
+    std::vector<IntRect> m_bandRects;
+    std::vector<std::shared_ptr<BandBoxes>> m_bands;
+    std::atomic<int> m_nextBand = 0;
+    std::atomic<int> m_bandsScanned = 0;
+    std::atomic_flag m_boxesMade;
     std::vector<LevelBoxes> m_boxes;
     std::once_flag m_groupsMade;
     std::vector<LevelGroup> m_groups;
