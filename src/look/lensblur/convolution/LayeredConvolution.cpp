@@ -10,10 +10,38 @@ HWY_BEFORE_NAMESPACE();
 namespace HWY_NAMESPACE {
 namespace {
 
-/// `count` values from `first` on, up to a vector of them.
+// Where the processor loads and stores part of a vector without touching memory beyond it, the last run of a row
+// takes those in place of lane by lane copies: the rows of a level are short, so that most of them end in one.
+#undef LOOK_PARTIAL_VECTORS
+#if HWY_TARGET <= HWY_AVX2
+#define LOOK_PARTIAL_VECTORS 1
+#else
+#define LOOK_PARTIAL_VECTORS 0
+#endif
+
+/// `count` values from `first` on, up to a vector of them, 0 beyond them.
 HWY_INLINE Floats LoadRow(const float* first, int count)
 {
-    return HWY_LIKELY(count == kLanes) ? hn::LoadU(kFloatTag, first) : LoadStrided(first, 1, count);
+    if (HWY_LIKELY(count == kLanes))
+        return hn::LoadU(kFloatTag, first);
+#if LOOK_PARTIAL_VECTORS
+    return hn::MaskedLoad(hn::FirstN(kFloatTag, count), kFloatTag, first);
+#else
+    return LoadStrided(first, 1, count);
+#endif
+}
+
+/// The first `count` lanes of `v` from `first` on.
+HWY_INLINE void StoreRow(Floats v, float* first, int count)
+{
+#if LOOK_PARTIAL_VECTORS
+    if (HWY_LIKELY(count == kLanes))
+        hn::StoreU(v, kFloatTag, first);
+    else
+        hn::BlendedStore(v, hn::FirstN(kFloatTag, count), kFloatTag, first);
+#else
+    StoreFloats(v, first, count);
+#endif
 }
 
 /// Adds `weight` times `result` to `output` over `count` pixels of a row, holding each sum to 0..1. Where the weight
@@ -25,7 +53,7 @@ void AccumulateRow(const float* result, const float* weights, float* output, int
         const Floats weight = LoadRow(weights + x, n);
         if (AllTrue(kFloatTag, weight == Zero(kFloatTag)))
             continue;
-        StoreFloats(Clamp01(LoadRow(output + x, n) + weight * LoadRow(result + x, n)), output + x, n);
+        StoreRow(Clamp01(LoadRow(output + x, n) + weight * LoadRow(result + x, n)), output + x, n);
     }
 }
 
@@ -50,14 +78,14 @@ void AccumulateLevelRow(const float* result, const float* focusRow, Vector2<floa
         if (AllTrue(kFloatTag, weight == Zero(kFloatTag)))
             continue;
         if (!ranged) {
-            StoreFloats(Clamp01(LoadRow(output + x, n) + weight * LoadRow(result + x, n)), output + x, n);
+            StoreRow(Clamp01(LoadRow(output + x, n) + weight * LoadRow(result + x, n)), output + x, n);
             continue;
         }
         const Floats before = LoadRow(output + x, n);
         const Floats added = weight * LoadRow(result + x, n);
         const auto rising = And(focus > Splat(rise.x), focus < Splat(rise.y));
         const Floats sum = leaveRising ? IfThenElse(rising, added, Clamp01(before + added)) : Clamp01(before + added);
-        StoreFloats(IfThenElse(weight == Zero(kFloatTag), before, sum), output + x, n);
+        StoreRow(IfThenElse(weight == Zero(kFloatTag), before, sum), output + x, n);
     }
 }
 
