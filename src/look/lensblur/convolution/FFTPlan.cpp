@@ -397,14 +397,25 @@ void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, const IntRec
 
 void FFTPlan::Convolve(const PlaneRows& plane, const Spectrum& kernel, const IntRect& rect, const RowFunction& row)
 {
+    TakeRows(plane);
+    ConvolveTakenRows(kernel, rect, row);
+}
+
+void FFTPlan::TakeRows(const PlaneRows& plane)
+{
+    TransformRows(plane, GetWork());
+    m_takenRows = plane.rect;
+}
+
+void FFTPlan::ConvolveTakenRows(const Spectrum& kernel, const IntRect& rect, const RowFunction& row)
+{
     // Each strip of columns is read from the rows of the plane and written back, once convolved, to those of the
     // result: the strips take different columns, so the rows serve both.
     const Work work = GetWork();
-    TransformRows(plane, work);
     const std::size_t height = m_height;
     std::fill_n(work.strip, kStripColumns * height, Complex());
     for (int first = 0; first < m_columns; first += kStripColumns) {
-        GatherColumns(plane.rect, first, work);
+        GatherColumns(m_takenRows, first, work);
         for (int k = 0; k < std::min(kStripColumns, m_columns - first); ++k) {
             const std::size_t column = (first + k) * height;
             fftwf_execute_dft(m_columnPlans.forward.get(), AsComplex(work.strip + k * height), AsComplex(work.line));

@@ -121,6 +121,11 @@ public:
     /// plane's spectrum: each strip of its columns goes on from its transform to the product and back at once.
     void Convolve(const PlaneRows& plane, const Spectrum& kernel, const IntRect& rect, const RowFunction& row);
 
+    /// `Convolve` in two halves, to the same bits: the rows of `plane`, which need no kernel, and then the rest, by the
+    /// same plan with no other call between.
+    void TakeRows(const PlaneRows& plane);
+    void ConvolveTakenRows(const Spectrum& kernel, const IntRect& rect, const RowFunction& row);
+
 private:
     struct LinePlans;
     static const LinePlans& PlansFor(int length);
@@ -147,7 +152,8 @@ private:
 
     int m_width;
     int m_height;
-    int m_columns; ///< Of a spectrum, which is stored column by column.
+    int m_columns;       ///< Of a spectrum, which is stored column by column.
+    IntRect m_takenRows; ///< Of the plane that `TakeRows` transformed.
     const LinePlans& m_rowPlans;
     const LinePlans& m_columnPlans;
     std::unique_ptr<Scratch> m_ownScratch;

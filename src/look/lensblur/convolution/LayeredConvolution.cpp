@@ -397,12 +397,20 @@ private:
                 ownPlan.emplace(transformed.Size(), &m_scratch);
             FFTPlan* plan = fromShared ? &m_shared.Plan() : ownPlan ? &*ownPlan : nullptr;
 
+            // A channel that waits for the kernel's spectrum transforms its source's rows meanwhile.
             std::optional<FFTPlan::Spectrum> kernel;
+            bool rowsTaken = false;
+            const auto takeRows = [&] {
+                ownPlan->TakeRows(m_sources.front().Within(transformed));
+                rowsTaken = true;
+            };
             m_abortTester.ThrowIfAborted();
-            if (plan)
-                kernel.emplace(m_part.KernelSpectrum(level, sector, *plan));
+            if (plan) {
+                kernel.emplace(m_part.KernelSpectrum(
+                    level, sector, *plan, {}, ownPlan && m_outputs.size() == 1 ? takeRows : std::function<void()>()));
+            }
             m_abortTester.ThrowIfAborted();
-            AccumulatePiece(level, piece, transformed, tent, plan, fromShared, kernel);
+            AccumulatePiece(level, piece, transformed, tent, plan, fromShared, kernel, rowsTaken);
         }
     }
 
@@ -410,7 +418,7 @@ private:
     /// and adds the result into the outputs row by row, as the transform gives it; of a level of one sector, only the
     /// pixels of each row that take anything of it.
     void AccumulatePiece(int level, const IntRect& piece, const IntRect& transformed, const LevelTent& tent,
-                         FFTPlan* plan, bool fromShared, const std::optional<FFTPlan::Spectrum>& kernel)
+                         FFTPlan* plan, bool fromShared, const std::optional<FFTPlan::Spectrum>& kernel, bool rowsTaken)
     {
         const int sectors = m_bank.SectorCount(level);
         FloatPlane result;
@@ -433,6 +441,8 @@ private:
             const PlaneRows source = m_sources[k].Within(transformed);
             if (fromShared) {
                 plan->BackwardProduct(m_shared.Of(k), *kernel, piece, accumulate);
+            } else if (plan && rowsTaken && k == 0) {
+                plan->ConvolveTakenRows(*kernel, piece, accumulate);
             } else if (plan) {
                 plan->Convolve(source, *kernel, piece, accumulate);
             } else {

@@ -308,7 +308,8 @@ std::vector<PartConvolution::LevelGroup> PartConvolution::MakeGroups()
     return groups;
 }
 
-FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan& plan, std::span<const int> later)
+FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan& plan, std::span<const int> later,
+                                                  const std::function<void()>& meanwhile)
 {
     const Vector2<int> size = plan.Size();
     const Key key{level, sector, size.x, size.y};
@@ -333,12 +334,18 @@ FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan
         }
     }
 
+    // The channels of a part walk through the same levels, mostly side by side. What is done while another makes the
+    // spectrum uses the plan's work memory: `meanwhile` last, so that the plan holds what it leaves.
     std::unique_lock lock(entry->mutex, std::try_to_lock);
+    bool didMeanwhile = false;
     if (!lock.owns_lock()) {
-        // The channels of a part walk through the same levels, mostly side by side.
         for (const int next : later) {
             if (MakeAhead(next, sector, plan))
                 break;
+        }
+        if (meanwhile && entry->kept) {
+            meanwhile();
+            didMeanwhile = true;
         }
         lock.lock();
     }
@@ -347,6 +354,9 @@ FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan
     FFTPlan::Spectrum spectrum = m_bank.KernelSpectrum(level, sector, plan);
     if (entry->kept)
         entry->spectrum = spectrum;
+    // Where the other failed to make it.
+    if (didMeanwhile)
+        meanwhile();
     return spectrum;
 }
 

@@ -4,6 +4,7 @@
 #include "look/lensblur/convolution/KernelBank.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -70,10 +71,12 @@ public:
     /// ranges give the bits of one call over all levels.
     const std::vector<LevelGroup>& Groups();
 
-    /// The spectrum of a sector's kernel, by `plan`. Where another channel is making it, the caller makes meanwhile the
-    /// spectrum of the first of `later`, levels of the same sector that it asks for next by the same plan, that nobody
-    /// has made or is making, rather than wait.
-    FFTPlan::Spectrum KernelSpectrum(int level, int sector, FFTPlan& plan, std::span<const int> later = {});
+    /// The spectrum of a sector's kernel, by `plan`. Where another channel is making it, the caller makes the spectrum
+    /// of the first of `later`, levels of the same sector that it asks for next by the same plan, that nobody has made
+    /// or is making, and then does `meanwhile` (which may use the plan's work memory, and finds it as it left it),
+    /// rather than wait.
+    FFTPlan::Spectrum KernelSpectrum(int level, int sector, FFTPlan& plan, std::span<const int> later = {},
+                                     const std::function<void()>& meanwhile = {});
 
 private:
     struct Entry {
