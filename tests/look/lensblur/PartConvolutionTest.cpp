@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -92,6 +93,62 @@ TEST(PartConvolution, ChannelsAndRangesOfLevelsBlurToTheSameBitsAsOneCall)
                 FoldLevelRange(output.front(), *plane, map);
             ClampFoldedRanges(output.front(), map);
             EXPECT_TRUE(SameBytes(output.front(), whole[channel])) << firsts.size() << " ranges, channel " << channel;
+        }
+    }
+}
+
+TEST(PartConvolution, ChannelsAndRangesBlurredSideBySideGiveTheBitsOfOneCall)
+{
+    // Tasks that start together walk the same levels side by side: those that would wait for a kernel's spectrum
+    // that another makes transform their rows meanwhile, or make the next spectrum of their group. A flat half of the
+    // map is a level of its own over a box of the part; the rest is a ring of levels in groups.
+    FloatPlane map(kImage);
+    for (int y = kImage.top; y < kImage.bottom; ++y) {
+        for (int x = kImage.left; x < kImage.right; ++x)
+            map(x, y) = x < 60 ? 0.F : std::clamp(1.2F - std::hypot(float(x - 70), float(y - 50)) / 70, 0.F, 1.F);
+    }
+    const KernelBank bank(ApertureKernel({"Internal&6 Blades", 10, 0, 20, 0}, 14), BuildLevels(map, 14, 1), {70, 50},
+                          0);
+    const int last = bank.LevelCount();
+    ASSERT_GE(last, 8);
+    const FloatPlanes sources = BrightSources(PaddedTransformRect(kPart, {kMargin, kMargin}));
+    FloatPlanes whole = MakeFloatPlanes(3, kPart);
+    ProgressRange unreported;
+    ConvolveLevelsBySector(sources, whole, bank, map, unreported, DummyAbortTester());
+
+    const std::vector<int> firsts{0, 2, last / 2};
+    const auto endOf = [&](std::size_t range) { return range + 1 < firsts.size() ? firsts[range + 1] : last; };
+    for (int pass = 0; pass < 10; ++pass) {
+        PartConvolution part(bank, map, kPart, 3, 3);
+        std::vector<FloatPlanes> outputs(3);
+        for (FloatPlanes& output : outputs) {
+            output.push_back(MakeFloatPlane(kPart));
+            for (std::size_t range = 1; range < firsts.size(); ++range)
+                output.push_back(MakeRangePlane(part, {firsts[range], endOf(range)}));
+        }
+        std::atomic<int> waiting = 3 * int(firsts.size());
+        std::vector<std::thread> tasks;
+        for (int channel = 0; channel < 3; ++channel) {
+            for (std::size_t range = 0; range < firsts.size(); ++range) {
+                tasks.emplace_back([&, channel, range] {
+                    waiting.fetch_sub(1);
+                    while (waiting.load() > 0) {
+                    }
+                    FloatPlanes output{outputs[channel][range]};
+                    ProgressRange progress;
+                    ConvolveLevelsBySector(RowsOf({sources[channel]}), output, part, progress, DummyAbortTester(),
+                                           {firsts[range], endOf(range)});
+                });
+            }
+        }
+        for (std::thread& task : tasks)
+            task.join();
+        for (int channel = 0; channel < 3; ++channel) {
+            for (std::size_t range = 1; range < firsts.size(); ++range)
+                FoldLevelRange(outputs[channel].front(), outputs[channel][range], map);
+            ClampFoldedRanges(outputs[channel].front(), map);
+            EXPECT_TRUE(SameBytes(outputs[channel].front(), whole[channel]))
+                << "pass " << pass << ", channel " << channel;
         }
     }
 }
