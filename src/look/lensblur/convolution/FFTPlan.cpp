@@ -232,6 +232,8 @@ FFTPlan::Spectrum::Spectrum(std::size_t count) : m_data(TileMemory::Allocate(cou
 
 Complex* FFTPlan::Scratch::Get(int which, std::size_t count)
 {
+    if (std::size_t(which) >= m_buffers.size())
+        m_buffers.resize(which + 1);
     Buffer& buffer = m_buffers[which];
     if (buffer.count < count || (m_shrinks && buffer.count / 2 > count)) {
         buffer = {};
@@ -283,11 +285,11 @@ FFTPlan::Spectrum FFTPlan::MakeSpectrum() const
     return Spectrum(std::size_t(m_columns) * m_height);
 }
 
-FFTPlan::Work FFTPlan::GetWork()
+FFTPlan::Work FFTPlan::GetWork(int resultStrips)
 {
     return {m_scratch->Get(0, std::size_t(RoundUp(m_columns, kStripColumns)) * m_height),
             m_scratch->Get(1, std::max(m_width, m_height)), m_scratch->Get(2, std::size_t(kStripColumns) * m_height),
-            m_scratch->Get(3, std::size_t(kStripColumns) * m_height)};
+            m_scratch->Get(3, std::size_t(resultStrips) * kStripColumns * m_height)};
 }
 
 Complex* FFTPlan::RowSpectrum(const Work& work, int index) const
@@ -425,4 +427,45 @@ void FFTPlan::ConvolveTakenRows(const Spectrum& kernel, const IntRect& rect, con
         ScatterColumns(work.results, rect, first, work);
     }
     TransformRowsBack(rect, work, row);
+}
+
+bool FFTPlan::ConvolvesEachWithinASpectrum(std::span<const IntRect> rects) const
+{
+    std::size_t beyond = 0;
+    for (std::size_t p = 1; p < rects.size(); ++p)
+        beyond += std::size_t(RoundUp(m_columns, kStripColumns)) * rects[p].Height() + kStripColumns * m_height;
+    return beyond + m_height <= std::size_t(m_columns) * m_height;
+}
+
+void FFTPlan::ConvolveEach(const PlaneRows& plane, std::span<const Product> products)
+{
+    // As `Convolve`, the first product's results go back to the rows of the plane; each other's to rows of its own.
+    const int count = int(products.size());
+    const Work work = GetWork(count);
+    const std::size_t height = m_height;
+    const std::size_t stripSize = kStripColumns * height;
+    Complex* product = m_scratch->Get(4, height);
+    std::vector<Work> halfway(count, work);
+    for (int p = 1; p < count; ++p) {
+        halfway[p].rowSpectra =
+            m_scratch->Get(4 + p, std::size_t(RoundUp(m_columns, kStripColumns)) * products[p].rect.Height());
+    }
+    TransformRows(plane, work);
+    std::fill_n(work.strip, stripSize, Complex());
+    for (int first = 0; first < m_columns; first += kStripColumns) {
+        GatherColumns(plane.rect, first, work);
+        for (int k = 0; k < std::min(kStripColumns, m_columns - first); ++k) {
+            const std::size_t column = (first + k) * height;
+            fftwf_execute_dft(m_columnPlans.forward.get(), AsComplex(work.strip + k * height), AsComplex(work.line));
+            for (int p = 0; p < count; ++p) {
+                MultiplySpectra(work.line, products[p].kernel->Data() + column, product, m_height);
+                fftwf_execute_dft(m_columnPlans.backward.get(), AsComplex(product),
+                                  AsComplex(work.results + p * stripSize + k * height));
+            }
+        }
+        for (int p = 0; p < count; ++p)
+            ScatterColumns(work.results + p * stripSize, products[p].rect, first, halfway[p]);
+    }
+    for (int p = 0; p < count; ++p)
+        TransformRowsBack(products[p].rect, halfway[p], products[p].row);
 }

@@ -4,6 +4,7 @@
 
 #include <complex>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ public:
         /// thread that has passed its large transforms does not hold their memory through the small ones after them.
         explicit Scratch(bool shrinks = false) : m_shrinks(shrinks) {}
 
-        /// At least `count` complex numbers in buffer `which`, 0 to 3, which a plan uses until its call returns.
+        /// At least `count` complex numbers in buffer `which`, from 0 on, which a plan uses until its call returns.
         std::complex<float>* Get(int which, std::size_t count);
 
     private:
@@ -78,7 +79,7 @@ public:
             std::shared_ptr<void> data;
             std::size_t count = 0;
         };
-        Buffer m_buffers[4];
+        std::vector<Buffer> m_buffers;
         bool m_shrinks;
     };
 
@@ -126,6 +127,22 @@ public:
     void TakeRows(const PlaneRows& plane);
     void ConvolveTakenRows(const Spectrum& kernel, const IntRect& rect, const RowFunction& row);
 
+    /// A kernel's spectrum, by which `ConvolveEach` brings a plane back over `rect`, handing each row to `row`.
+    struct Product {
+        const Spectrum* kernel;
+        IntRect rect;
+        RowFunction row;
+    };
+
+    /// `Convolve` of one plane by each of several kernels, to the bits of one call for each, one after another:
+    /// the plane's rows are transformed once, and each strip of its columns goes on from its transform to every
+    /// kernel and back at once, so that no spectrum of the plane is stored.
+    void ConvolveEach(const PlaneRows& plane, std::span<const Product> products);
+
+    /// Whether the work memory that `ConvolveEach` takes beyond `Convolve` for products over `rects`, the halfway
+    /// state of each but the first over its own rows, is no more than a spectrum of the plane.
+    bool ConvolvesEachWithinASpectrum(std::span<const IntRect> rects) const;
+
 private:
     struct LinePlans;
     static const LinePlans& PlansFor(int length);
@@ -138,7 +155,7 @@ private:
         std::complex<float>* strip;
         std::complex<float>* results;
     };
-    Work GetWork();
+    Work GetWork(int resultStrips = 1);
     std::complex<float>* RowSpectrum(const Work& work, int index) const;
 
     /// The rows of `plane` into the row spectra, one for each of its rows.

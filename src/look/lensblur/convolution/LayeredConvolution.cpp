@@ -291,6 +291,21 @@ private:
         for (const IntRect& piece : group.pieces) {
             const IntRect transformed = PaddedTransformRect(piece, group.reach);
             FFTPlan plan(transformed.Size(), &m_scratch);
+            std::vector<int> members;
+            std::vector<IntRect> rects;
+            for (int member = level; member < groupEnd; ++member) {
+                const IntRect rect = piece.Intersection(m_levelBoxes[member].weighty);
+                if (!rect.IsEmpty()) {
+                    members.push_back(member);
+                    rects.push_back(rect);
+                }
+            }
+            if (members.empty())
+                continue;
+            if (plan.ConvolvesEachWithinASpectrum(rects)) {
+                ConvolveGroupPiece(plan, transformed, members, rects);
+                continue;
+            }
             TransformGroupSources(plan, transformed);
             for (int member = level; member < groupEnd; ++member)
                 AccumulateGroupMember(plan, piece, member, groupEnd);
@@ -299,6 +314,40 @@ private:
         if (m_root)
             m_root->SetProgress(m_progress.MapProgress(double(groupEnd - m_firstLevel) / m_levels));
         return groupEnd;
+    }
+
+    /// Adds what the levels `members` of a group give the pixels of `rects`, their parts of a piece that take from
+    /// them: each source over `transformed` is transformed once and brought back by every member's kernel at once,
+    /// where that takes no more memory than its spectrum.
+    void ConvolveGroupPiece(FFTPlan& plan, const IntRect& transformed, const std::vector<int>& members,
+                            const std::vector<IntRect>& rects)
+    {
+        // No spectrum of the sources is kept for the pieces that follow.
+        m_groupSpectra.clear();
+        m_groupSpectrumBytes = 0;
+        std::vector<FFTPlan::Spectrum> kernels;
+        std::vector<LevelTent> tents;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            m_abortTester.ThrowIfAborted();
+            kernels.push_back(m_part.KernelSpectrum(members[i], 0, plan, std::span(members).subspan(i + 1)));
+            tents.emplace_back(m_bank, members[i]);
+        }
+        for (std::size_t k = 0; k < m_outputs.size(); ++k) {
+            m_abortTester.ThrowIfAborted();
+            std::vector<FFTPlan::Product> products;
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                products.push_back({&kernels[i], rects[i], [&, i, k](int y, const float* values) {
+                                        const auto [left, right] = m_levelBoxes[members[i]].Columns(y, rects[i]);
+                                        if (left < right) {
+                                            HWY_DYNAMIC_DISPATCH(AccumulateLevelRow)
+                                            (values + (left - rects[i].left), m_focusMap.At(left, y), tents[i].Rise(),
+                                             tents[i].Fall(), m_firstLevel > 0, members[i] == m_firstLevel,
+                                             m_outputs[k].At(left, y), right - left);
+                                        }
+                                    }});
+            }
+            plan.ConvolveEach(m_sources[k].Within(transformed), products);
+        }
     }
 
     /// The spectra of the sources over `transformed`, one for each output, in memory that the next pieces take over
