@@ -7,6 +7,7 @@
 #include "ovlib/system/OVResult.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <fftw3.h>
@@ -129,12 +130,9 @@ std::vector<int> CandidateLengths(int least)
     return lengths;
 }
 
-} // namespace
-
-Vector2<int> FastTransformSize(Vector2<int> least)
+/// The size from `least` on at which a convolution costs least, among the candidates of each side.
+Vector2<int> CheapestTransformSize(Vector2<int> least)
 {
-    if (least.x > kLongestCostedLength || least.y > kLongestCostedLength)
-        return {FastTransformLength(least.x), FastTransformLength(least.y)};
     Vector2<int> best;
     double bestCost = 0;
     for (const int height : CandidateLengths(least.y)) {
@@ -146,6 +144,28 @@ Vector2<int> FastTransformSize(Vector2<int> least)
             }
         }
     }
+    return best;
+}
+
+} // namespace
+
+Vector2<int> FastTransformSize(Vector2<int> least)
+{
+    if (least.x > kLongestCostedLength || least.y > kLongestCostedLength)
+        return {FastTransformLength(least.x), FastTransformLength(least.y)};
+    // The blur asks for the same sizes again and again as it cuts its levels' boxes into pieces, mostly for sides
+    // that are multiples of the length step: those answers are kept, the sides in steps, 0 for one not yet known.
+    constexpr int kSteps = kLongestCostedLength / kLengthStep;
+    static std::array<std::atomic<std::uint32_t>, std::size_t(kSteps) * kSteps> known{};
+    if (least.x < kLengthStep || least.y < kLengthStep || least.x % kLengthStep != 0 || least.y % kLengthStep != 0)
+        return CheapestTransformSize(least);
+    std::atomic<std::uint32_t>& entry =
+        known[std::size_t(least.y / kLengthStep - 1) * kSteps + least.x / kLengthStep - 1];
+    if (const std::uint32_t size = entry.load(std::memory_order_relaxed); size != 0)
+        return {int(size >> 16) * kLengthStep, int(size & 0xFFFF) * kLengthStep};
+    const Vector2<int> best = CheapestTransformSize(least);
+    entry.store(std::uint32_t(best.x / kLengthStep) << 16 | std::uint32_t(best.y / kLengthStep),
+                std::memory_order_relaxed);
     return best;
 }
 
