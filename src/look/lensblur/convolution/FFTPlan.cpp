@@ -449,26 +449,49 @@ void FFTPlan::ConvolveTakenRows(const Spectrum& kernel, const IntRect& rect, con
     TransformRowsBack(rect, work, row);
 }
 
+std::vector<int> FFTPlan::ResultRows(std::span<const IntRect> rects) const
+{
+    // The halfway state holds a row for each of the plan's; a strip's results go to rows whose strip of columns has
+    // been transformed already, so that any of them serve.
+    std::vector<int> firsts;
+    int next = 0;
+    for (const IntRect& rect : rects) {
+        const bool fits = next + rect.Height() <= m_height;
+        firsts.push_back(fits ? next : -1);
+        next += fits ? rect.Height() : 0;
+    }
+    return firsts;
+}
+
 bool FFTPlan::ConvolvesEachWithinASpectrum(std::span<const IntRect> rects) const
 {
-    std::size_t beyond = 0;
-    for (std::size_t p = 1; p < rects.size(); ++p)
-        beyond += std::size_t(RoundUp(m_columns, kStripColumns)) * rects[p].Height() + kStripColumns * m_height;
-    return beyond + m_height <= std::size_t(m_columns) * m_height;
+    const std::vector<int> firsts = ResultRows(rects);
+    std::size_t beyond = m_height + (rects.size() - 1) * kStripColumns * m_height;
+    for (std::size_t p = 0; p < rects.size(); ++p) {
+        if (firsts[p] < 0)
+            beyond += std::size_t(RoundUp(m_columns, kStripColumns)) * rects[p].Height();
+    }
+    return beyond <= std::size_t(m_columns) * m_height;
 }
 
 void FFTPlan::ConvolveEach(const PlaneRows& plane, std::span<const Product> products)
 {
-    // As `Convolve`, the first product's results go back to the rows of the plane; each other's to rows of its own.
+    // As `Convolve`, the products' results go back to the rows of the halfway state, one after another, as far as they
+    // fit; the others' to rows of their own.
     const int count = int(products.size());
     const Work work = GetWork(count);
     const std::size_t height = m_height;
     const std::size_t stripSize = kStripColumns * height;
+    const std::size_t rowStep = RoundUp(m_columns, kStripColumns);
     Complex* product = m_scratch->Get(4, height);
+    std::vector<IntRect> rects;
+    for (const Product& each : products)
+        rects.push_back(each.rect);
+    const std::vector<int> firsts = ResultRows(rects);
     std::vector<Work> halfway(count, work);
-    for (int p = 1; p < count; ++p) {
-        halfway[p].rowSpectra =
-            m_scratch->Get(4 + p, std::size_t(RoundUp(m_columns, kStripColumns)) * products[p].rect.Height());
+    for (int p = 0, own = 0; p < count; ++p) {
+        halfway[p].rowSpectra = firsts[p] >= 0 ? work.rowSpectra + firsts[p] * rowStep
+                                               : m_scratch->Get(5 + own++, rowStep * rects[p].Height());
     }
     TransformRows(plane, work);
     std::fill_n(work.strip, stripSize, Complex());

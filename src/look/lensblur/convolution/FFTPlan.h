@@ -139,8 +139,9 @@ public:
     /// kernel and back at once, so that no spectrum of the plane is stored.
     void ConvolveEach(const PlaneRows& plane, std::span<const Product> products);
 
-    /// Whether the work memory that `ConvolveEach` takes beyond `Convolve` for products over `rects`, the halfway
-    /// state of each but the first over its own rows, is no more than a spectrum of the plane.
+    /// Whether the work memory that `ConvolveEach` takes beyond `Convolve` for products over `rects`, a strip of
+    /// results for each and rows of their own for those whose results do not fit into the plan's halfway state
+    /// beside those before them, is no more than a spectrum of the plane.
     bool ConvolvesEachWithinASpectrum(std::span<const IntRect> rects) const;
 
 private:
@@ -156,6 +157,9 @@ private:
         std::complex<float>* results;
     };
     Work GetWork(int resultStrips = 1);
+    /// For each of `rects`, the first row of the halfway state that takes its results in `ConvolveEach`, or -1 for one
+    /// that takes rows of its own.
+    std::vector<int> ResultRows(std::span<const IntRect> rects) const;
     std::complex<float>* RowSpectrum(const Work& work, int index) const;
 
     /// The rows of `plane` into the row spectra, one for each of its rows.
