@@ -206,7 +206,7 @@ PartConvolution::PartConvolution(const KernelBank& bank, const FloatPlane& focus
 
 const std::vector<PartConvolution::LevelBoxes>& PartConvolution::Boxes()
 {
-    if (m_boxesMade.test(std::memory_order_acquire))
+    if (m_boxesMade.test(std::memory_order_acquire) && !m_boxesFailed.load(std::memory_order_acquire))
         return m_boxes;
     // The part's rows are scanned in bands, each by the first task that asks for the boxes while it is left; the task
     // that scans the last joins them, and the others wait for that.
@@ -219,12 +219,31 @@ const std::vector<PartConvolution::LevelBoxes>& PartConvolution::Boxes()
             JoinBandsIntoBoxes();
     });
     const int bandCount = int(m_bandRects.size());
-    for (int band = m_nextBand.fetch_add(1); band < bandCount; band = m_nextBand.fetch_add(1)) {
-        m_bands[band] = std::make_shared<BandBoxes>(ScanBand(m_bank, FocusMap(), m_bandRects[band]));
-        if (m_bandsScanned.fetch_add(1, std::memory_order_acq_rel) + 1 == bandCount)
-            JoinBandsIntoBoxes();
+    try {
+        for (int band = m_nextBand.fetch_add(1); band < bandCount; band = m_nextBand.fetch_add(1)) {
+            m_bands[band] = std::make_shared<BandBoxes>(ScanBand(m_bank, FocusMap(), m_bandRects[band]));
+            if (m_bandsScanned.fetch_add(1, std::memory_order_acq_rel) + 1 == bandCount)
+                JoinBandsIntoBoxes();
+        }
+    } catch (...) {
+        // A band that fails leaves the boxes unmade: every task that waits for them fails as well, rather than wait
+        // for ever.
+        {
+            const std::scoped_lock lock(m_mutex);
+            if (!m_boxesFailure)
+                m_boxesFailure = std::current_exception();
+        }
+        m_boxesFailed.store(true, std::memory_order_release);
+        m_boxesMade.test_and_set(std::memory_order_release);
+        m_boxesMade.notify_all();
+        throw;
     }
     m_boxesMade.wait(false, std::memory_order_acquire);
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (m_boxesFailure)
+            std::rethrow_exception(m_boxesFailure);
+    }
     return m_boxes;
 }
 

@@ -4,6 +4,7 @@
 #include "look/lensblur/convolution/KernelBank.h"
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -104,7 +105,9 @@ private:
     std::vector<std::shared_ptr<BandBoxes>> m_bands;
     std::atomic<int> m_nextBand = 0;
     std::atomic<int> m_bandsScanned = 0;
-    std::atomic_flag m_boxesMade;
+    std::atomic_flag m_boxesMade; ///< Or failed.
+    std::atomic<bool> m_boxesFailed = false;
+    std::exception_ptr m_boxesFailure; ///< Guarded by `m_mutex`.
     std::vector<LevelBoxes> m_boxes;
     std::once_flag m_groupsMade;
     std::vector<LevelGroup> m_groups;
