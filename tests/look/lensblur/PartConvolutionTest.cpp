@@ -100,8 +100,8 @@ TEST(PartConvolution, ChannelsAndRangesOfLevelsBlurToTheSameBitsAsOneCall)
 TEST(PartConvolution, ChannelsAndRangesBlurredSideBySideGiveTheBitsOfOneCall)
 {
     // Tasks that start together walk the same levels side by side: those that would wait for a kernel's spectrum
-    // that another makes transform their rows meanwhile, or make the next spectrum of their group. A flat half of the
-    // map is a level of its own over a box of the part; the rest is a ring of levels in groups.
+    // that another makes transform their rows meanwhile. A flat half of the map is a level of its own over a box of the
+    // part; the rest is a ring of levels in groups, whose pieces go in one pass.
     FloatPlane map(kImage);
     for (int y = kImage.top; y < kImage.bottom; ++y) {
         for (int x = kImage.left; x < kImage.right; ++x)

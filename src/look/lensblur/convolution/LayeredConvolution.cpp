@@ -308,7 +308,7 @@ private:
             }
             TransformGroupSources(plan, transformed);
             for (int member = level; member < groupEnd; ++member)
-                AccumulateGroupMember(plan, piece, member, groupEnd);
+                AccumulateGroupMember(plan, piece, member);
         }
         m_abortTester.ThrowIfAborted();
         if (m_root)
@@ -329,7 +329,7 @@ private:
         std::vector<LevelTent> tents;
         for (std::size_t i = 0; i < members.size(); ++i) {
             m_abortTester.ThrowIfAborted();
-            kernels.push_back(m_part.KernelSpectrum(members[i], 0, plan, std::span(members).subspan(i + 1)));
+            kernels.push_back(m_part.KernelSpectrum(members[i], 0, plan));
             tents.emplace_back(m_bank, members[i]);
         }
         for (std::size_t k = 0; k < m_outputs.size(); ++k) {
@@ -366,9 +366,8 @@ private:
         }
     }
 
-    /// Adds what the level `member` of a group gives the pixels of `piece` that take from it; the group's levels end
-    /// at `groupEnd`.
-    void AccumulateGroupMember(FFTPlan& plan, const IntRect& piece, int member, int groupEnd)
+    /// Adds what the level `member` of a group gives the pixels of `piece` that take from it.
+    void AccumulateGroupMember(FFTPlan& plan, const IntRect& piece, int member)
     {
         const PartConvolution::LevelBoxes& boxes = m_levelBoxes[member];
         const IntRect rect = piece.Intersection(boxes.weighty);
@@ -376,12 +375,7 @@ private:
             return;
         const LevelTent tent(m_bank, member);
         m_abortTester.ThrowIfAborted();
-        std::vector<int> later;
-        for (int next = member + 1; next < groupEnd; ++next) {
-            if (!piece.Intersection(m_levelBoxes[next].weighty).IsEmpty())
-                later.push_back(next);
-        }
-        const FFTPlan::Spectrum kernel = m_part.KernelSpectrum(member, 0, plan, later);
+        const FFTPlan::Spectrum kernel = m_part.KernelSpectrum(member, 0, plan);
         for (std::size_t k = 0; k < m_outputs.size(); ++k) {
             m_abortTester.ThrowIfAborted();
             plan.BackwardProduct(m_groupSpectra[k], kernel, rect, [&](int y, const float* values) {
@@ -456,7 +450,7 @@ private:
             m_abortTester.ThrowIfAborted();
             if (plan) {
                 kernel.emplace(m_part.KernelSpectrum(
-                    level, sector, *plan, {}, ownPlan && m_outputs.size() == 1 ? takeRows : std::function<void()>()));
+                    level, sector, *plan, ownPlan && m_outputs.size() == 1 ? takeRows : std::function<void()>()));
             }
             m_abortTester.ThrowIfAborted();
             AccumulatePiece(level, piece, transformed, tent, plan, fromShared, kernel, rowsTaken);

@@ -327,7 +327,7 @@ std::vector<PartConvolution::LevelGroup> PartConvolution::MakeGroups()
     return groups;
 }
 
-FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan& plan, std::span<const int> later,
+FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan& plan,
                                                   const std::function<void()>& meanwhile)
 {
     const Vector2<int> size = plan.Size();
@@ -353,15 +353,10 @@ FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan
         }
     }
 
-    // The channels of a part walk through the same levels, mostly side by side. What is done while another makes the
-    // spectrum uses the plan's work memory: `meanwhile` last, so that the plan holds what it leaves.
+    // The channels of a part walk through the same levels, mostly side by side.
     std::unique_lock lock(entry->mutex, std::try_to_lock);
     bool didMeanwhile = false;
     if (!lock.owns_lock()) {
-        for (const int next : later) {
-            if (MakeAhead(next, sector, plan))
-                break;
-        }
         if (meanwhile && entry->kept) {
             meanwhile();
             didMeanwhile = true;
@@ -377,22 +372,4 @@ FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan
     if (didMeanwhile)
         meanwhile();
     return spectrum;
-}
-
-bool PartConvolution::MakeAhead(int level, int sector, FFTPlan& plan)
-{
-    const Vector2<int> size = plan.Size();
-    const Key key{level, sector, size.x, size.y};
-    std::shared_ptr<Entry> entry;
-    std::unique_lock<std::mutex> making;
-    {
-        const std::scoped_lock lock(m_mutex);
-        if (m_users < 2 || m_spectra.contains(key) || m_keptBytes + plan.SpectrumBytes() > kKeptBytes)
-            return false;
-        m_keptBytes += plan.SpectrumBytes();
-        entry = m_spectra.emplace(key, std::pair(std::make_shared<Entry>(), m_users)).first->second.first;
-        making = std::unique_lock(entry->mutex);
-    }
-    entry->spectrum = m_bank.KernelSpectrum(level, sector, plan);
-    return true;
 }

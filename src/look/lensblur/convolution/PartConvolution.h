@@ -9,7 +9,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <tuple>
 
 /// What the convolutions of the channels of one part share, when each channel has a task of its own: the boxes of
@@ -72,12 +71,9 @@ public:
     /// ranges give the bits of one call over all levels.
     const std::vector<LevelGroup>& Groups();
 
-    /// The spectrum of a sector's kernel, by `plan`. Where another channel is making it, the caller makes the spectrum
-    /// of the first of `later`, levels of the same sector that it asks for next by the same plan, that nobody has made
-    /// or is making, and then does `meanwhile` (which may use the plan's work memory, and finds it as it left it),
-    /// rather than wait.
-    FFTPlan::Spectrum KernelSpectrum(int level, int sector, FFTPlan& plan, std::span<const int> later = {},
-                                     const std::function<void()>& meanwhile = {});
+    /// The spectrum of a sector's kernel, by `plan`. Where another channel is making it, the caller does `meanwhile`
+    /// (which may use the plan's work memory, and finds it as it left it) rather than wait.
+    FFTPlan::Spectrum KernelSpectrum(int level, int sector, FFTPlan& plan, const std::function<void()>& meanwhile = {});
 
 private:
     struct Entry {
@@ -89,10 +85,6 @@ private:
 
     std::vector<LevelGroup> MakeGroups();
     void JoinBandsIntoBoxes();
-
-    /// Makes the spectrum of a kernel for the channels to come, unless it has been asked for or would not be kept.
-    /// Returns whether it did.
-    bool MakeAhead(int level, int sector, FFTPlan& plan);
 
     const KernelBank& m_bank;
     FloatPlane m_focusMap;
