@@ -32,6 +32,36 @@ void Convolve(benchmark::State& state)
     state.counters["size"] = plan.Size().x * 10000 + plan.Size().y;
 }
 
+/// What a level of a group of levels costs: the product of the spectra of a piece's source and of the level's kernel
+/// brought back over the piece alone. The arguments are the piece's width and height; the kernel reaches 119 pixels.
+void GroupMember(benchmark::State& state)
+{
+    TileMemory memory(std::size_t(256) << 20);
+    const TileMemory::Use use(memory);
+    constexpr int kReach = 119;
+    const IntRect piece(0, 0, int(state.range(0)), int(state.range(1)));
+    const IntRect rect = piece.Expanded({kReach, kReach});
+    FloatPlane source = MakeFloatPlane(rect);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x)
+            source(x, y) = float(((x + 500) * 7 + (y + 500) * 3) % 11) * 0.1F;
+    }
+    FloatPlane kernel = MakeFloatPlane(IntRect(-kReach, -kReach, kReach + 1, kReach + 1));
+    kernel.Fill(1.F / float(kernel.rect.Area()));
+    FFTPlan plan(rect.Size());
+    FFTPlan::Spectrum kernelSpectrum = plan.MakeSpectrum();
+    plan.Forward(kernel, kernelSpectrum);
+    FFTPlan::Spectrum sourceSpectrum = plan.MakeSpectrum();
+    plan.Forward(PlaneRows::Of(source), sourceSpectrum);
+    float sum = 0;
+    for ([[maybe_unused]] auto pass : state) {
+        plan.BackwardProduct(sourceSpectrum, kernelSpectrum, piece,
+                             [&](int, const float* values) { sum += values[0]; });
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["size"] = plan.Size().x * 10000 + plan.Size().y;
+}
+
 } // namespace
 
 // A part of the 24-megapixel table render with the reach of the widest kernel, the box of one level in it, and the
@@ -42,3 +72,6 @@ BENCHMARK(Convolve)
     ->Args({400, 1536})
     ->Args({1280, 256})
     ->Unit(benchmark::kMillisecond);
+
+// Pieces of rings of focus: a short arc, a long one, and a box of a level that covers much of a part.
+BENCHMARK(GroupMember)->Args({200, 40})->Args({600, 60})->Args({500, 500})->Unit(benchmark::kMicrosecond);

@@ -340,6 +340,39 @@ TEST(FFTPlan, ConvolvesInOnePassToTheBitsOfTheTwoSteps)
         ASSERT_EQ(onePass.size(), twoSteps.size());
         EXPECT_EQ(std::memcmp(onePass.data(), twoSteps.data(), onePass.size() * sizeof(float)), 0) << rect.top;
     }
+
+    // By several kernels in one pass, each over rows of its own, the first's going back to the plane's; and in two
+    // halves, the rows first.
+    const FloatPlane other = ApertureKernel({"Internal&6 Blades", 10, 0, 20, 0}, 9).Rasterize(0, 0, 0);
+    FFTPlan::Spectrum otherSpectrum = plan.MakeSpectrum();
+    plan.Forward(other, otherSpectrum);
+    const std::vector<std::pair<const FFTPlan::Spectrum*, IntRect>> each{{&kernelSpectrum, IntRect(-15, -2, 50, 60)},
+                                                                         {&otherSpectrum, IntRect(-23, -9, 61, 70)},
+                                                                         {&otherSpectrum, IntRect(0, 30, 9, 31)},
+                                                                         {&kernelSpectrum, IntRect(3, 40, 40, 69)}};
+    std::vector<std::vector<float>> eachPass(each.size());
+    std::vector<FFTPlan::Product> products;
+    for (std::size_t p = 0; p < each.size(); ++p) {
+        products.push_back({each[p].first, each[p].second, [&, p](int /*y*/, const float* values) {
+                                eachPass[p].insert(eachPass[p].end(), values, values + each[p].second.Width());
+                            }});
+    }
+    plan.ConvolveEach(PlaneRows::Of(plane), products);
+    for (std::size_t p = 0; p < each.size(); ++p) {
+        const auto& [spectrum, rect] = each[p];
+        std::vector<float> twoSteps;
+        plan.BackwardProduct(planeSpectrum, *spectrum, rect, [&](int /*y*/, const float* values) {
+            twoSteps.insert(twoSteps.end(), values, values + rect.Width());
+        });
+        std::vector<float> halves;
+        plan.TakeRows(PlaneRows::Of(plane));
+        plan.ConvolveTakenRows(*spectrum, rect, [&](int /*y*/, const float* values) {
+            halves.insert(halves.end(), values, values + rect.Width());
+        });
+        ASSERT_EQ(eachPass[p].size(), twoSteps.size());
+        EXPECT_EQ(std::memcmp(eachPass[p].data(), twoSteps.data(), twoSteps.size() * sizeof(float)), 0) << p;
+        EXPECT_EQ(std::memcmp(halves.data(), twoSteps.data(), twoSteps.size() * sizeof(float)), 0) << p;
+    }
 }
 
 TEST(FFTPlan, AScratchThatShrinksLetsGoOfALargePlansMemoryAndConvolvesAlike)

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <numeric>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -95,6 +97,62 @@ TEST(PartConvolution, ChannelsAndRangesOfLevelsBlurToTheSameBitsAsOneCall)
     }
 }
 
+TEST(PartConvolution, ChannelsAndRangesBlurredSideBySideGiveTheBitsOfOneCall)
+{
+    // Tasks that start together walk the same levels side by side: those that would wait for a kernel's spectrum
+    // that another makes transform their rows meanwhile. A flat half of the map is a level of its own over a box of the
+    // part; the rest is a ring of levels in groups, whose pieces go in one pass.
+    FloatPlane map(kImage);
+    for (int y = kImage.top; y < kImage.bottom; ++y) {
+        for (int x = kImage.left; x < kImage.right; ++x)
+            map(x, y) = x < 60 ? 0.F : std::clamp(1.2F - std::hypot(float(x - 70), float(y - 50)) / 70, 0.F, 1.F);
+    }
+    const KernelBank bank(ApertureKernel({"Internal&6 Blades", 10, 0, 20, 0}, 14), BuildLevels(map, 14, 1), {70, 50},
+                          0);
+    const int last = bank.LevelCount();
+    ASSERT_GE(last, 8);
+    const FloatPlanes sources = BrightSources(PaddedTransformRect(kPart, {kMargin, kMargin}));
+    FloatPlanes whole = MakeFloatPlanes(3, kPart);
+    ProgressRange unreported;
+    ConvolveLevelsBySector(sources, whole, bank, map, unreported, DummyAbortTester());
+
+    const std::vector<int> firsts{0, 2, last / 2};
+    const auto endOf = [&](std::size_t range) { return range + 1 < firsts.size() ? firsts[range + 1] : last; };
+    for (int pass = 0; pass < 10; ++pass) {
+        PartConvolution part(bank, map, kPart, 3, 3);
+        std::vector<FloatPlanes> outputs(3);
+        for (FloatPlanes& output : outputs) {
+            output.push_back(MakeFloatPlane(kPart));
+            for (std::size_t range = 1; range < firsts.size(); ++range)
+                output.push_back(MakeRangePlane(part, {firsts[range], endOf(range)}));
+        }
+        std::atomic<int> waiting = 3 * int(firsts.size());
+        std::vector<std::thread> tasks;
+        for (int channel = 0; channel < 3; ++channel) {
+            for (std::size_t range = 0; range < firsts.size(); ++range) {
+                tasks.emplace_back([&, channel, range] {
+                    waiting.fetch_sub(1);
+                    while (waiting.load() > 0) {
+                    }
+                    FloatPlanes output{outputs[channel][range]};
+                    ProgressRange progress;
+                    ConvolveLevelsBySector(RowsOf({sources[channel]}), output, part, progress, DummyAbortTester(),
+                                           {firsts[range], endOf(range)});
+                });
+            }
+        }
+        for (std::thread& task : tasks)
+            task.join();
+        for (int channel = 0; channel < 3; ++channel) {
+            for (std::size_t range = 1; range < firsts.size(); ++range)
+                FoldLevelRange(outputs[channel].front(), outputs[channel][range], map);
+            ClampFoldedRanges(outputs[channel].front(), map);
+            EXPECT_TRUE(SameBytes(outputs[channel].front(), whole[channel]))
+                << "pass " << pass << ", channel " << channel;
+        }
+    }
+}
+
 TEST(PartConvolution, LevelBoxesBoundEveryPixelThatTakesFromALevel)
 {
     // A ring of focus, flat runs of 0 and 1 about it, and pixels exactly on levels; the part reaches beyond the map.
@@ -161,6 +219,24 @@ TEST(PartConvolution, LevelBoxesBoundEveryPixelThatTakesFromALevel)
     }
     // The ring's levels are arcs across the part, cheaper to convolve in pieces.
     EXPECT_GT(cut, 0);
+
+    // Tasks that ask at once share out the part's rows among them, and each sees the same boxes.
+    PartConvolution shared(bank, map, partRect, 3, 3);
+    std::vector<const std::vector<PartConvolution::LevelBoxes>*> seen(6);
+    std::vector<std::thread> tasks;
+    for (auto& result : seen)
+        tasks.emplace_back([&shared, &result] { result = &shared.Boxes(); });
+    for (std::thread& task : tasks)
+        task.join();
+    for (const auto* other : seen) {
+        ASSERT_EQ(other->size(), boxes.size());
+        for (std::size_t level = 0; level < boxes.size(); ++level) {
+            EXPECT_EQ((*other)[level].reached, boxes[level].reached) << level;
+            EXPECT_EQ((*other)[level].weighty, boxes[level].weighty) << level;
+            EXPECT_EQ((*other)[level].rows, boxes[level].rows) << level;
+            EXPECT_EQ((*other)[level].pieces, boxes[level].pieces) << level;
+        }
+    }
 }
 
 TEST(LinearSource, AChannelOrARowConvertedAloneHasTheBitsOfAllConvertedTogether)

@@ -1,11 +1,13 @@
 #include "look/lensblur/convolution/FFTPlan.h"
 
 #include "look/lensblur/TileMemory.h"
+#include "look/lensblur/convolution/SpectrumProduct.h"
 #include "look/lensblur/convolution/TransformCosts.h"
 #include "look/lensblur/convolution/TransformPlans.h"
 #include "ovlib/system/OVResult.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <fftw3.h>
@@ -55,26 +57,6 @@ fftwf_complex* AsComplex(Complex* values)
 float* AsReal(Complex* values)
 {
     return reinterpret_cast<float*>(values);
-}
-
-/// On pairs of floats, because the standard product guards against infinities and so is not vectorised.
-void MultiplySpectra(const float* a, const float* b, float* __restrict product, int count)
-{
-    for (int i = 0; i < 2 * count; i += 2) {
-        product[i] = a[i] * b[i] - a[i + 1] * b[i + 1];
-        product[i + 1] = a[i] * b[i + 1] + a[i + 1] * b[i];
-    }
-}
-
-/// The same with the product in place of `a`.
-void MultiplySpectraInPlace(float* a, const float* __restrict b, int count)
-{
-    for (int i = 0; i < 2 * count; i += 2) {
-        const float real = a[i] * b[i] - a[i + 1] * b[i + 1];
-        const float imaginary = a[i] * b[i + 1] + a[i + 1] * b[i];
-        a[i] = real;
-        a[i + 1] = imaginary;
-    }
 }
 
 /// Calls `function(index, position, count)` for the two runs in which `count` values from `first` on lie once their
@@ -148,12 +130,9 @@ std::vector<int> CandidateLengths(int least)
     return lengths;
 }
 
-} // namespace
-
-Vector2<int> FastTransformSize(Vector2<int> least)
+/// The size from `least` on at which a convolution costs least, among the candidates of each side.
+Vector2<int> CheapestTransformSize(Vector2<int> least)
 {
-    if (least.x > kLongestCostedLength || least.y > kLongestCostedLength)
-        return {FastTransformLength(least.x), FastTransformLength(least.y)};
     Vector2<int> best;
     double bestCost = 0;
     for (const int height : CandidateLengths(least.y)) {
@@ -165,6 +144,28 @@ Vector2<int> FastTransformSize(Vector2<int> least)
             }
         }
     }
+    return best;
+}
+
+} // namespace
+
+Vector2<int> FastTransformSize(Vector2<int> least)
+{
+    if (least.x > kLongestCostedLength || least.y > kLongestCostedLength)
+        return {FastTransformLength(least.x), FastTransformLength(least.y)};
+    // The blur asks for the same sizes again and again as it cuts its levels' boxes into pieces, mostly for sides
+    // that are multiples of the length step: those answers are kept, the sides in steps, 0 for one not yet known.
+    constexpr int kSteps = kLongestCostedLength / kLengthStep;
+    static std::array<std::atomic<std::uint32_t>, std::size_t(kSteps) * kSteps> known{};
+    if (least.x < kLengthStep || least.y < kLengthStep || least.x % kLengthStep != 0 || least.y % kLengthStep != 0)
+        return CheapestTransformSize(least);
+    std::atomic<std::uint32_t>& entry =
+        known[std::size_t(least.y / kLengthStep - 1) * kSteps + least.x / kLengthStep - 1];
+    if (const std::uint32_t size = entry.load(std::memory_order_relaxed); size != 0)
+        return {int(size >> 16) * kLengthStep, int(size & 0xFFFF) * kLengthStep};
+    const Vector2<int> best = CheapestTransformSize(least);
+    entry.store(std::uint32_t(best.x / kLengthStep) << 16 | std::uint32_t(best.y / kLengthStep),
+                std::memory_order_relaxed);
     return best;
 }
 
@@ -251,6 +252,8 @@ FFTPlan::Spectrum::Spectrum(std::size_t count) : m_data(TileMemory::Allocate(cou
 
 Complex* FFTPlan::Scratch::Get(int which, std::size_t count)
 {
+    if (std::size_t(which) >= m_buffers.size())
+        m_buffers.resize(which + 1);
     Buffer& buffer = m_buffers[which];
     if (buffer.count < count || (m_shrinks && buffer.count / 2 > count)) {
         buffer = {};
@@ -302,11 +305,11 @@ FFTPlan::Spectrum FFTPlan::MakeSpectrum() const
     return Spectrum(std::size_t(m_columns) * m_height);
 }
 
-FFTPlan::Work FFTPlan::GetWork()
+FFTPlan::Work FFTPlan::GetWork(int resultStrips)
 {
     return {m_scratch->Get(0, std::size_t(RoundUp(m_columns, kStripColumns)) * m_height),
             m_scratch->Get(1, std::max(m_width, m_height)), m_scratch->Get(2, std::size_t(kStripColumns) * m_height),
-            m_scratch->Get(3, std::size_t(kStripColumns) * m_height)};
+            m_scratch->Get(3, std::size_t(resultStrips) * kStripColumns * m_height)};
 }
 
 Complex* FFTPlan::RowSpectrum(const Work& work, int index) const
@@ -402,12 +405,11 @@ void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, FloatPlane& 
 void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, const IntRect& rect, const RowFunction& row)
 {
     const Work work = GetWork();
-    float* line = AsReal(work.line);
     const std::size_t height = m_height;
     for (int first = 0; first < m_columns; first += kStripColumns) {
         for (int k = 0; k < std::min(kStripColumns, m_columns - first); ++k) {
             const std::size_t column = (first + k) * height;
-            MultiplySpectra(AsReal(a.Data() + column), AsReal(b.Data() + column), line, m_height);
+            MultiplySpectra(a.Data() + column, b.Data() + column, work.line, m_height);
             fftwf_execute_dft(m_columnPlans.backward.get(), AsComplex(work.line), AsComplex(work.strip + k * height));
         }
         ScatterColumns(work.strip, rect, first, work);
@@ -417,22 +419,96 @@ void FFTPlan::BackwardProduct(const Spectrum& a, const Spectrum& b, const IntRec
 
 void FFTPlan::Convolve(const PlaneRows& plane, const Spectrum& kernel, const IntRect& rect, const RowFunction& row)
 {
+    TakeRows(plane);
+    ConvolveTakenRows(kernel, rect, row);
+}
+
+void FFTPlan::TakeRows(const PlaneRows& plane)
+{
+    TransformRows(plane, GetWork());
+    m_takenRows = plane.rect;
+}
+
+void FFTPlan::ConvolveTakenRows(const Spectrum& kernel, const IntRect& rect, const RowFunction& row)
+{
     // Each strip of columns is read from the rows of the plane and written back, once convolved, to those of the
     // result: the strips take different columns, so the rows serve both.
     const Work work = GetWork();
-    TransformRows(plane, work);
-    float* line = AsReal(work.line);
     const std::size_t height = m_height;
     std::fill_n(work.strip, kStripColumns * height, Complex());
     for (int first = 0; first < m_columns; first += kStripColumns) {
-        GatherColumns(plane.rect, first, work);
+        GatherColumns(m_takenRows, first, work);
         for (int k = 0; k < std::min(kStripColumns, m_columns - first); ++k) {
             const std::size_t column = (first + k) * height;
             fftwf_execute_dft(m_columnPlans.forward.get(), AsComplex(work.strip + k * height), AsComplex(work.line));
-            MultiplySpectraInPlace(line, AsReal(kernel.Data() + column), m_height);
+            MultiplySpectra(work.line, kernel.Data() + column, work.line, m_height);
             fftwf_execute_dft(m_columnPlans.backward.get(), AsComplex(work.line), AsComplex(work.results + k * height));
         }
         ScatterColumns(work.results, rect, first, work);
     }
     TransformRowsBack(rect, work, row);
+}
+
+std::vector<int> FFTPlan::ResultRows(std::span<const IntRect> rects) const
+{
+    // The halfway state holds a row for each of the plan's; a strip's results go to rows whose strip of columns has
+    // been transformed already, so that any of them serve.
+    std::vector<int> firsts;
+    int next = 0;
+    for (const IntRect& rect : rects) {
+        const bool fits = next + rect.Height() <= m_height;
+        firsts.push_back(fits ? next : -1);
+        next += fits ? rect.Height() : 0;
+    }
+    return firsts;
+}
+
+bool FFTPlan::ConvolvesEachWithinASpectrum(std::span<const IntRect> rects) const
+{
+    const std::vector<int> firsts = ResultRows(rects);
+    std::size_t beyond = m_height + (rects.size() - 1) * kStripColumns * m_height;
+    for (std::size_t p = 0; p < rects.size(); ++p) {
+        if (firsts[p] < 0)
+            beyond += std::size_t(RoundUp(m_columns, kStripColumns)) * rects[p].Height();
+    }
+    return beyond <= std::size_t(m_columns) * m_height;
+}
+
+void FFTPlan::ConvolveEach(const PlaneRows& plane, std::span<const Product> products)
+{
+    // As `Convolve`, the products' results go back to the rows of the halfway state, one after another, as far as they
+    // fit; the others' to rows of their own.
+    const int count = int(products.size());
+    const Work work = GetWork(count);
+    const std::size_t height = m_height;
+    const std::size_t stripSize = kStripColumns * height;
+    const std::size_t rowStep = RoundUp(m_columns, kStripColumns);
+    Complex* product = m_scratch->Get(4, height);
+    std::vector<IntRect> rects;
+    for (const Product& each : products)
+        rects.push_back(each.rect);
+    const std::vector<int> firsts = ResultRows(rects);
+    std::vector<Work> halfway(count, work);
+    for (int p = 0, own = 0; p < count; ++p) {
+        halfway[p].rowSpectra = firsts[p] >= 0 ? work.rowSpectra + firsts[p] * rowStep
+                                               : m_scratch->Get(5 + own++, rowStep * rects[p].Height());
+    }
+    TransformRows(plane, work);
+    std::fill_n(work.strip, stripSize, Complex());
+    for (int first = 0; first < m_columns; first += kStripColumns) {
+        GatherColumns(plane.rect, first, work);
+        for (int k = 0; k < std::min(kStripColumns, m_columns - first); ++k) {
+            const std::size_t column = (first + k) * height;
+            fftwf_execute_dft(m_columnPlans.forward.get(), AsComplex(work.strip + k * height), AsComplex(work.line));
+            for (int p = 0; p < count; ++p) {
+                MultiplySpectra(work.line, products[p].kernel->Data() + column, product, m_height);
+                fftwf_execute_dft(m_columnPlans.backward.get(), AsComplex(product),
+                                  AsComplex(work.results + p * stripSize + k * height));
+            }
+        }
+        for (int p = 0; p < count; ++p)
+            ScatterColumns(work.results + p * stripSize, products[p].rect, first, halfway[p]);
+    }
+    for (int p = 0; p < count; ++p)
+        TransformRowsBack(products[p].rect, halfway[p], products[p].row);
 }

@@ -4,6 +4,7 @@
 
 #include <complex>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ public:
         /// thread that has passed its large transforms does not hold their memory through the small ones after them.
         explicit Scratch(bool shrinks = false) : m_shrinks(shrinks) {}
 
-        /// At least `count` complex numbers in buffer `which`, 0 to 3, which a plan uses until its call returns.
+        /// At least `count` complex numbers in buffer `which`, from 0 on, which a plan uses until its call returns.
         std::complex<float>* Get(int which, std::size_t count);
 
     private:
@@ -78,7 +79,7 @@ public:
             std::shared_ptr<void> data;
             std::size_t count = 0;
         };
-        Buffer m_buffers[4];
+        std::vector<Buffer> m_buffers;
         bool m_shrinks;
     };
 
@@ -121,6 +122,28 @@ public:
     /// plane's spectrum: each strip of its columns goes on from its transform to the product and back at once.
     void Convolve(const PlaneRows& plane, const Spectrum& kernel, const IntRect& rect, const RowFunction& row);
 
+    /// `Convolve` in two halves, to the same bits: the rows of `plane`, which need no kernel, and then the rest, by the
+    /// same plan with no other call between.
+    void TakeRows(const PlaneRows& plane);
+    void ConvolveTakenRows(const Spectrum& kernel, const IntRect& rect, const RowFunction& row);
+
+    /// A kernel's spectrum, by which `ConvolveEach` brings a plane back over `rect`, handing each row to `row`.
+    struct Product {
+        const Spectrum* kernel;
+        IntRect rect;
+        RowFunction row;
+    };
+
+    /// `Convolve` of one plane by each of several kernels, to the bits of one call for each, one after another:
+    /// the plane's rows are transformed once, and each strip of its columns goes on from its transform to every
+    /// kernel and back at once, so that no spectrum of the plane is stored.
+    void ConvolveEach(const PlaneRows& plane, std::span<const Product> products);
+
+    /// Whether the work memory that `ConvolveEach` takes beyond `Convolve` for products over `rects`, a strip of
+    /// results for each and rows of their own for those whose results do not fit into the plan's halfway state
+    /// beside those before them, is no more than a spectrum of the plane.
+    bool ConvolvesEachWithinASpectrum(std::span<const IntRect> rects) const;
+
 private:
     struct LinePlans;
     static const LinePlans& PlansFor(int length);
@@ -133,7 +156,10 @@ private:
         std::complex<float>* strip;
         std::complex<float>* results;
     };
-    Work GetWork();
+    Work GetWork(int resultStrips = 1);
+    /// For each of `rects`, the first row of the halfway state that takes its results in `ConvolveEach`, or -1 for one
+    /// that takes rows of its own.
+    std::vector<int> ResultRows(std::span<const IntRect> rects) const;
     std::complex<float>* RowSpectrum(const Work& work, int index) const;
 
     /// The rows of `plane` into the row spectra, one for each of its rows.
@@ -147,7 +173,8 @@ private:
 
     int m_width;
     int m_height;
-    int m_columns; ///< Of a spectrum, which is stored column by column.
+    int m_columns;       ///< Of a spectrum, which is stored column by column.
+    IntRect m_takenRows; ///< Of the plane that `TakeRows` transformed.
     const LinePlans& m_rowPlans;
     const LinePlans& m_columnPlans;
     std::unique_ptr<Scratch> m_ownScratch;

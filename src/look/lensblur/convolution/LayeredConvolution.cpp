@@ -10,10 +10,38 @@ HWY_BEFORE_NAMESPACE();
 namespace HWY_NAMESPACE {
 namespace {
 
-/// `count` values from `first` on, up to a vector of them.
+// Where the processor loads and stores part of a vector without touching memory beyond it, the last run of a row
+// takes those in place of lane by lane copies: the rows of a level are short, so that most of them end in one.
+#undef LOOK_PARTIAL_VECTORS
+#if HWY_TARGET <= HWY_AVX2
+#define LOOK_PARTIAL_VECTORS 1
+#else
+#define LOOK_PARTIAL_VECTORS 0
+#endif
+
+/// `count` values from `first` on, up to a vector of them, 0 beyond them.
 HWY_INLINE Floats LoadRow(const float* first, int count)
 {
-    return HWY_LIKELY(count == kLanes) ? hn::LoadU(kFloatTag, first) : LoadStrided(first, 1, count);
+    if (HWY_LIKELY(count == kLanes))
+        return hn::LoadU(kFloatTag, first);
+#if LOOK_PARTIAL_VECTORS
+    return hn::MaskedLoad(hn::FirstN(kFloatTag, count), kFloatTag, first);
+#else
+    return LoadStrided(first, 1, count);
+#endif
+}
+
+/// The first `count` lanes of `v` from `first` on.
+HWY_INLINE void StoreRow(Floats v, float* first, int count)
+{
+#if LOOK_PARTIAL_VECTORS
+    if (HWY_LIKELY(count == kLanes))
+        hn::StoreU(v, kFloatTag, first);
+    else
+        hn::BlendedStore(v, hn::FirstN(kFloatTag, count), kFloatTag, first);
+#else
+    StoreFloats(v, first, count);
+#endif
 }
 
 /// Adds `weight` times `result` to `output` over `count` pixels of a row, holding each sum to 0..1. Where the weight
@@ -25,7 +53,7 @@ void AccumulateRow(const float* result, const float* weights, float* output, int
         const Floats weight = LoadRow(weights + x, n);
         if (AllTrue(kFloatTag, weight == Zero(kFloatTag)))
             continue;
-        StoreFloats(Clamp01(LoadRow(output + x, n) + weight * LoadRow(result + x, n)), output + x, n);
+        StoreRow(Clamp01(LoadRow(output + x, n) + weight * LoadRow(result + x, n)), output + x, n);
     }
 }
 
@@ -50,14 +78,14 @@ void AccumulateLevelRow(const float* result, const float* focusRow, Vector2<floa
         if (AllTrue(kFloatTag, weight == Zero(kFloatTag)))
             continue;
         if (!ranged) {
-            StoreFloats(Clamp01(LoadRow(output + x, n) + weight * LoadRow(result + x, n)), output + x, n);
+            StoreRow(Clamp01(LoadRow(output + x, n) + weight * LoadRow(result + x, n)), output + x, n);
             continue;
         }
         const Floats before = LoadRow(output + x, n);
         const Floats added = weight * LoadRow(result + x, n);
         const auto rising = And(focus > Splat(rise.x), focus < Splat(rise.y));
         const Floats sum = leaveRising ? IfThenElse(rising, added, Clamp01(before + added)) : Clamp01(before + added);
-        StoreFloats(IfThenElse(weight == Zero(kFloatTag), before, sum), output + x, n);
+        StoreRow(IfThenElse(weight == Zero(kFloatTag), before, sum), output + x, n);
     }
 }
 
@@ -263,6 +291,21 @@ private:
         for (const IntRect& piece : group.pieces) {
             const IntRect transformed = PaddedTransformRect(piece, group.reach);
             FFTPlan plan(transformed.Size(), &m_scratch);
+            std::vector<int> members;
+            std::vector<IntRect> rects;
+            for (int member = level; member < groupEnd; ++member) {
+                const IntRect rect = piece.Intersection(m_levelBoxes[member].weighty);
+                if (!rect.IsEmpty()) {
+                    members.push_back(member);
+                    rects.push_back(rect);
+                }
+            }
+            if (members.empty())
+                continue;
+            if (plan.ConvolvesEachWithinASpectrum(rects)) {
+                ConvolveGroupPiece(plan, transformed, members, rects);
+                continue;
+            }
             TransformGroupSources(plan, transformed);
             for (int member = level; member < groupEnd; ++member)
                 AccumulateGroupMember(plan, piece, member);
@@ -271,6 +314,40 @@ private:
         if (m_root)
             m_root->SetProgress(m_progress.MapProgress(double(groupEnd - m_firstLevel) / m_levels));
         return groupEnd;
+    }
+
+    /// Adds what the levels `members` of a group give the pixels of `rects`, their parts of a piece that take from
+    /// them: each source over `transformed` is transformed once and brought back by every member's kernel at once,
+    /// where that takes no more memory than its spectrum.
+    void ConvolveGroupPiece(FFTPlan& plan, const IntRect& transformed, const std::vector<int>& members,
+                            const std::vector<IntRect>& rects)
+    {
+        // No spectrum of the sources is kept for the pieces that follow.
+        m_groupSpectra.clear();
+        m_groupSpectrumBytes = 0;
+        std::vector<FFTPlan::Spectrum> kernels;
+        std::vector<LevelTent> tents;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            m_abortTester.ThrowIfAborted();
+            kernels.push_back(m_part.KernelSpectrum(members[i], 0, plan));
+            tents.emplace_back(m_bank, members[i]);
+        }
+        for (std::size_t k = 0; k < m_outputs.size(); ++k) {
+            m_abortTester.ThrowIfAborted();
+            std::vector<FFTPlan::Product> products;
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                products.push_back({&kernels[i], rects[i], [&, i, k](int y, const float* values) {
+                                        const auto [left, right] = m_levelBoxes[members[i]].Columns(y, rects[i]);
+                                        if (left < right) {
+                                            HWY_DYNAMIC_DISPATCH(AccumulateLevelRow)
+                                            (values + (left - rects[i].left), m_focusMap.At(left, y), tents[i].Rise(),
+                                             tents[i].Fall(), m_firstLevel > 0, members[i] == m_firstLevel,
+                                             m_outputs[k].At(left, y), right - left);
+                                        }
+                                    }});
+            }
+            plan.ConvolveEach(m_sources[k].Within(transformed), products);
+        }
     }
 
     /// The spectra of the sources over `transformed`, one for each output, in memory that the next pieces take over
@@ -363,12 +440,20 @@ private:
                 ownPlan.emplace(transformed.Size(), &m_scratch);
             FFTPlan* plan = fromShared ? &m_shared.Plan() : ownPlan ? &*ownPlan : nullptr;
 
+            // A channel that waits for the kernel's spectrum transforms its source's rows meanwhile.
             std::optional<FFTPlan::Spectrum> kernel;
+            bool rowsTaken = false;
+            const auto takeRows = [&] {
+                ownPlan->TakeRows(m_sources.front().Within(transformed));
+                rowsTaken = true;
+            };
             m_abortTester.ThrowIfAborted();
-            if (plan)
-                kernel.emplace(m_part.KernelSpectrum(level, sector, *plan));
+            if (plan) {
+                kernel.emplace(m_part.KernelSpectrum(
+                    level, sector, *plan, ownPlan && m_outputs.size() == 1 ? takeRows : std::function<void()>()));
+            }
             m_abortTester.ThrowIfAborted();
-            AccumulatePiece(level, piece, transformed, tent, plan, fromShared, kernel);
+            AccumulatePiece(level, piece, transformed, tent, plan, fromShared, kernel, rowsTaken);
         }
     }
 
@@ -376,7 +461,7 @@ private:
     /// and adds the result into the outputs row by row, as the transform gives it; of a level of one sector, only the
     /// pixels of each row that take anything of it.
     void AccumulatePiece(int level, const IntRect& piece, const IntRect& transformed, const LevelTent& tent,
-                         FFTPlan* plan, bool fromShared, const std::optional<FFTPlan::Spectrum>& kernel)
+                         FFTPlan* plan, bool fromShared, const std::optional<FFTPlan::Spectrum>& kernel, bool rowsTaken)
     {
         const int sectors = m_bank.SectorCount(level);
         FloatPlane result;
@@ -399,6 +484,8 @@ private:
             const PlaneRows source = m_sources[k].Within(transformed);
             if (fromShared) {
                 plan->BackwardProduct(m_shared.Of(k), *kernel, piece, accumulate);
+            } else if (plan && rowsTaken && k == 0) {
+                plan->ConvolveTakenRows(*kernel, piece, accumulate);
             } else if (plan) {
                 plan->Convolve(source, *kernel, piece, accumulate);
             } else {

@@ -6,6 +6,14 @@
 #include <climits>
 #include <tuple>
 
+/// The boxes of the pixels that take anything and at least the least weight, and the rows that take anything (y, and
+/// the columns from the first to past the last).
+struct PartConvolution::BandBoxes {
+    std::vector<IntRect> reached;
+    std::vector<IntRect> weighty;
+    std::vector<std::vector<std::tuple<int, int, int>>> rows;
+};
+
 namespace {
 
 /// A pixel takes nothing of a level or a sector of which it takes less than this, unless it lies in the box of those
@@ -15,6 +23,9 @@ constexpr float kLeastWeight = 0.001F;
 /// Spectra that wait for the other channels of a part take at most this much memory; beyond it each channel
 /// transforms the kernel itself.
 constexpr std::size_t kKeptBytes = std::size_t(96) << 20;
+
+/// The rows of a part are scanned for the boxes of its levels in bands of this many, by as many tasks as ask meanwhile.
+constexpr int kBandRows = 64;
 
 /// A box is cut in two no more than this many times over, into at most 16 pieces.
 constexpr int kMostCuts = 4;
@@ -73,11 +84,12 @@ void Include(IntRect& box, const IntRect& part)
                                   std::max(box.right, part.right), std::max(box.bottom, part.bottom));
 }
 
+using BandBoxes = PartConvolution::BandBoxes;
+
 /// The boxes of the pixels of `area` that take anything, and at least the least weight, of each level. A pixel takes
 /// from the levels about its focus: from the last below it to the first above it, both included. Runs of equal focus
 /// are taken together, and so are the levels of runs whose focus lies between the same two levels.
-std::vector<PartConvolution::LevelBoxes> FindLevelBoxes(const KernelBank& bank, const FloatPlane& focusMap,
-                                                        const IntRect& area)
+BandBoxes ScanBand(const KernelBank& bank, const FloatPlane& focusMap, const IntRect& area)
 {
     std::vector<float> levels(bank.LevelCount());
     std::vector<LevelTent> tents;
@@ -100,9 +112,8 @@ std::vector<PartConvolution::LevelBoxes> FindLevelBoxes(const KernelBank& bank, 
     };
     std::vector<Span> reached(levels.size());
     std::vector<Span> weighty(levels.size());
-    // The rows that take anything of each level: y, and the columns from the first to past the last.
-    std::vector<std::vector<std::tuple<int, int, int>>> rows(levels.size());
-    std::vector<PartConvolution::LevelBoxes> boxes(levels.size());
+    BandBoxes band{std::vector<IntRect>(levels.size()), std::vector<IntRect>(levels.size()),
+                   std::vector<std::vector<std::tuple<int, int, int>>>(levels.size())};
 
     // The first level at or above the focus, and the first above it, of the last run while the next lies between
     // the same levels.
@@ -140,21 +151,36 @@ std::vector<PartConvolution::LevelBoxes> FindLevelBoxes(const KernelBank& bank, 
         }
         for (int level = first; level < end; ++level) {
             if (reached[level].left < reached[level].right)
-                rows[level].push_back({y, area.left + reached[level].left, area.left + reached[level].right});
-            for (auto [span, box] : {std::pair(&reached[level], &boxes[level].reached),
-                                     std::pair(&weighty[level], &boxes[level].weighty)}) {
+                band.rows[level].push_back({y, area.left + reached[level].left, area.left + reached[level].right});
+            for (auto [span, box] :
+                 {std::pair(&reached[level], &band.reached[level]), std::pair(&weighty[level], &band.weighty[level])}) {
                 if (span->left < span->right)
                     Include(*box, IntRect(area.left + span->left, y, area.left + span->right, y + 1));
                 *span = Span();
             }
         }
     }
+    return band;
+}
 
-    for (int level = 0; level < count; ++level) {
+/// The boxes of each level over the bands, which follow one another down the part, and the pieces that its
+/// transforms take.
+std::vector<PartConvolution::LevelBoxes> JoinBands(const KernelBank& bank, const std::vector<BandBoxes>& bands)
+{
+    std::vector<PartConvolution::LevelBoxes> boxes(bank.LevelCount());
+    for (int level = 0; level < bank.LevelCount(); ++level) {
         PartConvolution::LevelBoxes& box = boxes[level];
+        for (const BandBoxes& band : bands) {
+            if (!band.reached[level].IsEmpty())
+                Include(box.reached, band.reached[level]);
+            if (!band.weighty[level].IsEmpty())
+                Include(box.weighty, band.weighty[level]);
+        }
         box.rows.assign(box.reached.Height(), {0, 0});
-        for (const auto& [y, left, right] : rows[level])
-            box.rows[y - box.reached.top] = {left, right};
+        for (const BandBoxes& band : bands) {
+            for (const auto& [y, left, right] : band.rows[level])
+                box.rows[y - box.reached.top] = {left, right};
+        }
         if (bank.SectorCount(level) == 1 && !box.weighty.IsEmpty()) {
             box.piecesCost =
                 CutIntoPieces(box, box.weighty, bank.ReachAt(level, bank.KernelAngle(level, 0)), kMostCuts, box.pieces);
@@ -180,10 +206,56 @@ PartConvolution::PartConvolution(const KernelBank& bank, const FloatPlane& focus
 
 const std::vector<PartConvolution::LevelBoxes>& PartConvolution::Boxes()
 {
-    std::call_once(m_boxesMade, [this] {
-        m_boxes = FindLevelBoxes(m_bank, m_focusMap, m_outputRect.Intersection(m_focusMap.rect));
+    if (m_boxesMade.test(std::memory_order_acquire) && !m_boxesFailed.load(std::memory_order_acquire))
+        return m_boxes;
+    // The part's rows are scanned in bands, each by the first task that asks for the boxes while it is left; the task
+    // that scans the last joins them, and the others wait for that.
+    std::call_once(m_bandsPlanned, [this] {
+        const IntRect area = m_outputRect.Intersection(FocusMap().rect);
+        for (int top = area.top; top < area.bottom; top += kBandRows)
+            m_bandRects.push_back(IntRect(area.left, top, area.right, std::min(top + kBandRows, area.bottom)));
+        m_bands.resize(m_bandRects.size());
+        if (m_bandRects.empty())
+            JoinBandsIntoBoxes();
     });
+    const int bandCount = int(m_bandRects.size());
+    try {
+        for (int band = m_nextBand.fetch_add(1); band < bandCount; band = m_nextBand.fetch_add(1)) {
+            m_bands[band] = std::make_shared<BandBoxes>(ScanBand(m_bank, FocusMap(), m_bandRects[band]));
+            if (m_bandsScanned.fetch_add(1, std::memory_order_acq_rel) + 1 == bandCount)
+                JoinBandsIntoBoxes();
+        }
+    } catch (...) {
+        // A band that fails leaves the boxes unmade: every task that waits for them fails as well, rather than wait
+        // for ever.
+        {
+            const std::scoped_lock lock(m_mutex);
+            if (!m_boxesFailure)
+                m_boxesFailure = std::current_exception();
+        }
+        m_boxesFailed.store(true, std::memory_order_release);
+        m_boxesMade.test_and_set(std::memory_order_release);
+        m_boxesMade.notify_all();
+        throw;
+    }
+    m_boxesMade.wait(false, std::memory_order_acquire);
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (m_boxesFailure)
+            std::rethrow_exception(m_boxesFailure);
+    }
     return m_boxes;
+}
+
+void PartConvolution::JoinBandsIntoBoxes()
+{
+    std::vector<BandBoxes> bands;
+    for (std::shared_ptr<BandBoxes>& band : m_bands)
+        bands.push_back(std::move(*band));
+    m_bands.clear();
+    m_boxes = JoinBands(m_bank, bands);
+    m_boxesMade.test_and_set(std::memory_order_release);
+    m_boxesMade.notify_all();
 }
 
 const std::vector<PartConvolution::LevelGroup>& PartConvolution::Groups()
@@ -255,7 +327,8 @@ std::vector<PartConvolution::LevelGroup> PartConvolution::MakeGroups()
     return groups;
 }
 
-FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan& plan)
+FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan& plan,
+                                                  const std::function<void()>& meanwhile)
 {
     const Vector2<int> size = plan.Size();
     const Key key{level, sector, size.x, size.y};
@@ -280,11 +353,23 @@ FFTPlan::Spectrum PartConvolution::KernelSpectrum(int level, int sector, FFTPlan
         }
     }
 
-    const std::scoped_lock lock(entry->mutex);
+    // The channels of a part walk through the same levels, mostly side by side.
+    std::unique_lock lock(entry->mutex, std::try_to_lock);
+    bool didMeanwhile = false;
+    if (!lock.owns_lock()) {
+        if (meanwhile && entry->kept) {
+            meanwhile();
+            didMeanwhile = true;
+        }
+        lock.lock();
+    }
     if (entry->spectrum && entry->kept)
         return *entry->spectrum;
     FFTPlan::Spectrum spectrum = m_bank.KernelSpectrum(level, sector, plan);
     if (entry->kept)
         entry->spectrum = spectrum;
+    // Where the other failed to make it.
+    if (didMeanwhile)
+        meanwhile();
     return spectrum;
 }

@@ -3,6 +3,9 @@
 #include "look/lensblur/convolution/FFTPlan.h"
 #include "look/lensblur/convolution/KernelBank.h"
 
+#include <atomic>
+#include <exception>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -51,6 +54,9 @@ public:
     /// For every level, made once.
     const std::vector<LevelBoxes>& Boxes();
 
+    /// What a band of rows of the part takes of each level, while the boxes are made.
+    struct BandBoxes;
+
     /// Levels of one sector, one after another, whose pieces lie so close together that each piece's source is
     /// transformed once for all of them, for the widest reach among them, and brought back by each level's kernel.
     struct LevelGroup {
@@ -65,8 +71,9 @@ public:
     /// ranges give the bits of one call over all levels.
     const std::vector<LevelGroup>& Groups();
 
-    /// The spectrum of a sector's kernel, by `plan`.
-    FFTPlan::Spectrum KernelSpectrum(int level, int sector, FFTPlan& plan);
+    /// The spectrum of a sector's kernel, by `plan`. Where another channel is making it, the caller does `meanwhile`
+    /// (which may use the plan's work memory, and finds it as it left it) rather than wait.
+    FFTPlan::Spectrum KernelSpectrum(int level, int sector, FFTPlan& plan, const std::function<void()>& meanwhile = {});
 
 private:
     struct Entry {
@@ -77,6 +84,7 @@ private:
     using Key = std::tuple<int, int, int, int>; ///< Level, sector, and the plan's size.
 
     std::vector<LevelGroup> MakeGroups();
+    void JoinBandsIntoBoxes();
 
     const KernelBank& m_bank;
     FloatPlane m_focusMap;
@@ -84,7 +92,14 @@ private:
     int m_channelCount;
     int m_users;
 
-    std::once_flag m_boxesMade;
+    std::once_flag m_bandsPlanned;
+    std::vector<IntRect> m_bandRects;
+    std::vector<std::shared_ptr<BandBoxes>> m_bands;
+    std::atomic<int> m_nextBand = 0;
+    std::atomic<int> m_bandsScanned = 0;
+    std::atomic_flag m_boxesMade; ///< Or failed.
+    std::atomic<bool> m_boxesFailed = false;
+    std::exception_ptr m_boxesFailure; ///< Guarded by `m_mutex`.
     std::vector<LevelBoxes> m_boxes;
     std::once_flag m_groupsMade;
     std::vector<LevelGroup> m_groups;
