@@ -76,8 +76,11 @@ void AddColorGrain(const GrainSettings settings, const OVImageBuffer& noise, OVI
         const Floats amount = curves.AmountAt(c.value);
         const Floats variation = amount * settings.colorVariation;
 
-        const Floats hue =
-            IfThenElse(c.saturation > 0.F, c.hue, RandomHues(run, settings.hueSeed)) + hueNoise * variation * 0.4F;
+        // Only a grey pixel takes a random hue, and most runs hold none.
+        const Mask coloured = c.saturation > 0.F;
+        const Floats base =
+            hn::AllTrue(kFloatTag, coloured) ? c.hue : IfThenElse(coloured, c.hue, RandomHues(run, settings.hueSeed));
+        const Floats hue = base + hueNoise * variation * 0.4F;
         const Hsv grained{hue - Floor(hue), Clamp01(c.saturation + saturationNoise * variation * 0.8F),
                           Clamp01(c.value + amount * curves.Shaped(valueNoise))};
         StoreRgb(ToRgb(grained), image, run);

@@ -2,8 +2,10 @@
 
 #include "look/curves/ToneCurveText.h"
 #include "look/operations/LookValues.h"
+#include "look/operations/Spread.h"
 #include "look/operations/WorkingImage.h"
 
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 
@@ -90,14 +92,29 @@ ToneCurveModel PushedToneCurve(const MediaParams& params)
     return model;
 }
 
-/// The master curve, after that of `channel` if that is another one.
-std::vector<float> SampleCurve(const ToneCurveModel& model, int channel)
+/// The master curve, after that of `channel` if that is another one, at sample `i`.
+float SampleCurve(const ToneCurveModel& model, int channel, int i)
 {
-    std::vector<float> samples(ToneCurveTable::kSize);
-    for (int i = 0; i < ToneCurveTable::kSize; ++i) {
-        const float tone = float(i) / (ToneCurveTable::kSize - 1);
-        samples[i] = model.Evaluate(kMasterCurve, channel == kMasterCurve ? tone : model.Evaluate(channel, tone));
-    }
+    const float tone = float(i) / (ToneCurveTable::kSize - 1);
+    return model.Evaluate(kMasterCurve, channel == kMasterCurve ? tone : model.Evaluate(channel, tone));
+}
+
+/// The samples of each of `channels`, shared out between `threads`. A model fits each curve as it is first read, so
+/// every curve that the samples read is read once here first.
+std::vector<std::vector<float>> SampleCurves(const ToneCurveModel& model, const std::vector<int>& channels, int threads)
+{
+    for (const int channel : channels)
+        SampleCurve(model, channel, 0);
+    std::vector<std::vector<float>> samples(channels.size(), std::vector<float>(ToneCurveTable::kSize));
+    constexpr int kLeastSamples = 1000;
+    const Spread spread(threads);
+    spread(int(channels.size()) * ToneCurveTable::kSize, kLeastSamples, [&](int first, int last) {
+        for (int i = first; i < last; ++i) {
+            const auto [channel, sample] = std::div(i, ToneCurveTable::kSize);
+            samples[std::size_t(channel)][std::size_t(sample)] =
+                SampleCurve(model, channels[std::size_t(channel)], sample);
+        }
+    });
     return samples;
 }
 
@@ -134,7 +151,7 @@ struct ToneTableKey {
 /// need not wait for its table again.
 class ToneTableCache {
 public:
-    ToneCurveTable Get(const ToneCurveModel& model, std::initializer_list<int> channels)
+    ToneCurveTable Get(const ToneCurveModel& model, std::initializer_list<int> channels, int threads)
     {
         ToneTableKey key(model, channels);
         {
@@ -144,8 +161,7 @@ public:
         }
 
         ToneCurveTable table;
-        for (const int channel : channels)
-            table.channels.push_back(SampleCurve(model, channel));
+        table.channels = SampleCurves(model, std::vector<int>(channels), threads);
         table.intervals = IntervalsOf(table.channels);
 
         const std::lock_guard lock(m_mutex);
@@ -184,11 +200,12 @@ void FillRamp(const ToneCurveTable& samples, const RenderBlockContext& context, 
     }
 }
 
-ToneCurveTable BuildToneTable(const MediaParams& params, std::initializer_list<int> channels)
+/// A table that no look has made yet is sampled on `threads` at once.
+ToneCurveTable BuildToneTable(const MediaParams& params, std::initializer_list<int> channels, int threads = 1)
 {
     static ToneTableCache cache;
     const ToneCurveModel model = PushedToneCurve(params);
-    return model.IsIdentity() ? ToneCurveTable() : cache.Get(model, channels);
+    return model.IsIdentity() ? ToneCurveTable() : cache.Get(model, channels, threads);
 }
 
 } // namespace
@@ -205,13 +222,15 @@ ToneCurveTable BuildColorToneTable(const MediaParams& params)
 
 void BuildGrayToneTable(const RenderBlockContext& context, ProgressUpdateSink& progress, OVImageBuffer& table)
 {
-    if (const ToneCurveTable samples = BuildGrayToneTable(*context.params); !samples.channels.empty())
+    if (const ToneCurveTable samples = BuildToneTable(*context.params, {kMasterCurve}, context.partCount);
+        !samples.channels.empty())
         FillRamp(samples, context, progress, table);
 }
 
 void BuildColorToneTable(const RenderBlockContext& context, ProgressUpdateSink& progress, OVImageBuffer& table)
 {
-    if (const ToneCurveTable samples = BuildColorToneTable(*context.params); !samples.channels.empty())
+    if (const ToneCurveTable samples = BuildToneTable(*context.params, {1, 2, 3}, context.partCount);
+        !samples.channels.empty())
         FillRamp(samples, context, progress, table);
 }
 

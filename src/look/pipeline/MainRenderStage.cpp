@@ -70,6 +70,28 @@ private:
 
 } // namespace
 
+std::vector<IntRect> PointwiseLookTiles(const IntRect& block, int partCount)
+{
+    std::vector<IntRect> tiles;
+    for (const IntRect& piece : block.DivideIntoSquares(PointwiseTileCount(partCount))) {
+        if (!piece.IsEmpty())
+            tiles.push_back(piece);
+    }
+    // The threads take the tiles in order, each one as it finishes the one before: the last round of tiles, a tile for
+    // each part, is cut in four, so that the threads that finish first take a share of it while the others are still
+    // busy, and the render waits for a small tile at its end, not a large one.
+    const std::size_t lastRound = partCount > 1 ? std::min(tiles.size(), std::size_t(partCount)) : 0;
+    const std::vector<IntRect> last(tiles.end() - std::ptrdiff_t(lastRound), tiles.end());
+    tiles.resize(tiles.size() - lastRound);
+    for (const IntRect& tile : last) {
+        for (const IntRect& quarter : tile.DivideIntoSquares(4)) {
+            if (!quarter.IsEmpty())
+                tiles.push_back(quarter);
+        }
+    }
+    return tiles;
+}
+
 MainRenderStage::MainRenderStage(const VelumineRenderPipeline& pipeline, SequenceBuilder buildSequence)
     : m_pipeline(pipeline), m_data(pipeline.LookData()), m_buildSequence(buildSequence)
 {}
@@ -82,20 +104,28 @@ RenderTaskList MainRenderStage::CreateTasks(int partCount, const RenderBlockCont
         throw RenderException();
 
     if (m_sequence.IsPointwise()) {
+        RenderTaskList tasks;
+        if (!context.outputView)
+            return tasks;
         const int margin = LookMargin(*context.params, context.imageRect);
+        const std::vector<IntRect> tiles = PointwiseLookTiles(context.outputView->rect, partCount);
         std::shared_ptr<PlaneRowRelease> release;
-        if (!m_data.blurChannelPlanes.empty() && context.outputView) {
+        if (!m_data.blurChannelPlanes.empty()) {
             std::vector<IntRect> reads;
-            for (const IntRect& piece : context.outputView->rect.DivideIntoSquares(PointwiseTileCount(partCount)))
-                reads.push_back(piece.Expanded(margin));
+            for (const IntRect& tile : tiles)
+                reads.push_back(tile.Expanded(margin));
             release = std::make_shared<PlaneRowRelease>(m_data.blurChannelPlanes, reads);
         }
-        return MakeTileTasks(PointwiseTileCount(partCount), context,
-                             [this, &context, margin, release](OVImageBuffer& tile, ProgressUpdateSink& progress) {
-                                 RenderTile(context, tile, progress, Spread(), m_data.blurChannelPlanes);
-                                 if (release)
-                                     release->Finished(tile.rect.Expanded(margin));
-                             });
+        for (const IntRect& rect : tiles) {
+            tasks.push_back(
+                MakeRenderTask(context, [this, &context, rect, margin, release](ProgressUpdateSink& progress) {
+                    OVImageBuffer tile(*context.outputView, rect);
+                    RenderTile(context, tile, progress, Spread(), m_data.blurChannelPlanes);
+                    if (release)
+                        release->Finished(tile.rect.Expanded(margin));
+                }));
+        }
+        return tasks;
     }
 
     // A look that reads neighbours renders each tile's margin as well, and holds the tile with its margin as floats.

@@ -4,6 +4,10 @@
 #include "look/pipeline/LookRecipes.h"
 #include "look/pipeline/LookRenderData.h"
 
+/// The tiles of a look made of pixel steps alone over `block`, in the order in which they are rendered; together they
+/// cover the block once.
+std::vector<IntRect> PointwiseLookTiles(const IntRect& block, int partCount);
+
 /// The look's last stage: runs a sequence of operations over every tile and writes the output.
 class MainRenderStage : public RenderStage {
 public:

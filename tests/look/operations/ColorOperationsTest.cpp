@@ -1,6 +1,7 @@
 #include "OperationTest.h"
 #include "ovlib/TestImages.h"
 
+#include "look/curves/ToneCurveText.h"
 #include "look/operations/BlackAndWhite.h"
 #include "look/operations/ColorFilter.h"
 #include "look/operations/HueSaturation.h"
@@ -185,6 +186,31 @@ TEST_F(ColorOperations, ARampRunsThroughTheCurvesOfTheRender)
     BuildGrayToneTable(context, progress, *gray);
     EXPECT_EQ(ToneCurveTable::FromRamp(*gray).channels, BuildGrayToneTable(params).channels);
     EXPECT_THROW(ToneCurveTable::FromRamp(*MakeToneRamp(PixelOrganization::Gray(), 100)), RenderException);
+}
+
+/// A render that meets a curve no look has had yet samples its table on all its threads: each sample is still the one
+/// that the curves give read one after the other.
+TEST_F(ColorOperations, ATableSampledOnManyThreadsHoldsEveryCurveAtEverySample)
+{
+    const auto ramp = MakeToneRamp(PixelOrganization::RGB(true, ColorSpaceId::ProPhotoRGB), ToneCurveTable::kSize);
+    const auto gray = MakeToneRamp(PixelOrganization::Gray(), ToneCurveTable::kSize);
+    Set({{Key::CurveRgb, "RGBCurve: 4 0 0 0 0 0 0.03 0.25 0.2 0.75 0.82 1 0.97"},
+         {Key::CurveGreen, "GreenCurve: 3 0 0 0 0 0 0.1 0.4 0.5 1 0.9"}});
+    context.partCount = 8;
+    ProgressRecorder progress;
+    BuildColorToneTable(context, progress, *ramp);
+    BuildGrayToneTable(context, progress, *gray);
+
+    const ToneCurveModel model = ToneCurveFromParameters(params);
+    int differ = 0;
+    for (int i = 0; i < ToneCurveTable::kSize; ++i) {
+        const float tone = float(i) / (ToneCurveTable::kSize - 1);
+        for (int c = 0; c < 3; ++c)
+            differ += ramp->At<float>(i, 0)[c] != model.Evaluate(kMasterCurve, model.Evaluate(c + 1, tone));
+        differ += gray->At<float>(i, 0)[0] != model.Evaluate(kMasterCurve, tone);
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_NE(ramp->At<float>(5000, 0)[0], ramp->At<float>(5000, 0)[1]);
 }
 
 TEST_F(ColorOperations, ACurveTableFollowsEveryChangeToTheCurve)

@@ -192,6 +192,49 @@ TEST_F(Patterns, ColorGrainMatchesThePlainFormula)
                   });
 }
 
+/// A grey pixel takes a random hue of its place alone: the same among coloured pixels as among grey ones, and the
+/// coloured pixels beside it come out as they would without it.
+TEST_F(Patterns, AGreyPixelTakesTheHueOfItsPlaceWhateverLiesBesideIt)
+{
+    Set({{Key::GrainStrength, 100.0}, {Key::GrainColorVariation, 100}});
+    const GrainSettings settings = GrainSettings::From(context, 40).value();
+    Image<float> coloured = Noise();
+    const IntRect rect = coloured.rect;
+    const auto isGrey = [](int x, int y) { return (x * 3 + y) % 7 == 0; };
+    Image<float> mixed(coloured.organization, rect);
+    Image<float> grey(coloured.organization, rect);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            float* pixel = coloured.At(x, y);
+            pixel[1] = std::min(pixel[0] + 0.01F, 1.F) * 0.7F; // Not grey.
+            const float value = pixel[2];
+            std::fill_n(grey.At(x, y), 3, value);
+            std::copy_n(isGrey(x, y) ? grey.At(x, y) : pixel, 3, mixed.At(x, y));
+        }
+    }
+    for (const auto target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        hwy::GetChosenTarget().Update(target);
+        Image<float> results[] = {Image<float>(coloured.Clone()), Image<float>(mixed.Clone()),
+                                  Image<float>(grey.Clone())};
+        for (Image<float>& image : results)
+            ApplyColorFilmGrain(settings, image);
+        int differ = 0;
+        int tinted = 0;
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            for (int x = rect.left; x < rect.right; ++x) {
+                const float* expected = (isGrey(x, y) ? results[2] : results[0]).At(x, y);
+                differ += !std::equal(expected, expected + 3, results[1].At(x, y));
+                const float* pixel = results[2].At(x, y);
+                tinted += pixel[0] != pixel[1] || pixel[1] != pixel[2];
+            }
+        }
+        EXPECT_EQ(differ, 0) << hwy::TargetName(target);
+        EXPECT_GT(tinted, rect.Area() / 4) << hwy::TargetName(target);
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
+
 TEST_F(Patterns, GrainSizeFollowsFilmFormatAndScale)
 {
     const IntRect picture(0, 0, 6000, 4000);

@@ -226,6 +226,36 @@ TEST_F(LookPipeline, ACancelledRenderStopsAtTheNextCheckAndChecksEveryRow)
     }
 }
 
+/// The tiles of a look of pixel steps cover the block once, and the last round of them is cut in four, so that the
+/// threads share the end of the render; pictures too small for quarters still come out whole.
+TEST(PointwiseLookTiles, CoverTheBlockOnceAndEndInQuarters)
+{
+    struct Case {
+        IntRect block;
+        int parts;
+    };
+    for (const auto& [block, parts] : {Case{{0, 0, 6000, 4000}, 15}, Case{{-3, 7, 700, 530}, 8}, Case{{0, 0, 1, 1}, 15},
+                                       Case{{0, 0, 5, 3}, 4}, Case{{10, 10, 513, 33}, 1}}) {
+        const std::vector<IntRect> tiles = PointwiseLookTiles(block, parts);
+        std::vector<int> times(std::size_t(block.Area()), 0);
+        for (const IntRect& tile : tiles) {
+            ASSERT_TRUE(tile.EnclosedBy(block) && !tile.IsEmpty()) << block.Width() << " x " << block.Height();
+            for (int y = tile.top; y < tile.bottom; ++y) {
+                for (int x = tile.left; x < tile.right; ++x)
+                    ++times[std::size_t((y - block.top) * block.Width() + x - block.left)];
+            }
+        }
+        EXPECT_EQ(std::ranges::count(times, 1), block.Area()) << block.Width() << " x " << block.Height();
+        if (block.Area() < 1000)
+            continue;
+        const std::size_t quarters = parts > 1 ? std::size_t(4 * parts) : 0;
+        const std::size_t whole = std::size_t(PointwiseTileCount(parts)) - quarters / 4;
+        ASSERT_EQ(tiles.size(), whole + quarters);
+        for (std::size_t i = whole; i < tiles.size(); ++i)
+            EXPECT_LE(tiles[i].Area() * 3, tiles.front().Area()) << i;
+    }
+}
+
 TEST_F(LookPipeline, PicturesOfAFewPixelsRender)
 {
     for (const FourCC mode : kModes) {
