@@ -251,8 +251,6 @@ struct PartSetup {
     const RestartRows& restarts;
     CodedRowFinder* finder = nullptr;
     int rowsPerMcuRow = 0;
-    int width = 0;
-    int height = 0;
     bool greyAsColour = false;
     JpegDamage damage = JpegDamage::Fails;
     IntRect rect;
@@ -319,8 +317,10 @@ std::optional<ReadImageResult> DecodePart(const PartSetup& setup, const std::vec
             source.emplace(markers, part.coded);
         headerRead = jpeg.ReadHeader(*source);
     }
+    // At full size, as the first part is: its header tells of fewer rows than the size asked for, from which a scale
+    // would otherwise be chosen.
     if (std::optional<ReadImageResult> refused =
-            Prepare(jpeg, headerRead, setup.width, setup.height, setup.greyAsColour, setup.damage))
+            Prepare(jpeg, headerRead, ImageIO2::kFullSize, ImageIO2::kFullSize, setup.greyAsColour, setup.damage))
         return refused;
     jpeg_start_decompress(&jpeg);
     if (part.coded.empty() && !found) {
@@ -427,9 +427,9 @@ bool EndsEarly(const QByteArray& bytes, const Decompressor& jpeg)
                .find(kEndMarker) == std::string_view::npos;
 }
 
-ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int width, int height, bool greyAsColour,
-                           JpegDamage damage, std::shared_ptr<OVImageBuffer>& out, const AbortTester* abort,
-                           int partCount, RowBandSink* sink)
+ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, bool greyAsColour, JpegDamage damage,
+                           std::shared_ptr<OVImageBuffer>& out, const AbortTester* abort, int partCount,
+                           RowBandSink* sink)
 {
     jpeg_calc_output_dimensions(&jpeg);
     const IntRect rect(0, 0, static_cast<int>(jpeg.output_width), static_cast<int>(jpeg.output_height));
@@ -447,9 +447,9 @@ ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int widt
     std::unique_ptr<CodedRowFinder> finder;
     const std::vector<Part> parts = PlanParts(jpeg, bytes, partCount, restarts, finder);
     jpeg_start_decompress(&jpeg);
-    PartSetup setup{bytes, restarts, finder.get(), jpeg.max_v_samp_factor * jpeg.min_DCT_scaled_size,
-                    width, height,   greyAsColour, damage,
-                    rect,  {},       abort};
+    PartSetup setup{bytes,        restarts, finder.get(), jpeg.max_v_samp_factor * jpeg.min_DCT_scaled_size,
+                    greyAsColour, damage,   rect,         {},
+                    abort};
     std::optional<PicturePages> pages;
     if (sink && sink->Begin(organization, rect, 1)) {
         setup.target.sink = sink;
@@ -533,7 +533,7 @@ ReadImageResult DecodeJpegFromMemory(const QByteArray& bytes, std::shared_ptr<OV
         // Known at once, before a single row is made, where the file ends before its end marker.
         if (damage == JpegDamage::FilledWithGrey && jpeg.IsLargerThanDamagedMayBe() && EndsEarly(bytes, jpeg))
             return damaged;
-        return DecodeRows(jpeg, bytes, width, height, greyAsColour, damage, out, abort, partCount, sink);
+        return DecodeRows(jpeg, bytes, greyAsColour, damage, out, abort, partCount, sink);
     } catch (const DamagedPixels&) {
         return damaged;
     } catch (const LibjpegException&) {

@@ -148,11 +148,11 @@ struct Read {
     bool operator==(const Read&) const = default;
 };
 
-Read ReadWithParts(const QByteArray& bytes, int partCount, JpegDamage damage = JpegDamage::FilledWithGrey)
+Read ReadWithParts(const QByteArray& bytes, int partCount, JpegDamage damage = JpegDamage::FilledWithGrey,
+                   QSize size = {ImageIO2::kFullSize, ImageIO2::kFullSize})
 {
     std::shared_ptr<OVImageBuffer> out;
-    Read read{DecodeJpegFromMemory(bytes, out, ImageIO2::kFullSize, ImageIO2::kFullSize, nullptr, true, nullptr,
-                                   partCount, damage),
+    Read read{DecodeJpegFromMemory(bytes, out, size.width(), size.height(), nullptr, true, nullptr, partCount, damage),
               {}};
     if (read.result.Succeeded() && out) {
         for (int y = out->rect.top; y < out->rect.bottom; ++y) {
@@ -244,12 +244,17 @@ TEST(JpegRowStarts, APictureInPartsIsThatOfOneDecoderAndDamageGivesWhatItGivesIn
         Cjpeg("large-420.jpg", photograph, {"-sample", "2x2"}),
         Cjpeg("large-444.jpg", photograph, {"-sample", "1x1", "-optimize"}),
         Cjpeg("large-edges.jpg", EdgesAndNoise(1100, 1001), {"-quality", "98"}),
+        Cjpeg("large-restarts.jpg", photograph, {"-restart", "1"}),
     };
     QRandomGenerator random(9);
     for (const QByteArray& bytes : files) {
         const Read whole = ReadWithParts(bytes, 1);
         ASSERT_TRUE(whole.result.Succeeded());
         EXPECT_TRUE(ReadWithParts(bytes, 8) == whole);
+        // Asked for by its own size rather than the full size: the same, at full size, in every part.
+        QImage size;
+        ASSERT_TRUE(size.loadFromData(bytes));
+        EXPECT_TRUE(ReadWithParts(bytes, 8, JpegDamage::FilledWithGrey, size.size()) == whole);
 
         // Cut in the coded data, a changed byte, a marker where none belongs, and bytes after the end.
         std::vector<QByteArray> damaged = {bytes.left(bytes.size() / 3), bytes.left(bytes.size() * 9 / 10),
