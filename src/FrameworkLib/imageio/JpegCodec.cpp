@@ -4,6 +4,7 @@
 #include "FrameworkLib/imageio/Exiv2Setup.h"
 #include "FrameworkLib/imageio/JpegCoders.h"
 #include "FrameworkLib/imageio/JpegRestarts.h"
+#include "FrameworkLib/imageio/JpegRowStarts.h"
 #include "FrameworkLib/imageio/PagesBroughtIn.h"
 #include "ovlib/system/HandOver.h"
 
@@ -84,9 +85,14 @@ constexpr int kSinkBandRows = 64;
 /// rows above its own, which costs this share of decoding them; a fourth would gain little for its processor time.
 constexpr int kMostSkippingParts = 3;
 constexpr double kSkipCost = 0.62;
-/// Decoders that share a picture at most when they can start at restart markers. Each needs a core for itself and
-/// about one for converting its rows.
+/// Decoders that share a picture at most when they can start at restart markers, or at rows of blocks that a reading
+/// of the codes finds. Each needs a core for itself and about one for converting its rows.
 constexpr int kMostRestartingParts = 8;
+/// What reading the codes of a row costs, as a share of decoding it.
+constexpr double kFindCost = 0.45;
+/// A start is looked for from these rows of blocks above where a part would best start, down to where the next part's
+/// is looked for: about one row in eight is one where a decoder can start.
+constexpr int kFindAbove = 6;
 /// Below this, the threads would take longer to start than the decode takes.
 constexpr std::int64_t kSmallestSplit = std::int64_t{1} << 20;
 
@@ -114,14 +120,32 @@ struct Part {
     int keep = 0;  ///< The first row that it keeps; those above it are there for the upsampling of this one.
     int end = 0;
     std::string_view coded; ///< From its restart marker; empty when its decoder passes over the rows above instead.
+    /// Which start of the finder's it takes, when it is looked for; `start` and `keep` are then where it is looked
+    /// for first. Where none is found, the part above it decodes its rows.
+    int found = -1;
 };
 
+/// Shares of the rows for `count` parts, each but the first starting when a reading at `cost` of decoding a row has
+/// reached it, so that all end together: part k, keeping from a_k, ends at a_k + T - s a_k, where s is the cost; so
+/// the starts are a_k = T (1 - r^k) / s with r = 1 - s, and the last ends at the bottom.
+std::vector<double> Shares(int count, double cost)
+{
+    std::vector<double> shares;
+    for (int k = 1; k < count; ++k)
+        shares.push_back((1 - std::pow(1 - cost, k)) / (1 - std::pow(1 - cost, count)));
+    return shares;
+}
+
 /// How `jpeg`'s rows are shared among decoders that run at once. Where the file has restart markers at the starts of
-/// rows of blocks, each part starts at one, a row of blocks above its own rows; otherwise it passes over the rows
-/// above, and ends when the one below it does. One part where the picture is small, where the pool is busy (the
-/// other cores are better used there), and where a part could not start without decoding all that is above it: a
-/// progressive file, or one whose components come in scans of their own. `restarts` gets what the parts start from.
-std::vector<Part> PlanParts(Decompressor& jpeg, const QByteArray& bytes, int partCount, RestartRows& restarts)
+/// rows of blocks, each part starts at one, a row of blocks above its own rows. Without them, `finder` reads the codes
+/// from the top on a thread of its own and each part starts, in the same way, at a row of blocks that it finds, as
+/// soon as it has found it; where the finder does not follow the file's coding, each part passes over the rows above
+/// instead. A part ends where the one below it keeps from. One part where the picture is small, where the pool is
+/// busy (the other cores are better used there), and where a part could not start without decoding all that is above
+/// it: a progressive file, or one whose components come in scans of their own. `restarts` gets where the coded data
+/// begins and the frame's height is held, and the restart markers that the parts start from.
+std::vector<Part> PlanParts(Decompressor& jpeg, const QByteArray& bytes, int partCount, RestartRows& restarts,
+                            std::unique_ptr<CodedRowFinder>& finder)
 {
     const int height = static_cast<int>(jpeg.output_height);
     const QThreadPool& pool = *QThreadPool::globalInstance();
@@ -149,12 +173,40 @@ std::vector<Part> PlanParts(Decompressor& jpeg, const QByteArray& bytes, int par
         return parts;
     }
 
-    // Part k, keeping from a_k, ends at a_k + T - s a_k, where s is the cost of passing over a row: so the starts are
-    // a_k = T (1 - r^k) / s with r = 1 - s, and the last ends at the bottom.
+    // Without restart markers, a reading of the codes on a thread of its own finds rows where the parts can start.
+    const std::size_t codedStart =
+        static_cast<std::size_t>(jpeg.src->next_input_byte - reinterpret_cast<const JOCTET*>(bytes.constData()));
+    const int heightAt = FrameHeightAt(bytes, codedStart);
+    if (heightAt > 0 && idle > 2)
+        finder = CodedRowFinder::For(jpeg, bytes);
+    if (finder) {
+        const int count = std::min({partCount, idle - 1, kMostRestartingParts});
+        const int rows = finder->Rows();
+        std::vector<int> from;
+        for (const double share : Shares(count, kFindCost)) {
+            const int row = static_cast<int>(std::lround(share * rows)) - kFindAbove;
+            if (row < 1 || (!from.empty() && row <= from.back()))
+                continue;
+            if (row + 1 >= rows)
+                break;
+            parts.back().end = (row + 1) * rowsPerMcuRow;
+            parts.push_back(
+                {row * rowsPerMcuRow, (row + 1) * rowsPerMcuRow, height, {}, static_cast<int>(from.size())});
+            from.push_back(row);
+        }
+        if (from.empty()) {
+            finder.reset();
+        } else {
+            finder->Seek(std::move(from));
+            restarts.codedStart = static_cast<int>(codedStart);
+            restarts.heightAt = heightAt;
+            return parts;
+        }
+    }
+
+    // Otherwise the parts pass over the rows above their own.
     const int count = std::min({partCount, idle, kMostSkippingParts});
-    const double rest = 1 - kSkipCost;
-    for (int k = 1; k < count; ++k) {
-        const double share = (1 - std::pow(rest, k)) / (1 - std::pow(rest, count));
+    for (const double share : Shares(count, kSkipCost)) {
         const int start = static_cast<int>(std::lround(share * height / kSinkBandRows)) * kSinkBandRows;
         if (start > parts.back().keep && start < height) {
             parts.back().end = start;
@@ -197,8 +249,8 @@ std::optional<ReadImageResult> DecodeSpan(Decompressor& jpeg, const IntRect& rec
 struct PartSetup {
     const QByteArray& bytes;
     const RestartRows& restarts;
-    int width = 0;
-    int height = 0;
+    CodedRowFinder* finder = nullptr;
+    int rowsPerMcuRow = 0;
     bool greyAsColour = false;
     JpegDamage damage = JpegDamage::Fails;
     IntRect rect;
@@ -206,26 +258,72 @@ struct PartSetup {
     const AbortTester* abort = nullptr;
 };
 
-/// Decodes the rows of `part`, which is not the first, on a decoder of its own.
-std::optional<ReadImageResult> DecodePart(const PartSetup& setup, const Part& part, const std::atomic<bool>& stop)
+/// Where the part that follows part `k` keeps from; the bottom where the parts below have found no start.
+int NextKeep(const PartSetup& setup, const std::vector<Part>& parts, std::size_t k)
 {
+    for (std::size_t next = k + 1; next < parts.size(); ++next) {
+        if (parts[next].found < 0)
+            return parts[next].keep;
+        const std::optional<CodedRowStart>& start = setup.finder->WaitFor(static_cast<std::size_t>(parts[next].found));
+        if (start)
+            return (start->row + 1) * setup.rowsPerMcuRow;
+    }
+    return setup.rect.bottom;
+}
+
+/// Decodes the rows of part `k` from `top`, which `jpeg` has reached, to where the part below it keeps from.
+std::optional<ReadImageResult> DecodeToNext(Decompressor& jpeg, const PartSetup& setup, const std::vector<Part>& parts,
+                                            std::size_t k, int top, const std::atomic<bool>& stop,
+                                            const std::function<void()>& beforeWaiting = {})
+{
+    std::optional<ReadImageResult> result =
+        DecodeSpan(jpeg, setup.rect, top, parts[k].end, setup.target, setup.abort, stop);
+    if (k + 1 < parts.size() && parts[k + 1].found >= 0 && result && result->Succeeded()) {
+        if (beforeWaiting)
+            beforeWaiting();
+        result = DecodeSpan(jpeg, setup.rect, parts[k].end, NextKeep(setup, parts, k), setup.target, setup.abort, stop);
+    }
+    return result;
+}
+
+/// Decodes the rows of part `k`, which is not the first, on a decoder of its own.
+std::optional<ReadImageResult> DecodePart(const PartSetup& setup, const std::vector<Part>& parts, std::size_t k,
+                                          const std::atomic<bool>& stop)
+{
+    Part part = parts[k];
+    const CodedRowStart* found = nullptr;
+    if (part.found >= 0) {
+        const std::optional<CodedRowStart>& start = setup.finder->WaitFor(static_cast<std::size_t>(part.found));
+        if (stop)
+            return std::nullopt;
+        if (!start)
+            return ReadImageResult::Decoded();
+        found = &*start;
+        part.start = start->row * setup.rowsPerMcuRow;
+        part.keep = part.start + setup.rowsPerMcuRow;
+    }
     Decompressor jpeg;
     QByteArray markers;
     std::optional<SplicedSource> source;
     bool headerRead = false;
-    if (part.coded.empty()) {
+    if (part.coded.empty() && !found) {
         headerRead = jpeg.ReadHeader(setup.bytes);
     } else {
         markers = setup.bytes.left(setup.restarts.codedStart);
         qToBigEndian(static_cast<quint16>(setup.rect.bottom - part.start), markers.data() + setup.restarts.heightAt);
-        source.emplace(markers, part.coded);
+        if (found)
+            source.emplace(markers, std::string_view(found->head.constData(), found->head.size()), found->rest);
+        else
+            source.emplace(markers, part.coded);
         headerRead = jpeg.ReadHeader(*source);
     }
+    // At full size, as the first part is: its header tells of fewer rows than the size asked for, from which a scale
+    // would otherwise be chosen.
     if (std::optional<ReadImageResult> refused =
-            Prepare(jpeg, headerRead, setup.width, setup.height, setup.greyAsColour, setup.damage))
+            Prepare(jpeg, headerRead, ImageIO2::kFullSize, ImageIO2::kFullSize, setup.greyAsColour, setup.damage))
         return refused;
     jpeg_start_decompress(&jpeg);
-    if (part.coded.empty()) {
+    if (part.coded.empty() && !found) {
         if (jpeg_skip_scanlines(&jpeg, static_cast<JDIMENSION>(part.keep)) != static_cast<JDIMENSION>(part.keep))
             return ReadImageResult::Failure(ReadFailReason::DecodeError, ReadFailInfo::PixelsUnreadable);
     } else {
@@ -235,8 +333,7 @@ std::optional<ReadImageResult> DecodePart(const PartSetup& setup, const Part& pa
             jpeg_read_scanlines(&jpeg, &row, 1);
         }
     }
-    std::optional<ReadImageResult> result =
-        DecodeSpan(jpeg, setup.rect, part.keep, part.end, setup.target, setup.abort, stop);
+    std::optional<ReadImageResult> result = DecodeToNext(jpeg, setup, parts, k, part.keep, stop);
     if (result)
         result->endsEarly = jpeg.EndedEarly();
     return result;
@@ -287,9 +384,20 @@ public:
         m_finished.notify_all();
     }
 
+    /// Runs it on this thread unless the pool has begun it.
+    void Claim()
+    {
+        if (m_pool && m_pool->tryTake(this)) {
+            m_pool = nullptr;
+            run();
+        }
+    }
+
     void Wait()
     {
-        if (std::exchange(m_pool, nullptr)->tryTake(this))
+        if (!m_pool)
+            WaitForRun();
+        else if (std::exchange(m_pool, nullptr)->tryTake(this))
             m_decode();
         else
             WaitForRun();
@@ -319,9 +427,9 @@ bool EndsEarly(const QByteArray& bytes, const Decompressor& jpeg)
                .find(kEndMarker) == std::string_view::npos;
 }
 
-ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int width, int height, bool greyAsColour,
-                           JpegDamage damage, std::shared_ptr<OVImageBuffer>& out, const AbortTester* abort,
-                           int partCount, RowBandSink* sink)
+ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, bool greyAsColour, JpegDamage damage,
+                           std::shared_ptr<OVImageBuffer>& out, const AbortTester* abort, int partCount,
+                           RowBandSink* sink)
 {
     jpeg_calc_output_dimensions(&jpeg);
     const IntRect rect(0, 0, static_cast<int>(jpeg.output_width), static_cast<int>(jpeg.output_height));
@@ -336,9 +444,12 @@ ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int widt
         AdoptProfile(organization, jpeg.Profile());
 
     RestartRows restarts;
-    const std::vector<Part> parts = PlanParts(jpeg, bytes, partCount, restarts);
+    std::unique_ptr<CodedRowFinder> finder;
+    const std::vector<Part> parts = PlanParts(jpeg, bytes, partCount, restarts, finder);
     jpeg_start_decompress(&jpeg);
-    PartSetup setup{bytes, restarts, width, height, greyAsColour, damage, rect, {}, abort};
+    PartSetup setup{bytes,        restarts, finder.get(), jpeg.max_v_samp_factor * jpeg.min_DCT_scaled_size,
+                    greyAsColour, damage,   rect,         {},
+                    abort};
     std::optional<PicturePages> pages;
     if (sink && sink->Begin(organization, rect, 1)) {
         setup.target.sink = sink;
@@ -351,19 +462,30 @@ ReadImageResult DecodeRows(Decompressor& jpeg, const QByteArray& bytes, int widt
             pages.emplace(*out);
     }
 
-    // The first part on this thread, the others on the pool's from the bottom up: the lowest passes over the most rows
-    // before its own. Each stops soon after another fails.
+    // The first part on this thread, the others on the pool's. Parts that pass over the rows above their own start
+    // from the bottom up, for the lowest passes over the most; parts that wait for the reading of the codes from the
+    // top down, after it. Each stops soon after another fails.
     std::vector<std::pair<std::optional<ReadImageResult>, std::exception_ptr>> outcomes(parts.size());
     std::atomic<bool> stop = false;
     std::deque<PooledPart> pooled;
     for (std::size_t k = 1; k < parts.size(); ++k) {
-        pooled.emplace_back([&, k] { outcomes[k] = Outcome([&] { return DecodePart(setup, parts[k], stop); }, stop); });
+        pooled.emplace_back([&, k] { outcomes[k] = Outcome([&] { return DecodePart(setup, parts, k, stop); }, stop); });
     }
     QThreadPool& pool = *QThreadPool::globalInstance();
-    for (auto part = pooled.rbegin(); part != pooled.rend(); ++part)
-        part->Start(pool);
+    std::optional<PooledPart> reading;
+    if (finder) {
+        reading.emplace([&] { finder->Run(stop); });
+        reading->Start(pool);
+        for (PooledPart& part : pooled)
+            part.Start(pool);
+    } else {
+        for (auto part = pooled.rbegin(); part != pooled.rend(); ++part)
+            part->Start(pool);
+    }
     outcomes[0] =
-        Outcome([&] { return DecodeSpan(jpeg, rect, 0, parts.front().end, setup.target, abort, stop); }, stop);
+        Outcome([&] { return DecodeToNext(jpeg, setup, parts, 0, 0, stop, [&] { reading->Claim(); }); }, stop);
+    if (reading)
+        reading->Wait();
     for (auto part = pooled.rbegin(); part != pooled.rend(); ++part)
         part->Wait();
     // What the rows from the top would have met first.
@@ -411,7 +533,7 @@ ReadImageResult DecodeJpegFromMemory(const QByteArray& bytes, std::shared_ptr<OV
         // Known at once, before a single row is made, where the file ends before its end marker.
         if (damage == JpegDamage::FilledWithGrey && jpeg.IsLargerThanDamagedMayBe() && EndsEarly(bytes, jpeg))
             return damaged;
-        return DecodeRows(jpeg, bytes, width, height, greyAsColour, damage, out, abort, partCount, sink);
+        return DecodeRows(jpeg, bytes, greyAsColour, damage, out, abort, partCount, sink);
     } catch (const DamagedPixels&) {
         return damaged;
     } catch (const LibjpegException&) {

@@ -4,6 +4,23 @@
 
 #include <cstring>
 
+int FrameHeightAt(const QByteArray& bytes, std::size_t codedStart)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    int heightAt = 0;
+    for (std::size_t at = kMarkerBytes; at + 2 * kMarkerBytes <= codedStart && data[at] == 0xFF;) {
+        const unsigned char code = data[at + 1];
+        if (code == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (code == 0xC0 || code == 0xC1)
+            heightAt = static_cast<int>(at) + 5;
+        at += kMarkerBytes + qFromBigEndian<quint16>(data + at + kMarkerBytes);
+    }
+    return heightAt;
+}
+
 RestartRows FindRestartRows(const jpeg_decompress_struct& jpeg, const QByteArray& bytes)
 {
     RestartRows found;
@@ -20,17 +37,7 @@ RestartRows FindRestartRows(const jpeg_decompress_struct& jpeg, const QByteArray
     const std::size_t mcuRows = blocks(jpeg.image_height, jpeg.max_v_samp_factor);
 
     // The height of the frame, which a decoder that starts lower down must be told is less.
-    int heightAt = 0;
-    for (std::size_t at = kMarkerBytes; at + 2 * kMarkerBytes <= codedStart && data[at] == 0xFF;) {
-        const unsigned char code = data[at + 1];
-        if (code == 0xFF) {
-            ++at;
-            continue;
-        }
-        if (code == 0xC0 || code == 0xC1)
-            heightAt = static_cast<int>(at) + 5;
-        at += kMarkerBytes + qFromBigEndian<quint16>(data + at + kMarkerBytes);
-    }
+    const int heightAt = FrameHeightAt(bytes, codedStart);
     if (heightAt == 0)
         return {};
 

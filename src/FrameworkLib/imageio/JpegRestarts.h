@@ -20,9 +20,11 @@ inline constexpr int kMarkerBytes = 2;
 /// Restart markers count from 0 to 7, and then again.
 inline constexpr int kRestartCycle = 8;
 
-/// Gives a decoder a file's markers and then its coded data from a restart marker on, as if that were all the file.
+/// Gives a decoder a file's markers and then its coded data from a restart marker on, as if that were all the file;
+/// or the markers, a few bytes of coded data of its own and the file's from there on.
 struct SplicedSource : jpeg_source_mgr {
-    SplicedSource(const QByteArray& markers, std::string_view coded) : jpeg_source_mgr{}, rest(coded)
+    SplicedSource(const QByteArray& markers, std::string_view coded, std::string_view after = {})
+        : jpeg_source_mgr{}, rest(coded), then(after)
     {
         next_input_byte = reinterpret_cast<const JOCTET*>(markers.constData());
         bytes_in_buffer = static_cast<std::size_t>(markers.size());
@@ -30,7 +32,7 @@ struct SplicedSource : jpeg_source_mgr {
         fill_input_buffer = [](j_decompress_ptr codec) -> boolean {
             auto& source = *static_cast<SplicedSource*>(codec->src);
             static constexpr std::array<JOCTET, 2> kEnd{0xFF, JPEG_EOI};
-            const std::string_view next = std::exchange(source.rest, {});
+            const std::string_view next = std::exchange(source.rest, std::exchange(source.then, {}));
             // As the decoder does at the end of a file in memory: it is told that the picture ends here.
             if (next.empty())
                 WARNMS(codec, JWRN_JPEG_EOF);
@@ -53,6 +55,7 @@ struct SplicedSource : jpeg_source_mgr {
     }
 
     std::string_view rest;
+    std::string_view then;
 };
 
 /// What a file has to offer decoders that start part of the way down: where its coded data begins, and the first
@@ -62,6 +65,10 @@ struct RestartRows {
     int heightAt = 0; ///< Where the frame header holds the height.
     std::vector<std::pair<int, std::string_view>> starts;
 };
+
+/// Where the frame header among the markers before `codedStart` holds the picture's height; 0 where there is no
+/// baseline or extended frame header.
+int FrameHeightAt(const QByteArray& bytes, std::size_t codedStart);
 
 /// Empty where the coded data does not have the restart markers that its header promises, one after the other and
 /// numbered in turn, and ending at a marker: a decoder of the whole file would not start afresh at every one.

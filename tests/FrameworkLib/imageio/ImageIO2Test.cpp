@@ -456,11 +456,11 @@ TEST(ImageIO2, AJpegDecodedInPartsAtOnceHasEveryRowOfOneDecoder)
     // start of every row of blocks or only of some, and a file that has to be decoded from the top in one piece;
     // with the number of decoders that share it.
     const std::tuple<const char*, QStringList, int> cases[] = {
-        {"420.jpg", {"-sample", "2x2"}, 3},
-        {"422.jpg", {"-sample", "2x1", "-quality", "97"}, 3},
-        {"440.jpg", {"-sample", "1x2"}, 3},
-        {"444.jpg", {"-sample", "1x1", "-optimize"}, 3},
-        {"grey.jpg", {"-grayscale"}, 3},
+        {"420.jpg", {"-sample", "2x2"}, 8},
+        {"422.jpg", {"-sample", "2x1", "-quality", "97"}, 8},
+        {"440.jpg", {"-sample", "1x2"}, 8},
+        {"444.jpg", {"-sample", "1x1", "-optimize"}, 8},
+        {"grey.jpg", {"-grayscale"}, 8},
         {"arithmetic.jpg", {"-arithmetic"}, 3},
         {"restarts.jpg", {"-sample", "2x2", "-restart", "1"}, 8},
         {"grey-restarts.jpg", {"-grayscale", "-restart", "2"}, 8},
