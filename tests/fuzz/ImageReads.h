@@ -6,9 +6,22 @@
 #include <algorithm>
 #include <cstdlib>
 
+/// Whether two pictures have the same place and the same bytes in every row.
+inline bool SamePixels(const OVImageBuffer& a, const OVImageBuffer& b)
+{
+    if (a.rect != b.rect || a.bytesPerPixel != b.bytesPerPixel)
+        return false;
+    for (int y = a.rect.top; y < a.rect.bottom; ++y) {
+        if (!std::ranges::equal(a.Row<unsigned char>(y), b.Row<unsigned char>(y)))
+            return false;
+    }
+    return true;
+}
+
 /// Asks the reader of `path` for all it answers: the size both ways, the whole picture, and a small one (which lets a
-/// raw file answer with its preview). A picture that is said to be read must have pixels.
-inline void ReadImageEveryWay(const QString& path)
+/// raw file answer with its preview). A picture that is said to be read must have pixels. With `parts` above 1 the
+/// whole picture is read once more by that many decoders at once, which must give what one gives.
+inline void ReadImageEveryWay(const QString& path, int parts = 1)
 {
     const std::shared_ptr<ImageIO2> reader = CreateImageIO2ForPath(path);
     if (!reader)
@@ -29,7 +42,16 @@ inline void ReadImageEveryWay(const QString& path)
     const long long pixels = static_cast<long long>(std::max(size.x, 0)) * std::max(size.y, 0);
     if (pixels <= kLargestWholeRead) {
         std::shared_ptr<OVImageBuffer> image;
-        check(reader->ReadImage(image, 1), image);
+        const ReadImageResult whole = reader->ReadImage(image, 1);
+        check(whole, image);
+        if (parts > 1) {
+            std::shared_ptr<OVImageBuffer> inParts;
+            const ReadImageResult split = reader->ReadImage(inParts, parts);
+            check(split, inParts);
+            if (split.code != whole.code || split.endsEarly != whole.endsEarly || !image != !inParts ||
+                (image && !SamePixels(*image, *inParts)))
+                std::abort();
+        }
     }
     if (pixels <= kLargestScaledRead) {
         std::shared_ptr<OVImageBuffer> small;

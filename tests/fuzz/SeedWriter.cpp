@@ -92,6 +92,8 @@ void ImageSeeds()
     const auto rgb = PixelOrganization::RGB(false, ColorSpaceId::SRGB);
     Seed("jpeg_reader", "written.jpg", WrittenFile(FileType::Jpeg, "jpg", rgb, 1));
     Seed("jpeg_reader", "grey.jpg", QtFile(Picture(16, 12, QImage::Format_Grayscale8), "jpg"));
+    // Large enough to be decoded in parts, and without restart markers, as most cameras write them.
+    Seed("jpeg_reader", "parts.jpg", QtFile(Picture(1280, 880, QImage::Format_RGB888), "jpg"));
     Seed("tiff_reader", "8bit.tif", WrittenFile(FileType::Tiff, "tif", rgb, 1));
     Seed("tiff_reader", "16bit.tif", WrittenFile(FileType::Tiff, "tif", rgb, 2));
     Seed("tiff_reader", "alpha.tif", WrittenFile(FileType::Tiff, "tif", PixelOrganization::RGB(true), 1));
