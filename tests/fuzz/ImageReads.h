@@ -2,21 +2,10 @@
 
 #include "FrameworkLib/imageio/ImageIO2.h"
 #include "fuzz/FuzzSupport.h"
+#include "support/Pictures.h"
 
 #include <algorithm>
 #include <cstdlib>
-
-/// Whether two pictures have the same place and the same bytes in every row.
-inline bool SamePixels(const OVImageBuffer& a, const OVImageBuffer& b)
-{
-    if (a.rect != b.rect || a.bytesPerPixel != b.bytesPerPixel)
-        return false;
-    for (int y = a.rect.top; y < a.rect.bottom; ++y) {
-        if (!std::ranges::equal(a.Row<unsigned char>(y), b.Row<unsigned char>(y)))
-            return false;
-    }
-    return true;
-}
 
 /// Asks the reader of `path` for all it answers: the size both ways, the whole picture, and a small one (which lets a
 /// raw file answer with its preview). A picture that is said to be read must have pixels. With `parts` above 1 the
@@ -49,7 +38,7 @@ inline void ReadImageEveryWay(const QString& path, int parts = 1)
             const ReadImageResult split = reader->ReadImage(inParts, parts);
             check(split, inParts);
             if (split.code != whole.code || split.endsEarly != whole.endsEarly || !image != !inParts ||
-                (image && !SamePixels(*image, *inParts)))
+                (image && !SameRows(*image, *inParts)))
                 std::abort();
         }
     }

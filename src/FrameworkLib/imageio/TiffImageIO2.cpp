@@ -298,48 +298,38 @@ std::optional<std::string> HeadBeforeRows(const OVImageBuffer& image, const std:
     return head;
 }
 
-std::optional<WriteImageResult> WriteHeadBeforeRows(const OVImageBuffer& image,
+/// Writes the head that `HeadBeforeRows` makes and then the picture's rows as they lie: at once, or, for a picture that
+/// `rows` tells is still being rendered, as they come, the head going to the file first. Aborted where the rows stopped
+/// coming or the render ended with another picture.
+std::optional<WriteImageResult> WriteHeadBeforeRows(const OVImageBuffer& image, RowsInProgress* rows,
                                                     const std::function<TiffFile(TiffMemory&)>& open,
                                                     ExportMetadata& metadata, const ExportedImage& exported,
                                                     const QString& targetPath, const AbortTester* abort)
 {
-    const std::optional<std::string> head = HeadBeforeRows(image, open, metadata, exported, true);
+    const std::optional<std::string> head = HeadBeforeRows(image, open, metadata, exported, rows == nullptr);
     if (!head)
         return std::nullopt;
-    const auto* samples = image.Row<unsigned char>(image.rect.top).data();
-    const std::string_view rowsAsTheyLie(reinterpret_cast<const char*>(samples), std::size_t(image.Width()) *
-                                                                                     image.bytesPerPixel *
-                                                                                     std::size_t(image.Height()));
-    return CommitImageFile(targetPath, {*head, rowsAsTheyLie}, metadata.Options(), abort);
-}
-
-/// The same for a picture that is still being rendered: the head goes to the file at once, and the rows as they come.
-/// Aborted where the rows stopped coming or the render ended with another picture.
-std::optional<WriteImageResult> WriteHeadBeforeRowsAsTheyCome(RowsInProgress& rows, const OVImageBuffer& image,
-                                                              const std::function<TiffFile(TiffMemory&)>& open,
-                                                              ExportMetadata& metadata, const ExportedImage& exported,
-                                                              const QString& targetPath, const AbortTester* abort)
-{
-    const std::optional<std::string> head = HeadBeforeRows(image, open, metadata, exported, false);
-    if (!head)
-        return std::nullopt;
+    const std::size_t rowBytes = std::size_t(image.Width()) * image.bytesPerPixel;
+    const auto* samples = reinterpret_cast<const char*>(image.Row<unsigned char>(image.rect.top).data());
+    if (!rows) {
+        const std::string_view rowsAsTheyLie(samples, rowBytes * std::size_t(image.Height()));
+        return CommitImageFile(targetPath, {*head, rowsAsTheyLie}, metadata.Options(), abort);
+    }
     // Rows are handed over a few MiB at a time, as many as are there.
     constexpr std::size_t kLeastHandOver = std::size_t{4} << 20;
-    const std::size_t rowBytes = std::size_t(image.Width()) * image.bytesPerPixel;
     const int leastRows = int(std::max<std::size_t>(kLeastHandOver / std::max<std::size_t>(rowBytes, 1), 1));
-    const auto* samples = reinterpret_cast<const char*>(image.Row<unsigned char>(image.rect.top).data());
     const ImageFileMaker make = [&](const std::function<bool(std::string_view)>& give) {
         if (!give(*head))
             return false;
         for (int top = image.rect.top; top < image.rect.bottom;) {
-            if (!rows.WaitForRows(std::min(top + leastRows, image.rect.bottom), abort))
+            if (!rows->WaitForRows(std::min(top + leastRows, image.rect.bottom), abort))
                 return false;
-            const int bottom = std::min(rows.ReadyBottom(), image.rect.bottom);
+            const int bottom = std::min(rows->ReadyBottom(), image.rect.bottom);
             if (!give({samples + std::size_t(top - image.rect.top) * rowBytes, std::size_t(bottom - top) * rowBytes}))
                 return false;
             top = bottom;
         }
-        return rows.WaitForEnd(abort).get() == &image;
+        return rows->WaitForEnd(abort).get() == &image;
     };
     return CommitImageFileAsMade(targetPath, make, metadata.Options(), abort, WriteImageResult::Aborted());
 }
@@ -445,8 +435,7 @@ try {
 
     if (compression == COMPRESSION_NONE) {
         if (std::optional<WriteImageResult> written =
-                rows ? WriteHeadBeforeRowsAsTheyCome(*rows, image, open, metadata, exported, targetPath, abort)
-                     : WriteHeadBeforeRows(image, open, metadata, exported, targetPath, abort))
+                WriteHeadBeforeRows(image, rows, open, metadata, exported, targetPath, abort))
             return *written;
     }
     // The whole layout needs the whole picture.

@@ -5,6 +5,7 @@
 #include "support/Files.h"
 #include "support/FullDisk.h"
 #include "support/OddJpegs.h"
+#include "support/Pictures.h"
 #include "support/Printers.h"
 
 #include <QColorSpace>
@@ -391,18 +392,10 @@ TEST(ImageIO2, AJpegHandsItsRowsToASinkThatTakesThemFromTheTop)
 /// A photograph's worth of detail over smooth tones, in a size that is no multiple of any block or band.
 QImage Scene(int width, int height)
 {
-    QImage scene(width, height, QImage::Format_RGB888);
-    QRandomGenerator random(3);
-    for (int y = 0; y < height; ++y) {
-        uchar* row = scene.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const int grain = static_cast<int>(random.bounded(48));
-            row[3 * x] = static_cast<uchar>(x * 200 / width + grain);
-            row[3 * x + 1] = static_cast<uchar>(y * 200 / height + (x / 37 % 2) * 40);
-            row[3 * x + 2] = static_cast<uchar>((x + y) % 256 / 2 + grain);
-        }
-    }
-    return scene;
+    return PictureOf(width, height, 3, [&](int x, int y, QRandomGenerator& random) {
+        const int grain = static_cast<int>(random.bounded(48));
+        return std::array{x * 200 / width + grain, y * 200 / height + (x / 37 % 2) * 40, (x + y) % 256 / 2 + grain};
+    });
 }
 
 /// What a read gave: its result, and the rows as the caller got them.
@@ -431,17 +424,6 @@ Decoded ReadWithParts(const QString& name, int partCount, bool toSink)
     }
     SetLibraryOrientationLookup({});
     return decoded;
-}
-
-bool SameRows(const OVImageBuffer& a, const OVImageBuffer& b)
-{
-    if (a.rect != b.rect || a.bytesPerPixel != b.bytesPerPixel)
-        return false;
-    for (int y = a.rect.top; y < a.rect.bottom; ++y) {
-        if (!std::ranges::equal(a.Row<unsigned char>(y), b.Row<unsigned char>(y)))
-            return false;
-    }
-    return true;
 }
 
 std::vector<unsigned char> ProfileOf(const OVImageBuffer& image)

@@ -2,6 +2,7 @@
 #include "FrameworkLib/imageio/JpegCodec.h"
 #include "FrameworkLib/imageio/JpegCoders.h"
 #include "support/Files.h"
+#include "support/Pictures.h"
 #include "support/Printers.h"
 
 #include <QFile>
@@ -20,38 +21,27 @@ namespace {
 /// Smooth colours under a fine grain, as a photograph codes.
 QImage Photograph(int width, int height)
 {
-    QImage scene(width, height, QImage::Format_RGB888);
-    QRandomGenerator random(3);
-    for (int y = 0; y < height; ++y) {
-        uchar* row = scene.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const int grain = static_cast<int>(random.bounded(20));
-            row[3 * x] = static_cast<uchar>(30 + x * 180 / width + grain);
-            row[3 * x + 1] = static_cast<uchar>(50 + y * 160 / height + (x / 29 % 2) * 30);
-            row[3 * x + 2] = static_cast<uchar>(80 + (x + y) % 140 + grain);
-        }
-    }
-    return scene;
+    return PictureOf(width, height, 3, [&](int x, int y, QRandomGenerator& random) {
+        const int grain = static_cast<int>(random.bounded(20));
+        return std::array{30 + x * 180 / width + grain, 50 + y * 160 / height + (x / 29 % 2) * 30,
+                          80 + (x + y) % 140 + grain};
+    });
 }
 
 /// Blocks of black, white and saturated colour beside noise: DC differences of the largest categories, and codes
 /// that an optimised table may lack.
 QImage EdgesAndNoise(int width, int height)
 {
-    QImage scene(width, height, QImage::Format_RGB888);
-    QRandomGenerator random(11);
-    for (int y = 0; y < height; ++y) {
-        uchar* row = scene.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const int cell = (x / 8 * 7 + y / 8 * 13) % 5;
-            for (int c = 0; c < 3; ++c) {
-                const int noise = static_cast<int>(random.bounded(256));
-                const int values[] = {0, 255, c == 0 ? 255 : 0, c == 2 ? 255 : 0, noise};
-                row[3 * x + c] = static_cast<uchar>(values[cell]);
-            }
+    return PictureOf(width, height, 11, [](int x, int y, QRandomGenerator& random) {
+        const int cell = (x / 8 * 7 + y / 8 * 13) % 5;
+        std::array<int, 3> rgb{};
+        for (int c = 0; c < 3; ++c) {
+            const int noise = static_cast<int>(random.bounded(256));
+            const int values[] = {0, 255, c == 0 ? 255 : 0, c == 2 ? 255 : 0, noise};
+            rgb[c] = values[cell];
         }
-    }
-    return scene;
+        return rgb;
+    });
 }
 
 QByteArray Cjpeg(const QString& name, const QImage& scene, const QStringList& options)
