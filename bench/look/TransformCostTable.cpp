@@ -4,11 +4,11 @@
 // the program carries.
 //
 // With --plans it times the candidate plans of every length that `FastTransformSize` chooses by that table, and prints
-// look/lensblur/convolution/TransformPlans.cpp with the quickest. Its plans change the figures of the table, which is
-// then to be measured again.
+// the library's record of the quickest, which look/lensblur/convolution/TransformPlans.txt holds and the program
+// carries. Its plans change the figures of the table, which is then to be measured again.
 //
 //     transform_cost_table [--repeats N] > table.txt
-//     transform_cost_table --plans > src/look/lensblur/convolution/TransformPlans.cpp
+//     transform_cost_table --plans > src/look/lensblur/convolution/TransformPlans.txt
 
 #include "look/lensblur/convolution/FFTPlan.h"
 #include "look/lensblur/convolution/TransformCosts.h"
@@ -33,16 +33,7 @@ void PrintPlans()
         }
     }
     const std::string plans = FFTPlan::MeasuredPlans({lengths.begin(), lengths.end()});
-    std::printf(
-        "// The quickest plans of the lines of %zu lengths, printed by `transform_cost_table --plans` (bench/look).\n"
-        "\n"
-        "#include \"look/lensblur/convolution/TransformPlans.h\"\n"
-        "\n"
-        "const char* CarriedTransformPlans()\n"
-        "{\n"
-        "    return R\"plans(%s)plans\";\n"
-        "}\n",
-        lengths.size(), plans.c_str());
+    std::fputs(plans.c_str(), stdout);
 }
 
 } // namespace
